@@ -1,0 +1,199 @@
+#include "Registry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString groupOf(const QString &keyPath)
+{
+    QString group = keyPath;
+    group.replace(u'\\', u'/');
+    while (group.startsWith(u'/'))
+        group.remove(0, 1);
+    while (group.endsWith(u'/'))
+        group.chop(1);
+    return group;
+}
+
+// QSettings writes its INI file through QSaveFile (atomic sync is required by default and
+// is requested again here), so the previous file survives a failed or interrupted write.
+std::unique_ptr<QSettings> openStore(RegistryHive hive)
+{
+    const QString path = RegistryKey::storePath(hive);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    settings->setAtomicSyncRequired(true);
+    return settings;
+}
+
+void commit(QSettings &settings, const QString &name)
+{
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        throw ERegistryException(u"Failed to set data for '%1'"_s.arg(name));
+}
+
+} // namespace
+
+RegistryKey::RegistryKey(RegistryHive hive, const QString &keyPath)
+    : m_group(groupOf(keyPath))
+    , m_keyPath(keyPath)
+    , m_hive(hive)
+{
+}
+
+QString RegistryKey::storePath(RegistryHive hive)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + u"/Orvanta Suite"_s;
+    return folder + (hive == RegistryHive::LocalMachine ? u"/LocalMachine.ini"_s : u"/CurrentUser.ini"_s);
+}
+
+bool RegistryKey::valueExists(const QString &name) const
+{
+    const auto settings = openStore(m_hive);
+    settings->beginGroup(m_group);
+    return settings->childKeys().contains(name);
+}
+
+QStringList RegistryKey::valueNames() const
+{
+    const auto settings = openStore(m_hive);
+    settings->beginGroup(m_group);
+    return settings->childKeys();
+}
+
+QStringList RegistryKey::subKeyNames() const
+{
+    const auto settings = openStore(m_hive);
+    settings->beginGroup(m_group);
+    return settings->childGroups();
+}
+
+std::optional<QByteArray> RegistryKey::readBinary(const QString &name) const
+{
+    const std::optional<QString> text = readString(name);
+    if (!text)
+        return std::nullopt;
+    const auto decoded = QByteArray::fromBase64Encoding(text->toLatin1(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    return decoded.decoded;
+}
+
+std::optional<QString> RegistryKey::readString(const QString &name) const
+{
+    const auto settings = openStore(m_hive);
+    settings->beginGroup(m_group);
+    const QVariant value = settings->value(name);
+    if (!value.isValid())
+        return std::nullopt;
+    return value.toString();
+}
+
+void RegistryKey::writeBinary(const QString &name, const QByteArray &data)
+{
+    writeString(name, QString::fromLatin1(data.toBase64()));
+}
+
+void RegistryKey::writeString(const QString &name, const QString &text)
+{
+    const auto settings = openStore(m_hive);
+    settings->beginGroup(m_group);
+    settings->setValue(name, text);
+    settings->endGroup();
+    commit(*settings, name);
+}
+
+void RegistryKey::deleteValue(const QString &name)
+{
+    const auto settings = openStore(m_hive);
+    settings->beginGroup(m_group);
+    if (!settings->childKeys().contains(name))
+        return;
+    settings->remove(name);
+    settings->endGroup();
+    commit(*settings, name);
+}
+
+void RegistryKey::deleteKey()
+{
+    const auto settings = openStore(m_hive);
+    settings->remove(m_group);
+    commit(*settings, m_keyPath);
+}
+
+RegistryIniFile::RegistryIniFile(RegistryHive hive, const QString &keyPath)
+    : m_keyPath(keyPath)
+    , m_hive(hive)
+{
+}
+
+RegistryKey RegistryIniFile::sectionKey(const QString &section) const
+{
+    return RegistryKey(m_hive, m_keyPath + u'\\' + section);
+}
+
+QString RegistryIniFile::ReadString(const QString &section, const QString &ident,
+                                    const QString &defaultValue) const
+{
+    return sectionKey(section).readString(ident).value_or(defaultValue);
+}
+
+int RegistryIniFile::ReadInteger(const QString &section, const QString &ident, int defaultValue) const
+{
+    const std::optional<QString> text = sectionKey(section).readString(ident);
+    if (!text)
+        return defaultValue;
+    bool isNumber = false;
+    const int value = text->trimmed().toInt(&isNumber);
+    return isNumber ? value : defaultValue;
+}
+
+bool RegistryIniFile::ReadBool(const QString &section, const QString &ident, bool defaultValue) const
+{
+    return ReadInteger(section, ident, defaultValue ? 1 : 0) != 0;
+}
+
+QStringList RegistryIniFile::ReadSection(const QString &section) const
+{
+    return sectionKey(section).valueNames();
+}
+
+bool RegistryIniFile::ValueExists(const QString &section, const QString &ident) const
+{
+    return sectionKey(section).valueExists(ident);
+}
+
+void RegistryIniFile::WriteString(const QString &section, const QString &ident, const QString &value)
+{
+    sectionKey(section).writeString(ident, value);
+}
+
+void RegistryIniFile::WriteInteger(const QString &section, const QString &ident, int value)
+{
+    sectionKey(section).writeString(ident, QString::number(value));
+}
+
+void RegistryIniFile::WriteBool(const QString &section, const QString &ident, bool value)
+{
+    sectionKey(section).writeString(ident, value ? u"1"_s : u"0"_s);
+}
+
+void RegistryIniFile::DeleteKey(const QString &section, const QString &ident)
+{
+    sectionKey(section).deleteValue(ident);
+}
+
+void RegistryIniFile::EraseSection(const QString &section)
+{
+    sectionKey(section).deleteKey();
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <Exceptions.h>
+
+#include <optional>
+
+// The two stores our settings live in. Both are INI files under the user's configuration
+// folder ("$XDG_CONFIG_HOME/Orvanta Suite/"); "local machine" is a store of its own so the
+// Manager's machine-wide settings stay apart from the Designer's per-user ones.
+enum class RegistryHive { CurrentUser, LocalMachine };
+
+// A write to the settings store failed (the file could not be written or replaced).
+class ERegistryException : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+// One registry key: a path such as "Software\Orvanta Suite\Manager" in one hive, with
+// named values below it. Values are read fresh from the file on every call and each write
+// is committed at once; the file is replaced atomically (written beside, then renamed),
+// so a crash in the middle of a save leaves the previous settings intact.
+// A store that cannot be read behaves as an empty key: reads find nothing.
+class RegistryKey
+{
+public:
+    RegistryKey(RegistryHive hive, const QString &keyPath);
+
+    RegistryHive hive() const { return m_hive; }
+    const QString &keyPath() const { return m_keyPath; }
+
+    bool valueExists(const QString &name) const;
+    QStringList valueNames() const;
+    QStringList subKeyNames() const;
+
+    // Nothing when the value is missing; a value that is not valid base64 reads as missing.
+    std::optional<QByteArray> readBinary(const QString &name) const;
+    std::optional<QString> readString(const QString &name) const;
+
+    // throws ERegistryException
+    void writeBinary(const QString &name, const QByteArray &data);
+    // throws ERegistryException
+    void writeString(const QString &name, const QString &text);
+    // Removing a missing value is no error. throws ERegistryException
+    void deleteValue(const QString &name);
+    // Removes the key with all its values and subkeys. throws ERegistryException
+    void deleteKey();
+
+    // The INI file of a hive (for tests and diagnostics).
+    static QString storePath(RegistryHive hive);
+
+private:
+    QString m_group;
+    QString m_keyPath;
+    RegistryHive m_hive;
+};
+
+// The registry-ini convention over one key: every "section" is a subkey, integers are stored
+// as decimal text, Booleans as "0" or "1"; a missing or malformed value reads as its default.
+class RegistryIniFile
+{
+public:
+    RegistryIniFile(RegistryHive hive, const QString &keyPath);
+
+    QString ReadString(const QString &section, const QString &ident, const QString &defaultValue) const;
+    int ReadInteger(const QString &section, const QString &ident, int defaultValue) const;
+    bool ReadBool(const QString &section, const QString &ident, bool defaultValue) const;
+    // The value names of one section.
+    QStringList ReadSection(const QString &section) const;
+    bool ValueExists(const QString &section, const QString &ident) const;
+
+    // throw ERegistryException
+    void WriteString(const QString &section, const QString &ident, const QString &value);
+    void WriteInteger(const QString &section, const QString &ident, int value);
+    void WriteBool(const QString &section, const QString &ident, bool value);
+    void DeleteKey(const QString &section, const QString &ident);
+    void EraseSection(const QString &section);
+
+private:
+    RegistryKey sectionKey(const QString &section) const;
+
+    QString m_keyPath;
+    RegistryHive m_hive;
+};

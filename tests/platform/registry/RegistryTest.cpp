@@ -1,0 +1,126 @@
+#include <Registry.h>
+
+#include <TempHome.h>
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString managerKey = u"Software\\Orvanta Suite\\Manager"_s;
+
+} // namespace
+
+TEST(Registry, StoresLiveUnderTheConfigurationFolder)
+{
+    TempHome home;
+    EXPECT_EQ(RegistryKey::storePath(RegistryHive::LocalMachine),
+              home.configPath() + u"/Orvanta Suite/LocalMachine.ini"_s);
+    EXPECT_EQ(RegistryKey::storePath(RegistryHive::CurrentUser),
+              home.configPath() + u"/Orvanta Suite/CurrentUser.ini"_s);
+
+    RegistryKey key(RegistryHive::LocalMachine, managerKey);
+    key.writeString(u"Name"_s, u"x"_s);
+    EXPECT_TRUE(QFile::exists(RegistryKey::storePath(RegistryHive::LocalMachine)));
+    EXPECT_FALSE(QFile::exists(RegistryKey::storePath(RegistryHive::CurrentUser)));
+}
+
+TEST(Registry, BinaryValuesRoundTripEveryByte)
+{
+    TempHome home;
+    QByteArray all;
+    for (int i = 0; i < 256; ++i)
+        all.append(char(i));
+    RegistryKey key(RegistryHive::LocalMachine, managerKey);
+    EXPECT_FALSE(key.readBinary(u"Parameters"_s).has_value());
+    key.writeBinary(u"Parameters"_s, all);
+    key.writeBinary(u"Empty"_s, QByteArray());
+
+    RegistryKey again(RegistryHive::LocalMachine, managerKey);
+    EXPECT_EQ(again.readBinary(u"Parameters"_s), all);
+    EXPECT_EQ(again.readBinary(u"Empty"_s), QByteArray());
+    EXPECT_TRUE(again.valueExists(u"Empty"_s));
+    EXPECT_EQ(again.valueNames().size(), 2);
+}
+
+TEST(Registry, BinaryValueThatIsNotBase64ReadsAsMissing)
+{
+    TempHome home;
+    RegistryKey key(RegistryHive::LocalMachine, managerKey);
+    key.writeString(u"Parameters"_s, u"not*base64!"_s);
+    EXPECT_FALSE(key.readBinary(u"Parameters"_s).has_value());
+}
+
+TEST(Registry, StringsKeepTextThatLooksLikeSettingsSyntax)
+{
+    TempHome home;
+    RegistryKey key(RegistryHive::LocalMachine, u"Software\\Orvanta Suite\\ExamList"_s);
+    const QStringList texts{u"/home/u/a b.oxa|Title"_s, u"@Variant(x)"_s, u"a=b;c\\d\"e"_s, u"é ü ß"_s, u""_s};
+    for (int i = 0; i < texts.size(); ++i)
+        key.writeString(u"Title%1"_s.arg(i + 1), texts[i]);
+    for (int i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(key.readString(u"Title%1"_s.arg(i + 1)), texts[i]) << i;
+}
+
+TEST(Registry, DeleteValueAndKey)
+{
+    TempHome home;
+    RegistryKey key(RegistryHive::LocalMachine, managerKey);
+    key.writeBinary(u"Parameters"_s, "abc");
+    key.writeString(u"Other"_s, u"x"_s);
+    key.deleteValue(u"Parameters"_s);
+    key.deleteValue(u"Missing"_s);
+    EXPECT_FALSE(key.valueExists(u"Parameters"_s));
+    EXPECT_TRUE(key.valueExists(u"Other"_s));
+
+    RegistryKey parent(RegistryHive::LocalMachine, u"Software\\Orvanta Suite"_s);
+    EXPECT_EQ(parent.subKeyNames(), QStringList{u"Manager"_s});
+    key.deleteKey();
+    EXPECT_TRUE(key.valueNames().isEmpty());
+    EXPECT_TRUE(parent.subKeyNames().isEmpty());
+}
+
+TEST(Registry, WriteThatCannotReachTheStoreRaises)
+{
+    TempHome home;
+    // A plain file where the settings folder belongs: nothing can be written below it.
+    QFile blocker(home.configPath() + u"/Orvanta Suite"_s);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    RegistryKey key(RegistryHive::LocalMachine, managerKey);
+    EXPECT_FALSE(key.readBinary(u"Parameters"_s).has_value());
+    try {
+        key.writeBinary(u"Parameters"_s, "abc");
+        FAIL() << "no exception";
+    } catch (const ERegistryException &error) {
+        EXPECT_EQ(error.Message(), u"Failed to set data for 'Parameters'"_s);
+    }
+}
+
+TEST(RegistryIniFile, SectionsAreSubkeysAndMalformedValuesReadAsDefaults)
+{
+    TempHome home;
+    RegistryIniFile ini(RegistryHive::CurrentUser, u"Software\\Orvanta Suite\\Layout"_s);
+    ini.WriteInteger(u"Settings"_s, u"Divider"_s, 50);
+    ini.WriteBool(u"Settings"_s, u"LockToolbars"_s, true);
+    ini.WriteString(u"Settings"_s, u"Bad"_s, u"12x"_s);
+
+    RegistryKey settings(RegistryHive::CurrentUser, u"Software\\Orvanta Suite\\Layout\\Settings"_s);
+    EXPECT_EQ(settings.readString(u"Divider"_s), u"50"_s);
+    EXPECT_EQ(settings.readString(u"LockToolbars"_s), u"1"_s);
+
+    EXPECT_EQ(ini.ReadInteger(u"Settings"_s, u"Divider"_s, 7), 50);
+    EXPECT_TRUE(ini.ReadBool(u"Settings"_s, u"LockToolbars"_s, false));
+    EXPECT_EQ(ini.ReadInteger(u"Settings"_s, u"Bad"_s, 7), 7);
+    EXPECT_EQ(ini.ReadInteger(u"Settings"_s, u"Missing"_s, -3), -3);
+    EXPECT_TRUE(ini.ReadBool(u"Settings"_s, u"Missing"_s, true));
+    EXPECT_EQ(ini.ReadString(u"MRU"_s, u"MRU1"_s, u"none"_s), u"none"_s);
+    EXPECT_EQ(ini.ReadSection(u"Settings"_s).size(), 3);
+
+    ini.EraseSection(u"Settings"_s);
+    EXPECT_TRUE(ini.ReadSection(u"Settings"_s).isEmpty());
+}
