@@ -1,0 +1,399 @@
+#include "OXAStream.h"
+
+#include <CodePage.h>
+#include <Exceptions.h>
+
+#include <QBuffer>
+#include <QIODevice>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// 240 × 256: every chunk starts at a payload offset that is a multiple of 256, so the key
+// of each byte stays its offset within the whole payload.
+constexpr qint64 copyChunkSize = 61440;
+// Reading from a sequential device, whose length is unknown, grows the target by this much
+// at a time so that a forged length cannot make us allocate ahead of the data.
+constexpr qint64 sequentialChunkSize = 65536;
+
+template<typename T>
+T readFixed(QIODevice &stream)
+{
+    char buffer[sizeof(T)];
+    if (stream.read(buffer, qint64(sizeof(T))) != qint64(sizeof(T)))
+        throw EReadError();
+    return qFromLittleEndian<T>(buffer);
+}
+
+template<typename T>
+int writeFixed(QIODevice &stream, T value)
+{
+    char buffer[sizeof(T)];
+    qToLittleEndian(value, buffer);
+    writeExactly(stream, buffer, qint64(sizeof(T)));
+    return int(sizeof(T));
+}
+
+void skipBytes(QIODevice &stream, qint64 count)
+{
+    if (count <= 0)
+        return;
+    if (stream.isSequential()) {
+        char buffer[4096];
+        while (count > 0) {
+            const qint64 step = std::min<qint64>(count, qint64(sizeof buffer));
+            if (stream.read(buffer, step) != step)
+                throw EReadError();
+            count -= step;
+        }
+        return;
+    }
+    requireBytesLeft(stream, count);
+    if (!stream.seek(stream.pos() + count))
+        throw EReadError();
+}
+
+void replaceBuffer(QBuffer &target, const QByteArray &bytes)
+{
+    if (target.isOpen())
+        target.close();
+    target.setData(bytes);
+    target.open(QIODevice::ReadWrite);
+    target.seek(0);
+}
+
+qint32 readBlockInto(QIODevice &stream, QByteArray &target, bool scrambled)
+{
+    const qint32 length = ReadInteger(stream);
+    if (length <= 0)
+        return length;
+    QByteArray payload = readExactly(stream, length);
+    if (scrambled)
+        UnscrambleBuffer(payload);
+    target = payload;
+    return length;
+}
+
+qint32 writeBlockFrom(const QByteArray &source, QIODevice &stream, bool scrambled)
+{
+    // The length is the low 32 bits of the size, as the format has always stored it.
+    const auto length = qint32(quint32(quint64(source.size())));
+    WriteInteger(stream, length);
+    if (length <= 0)
+        return length;
+    if (!scrambled) {
+        writeExactly(stream, source.constData(), length);
+        return length;
+    }
+    QByteArray chunk;
+    for (qint64 offset = 0; offset < length; offset += copyChunkSize) {
+        const qint64 size = std::min<qint64>(copyChunkSize, length - offset);
+        chunk = source.mid(offset, size);
+        ScrambleBuffer(chunk);
+        writeExactly(stream, chunk);
+    }
+    return length;
+}
+
+QByteArray encodeForStream(const QString &text)
+{
+    const std::optional<QByteArray> bytes = CodePage::encodeAnsi(text);
+    if (!bytes)
+        throw EWriteError();
+    return *bytes;
+}
+
+qint64 copyWithKey(QIODevice &dest, QIODevice &source, qint64 count, bool scrambled)
+{
+    if (count == 0) {
+        if (!source.seek(0))
+            throw EReadError();
+        count = source.size();
+    }
+    const qint64 asked = count;
+    if (count <= 0)
+        return asked;
+    std::vector<char> buffer(std::size_t(std::min(count, copyChunkSize)));
+    while (count > 0) {
+        const qint64 n = std::min<qint64>(qint64(buffer.size()), count);
+        if (source.read(buffer.data(), n) != n)
+            throw EReadError();
+        if (scrambled)
+            ScrambleBuffer(buffer.data(), n);
+        writeExactly(dest, buffer.data(), n);
+        count -= n;
+    }
+    return asked;
+}
+
+} // namespace
+
+// ---- scrambling and copying -----------------------------------------------------------
+
+char *ScrambleBuffer(char *buffer, qsizetype count)
+{
+    for (qsizetype i = 0; i < count; ++i)
+        buffer[i] = char(quint8(buffer[i]) ^ quint8(i & 0xFF));
+    return buffer;
+}
+
+char *UnscrambleBuffer(char *buffer, qsizetype count)
+{
+    for (qsizetype i = 0; i < count; ++i)
+        buffer[i] = char(quint8(buffer[i]) ^ quint8(i & 0xFF));
+    return buffer;
+}
+
+void ScrambleBuffer(QByteArray &bytes)
+{
+    ScrambleBuffer(bytes.data(), bytes.size());
+}
+
+void UnscrambleBuffer(QByteArray &bytes)
+{
+    UnscrambleBuffer(bytes.data(), bytes.size());
+}
+
+qint64 CopyScrambled(QIODevice &dest, QIODevice &source, qint64 count)
+{
+    return copyWithKey(dest, source, count, true);
+}
+
+qint64 CopyUnscrambled(QIODevice &dest, QIODevice &source, qint64 count)
+{
+    return copyWithKey(dest, source, count, true);
+}
+
+// ---- fixed-width fields ---------------------------------------------------------------
+
+qint32 ReadInteger(QIODevice &stream)
+{
+    return readFixed<qint32>(stream);
+}
+
+quint8 ReadByte(QIODevice &stream)
+{
+    return readFixed<quint8>(stream);
+}
+
+bool ReadBoolean(QIODevice &stream)
+{
+    return readFixed<quint8>(stream) != 0;
+}
+
+double ReadDouble(QIODevice &stream)
+{
+    const auto bits = readFixed<quint64>(stream);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+quint32 ReadUInt32(QIODevice &stream)
+{
+    return readFixed<quint32>(stream);
+}
+
+int WriteInteger(QIODevice &stream, qint32 value)
+{
+    return writeFixed(stream, value);
+}
+
+int WriteByte(QIODevice &stream, quint8 value)
+{
+    return writeFixed(stream, value);
+}
+
+int WriteBoolean(QIODevice &stream, bool value)
+{
+    return writeFixed(stream, quint8(value ? 1 : 0));
+}
+
+int WriteDouble(QIODevice &stream, double value)
+{
+    quint64 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return writeFixed(stream, bits);
+}
+
+int WriteUInt32(QIODevice &stream, quint32 value)
+{
+    return writeFixed(stream, value);
+}
+
+void SkipInteger(QIODevice &stream)
+{
+    skipBytes(stream, 4);
+}
+
+void SkipByte(QIODevice &stream)
+{
+    skipBytes(stream, 1);
+}
+
+void SkipBoolean(QIODevice &stream)
+{
+    skipBytes(stream, 1);
+}
+
+void SkipDouble(QIODevice &stream)
+{
+    skipBytes(stream, 8);
+}
+
+// ---- length-prefixed blocks and strings -----------------------------------------------
+
+qint32 ReadBlock(QIODevice &stream, QByteArray &target)
+{
+    return readBlockInto(stream, target, false);
+}
+
+qint32 ReadBlock(QIODevice &stream, QBuffer &target)
+{
+    QByteArray bytes;
+    const qint32 length = readBlockInto(stream, bytes, false);
+    if (length > 0)
+        replaceBuffer(target, bytes);
+    return length;
+}
+
+qint32 ReadScrambledBlock(QIODevice &stream, QByteArray &target)
+{
+    return readBlockInto(stream, target, true);
+}
+
+qint32 ReadScrambledBlock(QIODevice &stream, QBuffer &target)
+{
+    QByteArray bytes;
+    const qint32 length = readBlockInto(stream, bytes, true);
+    if (length > 0)
+        replaceBuffer(target, bytes);
+    return length;
+}
+
+qint32 WriteBlock(const QByteArray &source, QIODevice &stream)
+{
+    return writeBlockFrom(source, stream, false);
+}
+
+qint32 WriteBlock(QBuffer &source, QIODevice &stream)
+{
+    const qint32 length = writeBlockFrom(source.data(), stream, false);
+    if (source.isOpen())
+        source.seek(source.size());
+    return length;
+}
+
+qint32 WriteScrambledBlock(const QByteArray &source, QIODevice &stream)
+{
+    return writeBlockFrom(source, stream, true);
+}
+
+qint32 WriteScrambledBlock(QBuffer &source, QIODevice &stream)
+{
+    const qint32 length = writeBlockFrom(source.data(), stream, true);
+    if (source.isOpen())
+        source.seek(source.size());
+    return length;
+}
+
+void SkipBlock(QIODevice &stream)
+{
+    const qint32 length = ReadInteger(stream);
+    if (length > 0)
+        skipBytes(stream, length);
+}
+
+QString ReadString(QIODevice &stream)
+{
+    QByteArray bytes;
+    readBlockInto(stream, bytes, false);
+    return CodePage::decodeAnsi(bytes);
+}
+
+void ReadString(QIODevice &stream, QString &text)
+{
+    text = ReadString(stream);
+}
+
+QString ReadScrambledString(QIODevice &stream)
+{
+    QByteArray bytes;
+    readBlockInto(stream, bytes, true);
+    return CodePage::decodeAnsi(bytes);
+}
+
+void ReadScrambledString(QIODevice &stream, QString &text)
+{
+    text = ReadScrambledString(stream);
+}
+
+qint32 WriteString(const QString &text, QIODevice &stream)
+{
+    return writeBlockFrom(encodeForStream(text), stream, false);
+}
+
+qint32 WriteScrambledString(const QString &text, QIODevice &stream)
+{
+    return writeBlockFrom(encodeForStream(text), stream, true);
+}
+
+void SkipString(QIODevice &stream)
+{
+    SkipBlock(stream);
+}
+
+// ---- helpers of our own ---------------------------------------------------------------
+
+qint64 bytesLeft(const QIODevice &stream)
+{
+    if (stream.isSequential())
+        return -1;
+    return std::max<qint64>(0, stream.size() - stream.pos());
+}
+
+void requireBytesLeft(const QIODevice &stream, qint64 count)
+{
+    const qint64 left = bytesLeft(stream);
+    if (left >= 0 && count > left)
+        throw EReadError();
+}
+
+QByteArray readExactly(QIODevice &stream, qint64 count)
+{
+    if (count <= 0)
+        return {};
+    requireBytesLeft(stream, count);
+    if (!stream.isSequential()) {
+        QByteArray bytes = stream.read(count);
+        if (bytes.size() != count)
+            throw EReadError();
+        return bytes;
+    }
+    QByteArray bytes;
+    while (bytes.size() < count) {
+        const qint64 step = std::min<qint64>(sequentialChunkSize, count - bytes.size());
+        const QByteArray chunk = stream.read(step);
+        if (chunk.size() != step)
+            throw EReadError();
+        bytes.append(chunk);
+    }
+    return bytes;
+}
+
+void writeExactly(QIODevice &stream, const char *data, qint64 count)
+{
+    if (count <= 0)
+        return;
+    if (stream.write(data, count) != count)
+        throw EWriteError();
+}
+
+void writeExactly(QIODevice &stream, const QByteArray &data)
+{
+    writeExactly(stream, data.constData(), data.size());
+}
