@@ -1,0 +1,18 @@
+#pragma once
+
+#include "PictureDecoder.h"
+
+#include <QImage>
+#include <QString>
+
+// The result of one JPEG decoding: the bitmap, or a null image and the error text.
+struct JpegReadResult
+{
+    QImage image;
+    QString message;
+};
+
+// Decodes through libjpeg. libjpeg reports fatal errors through a callback that must not return;
+// the reader leaves the decoder with longjmp and turns the error into a message here, so no C++
+// exception ever travels through the library's C frames.
+[[nodiscard]] JpegReadResult readJpeg(const QByteArray &bytes, const PictureLimits &limits);

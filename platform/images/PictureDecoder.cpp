@@ -1,0 +1,89 @@
+#include "PictureDecoder.h"
+
+#include "JpegReader.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QPainter>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QImage flattenOnWhite(const QImage &image)
+{
+    if (!image.hasAlphaChannel())
+        return image.convertToFormat(QImage::Format_RGB32);
+    QImage result(image.size(), QImage::Format_RGB32);
+    if (result.isNull())
+        return {};
+    result.fill(Qt::white);
+    QPainter painter(&result);
+    painter.drawImage(0, 0, image);
+    return result;
+}
+
+} // namespace
+
+bool pictureSizeAllowed(int width, int height, const PictureLimits &limits)
+{
+    return width > 0 && height > 0 && width <= limits.maxWidth && height <= limits.maxHeight
+        && qint64(width) * height <= limits.maxPixels;
+}
+
+QImage DecodeGif(const QByteArray &bytes, const PictureLimits &limits)
+{
+    QByteArray data = bytes;  // shared, not copied
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "gif");
+    reader.setDecideFormatFromContent(false);
+    // The reader's own allocation limit (MB) backs up the size check below.
+    const qint64 limitBytes = limits.maxPixels * 4;
+    reader.setAllocationLimit(int(qMin<qint64>(limitBytes / (1024 * 1024) + 1, 1 << 20)));
+    if (!reader.canRead())
+        throw PictureError(u"Invalid GIF image."_s);
+    const QSize size = reader.size();
+    if (!pictureSizeAllowed(size.width(), size.height(), limits))
+        throw PictureError(u"The GIF image is too large or has no size."_s);
+    QImage image = reader.read();
+    if (image.isNull())
+        throw PictureError(u"Invalid GIF image."_s);
+    if (!pictureSizeAllowed(image.width(), image.height(), limits))
+        throw PictureError(u"The GIF image is too large or has no size."_s);
+    QImage result = flattenOnWhite(image);
+    if (result.isNull())
+        throw PictureError(u"Invalid GIF image."_s);
+    return result;
+}
+
+QImage DecodeJpeg(const QByteArray &bytes, const PictureLimits &limits)
+{
+    JpegReadResult result = readJpeg(bytes, limits);
+    if (result.image.isNull())
+        throw PictureError(result.message);
+    return result.image;
+}
+
+QImage DecodePicture(const QByteArray &bytes, PictureCoding coding, const PictureLimits &limits)
+{
+    switch (coding) {
+    case PictureCoding::Gif:
+        return DecodeGif(bytes, limits);
+    case PictureCoding::Jpeg:
+        return DecodeJpeg(bytes, limits);
+    }
+    Q_UNREACHABLE();
+}
+
+QImage tryDecodePicture(const QByteArray &bytes, PictureCoding coding,
+                        const PictureLimits &limits) noexcept
+{
+    try {
+        return DecodePicture(bytes, coding, limits);
+    } catch (const PictureError &) {
+        return {};
+    } catch (const std::bad_alloc &) {
+        return {};
+    }
+}

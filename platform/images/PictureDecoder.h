@@ -1,0 +1,53 @@
+#pragma once
+
+#include <Exceptions.h>
+
+#include <QByteArray>
+#include <QImage>
+
+// Decoding of the two picture codings the exam file stores (GIF and JPEG).
+//
+// The stored bytes are never re-encoded: callers keep them and decode a bitmap whenever one is
+// needed. Both decoders refuse a picture whose size passes the limits before any pixel memory is
+// allocated, so a hostile header cannot make the program reserve gigabytes.
+
+enum class PictureCoding
+{
+    Gif,
+    Jpeg,
+};
+
+// Upper bounds for a decoded picture (pixels), checked before allocating.
+struct PictureLimits
+{
+    int maxWidth = 16384;
+    int maxHeight = 16384;
+    qint64 maxPixels = qint64(40) * 1024 * 1024;
+};
+
+// A picture that cannot be decoded: corrupt or truncated data, an unsupported variant, or a
+// size beyond the limits.
+class PictureError : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+// Decodes GIF bytes (first frame) into a 32-bit bitmap (QImage::Format_RGB32); transparent pixels
+// become white. throws PictureError
+[[nodiscard]] QImage DecodeGif(const QByteArray &bytes, const PictureLimits &limits = {});
+
+// Decodes JPEG bytes (baseline or progressive; grey, RGB/YCbCr, CMYK/YCCK) into a 32-bit bitmap
+// (QImage::Format_RGB32). throws PictureError
+[[nodiscard]] QImage DecodeJpeg(const QByteArray &bytes, const PictureLimits &limits = {});
+
+// throws PictureError
+[[nodiscard]] QImage DecodePicture(const QByteArray &bytes, PictureCoding coding,
+                                   const PictureLimits &limits = {});
+
+// The same, for callers that show "no picture" instead of an error: a null QImage on any failure.
+[[nodiscard]] QImage tryDecodePicture(const QByteArray &bytes, PictureCoding coding,
+                                      const PictureLimits &limits = {}) noexcept;
+
+// True when the size lies within the limits (both sides positive).
+bool pictureSizeAllowed(int width, int height, const PictureLimits &limits);
