@@ -1,0 +1,86 @@
+#pragma once
+
+#include <OXAUtils.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+// What the multiple-choice frame takes from its question: copied, so the frame keeps no
+// reference to a question it does not own.
+struct MultipleChoiceQuestionFields
+{
+    quint8 Kind = 0;                 // 0 one answer, 1 several answers
+    qint32 NumberOfChoices = 0;
+    bool AllowShuffleChoices = false;
+    bool CheckNumberOfSelected = false;
+    qint32 Points = 0;               // the question's complexity
+    QByteArray AnswerData;           // the correct letters as raw single-byte characters
+};
+
+// The answering state of one multiple-choice question: the display order of its choices,
+// the selection, the correct letters in display letters, the response stream and the
+// exact-letters scoring rule. Display position i (0-based) carries the letter 'A' + i.
+// The frame shows this state; tests drive it without widgets.
+class MultipleChoiceState
+{
+public:
+    enum class Change { Changed, Unchanged, LimitReached };
+
+    // Takes the question and restores the response when one is given (its display order,
+    // then its selected letters); without one the order is 1..n, drawn at random when both
+    // the host's shuffleChoices and the question's AllowShuffleChoices are set. A stored
+    // order that is not a permutation of 1..n (a damaged history record) falls back to 1..n.
+    // throws EReadError when the response ends early; the state is then left unanswered
+    // in the identity order with the correct letters as stored.
+    void Start(const MultipleChoiceQuestionFields &question, bool shuffleChoices,
+               const QByteArray *response);
+    void Clear();
+
+    const MultipleChoiceQuestionFields &Question() const { return m_question; }
+    bool IsMultipleAnswer() const { return m_question.Kind == 1; }
+    int ChoiceCount() const { return int(m_order.size()); }
+    // The 1-based number of the question's choice shown at a display position.
+    qint32 ChoiceAt(int position) const { return m_order.at(position); }
+    const TIntArray &DisplayOrder() const { return m_order; }
+
+    // The correct letters in display letters, ascending (as stored when not remapped).
+    const QString &CorrectLetters() const { return m_correctLetters; }
+    bool IsCorrectPosition(int position) const;
+
+    bool IsSelected(int position) const;
+    // The selected display letters in ascending order.
+    QString SelectedLetters() const;
+    // Trims the letters and selects them: one answer only the first letter, several
+    // answers every letter; letters outside the displayed choices are ignored.
+    void SetSelectedLetters(const QString &letters);
+    // True when one more box may be checked (several answers with the limit on).
+    bool CanSelectAnother() const;
+    // The candidate pressed a choice's text: one answer toggles that choice (pressing the
+    // selected one clears the selection); several answers uncheck a checked box or check
+    // an unchecked one when the limit allows.
+    Change ToggleChoice(int position);
+    // The candidate clicked a choice's own control into the given checked state: a radio
+    // button always ends selected; a check box beyond the limit is refused.
+    Change ClickChoice(int position, bool checked);
+    // The number named by the limit warning.
+    int MaximumSelected() const { return int(m_correctLetters.size()); }
+
+    // The display order as n Int32, then the selected letters as a String.
+    QByteArray SaveResponse() const;
+    // The points when the selected letters equal the correct letters exactly, else 0.
+    qint32 EarnedPoints() const;
+    // The selected letters, "[None]" when none.
+    QString ResponseText() const;
+    // The selected letters, empty when none.
+    QString ResponseSummary() const;
+
+private:
+    void remapCorrectLetters();
+
+    MultipleChoiceQuestionFields m_question;
+    TIntArray m_order;
+    std::vector<bool> m_selected;
+    QString m_correctLetters;
+};
