@@ -1,0 +1,451 @@
+#include "RVFCodec.h"
+
+#include <CodePage.h>
+
+#include <QtEndian>
+
+#include <cctype>
+
+#include <limits>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr qint32 kVersionKind = -8;
+constexpr qint32 kBreakKind = -1;
+constexpr qint32 kCheckpointKind = -2;
+constexpr qint32 kPictureKind = -3;
+constexpr qint32 kListMarkerKind = -11;
+constexpr qint32 kTableKind = -60;
+
+[[noreturn]] void fail(const QString &why)
+{
+    throw RichTextLoadError(u"Invalid rich-text data: %1"_s.arg(why));
+}
+
+// Reads the lines and binary parts of a document, never past its end.
+class LineReader
+{
+public:
+    explicit LineReader(const QByteArray &bytes) : m_bytes(bytes) {}
+
+    bool atEnd() const { return m_position >= m_bytes.size(); }
+
+    // A single-byte line up to CR LF, without them.
+    QByteArray ansiLine()
+    {
+        const qsizetype cr = m_bytes.indexOf('\r', m_position);
+        if (cr < 0)
+            fail(u"line without end"_s);
+        if (cr + 1 >= m_bytes.size() || m_bytes[cr + 1] != '\n')
+            fail(u"CR without LF"_s);
+        QByteArray line = m_bytes.mid(m_position, cr - m_position);
+        m_position = cr + 2;
+        return line;
+    }
+
+    // A Unicode line of UTF-16LE code units up to U+2029.
+    QString unicodeLine()
+    {
+        QString line;
+        for (qsizetype at = m_position; at + 1 < m_bytes.size(); at += 2) {
+            const char16_t unit = qFromLittleEndian<quint16>(m_bytes.constData() + at);
+            if (unit == 0x2029) {
+                m_position = at + 2;
+                return line;
+            }
+            if (unit == 0)
+                fail(u"zero character in Unicode text"_s);
+            line += QChar(unit);
+        }
+        fail(u"Unicode line without end"_s);
+    }
+
+    QByteArray binary()
+    {
+        if (m_bytes.size() - m_position < 4)
+            fail(u"binary length past the end"_s);
+        const qint32 length = qFromLittleEndian<qint32>(m_bytes.constData() + m_position);
+        m_position += 4;
+        if (length < 0 || length > m_bytes.size() - m_position)
+            fail(u"binary length past the end"_s);
+        QByteArray data = m_bytes.mid(m_position, length);
+        m_position += length;
+        return data;
+    }
+
+    QByteArray hexLine()
+    {
+        const QByteArray line = ansiLine();
+        if (line.size() % 2 != 0)
+            fail(u"odd hexadecimal line"_s);
+        for (const char digit : line) {
+            if (!std::isxdigit(static_cast<unsigned char>(digit)))
+                fail(u"bad hexadecimal digit"_s);
+        }
+        return QByteArray::fromHex(line);
+    }
+
+private:
+    const QByteArray &m_bytes;
+    qsizetype m_position = 0;
+};
+
+QList<qint32> parseHeader(const QByteArray &line)
+{
+    QList<qint32> fields;
+    const QList<QByteArray> parts = line.split(' ');
+    for (const QByteArray &part : parts) {
+        bool isNumber = false;
+        const qint64 value = part.toLongLong(&isNumber);
+        const bool plain = !part.isEmpty() && (std::isdigit(static_cast<unsigned char>(part[0])) || part[0] == '-');
+        if (!isNumber || !plain || value < std::numeric_limits<qint32>::min()
+            || value > std::numeric_limits<qint32>::max())
+            fail(u"bad header line"_s);
+        fields.append(qint32(value));
+    }
+    return fields;
+}
+
+class DocumentReader
+{
+public:
+    DocumentReader(const QByteArray &bytes, const RVStyleCounts &counts, const RVReadOptions &options,
+                   RVDocument &target)
+        : m_lines(bytes), m_counts(counts), m_options(options), m_document(target)
+    {
+    }
+
+    void run()
+    {
+        while (!m_lines.atEnd())
+            readRecord();
+    }
+
+private:
+    void readRecord()
+    {
+        const QList<qint32> fields = parseHeader(m_lines.ansiLine());
+        const qint32 kind = fields[0];
+        if (kind == kVersionKind) {
+            if (fields.size() < 3)
+                fail(u"short version record"_s);
+            m_document.version = fields[1];
+            m_document.subVersion = fields[2];
+            m_hasOptions = fields[1] >= 1 && fields[2] >= 2;
+            return;
+        }
+        const int baseCount = m_hasOptions ? 6 : 5;
+        if (fields.size() < baseCount)
+            fail(u"short item header"_s);
+        RVItem item;
+        int at = 1;
+        const qint32 lineCount = fields[at++];
+        item.paraNo = fields[at++];
+        item.options = m_hasOptions ? fields[at++] : 0;
+        item.saveType = fields[at++];
+        item.tag = fields[at++];
+        item.extra = fields.mid(at);
+        checkIndex(item.paraNo, m_counts.paraStyles, u"paragraph style"_s);
+        if (lineCount < 0)
+            fail(u"negative line count"_s);
+        if (kind >= 0)
+            readText(kind, lineCount, item);
+        else
+            readOther(kind, lineCount, item);
+    }
+
+    static void checkIndex(qint32 index, int count, const QString &what)
+    {
+        if (index < 0 || (count >= 0 && index >= count))
+            fail(u"%1 %2 not in the style table"_s.arg(what).arg(index));
+    }
+
+    void readText(qint32 styleNo, qint32 lineCount, RVItem &item)
+    {
+        checkIndex(styleNo, m_counts.textStyles, u"text style"_s);
+        item.kind = RVItemKind::Text;
+        item.styleNo = styleNo;
+        item.extra.clear();
+        for (qint32 line = 0; line < lineCount; ++line) {
+            if (item.isUnicode()) {
+                item.text = m_lines.unicodeLine();
+            } else {
+                const QByteArray bytes = m_lines.ansiLine();
+                if (bytes.contains('\n') || bytes.contains('\0'))
+                    fail(u"control character in text"_s);
+                item.text = CodePage::decodeAnsi(bytes);
+            }
+            m_document.items.append(item);
+        }
+    }
+
+    void readOther(qint32 kind, qint32 lineCount, RVItem &item)
+    {
+        switch (kind) {
+        case kBreakKind:
+            item.kind = RVItemKind::Break;
+            requireLines(lineCount, 0);
+            break;
+        case kCheckpointKind:
+            item.kind = RVItemKind::Checkpoint;
+            requireLines(lineCount, 1);
+            item.text = CodePage::decodeAnsi(m_lines.ansiLine());
+            break;
+        case kListMarkerKind:
+            item.kind = RVItemKind::ListMarker;
+            requireLines(lineCount, 0);
+            checkIndex(item.listNo(), m_counts.listStyles, u"list style"_s);
+            break;
+        case kPictureKind:
+            readPicture(lineCount, item);
+            break;
+        case kTableKind:
+            readTable(lineCount, item);
+            break;
+        default:
+            fail(u"unknown item kind %1"_s.arg(kind));
+        }
+        m_document.items.append(item);
+    }
+
+    static void requireLines(qint32 lineCount, qint32 expected)
+    {
+        if (lineCount != expected)
+            fail(u"unexpected line count"_s);
+    }
+
+    void readPicture(qint32 lineCount, RVItem &item)
+    {
+        item.kind = RVItemKind::Picture;
+        const bool isStored = item.saveType != int(RVSaveType::NotStored);
+        const qint32 propertyCount = lineCount - (isStored ? 3 : 1);
+        if (propertyCount < 0)
+            fail(u"picture line count"_s);
+        item.name = m_lines.ansiLine();
+        if (isStored) {
+            item.className = m_lines.ansiLine();
+            const bool isKnown = item.className == "TGIFImage" || item.className == "TJPEGImage";
+            if (!isKnown && !m_options.keepUnknownPictures)
+                fail(u"unknown picture class"_s);
+        }
+        readProperties(propertyCount, item);
+        if (isStored)
+            item.body = readBody(item.saveType);
+    }
+
+    void readTable(qint32 lineCount, RVItem &item)
+    {
+        item.kind = RVItemKind::Table;
+        const qint32 propertyCount = lineCount - 3;
+        if (propertyCount < 0 || item.saveType == int(RVSaveType::NotStored))
+            fail(u"table record"_s);
+        item.name = m_lines.ansiLine();
+        readProperties(propertyCount, item);
+        item.tableLine = m_lines.ansiLine();
+        item.body = readBody(item.saveType);
+    }
+
+    void readProperties(qint32 count, RVItem &item)
+    {
+        for (qint32 index = 0; index < count; ++index)
+            item.properties.append(m_lines.ansiLine());
+    }
+
+    QByteArray readBody(int saveType)
+    {
+        if (saveType == int(RVSaveType::Binary))
+            return m_lines.binary();
+        if (saveType == int(RVSaveType::Hex))
+            return m_lines.hexLine();
+        fail(u"unknown save type"_s);
+    }
+
+    LineReader m_lines;
+    const RVStyleCounts &m_counts;
+    const RVReadOptions &m_options;
+    RVDocument &m_document;
+    bool m_hasOptions = false;
+};
+
+// Writing.
+
+void appendNumber(QByteArray &out, qint64 value)
+{
+    out += QByteArray::number(value);
+}
+
+void appendLineEnd(QByteArray &out) { out += "\r\n"; }
+
+void appendAnsiLine(QByteArray &out, const QByteArray &line)
+{
+    out += line;
+    appendLineEnd(out);
+}
+
+void appendTextLine(QByteArray &out, const RVItem &item)
+{
+    if (item.isUnicode()) {
+        if (item.text.contains(QChar(0x2029)) || item.text.contains(QChar(0)))
+            throw EWriteError(u"Text cannot be stored: paragraph separator or zero character"_s);
+        for (const QChar character : item.text) {
+            const char16_t unit = character.unicode();
+            out += char(unit & 0xFF);
+            out += char(unit >> 8);
+        }
+        out += "\x29\x20";
+        return;
+    }
+    const std::optional<QByteArray> bytes = CodePage::encodeAnsi(item.text);
+    if (!bytes || bytes->contains('\r') || bytes->contains('\n') || bytes->contains('\0'))
+        throw EWriteError(u"Text cannot be stored in the single-byte code page"_s);
+    appendAnsiLine(out, *bytes);
+}
+
+void appendHeader(QByteArray &out, qint32 kind, qint64 lineCount, const RVItem &item, bool withOptions,
+                  bool withExtra)
+{
+    appendNumber(out, kind);
+    out += ' ';
+    appendNumber(out, lineCount);
+    out += ' ';
+    appendNumber(out, item.paraNo);
+    if (withOptions) {
+        out += ' ';
+        appendNumber(out, item.options);
+    }
+    out += ' ';
+    appendNumber(out, item.saveType);
+    out += ' ';
+    appendNumber(out, item.tag);
+    if (withExtra) {
+        for (const qint32 field : item.extra) {
+            out += ' ';
+            appendNumber(out, field);
+        }
+    }
+    appendLineEnd(out);
+}
+
+void appendBody(QByteArray &out, const RVItem &item)
+{
+    if (item.saveType == int(RVSaveType::Hex)) {
+        appendAnsiLine(out, item.body.toHex().toUpper());
+        return;
+    }
+    QByteArray length(4, '\0');
+    qToLittleEndian<qint32>(qint32(item.body.size()), length.data());
+    out += length;
+    out += item.body;
+}
+
+bool sameTextRecord(const RVItem &first, const RVItem &next)
+{
+    return next.kind == RVItemKind::Text && first.styleNo == next.styleNo && first.paraNo == next.paraNo
+        && first.options == next.options && first.tag == next.tag && first.saveType == next.saveType;
+}
+
+qint32 kindCode(RVItemKind kind)
+{
+    switch (kind) {
+    case RVItemKind::Break: return kBreakKind;
+    case RVItemKind::Checkpoint: return kCheckpointKind;
+    case RVItemKind::Picture: return kPictureKind;
+    case RVItemKind::ListMarker: return kListMarkerKind;
+    case RVItemKind::Table: return kTableKind;
+    case RVItemKind::Text: break;
+    }
+    return 0;
+}
+
+void appendOther(QByteArray &out, const RVItem &item, bool withOptions)
+{
+    const qint32 kind = kindCode(item.kind);
+    const qint64 propertyCount = item.properties.size();
+    switch (item.kind) {
+    case RVItemKind::Break:
+    case RVItemKind::ListMarker:
+        appendHeader(out, kind, 0, item, withOptions, true);
+        return;
+    case RVItemKind::Checkpoint: {
+        appendHeader(out, kind, 1, item, withOptions, true);
+        const std::optional<QByteArray> name = CodePage::encodeAnsi(item.text);
+        appendAnsiLine(out, name.value_or(QByteArray()));
+        return;
+    }
+    case RVItemKind::Picture: {
+        const bool isStored = item.saveType != int(RVSaveType::NotStored);
+        appendHeader(out, kind, propertyCount + (isStored ? 3 : 1), item, withOptions, true);
+        appendAnsiLine(out, item.name);
+        if (isStored)
+            appendAnsiLine(out, item.className);
+        for (const QByteArray &line : item.properties)
+            appendAnsiLine(out, line);
+        if (isStored)
+            appendBody(out, item);
+        return;
+    }
+    case RVItemKind::Table:
+        appendHeader(out, kind, propertyCount + 3, item, withOptions, true);
+        appendAnsiLine(out, item.name);
+        for (const QByteArray &line : item.properties)
+            appendAnsiLine(out, line);
+        appendAnsiLine(out, item.tableLine.isEmpty() ? QByteArray("1") : item.tableLine);
+        appendBody(out, item);
+        return;
+    case RVItemKind::Text:
+        break;
+    }
+}
+
+} // namespace
+
+RVDocument readRVFDocument(const QByteArray &bytes, const RVStyleCounts &counts, const RVReadOptions &options)
+{
+    RVDocument document;
+    DocumentReader(bytes, counts, options, document).run();
+    return document;
+}
+
+RVReadResult readRVFDocumentPartially(const QByteArray &bytes, const RVStyleCounts &counts,
+                                      const RVReadOptions &options)
+{
+    RVReadResult result;
+    try {
+        DocumentReader(bytes, counts, options, result.document).run();
+    } catch (const RichTextLoadError &error) {
+        result.isComplete = false;
+        result.error = error.Message();
+    }
+    return result;
+}
+
+QByteArray writeRVFDocument(const RVDocument &document)
+{
+    QByteArray out;
+    if (document.items.isEmpty())
+        return out;
+    const bool withOptions = document.version >= 1 && document.subVersion >= 2;
+    out += "-8 ";
+    appendNumber(out, document.version);
+    out += ' ';
+    appendNumber(out, document.subVersion);
+    appendLineEnd(out);
+    const QList<RVItem> &items = document.items;
+    for (qsizetype index = 0; index < items.size();) {
+        const RVItem &item = items[index];
+        if (item.kind != RVItemKind::Text) {
+            appendOther(out, item, withOptions);
+            ++index;
+            continue;
+        }
+        qsizetype end = index + 1;
+        while (end < items.size() && sameTextRecord(item, items[end]))
+            ++end;
+        appendHeader(out, item.styleNo, end - index, item, withOptions, false);
+        for (; index < end; ++index)
+            appendTextLine(out, items[index]);
+    }
+    return out;
+}

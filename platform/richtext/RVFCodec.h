@@ -1,0 +1,53 @@
+#pragma once
+
+#include "RVDocument.h"
+
+#include <Exceptions.h>
+
+#include <QByteArray>
+#include <QString>
+
+// Reader and writer of the native rich-text format. A document refers to the styles of the
+// table that shows it by index, so the reader is told how many styles there are.
+
+// Bytes that are not a document of the format, or refer to a style the table does not have.
+class RichTextLoadError : public EReadError
+{
+public:
+    using EReadError::EReadError;
+};
+
+// Numbers of styles of the table a document is read against; a negative count is not checked.
+struct RVStyleCounts
+{
+    int textStyles = -1;
+    int paraStyles = -1;
+    int listStyles = -1;
+};
+
+struct RVReadOptions
+{
+    // Keep pictures of a class other than GIF and JPEG (shown as a placeholder) instead of
+    // refusing the document.
+    bool keepUnknownPictures = false;
+};
+
+// What could be read of a document: every item up to the first fault, and the fault.
+struct RVReadResult
+{
+    RVDocument document;
+    bool isComplete = true;
+    QString error;
+};
+
+// The whole document; throws RichTextLoadError on any fault.
+RVDocument readRVFDocument(const QByteArray &bytes, const RVStyleCounts &counts,
+                           const RVReadOptions &options = {});
+// The items before the first fault, never throws.
+RVReadResult readRVFDocumentPartially(const QByteArray &bytes, const RVStyleCounts &counts,
+                                      const RVReadOptions &options = {});
+
+// The document in the native format; an empty document is zero bytes. Consecutive text items
+// with the same style, paragraph, options and tag share one record.
+// throws EWriteError for a text item whose text its line mode cannot hold.
+QByteArray writeRVFDocument(const RVDocument &document);

@@ -1,0 +1,588 @@
+#include "RVPropertyList.h"
+
+#include "BuiltInStyles.h"
+
+#include <CodePage.h>
+#include <Exceptions.h>
+
+#include <QBuffer>
+#include <QIODevice>
+#include <QStringList>
+#include <QtEndian>
+
+#include <array>
+#include <functional>
+#include <utility>
+#include <variant>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+enum ValueType : quint8 {
+    vaInt8 = 2, vaInt16 = 3, vaInt32 = 4, vaString = 6, vaIdent = 7, vaFalse = 8, vaTrue = 9,
+    vaSet = 11, vaLString = 12, vaWString = 18, vaUTF8String = 20,
+};
+
+[[noreturn]] void invalidValue(const QString &name)
+{
+    throw EReadError(u"Invalid property value: %1"_s.arg(name));
+}
+
+// ---- reading --------------------------------------------------------------------------
+
+class ByteCursor
+{
+public:
+    explicit ByteCursor(const QByteArray &bytes) : m_bytes(bytes) {}
+
+    qsizetype position() const { return m_position; }
+    qsizetype remaining() const { return m_bytes.size() - m_position; }
+
+    QByteArray take(qsizetype count)
+    {
+        if (count < 0 || count > remaining())
+            throw EReadError();
+        QByteArray data = m_bytes.mid(m_position, count);
+        m_position += count;
+        return data;
+    }
+    quint8 byte() { return quint8(take(1)[0]); }
+    qint32 int32() { return qFromLittleEndian<qint32>(take(4).constData()); }
+    qint16 int16() { return qFromLittleEndian<qint16>(take(2).constData()); }
+    QString shortString() { return CodePage::decodeAnsi(take(byte())); }
+
+private:
+    const QByteArray &m_bytes;
+    qsizetype m_position = 0;
+};
+
+struct Ident
+{
+    QString name;
+};
+struct SetValue
+{
+    QStringList elements;
+};
+using Value = std::variant<qint32, bool, Ident, SetValue, QString>;
+
+Value readValue(ByteCursor &cursor)
+{
+    switch (cursor.byte()) {
+    case vaInt8: return qint32(qint8(cursor.byte()));
+    case vaInt16: return qint32(cursor.int16());
+    case vaInt32: return cursor.int32();
+    case vaString: return cursor.shortString();
+    case vaIdent: return Ident{cursor.shortString()};
+    case vaFalse: return false;
+    case vaTrue: return true;
+    case vaSet: {
+        SetValue set;
+        for (QString element = cursor.shortString(); !element.isEmpty(); element = cursor.shortString())
+            set.elements.append(element);
+        return set;
+    }
+    case vaLString: return CodePage::decodeAnsi(cursor.take(cursor.int32()));
+    case vaWString: {
+        const qint32 count = cursor.int32();
+        if (count < 0 || count > cursor.remaining() / 2)
+            throw EReadError();
+        const QByteArray units = cursor.take(qsizetype(count) * 2);
+        QString text(count, Qt::Uninitialized);
+        for (qint32 index = 0; index < count; ++index)
+            text[index] = QChar(qFromLittleEndian<quint16>(units.constData() + 2 * index));
+        return text;
+    }
+    case vaUTF8String: return QString::fromUtf8(cursor.take(cursor.int32()));
+    default: throw EReadError(u"Invalid property value"_s);
+    }
+}
+
+using IdentTable = std::optional<qint32> (*)(const QString &);
+
+qint32 toInteger(const QString &name, const Value &value, IdentTable idents = nullptr)
+{
+    if (const auto *number = std::get_if<qint32>(&value))
+        return *number;
+    if (const auto *ident = std::get_if<Ident>(&value); ident && idents) {
+        if (const std::optional<qint32> named = idents(ident->name))
+            return *named;
+    }
+    invalidValue(name);
+}
+
+bool toBoolean(const QString &name, const Value &value)
+{
+    if (const auto *flag = std::get_if<bool>(&value))
+        return *flag;
+    if (const auto *ident = std::get_if<Ident>(&value)) {
+        if (ident->name.compare("True"_L1, Qt::CaseInsensitive) == 0)
+            return true;
+        if (ident->name.compare("False"_L1, Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    invalidValue(name);
+}
+
+QString toText(const QString &name, const Value &value)
+{
+    if (const auto *text = std::get_if<QString>(&value))
+        return *text;
+    invalidValue(name);
+}
+
+template<std::size_t N>
+int toEnum(const QString &name, const Value &value, const std::array<const char *, N> &names)
+{
+    if (const auto *ident = std::get_if<Ident>(&value)) {
+        for (std::size_t index = 0; index < N; ++index) {
+            if (ident->name.compare(QLatin1StringView(names[index]), Qt::CaseInsensitive) == 0)
+                return int(index);
+        }
+    }
+    invalidValue(name);
+}
+
+template<std::size_t N>
+int toSet(const QString &name, const Value &value, const std::array<const char *, N> &names)
+{
+    const auto *set = std::get_if<SetValue>(&value);
+    if (!set)
+        invalidValue(name);
+    int bits = 0;
+    for (const QString &element : set->elements) {
+        std::size_t index = 0;
+        while (index < N && element.compare(QLatin1StringView(names[index]), Qt::CaseInsensitive) != 0)
+            ++index;
+        if (index == N)
+            invalidValue(name);
+        bits |= 1 << index;
+    }
+    return bits;
+}
+
+constexpr std::array<const char *, 3> kBiDiModes = {"rvbdUnspecified", "rvbdLeftToRight", "rvbdRightToLeft"};
+constexpr std::array<const char *, 4> kAlignments = {"rvaLeft", "rvaRight", "rvaCenter", "rvaJustify"};
+constexpr std::array<const char *, 6> kBorderStyles = {"rvbNone", "rvbSingle", "rvbDouble", "rvbTriple",
+                                                       "rvbThickInside", "rvbThickOutside"};
+constexpr std::array<const char *, 2> kLineSpacingTypes = {"rvlsPercent", "rvlsSpaceBetween"};
+constexpr std::array<const char *, 4> kFontStyles = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
+constexpr std::array<const char *, 2> kFontStylesEx = {"rvfsOverline", "rvfsAllCaps"};
+constexpr std::array<const char *, 8> kProtections = {
+    "rvprStyleProtect", "rvprModifyProtect", "rvprDeleteProtect", "rvprConcateProtect",
+    "rvprRVFInsertProtect", "rvprDoNotAutoSwitch", "rvprParaStartProtect", "rvprSticking"};
+constexpr std::array<const char *, 2> kTextOptions = {"rvteoHTMLCode", "rvteoRTFCode"};
+constexpr std::array<const char *, 4> kParaOptions = {"rvpaoNoWrap", "rvpaoReadOnly", "rvpaoStyleProtect",
+                                                      "rvpaoDoNotWantReturns"};
+
+std::optional<qint32> colorIdent(const QString &name) { return RVIdentifiers::identToColor(name); }
+std::optional<qint32> charsetIdent(const QString &name) { return RVIdentifiers::identToCharset(name); }
+std::optional<qint32> cursorIdent(const QString &name) { return RVIdentifiers::identToCursor(name); }
+
+void applyFontProperty(TFontInfo &font, const QString &name, const Value &value)
+{
+    const auto is = [&name](const char *property) {
+        return name.compare(QLatin1StringView(property), Qt::CaseInsensitive) == 0;
+    };
+    if (is("BaseStyleNo")) font.BaseStyleNo = toInteger(name, value);
+    else if (is("StyleName")) font.StyleName = toText(name, value);
+    else if (is("Standard")) font.Standard = toBoolean(name, value);
+    else if (is("Charset")) font.Charset = toInteger(name, value, charsetIdent);
+    else if (is("FontName")) font.FontName = toText(name, value);
+    else if (is("Size")) font.Size = toInteger(name, value);
+    else if (is("Style")) font.Style = toSet(name, value, kFontStyles);
+    else if (is("VShift")) font.VShift = toInteger(name, value);
+    else if (is("Color")) font.Color = toInteger(name, value, colorIdent);
+    else if (is("BackColor")) font.BackColor = toInteger(name, value, colorIdent);
+    else if (is("HoverBackColor")) font.HoverBackColor = toInteger(name, value, colorIdent);
+    else if (is("HoverColor")) font.HoverColor = toInteger(name, value, colorIdent);
+    else if (is("StyleEx")) font.StyleEx = toSet(name, value, kFontStylesEx);
+    else if (is("Jump")) font.Jump = toBoolean(name, value);
+    else if (is("JumpCursor")) font.JumpCursor = toInteger(name, value, cursorIdent);
+    else if (is("CharScale")) font.CharScale = toInteger(name, value);
+    else if (is("CharSpacing")) font.CharSpacing = toInteger(name, value);
+    else if (is("NextStyleNo")) font.NextStyleNo = toInteger(name, value);
+    else if (is("BiDiMode")) font.BiDiMode = TRVBiDiMode(toEnum(name, value, kBiDiModes));
+    else if (is("Unicode")) font.Unicode = toBoolean(name, value);
+    else if (is("Protection")) font.Protection = toSet(name, value, kProtections);
+    else if (is("Options")) font.Options = toSet(name, value, kTextOptions);
+    else if (is("SingleSymbols")) {
+        if (toBoolean(name, value))
+            font.Protection |= RVProtection::rvprStyleProtect | RVProtection::rvprDoNotAutoSwitch;
+    } else
+        throw EReadError(u"Property %1 does not exist"_s.arg(name));
+}
+
+bool applySides(RVSides<int> &sides, const QString &side, const QString &name, const Value &value)
+{
+    int *target = nullptr;
+    if (side.compare("Left"_L1, Qt::CaseInsensitive) == 0) target = &sides.Left;
+    else if (side.compare("Right"_L1, Qt::CaseInsensitive) == 0) target = &sides.Right;
+    else if (side.compare("Top"_L1, Qt::CaseInsensitive) == 0) target = &sides.Top;
+    else if (side.compare("Bottom"_L1, Qt::CaseInsensitive) == 0) target = &sides.Bottom;
+    if (!target)
+        return false;
+    *target = toInteger(name, value);
+    return true;
+}
+
+bool applyVisible(RVSides<bool> &sides, const QString &side, const QString &name, const Value &value)
+{
+    bool *target = nullptr;
+    if (side.compare("Left"_L1, Qt::CaseInsensitive) == 0) target = &sides.Left;
+    else if (side.compare("Right"_L1, Qt::CaseInsensitive) == 0) target = &sides.Right;
+    else if (side.compare("Top"_L1, Qt::CaseInsensitive) == 0) target = &sides.Top;
+    else if (side.compare("Bottom"_L1, Qt::CaseInsensitive) == 0) target = &sides.Bottom;
+    if (!target)
+        return false;
+    *target = toBoolean(name, value);
+    return true;
+}
+
+bool applyNestedParaProperty(TParaInfo &para, const QStringList &path, const QString &name, const Value &value)
+{
+    const auto is = [](const QString &part, const char *expected) {
+        return part.compare(QLatin1StringView(expected), Qt::CaseInsensitive) == 0;
+    };
+    if (path.size() == 2 && is(path[0], "Border")) {
+        if (is(path[1], "Width")) para.Border.Width = toInteger(name, value);
+        else if (is(path[1], "InternalWidth")) para.Border.InternalWidth = toInteger(name, value);
+        else if (is(path[1], "Color")) para.Border.Color = toInteger(name, value, colorIdent);
+        else if (is(path[1], "Style")) para.Border.Style = TRVBorderStyle(toEnum(name, value, kBorderStyles));
+        else return false;
+        return true;
+    }
+    if (path.size() == 2 && is(path[0], "Background") && is(path[1], "Color")) {
+        para.Background.Color = toInteger(name, value, colorIdent);
+        return true;
+    }
+    if (path.size() != 3)
+        return false;
+    if (is(path[0], "Border") && is(path[1], "VisibleBorders"))
+        return applyVisible(para.Border.VisibleBorders, path[2], name, value);
+    if (is(path[0], "Border") && is(path[1], "BorderOffsets"))
+        return applySides(para.Border.BorderOffsets, path[2], name, value);
+    if (is(path[0], "Background") && is(path[1], "BorderOffsets"))
+        return applySides(para.Background.BorderOffsets, path[2], name, value);
+    return false;
+}
+
+void applyParaProperty(TParaInfo &para, const QString &name, const Value &value)
+{
+    const auto is = [&name](const char *property) {
+        return name.compare(QLatin1StringView(property), Qt::CaseInsensitive) == 0;
+    };
+    if (is("BaseStyleNo")) para.BaseStyleNo = toInteger(name, value);
+    else if (is("StyleName")) para.StyleName = toText(name, value);
+    else if (is("Standard")) para.Standard = toBoolean(name, value);
+    else if (is("FirstIndent")) para.FirstIndent = toInteger(name, value);
+    else if (is("LeftIndent")) para.LeftIndent = toInteger(name, value);
+    else if (is("RightIndent")) para.RightIndent = toInteger(name, value);
+    else if (is("SpaceBefore")) para.SpaceBefore = toInteger(name, value);
+    else if (is("SpaceAfter")) para.SpaceAfter = toInteger(name, value);
+    else if (is("Alignment")) para.Alignment = TRVAlignment(toEnum(name, value, kAlignments));
+    else if (is("NextParaNo")) para.NextParaNo = toInteger(name, value);
+    else if (is("LineSpacing")) para.LineSpacing = toInteger(name, value);
+    else if (is("LineSpacingType")) para.LineSpacingType = TRVLineSpacingType(toEnum(name, value, kLineSpacingTypes));
+    else if (is("Options")) para.Options = toSet(name, value, kParaOptions);
+    else if (is("BiDiMode")) para.BiDiMode = TRVBiDiMode(toEnum(name, value, kBiDiModes));
+    else if (!applyNestedParaProperty(para, name.split(u'.'), name, value))
+        throw EReadError(u"Property %1 does not exist"_s.arg(name));
+}
+
+template<typename Item>
+void readList(ByteCursor &cursor, Item &item, void (*apply)(Item &, const QString &, const Value &))
+{
+    if (cursor.remaining() < 4 || cursor.take(4) != "TPF0")
+        throw EReadError(u"Invalid stream format"_s);
+    for (QString name = cursor.shortString(); !name.isEmpty(); name = cursor.shortString())
+        apply(item, name, readValue(cursor));
+}
+
+template<typename Item>
+void readFromDevice(Item &item, QIODevice &stream, void (*apply)(Item &, const QString &, const Value &))
+{
+    const qint64 available = stream.isSequential() ? stream.bytesAvailable() : stream.size() - stream.pos();
+    const QByteArray bytes = stream.peek(qMax<qint64>(available, 0));
+    ByteCursor cursor(bytes);
+    readList(cursor, item, apply);
+    stream.skip(cursor.position());
+}
+
+// ---- writing --------------------------------------------------------------------------
+
+class ListWriter
+{
+public:
+    ListWriter() { m_out += "TPF0"; }
+
+    QByteArray finish()
+    {
+        m_out += '\0';
+        return m_out;
+    }
+
+    void integer(const char *name, qint32 value, std::optional<qint32> fallback)
+    {
+        if (fallback && value == *fallback)
+            return;
+        writeName(name);
+        writeInteger(value);
+    }
+
+    void named(const char *name, qint32 value, qint32 fallback, std::optional<QString> (*ident)(qint32))
+    {
+        if (value == fallback)
+            return;
+        writeName(name);
+        if (const std::optional<QString> text = ident(value)) {
+            m_out += char(vaIdent);
+            writeShort(*text);
+        } else {
+            writeInteger(value);
+        }
+    }
+
+    void boolean(const char *name, bool value, bool fallback)
+    {
+        if (value == fallback)
+            return;
+        writeName(name);
+        m_out += char(value ? vaTrue : vaFalse);
+    }
+
+    template<std::size_t N>
+    void enumeration(const char *name, int value, int fallback, const std::array<const char *, N> &names)
+    {
+        if (value == fallback)
+            return;
+        writeName(name);
+        m_out += char(vaIdent);
+        writeShort(QString::fromLatin1(names[std::size_t(value)]));
+    }
+
+    template<std::size_t N>
+    void set(const char *name, int bits, std::optional<int> fallback, const std::array<const char *, N> &names)
+    {
+        if (fallback && bits == *fallback)
+            return;
+        writeName(name);
+        m_out += char(vaSet);
+        for (std::size_t index = 0; index < N; ++index) {
+            if (bits & (1 << index))
+                writeShort(QString::fromLatin1(names[index]));
+        }
+        m_out += '\0';
+    }
+
+    void text(const char *name, const QString &value);
+
+private:
+    void writeName(const char *name) { writeShort(QString::fromLatin1(name)); }
+
+    void writeShort(const QString &text)
+    {
+        const QByteArray bytes = text.toLatin1();
+        m_out += char(quint8(bytes.size()));
+        m_out += bytes;
+    }
+
+    void writeInteger(qint32 value)
+    {
+        if (value >= -128 && value <= 127) {
+            m_out += char(vaInt8);
+            m_out += char(qint8(value));
+        } else if (value >= -32768 && value <= 32767) {
+            m_out += char(vaInt16);
+            appendLittleEndian<qint16>(qint16(value));
+        } else {
+            m_out += char(vaInt32);
+            appendLittleEndian<qint32>(value);
+        }
+    }
+
+    template<typename T>
+    void appendLittleEndian(T value)
+    {
+        char buffer[sizeof(T)];
+        qToLittleEndian<T>(value, buffer);
+        m_out.append(buffer, sizeof(T));
+    }
+
+    QByteArray m_out;
+};
+
+void ListWriter::text(const char *name, const QString &value)
+{
+    if (value.isEmpty())
+        return;
+    writeName(name);
+    bool isAscii = true;
+    for (const QChar character : value)
+        isAscii = isAscii && character.unicode() < 0x80;
+    const QByteArray utf8 = value.toUtf8();
+    if (isAscii && value.size() <= 255) {
+        m_out += char(vaString);
+        writeShort(value);
+    } else if (isAscii) {
+        m_out += char(vaLString);
+        appendLittleEndian<qint32>(qint32(value.size()));
+        m_out += value.toLatin1();
+    } else if (utf8.size() >= 2 * value.size()) {
+        m_out += char(vaWString);
+        appendLittleEndian<qint32>(qint32(value.size()));
+        for (const QChar character : value)
+            appendLittleEndian<quint16>(character.unicode());
+    } else {
+        m_out += char(vaUTF8String);
+        appendLittleEndian<qint32>(qint32(utf8.size()));
+        m_out += utf8;
+    }
+}
+
+std::optional<QString> colorName(qint32 value) { return RVIdentifiers::colorToIdent(value); }
+std::optional<QString> charsetName(qint32 value) { return RVIdentifiers::charsetToIdent(value); }
+std::optional<QString> cursorName(qint32 value) { return RVIdentifiers::cursorToIdent(value); }
+
+QByteArray fontList(const TFontInfo &font)
+{
+    const TFontInfo fallback;
+    ListWriter out;
+    out.integer("BaseStyleNo", font.BaseStyleNo, fallback.BaseStyleNo);
+    out.text("StyleName", font.StyleName);
+    out.boolean("Standard", font.Standard, fallback.Standard);
+    out.named("Charset", font.Charset, fallback.Charset, charsetName);
+    out.text("FontName", font.FontName);
+    out.integer("Size", font.Size, fallback.Size);
+    out.set("Style", font.Style, 0, kFontStyles);
+    out.integer("VShift", font.VShift, fallback.VShift);
+    out.named("Color", font.Color, fallback.Color, colorName);
+    out.named("BackColor", font.BackColor, fallback.BackColor, colorName);
+    out.named("HoverBackColor", font.HoverBackColor, fallback.HoverBackColor, colorName);
+    out.named("HoverColor", font.HoverColor, fallback.HoverColor, colorName);
+    out.set("StyleEx", font.StyleEx, 0, kFontStylesEx);
+    out.boolean("Jump", font.Jump, fallback.Jump);
+    out.named("JumpCursor", font.JumpCursor, fallback.JumpCursor, cursorName);
+    out.integer("CharScale", font.CharScale, fallback.CharScale);
+    out.integer("CharSpacing", font.CharSpacing, fallback.CharSpacing);
+    out.integer("NextStyleNo", font.NextStyleNo, fallback.NextStyleNo);
+    out.enumeration("BiDiMode", int(font.BiDiMode), int(fallback.BiDiMode), kBiDiModes);
+    out.boolean("Unicode", font.Unicode, fallback.Unicode);
+    out.set("Protection", font.Protection, 0, kProtections);
+    out.set("Options", font.Options, 0, kTextOptions);
+    return out.finish();
+}
+
+QByteArray paraList(const TParaInfo &para)
+{
+    const TParaInfo fallback;
+    ListWriter out;
+    out.integer("BaseStyleNo", para.BaseStyleNo, fallback.BaseStyleNo);
+    out.text("StyleName", para.StyleName);
+    out.boolean("Standard", para.Standard, fallback.Standard);
+    out.integer("FirstIndent", para.FirstIndent, 0);
+    out.integer("LeftIndent", para.LeftIndent, 0);
+    out.integer("RightIndent", para.RightIndent, 0);
+    out.integer("SpaceBefore", para.SpaceBefore, 0);
+    out.integer("SpaceAfter", para.SpaceAfter, 0);
+    out.enumeration("Alignment", int(para.Alignment), 0, kAlignments);
+    const TRVBorder &border = para.Border;
+    out.integer("Border.Width", border.Width, 1);
+    out.integer("Border.InternalWidth", border.InternalWidth, 1);
+    out.named("Border.Color", border.Color, clWindowText, colorName);
+    out.enumeration("Border.Style", int(border.Style), 0, kBorderStyles);
+    out.boolean("Border.VisibleBorders.Left", border.VisibleBorders.Left, true);
+    out.boolean("Border.VisibleBorders.Right", border.VisibleBorders.Right, true);
+    out.boolean("Border.VisibleBorders.Top", border.VisibleBorders.Top, true);
+    out.boolean("Border.VisibleBorders.Bottom", border.VisibleBorders.Bottom, true);
+    out.integer("Border.BorderOffsets.Left", border.BorderOffsets.Left, 0);
+    out.integer("Border.BorderOffsets.Right", border.BorderOffsets.Right, 0);
+    out.integer("Border.BorderOffsets.Top", border.BorderOffsets.Top, 0);
+    out.integer("Border.BorderOffsets.Bottom", border.BorderOffsets.Bottom, 0);
+    out.named("Background.Color", para.Background.Color, clNone, colorName);
+    out.integer("Background.BorderOffsets.Left", para.Background.BorderOffsets.Left, 0);
+    out.integer("Background.BorderOffsets.Right", para.Background.BorderOffsets.Right, 0);
+    out.integer("Background.BorderOffsets.Top", para.Background.BorderOffsets.Top, 0);
+    out.integer("Background.BorderOffsets.Bottom", para.Background.BorderOffsets.Bottom, 0);
+    out.integer("NextParaNo", para.NextParaNo, fallback.NextParaNo);
+    out.integer("LineSpacing", para.LineSpacing, fallback.LineSpacing);
+    out.enumeration("LineSpacingType", int(para.LineSpacingType), 0, kLineSpacingTypes);
+    out.set("Options", para.Options, std::nullopt, kParaOptions);
+    out.enumeration("BiDiMode", int(para.BiDiMode), 0, kBiDiModes);
+    return out.finish();
+}
+
+void writeBytes(QIODevice &stream, const QByteArray &bytes)
+{
+    if (stream.write(bytes) != bytes.size())
+        throw EWriteError();
+}
+
+void appendCount(QByteArray &out, qint32 count)
+{
+    char buffer[4];
+    qToLittleEndian<qint32>(count, buffer);
+    out.append(buffer, 4);
+}
+
+// The smallest list is the signature and the end byte.
+constexpr qsizetype kSmallestList = 5;
+
+qint32 readCount(ByteCursor &cursor)
+{
+    const qint32 count = cursor.int32();
+    if (count > cursor.remaining() / kSmallestList)
+        throw EReadError();
+    return qMax(count, 0);
+}
+
+} // namespace
+
+void WriteItemProperties(const TFontInfo &Item, QIODevice &Stream) { writeBytes(Stream, fontList(Item)); }
+void WriteItemProperties(const TParaInfo &Item, QIODevice &Stream) { writeBytes(Stream, paraList(Item)); }
+void ReadItemProperties(TFontInfo &Item, QIODevice &Stream) { readFromDevice(Item, Stream, applyFontProperty); }
+void ReadItemProperties(TParaInfo &Item, QIODevice &Stream) { readFromDevice(Item, Stream, applyParaProperty); }
+
+RVAddedStyles readStylesRecord(const QByteArray &payload)
+{
+    RVAddedStyles styles;
+    ByteCursor cursor(payload);
+    const qint32 textCount = readCount(cursor);
+    for (qint32 index = 0; index < textCount; ++index) {
+        TFontInfo font;
+        readList(cursor, font, applyFontProperty);
+        styles.textStyles.push_back(font);
+    }
+    const qint32 paraCount = readCount(cursor);
+    for (qint32 index = 0; index < paraCount; ++index) {
+        TParaInfo para;
+        readList(cursor, para, applyParaProperty);
+        styles.paraStyles.push_back(para);
+    }
+    return styles;
+}
+
+QByteArray writeStylesRecord(const TRVStyle &styles)
+{
+    QByteArray out;
+    const auto &text = styles.TextStyles();
+    const auto &paras = styles.ParaStyles();
+    appendCount(out, qint32(qMax<qsizetype>(qsizetype(text.size()) - kBuiltInTextStyleCount, 0)));
+    for (std::size_t index = kBuiltInTextStyleCount; index < text.size(); ++index)
+        out += fontList(text[index]);
+    appendCount(out, qint32(qMax<qsizetype>(qsizetype(paras.size()) - kBuiltInParaStyleCount, 0)));
+    for (std::size_t index = kBuiltInParaStyleCount; index < paras.size(); ++index)
+        out += paraList(paras[index]);
+    return out;
+}
+
+void loadStylesRecord(TRVStyle &styles, const QByteArray &payload)
+{
+    RVAddedStyles added = readStylesRecord(payload);
+    RestoreBuiltInStyles(styles);
+    for (TFontInfo &font : added.textStyles)
+        styles.TextStyles().push_back(std::move(font));
+    for (TParaInfo &para : added.paraStyles)
+        styles.ParaStyles().push_back(std::move(para));
+}
