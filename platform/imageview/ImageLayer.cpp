@@ -1,0 +1,132 @@
+#include "ImageLayer.h"
+
+#include "ImageViewModel.h"
+
+#include <QPainter>
+
+ImageLayer::ImageLayer(ImageViewModel &owner) : m_owner(owner)
+{
+}
+
+ImageLayer::~ImageLayer() = default;
+
+void ImageLayer::SetOptions(int options)
+{
+    if (options == m_options)
+        return;
+    m_options = options;
+    Changed();
+}
+
+void ImageLayer::SetVisible(bool visible)
+{
+    SetOptions(visible ? (m_options | OptionVisible) : (m_options & ~OptionVisible));
+}
+
+void ImageLayer::SetMouseEvents(bool enabled)
+{
+    SetOptions(enabled ? (m_options | OptionMouseEvents) : (m_options & ~OptionMouseEvents));
+}
+
+int ImageLayer::Index() const
+{
+    return m_owner.IndexOf(this);
+}
+
+void ImageLayer::BringToFront()
+{
+    m_owner.MoveLayer(this, m_owner.LayerCount() - 1);
+}
+
+void ImageLayer::SendToBack()
+{
+    m_owner.MoveLayer(this, 0);
+}
+
+void ImageLayer::Changed()
+{
+    m_owner.Changed();
+}
+
+bool ImageLayer::HitTest(QPoint) const
+{
+    return false;
+}
+
+void ImageLayer::Paint(QPainter &painter)
+{
+    if (OnPaint)
+        OnPaint(*this, painter);
+}
+
+void ImageLayer::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint viewPoint)
+{
+    if (OnMouseDown)
+        OnMouseDown(*this, button, modifiers, viewPoint);
+}
+
+void ImageLayer::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint viewPoint)
+{
+    if (OnMouseMove)
+        OnMouseMove(*this, (buttons & Qt::LeftButton) ? Qt::LeftButton : Qt::NoButton, modifiers, viewPoint);
+}
+
+void ImageLayer::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint viewPoint)
+{
+    if (OnMouseUp)
+        OnMouseUp(*this, button, modifiers, viewPoint);
+}
+
+PositionedLayer::PositionedLayer(ImageViewModel &owner) : ImageLayer(owner)
+{
+}
+
+void PositionedLayer::SetLocation(const QRectF &location)
+{
+    if (location == m_location)
+        return;
+    m_location = location;
+    Changed();
+}
+
+void PositionedLayer::SetScaled(bool scaled)
+{
+    if (scaled == m_scaled)
+        return;
+    m_scaled = scaled;
+    Changed();
+}
+
+QRectF PositionedLayer::GetAdjustedLocation() const
+{
+    return m_scaled ? Owner().BitmapToControl(m_location) : m_location;
+}
+
+bool PositionedLayer::HitTest(QPoint viewPoint) const
+{
+    const QRectF r = GetAdjustedLocation();
+    return viewPoint.x() >= r.left() && viewPoint.x() < r.right() && viewPoint.y() >= r.top()
+        && viewPoint.y() < r.bottom();
+}
+
+BitmapLayer::BitmapLayer(ImageViewModel &owner) : PositionedLayer(owner)
+{
+}
+
+void BitmapLayer::SetBitmap(const QImage &bitmap)
+{
+    m_bitmap = bitmap;
+    Changed();
+}
+
+void BitmapLayer::Paint(QPainter &painter)
+{
+    if (!m_bitmap.isNull()) {
+        const QRectF r = GetAdjustedLocation();
+        const QRect target(QPoint(qFloor(r.left()), qFloor(r.top())),
+                           QPoint(qFloor(r.right()) - 1, qFloor(r.bottom()) - 1));
+        if (target.isValid())
+            painter.drawImage(target, m_bitmap);
+    }
+    PositionedLayer::Paint(painter);
+}
