@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+struct ExamResult;
+struct TQuestionTableItem;
+
+// What the run of a standard exam needs of its window: the view frames, the window's message
+// boxes, the report and the history. The exam window implements it over its frame collection,
+// its reader and its message service; tests implement it with scripted answers.
+class ExamRunHost
+{
+public:
+    virtual ~ExamRunHost() = default;
+
+    // The options of the frames for a new exam.
+    virtual void applyFrameOptions(bool shuffleChoices, bool showAnswerButton, bool calculatorButton) = 0;
+    // Loads the item's question and resolves the frame of its kind first, then clears the
+    // active frame and closes its calculator, shows the question in the new frame (with the
+    // item's response, the caption, and the answer shown exactly in viewAnswers) and makes that
+    // frame the active one. Returns the question's comment line. A failure before the frames
+    // change leaves them as they were.
+    // throws the reader's errors and EUnknownQuestionType
+    virtual QString showQuestion(const TQuestionTableItem &item, const QString &caption, bool viewAnswers) = 0;
+    // The frame of the kind saves its response into the stream and tells its points and summary.
+    virtual void saveResponse(quint8 kind, QByteArray &stream, qint32 &earnedPoints, QString &summary) = 0;
+    virtual QString activeResponseSummary() = 0;
+    virtual QString activeResponseText() = 0;
+    virtual void focusQuestion() = 0;
+    // A screen without question: the active frame becomes none (it keeps its question).
+    virtual void hideFrame() = 0;
+    // The end of an exam: calculators closed, every frame cleared and switched to show the
+    // correct answer and its Show Answer button.
+    virtual void showAnswersInFrames() = 0;
+
+    // Yes/No warning of the exam window captioned "Orvanta Manager"; true for Yes.
+    virtual bool askYesNo(const QString &text, bool defaultNo) = 0;
+    // Information box of the exam window captioned "Orvanta Manager".
+    virtual void information(const QString &text) = 0;
+    // Closes every dialog open over the exam window (confirmations, answer dialogs) so that
+    // nothing is left working on a frame the end of the exam clears.
+    virtual void closeChildDialogs() = 0;
+
+    // The result of a finished exam: the score report is built from it, the history record
+    // appended and the answers block written.
+    virtual void examFinished(const ExamResult &result) = 0;
+    // Called whenever the visible state changed (screen, shown item, clock label).
+    virtual void refresh() = 0;
+    virtual QDateTime currentDateTime() = 0;
+};

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "ExamClock.h"
+#include "ExamScoring.h"
+#include "ExamTable.h"
+#include "ItemReviewRows.h"
+#include "ManagerOptions.h"
+
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+class ExamRunHost;
+
+// The run of a standard exam without its widgets: the item table and display order, the review
+// rows, the review subset, the current screen and position, the clock, and every command of the
+// exam window that works on them. The window turns clicks into calls here and shows the state
+// after ExamRunHost::refresh().
+//
+// Screens: 1 idle, 2 start screen, 3 question, 4 review grid, 9 score report (5 to 8 belong to
+// case-study exams).
+class ExamRunState
+{
+public:
+    enum class EndResult { Stayed, Finished, CloseWindow };
+
+    explicit ExamRunState(ExamRunHost &host);
+    ExamRunState(const ExamRunState &) = delete;
+    ExamRunState &operator=(const ExamRunState &) = delete;
+
+    // The file's properties, read when the exam file is opened.
+    void setFileProperties(const QString &examNumber, const QString &examTitle, qint32 passingScore,
+                           qint32 timeLimit, bool showDescription);
+    void setOptions(const TManagerOptions &options) { m_options = options; }
+    void setShuffle(ExamItemTable::Shuffle shuffle) { m_table.setShuffle(std::move(shuffle)); }
+    std::vector<ExamSection> &SectionList() { return m_sections; }
+
+    // Builds the item table for the dialog's choices and starts the exam. Anything but Built
+    // leaves no exam running; BuildFailureText gives the box's text.
+    // throws UnshowableQuestionError and the reader's errors
+    ExamItemTable::BuildResult ApplyStartOptions(const TStartExamOptions &options, ExamItemSource &source);
+
+    // Commands of the window.
+    void cmdPreviousClick();
+    void cmdNextClick();
+    void cmdReviewClick();
+    void ItemReviewActivate(int row);
+    void cmdReviewAllClick();
+    void cmdReviewMarkedClick();
+    void cmdReviewIncompleteClick();
+    void cmdViewAnswersClick();
+    void cmdScoreReportClick();
+    EndResult cmdEndExamClick();
+    void cmdPauseClick();
+    void tmTimeLimitTimer();
+    void setMarkChecked(bool value) { m_markChecked = value; }
+    // The close question; true when the window may close.
+    bool FormCloseQuery();
+    // Discards the run: clock stopped, tables and rows emptied, idle screen.
+    void CloseRun();
+
+    void ShowItem(int position);
+    void SaveCurrentItem();
+    void FinishExam();
+    void SetScreen(int state);
+
+    // State the window shows.
+    int Screen() const { return m_screen; }
+    bool ViewAnswers() const { return m_viewAnswers; }
+    int CurrentItem() const { return m_currentItem; }
+    bool SubsetActive() const { return m_subsetActive; }
+    int SubsetPosition() const { return m_subsetPosition; }
+    const QList<qint32> &ReviewSubset() const { return m_reviewSubset; }
+    // The display position of the item shown, -1 none.
+    int shownPosition() const;
+    int gridSelection() const { return m_gridSelection; }
+    bool isMarkChecked() const { return m_markChecked; }
+    bool isPreviousEnabled() const { return m_previousEnabled; }
+    bool isNextEnabled() const { return m_nextEnabled; }
+    QString previousCaption() const;
+    const QString &endExamCaption() const { return m_endExamCaption; }
+    const QString &caption() const { return m_caption; }
+    const QString &commentLine() const { return m_commentLine; }
+    const QString &userResponseText() const { return m_userResponseText; }
+    bool isUserResponseCorrect() const { return m_userResponseCorrect; }
+    const TStartExamOptions &StartOptions() const { return m_startOptions; }
+    const TManagerOptions &options() const { return m_options; }
+
+    ExamItemTable &table() { return m_table; }
+    const ExamItemTable &table() const { return m_table; }
+    ItemReviewRows &rows() { return m_rows; }
+    const ItemReviewRows &rows() const { return m_rows; }
+    ExamClock &clock() { return m_clock; }
+    const ExamClock &clock() const { return m_clock; }
+    const ExamResult &result() const { return m_result; }
+
+private:
+    void startExam();
+    void showPositionChecked(int position);
+    void startSubset(bool marked);
+    // Asks a question of the running exam; false unless Yes was answered and the same run is
+    // still going (a clock expiry may have ended it while the box was open).
+    bool confirmWhileRunning(const QString &text, bool defaultNo);
+    void expire();
+
+    ExamRunHost &m_host;
+    TManagerOptions m_options;
+    ExamItemTable m_table;
+    ItemReviewRows m_rows;
+    ExamClock m_clock;
+    std::vector<ExamSection> m_sections;
+    TStartExamOptions m_startOptions;
+    ExamResult m_result;
+
+    QString m_examNumber;
+    QString m_examTitle;
+    qint32 m_passingScore = 0;
+    qint32 m_fileTimeLimit = 0;
+    bool m_showDescription = false;
+
+    int m_screen = 1;
+    int m_currentItem = -1;
+    QList<qint32> m_reviewSubset;
+    int m_subsetPosition = -1;
+    bool m_subsetActive = false;
+    bool m_viewAnswers = false;
+    quint64 m_runSerial = 0; // moves at every start, end and close of a run
+    int m_gridSelection = -1;
+    bool m_markChecked = false;
+    bool m_previousEnabled = false;
+    bool m_nextEnabled = false;
+    QString m_endExamCaption;
+    QString m_caption;
+    QString m_commentLine;
+    QString m_userResponseText;
+    bool m_userResponseCorrect = false;
+};
