@@ -1,0 +1,198 @@
+// The layouts of create a tree (kind 4) and build list and reorder (kind 5).
+
+#include "QuestionLayouts.h"
+
+#include "LayoutIO.h"
+#include "OXAStream.h"
+
+namespace {
+
+constexpr qint64 IntegerBytes = 4;
+constexpr qint64 StringBytes = 4;  // the smallest string: its length alone
+
+TreeNode readNode(QIODevice &stream, qint32 index)
+{
+    TreeNode node;
+    node.Caption = ReadString(stream);
+    node.Shape = ReadInteger(stream);
+    node.AcceptsChoices = ReadBoolean(stream);
+    node.Parent = ReadInteger(stream);
+    if (node.Shape < 0 || node.Shape >= TreeNodeShapeCount)
+        node.Shape = 0;
+    if (node.Parent < -1 || node.Parent >= index)
+        node.Parent = -1;
+    return node;
+}
+
+// Reads an Int32 count and that many Int32 indexes, keeping those below limit.
+QList<qint32> readIndexList(LayoutReader &reader, qsizetype limit)
+{
+    const qint32 count = reader.readCount(IntegerBytes);
+    QList<qint32> indexes;
+    for (qint32 i = 0; i < count; ++i) {
+        const qint32 index = ReadInteger(reader.stream());
+        if (index >= 0 && index < limit)
+            indexes.append(index);
+    }
+    return indexes;
+}
+
+void writeIndexList(QIODevice &stream, const QList<qint32> &indexes)
+{
+    WriteInteger(stream, static_cast<qint32>(indexes.size()));
+    for (const qint32 index : indexes)
+        WriteInteger(stream, index);
+}
+
+QList<qint32> readNodePerChoice(LayoutReader &reader, const TreeQuestionStructure &structure)
+{
+    const qint32 count = reader.readCount(IntegerBytes);
+    const qsizetype choices = structure.Choices.size();
+    QList<qint32> nodeOfChoice;
+    for (qint32 i = 0; i < count; ++i) {
+        const qint32 node = ReadInteger(reader.stream());
+        if (i < choices)
+            nodeOfChoice.append(node >= 0 && node < structure.Nodes.size() ? node : -1);
+    }
+    while (nodeOfChoice.size() < choices)
+        nodeOfChoice.append(-1);
+    return nodeOfChoice;
+}
+
+QList<QList<qint32>> readChoicesPerNode(LayoutReader &reader, const TreeQuestionStructure &structure)
+{
+    const qint32 count = reader.readCount(IntegerBytes);
+    const qsizetype nodes = structure.Nodes.size();
+    QList<QList<qint32>> choicesOfNode;
+    for (qint32 i = 0; i < count; ++i) {
+        QList<qint32> choices = readIndexList(reader, structure.Choices.size());
+        if (i < nodes)
+            choicesOfNode.append(choices);
+    }
+    while (choicesOfNode.size() < nodes)
+        choicesOfNode.append(QList<qint32>());
+    return choicesOfNode;
+}
+
+} // namespace
+
+std::optional<TreeQuestionStructure> ReadTreeQuestionStructure(const QByteArray &stream, bool isTreeForm)
+{
+    if (stream.isEmpty())
+        return std::nullopt;
+    LayoutReader reader(stream);
+    TreeQuestionStructure structure;
+    structure.IsTreeForm = isTreeForm;
+    if (isTreeForm) {
+        // caption, shape, accepts choices, parent
+        const qint32 nodes = reader.readCount(StringBytes + IntegerBytes + 1 + IntegerBytes);
+        for (qint32 i = 0; i < nodes; ++i)
+            structure.Nodes.append(readNode(reader.stream(), i));
+    }
+    const qint32 choices = reader.readCount(StringBytes);
+    for (qint32 i = 0; i < choices; ++i)
+        structure.Choices.append(ReadString(reader.stream()));
+    structure.Trailing = reader.takeRest();
+    return structure;
+}
+
+QByteArray WriteTreeQuestionStructure(const TreeQuestionStructure &structure)
+{
+    LayoutWriter writer;
+    QIODevice &stream = writer.stream();
+    if (structure.IsTreeForm) {
+        WriteInteger(stream, static_cast<qint32>(structure.Nodes.size()));
+        for (const TreeNode &node : structure.Nodes) {
+            WriteString(node.Caption, stream);
+            WriteInteger(stream, node.Shape);
+            WriteBoolean(stream, node.AcceptsChoices);
+            WriteInteger(stream, node.Parent);
+        }
+    }
+    WriteInteger(stream, static_cast<qint32>(structure.Choices.size()));
+    for (const QString &choice : structure.Choices)
+        WriteString(choice, stream);
+    writer.writeRaw(structure.Trailing);
+    return writer.bytes();
+}
+
+TreeAnswerForm GetTreeAnswerForm(bool isTreeForm, quint8 dragType, bool reorderOnly)
+{
+    if (dragType > 1)
+        return TreeAnswerForm::None;
+    if (!isTreeForm)
+        return reorderOnly ? TreeAnswerForm::CorrectOrder : TreeAnswerForm::CorrectList;
+    return dragType == 0 ? TreeAnswerForm::NodePerChoice : TreeAnswerForm::ChoicesPerNode;
+}
+
+TreeQuestionAnswer ResetTreeQuestionAnswer(TreeAnswerForm form, const TreeQuestionStructure &structure)
+{
+    TreeQuestionAnswer answer;
+    answer.Form = form;
+    switch (form) {
+    case TreeAnswerForm::NodePerChoice:
+        answer.NodeOfChoice.fill(-1, structure.Choices.size());
+        break;
+    case TreeAnswerForm::ChoicesPerNode:
+        answer.ChoicesOfNode.resize(structure.Nodes.size());
+        break;
+    case TreeAnswerForm::CorrectOrder:
+        for (qint32 i = 0; i < structure.Choices.size(); ++i)
+            answer.Order.append(i);
+        break;
+    case TreeAnswerForm::CorrectList:
+    case TreeAnswerForm::None:
+        break;
+    }
+    return answer;
+}
+
+std::optional<TreeQuestionAnswer> ReadTreeQuestionAnswer(const QByteArray &stream, TreeAnswerForm form,
+                                                         const TreeQuestionStructure &structure)
+{
+    if (stream.isEmpty())
+        return std::nullopt;
+    LayoutReader reader(stream);
+    TreeQuestionAnswer answer;
+    answer.Form = form;
+    switch (form) {
+    case TreeAnswerForm::NodePerChoice:
+        answer.NodeOfChoice = readNodePerChoice(reader, structure);
+        break;
+    case TreeAnswerForm::ChoicesPerNode:
+        answer.ChoicesOfNode = readChoicesPerNode(reader, structure);
+        break;
+    case TreeAnswerForm::CorrectList:
+    case TreeAnswerForm::CorrectOrder:
+        answer.Order = readIndexList(reader, structure.Choices.size());
+        break;
+    case TreeAnswerForm::None:
+        break;
+    }
+    answer.Trailing = reader.takeRest();
+    return answer;
+}
+
+QByteArray WriteTreeQuestionAnswer(const TreeQuestionAnswer &answer)
+{
+    LayoutWriter writer;
+    QIODevice &stream = writer.stream();
+    switch (answer.Form) {
+    case TreeAnswerForm::NodePerChoice:
+        writeIndexList(stream, answer.NodeOfChoice);
+        break;
+    case TreeAnswerForm::ChoicesPerNode:
+        WriteInteger(stream, static_cast<qint32>(answer.ChoicesOfNode.size()));
+        for (const QList<qint32> &choices : answer.ChoicesOfNode)
+            writeIndexList(stream, choices);
+        break;
+    case TreeAnswerForm::CorrectList:
+    case TreeAnswerForm::CorrectOrder:
+        writeIndexList(stream, answer.Order);
+        break;
+    case TreeAnswerForm::None:
+        break;
+    }
+    writer.writeRaw(answer.Trailing);
+    return writer.bytes();
+}
