@@ -1,0 +1,416 @@
+#include "OXAReader.h"
+
+#include "FileErrors.h"
+#include "OXACrc.h"
+#include "OXAExams.h"
+#include "OXAExceptions.h"
+#include "OXAQuestions.h"
+#include "OXAReadChecks.h"
+#include "OXAStream.h"
+
+#include <BuiltInStyles.h>
+#include <CodePage.h>
+#include <RVPropertyList.h>
+#include <RVStyle.h>
+
+#include <QFile>
+
+#include <algorithm>
+#include <limits>
+
+#include <sys/file.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The smallest records the exams record can hold, for checking counts against the file.
+constexpr qint64 minimumExamRecord = 1 + 4;
+constexpr qint64 minimumBlockRecord = 1 + 4 + 4;
+// Kind, section, complexity, exhibit count, two block lengths, the smallest class part.
+constexpr qint64 minimumQuestionRecord = 1 + 4 + 4 + 4 + 4 + 4 + 7;
+constexpr qint64 minimumSectionRecord = 4 + 4;
+
+qint32 saturate(qint64 value)
+{
+    return qint32(std::clamp<qint64>(value, std::numeric_limits<qint32>::min(),
+                                     std::numeric_limits<qint32>::max()));
+}
+
+// Questions of a question set or testlet, after its count: offsets of their kind bytes.
+void indexQuestions(QIODevice &stream, TOffsetList &offsets, TIntArray *sectionIds)
+{
+    const qint32 count = OXAReadChecks::ReadCount(stream, minimumQuestionRecord);
+    offsets.clear();
+    if (sectionIds)
+        sectionIds->clear();
+    for (qint32 i = 0; i < count; ++i) {
+        offsets.append(stream.pos());
+        const quint8 type = ReadByte(stream);
+        const qint32 sectionId = GetQuestionClass(type).SkipInStream(stream);
+        if (sectionIds)
+            sectionIds->append(sectionId);
+    }
+}
+
+// TQuestionSet.IndexInStream and TTestlet.IndexInStream: returns the block's time limit.
+qint32 indexBlock(QIODevice &stream, quint8 kind, TOffsetList &offsets)
+{
+    const qint32 timeLimit = ReadInteger(stream);
+    if (GetQuestionBlockClass(kind).ClassId == TQuestionBlockClass::Id::Testlet)
+        TTestlet::SkipBody(stream, nullptr);
+    indexQuestions(stream, offsets, nullptr);
+    return timeLimit;
+}
+
+// TCaseStudyExam.IndexInStream, with the empty question sets dropped at the end.
+void indexCaseStudyExam(QIODevice &stream, TOffsetItem &item)
+{
+    const qint32 count = OXAReadChecks::ReadCount(stream, minimumBlockRecord);
+    item.Blocks.clear();
+    qint64 timeLimit = 0;
+    for (qint32 i = 0; i < count; ++i) {
+        TBlockOffsetItem block;
+        block.Offset = stream.pos();
+        block.Kind = ReadByte(stream);
+        block.TimeLimit = indexBlock(stream, block.Kind, block.QuestionOffsets);
+        timeLimit += block.TimeLimit;
+        item.Blocks.append(block);
+    }
+    for (int i = int(item.Blocks.size()) - 1; i >= 0; --i) {
+        const TBlockOffsetItem &block = item.Blocks.at(i);
+        if (block.Kind == 0 && block.QuestionOffsets.isEmpty()) {
+            timeLimit -= block.TimeLimit;
+            DeleteBlockOffset(item.Blocks, i);
+        }
+    }
+    item.TimeLimit = saturate(timeLimit);
+}
+
+} // namespace
+
+// ---- construction ------------------------------------------------------------------------
+
+TOXAReader::TOXAReader(QIODevice *stream, std::unique_ptr<QFile> file, const QString &fileName)
+    : m_file(std::move(file))
+    , m_stream(stream)
+    , m_fileName(fileName)
+{
+}
+
+TOXAReader::~TOXAReader() = default;
+
+std::unique_ptr<TOXAReader> TOXAReader::CreateFromFile(const QString &fileName)
+{
+    auto file = std::make_unique<QFile>(fileName);
+    if (!file->open(QIODevice::ReadOnly))
+        throw EFOpenError(file->errorString());
+    // Writers take an exclusive lock; while we hold ours, none can.
+    if (::flock(file->handle(), LOCK_SH | LOCK_NB) != 0)
+        throw EFOpenError(qt_error_string(errno));
+    QIODevice *stream = file.get();
+    return std::unique_ptr<TOXAReader>(new TOXAReader(stream, std::move(file), fileName));
+}
+
+std::unique_ptr<TOXAReader> TOXAReader::CreateFromStream(QIODevice &stream)
+{
+    stream.seek(0);
+    return std::unique_ptr<TOXAReader>(new TOXAReader(&stream, nullptr, u"(none)"_s));
+}
+
+void TOXAReader::DoProgress() const
+{
+    if (m_onProgress)
+        m_onProgress(m_stream->size(), m_stream->pos());
+}
+
+// ---- sequential reading ------------------------------------------------------------------
+
+quint8 TOXAReader::ReadHeader()
+{
+    if (ReadByte(*m_stream) != 0x85)
+        throw EIncorrectFileFormat();
+    if (ReadByte(*m_stream) != 0xA8)
+        throw EIncorrectFileFormat();
+    const int major = ReadByte(*m_stream);
+    const int minor = ReadByte(*m_stream);
+    if (major * 10 + minor > 11)
+        throw ENextFileFormatVersion();
+    m_fileKind = ReadByte(*m_stream);
+    DoProgress();
+    return m_fileKind;
+}
+
+ReaderProperties TOXAReader::readProperties()
+{
+    ReaderProperties properties;
+    properties.ExamNumber = ReadScrambledString(*m_stream);
+    properties.ExamTitle = ReadScrambledString(*m_stream);
+    properties.PassingScore = ReadInteger(*m_stream);
+    properties.TimeLimit = ReadInteger(*m_stream);
+    properties.FileVersion = ReadScrambledString(*m_stream);
+    properties.CreatedDate = ReadDouble(*m_stream);
+    properties.CreatedTime = ReadDouble(*m_stream);
+    properties.ModifiedDate = ReadDouble(*m_stream);
+    properties.ModifiedTime = ReadDouble(*m_stream);
+    properties.ShowDescription = ReadBoolean(*m_stream);
+    properties.HasPassword = ReadBoolean(*m_stream);
+    if (properties.HasPassword)
+        SkipBlock(*m_stream);
+    return properties;
+}
+
+void TOXAReader::ReadRawBlock(QByteArray &target)
+{
+    target.clear();
+    ReadBlock(*m_stream, target);
+    DoProgress();
+}
+
+void TOXAReader::SkipRawBlock()
+{
+    SkipBlock(*m_stream);
+}
+
+void TOXAReader::ReadStyles(TRVStyle &styles)
+{
+    QByteArray payload;
+    ReadScrambledBlock(*m_stream, payload);
+    if (payload.isEmpty())
+        RestoreBuiltInStyles(styles);
+    else
+        loadStylesRecord(styles, payload);
+    DoProgress();
+}
+
+void TOXAReader::SkipStyles()
+{
+    SkipBlock(*m_stream);
+}
+
+QByteArray TOXAReader::ReadDescription()
+{
+    QByteArray document;
+    ReadScrambledBlock(*m_stream, document);
+    DoProgress();
+    return document;
+}
+
+void TOXAReader::SkipDescription()
+{
+    SkipBlock(*m_stream);
+}
+
+QList<ReaderSection> TOXAReader::readSections()
+{
+    const qint32 count = OXAReadChecks::ReadCount(*m_stream, minimumSectionRecord);
+    QList<ReaderSection> sections;
+    for (qint32 i = 0; i < count; ++i) {
+        ReaderSection section;
+        section.Id = ReadInteger(*m_stream);
+        section.Name = ReadScrambledString(*m_stream);
+        sections.append(section);
+    }
+    return sections;
+}
+
+void TOXAReader::BuildIndex()
+{
+    const qint32 count = OXAReadChecks::ReadCount(*m_stream, minimumExamRecord);
+    m_index.clear();
+    for (qint32 i = 0; i < count; ++i) {
+        const quint8 kind = ReadByte(*m_stream);
+        const TExamClass &examClass = GetExamClass(kind);
+        TOffsetItem item;
+        if (examClass.ClassId == TExamClass::Id::CaseStudy)
+            indexCaseStudyExam(*m_stream, item);
+        else
+            indexQuestions(*m_stream, item.QuestionOffsets, &item.SectionIds);
+        m_index.append(item);
+    }
+}
+
+void TOXAReader::ReadTrailer()
+{
+    const qint64 position = m_stream->pos();
+    if (qint64(ReadInteger(*m_stream)) != position)
+        throw EIncorrectFileFormat();
+}
+
+// ---- index queries -----------------------------------------------------------------------
+
+int TOXAReader::BlockCount(int exam) const
+{
+    return int(m_index.at(exam).Blocks.size());
+}
+
+int TOXAReader::QuestionCount(int exam, int block) const
+{
+    const TOffsetItem &item = m_index.at(exam);
+    if (block < 0)
+        return int(item.QuestionOffsets.size());
+    return int(item.Blocks.at(block).QuestionOffsets.size());
+}
+
+qint32 TOXAReader::SectionIdOf(int exam, int question) const
+{
+    return m_index.at(exam).SectionIds.at(question);
+}
+
+qint32 TOXAReader::ExamTimeLimit(int exam) const
+{
+    return m_index.at(exam).TimeLimit;
+}
+
+qint32 TOXAReader::BlockTimeLimit(int exam, int block)
+{
+    const TBlockOffsetItem &item = m_index.at(exam).Blocks.at(block);
+    if (item.Kind != 0)
+        return 0;
+    Seek(item.Offset);
+    ReadByte(*m_stream);
+    return ReadInteger(*m_stream);
+}
+
+TOffsetItem TOXAReader::GetExamIndex(int exam) const
+{
+    return m_index.at(exam);
+}
+
+int TOXAReader::TotalQuestionCount() const
+{
+    if (m_fileKind != 0)
+        return 0;
+    int total = 0;
+    for (const TOffsetItem &item : m_index)
+        total += int(item.QuestionOffsets.size());
+    return total;
+}
+
+int TOXAReader::CountInSections(const TIntArray &ids) const
+{
+    if (m_fileKind != 0)
+        return 0;
+    int count = 0;
+    for (const TOffsetItem &item : m_index) {
+        for (const qint32 id : item.SectionIds) {
+            if (ids.contains(id))
+                ++count;
+        }
+    }
+    return count;
+}
+
+void TOXAReader::Seek(qint64 offset)
+{
+    if (!m_stream->seek(offset))
+        throw EReadError();
+}
+
+qint64 TOXAReader::FileSize() const
+{
+    return m_stream->size();
+}
+
+// ---- on-demand loads ---------------------------------------------------------------------
+
+std::unique_ptr<TQuestion> TOXAReader::loadQuestionAt(qint64 offset)
+{
+    Seek(offset);
+    const quint8 type = ReadByte(*m_stream);
+    std::unique_ptr<TQuestion> question = GetQuestionClass(type).Create(type);
+    question->ReadFromStream(*m_stream);
+    return question;
+}
+
+std::unique_ptr<TQuestion> TOXAReader::LoadQuestion(int exam, int question)
+{
+    return loadQuestionAt(m_index.at(exam).QuestionOffsets.at(question));
+}
+
+std::unique_ptr<TQuestion> TOXAReader::LoadBlockQuestion(int exam, int block, int question)
+{
+    return loadQuestionAt(m_index.at(exam).Blocks.at(block).QuestionOffsets.at(question));
+}
+
+std::unique_ptr<TTestlet> TOXAReader::LoadTestlet(int exam, int block)
+{
+    const TBlockOffsetItem &item = m_index.at(exam).Blocks.at(block);
+    if (item.Kind != 1)
+        return nullptr;
+    Seek(item.Offset);
+    const quint8 kind = ReadByte(*m_stream);
+    auto testlet = std::make_unique<TTestlet>(kind);
+    testlet->SetTimeLimit(ReadInteger(*m_stream));
+    testlet->ReadBody(*m_stream);
+    return testlet;
+}
+
+quint32 TOXAReader::Crc32() const
+{
+    return Crc32Stream(*m_stream);
+}
+
+// ---- small routines ----------------------------------------------------------------------
+
+int CountSectionQuestions(const TOXAReader &reader, qint32 id)
+{
+    return reader.CountInSections(TIntArray{id});
+}
+
+void DeleteBlockOffset(TBlockOffsetArray &blocks, int index)
+{
+    blocks.removeAt(index);
+}
+
+QString GetAnswerDataText(const TQuestion &question)
+{
+    return CodePage::decodeAnsi(question.AnswerData());
+}
+
+int TextSizeStep(int textSize)
+{
+    switch (textSize) {
+    case 0:
+        return -2;
+    case 2:
+        return 1;
+    case 3:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+BuiltInTextSizes SaveBuiltInTextSizes(const TRVStyle &styles)
+{
+    BuiltInTextSizes sizes{};
+    const auto &text = styles.TextStyles();
+    for (size_t i = 0; i < sizes.size() && i < text.size(); ++i)
+        sizes[i] = text[i].Size;
+    return sizes;
+}
+
+void ApplyTextSize(TRVStyle &styles, const BuiltInTextSizes &designed, int textSize)
+{
+    const int step = TextSizeStep(textSize);
+    auto &text = styles.TextStyles();
+    for (size_t i = 0; i < designed.size() && i < text.size(); ++i)
+        text[i].Size = designed[i];
+
+    // The marker font is held in pixels at 96 per inch: 10 + step points, rounded.
+    const int markerPoints = 10 + step;
+    const int markerHeight = (markerPoints * 96 + 36) / 72;
+    auto &lists = styles.ListStyles();
+    const auto setMarker = [&lists, markerHeight](size_t list, size_t level) {
+        if (list < lists.size() && level < lists[list].Levels.size())
+            lists[list].Levels[level].FontHeight = markerHeight;
+    };
+    setMarker(RVBuiltIn::Numbering, 0);
+    setMarker(RVBuiltIn::Choices, 0);
+    setMarker(RVBuiltIn::Instructions, 0);
+    setMarker(RVBuiltIn::Instructions, 1);
+
+    for (TFontInfo &font : text)
+        font.Size += step;
+}
