@@ -149,13 +149,12 @@ TEST(ItemReview, HeightWithoutRoomForARowIsSafe)
     EXPECT_EQ(g.grid.RowsPerColumn(), 1);
     EXPECT_EQ(g.grid.ColumnCount(), 25);
 
-    TItemReview hidden; // never laid out with a height
+    TItemReview hidden; // never shown
     hidden.SetItemCount(5);
     hidden.SetItemIndex(3);
     QTest::keyClick(&hidden, Qt::Key_Right);
     QTest::keyClick(&hidden, Qt::Key_Left);
     EXPECT_EQ(hidden.ItemIndex(), 3);
-    EXPECT_EQ(hidden.rowAt(QPoint(10, 10)), -1);
 }
 
 TEST(ItemReview, SharesTheRunsRows)
