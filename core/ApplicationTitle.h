@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// The program's own name, "Orvanta Designer" or "Orvanta Manager", set once by the program's
+// entry. Message boxes and the About box take their caption from here, never from a window
+// title. Empty until the entry sets it.
+void SetApplicationTitle(const QString &title);
+QString ApplicationTitle();

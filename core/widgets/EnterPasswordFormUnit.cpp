@@ -1,0 +1,131 @@
+#include "EnterPasswordFormUnit.h"
+
+#include "OXAMessageDialog.h"
+
+#include <HelpSystem.h>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int typedPasswordLimit = 30;
+constexpr int fileNameWidth = 230;
+
+} // namespace
+
+TEnterPasswordForm::TEnterPasswordForm(QWidget *parent)
+    : TUIStateForm(parent)
+{
+    setObjectName(u"EnterPasswordForm"_s);
+    setWindowTitle(u"Password"_s);
+    setFont(QFont(u"Tahoma"_s, 8));
+    createControls();
+    setFixedSize(316, 121);
+}
+
+void TEnterPasswordForm::createControls()
+{
+    auto *picture = new QLabel(this);
+    picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+    picture->setAlignment(Qt::AlignTop);
+    lblPrompt = new QLabel(u"Enter password to open file"_s, this);
+    lblPrompt->setWordWrap(true);
+    stFileName = new QLabel(this);
+    stFileName->setObjectName(u"stFileName"_s);
+    auto *lblPassword = new QLabel(u"&Password:"_s, this);
+    txtPassword = new QLineEdit(this);
+    txtPassword->setObjectName(u"txtPassword"_s);
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setMaxLength(typedPasswordLimit);
+    lblPassword->setBuddy(txtPassword);
+    cmdOK = new QPushButton(u"OK"_s, this);
+    cmdOK->setObjectName(u"cmdOK"_s);
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(u"Cancel"_s, this);
+    cmdCancel->setObjectName(u"cmdCancel"_s);
+    HelpSystem::setHelpContext(txtPassword, 538);
+    HelpSystem::setHelpContext(cmdOK, 539);
+    HelpSystem::setHelpContext(cmdCancel, 540);
+
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(picture, 0, 0, 3, 1);
+    layout->addWidget(lblPrompt, 0, 1, 1, 2);
+    layout->addWidget(stFileName, 1, 1, 1, 2);
+    layout->addWidget(lblPassword, 2, 1);
+    layout->addWidget(txtPassword, 2, 2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    layout->addLayout(buttons, 3, 0, 1, 3);
+
+    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TEnterPasswordForm::SetExpectedPassword(const QString &password)
+{
+    m_expectedPassword = password;
+    // A stored password may be longer than what the edit lets one type for a new password.
+    txtPassword->setMaxLength(std::max<int>(typedPasswordLimit, int(password.size())));
+}
+
+void TEnterPasswordForm::SetFileName(const QString &fileName)
+{
+    stFileName->setText(QFontMetrics(font()).elidedText(fileName, Qt::ElideMiddle, fileNameWidth));
+    stFileName->setToolTip(fileName);
+}
+
+void TEnterPasswordForm::UseAdministratorTexts()
+{
+    setWindowTitle(u"Administration Protect"_s);
+    lblPrompt->setText(u"This action protected by administrator. You have to enter password to continue."_s);
+    stFileName->clear();
+    stFileName->hide();
+}
+
+bool TEnterPasswordForm::FormCloseQuery()
+{
+    if (txtPassword->text() == m_expectedPassword)
+        return true;
+    WarningBox(this, u"The password is incorrect. Please retype the password. "
+                     u"Letters in passwords must be typed using correct case."_s);
+    txtPassword->clear();
+    if (txtPassword->isVisible() && txtPassword->isEnabled())
+        txtPassword->setFocus();
+    return false;
+}
+
+void TEnterPasswordForm::done(int result)
+{
+    if (result == Accepted && !FormCloseQuery())
+        return;
+    TUIStateForm::done(result);
+}
+
+bool AskFilePassword(QWidget *owner, const QString &expectedPassword, const QString &fileName)
+{
+    TEnterPasswordForm dialog(owner);
+    dialog.SetExpectedPassword(expectedPassword);
+    dialog.SetFileName(fileName);
+    return messageService().execDialog(dialog) == QDialog::Accepted;
+}
+
+bool AskAdministratorPassword(QWidget *owner, const QString &expectedPassword)
+{
+    TEnterPasswordForm dialog(owner);
+    dialog.UseAdministratorTexts();
+    dialog.SetExpectedPassword(expectedPassword);
+    return messageService().execDialog(dialog) == QDialog::Accepted;
+}

@@ -1,0 +1,164 @@
+#include "MessageService.h"
+
+#include "OXAMessageDialog.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+
+namespace {
+
+// A standard box that moves itself once, when it is first shown, to the centre of its owner.
+class CenteredMessageBox final : public QMessageBox
+{
+    Q_OBJECT
+
+public:
+    CenteredMessageBox(QWidget *owner, const QString &text, const QString &caption, unsigned flags)
+        : QMessageBox(iconOf(flags), caption, text, NoButton, owner)
+        , m_owner(owner)
+    {
+        addButtons(flags);
+    }
+
+    int resultCode() const
+    {
+        const auto *button = clickedButton();
+        if (button == m_yes)
+            return IDYES;
+        if (button == m_no)
+            return IDNO;
+        if (button == m_cancel)
+            return IDCANCEL;
+        return IDOK;
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        if (m_isPlaced)
+            return;
+        m_isPlaced = true;
+        QScreen *screen = m_owner ? m_owner->screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        const QRect ownerRect = m_owner ? m_owner->frameGeometry() : screen->availableGeometry();
+        move(CenteredBoxPosition(ownerRect, frameGeometry().size(), screen->availableGeometry()));
+    }
+
+private:
+    static Icon iconOf(unsigned flags)
+    {
+        switch (flags & MessageBoxFlags::IconMask) {
+        case MessageBoxFlags::IconError:
+            return Critical;
+        case MessageBoxFlags::IconWarning:
+            return Warning;
+        case MessageBoxFlags::IconInformation:
+            return Information;
+        default:
+            return NoIcon;
+        }
+    }
+
+    void addButtons(unsigned flags)
+    {
+        QList<QPushButton *> buttons;
+        switch (flags & MessageBoxFlags::ButtonMask) {
+        case MessageBoxFlags::YesNoCancel:
+            m_cancel = addButton(Cancel);
+            m_yes = addButton(Yes);
+            m_no = addButton(No);
+            buttons = {m_yes, m_no, m_cancel};
+            break;
+        case MessageBoxFlags::YesNo:
+            m_yes = addButton(Yes);
+            m_no = addButton(No);
+            buttons = {m_yes, m_no};
+            break;
+        default:
+            buttons = {addButton(Ok)};
+            break;
+        }
+        const qsizetype defaultIndex = (flags & MessageBoxFlags::DefaultMask) >> 8;
+        setDefaultButton(buttons.value(defaultIndex, buttons.first()));
+    }
+
+    QWidget *m_owner;
+    QPushButton *m_yes = nullptr;
+    QPushButton *m_no = nullptr;
+    QPushButton *m_cancel = nullptr;
+    bool m_isPlaced = false;
+};
+
+class ScreenMessageService final : public MessageService
+{
+public:
+    int showMessageBox(QWidget *owner, const QString &text, const QString &caption, unsigned flags) override
+    {
+        CenteredMessageBox box(owner, text, caption, flags);
+        box.exec();
+        return box.resultCode();
+    }
+
+    int execDialog(QDialog &dialog) override { return dialog.exec(); }
+};
+
+MessageService *&installedService()
+{
+    static MessageService *service = nullptr;
+    return service;
+}
+
+int defaultAnswer(unsigned flags)
+{
+    const unsigned defaultIndex = (flags & MessageBoxFlags::DefaultMask) >> 8;
+    switch (flags & MessageBoxFlags::ButtonMask) {
+    case MessageBoxFlags::YesNoCancel:
+        return defaultIndex == 2 ? IDCANCEL : (defaultIndex == 1 ? IDNO : IDYES);
+    case MessageBoxFlags::YesNo:
+        return defaultIndex == 1 ? IDNO : IDYES;
+    default:
+        return IDOK;
+    }
+}
+
+} // namespace
+
+MessageService &messageService()
+{
+    static ScreenMessageService screenService;
+    MessageService *service = installedService();
+    return service ? *service : screenService;
+}
+
+ScopedMessageService::ScopedMessageService(MessageService &service)
+    : m_previous(installedService())
+{
+    installedService() = &service;
+}
+
+ScopedMessageService::~ScopedMessageService()
+{
+    installedService() = m_previous;
+}
+
+int RecordingMessageService::showMessageBox(QWidget *owner, const QString &text, const QString &caption,
+                                            unsigned flags)
+{
+    m_requests.append(Request{owner, text, caption, flags});
+    return m_answers.isEmpty() ? defaultAnswer(flags) : m_answers.takeFirst();
+}
+
+int RecordingMessageService::execDialog(QDialog &dialog)
+{
+    if (!m_dialogHandler)
+        return QDialog::Rejected;
+    return m_dialogHandler(dialog);
+}
+
+#include "MessageService.moc"
