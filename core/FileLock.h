@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// Holds an advisory lock on an open exam file for as long as the object lives: exclusive
+// while the Designer edits it, shared while the Manager runs an exam from it.
+class FileLock
+{
+public:
+    enum class Mode { Exclusive, Shared };
+
+    FileLock() = default;
+    ~FileLock();
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
+
+    // Opens path and takes the lock without waiting. False when the file cannot be opened
+    // or another holder's lock is in the way; ErrorString then says why.
+    bool Lock(const QString &path, Mode mode);
+    void Unlock();
+    bool IsLocked() const { return m_fd >= 0; }
+    const QString &ErrorString() const { return m_errorString; }
+
+private:
+    int m_fd = -1;
+    QString m_errorString;
+};
