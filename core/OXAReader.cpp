@@ -222,6 +222,7 @@ void TOXAReader::BuildIndex()
         const quint8 kind = ReadByte(*m_stream);
         const TExamClass &examClass = GetExamClass(kind);
         TOffsetItem item;
+        item.Kind = kind;
         if (examClass.ClassId == TExamClass::Id::CaseStudy)
             indexCaseStudyExam(*m_stream, item);
         else

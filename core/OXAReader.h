@@ -32,6 +32,7 @@ using TBlockOffsetArray = QList<TBlockOffsetItem>;
 // One exam of the index. Copies share their lists by reference count.
 struct TOffsetItem
 {
+    quint8 Kind = 0;                // the exam's kind byte: 0 standard, 1 case study
     TBlockOffsetArray Blocks;       // case-study exam only
     TOffsetList QuestionOffsets;    // standard exam only: each question's kind byte
     TIntArray SectionIds;           // standard exam only, parallel to QuestionOffsets
