@@ -2,6 +2,8 @@
 
 #include "ExamClock.h"
 
+#include <OXAUtils.h>
+
 #include <QDateTime>
 
 #include <algorithm>
@@ -24,18 +26,6 @@ QString percentText(qint32 percent)
 
 } // namespace
 
-qint64 RoundQuotientHalfEven(qint64 numerator, qint64 denominator)
-{
-    Q_ASSERT(denominator > 0);
-    const bool negative = numerator < 0;
-    const qint64 magnitude = negative ? -numerator : numerator;
-    qint64 quotient = magnitude / denominator;
-    const qint64 twice = (magnitude % denominator) * 2;
-    if (twice > denominator || (twice == denominator && (quotient & 1) != 0))
-        ++quotient;
-    return negative ? -quotient : quotient;
-}
-
 qint32 ComputeScore(const TQuestionTableItemArray &items)
 {
     PointSums sums;
@@ -46,7 +36,7 @@ qint32 ComputeScore(const TQuestionTableItemArray &items)
     }
     if (sums.max <= 0)
         return 0;
-    const qint64 score = RoundQuotientHalfEven(sums.earned * 1000, sums.max);
+    const qint64 score = RoundHalfEven(sums.earned * 1000, sums.max);
     return qint32(std::clamp<qint64>(score, 0, 1000));
 }
 
@@ -67,7 +57,7 @@ qint32 SectionPercent(const TQuestionTableItemArray &items, qint32 id)
     }
     if (sums.max <= 0)
         return -1;
-    const qint64 percent = RoundQuotientHalfEven(sums.earned * 100, sums.max);
+    const qint64 percent = RoundHalfEven(sums.earned * 100, sums.max);
     return qint32(std::clamp<qint64>(percent, 0, 100));
 }
 

@@ -21,9 +21,6 @@ qint32 CountSectionItems(const TQuestionTableItemArray &items, qint32 id);
 // section's maximum is 0 or less.
 qint32 SectionPercent(const TQuestionTableItemArray &items, qint32 id);
 
-// numerator / denominator rounded half to even; denominator above 0.
-qint64 RoundQuotientHalfEven(qint64 numerator, qint64 denominator);
-
 // "March 5, 2004": English month names, whatever the system's language.
 QString FormatReportDate(const QDate &date);
 // "12:05 PM": the 12-hour clock.

@@ -1,6 +1,6 @@
 #include "ExamTable.h"
 
-#include <QRandomGenerator>
+#include <OXAUtils.h>
 
 #include <algorithm>
 
@@ -18,7 +18,7 @@ QString examLetter(int exam)
 } // namespace
 
 UnshowableQuestionError::UnshowableQuestionError(int exam, int question, quint8 kind)
-    : Exception(u"Question %1 of exam %2 is of a type that cannot be shown (%3). "
+    : EOXAFileException(u"Question %1 of exam %2 is of a type that cannot be shown (%3). "
                 u"The exam cannot be taken."_s
                     .arg(question + 1)
                     .arg(examLetter(exam))
@@ -29,16 +29,6 @@ UnshowableQuestionError::UnshowableQuestionError(int exam, int question, quint8 
 bool IsShowableQuestionKind(quint8 kind)
 {
     return kind <= 9 && kind != 6;
-}
-
-void ShuffleInts(QList<qint32> &values, const std::function<int(int)> &bounded)
-{
-    QList<qint32> work = values;
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        const int r = bounded(int(work.size()));
-        values[i] = work.at(r);
-        work.removeAt(r);
-    }
 }
 
 QString BuildFailureText(ExamItemTable::BuildResult result)
@@ -56,9 +46,7 @@ QString BuildFailureText(ExamItemTable::BuildResult result)
 }
 
 ExamItemTable::ExamItemTable()
-    : m_shuffle([](QList<qint32> &values) {
-          ShuffleInts(values, [](int k) { return int(QRandomGenerator::global()->bounded(k)); });
-      })
+    : m_shuffle([](QList<qint32> &values) { ShuffleIntArray(values); })
 {
 }
 

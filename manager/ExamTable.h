@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Exceptions.h>
+#include <OXAExceptions.h>
 
 #include <QByteArray>
 #include <QList>
@@ -77,7 +77,7 @@ public:
 
 // A question whose kind no view frame shows: such an exam could never be taken to its end, so it
 // is refused before it starts.
-class UnshowableQuestionError : public Exception
+class UnshowableQuestionError : public EOXAFileException
 {
 public:
     UnshowableQuestionError(int exam, int question, quint8 kind);
@@ -96,7 +96,7 @@ public:
 
     ExamItemTable();
 
-    // The shuffle of the program's generator; tests hand in a seeded one.
+    // The order of a randomized table; the program's one generator unless replaced.
     void setShuffle(Shuffle shuffle) { m_shuffle = std::move(shuffle); }
     void setRandomizeQuestions(bool value) { m_randomize = value; }
 
@@ -132,7 +132,3 @@ private:
 
 // The user-visible texts of the build failures.
 QString BuildFailureText(ExamItemTable::BuildResult result);
-
-// A uniform permutation: each remaining entry is drawn with equal chance for every place.
-// bounded(k) returns a number from 0 to k - 1.
-void ShuffleInts(QList<qint32> &values, const std::function<int(int)> &bounded);

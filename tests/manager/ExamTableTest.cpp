@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QRandomGenerator>
+#include <OXAUtils.h>
 
 #include <set>
 
@@ -19,14 +19,6 @@ QList<int> shownNumbers(const ExamItemTable &table)
     for (int p = 0; p < table.count(); ++p)
         numbers.append(table.itemAt(p).MaxPoints);
     return numbers;
-}
-
-ExamItemTable::Shuffle seededShuffle(quint32 seed)
-{
-    auto generator = std::make_shared<QRandomGenerator>(seed);
-    return [generator](QList<qint32> &values) {
-        ShuffleInts(values, [generator](int k) { return int(generator->bounded(k)); });
-    };
 }
 
 } // namespace
@@ -51,7 +43,7 @@ TEST(ExamTable, ExamModeRandomizesTheOrderOnlyNotTheItems)
     FakeExamSource source = numberedSource({{-1, -1, -1, -1, -1, -1, -1, -1}});
     ExamItemTable table;
     table.setRandomizeQuestions(true);
-    table.setShuffle(seededShuffle(7));
+    SetRandomSeed(7);
     ASSERT_EQ(table.BuildExamItems(source, 0), ExamItemTable::BuildResult::Built);
     for (size_t i = 0; i < table.Items().size(); ++i)
         EXPECT_EQ(table.Items()[i].QuestionIndex, int(i));
@@ -111,7 +103,7 @@ TEST(ExamTable, RandomModeStoresDistinctRandomQuestionsInDisplayOrder)
     FakeExamSource source = numberedSource({std::vector<qint32>(15, -1), std::vector<qint32>(25, -1)});
     ExamItemTable table;
     table.setRandomizeQuestions(true);
-    table.setShuffle(seededShuffle(12345));
+    SetRandomSeed(12345);
     ASSERT_EQ(table.BuildRandomItems(source, 10), ExamItemTable::BuildResult::Built);
     ASSERT_EQ(table.count(), 10);
     EXPECT_EQ(table.Order(), (QList<qint32>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
@@ -150,19 +142,4 @@ TEST(ExamTable, QuestionWithoutFrameRefusesTheTable)
     }
     for (quint8 kind : {0, 1, 2, 3, 4, 5, 7, 8, 9})
         EXPECT_TRUE(IsShowableQuestionKind(kind)) << int(kind);
-}
-
-TEST(ExamTable, ShuffleReachesEveryPermutationOfThree)
-{
-    QRandomGenerator generator(99);
-    std::set<QList<qint32>> seen;
-    for (int i = 0; i < 200; ++i) {
-        QList<qint32> values{0, 1, 2};
-        ShuffleInts(values, [&generator](int k) { return int(generator.bounded(k)); });
-        seen.insert(values);
-    }
-    EXPECT_EQ(seen.size(), 6u);
-    QList<qint32> empty;
-    ShuffleInts(empty, [](int) { return 0; });
-    EXPECT_TRUE(empty.isEmpty());
 }

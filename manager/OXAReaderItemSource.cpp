@@ -1,0 +1,41 @@
+#include "OXAReaderItemSource.h"
+
+#include <OXAReader.h>
+#include <OXAStream.h>
+
+int OXAReaderItemSource::ExamCount() const
+{
+    return m_reader.ExamCount();
+}
+
+int OXAReaderItemSource::QuestionCount(int exam) const
+{
+    return m_reader.QuestionCount(exam, -1);
+}
+
+int OXAReaderItemSource::SectionIdOf(int exam, int question) const
+{
+    return m_reader.SectionIdOf(exam, question);
+}
+
+int OXAReaderItemSource::TotalQuestionCount() const
+{
+    return m_reader.TotalQuestionCount();
+}
+
+int OXAReaderItemSource::CountInSections(const QList<qint32> &ids) const
+{
+    return m_reader.CountInSections(ids);
+}
+
+QuestionHeader OXAReaderItemSource::ReadQuestionHeader(int exam, int question)
+{
+    const TOffsetItem index = m_reader.GetExamIndex(exam);
+    m_reader.Seek(index.QuestionOffsets.at(question));
+    QIODevice &stream = m_reader.Stream();
+    QuestionHeader header;
+    header.Kind = ReadByte(stream);
+    header.SectionId = ReadInteger(stream);
+    header.Complexity = ReadInteger(stream);
+    return header;
+}
