@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+class TDropAndConnectQuestion;
+class TImageQuestion;
+class TTreeQuestion;
+
+// The pictures of the picture-based question kinds, for printing and for the answer sections:
+// the picture as the candidate first sees it, the picture of the correct answer, and the picture
+// of a candidate's response (a response stream of the kind's view frame). Each returns a new
+// 32-bit bitmap, or a null image for "nothing".
+//
+// Indexes read from the streams are untrusted: an index outside its list counts as none. Object
+// sizes and picture sizes are bounded before a bitmap is allocated; a picture that would pass
+// the bounds is not drawn (null image).
+//
+// The select-and-place, point-and-shot and hot-area pictures throw PictureError when the
+// background picture cannot be decoded, and EReadError when a stream is shorter than its layout.
+
+// Kind 2, 3 or 9: the background, with the hot areas outlined for kind 9.
+[[nodiscard]] QImage CreateQuestionPicture(const TImageQuestion &question);
+[[nodiscard]] QImage CreateAnswerPicture(const TImageQuestion &question);
+[[nodiscard]] QImage CreateResponsePicture(const TImageQuestion &question, const QByteArray &response);
+
+// Kind 7. throws EReadError
+[[nodiscard]] QImage CreateQuestionPicture(const TDropAndConnectQuestion &question);
+[[nodiscard]] QImage CreateAnswerPicture(const TDropAndConnectQuestion &question);
+[[nodiscard]] QImage CreateResponsePicture(const TDropAndConnectQuestion &question, const QByteArray &response);
+
+// One row of a tree drawn by the host's tree control.
+struct TreePictureNode
+{
+    QString caption;
+    int parent = -1;      // index of an earlier row, -1 for a top-level row
+    int imageIndex = -1;  // picture of the node picture list, -1 for none
+};
+
+struct TreePictureOptions
+{
+    int width = 245;
+    bool showLines = true;    // tree lines, buttons and root lines
+    bool showImages = true;
+    int margin = 4;
+};
+
+// The hidden word-wrapping tree control that the host keeps for drawing tree questions (the
+// document core cannot create controls). The host fills it, every row expanded, and paints it.
+class ITreePicturePainter
+{
+public:
+    virtual ~ITreePicturePainter() = default;
+    // The painted tree: options.width wide and as high as its rows.
+    virtual QImage PaintTree(const QList<TreePictureNode> &nodes, const TreePictureOptions &options) = 0;
+    // Picture 0 (up) or 1 (down) of the host's order-button image list.
+    virtual QImage OrderButtonImage(int index) = 0;
+};
+
+// Kind 4 or 5: the answering area with the choices; a 600 x 1 empty bitmap in the button-face
+// colour when QuestionData is empty. throws EReadError
+[[nodiscard]] QImage CreateQuestionPicture(const TTreeQuestion &question, ITreePicturePainter &painter);
+// The tree or list an answer stream describes (the correct answer or a response of the same
+// layout); nothing when QuestionData or the stream is empty. throws EReadError
+[[nodiscard]] QImage CreateAnswerPicture(const TTreeQuestion &question, const QByteArray &answer,
+                                         ITreePicturePainter &painter);
