@@ -1,0 +1,207 @@
+#include "FillInTheBlankViewFrameUnit.h"
+
+#include "QuestionView.h"
+#include "ViewTables.h"
+
+#include <BuiltInStyles.h>
+#include <CodePage.h>
+#include <OXAQuestions.h>
+#include <QuestionLayouts.h>
+
+#include <QBuffer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextTable>
+#include <QValidator>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int editWidth = 200;
+constexpr int editHeight = 35;
+
+// Refuses what the single-byte code page cannot hold, where it is typed.
+class AnsiValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &) const override
+    {
+        return CodePage::canEncodeAnsi(input) ? Acceptable : Invalid;
+    }
+};
+
+FillInTheBlankQuestionFields fieldsOf(const TFillInTheBlankQuestion &question)
+{
+    FillInTheBlankQuestionFields fields;
+    fields.NumberOfAnswers = question.NumberOfAnswers();
+    fields.TrimResponse = question.TrimResponse();
+    fields.IgnoreMultipleSpaces = question.IgnoreMultipleSpaces();
+    fields.CaseSensitive = question.CaseSensitive();
+    fields.Points = question.Complexity();
+    fields.AnswerData = question.AnswerData();
+    return fields;
+}
+
+} // namespace
+
+TFillInTheBlankViewFrame::TFillInTheBlankViewFrame(QWidget *parent)
+    : QuestionViewFrame(parent)
+    , lblTextWidth(new QLabel(this))
+{
+    setObjectName(u"FillInTheBlankViewFrame"_s);
+    lblTextWidth->setObjectName(u"lblTextWidth"_s);
+    lblTextWidth->hide();
+    connect(rvQuestion, &QuestionView::Resized, this, [this] { AdjustFillField(); });
+    connect(rvQuestion, &QuestionView::Scrolled, this, [this] { AdjustFillField(); });
+}
+
+void TFillInTheBlankViewFrame::ShowQuestion(TQuestion *question, QBuffer *response, const QString &caption,
+                                            bool applyShowAnswer, bool showAnswer)
+{
+    ClearItem();
+    const auto *blankQuestion = dynamic_cast<const TFillInTheBlankQuestion *>(question);
+    if (applyShowAnswer)
+        SetShowAnswer(showAnswer);
+    if (blankQuestion == nullptr)
+        return;
+    const std::optional<QuestionTextBlocks> blocks = ReadQuestionTextBlocks(blankQuestion->QuestionData());
+    const QString typed = response != nullptr ? FillInTheBlankState::ReadResponse(response->data()) : QString();
+    m_state.Start(fieldsOf(*blankQuestion));
+    m_state.SetText(typed);
+    if (blocks.has_value()) {
+        m_questionText = blocks->QuestionText;
+        m_explanation = blocks->Explanation;
+    }
+    takeCommonFields(*blankQuestion, caption);
+    buildDisplay();
+    setShown(true);
+    AdjustFillField();
+}
+
+void TFillInTheBlankViewFrame::SaveResponse(QBuffer &stream)
+{
+    const QByteArray bytes = m_state.SaveResponse();
+    stream.close();
+    stream.setData(bytes);
+    stream.open(QIODevice::ReadWrite);
+    stream.seek(bytes.size());
+}
+
+void TFillInTheBlankViewFrame::ResetResponse()
+{
+    if (m_answerEdit)
+        m_answerEdit->clear();
+    m_state.SetText(QString());
+}
+
+void TFillInTheBlankViewFrame::ClearItem()
+{
+    clearCommon();
+    m_state.Clear();
+    m_questionText.clear();
+    m_explanation.clear();
+    m_labelTable = nullptr;
+    if (m_answerEdit) {
+        m_answerEdit->hide();
+        m_answerEdit->deleteLater();
+    }
+    m_answerEdit = nullptr;
+    ScrollToTop();
+}
+
+qint32 TFillInTheBlankViewFrame::GetEarnedPoints()
+{
+    return m_state.EarnedPoints();
+}
+
+QString TFillInTheBlankViewFrame::GetResponseText()
+{
+    return m_state.ResponseText();
+}
+
+QString TFillInTheBlankViewFrame::GetResponseSummary()
+{
+    return m_state.ResponseSummary();
+}
+
+void TFillInTheBlankViewFrame::AdjustFillField()
+{
+    if (!m_answerEdit || m_labelTable == nullptr)
+        return;
+    const QRect label = LabelRect();
+    lblTextWidth->setFont(textStyleFont(RVStyle(), RVBuiltIn::MainTextBold));
+    const int textWidth = lblTextWidth->fontMetrics().horizontalAdvance(u"Your Response:"_s);
+    const int left = label.left() + textWidth + 15;
+    const int right = rvQuestion->viewport()->width() - 4;
+    m_answerEdit->setGeometry(left, label.top(), qMax(0, right - left), m_answerEdit->height());
+}
+
+QRect TFillInTheBlankViewFrame::LabelRect() const
+{
+    return m_labelTable == nullptr ? QRect() : rvQuestion->TableRect(m_labelTable);
+}
+
+void TFillInTheBlankViewFrame::applyShowAnswer(bool)
+{
+    const int scrolled = rvQuestion->verticalScrollBar()->value();
+    buildDisplay();
+    rvQuestion->verticalScrollBar()->setValue(scrolled);
+    AdjustFillField();
+}
+
+void TFillInTheBlankViewFrame::buildDisplay()
+{
+    rvQuestion->ClearContent();
+    QTextCursor cursor(rvQuestion->document());
+    buildHeader(cursor, ExhibitCount() > 0);
+    appendBlockTable(cursor, RVStyle(), m_questionText, true, clWindowText);
+    appendBreak(cursor, 2, clWindow);
+
+    if (!m_answerEdit) {
+        m_answerEdit = new QLineEdit(rvQuestion->viewport());
+        m_answerEdit->setObjectName(u"edtAnswer"_s);
+        m_answerEdit->setFont(QFont(u"Courier New"_s, 10));
+        m_answerEdit->resize(editWidth, editHeight);
+        m_answerEdit->setValidator(new AnsiValidator(m_answerEdit));
+        m_answerEdit->setText(m_state.Text());
+        connect(m_answerEdit, &QLineEdit::textChanged, this, [this](const QString &text) { m_state.SetText(text); });
+        m_answerEdit->show();
+    }
+    m_answerEdit->setEnabled(!ShowAnswer());
+
+    m_labelTable = appendTable(cursor, 1);
+    SetChoiceTableSpacing(m_labelTable);
+    QTextTableCellFormat cellFormat;
+    cellFormat.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+    m_labelTable->cellAt(0, 0).setFormat(cellFormat);
+    QTextCursor label = m_labelTable->cellAt(0, 0).firstCursorPosition();
+    QTextBlockFormat noBreak;
+    noBreak.setNonBreakableLines(true);
+    noBreak.setLineHeight(editHeight, QTextBlockFormat::MinimumHeight);
+    label.setBlockFormat(noBreak);
+    insertStyledText(label, RVStyle(), RVBuiltIn::MainTextBold, u"Your Response:"_s);
+    cursor.movePosition(QTextCursor::End);
+    appendBreak(cursor, 2, clWindow);
+
+    if (ShowAnswer())
+        appendAnswer(cursor);
+    rvQuestion->LayoutControls();
+}
+
+void TFillInTheBlankViewFrame::appendAnswer(QTextCursor &cursor)
+{
+    QTextTable *answer = appendTable(cursor, 1);
+    SetInfoTableStyle(answer, 0);
+    QTextCursor cell = answer->cellAt(0, 0).firstCursorPosition();
+    insertStyledText(cell, RVStyle(), RVBuiltIn::MainText, u"Answer: "_s);
+    insertStyledText(cell, RVStyle(), RVBuiltIn::MonowidthFont, m_state.AnswerDisplay());
+    cursor.movePosition(QTextCursor::End);
+    QTextTable *explanation = appendBlockTable(cursor, RVStyle(), m_explanation, true, clWindowText);
+    SetInfoTableStyle(explanation, 0);
+    cursor.movePosition(QTextCursor::End);
+}

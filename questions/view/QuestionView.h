@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QTextCursor>
+#include <QTextEdit>
+
+class QTextTable;
+
+// The read-only rich-text view of a question pane (`rvQuestion`). Besides the document it
+// holds control items: widgets (buttons, radio buttons, check boxes) that stand in the text
+// at a placeholder of their size and float over it, following every scroll, resize and
+// reflow. Tables may carry an item tag; a mouse press on the text of a tagged table reports
+// that tag. The view owns its control widgets.
+class QuestionView : public QTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit QuestionView(QWidget *parent);
+    QuestionView(const QuestionView &) = delete;
+    QuestionView &operator=(const QuestionView &) = delete;
+
+    // Margins around the text, in pixels.
+    void SetMargins(int left, int top, int right, int bottom);
+    // Inserts a placeholder of the widget's size at the cursor; the widget becomes a child
+    // of the viewport and is placed over the placeholder.
+    void InsertControl(QTextCursor &cursor, QWidget *widget);
+    // Empties the document and frees the control widgets.
+    void ClearContent();
+    // Places every control over its placeholder (run after each layout change).
+    void LayoutControls();
+    void ScrollToTop();
+
+    // The tag of a table (0 when none), and setting it.
+    static int TableTag(const QTextTable *table);
+    static void SetTableTag(QTextTable *table, int tag);
+    // The rectangle of a table in viewport coordinates.
+    QRect TableRect(QTextTable *table) const;
+    // The widget's placeholder rectangle in viewport coordinates; null when not laid out.
+    QRect ControlRect(const QWidget *widget) const;
+
+Q_SIGNALS:
+    // A mouse press on the text of a table whose tag is not 0.
+    void RVMouseDown(int tag, Qt::MouseButton button);
+    // The view scrolled or changed its size; floating widgets follow.
+    void Scrolled();
+    void Resized();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    struct Control
+    {
+        QPointer<QWidget> widget;
+        QTextCursor anchor;  // follows edits made before the placeholder
+    };
+
+    void scheduleLayoutControls();
+    QRectF placeholderRect(int position, const QSizeF &size) const;
+
+    QList<Control> m_controls;
+    bool m_isLayoutScheduled = false;
+};

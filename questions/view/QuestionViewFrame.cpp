@@ -1,0 +1,273 @@
+#include "QuestionViewFrame.h"
+
+#include "QuestionView.h"
+#include "ViewTables.h"
+
+#include <BuiltInStyles.h>
+#include <Exceptions.h>
+#include <Calquin.h>
+#include <HelpSystem.h>
+#include <OXAExams.h>
+#include <OXAMessageDialog.h>
+#include <OXAQuestions.h>
+#include <PictureDecoder.h>
+#include <QuestionLayouts.h>
+
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTextTable>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int calculatorOptions = 133;
+constexpr int showAnswerHelpContext = 304;
+constexpr int calculatorHelpContext = 305;
+constexpr int exhibitHelpContext = 306;
+
+QImage decodeExhibit(const Exhibit &exhibit)
+{
+    switch (exhibit.Format) {
+    case quint8(ExhibitFormat::Gif):
+        return DecodeGif(exhibit.Picture);
+    case quint8(ExhibitFormat::Jpeg):
+        return DecodeJpeg(exhibit.Picture);
+    default:
+        return QImage();
+    }
+}
+
+} // namespace
+
+QuestionViewFrame::QuestionViewFrame(QWidget *parent)
+    : QFrame(parent)
+    , rvQuestion(new QuestionView(this))
+    , m_launchCalculator(&LoadCalc)
+{
+    setFrameShape(QFrame::NoFrame);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    rvQuestion->SetMargins(10, 8, 10, 3);
+}
+
+QuestionViewFrame::~QuestionViewFrame() = default;
+
+bool QuestionViewFrame::GetVisible() const
+{
+    return isVisible();
+}
+
+void QuestionViewFrame::SetVisible(bool value)
+{
+    FitToParent();
+    setVisible(value);
+}
+
+void QuestionViewFrame::FocusQuestion()
+{
+    if (rvQuestion->isEnabled() && rvQuestion->isVisible())
+        rvQuestion->setFocus(Qt::OtherFocusReason);
+}
+
+void QuestionViewFrame::CloseCalculator()
+{
+    if (QWidget *calculator = FindCalc(calculatorParent()))
+        calculator->close();
+}
+
+void QuestionViewFrame::SetShowAnswer(bool value)
+{
+    if (value == m_showAnswer)
+        return;
+    m_showAnswer = value;
+    if (m_isShown) {
+        applyShowAnswer(value);
+        relabelShowAnswerButton();
+    }
+}
+
+void QuestionViewFrame::SetRVStyle(TRVStyle *style)
+{
+    m_styles = style;
+}
+
+void QuestionViewFrame::SetCalculatorLauncher(CalculatorLauncher launcher)
+{
+    m_launchCalculator = std::move(launcher);
+}
+
+void QuestionViewFrame::SetExhibitPresenter(ExhibitPresenter presenter)
+{
+    m_presentExhibits = std::move(presenter);
+}
+
+void QuestionViewFrame::ScrollToTop()
+{
+    rvQuestion->ScrollToTop();
+}
+
+void QuestionViewFrame::FitToParent()
+{
+    if (parentWidget() == nullptr)
+        return;
+    const QSize client = parentWidget()->contentsRect().size();
+    resize(client);
+    rvQuestion->setGeometry(QRect(QPoint(0, 0), client));
+}
+
+void QuestionViewFrame::CalculatorButtonClick()
+{
+    QWidget *parent = calculatorParent();
+    if (!m_calculatorButtonWidget || parent == nullptr)
+        return;
+    const QRect button = m_calculatorButtonWidget->geometry();
+    const QPoint anchor = m_calculatorButtonWidget->parentWidget()->mapTo(
+        parent, QPoint(button.right() + 1, button.bottom() + 1 + 10));
+    if (QWidget *calculator = FindCalc(parent)) {
+        calculator->move(anchor.x() - calculator->width(), anchor.y());
+        calculator->raise();
+        calculator->activateWindow();
+        calculator->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (m_launchCalculator(parent, anchor.x(), anchor.y(), calculatorOptions) == 0)
+        ErrorBox(messageOwner(),
+                 u"Cannot find 'calc.exe'. Use Add/Remove Programs in Control Panel to install calculator."_s);
+}
+
+void QuestionViewFrame::ShowExhibits()
+{
+    const QList<ShownExhibit> exhibits = decodedExhibits();
+    if (!exhibits.isEmpty() && m_presentExhibits)
+        m_presentExhibits(this, exhibits);
+}
+
+QList<ShownExhibit> QuestionViewFrame::decodedExhibits() const
+{
+    QList<ShownExhibit> exhibits;
+    if (m_exhibitCount <= 0)
+        return exhibits;
+    const std::optional<ExhibitList> list = ReadExhibitList(m_exhibits, m_exhibitCount);
+    if (!list.has_value())
+        return exhibits;
+    for (const Exhibit &exhibit : list->Exhibits)
+        exhibits.append({exhibit.Title, decodeExhibit(exhibit)});
+    return exhibits;
+}
+
+QWidget *QuestionViewFrame::calculatorParent() const
+{
+    return rvQuestion;
+}
+
+void QuestionViewFrame::takeCommonFields(const TQuestion &question, const QString &caption)
+{
+    m_caption = caption;
+    if (question.OwnerKind() == TQuestion::Owner::Exam && question.Exam() != nullptr)
+        m_caption = u"Item %1 of %2"_s.arg(question.Index() + 1).arg(question.Exam()->Count());
+    else if (question.OwnerKind() == TQuestion::Owner::QuestionSet && question.QuestionSet() != nullptr)
+        m_caption = u"Item %1 of %2"_s.arg(question.Index() + 1).arg(question.QuestionSet()->Count());
+    m_points = question.Complexity();
+    m_exhibitCount = question.ExhibitCount();
+    m_exhibits = m_exhibitCount > 0 ? question.Exhibits() : QByteArray();
+}
+
+void QuestionViewFrame::clearCommon()
+{
+    m_isShown = false;
+    m_exhibits.clear();
+    m_exhibitCount = 0;
+    rvQuestion->ClearContent();
+    m_calculatorButtonWidget = nullptr;
+    m_exhibitButtonWidget = nullptr;
+    m_showAnswerButtonWidget = nullptr;
+}
+
+void QuestionViewFrame::buildHeader(QTextCursor &cursor, bool showsExhibitButton)
+{
+    // The buttons fill the cells from the right: Calculator, then Exhibit, then Show Answer.
+    QList<QPushButton *> fromTheRight;
+    if (m_hasCalculatorButton) {
+        m_calculatorButtonWidget = createHeaderButton(u"Calculator"_s, 85, calculatorHelpContext);
+        m_calculatorButtonWidget->setObjectName(u"cmdCalculator"_s);
+        connect(m_calculatorButtonWidget, &QPushButton::clicked, this, [this] { CalculatorButtonClick(); });
+        fromTheRight.append(m_calculatorButtonWidget);
+    }
+    if (showsExhibitButton) {
+        m_exhibitButtonWidget = createHeaderButton(u"Exhibit"_s, 85, exhibitHelpContext);
+        m_exhibitButtonWidget->setObjectName(u"cmdExhibit"_s);
+        connect(m_exhibitButtonWidget, &QPushButton::clicked, this,
+                [this] { runGuarded([this] { ShowExhibits(); }); });
+        fromTheRight.append(m_exhibitButtonWidget);
+    }
+    if (m_hasShowAnswerButton) {
+        m_showAnswerButtonWidget = createHeaderButton(
+            m_showAnswer ? u"Hide Answer"_s : u"Show Answer"_s, 100, showAnswerHelpContext);
+        m_showAnswerButtonWidget->setObjectName(u"cmdShowAnswer"_s);
+        connect(m_showAnswerButtonWidget, &QPushButton::clicked, this, [this] { SetShowAnswer(!m_showAnswer); });
+        fromTheRight.append(m_showAnswerButtonWidget);
+    }
+
+    // The caption cell takes the room left; each button cell shrinks to its button.
+    const int buttons = int(fromTheRight.size());
+    QTextTable *table = appendTable(cursor, buttons + 1);
+    QTextTableFormat format = table->format();
+    format.setLeftMargin(3);
+    format.setRightMargin(3);
+    QList<QTextLength> widths{QTextLength(QTextLength::VariableLength, 0)};
+    for (int i = buttons - 1; i >= 0; --i)
+        widths.append(QTextLength(QTextLength::FixedLength, fromTheRight.at(i)->width() + 3));
+    format.setColumnWidthConstraints(widths);
+    table->setFormat(format);
+
+    QTextTableCellFormat captionCell;
+    captionCell.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+    table->cellAt(0, 0).setFormat(captionCell);
+    QTextCursor caption = table->cellAt(0, 0).firstCursorPosition();
+    QTextBlockFormat noWrap;
+    noWrap.setNonBreakableLines(true);
+    noWrap.setLineHeight(25, QTextBlockFormat::MinimumHeight);
+    caption.setBlockFormat(noWrap);
+    insertStyledText(caption, m_styles, RVBuiltIn::MainText, m_caption);
+
+    for (int i = 0; i < buttons; ++i) {
+        QTextCursor cell = table->cellAt(0, buttons - i).firstCursorPosition();
+        QTextBlockFormat right;
+        right.setAlignment(Qt::AlignRight);
+        cell.setBlockFormat(right);
+        rvQuestion->InsertControl(cell, fromTheRight.at(i));
+    }
+    appendBreak(cursor, 1, clBtnShadow);
+}
+
+void QuestionViewFrame::relabelShowAnswerButton()
+{
+    if (m_showAnswerButtonWidget)
+        m_showAnswerButtonWidget->setText(m_showAnswer ? u"Hide Answer"_s : u"Show Answer"_s);
+}
+
+void QuestionViewFrame::runGuarded(const std::function<void()> &work)
+{
+    // A user action's errors end here, shown to the user; nothing leaves a slot.
+    try {
+        work();
+    } catch (const Exception &error) {
+        ErrorBox(messageOwner(), error.Message());
+    } catch (const std::exception &error) {
+        ErrorBox(messageOwner(), QString::fromLocal8Bit(error.what()));
+    }
+}
+
+QWidget *QuestionViewFrame::messageOwner() const
+{
+    return m_messageOwner ? m_messageOwner.data() : window();
+}
+
+QPushButton *QuestionViewFrame::createHeaderButton(const QString &caption, int width, int helpContext)
+{
+    auto *button = new QPushButton(caption, rvQuestion->viewport());
+    button->setFont(QFont(u"Arial"_s, 10));
+    button->resize(width, 23);
+    HelpSystem::setHelpContext(button, helpContext);
+    return button;
+}

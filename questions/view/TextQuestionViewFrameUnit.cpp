@@ -1,0 +1,262 @@
+#include "TextQuestionViewFrameUnit.h"
+
+#include "QuestionView.h"
+#include "ViewTables.h"
+
+#include <BuiltInStyles.h>
+#include <OXAMessageDialog.h>
+#include <OXAQuestions.h>
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <QTextTable>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+MultipleChoiceQuestionFields fieldsOf(const TMultipleChoiceQuestion &question)
+{
+    MultipleChoiceQuestionFields fields;
+    fields.Kind = question.QuestionKind();
+    fields.NumberOfChoices = question.NumberOfChoices();
+    fields.AllowShuffleChoices = question.AllowShuffleChoices();
+    fields.CheckNumberOfSelected = question.CheckNumberOfSelected();
+    fields.Points = question.Complexity();
+    fields.AnswerData = question.AnswerData();
+    return fields;
+}
+
+} // namespace
+
+TTextQuestionViewFrame::TTextQuestionViewFrame(QWidget *parent)
+    : QuestionViewFrame(parent)
+{
+    setObjectName(u"TextQuestionViewFrame"_s);
+    connect(rvQuestion, &QuestionView::RVMouseDown, this, [this](int tag, Qt::MouseButton) {
+        if (tag >= 1 && tag <= m_state.ChoiceCount())
+            PressChoiceText(tag - 1);
+    });
+}
+
+void TTextQuestionViewFrame::ShowQuestion(TQuestion *question, QBuffer *response, const QString &caption,
+                                          bool applyShowAnswer, bool showAnswer)
+{
+    ClearItem();
+    ScrollToTop();
+    if (applyShowAnswer)
+        SetShowAnswer(showAnswer);
+    const auto *choiceQuestion = dynamic_cast<const TMultipleChoiceQuestion *>(question);
+    if (choiceQuestion == nullptr)
+        return;
+    const MultipleChoiceQuestionFields fields = fieldsOf(*choiceQuestion);
+    const std::optional<ChoiceQuestionData> data = ReadChoiceQuestionData(
+        choiceQuestion->QuestionData(), fields.NumberOfChoices, choiceQuestion->HasCaseStudy());
+    const QByteArray storedResponse = response != nullptr ? response->data() : QByteArray();
+    m_state.Start(fields, m_shuffleChoices, response != nullptr ? &storedResponse : nullptr);
+
+    m_data = data.value_or(ChoiceQuestionData());
+    m_data.ChoiceTexts.resize(m_state.ChoiceCount());
+    m_hasCaseStudy = choiceQuestion->HasCaseStudy();
+    m_caseStudyTitle = choiceQuestion->CaseStudyTitle();
+    takeCommonFields(*choiceQuestion, caption);
+    buildDisplay();
+    setShown(true);
+}
+
+void TTextQuestionViewFrame::SaveResponse(QBuffer &stream)
+{
+    const QByteArray bytes = m_state.SaveResponse();
+    stream.close();
+    stream.setData(bytes);
+    stream.open(QIODevice::ReadWrite);
+    stream.seek(bytes.size());
+}
+
+void TTextQuestionViewFrame::ResetResponse()
+{
+    SetSelectedLetters(QString());
+}
+
+void TTextQuestionViewFrame::ClearItem()
+{
+    clearCommon();
+    m_state.Clear();
+    m_data = ChoiceQuestionData();
+    m_hasCaseStudy = false;
+    m_caseStudyTitle.clear();
+    m_controls.clear();
+    m_caseStudyButton = nullptr;
+}
+
+qint32 TTextQuestionViewFrame::GetEarnedPoints()
+{
+    return m_state.EarnedPoints();
+}
+
+QString TTextQuestionViewFrame::GetResponseText()
+{
+    return m_state.ResponseText();
+}
+
+QString TTextQuestionViewFrame::GetResponseSummary()
+{
+    return m_state.ResponseSummary();
+}
+
+void TTextQuestionViewFrame::SetSelectedLetters(const QString &letters)
+{
+    m_state.SetSelectedLetters(letters);
+    syncControls();
+}
+
+void TTextQuestionViewFrame::SetCaseStudyPresenter(CaseStudyPresenter presenter)
+{
+    m_presentCaseStudy = std::move(presenter);
+}
+
+void TTextQuestionViewFrame::ShowCaseStudy()
+{
+    const QList<ShownExhibit> exhibits = decodedExhibits();
+    if (m_presentCaseStudy)
+        m_presentCaseStudy(this, m_caseStudyTitle, m_data.CaseStudyText, exhibits);
+}
+
+QAbstractButton *TTextQuestionViewFrame::ChoiceControl(int position) const
+{
+    if (position < 0 || position >= m_controls.size())
+        return nullptr;
+    return m_controls.at(position);
+}
+
+void TTextQuestionViewFrame::PressChoiceText(int position)
+{
+    QAbstractButton *control = ChoiceControl(position);
+    if (control == nullptr || !control->isEnabled())
+        return;
+    if (m_state.ToggleChoice(position) == MultipleChoiceState::Change::LimitReached) {
+        showLimitWarning();
+        return;
+    }
+    syncControls();
+}
+
+void TTextQuestionViewFrame::applyShowAnswer(bool)
+{
+    // The display is rebuilt from the state in the new mode, keeping the scroll position.
+    const int scrolled = rvQuestion->verticalScrollBar()->value();
+    buildDisplay();
+    rvQuestion->verticalScrollBar()->setValue(scrolled);
+}
+
+void TTextQuestionViewFrame::buildDisplay()
+{
+    rvQuestion->ClearContent();
+    m_controls.clear();
+    QTextCursor cursor(rvQuestion->document());
+    buildHeader(cursor, ExhibitCount() > 0 && !m_hasCaseStudy);
+
+    appendBlockTable(cursor, RVStyle(), m_data.QuestionText, true, clWindowText);
+    appendBreak(cursor, 2, clWindow);
+
+    if (m_hasCaseStudy) {
+        QTextTable *table = appendTable(cursor, 1);
+        SetChoiceTableSpacing(table);
+        QTextCursor cell = table->cellAt(0, 0).firstCursorPosition();
+        QTextBlockFormat centred;
+        centred.setAlignment(Qt::AlignHCenter);
+        cell.setBlockFormat(centred);
+        auto *button = new QPushButton(u"Case Study"_s, rvQuestion->viewport());
+        button->setObjectName(u"cmdCaseStudy"_s);
+        button->setFont(QFont(u"Arial"_s, 10));
+        button->resize(120, 23);
+        connect(button, &QPushButton::clicked, this, [this] { runGuarded([this] { ShowCaseStudy(); }); });
+        rvQuestion->InsertControl(cell, button);
+        m_caseStudyButton = button;
+        cursor.movePosition(QTextCursor::End);
+        appendBreak(cursor, 2, clWindow);
+    }
+
+    for (int position = 0; position < m_state.ChoiceCount(); ++position)
+        buildChoice(cursor, position);
+    appendBreak(cursor, 2, clWindow);
+    if (ShowAnswer())
+        appendAnswer(cursor);
+    rvQuestion->LayoutControls();
+}
+
+void TTextQuestionViewFrame::buildChoice(QTextCursor &cursor, int position)
+{
+    TColor color = clWindowText;
+    if (ShowAnswer())
+        color = m_state.IsCorrectPosition(position) ? clGreen : clRed;
+    const qint32 choice = m_state.ChoiceAt(position);
+    QTextTable *table = appendBlockTable(cursor, RVStyle(), m_data.ChoiceTexts.value(choice - 1), false, color);
+    QuestionView::SetTableTag(table, position + 1);
+
+    const QChar letter(u'A' + position);
+    QTextCursor letterCell = table->cellAt(0, 1).firstCursorPosition();
+    insertStyledText(letterCell, RVStyle(), RVBuiltIn::MainText, QString(letter) + u'.', color);
+
+    QAbstractButton *control = nullptr;
+    if (m_state.IsMultipleAnswer())
+        control = new QCheckBox(u"&"_s + letter, rvQuestion->viewport());
+    else
+        control = new QRadioButton(u"&"_s + letter, rvQuestion->viewport());
+    control->setAutoExclusive(false);
+    control->setObjectName(u"choice"_s + letter);
+    control->resize(14, 16);
+    control->setChecked(m_state.IsSelected(position));
+    control->setEnabled(!ShowAnswer());
+    connect(control, &QAbstractButton::clicked, this,
+            [this, position](bool checked) { choiceClicked(position, checked); });
+    QTextCursor controlCell = table->cellAt(0, 0).firstCursorPosition();
+    rvQuestion->InsertControl(controlCell, control);
+    m_controls.append(control);
+    cursor.movePosition(QTextCursor::End);
+}
+
+void TTextQuestionViewFrame::appendAnswer(QTextCursor &cursor)
+{
+    QTextTable *answer = appendTable(cursor, 1);
+    SetInfoTableStyle(answer, 9);
+    QTextCursor answerCell = answer->cellAt(0, 0).firstCursorPosition();
+    insertStyledText(answerCell, RVStyle(), RVBuiltIn::MainText, u"Answer: "_s + m_state.CorrectLetters());
+
+    cursor.movePosition(QTextCursor::End);
+    QTextTable *explanation = appendBlockTable(cursor, RVStyle(), m_data.Explanation, true, clWindowText);
+    SetInfoTableStyle(explanation, 0);
+    cursor.movePosition(QTextCursor::End);
+}
+
+void TTextQuestionViewFrame::syncControls()
+{
+    for (int position = 0; position < m_controls.size(); ++position) {
+        QAbstractButton *control = m_controls.at(position);
+        if (control == nullptr)
+            continue;
+        const QSignalBlocker blocker(control);
+        control->setChecked(m_state.IsSelected(position));
+    }
+}
+
+void TTextQuestionViewFrame::choiceClicked(int position, bool checked)
+{
+    const MultipleChoiceState::Change change = m_state.ClickChoice(position, checked);
+    syncControls();
+    if (change == MultipleChoiceState::Change::LimitReached)
+        showLimitWarning();
+}
+
+void TTextQuestionViewFrame::showLimitWarning()
+{
+    WarningBoxEx(messageOwner(), u"Multiple Choice"_s,
+                 u"A maximum of %1 responses is permitted for this item. Clear a selection before you select "
+                 "another one."_s.arg(m_state.MaximumSelected()));
+}

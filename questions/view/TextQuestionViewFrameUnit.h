@@ -1,0 +1,81 @@
+#pragma once
+
+#include "MultipleChoiceState.h"
+#include "QuestionViewFrame.h"
+
+#include <QuestionLayouts.h>
+
+#include <QList>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+class QAbstractButton;
+
+// The view frame of multiple-choice questions (kinds 0 and 1): the question text, the choice
+// table with a radio button or check box per choice, the optional Case Study button, the
+// correct answer in colour with the explanation, and the response stream of display order
+// and selected letters. The answering state lives in MultipleChoiceState.
+class TTextQuestionViewFrame : public QuestionViewFrame
+{
+    Q_OBJECT
+
+public:
+    // Shows the case study of a question modally, owned by the frame: its title, its rich
+    // text and the question's exhibits (empty when it has none).
+    using CaseStudyPresenter = std::function<void(QWidget *owner, const QString &title,
+                                                  const QByteArray &caseStudy,
+                                                  const QList<ShownExhibit> &exhibits)>;
+
+    explicit TTextQuestionViewFrame(QWidget *parent);
+    TTextQuestionViewFrame(const TTextQuestionViewFrame &) = delete;
+    TTextQuestionViewFrame &operator=(const TTextQuestionViewFrame &) = delete;
+
+    // throws EReadError (question data or response)
+    void ShowQuestion(TQuestion *question, QBuffer *response, const QString &caption,
+                      bool applyShowAnswer, bool showAnswer) override;
+    // throws EWriteError
+    void SaveResponse(QBuffer &stream) override;
+    void ResetResponse() override;
+    void ClearItem() override;
+    qint32 GetEarnedPoints() override;
+    QString GetResponseText() override;
+    QString GetResponseSummary() override;
+
+    void SetSelectedLetters(const QString &letters);
+    // Host switch: the choices of a question that allows it are shown in random order.
+    void SetShuffleChoices(bool value) { m_shuffleChoices = value; }
+    bool ShuffleChoices() const { return m_shuffleChoices; }
+    // The correct letters in display letters.
+    QString GetCorrectLetters() const { return m_state.CorrectLetters(); }
+    void SetCaseStudyPresenter(CaseStudyPresenter presenter);
+    // The Case Study button. throws EReadError, PictureError (the exhibits)
+    void ShowCaseStudy();
+
+    const MultipleChoiceState &State() const { return m_state; }
+    // The answering control of a display position (0-based).
+    QAbstractButton *ChoiceControl(int position) const;
+    // A mouse press on the text of a choice (display position 0-based), as the view reports it.
+    void PressChoiceText(int position);
+
+protected:
+    void applyShowAnswer(bool value) override;
+
+private:
+    void buildDisplay();
+    void buildChoice(QTextCursor &cursor, int position);
+    void appendAnswer(QTextCursor &cursor);
+    void syncControls();
+    void choiceClicked(int position, bool checked);
+    void showLimitWarning();
+
+    MultipleChoiceState m_state;
+    bool m_shuffleChoices = false;
+    bool m_hasCaseStudy = false;
+    QString m_caseStudyTitle;
+    ChoiceQuestionData m_data;
+    QList<QPointer<QAbstractButton>> m_controls;
+    QPointer<QPushButton> m_caseStudyButton;
+    CaseStudyPresenter m_presentCaseStudy;
+};

@@ -1,0 +1,336 @@
+#include "ViewFrameFixtures.h"
+
+#include <Calquin.h>
+#include <Exceptions.h>
+#include <MessageService.h>
+#include <OXAExams.h>
+#include <OXAQuestions.h>
+#include <OXAUtils.h>
+#include <QuestionView.h>
+#include <TextQuestionViewFrameUnit.h>
+
+#include <ByteBuilder.h>
+
+#include <QAbstractButton>
+#include <QBuffer>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace ViewFrameFixtures;
+
+namespace {
+
+class TextQuestionViewFrameTest : public ::testing::Test
+{
+protected:
+    TextQuestionViewFrameTest()
+        : messages(recorder)
+    {
+        host.resize(760, 560);
+        frame = new TTextQuestionViewFrame(&host);
+        frame->SetVisible(true);
+        host.show();
+    }
+
+    QByteArray save()
+    {
+        QBuffer stream;
+        stream.open(QIODevice::ReadWrite);
+        stream.write("old bytes that must go");
+        frame->SaveResponse(stream);
+        return stream.data();
+    }
+
+    void show(TQuestion *question, const QByteArray *response = nullptr, bool showAnswer = false)
+    {
+        QBuffer stream;
+        if (response != nullptr) {
+            stream.setData(*response);
+            stream.open(QIODevice::ReadOnly);
+        }
+        frame->ShowQuestion(question, response != nullptr ? &stream : nullptr, u"Question"_s, true, showAnswer);
+    }
+
+    QString paneText() const { return frame->QuestionPane()->toPlainText(); }
+
+    RecordingMessageService recorder;
+    ScopedMessageService messages;
+    QWidget host;
+    TTextQuestionViewFrame *frame = nullptr;
+};
+
+} // namespace
+
+TEST_F(TextQuestionViewFrameTest, SaveShowSaveGivesIdenticalBytes)
+{
+    SetRandomSeed(11);
+    frame->SetShuffleChoices(true);
+    for (quint8 kind : {quint8(0), quint8(1)}) {
+        SCOPED_TRACE(kind);
+        auto question = choiceQuestion(kind, 5, "BD");
+        show(question.get());
+        QTest::mouseClick(frame->ChoiceControl(3), Qt::LeftButton);
+        const QByteArray first = save();
+        ASSERT_EQ(first.size(), 5 * 4 + 4 + 1);
+
+        show(question.get(), &first);
+        EXPECT_TRUE(frame->ChoiceControl(3)->isChecked());
+        EXPECT_EQ(save(), first);
+    }
+}
+
+TEST_F(TextQuestionViewFrameTest, ShuffledOrderRestoredFromResponseRemapsTheCorrectLetters)
+{
+    frame->SetShuffleChoices(true);
+    auto question = choiceQuestion(0, 3, "A");
+    const QByteArray response = ByteBuilder().int32(3).int32(1).int32(2).string("B");
+    show(question.get(), &response);
+    EXPECT_EQ(frame->GetCorrectLetters(), u"B"_s);
+    EXPECT_EQ(frame->GetEarnedPoints(), 3);
+    EXPECT_EQ(frame->GetResponseText(), u"B"_s);
+    // Display position A shows the question's third choice.
+    const QString text = paneText();
+    EXPECT_LT(text.indexOf(u"Choice 3"_s), text.indexOf(u"Choice 1"_s));
+    EXPECT_LT(text.indexOf(u"Choice 1"_s), text.indexOf(u"Choice 2"_s));
+
+    frame->SetShuffleChoices(false);
+    show(question.get(), &response);
+    EXPECT_EQ(frame->GetCorrectLetters(), u"A"_s);
+}
+
+TEST_F(TextQuestionViewFrameTest, HeaderCaptionComesFromTheOwnerElseFromTheCaller)
+{
+    TExam exam;
+    for (int i = 0; i < 10; ++i)
+        exam.AddQuestion(choiceQuestion(0, 2, "A"));
+    show(exam.GetQuestion(2));
+    EXPECT_EQ(frame->Caption(), u"Item 3 of 10"_s);
+    EXPECT_TRUE(paneText().contains(u"Item 3 of 10"_s));
+
+    auto loose = choiceQuestion(0, 2, "A");
+    show(loose.get());
+    EXPECT_EQ(frame->Caption(), u"Question"_s);
+}
+
+TEST_F(TextQuestionViewFrameTest, HeaderButtonsFollowTheSettings)
+{
+    struct Case
+    {
+        bool calculator;
+        bool showAnswerButton;
+        int exhibits;
+        bool caseStudy;
+        bool hasCalculator;
+        bool hasExhibit;
+        bool hasShowAnswer;
+    };
+    const Case cases[] = {
+        {true, false, 0, false, true, false, false},
+        {false, false, 0, false, false, false, false},
+        {true, true, 2, false, true, true, true},
+        {true, false, 2, true, true, false, false},   // case study: exhibits go to its dialog
+    };
+    for (const Case &testCase : cases) {
+        frame->SetCalculatorButton(testCase.calculator);
+        frame->SetShowAnswerButton(testCase.showAnswerButton);
+        auto question = choiceQuestion(0, 2, "A", testCase.caseStudy);
+        if (testCase.exhibits > 0) {
+            question->SetExhibitCount(quint8(testCase.exhibits));
+            question->SetExhibits(exhibits({u"One"_s, u"Two"_s}));
+        }
+        show(question.get());
+        EXPECT_EQ(frame->CalculatorButtonWidget() != nullptr, testCase.hasCalculator);
+        EXPECT_EQ(frame->ExhibitButton() != nullptr, testCase.hasExhibit);
+        EXPECT_EQ(frame->ShowAnswerButton() != nullptr, testCase.hasShowAnswer);
+        if (frame->CalculatorButtonWidget() != nullptr) {
+            EXPECT_EQ(frame->CalculatorButtonWidget()->size(), QSize(85, 23));
+            EXPECT_EQ(frame->CalculatorButtonWidget()->text(), u"Calculator"_s);
+        }
+        if (frame->ShowAnswerButton() != nullptr) {
+            EXPECT_EQ(frame->ShowAnswerButton()->width(), 100);
+        }
+    }
+}
+
+TEST_F(TextQuestionViewFrameTest, ButtonsStandRightToLeftInTheHeader)
+{
+    frame->SetShowAnswerButton(true);
+    auto question = choiceQuestion(0, 2, "A");
+    question->SetExhibitCount(1);
+    question->SetExhibits(exhibits({u"One"_s}));
+    show(question.get());
+    QuestionView *pane = frame->QuestionPane();
+    pane->LayoutControls();
+    const QRect calculator = pane->ControlRect(frame->CalculatorButtonWidget());
+    const QRect exhibit = pane->ControlRect(frame->ExhibitButton());
+    const QRect showAnswer = pane->ControlRect(frame->ShowAnswerButton());
+    EXPECT_LT(showAnswer.right(), exhibit.left());
+    EXPECT_LT(exhibit.right(), calculator.left());
+    EXPECT_EQ(calculator.top(), exhibit.top());
+    EXPECT_GT(calculator.right(), pane->viewport()->width() - 30);
+    EXPECT_EQ(frame->CalculatorButtonWidget()->geometry(), calculator);
+}
+
+TEST_F(TextQuestionViewFrameTest, ShowAnswerColoursLocksAndAppendsTheAnswer)
+{
+    frame->SetShowAnswerButton(true);
+    auto question = choiceQuestion(1, 3, "AC");
+    show(question.get());
+    EXPECT_FALSE(paneText().contains(u"Answer: "_s));
+    QTest::mouseClick(frame->ShowAnswerButton(), Qt::LeftButton);
+    EXPECT_TRUE(frame->ShowAnswer());
+    EXPECT_TRUE(paneText().contains(u"Answer: AC"_s));
+    EXPECT_TRUE(paneText().contains(u"Because it is."_s));
+    EXPECT_EQ(frame->ShowAnswerButton()->text(), u"Hide Answer"_s);
+    EXPECT_FALSE(frame->ChoiceControl(0)->isEnabled());
+    frame->PressChoiceText(0);
+    EXPECT_EQ(frame->GetResponseSummary(), QString());
+
+    frame->SetShowAnswer(false);
+    EXPECT_FALSE(paneText().contains(u"Answer: "_s));
+    EXPECT_EQ(frame->ShowAnswerButton()->text(), u"Show Answer"_s);
+    EXPECT_TRUE(frame->ChoiceControl(0)->isEnabled());
+}
+
+TEST_F(TextQuestionViewFrameTest, SetShowAnswerBeforeShowingOnlyStoresTheState)
+{
+    frame->SetShowAnswer(true);
+    EXPECT_TRUE(paneText().isEmpty());
+    auto question = choiceQuestion(0, 2, "B");
+    frame->ShowQuestion(question.get(), nullptr, QString(), false, false);
+    EXPECT_TRUE(paneText().contains(u"Answer: B"_s));
+    EXPECT_FALSE(frame->ChoiceControl(1)->isEnabled());
+}
+
+TEST_F(TextQuestionViewFrameTest, PressingTheTextOfTheSelectedRadioClearsTheSelection)
+{
+    auto question = choiceQuestion(0, 3, "B");
+    show(question.get());
+    frame->PressChoiceText(1);
+    EXPECT_TRUE(frame->ChoiceControl(1)->isChecked());
+    QTest::mouseClick(frame->ChoiceControl(2), Qt::LeftButton);
+    EXPECT_FALSE(frame->ChoiceControl(1)->isChecked());
+    EXPECT_TRUE(frame->ChoiceControl(2)->isChecked());
+    QTest::mouseClick(frame->ChoiceControl(2), Qt::LeftButton);   // a radio stays selected
+    EXPECT_TRUE(frame->ChoiceControl(2)->isChecked());
+    frame->PressChoiceText(2);
+    EXPECT_FALSE(frame->ChoiceControl(2)->isChecked());
+    EXPECT_EQ(frame->GetResponseText(), u"[None]"_s);
+}
+
+TEST_F(TextQuestionViewFrameTest, CheckingBeyondTheLimitIsRefusedWithTheWarning)
+{
+    frame->SetMessageOwner(&host);
+    auto question = choiceQuestion(1, 4, "AC");
+    question->SetCheckNumberOfSelected(true);
+    show(question.get());
+    QTest::mouseClick(frame->ChoiceControl(0), Qt::LeftButton);
+    frame->PressChoiceText(1);
+    QTest::mouseClick(frame->ChoiceControl(2), Qt::LeftButton);
+    EXPECT_FALSE(frame->ChoiceControl(2)->isChecked());
+    frame->PressChoiceText(3);
+    EXPECT_FALSE(frame->ChoiceControl(3)->isChecked());
+    ASSERT_EQ(recorder.requests().size(), 2);
+    for (const RecordingMessageService::Request &request : recorder.requests()) {
+        EXPECT_EQ(request.caption, u"Multiple Choice"_s);
+        EXPECT_EQ(request.text, u"A maximum of 2 responses is permitted for this item. Clear a selection before "
+                                "you select another one."_s);
+        EXPECT_EQ(request.owner, &host);
+    }
+    EXPECT_EQ(frame->GetResponseSummary(), u"AB"_s);
+}
+
+TEST_F(TextQuestionViewFrameTest, TheFrameKeepsNoReferenceToTheQuestion)
+{
+    QByteArray exhibitsBlock = exhibits({u"Plan"_s, u"Map"_s});
+    QList<ShownExhibit> presented;
+    frame->SetExhibitPresenter([&presented](QWidget *, const QList<ShownExhibit> &shown) { presented = shown; });
+    {
+        auto question = choiceQuestion(1, 3, "B");
+        question->SetExhibitCount(2);
+        question->SetExhibits(exhibitsBlock);
+        show(question.get());
+    }
+    // The question is gone; the frame still answers from its copies.
+    frame->PressChoiceText(1);
+    EXPECT_EQ(frame->GetEarnedPoints(), 3);
+    QTest::mouseClick(frame->ExhibitButton(), Qt::LeftButton);
+    ASSERT_EQ(presented.size(), 2);
+    EXPECT_EQ(presented.at(0).Title, u"Plan"_s);
+    EXPECT_EQ(presented.at(1).Title, u"Map"_s);
+    frame->SetShowAnswer(true);
+    EXPECT_TRUE(paneText().contains(u"Answer: B"_s));
+}
+
+TEST_F(TextQuestionViewFrameTest, CaseStudyButtonHandsTitleTextAndExhibitsToTheViewer)
+{
+    QString title;
+    QByteArray caseStudy;
+    int exhibitCount = -1;
+    frame->SetCaseStudyPresenter([&](QWidget *, const QString &shownTitle, const QByteArray &text,
+                                     const QList<ShownExhibit> &shown) {
+        title = shownTitle;
+        caseStudy = text;
+        exhibitCount = int(shown.size());
+    });
+    auto question = choiceQuestion(0, 2, "A", true);
+    question->SetExhibitCount(1);
+    question->SetExhibits(exhibits({u"Plan"_s}));
+    show(question.get());
+    auto *button = frame->QuestionPane()->viewport()->findChild<QPushButton *>(u"cmdCaseStudy"_s);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(title, u"Contoso"_s);
+    EXPECT_EQ(caseStudy, richText(u"The case of Contoso."_s));
+    EXPECT_EQ(exhibitCount, 1);
+}
+
+TEST_F(TextQuestionViewFrameTest, DamagedQuestionDataRaisesReadErrorAndLeavesTheFrameEmpty)
+{
+    auto question = choiceQuestion(0, 3, "A");
+    question->SetQuestionData(ByteBuilder().int32(500).data());
+    EXPECT_THROW(show(question.get()), EReadError);
+    EXPECT_FALSE(frame->IsShown());
+}
+
+TEST_F(TextQuestionViewFrameTest, SecondCalculatorClickLeavesOneCalculatorUnderTheButton)
+{
+    auto question = choiceQuestion(0, 2, "A");
+    show(question.get());
+    QuestionView *pane = frame->QuestionPane();
+    pane->LayoutControls();
+    QTest::mouseClick(frame->CalculatorButtonWidget(), Qt::LeftButton);
+    QWidget *calculator = FindCalc(pane);
+    ASSERT_NE(calculator, nullptr);
+    calculator->move(0, 0);
+    QTest::mouseClick(frame->CalculatorButtonWidget(), Qt::LeftButton);
+    EXPECT_EQ(pane->findChildren<QWidget *>(u"SciCalc"_s).size(), 1);
+    const QRect button(frame->CalculatorButtonWidget()->mapTo(pane, QPoint(0, 0)),
+                       frame->CalculatorButtonWidget()->size());
+    EXPECT_EQ(calculator->geometry().right(), button.right());
+    EXPECT_EQ(calculator->y(), button.bottom() + 1 + 10);
+
+    // It stays across another question and closes when the item is left.
+    show(question.get());
+    EXPECT_EQ(FindCalc(pane), calculator);
+    QPointer<QWidget> watched = calculator;
+    frame->CloseCalculator();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watched.isNull());
+    frame->CloseCalculator();   // nothing open: nothing happens
+}
+
+TEST_F(TextQuestionViewFrameTest, CalculatorThatCannotStartShowsTheErrorBox)
+{
+    frame->SetCalculatorLauncher([](QWidget *, int, int, int) { return 0; });
+    auto question = choiceQuestion(0, 2, "A");
+    show(question.get());
+    QTest::mouseClick(frame->CalculatorButtonWidget(), Qt::LeftButton);
+    ASSERT_EQ(recorder.requests().size(), 1);
+    EXPECT_EQ(recorder.requests().at(0).text,
+              u"Cannot find 'calc.exe'. Use Add/Remove Programs in Control Panel to install calculator."_s);
+    EXPECT_EQ(recorder.requests().at(0).flags & MessageBoxFlags::IconMask, MessageBoxFlags::IconError);
+}

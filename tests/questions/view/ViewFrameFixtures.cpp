@@ -1,0 +1,76 @@
+#include "ViewFrameFixtures.h"
+
+#include <OXAQuestions.h>
+#include <QuestionLayouts.h>
+#include <RVDocument.h>
+#include <RVFCodec.h>
+
+#include <QBuffer>
+#include <QImage>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace ViewFrameFixtures {
+
+QByteArray richText(const QString &text)
+{
+    RVDocument document;
+    document.items.append(RVItem::makeText(0, 0, text, false));
+    return writeRVFDocument(document);
+}
+
+std::unique_ptr<TMultipleChoiceQuestion> choiceQuestion(quint8 kind, int choices, const char *correct,
+                                                        bool hasCaseStudy)
+{
+    auto question = std::make_unique<TMultipleChoiceQuestion>(kind);
+    question->SetNumberOfChoices(choices);
+    question->SetHasCaseStudy(hasCaseStudy);
+    question->SetCaseStudyTitle(u"Contoso"_s);
+    question->SetComplexity(3);
+    ChoiceQuestionData data;
+    data.QuestionText = richText(u"Which of these is right?"_s);
+    data.HasCaseStudy = hasCaseStudy;
+    if (hasCaseStudy)
+        data.CaseStudyText = richText(u"The case of Contoso."_s);
+    for (int i = 1; i <= choices; ++i)
+        data.ChoiceTexts.append(richText(u"Choice %1"_s.arg(i)));
+    data.Explanation = richText(u"Because it is."_s);
+    question->SetQuestionData(WriteChoiceQuestionData(data));
+    question->SetAnswerData(QByteArray(correct));
+    return question;
+}
+
+std::unique_ptr<TFillInTheBlankQuestion> blankQuestion(const QStringList &answers)
+{
+    auto question = std::make_unique<TFillInTheBlankQuestion>(8);
+    question->SetNumberOfAnswers(int(answers.size()));
+    question->SetComplexity(4);
+    QuestionTextBlocks blocks;
+    blocks.QuestionText = richText(u"The capital of the state of New York is a city. Name the largest city."_s);
+    blocks.Explanation = richText(u"Not the capital."_s);
+    question->SetQuestionData(WriteQuestionTextBlocks(blocks));
+    BlankAnswerList list;
+    list.Answers = answers;
+    question->SetAnswerData(WriteBlankAnswerList(list));
+    return question;
+}
+
+QByteArray exhibits(const QStringList &titles)
+{
+    ExhibitList list;
+    for (const QString &title : titles) {
+        QImage image(8, 6, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        Exhibit exhibit;
+        exhibit.Title = title;
+        exhibit.Format = 7;  // a format without decoder: no picture, never a failure
+        exhibit.Picture = buffer.data();
+        list.Exhibits.append(exhibit);
+    }
+    return WriteExhibitList(list);
+}
+
+} // namespace ViewFrameFixtures
