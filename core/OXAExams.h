@@ -88,7 +88,7 @@ private:
 };
 
 // A standard exam (kind 0): a list of questions it owns.
-class TExam
+class TExam : public DocumentItem
 {
 public:
     static const TExamClass &Class();
@@ -165,7 +165,7 @@ private:
 };
 
 // A question set (block kind 0) of a case-study exam: questions under one time limit.
-class TQuestionSet
+class TQuestionSet : public DocumentItem
 {
 public:
     static const TQuestionBlockClass &Class();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DocumentItem.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -38,7 +40,7 @@ QString GetReverseConnectorName(int connectorKind);
 
 // One question of any kind: its common fields and its inner streams, which stay as bytes
 // here (their layouts per kind are parsed elsewhere). Owned by an exam or a question set.
-class TQuestion
+class TQuestion : public DocumentItem
 {
 public:
     enum class Owner : quint8 { Exam = 0, QuestionSet = 1 };

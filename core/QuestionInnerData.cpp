@@ -1,5 +1,7 @@
 #include "QuestionInnerData.h"
 
+#include "OXAQuestions.h"
+
 namespace {
 
 enum class QuestionClass { MultipleChoice, Image, Tree, DropAndConnect, FillInTheBlank, Unknown };
@@ -153,4 +155,62 @@ void WriteQuestionInnerData(const QuestionInnerData &data, QuestionStreams &stre
         return;
     }
     streams.Exhibits = writeOptional(data.Exhibits, WriteExhibitList);
+}
+
+QuestionStreams QuestionStreamsOf(const TQuestion &question)
+{
+    QuestionStreams streams;
+    streams.QuestionType = question.QuestionType();
+    streams.ExhibitCount = question.ExhibitCount();
+    streams.QuestionData = question.QuestionData();
+    streams.AnswerData = question.AnswerData();
+    streams.Exhibits = question.Exhibits();
+    if (const auto *choice = dynamic_cast<const TMultipleChoiceQuestion *>(&question)) {
+        streams.NumberOfChoices = choice->NumberOfChoices();
+        streams.HasCaseStudy = choice->HasCaseStudy();
+    } else if (const auto *image = dynamic_cast<const TImageQuestion *>(&question)) {
+        streams.DragType = image->DragType();
+        streams.PictureFormat = image->PictureFormat();
+        streams.QuestionText = image->QuestionText();
+        streams.Picture = image->Picture();
+    } else if (const auto *tree = dynamic_cast<const TTreeQuestion *>(&question)) {
+        streams.DragType = tree->DragType();
+        streams.ReorderOnly = tree->ReorderOnly();
+        streams.QuestionText = tree->QuestionText();
+    } else if (const auto *connect = dynamic_cast<const TDropAndConnectQuestion *>(&question)) {
+        streams.QuestionText = connect->QuestionText();
+        streams.Layout = connect->Layout();
+    } else if (const auto *blank = dynamic_cast<const TFillInTheBlankQuestion *>(&question)) {
+        streams.NumberOfAnswers = blank->NumberOfAnswers();
+    }
+    return streams;
+}
+
+void StoreQuestionStreams(const QuestionStreams &streams, TQuestion &question)
+{
+    question.SetQuestionData(streams.QuestionData);
+    question.SetAnswerData(streams.AnswerData);
+    question.SetExhibits(streams.Exhibits);
+    if (auto *image = dynamic_cast<TImageQuestion *>(&question)) {
+        image->SetPictureFormat(streams.PictureFormat);
+        image->SetQuestionText(streams.QuestionText);
+        image->SetPicture(streams.Picture);
+    } else if (auto *tree = dynamic_cast<TTreeQuestion *>(&question)) {
+        tree->SetQuestionText(streams.QuestionText);
+    } else if (auto *connect = dynamic_cast<TDropAndConnectQuestion *>(&question)) {
+        connect->SetQuestionText(streams.QuestionText);
+        connect->SetLayout(streams.Layout);
+    }
+}
+
+QuestionInnerData ParseQuestionInnerData(const TQuestion &question)
+{
+    return ParseQuestionInnerData(QuestionStreamsOf(question));
+}
+
+void WriteQuestionInnerData(const QuestionInnerData &data, TQuestion &question)
+{
+    QuestionStreams streams = QuestionStreamsOf(question);
+    WriteQuestionInnerData(data, streams);
+    StoreQuestionStreams(streams, question);
 }

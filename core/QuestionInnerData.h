@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class TQuestion;
+
 // All inner data of one question at once: its streams parsed into the layouts of its class
 // (the kind byte's low 7 bits) and written back from them. A stream read and written back
 // unchanged gives the same bytes.
@@ -75,3 +77,11 @@ QuestionInnerData ParseQuestionInnerData(const QuestionStreams &streams);
 // Writes the layouts back into the streams of the question's class, leaving the record's
 // values and the streams of other classes as they are. throws EWriteError
 void WriteQuestionInnerData(const QuestionInnerData &data, QuestionStreams &streams);
+
+// The same for a question of the model: its streams and record values are taken from the
+// question, and written back into it. throws EReadError
+QuestionStreams QuestionStreamsOf(const TQuestion &question);
+void StoreQuestionStreams(const QuestionStreams &streams, TQuestion &question);
+QuestionInnerData ParseQuestionInnerData(const TQuestion &question);
+// throws EWriteError
+void WriteQuestionInnerData(const QuestionInnerData &data, TQuestion &question);

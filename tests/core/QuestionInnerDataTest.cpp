@@ -1,3 +1,4 @@
+#include <OXAQuestions.h>
 #include <QuestionInnerData.h>
 
 #include <ByteBuilder.h>
@@ -217,4 +218,32 @@ TEST(QuestionInnerData, DamagedLayoutsAreRefused)
     streams = imageQuestion(2);
     streams.QuestionData = ints({1000});
     EXPECT_THROW(ParseQuestionInnerData(streams), EReadError);
+}
+
+TEST(QuestionInnerData, WorksOnTheQuestionsOfTheModel)
+{
+    const QuestionStreams source = connectQuestion();
+    const std::unique_ptr<TQuestion> question = GetQuestionClass(7).Create(7);
+    auto *connect = dynamic_cast<TDropAndConnectQuestion *>(question.get());
+    ASSERT_NE(connect, nullptr);
+    connect->SetQuestionData(source.QuestionData);
+    connect->SetAnswerData(source.AnswerData);
+    connect->SetQuestionText(source.QuestionText);
+    connect->SetLayout(source.Layout);
+    connect->SetExhibitCount(source.ExhibitCount);
+    connect->SetExhibits(source.Exhibits);
+
+    QuestionInnerData data = ParseQuestionInnerData(*question);
+    ASSERT_TRUE(data.Connect);
+    ASSERT_EQ(data.Connect->Objects.size(), 3);
+    data.Connect->Objects[2].Caption = u"Server"_s;
+    WriteQuestionInnerData(data, *question);
+
+    const QByteArray renamed = ByteBuilder()
+                                   .int32(2).string("Connector 1").byte(0).string("Cable").byte(1)
+                                   .int32(3).string("Object 1").string("Object 2").string("Server");
+    EXPECT_EQ(connect->QuestionData(), renamed);
+    EXPECT_EQ(connect->AnswerData(), source.AnswerData);
+    EXPECT_EQ(connect->Layout(), source.Layout);
+    EXPECT_EQ(connect->Exhibits(), source.Exhibits);
 }
