@@ -1,8 +1,12 @@
+#include <ExamDocument.h>
+#include <OXAExams.h>
 #include <OXAQuestions.h>
 #include <QuestionInnerData.h>
 
 #include <ByteBuilder.h>
 #include <Exceptions.h>
+
+#include <QBuffer>
 
 #include <gtest/gtest.h>
 
@@ -246,4 +250,67 @@ TEST(QuestionInnerData, WorksOnTheQuestionsOfTheModel)
     EXPECT_EQ(connect->AnswerData(), source.AnswerData);
     EXPECT_EQ(connect->Layout(), source.Layout);
     EXPECT_EQ(connect->Exhibits(), source.Exhibits);
+}
+
+namespace {
+
+// A question of the model holding the given streams and record values.
+std::unique_ptr<TQuestion> questionOf(const QuestionStreams &streams)
+{
+    std::unique_ptr<TQuestion> question = GetQuestionClass(streams.QuestionType).Create(streams.QuestionType);
+    question->SetExhibitCount(streams.ExhibitCount);
+    if (auto *choice = dynamic_cast<TMultipleChoiceQuestion *>(question.get())) {
+        choice->SetNumberOfChoices(streams.NumberOfChoices);
+        choice->SetHasCaseStudy(streams.HasCaseStudy);
+    } else if (auto *image = dynamic_cast<TImageQuestion *>(question.get())) {
+        image->SetDragType(streams.DragType);
+    } else if (auto *tree = dynamic_cast<TTreeQuestion *>(question.get())) {
+        tree->SetDragType(streams.DragType);
+        tree->SetReorderOnly(streams.ReorderOnly);
+    } else if (auto *blank = dynamic_cast<TFillInTheBlankQuestion *>(question.get())) {
+        blank->SetNumberOfAnswers(streams.NumberOfAnswers);
+    }
+    StoreQuestionStreams(streams, *question);
+    return question;
+}
+
+QByteArray fileBytes(ExamDocument &document)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    document.Write(buffer, ExamDocument::DateStamp::KeepAsRead);
+    return buffer.data();
+}
+
+} // namespace
+
+// A whole exam file with questions of all nine kinds reads back, has every question's inner
+// data parsed and written back from its layouts, and saves to the same bytes.
+TEST(QuestionInnerData, ExamFileOfAllKindsSavesBackUnchanged)
+{
+    ExamDocument document;
+    TExam *exam = document.Exams().Add(std::make_unique<TExam>(0));
+    const QuestionStreams questions[] = {
+        choiceQuestion(0), choiceQuestion(1), imageQuestion(2), imageQuestion(3), treeQuestion(4, 0, false),
+        treeQuestion(4, 1, false), treeQuestion(5, 0, true), connectQuestion(), blankQuestion(), imageQuestion(9),
+    };
+    for (const QuestionStreams &streams : questions)
+        exam->AddQuestion(questionOf(streams));
+    const QByteArray original = fileBytes(document);
+
+    QBuffer input;
+    input.setData(original);
+    input.open(QIODevice::ReadOnly);
+    const std::unique_ptr<ExamDocument> read = ExamDocument::Read(input);
+    ASSERT_EQ(read->Exams().Count(), 1);
+    TExam *readExam = read->Exams().GetExam(0);
+    ASSERT_EQ(readExam->Count(), std::ssize(questions));
+    for (int i = 0; i < readExam->Count(); ++i) {
+        TQuestion &question = *readExam->GetQuestion(i);
+        const QuestionInnerData data = ParseQuestionInnerData(question);
+        question.SetQuestionData(QByteArray());
+        question.SetAnswerData(QByteArray());
+        WriteQuestionInnerData(data, question);
+    }
+    EXPECT_EQ(fileBytes(*read), original);
 }
