@@ -7,18 +7,15 @@
 #include "OXAQuestions.h"
 #include "OXAReadChecks.h"
 #include "OXAStream.h"
+#include "ReadLockedFile.h"
 
 #include <BuiltInStyles.h>
 #include <CodePage.h>
 #include <RVPropertyList.h>
 #include <RVStyle.h>
 
-#include <QFile>
-
 #include <algorithm>
 #include <limits>
-
-#include <sys/file.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -91,7 +88,7 @@ void indexCaseStudyExam(QIODevice &stream, TOffsetItem &item)
 
 // ---- construction ------------------------------------------------------------------------
 
-TOXAReader::TOXAReader(QIODevice *stream, std::unique_ptr<QFile> file, const QString &fileName)
+TOXAReader::TOXAReader(QIODevice *stream, std::unique_ptr<ReadLockedFile> file, const QString &fileName)
     : m_file(std::move(file))
     , m_stream(stream)
     , m_fileName(fileName)
@@ -102,12 +99,8 @@ TOXAReader::~TOXAReader() = default;
 
 std::unique_ptr<TOXAReader> TOXAReader::CreateFromFile(const QString &fileName)
 {
-    auto file = std::make_unique<QFile>(fileName);
-    if (!file->open(QIODevice::ReadOnly))
-        throw EFOpenError(file->errorString());
-    // Writers take an exclusive lock; while we hold ours, none can.
-    if (::flock(file->handle(), LOCK_SH | LOCK_NB) != 0)
-        throw EFOpenError(qt_error_string(errno));
+    auto file = std::make_unique<ReadLockedFile>(fileName);
+    file->openShared();
     QIODevice *stream = file.get();
     return std::unique_ptr<TOXAReader>(new TOXAReader(stream, std::move(file), fileName));
 }

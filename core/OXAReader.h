@@ -8,8 +8,8 @@
 #include <functional>
 #include <memory>
 
-class QFile;
 class QIODevice;
+class ReadLockedFile;
 class TQuestion;
 class TRVStyle;
 class TTestlet;
@@ -141,11 +141,11 @@ public:
     quint32 Crc32() const;
 
 private:
-    TOXAReader(QIODevice *stream, std::unique_ptr<QFile> file, const QString &fileName);
+    TOXAReader(QIODevice *stream, std::unique_ptr<ReadLockedFile> file, const QString &fileName);
     void DoProgress() const;
     std::unique_ptr<TQuestion> loadQuestionAt(qint64 offset);
 
-    std::unique_ptr<QFile> m_file;   // set when the reader opened the file; closing releases the lock
+    std::unique_ptr<ReadLockedFile> m_file;   // set when the reader opened the file; closing releases the lock
     QIODevice *m_stream;
     quint8 m_fileKind = 0;
     QString m_fileName;
