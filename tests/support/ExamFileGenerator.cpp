@@ -3,6 +3,13 @@
 #include <ExamDocument.h>
 #include <OXAMain.h>
 #include <OXAStream.h>
+#include <QuestionLayouts.h>
+#include <RVDocument.h>
+#include <BuiltInStyles.h>
+#include <RVColors.h>
+#include <RVFCodec.h>
+#include <RVPropertyList.h>
+#include <RVStyle.h>
 
 #include <QBuffer>
 
@@ -22,6 +29,14 @@ QByteArray exhibitList(int count)
     return buffer.data();
 }
 
+QByteArray textBlocks(const QString &question)
+{
+    QuestionTextBlocks blocks;
+    blocks.QuestionText = ExamFileGenerator::richText(question);
+    blocks.Explanation = ExamFileGenerator::richText(u"Because."_s);
+    return WriteQuestionTextBlocks(blocks);
+}
+
 QByteArray stringsOf(std::initializer_list<const char *> texts)
 {
     QBuffer buffer;
@@ -34,43 +49,49 @@ QByteArray stringsOf(std::initializer_list<const char *> texts)
 std::unique_ptr<TQuestion> makeQuestion(quint8 type, int number)
 {
     std::unique_ptr<TQuestion> question = GetQuestionClass(type).Create(type);
+    const QString text = u"Question "_s + QString::number(number) + u" of kind "_s + QString::number(type);
     question->SetSectionId(number % 3 == 0 ? -1 : number % 3);
     question->SetComplexity(1 + number % 10);
-    question->SetQuestionData(QByteArray("question data ") + QByteArray::number(number));
-    question->SetAnswerData(QByteArray("answer data ") + QByteArray::number(number));
     if (number % 2 == 1) {
         question->SetExhibitCount(2);
         question->SetExhibits(exhibitList(2));
     }
     switch (type & 0x7F) {
     case 0:
-        question->SetAnswerData(" B ");
+    case 1: {
+        auto *choice = static_cast<TMultipleChoiceQuestion *>(question.get());
+        ChoiceQuestionData data;
+        data.QuestionText = ExamFileGenerator::richText(text);
+        data.HasCaseStudy = (type & 0x7F) == 1;
+        if (data.HasCaseStudy)
+            data.CaseStudyText = ExamFileGenerator::richText(u"Case study text"_s);
+        for (int i = 0; i < choice->NumberOfChoices(); ++i)
+            data.ChoiceTexts.append(ExamFileGenerator::richText(u"Choice "_s + QChar(u'A' + i)));
+        data.Explanation = ExamFileGenerator::richText(u"Explanation"_s);
+        choice->SetHasCaseStudy(data.HasCaseStudy);
+        question->SetQuestionData(WriteChoiceQuestionData(data));
+        question->SetAnswerData((type & 0x7F) == 0 ? "B" : "AC");
         break;
-    case 1:
-        question->SetAnswerData("AC");
-        static_cast<TMultipleChoiceQuestion *>(question.get())->SetHasCaseStudy(true);
-        break;
+    }
     case 2:
     case 3:
     case 9: {
         auto *image = static_cast<TImageQuestion *>(question.get());
-        image->SetQuestionText("question text blocks");
+        image->SetQuestionText(textBlocks(text));
         image->SetPicture(QByteArray(300, 'P'));
         image->SetPictureFormat(2);
         break;
     }
     case 4:
     case 5:
-        static_cast<TTreeQuestion *>(question.get())->SetQuestionText("tree text");
+        static_cast<TTreeQuestion *>(question.get())->SetQuestionText(textBlocks(text));
         break;
-    case 7: {
-        auto *connect = static_cast<TDropAndConnectQuestion *>(question.get());
-        connect->SetQuestionText("connect text");
-        connect->SetLayout(QByteArray(16, '\1'));
+    case 7:
+        static_cast<TDropAndConnectQuestion *>(question.get())->SetQuestionText(textBlocks(text));
         break;
-    }
     case 8:
         static_cast<TFillInTheBlankQuestion *>(question.get())->SetNumberOfAnswers(2);
+        question->SetQuestionData(textBlocks(text));
         question->SetAnswerData(stringsOf({"first answer", "second"}));
         break;
     default:
@@ -84,7 +105,7 @@ std::unique_ptr<TCaseStudyTab> makeTab(const QString &name, int children)
     auto tab = std::make_unique<TCaseStudyTab>();
     tab->SetName(name);
     if (children == 0) {
-        tab->SetContent((u"content of "_s + name).toLatin1());
+        tab->SetContent(ExamFileGenerator::richText(u"Content of "_s + name));
         return tab;
     }
     tab->SetChildCount(children);
@@ -116,7 +137,7 @@ void fillCaseStudy(TExamCollection &exams)
     testlet->SetTitle(u"Contoso case"_s);
     testlet->SetExhibitCount(2);
     testlet->SetExhibits(exhibitList(2));
-    testlet->SetCaseStudy("case study overview");
+    testlet->SetCaseStudy(ExamFileGenerator::richText(u"Case study overview"_s));
     testlet->SetTabCount(2);
     testlet->SetTab(0, makeTab(u"Overview"_s, 0));
     testlet->SetTab(1, makeTab(u"Requirements"_s, 2));
@@ -129,6 +150,15 @@ void fillCaseStudy(TExamCollection &exams)
 }
 
 } // namespace
+
+QByteArray ExamFileGenerator::richText(const QString &text, const QString &secondParagraph)
+{
+    RVDocument document;
+    document.items.append(RVItem::makeText(0, 0, text, false));
+    if (!secondParagraph.isEmpty())
+        document.items.append(RVItem::makeText(17, 0, secondParagraph, false));
+    return writeRVFDocument(document);
+}
 
 QByteArray ExamFileGenerator::styleList(const char *name)
 {
@@ -160,15 +190,24 @@ std::unique_ptr<ExamDocument> ExamFileGenerator::makeDocument(quint8 fileKind)
     properties.Password = u"Secret"_s;
     document->RawBlock() = QByteArray("plain data that nobody reads");
 
-    QBuffer styles;
-    styles.open(QIODevice::WriteOnly);
-    WriteInteger(styles, 2);
-    styles.write(styleList("Added one"));
-    styles.write(styleList("Added two"));
-    WriteInteger(styles, 1);
-    styles.write(styleList("Added para"));
-    document->Styles() = styles.data();
-    document->Description() = QByteArray("description document bytes");
+    TRVStyle styles = makeBuiltInStyleTable();
+    TFontInfo bold;
+    bold.StyleName = u"Added one"_s;
+    bold.Standard = false;
+    bold.Style = 1;
+    bold.Size = 12;
+    styles.TextStyles().push_back(bold);
+    TFontInfo red = bold;
+    red.StyleName = u"Added two"_s;
+    red.Color = colorValue(0x123456);
+    styles.TextStyles().push_back(red);
+    TParaInfo centered;
+    centered.StyleName = u"Added para"_s;
+    centered.Alignment = TRVAlignment::rvaCenter;
+    centered.SpaceAfter = 6;
+    styles.ParaStyles().push_back(centered);
+    document->Styles() = writeStylesRecord(styles);
+    document->Description() = richText(u"The description"_s, u"Second paragraph"_s);
 
     document->Sections().Add(u"Planning"_s);
     document->Sections().Add(u"Building"_s);

@@ -1,0 +1,225 @@
+#include <DocumentCommands.h>
+
+#include "ByteBuilder.h"
+#include "ExamFileGenerator.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct Outcome
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+    QJsonObject json() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
+};
+
+class DocumentCommands : public ::testing::Test
+{
+protected:
+    QString file(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = m_folder.filePath(name);
+        QFile output(path);
+        EXPECT_TRUE(output.open(QIODevice::WriteOnly));
+        output.write(bytes);
+        return path;
+    }
+
+    QByteArray contents(const QString &path)
+    {
+        QFile input(path);
+        EXPECT_TRUE(input.open(QIODevice::ReadOnly));
+        return input.readAll();
+    }
+
+    Outcome dump(const QByteArray &bytes)
+    {
+        Outcome outcome;
+        QTextStream out(&outcome.out);
+        QTextStream err(&outcome.err);
+        outcome.exitCode = RunDumpCommand(file(u"in.oxa"_s, bytes), out, err);
+        return outcome;
+    }
+
+    Outcome roundtrip(const QByteArray &bytes, const QString &outPath)
+    {
+        Outcome outcome;
+        QTextStream err(&outcome.err);
+        outcome.exitCode = RunRoundtripCommand(file(u"in.oxa"_s, bytes), outPath, err);
+        return outcome;
+    }
+
+    QTemporaryDir m_folder;
+};
+
+const QString corrupt = u"Invalid file format or corrupted file.\n"_s;
+
+} // namespace
+
+TEST_F(DocumentCommands, DumpOfStandardFile)
+{
+    const Outcome outcome = dump(ExamFileGenerator::makeFile(0));
+    ASSERT_EQ(outcome.exitCode, 0) << qPrintable(outcome.err);
+    EXPECT_TRUE(outcome.out.endsWith(u"}\n"_s));
+    EXPECT_EQ(outcome.out.count(u'\n'), 1);
+    const QJsonObject json = outcome.json();
+    EXPECT_EQ(json[u"kind"_s].toInt(), 0);
+    EXPECT_EQ(json[u"number"_s].toString(), u"070-290"_s);
+    EXPECT_EQ(json[u"title"_s].toString(), u"Caf\u00e9 exam"_s);
+    EXPECT_EQ(json[u"passingScore"_s].toInt(), 700);
+    EXPECT_EQ(json[u"timeLimit"_s].toInt(), 90);
+    EXPECT_EQ(json[u"version"_s].toString(), u"2.3"_s);
+    EXPECT_TRUE(json[u"showDescription"_s].toBool());
+    EXPECT_TRUE(json[u"hasPassword"_s].toBool());
+    EXPECT_FALSE(outcome.out.contains(u"Secret"_s));
+    EXPECT_EQ(json[u"rawBlockSize"_s].toInt(), 28);
+    EXPECT_EQ(json[u"addedTextStyles"_s].toInt(), 2);
+    EXPECT_EQ(json[u"addedParaStyles"_s].toInt(), 1);
+    EXPECT_EQ(json[u"description"_s].toString(), u"The description\nSecond paragraph"_s);
+    EXPECT_EQ(json[u"sections"_s].toArray(),
+              (QJsonArray{QJsonObject{{u"id"_s, 1}, {u"name"_s, u"Planning"_s}},
+                          QJsonObject{{u"id"_s, 2}, {u"name"_s, u"Building"_s}}}));
+
+    const QJsonArray exams = json[u"exams"_s].toArray();
+    ASSERT_EQ(exams.size(), 2);
+    EXPECT_EQ(exams[1][u"kind"_s].toInt(), 0);
+    const QJsonArray questions = exams[0][u"questions"_s].toArray();
+    ASSERT_EQ(questions.size(), 10);
+    struct Expected
+    {
+        int index;
+        int type;
+        QJsonValue answer;
+    };
+    const Expected expected[] = {
+        {0, 0, u"B"_s},   {1, 1, u"AC"_s},        {2, 0x81, u"AC"_s},
+        {3, 2, QJsonValue::Undefined}, {8, 7, QJsonValue::Undefined},
+        {9, 8, QJsonArray{u"first answer"_s, u"second"_s}},
+    };
+    for (const Expected &e : expected) {
+        SCOPED_TRACE(e.index);
+        const QJsonObject question = questions[e.index].toObject();
+        EXPECT_EQ(question[u"type"_s].toInt(), e.type);
+        EXPECT_EQ(question[u"text"_s].toString(),
+                  u"Question "_s + QString::number(e.index) + u" of kind "_s + QString::number(e.type));
+        EXPECT_EQ(question.value(u"answer"_s), e.answer);
+        EXPECT_EQ(question[u"complexity"_s].toInt(), 1 + e.index % 10);
+        EXPECT_EQ(question[u"section"_s].toInt(), e.index % 3 == 0 ? -1 : e.index % 3);
+        EXPECT_EQ(question[u"exhibits"_s].toArray().size(), e.index % 2 == 1 ? 2 : 0);
+        EXPECT_GT(question[u"adataSize"_s].toInt() + question[u"qdataSize"_s].toInt() + e.index, 0);
+    }
+    EXPECT_EQ(questions[1][u"exhibits"_s].toArray(), (QJsonArray{u"Exhibit 1"_s, u"Exhibit 2"_s}));
+    EXPECT_EQ(questions[3][u"qdataSize"_s].toInt(), 0);
+}
+
+TEST_F(DocumentCommands, DumpOfCaseStudyFile)
+{
+    const Outcome outcome = dump(ExamFileGenerator::makeFile(1));
+    ASSERT_EQ(outcome.exitCode, 0) << qPrintable(outcome.err);
+    const QJsonArray exams = outcome.json()[u"exams"_s].toArray();
+    ASSERT_EQ(exams.size(), 2);
+    EXPECT_EQ(exams[1].toObject(), (QJsonObject{{u"kind"_s, 1}, {u"blocks"_s, QJsonArray()}}));
+    const QJsonArray blocks = exams[0][u"blocks"_s].toArray();
+    ASSERT_EQ(blocks.size(), 3);
+    EXPECT_EQ(blocks[0][u"kind"_s].toInt(), 0);
+    EXPECT_EQ(blocks[0][u"timeLimit"_s].toInt(), 30);
+    EXPECT_FALSE(blocks[0].toObject().contains(u"title"_s));
+    EXPECT_EQ(blocks[0][u"questions"_s].toArray().size(), 3);
+
+    const QJsonObject testlet = blocks[1].toObject();
+    EXPECT_EQ(testlet[u"kind"_s].toInt(), 1);
+    EXPECT_EQ(testlet[u"timeLimit"_s].toInt(), 25);
+    EXPECT_EQ(testlet[u"title"_s].toString(), u"Contoso case"_s);
+    EXPECT_EQ(testlet[u"exhibits"_s].toArray(), (QJsonArray{u"Exhibit 1"_s, u"Exhibit 2"_s}));
+    EXPECT_EQ(testlet[u"caseStudy"_s].toString(), u"Case study overview"_s);
+    const QJsonArray tabs = testlet[u"tabs"_s].toArray();
+    ASSERT_EQ(tabs.size(), 2);
+    EXPECT_EQ(tabs[0].toObject(),
+              (QJsonObject{{u"name"_s, u"Overview"_s}, {u"content"_s, u"Content of Overview"_s}}));
+    EXPECT_EQ(tabs[1][u"name"_s].toString(), u"Requirements"_s);
+    EXPECT_EQ(tabs[1][u"children"_s].toArray()[1].toObject(),
+              (QJsonObject{{u"name"_s, u"Requirements item 2"_s},
+                           {u"content"_s, u"Content of Requirements item 2"_s}}));
+    EXPECT_EQ(testlet[u"questions"_s].toArray()[1][u"type"_s].toInt(), 4);
+
+    const QJsonObject bare = blocks[2].toObject();
+    EXPECT_EQ(bare[u"title"_s].toString(), u"Case Study"_s);
+    EXPECT_EQ(bare[u"exhibits"_s].toArray(), QJsonArray());
+    EXPECT_EQ(bare[u"caseStudy"_s].toString(), QString());
+    EXPECT_EQ(bare[u"tabs"_s].toArray(), QJsonArray());
+}
+
+TEST_F(DocumentCommands, RoundtripIsByteIdentical)
+{
+    for (quint8 kind : {0, 1}) {
+        SCOPED_TRACE(kind);
+        const QByteArray bytes = ExamFileGenerator::makeFile(kind);
+        const QString outPath = m_folder.filePath(u"out.oxa"_s);
+        const Outcome outcome = roundtrip(bytes, outPath);
+        ASSERT_EQ(outcome.exitCode, 0) << qPrintable(outcome.err);
+        EXPECT_EQ(contents(outPath), bytes);
+    }
+    // A new file as the format's tables give it, with an empty description and no styles.
+    ByteBuilder plain;
+    plain.bytes({0x85, 0xA8, 1, 1}).byte(0).string("000-000", true).string("Untitled Exam", true).int32(800)
+        .int32(120).string("1.0", true).float64(45000).float64(0.5).float64(45000).float64(0.75)
+        .boolean(false).boolean(false).int32(0).block(QByteArray(8, '\0'), true).int32(0).int32(0).int32(0);
+    plain.int32(qint32(plain.size()));
+    const QString outPath = m_folder.filePath(u"plain.oxa"_s);
+    ASSERT_EQ(roundtrip(plain, outPath).exitCode, 0);
+    EXPECT_EQ(contents(outPath), plain.data());
+}
+
+TEST_F(DocumentCommands, UnreadableFilesGiveTheDesignersMessage)
+{
+    const QByteArray good = ExamFileGenerator::makeFile(1);
+    QByteArray newer = good;
+    newer[3] = 2;
+    QByteArray inflated = good;
+    // The section count sits right after the description; make it absurd.
+    const qsizetype sections = good.indexOf(ByteBuilder().int32(2).int32(1).data());
+    ASSERT_GT(sections, 0);
+    inflated.replace(sections, 4, ByteBuilder().int32(0x7FFFFFFF).data());
+
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        QString message;
+    };
+    const Case cases[] = {
+        {"truncated", good.left(good.size() / 2), corrupt},
+        {"inflated count", inflated, corrupt},
+        {"empty", QByteArray(), corrupt},
+        {"newer version", newer, u"This file was created with a newer version of Orvanta"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome dumped = dump(c.bytes);
+        EXPECT_EQ(dumped.exitCode, 1);
+        EXPECT_TRUE(dumped.out.isEmpty());
+        EXPECT_TRUE(dumped.err.startsWith(c.message)) << qPrintable(dumped.err);
+        const QString outPath = m_folder.filePath(u"never.oxa"_s);
+        const Outcome copied = roundtrip(c.bytes, outPath);
+        EXPECT_EQ(copied.exitCode, 1);
+        EXPECT_TRUE(copied.err.startsWith(c.message));
+        EXPECT_FALSE(QFile::exists(outPath));
+    }
+
+    Outcome missing;
+    QTextStream out(&missing.out);
+    QTextStream err(&missing.err);
+    EXPECT_EQ(RunDumpCommand(m_folder.filePath(u"absent.oxa"_s), out, err), 1);
+    EXPECT_FALSE(missing.err.isEmpty());
+}

@@ -1,0 +1,314 @@
+#include "DocumentCommands.h"
+
+#include "DocumentModel.h"
+
+#include <CodePage.h>
+#include <ExamDocument.h>
+#include <FileErrors.h>
+#include <OXAExceptions.h>
+#include <OXAMain.h>
+#include <OXAStream.h>
+#include <QuestionInnerData.h>
+#include <QuestionLayouts.h>
+#include <RVPropertyList.h>
+
+#include <QBuffer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+#include <exception>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The text the Designer shows for a file it cannot read.
+QString failureText(const std::exception &error)
+{
+    if (const auto *newer = dynamic_cast<const ENextFileFormatVersion *>(&error))
+        return newer->Message();
+    if (const auto *open = dynamic_cast<const EFOpenError *>(&error))
+        return open->Message();
+    return EIncorrectFileFormat().Message();
+}
+
+QByteArray firstBlock(const QByteArray &stream)
+{
+    QBuffer buffer;
+    buffer.setData(stream);
+    buffer.open(QIODevice::ReadOnly);
+    QByteArray block;
+    if (!stream.isEmpty())
+        ReadBlock(buffer, block);
+    return block;
+}
+
+QJsonArray exhibitTitles(const QByteArray &block, qint32 count)
+{
+    QJsonArray titles;
+    if (const std::optional<ExhibitList> list = ReadExhibitList(block, count)) {
+        for (const Exhibit &exhibit : list->Exhibits)
+            titles.append(exhibit.Title);
+    }
+    return titles;
+}
+
+// Blanks and control characters removed at both ends, as readers of the letters do.
+QString trimmedLetters(const QByteArray &stream)
+{
+    qsizetype first = 0;
+    qsizetype last = stream.size();
+    while (first < last && quint8(stream[first]) <= 0x20)
+        ++first;
+    while (last > first && quint8(stream[last - 1]) <= 0x20)
+        --last;
+    return CodePage::decodeAnsi(stream.mid(first, last - first));
+}
+
+class Dumper
+{
+public:
+    explicit Dumper(const LoadedExamFile &file)
+        : m_file(file)
+    {
+    }
+
+    QJsonObject document() const
+    {
+        const ExamDocument &document = *m_file.document;
+        const TFileProperties &properties = document.Properties();
+        const RVAddedStyles added = readStylesRecord(document.Styles());
+        QJsonArray sections;
+        for (int i = 0; i < document.Sections().Count(); ++i) {
+            const TSection section = document.Sections().GetSection(i);
+            sections.append(QJsonObject{{u"id"_s, section.Id}, {u"name"_s, section.Name}});
+        }
+        QJsonArray exams;
+        for (int i = 0; i < document.Exams().Count(); ++i)
+            exams.append(exam(*document.Exams().GetExam(i)));
+        return QJsonObject{
+            {u"kind"_s, int(properties.FileKind)},
+            {u"number"_s, properties.ExamNumber},
+            {u"title"_s, properties.ExamTitle},
+            {u"passingScore"_s, properties.PassingScore},
+            {u"timeLimit"_s, properties.TimeLimit},
+            {u"version"_s, properties.FileVersion},
+            {u"showDescription"_s, properties.ShowDescription},
+            {u"hasPassword"_s, properties.HasPassword},
+            {u"rawBlockSize"_s, qint64(document.RawBlock().size())},
+            {u"addedTextStyles"_s, qint64(added.textStyles.size())},
+            {u"addedParaStyles"_s, qint64(added.paraStyles.size())},
+            {u"description"_s, plainText(document.Description())},
+            {u"sections"_s, sections},
+            {u"exams"_s, exams},
+        };
+    }
+
+private:
+    QString plainText(const QByteArray &richText) const { return RichTextPlainText(richText, m_file.counts); }
+
+    QJsonObject exam(const TExam &exam) const
+    {
+        if (const auto *caseStudy = dynamic_cast<const TCaseStudyExam *>(&exam)) {
+            QJsonArray blocks;
+            for (int i = 0; i < caseStudy->BlockCount(); ++i)
+                blocks.append(block(*caseStudy->GetBlock(i)));
+            return QJsonObject{{u"kind"_s, 1}, {u"blocks"_s, blocks}};
+        }
+        QJsonArray questions;
+        for (int i = 0; i < exam.Count(); ++i)
+            questions.append(question(*exam.GetQuestion(i)));
+        return QJsonObject{{u"kind"_s, 0}, {u"questions"_s, questions}};
+    }
+
+    QJsonObject block(const TQuestionSet &block) const
+    {
+        QJsonArray questions;
+        for (int i = 0; i < block.Count(); ++i)
+            questions.append(question(*block.GetQuestion(i)));
+        const auto *testlet = dynamic_cast<const TTestlet *>(&block);
+        if (!testlet)
+            return QJsonObject{{u"kind"_s, 0}, {u"timeLimit"_s, block.TimeLimit()}, {u"questions"_s, questions}};
+        QJsonArray tabs;
+        for (int i = 0; i < testlet->TabCount(); ++i)
+            tabs.append(tab(testlet->GetTab(i)));
+        return QJsonObject{{u"kind"_s, 1},
+                           {u"timeLimit"_s, block.TimeLimit()},
+                           {u"title"_s, testlet->Title()},
+                           {u"exhibits"_s, exhibitTitles(testlet->Exhibits(), testlet->ExhibitCount())},
+                           {u"caseStudy"_s, plainText(testlet->CaseStudy())},
+                           {u"tabs"_s, tabs},
+                           {u"questions"_s, questions}};
+    }
+
+    QJsonObject tab(const TCaseStudyTab *tab) const
+    {
+        if (!tab)
+            return QJsonObject{{u"name"_s, QString()}, {u"content"_s, QString()}};
+        if (tab->ChildCount() == 0)
+            return QJsonObject{{u"name"_s, tab->Name()}, {u"content"_s, plainText(tab->Content())}};
+        QJsonArray children;
+        for (int i = 0; i < tab->ChildCount(); ++i)
+            children.append(this->tab(tab->GetChild(i)));
+        return QJsonObject{{u"name"_s, tab->Name()}, {u"children"_s, children}};
+    }
+
+    QJsonObject question(const TQuestion &question) const
+    {
+        const QuestionStreams streams = StreamsOfQuestion(question);
+        const int questionClass = question.QuestionKind();
+        const bool textInQuestionData = questionClass <= 1 || questionClass == 8;
+        const QByteArray textBlock = firstBlock(textInQuestionData ? streams.QuestionData : streams.QuestionText);
+        QJsonObject result{
+            {u"type"_s, int(question.QuestionType())},
+            {u"section"_s, question.SectionId()},
+            {u"complexity"_s, question.Complexity()},
+            {u"exhibits"_s, exhibitTitles(question.Exhibits(), question.ExhibitCount())},
+            {u"text"_s, plainText(textBlock)},
+            {u"qdataSize"_s, qint64(question.QuestionData().size())},
+            {u"adataSize"_s, qint64(question.AnswerData().size())},
+        };
+        if (questionClass <= 1) {
+            result.insert(u"answer"_s, trimmedLetters(question.AnswerData()));
+        } else if (questionClass == 8) {
+            QJsonArray answers;
+            if (const auto list = ReadBlankAnswerList(streams.AnswerData, streams.NumberOfAnswers)) {
+                for (const QString &answer : list->Answers)
+                    answers.append(answer);
+            }
+            result.insert(u"answer"_s, answers);
+        }
+        return result;
+    }
+
+    const LoadedExamFile &m_file;
+};
+
+// ---- roundtrip ------------------------------------------------------------------------
+
+class Rewriter
+{
+public:
+    explicit Rewriter(const RVStyleCounts &counts)
+        : m_counts(counts)
+    {
+    }
+
+    QByteArray richText(const QByteArray &bytes) const
+    {
+        if (bytes.isEmpty())
+            return bytes;
+        return writeRVFDocument(readRVFDocument(bytes, m_counts));
+    }
+
+    void testlet(TTestlet &testlet) const
+    {
+        testlet.SetCaseStudy(richText(testlet.CaseStudy()));
+        if (const auto exhibits = ReadExhibitList(testlet.Exhibits(), testlet.ExhibitCount()))
+            testlet.SetExhibits(WriteExhibitList(*exhibits));
+        for (int i = 0; i < testlet.TabCount(); ++i) {
+            if (TCaseStudyTab *tab = testlet.GetTab(i))
+                this->tab(*tab);
+        }
+    }
+
+    void tab(TCaseStudyTab &tab) const
+    {
+        if (tab.ChildCount() == 0) {
+            tab.SetContent(richText(tab.Content()));
+            return;
+        }
+        for (int i = 0; i < tab.ChildCount(); ++i) {
+            if (TCaseStudyTab *child = tab.GetChild(i))
+                this->tab(*child);
+        }
+    }
+
+    void question(TQuestion &question) const
+    {
+        QuestionStreams streams = StreamsOfQuestion(question);
+        QuestionInnerData data = ParseQuestionInnerData(streams);
+        if (data.TextBlocks) {
+            data.TextBlocks->QuestionText = richText(data.TextBlocks->QuestionText);
+            data.TextBlocks->Explanation = richText(data.TextBlocks->Explanation);
+        }
+        if (data.Choice) {
+            data.Choice->QuestionText = richText(data.Choice->QuestionText);
+            data.Choice->CaseStudyText = richText(data.Choice->CaseStudyText);
+            for (RichTextBlock &choice : data.Choice->ChoiceTexts)
+                choice = richText(choice);
+            data.Choice->Explanation = richText(data.Choice->Explanation);
+        }
+        WriteQuestionInnerData(data, streams);
+        StoreStreamsInQuestion(streams, question);
+    }
+
+    template<typename Owner>
+    void questionsOf(Owner &owner) const
+    {
+        for (int i = 0; i < owner.Count(); ++i)
+            question(*owner.GetQuestion(i));
+    }
+
+private:
+    const RVStyleCounts &m_counts;
+};
+
+void rewriteDocument(LoadedExamFile &file)
+{
+    ExamDocument &document = *file.document;
+    const Rewriter rewriter(file.counts);
+    document.Styles() = writeStylesRecord(file.styles);
+    document.Description() = rewriter.richText(document.Description());
+    for (int e = 0; e < document.Exams().Count(); ++e) {
+        TExam *exam = document.Exams().GetExam(e);
+        auto *caseStudy = dynamic_cast<TCaseStudyExam *>(exam);
+        if (!caseStudy) {
+            rewriter.questionsOf(*exam);
+            continue;
+        }
+        for (int b = 0; b < caseStudy->BlockCount(); ++b) {
+            TQuestionSet *block = caseStudy->GetBlock(b);
+            if (auto *testlet = dynamic_cast<TTestlet *>(block))
+                rewriter.testlet(*testlet);
+            rewriter.questionsOf(*block);
+        }
+    }
+}
+
+} // namespace
+
+int RunDumpCommand(const QString &fileName, QTextStream &out, QTextStream &err)
+{
+    try {
+        const LoadedExamFile file = LoadExamFile(fileName);
+        const QJsonObject json = Dumper(file).document();
+        out << QJsonDocument(json).toJson(QJsonDocument::Compact) << '\n';
+        return 0;
+    } catch (const std::exception &error) {
+        err << failureText(error) << '\n';
+        return 1;
+    }
+}
+
+int RunRoundtripCommand(const QString &inName, const QString &outName, QTextStream &err)
+{
+    try {
+        LoadedExamFile file = LoadExamFile(inName);
+        try {
+            rewriteDocument(file);
+        } catch (const EReadError &) {
+            throw EIncorrectFileFormat();
+        }
+        file.document->SaveToFile(outName, ExamDocument::DateStamp::KeepAsRead);
+        return 0;
+    } catch (const EWriteError &error) {
+        err << error.Message() << '\n';
+        return 1;
+    } catch (const std::exception &error) {
+        err << failureText(error) << '\n';
+        return 1;
+    }
+}
