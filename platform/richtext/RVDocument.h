@@ -5,6 +5,8 @@
 #include <QMetaType>
 #include <QString>
 
+#include <vector>
+
 // The document model of the native rich-text format: a flat sequence of items, each with
 // the paragraph style and option bits it was stored with. Everything a record carries is
 // kept (header fields, property lines, picture and table bodies) so that a document read
@@ -33,7 +35,7 @@ struct RVItem
     qint32 tag = 0;
     // The kind's extra header fields as stored: break color, style, width; checkpoint
     // raise-event flag; picture or table vertical alignment; list style, level, start, reset.
-    QList<qint32> extra;
+    std::vector<qint32> extra;
     QString text;                 // text of a text item; name of a checkpoint
     QByteArray name;              // name line of a picture or table (single-byte)
     QByteArray className;         // "TGIFImage", "TJPEGImage"
@@ -43,7 +45,7 @@ struct RVItem
 
     bool startsParagraph() const { return !(options & RVItemOption::ContinuesParagraph); }
     bool isUnicode() const { return options & RVItemOption::Unicode; }
-    qint32 extraField(int index, qint32 fallback) const { return index < extra.size() ? extra[index] : fallback; }
+    qint32 extraField(int index, qint32 fallback) const { return index >= 0 && std::size_t(index) < extra.size() ? extra[std::size_t(index)] : fallback; }
 
     // List markers.
     int listNo() const { return extraField(0, 0); }

@@ -146,7 +146,7 @@ private:
         item.options = m_hasOptions ? fields[at++] : 0;
         item.saveType = fields[at++];
         item.tag = fields[at++];
-        item.extra = fields.mid(at);
+        item.extra.assign(fields.begin() + at, fields.end());
         checkIndex(item.paraNo, m_counts.paraStyles, u"paragraph style"_s);
         if (lineCount < 0)
             fail(u"negative line count"_s);

@@ -138,7 +138,7 @@ TEST(RVFCodec, HexPictureBodyIsRead)
     const RVDocument document = readRVFDocument(bytes, kCounts);
     ASSERT_EQ(document.items.size(), 1);
     EXPECT_EQ(document.items[0].body, "GIF");
-    EXPECT_EQ(document.items[0].extra, QList<qint32>());
+    EXPECT_TRUE(document.items[0].extra.empty());
 }
 
 TEST(RVFCodec, FaultsRefuseTheDocument)

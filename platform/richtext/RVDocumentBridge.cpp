@@ -1,0 +1,443 @@
+#include "RVDocumentBridge.h"
+
+#include "BuiltInStyles.h"
+#include "RVObjectHandler.h"
+
+#include <CodePage.h>
+#include <PictureDecoder.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <QUrl>
+
+#include <atomic>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr QChar kLineBreak = QChar::LineSeparator;
+
+int validIndex(const QVariant &value, std::size_t count)
+{
+    const int index = value.isValid() ? value.toInt() : 0;
+    return index >= 0 && std::size_t(index) < count ? index : 0;
+}
+
+QImage placeholderImage()
+{
+    QImage image(24, 24, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(Qt::gray);
+    painter.drawRect(0, 0, 23, 23);
+    painter.setPen(Qt::red);
+    painter.drawLine(6, 6, 17, 17);
+    painter.drawLine(17, 6, 6, 17);
+    return image;
+}
+
+QString newPictureName()
+{
+    static std::atomic<int> counter{0};
+    return u"rvpicture:%1"_s.arg(++counter);
+}
+
+QTextCharFormat objectFormat(const RVItem &item, const TRVStyle &styles)
+{
+    QTextCharFormat format = textStyleFormat(styles, 0);
+    format.setObjectType(RVItemObjectType);
+    format.setProperty(RVTextProperty::Item, QVariant::fromValue(item));
+    return format;
+}
+
+QTextCharFormat itemTextFormat(const RVItem &item, const TRVStyle &styles)
+{
+    QTextCharFormat format = textStyleFormat(styles, item.styleNo);
+    if (item.tag != 0)
+        format.setProperty(RVTextProperty::Tag, item.tag);
+    return format;
+}
+
+QTextBlockFormat itemBlockFormat(const RVItem &item, const TRVStyle &styles)
+{
+    QTextBlockFormat format = paraStyleFormat(styles, item.paraNo);
+    if (item.options & RVItemOption::PageBreakBefore) {
+        format.setProperty(RVTextProperty::PageBreak, true);
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    }
+    if (item.kind == RVItemKind::ListMarker) {
+        const auto &lists = styles.ListStyles();
+        if (item.listNo() >= 0 && std::size_t(item.listNo()) < lists.size()
+            && !lists[std::size_t(item.listNo())].Levels.empty()) {
+            const auto &levels = lists[std::size_t(item.listNo())].Levels;
+            const TRVListLevel &level = levels[std::size_t(qBound(0, item.level(), int(levels.size()) - 1))];
+            format.setLeftMargin(level.LeftIndent);
+            format.setTextIndent(level.MarkerIndent - level.LeftIndent);
+        }
+    }
+    return format;
+}
+
+// Collects the items of a range of a QTextDocument.
+class ItemCollector
+{
+public:
+    explicit ItemCollector(TRVStyle &styles) : m_styles(styles) {}
+
+    RVDocument take() { return std::move(m_document); }
+
+    void beginBlock(const QTextBlock &block)
+    {
+        const QTextBlockFormat format = block.blockFormat();
+        m_paraNo = validIndex(format.property(RVTextProperty::ParaNo), m_styles.ParaStyles().size());
+        m_pageBreak = format.boolProperty(RVTextProperty::PageBreak);
+        m_blockHasItems = false;
+        m_lineBreakPending = false;
+        m_mergeable = false;
+        m_emptyFormat = block.charFormat();
+    }
+
+    void endBlock()
+    {
+        if (!m_blockHasItems || m_lineBreakPending)
+            addText(QString(), m_emptyFormat);
+    }
+
+    void addFragment(const QString &text, const QTextCharFormat &format)
+    {
+        const QVariant stored = format.property(RVTextProperty::Item);
+        if (stored.isValid()) {
+            for (qsizetype index = 0; index < text.size(); ++index)
+                addObject(stored.value<RVItem>());
+            return;
+        }
+        if (format.isImageFormat())
+            return; // a picture without stored bytes cannot be kept
+        const QStringList parts = text.split(kLineBreak);
+        for (qsizetype index = 0; index < parts.size(); ++index) {
+            if (index > 0) {
+                m_lineBreakPending = true;
+                m_mergeable = false;
+                m_emptyFormat = format;
+            }
+            if (!parts[index].isEmpty())
+                addText(parts[index], format);
+        }
+    }
+
+private:
+    int nextOptions()
+    {
+        int options = m_blockHasItems ? RVItemOption::ContinuesParagraph : 0;
+        if (!m_blockHasItems && m_pageBreak)
+            options |= RVItemOption::PageBreakBefore;
+        if (m_lineBreakPending)
+            options |= RVItemOption::LineBreakBefore;
+        m_lineBreakPending = false;
+        m_blockHasItems = true;
+        return options;
+    }
+
+    void addObject(RVItem item)
+    {
+        m_mergeable = false;
+        if (item.kind == RVItemKind::Checkpoint) {
+            m_document.items.append(item);
+            return;
+        }
+        item.paraNo = m_paraNo;
+        item.options = (item.options & RVItemOption::Unicode) | nextOptions();
+        m_document.items.append(item);
+    }
+
+    void addText(const QString &text, const QTextCharFormat &format)
+    {
+        int styleNo = validIndex(format.property(RVTextProperty::StyleNo), m_styles.TextStyles().size());
+        const qint32 tag = format.property(RVTextProperty::Tag).toInt();
+        const TFontInfo &style = m_styles.TextStyles()[std::size_t(styleNo)];
+        if (!style.Unicode && !CodePage::canEncodeAnsi(text)) {
+            TFontInfo unicode = style;
+            unicode.Unicode = true;
+            styleNo = findOrAppendTextStyle(m_styles, unicode);
+        }
+        if (m_mergeable && !m_lineBreakPending) {
+            RVItem &last = m_document.items.last();
+            if (last.styleNo == styleNo && last.tag == tag) {
+                last.text += text;
+                return;
+            }
+        }
+        const bool isUnicode = m_styles.TextStyles()[std::size_t(styleNo)].Unicode;
+        RVItem item = RVItem::makeText(styleNo, m_paraNo, text, isUnicode, nextOptions());
+        item.tag = tag;
+        m_document.items.append(item);
+        m_mergeable = true;
+    }
+
+    TRVStyle &m_styles;
+    RVDocument m_document;
+    int m_paraNo = 0;
+    bool m_pageBreak = false;
+    bool m_blockHasItems = false;
+    bool m_lineBreakPending = false;
+    bool m_mergeable = false;
+    QTextCharFormat m_emptyFormat;
+};
+
+} // namespace
+
+QTextCharFormat textStyleFormat(const TRVStyle &styles, int styleNo)
+{
+    const TFontInfo &style = styles.textStyle(styleNo);
+    QTextCharFormat format;
+    QFont font(style.FontName);
+    font.setPointSize(qMax(1, style.Size));
+    font.setBold(style.Style & RVFontStyle::fsBold);
+    font.setItalic(style.Style & RVFontStyle::fsItalic);
+    font.setUnderline(style.Style & RVFontStyle::fsUnderline);
+    font.setStrikeOut(style.Style & RVFontStyle::fsStrikeOut);
+    font.setOverline(style.StyleEx & RVFontStyleEx::rvfsOverline);
+    if (style.StyleEx & RVFontStyleEx::rvfsAllCaps)
+        font.setCapitalization(QFont::AllUppercase);
+    if (style.CharSpacing != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, style.CharSpacing);
+    if (style.CharScale != 100 && style.CharScale > 0)
+        font.setStretch(qBound(1, style.CharScale, 4000));
+    format.setFont(font);
+    if (const QColor color = toQColor(style.Color); color.isValid())
+        format.setForeground(color);
+    if (const QColor back = toQColor(style.BackColor); back.isValid())
+        format.setBackground(back);
+    if (style.VShift > 0)
+        format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    else if (style.VShift < 0)
+        format.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    format.setProperty(RVTextProperty::StyleNo, styleNo);
+    return format;
+}
+
+QTextBlockFormat paraStyleFormat(const TRVStyle &styles, int paraNo)
+{
+    const TParaInfo &para = styles.paraStyle(paraNo);
+    QTextBlockFormat format;
+    switch (para.Alignment) {
+    case TRVAlignment::rvaLeft: format.setAlignment(Qt::AlignLeft); break;
+    case TRVAlignment::rvaRight: format.setAlignment(Qt::AlignRight); break;
+    case TRVAlignment::rvaCenter: format.setAlignment(Qt::AlignHCenter); break;
+    case TRVAlignment::rvaJustify: format.setAlignment(Qt::AlignJustify); break;
+    }
+    format.setLeftMargin(para.LeftIndent);
+    format.setRightMargin(para.RightIndent);
+    format.setTextIndent(para.FirstIndent);
+    format.setTopMargin(para.SpaceBefore);
+    format.setBottomMargin(para.SpaceAfter);
+    format.setNonBreakableLines(para.Options & RVParaOptions::rvpaoNoWrap);
+    if (para.LineSpacingType == TRVLineSpacingType::rvlsPercent && para.LineSpacing != 100 && para.LineSpacing > 0)
+        format.setLineHeight(para.LineSpacing, QTextBlockFormat::ProportionalHeight);
+    else if (para.LineSpacingType == TRVLineSpacingType::rvlsSpaceBetween && para.LineSpacing > 0)
+        format.setLineHeight(para.LineSpacing, QTextBlockFormat::LineDistanceHeight);
+    if (const QColor back = toQColor(para.Background.Color); back.isValid())
+        format.setBackground(back);
+    if (para.BiDiMode == TRVBiDiMode::rvbdRightToLeft)
+        format.setLayoutDirection(Qt::RightToLeft);
+    else if (para.BiDiMode == TRVBiDiMode::rvbdLeftToRight)
+        format.setLayoutDirection(Qt::LeftToRight);
+    format.setProperty(RVTextProperty::ParaNo, paraNo);
+    return format;
+}
+
+QImage rvPictureImage(const RVItem &item)
+{
+    QImage image;
+    if (item.className == "TGIFImage")
+        image = tryDecodePicture(item.body, PictureCoding::Gif);
+    else if (item.className == "TJPEGImage")
+        image = tryDecodePicture(item.body, PictureCoding::Jpeg);
+    return image.isNull() ? placeholderImage() : image;
+}
+
+void registerRVObjectHandler(QTextDocument &document, const TRVStyle &styles)
+{
+    if (auto *existing = document.findChild<RVObjectHandler *>(QString(), Qt::FindDirectChildrenOnly)) {
+        existing->setStyles(styles);
+        return;
+    }
+    auto *handler = new RVObjectHandler(styles, &document);
+    document.documentLayout()->registerHandler(RVItemObjectType, handler);
+}
+
+void insertRVItem(QTextCursor &cursor, const RVItem &item, const TRVStyle &styles)
+{
+    if (item.kind == RVItemKind::Text) {
+        cursor.insertText(item.text, itemTextFormat(item, styles));
+        return;
+    }
+    if (item.kind != RVItemKind::Picture) {
+        cursor.insertText(QString(QChar::ObjectReplacementCharacter), objectFormat(item, styles));
+        return;
+    }
+    const QImage image = rvPictureImage(item);
+    const QString name = newPictureName();
+    cursor.document()->addResource(QTextDocument::ImageResource, QUrl(name), image);
+    QTextImageFormat format;
+    format.merge(textStyleFormat(styles, 0));
+    format.setObjectType(QTextFormat::ImageObject);
+    format.setName(name);
+    const qint64 width = item.property("width", 0);
+    const qint64 height = item.property("height", 0);
+    format.setWidth(width > 0 ? qreal(width) : image.width());
+    format.setHeight(height > 0 ? qreal(height) : image.height());
+    format.setProperty(RVTextProperty::Item, QVariant::fromValue(item));
+    cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
+}
+
+void insertRVDocument(QTextCursor &cursor, const RVDocument &document, const TRVStyle &styles)
+{
+    registerRVObjectHandler(*cursor.document(), styles);
+    cursor.beginEditBlock();
+    bool isFirst = true;
+    QList<RVItem> checkpoints;
+    for (const RVItem &item : document.items) {
+        if (item.kind == RVItemKind::Checkpoint) {
+            checkpoints.append(item);
+            continue;
+        }
+        if (item.startsParagraph()) {
+            const QTextBlockFormat blockFormat = itemBlockFormat(item, styles);
+            const QTextCharFormat emptyFormat = item.kind == RVItemKind::Text ? itemTextFormat(item, styles)
+                                                                               : textStyleFormat(styles, 0);
+            if (isFirst && cursor.block().length() == 1) {
+                cursor.setBlockFormat(blockFormat);
+                cursor.setBlockCharFormat(emptyFormat);
+            } else {
+                cursor.insertBlock(blockFormat, emptyFormat);
+            }
+        }
+        isFirst = false;
+        for (const RVItem &checkpoint : std::as_const(checkpoints))
+            insertRVItem(cursor, checkpoint, styles);
+        checkpoints.clear();
+        if (item.options & RVItemOption::LineBreakBefore) {
+            const QTextCharFormat format = item.kind == RVItemKind::Text ? itemTextFormat(item, styles)
+                                                                          : textStyleFormat(styles, 0);
+            cursor.insertText(QString(kLineBreak), format);
+        }
+        if (item.kind == RVItemKind::Text)
+            cursor.setCharFormat(itemTextFormat(item, styles));
+        insertRVItem(cursor, item, styles);
+    }
+    for (const RVItem &checkpoint : std::as_const(checkpoints))
+        insertRVItem(cursor, checkpoint, styles);
+    cursor.endEditBlock();
+}
+
+void loadRVDocument(QTextDocument &target, const RVDocument &document, const TRVStyle &styles)
+{
+    target.clear();
+    QTextCursor cursor(&target);
+    cursor.setBlockFormat(paraStyleFormat(styles, 0));
+    cursor.setBlockCharFormat(textStyleFormat(styles, 0));
+    insertRVDocument(cursor, document, styles);
+}
+
+RVDocument saveRVDocument(const QTextCursor &range, TRVStyle &styles)
+{
+    const QTextDocument *document = range.document();
+    const int start = range.hasSelection() ? range.selectionStart() : 0;
+    const int end = range.hasSelection() ? range.selectionEnd() : document->characterCount() - 1;
+    ItemCollector collector(styles);
+    for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() <= end;
+         block = block.next()) {
+        collector.beginBlock(block);
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int from = qMax(start, fragment.position());
+            const int to = qMin(end, fragment.position() + fragment.length());
+            if (from < to)
+                collector.addFragment(fragment.text().mid(from - fragment.position(), to - from),
+                                      fragment.charFormat());
+        }
+        collector.endBlock();
+    }
+    return collector.take();
+}
+
+RVDocument saveRVDocument(const QTextDocument &source, TRVStyle &styles)
+{
+    return saveRVDocument(QTextCursor(source.firstBlock()), styles);
+}
+
+bool applyTextStyleConversion(QTextCursor &cursor, TRVStyle &styles, const std::function<void(TFontInfo &)> &Change)
+{
+    if (!cursor.hasSelection())
+        return false;
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    struct Span
+    {
+        int from;
+        int to;
+        QTextCharFormat format;
+    };
+    QList<Span> spans;
+    for (QTextBlock block = cursor.document()->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int from = qMax(start, fragment.position());
+            const int to = qMin(end, fragment.position() + fragment.length());
+            if (from < to && !fragment.charFormat().hasProperty(RVTextProperty::Item))
+                spans.append({from, to, fragment.charFormat()});
+        }
+    }
+    bool changed = false;
+    cursor.beginEditBlock();
+    for (const Span &span : std::as_const(spans)) {
+        const int styleNo = validIndex(span.format.property(RVTextProperty::StyleNo), styles.TextStyles().size());
+        TFontInfo copy = styles.TextStyles()[std::size_t(styleNo)];
+        Change(copy);
+        const int target = findOrAppendTextStyle(styles, copy);
+        if (target == styleNo)
+            continue;
+        QTextCharFormat format = textStyleFormat(styles, target);
+        if (span.format.hasProperty(RVTextProperty::Tag))
+            format.setProperty(RVTextProperty::Tag, span.format.property(RVTextProperty::Tag));
+        QTextCursor part(cursor.document());
+        part.setPosition(span.from);
+        part.setPosition(span.to, QTextCursor::KeepAnchor);
+        part.setCharFormat(format);
+        changed = true;
+    }
+    cursor.endEditBlock();
+    return changed;
+}
+
+bool applyParaStyleConversion(QTextCursor &cursor, TRVStyle &styles, const std::function<void(TParaInfo &)> &Change)
+{
+    bool changed = false;
+    cursor.beginEditBlock();
+    const QTextBlock last = cursor.document()->findBlock(cursor.selectionEnd());
+    for (QTextBlock block = cursor.document()->findBlock(cursor.selectionStart()); block.isValid(); block = block.next()) {
+        const QTextBlockFormat current = block.blockFormat();
+        const int paraNo = validIndex(current.property(RVTextProperty::ParaNo), styles.ParaStyles().size());
+        TParaInfo copy = styles.ParaStyles()[std::size_t(paraNo)];
+        Change(copy);
+        const int target = findOrAppendParaStyle(styles, copy);
+        if (target != paraNo) {
+            QTextBlockFormat format = paraStyleFormat(styles, target);
+            if (current.hasProperty(RVTextProperty::PageBreak))
+                format.setProperty(RVTextProperty::PageBreak, true);
+            QTextCursor(block).setBlockFormat(format);
+            changed = true;
+        }
+        if (block == last)
+            break;
+    }
+    cursor.endEditBlock();
+    return changed;
+}

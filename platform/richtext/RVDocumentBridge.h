@@ -1,0 +1,62 @@
+#pragma once
+
+#include "RVDocument.h"
+#include "RVStyle.h"
+
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextFormat>
+
+#include <functional>
+
+class QTextCursor;
+class QTextDocument;
+
+// Shows a document of the model in a QTextDocument and takes it back. Every text fragment
+// carries its text style index and every block its paragraph style index as user properties;
+// pictures, list markers, breaks, checkpoints and tables are single object characters whose
+// format carries the whole stored item, so their bytes come back untouched. A line break
+// inside a paragraph is the character U+2028.
+namespace RVTextProperty {
+constexpr int StyleNo = QTextFormat::UserProperty + 1;   // char format: text style index
+constexpr int ParaNo = QTextFormat::UserProperty + 2;    // block format: paragraph style index
+constexpr int Item = QTextFormat::UserProperty + 3;      // char format of an object: the RVItem
+constexpr int Tag = QTextFormat::UserProperty + 4;       // char format: item tag when not 0
+constexpr int PageBreak = QTextFormat::UserProperty + 5; // block format: page break before
+constexpr int DisplayColor = QTextFormat::UserProperty + 6; // char format: shown color only
+} // namespace RVTextProperty
+
+// Object type of the non-picture items in a QTextDocument.
+constexpr int RVItemObjectType = QTextFormat::UserObject + 17;
+
+// The visual format of a text style or paragraph style, with its index as user property.
+QTextCharFormat textStyleFormat(const TRVStyle &styles, int styleNo);
+QTextBlockFormat paraStyleFormat(const TRVStyle &styles, int paraNo);
+
+// Inserts the document at the cursor, which ends after it. The first item starts a new block
+// unless the cursor's block is empty. The style table must outlive the QTextDocument.
+void insertRVDocument(QTextCursor &cursor, const RVDocument &document, const TRVStyle &styles);
+// Replaces the whole content of the QTextDocument.
+void loadRVDocument(QTextDocument &target, const RVDocument &document, const TRVStyle &styles);
+
+// The document between the cursor's anchor and position (the whole document when the cursor
+// has no selection). Text that its style's line mode cannot hold is moved to a Unicode copy of
+// the style, found or appended in the table.
+RVDocument saveRVDocument(const QTextCursor &range, TRVStyle &styles);
+RVDocument saveRVDocument(const QTextDocument &source, TRVStyle &styles);
+
+// Inserts a picture item holding the file's bytes ("TGIFImage" or "TJPEGImage").
+void insertRVItem(QTextCursor &cursor, const RVItem &item, const TRVStyle &styles);
+
+// Makes sure the QTextDocument can lay out and paint the object items.
+void registerRVObjectHandler(QTextDocument &document, const TRVStyle &styles);
+
+// The bitmap of a picture item: the decoded GIF or JPEG, or a placeholder.
+QImage rvPictureImage(const RVItem &item);
+
+// Changes the text style of every fragment in the cursor's selection: each style is copied,
+// changed by Change, and found or appended in the table (Standard false); the fragments take
+// the resulting style. Answers whether anything changed.
+bool applyTextStyleConversion(QTextCursor &cursor, TRVStyle &styles, const std::function<void(TFontInfo &)> &Change);
+// The same for the paragraph styles of the blocks the selection touches.
+bool applyParaStyleConversion(QTextCursor &cursor, TRVStyle &styles, const std::function<void(TParaInfo &)> &Change);

@@ -1,0 +1,157 @@
+#include "RVObjectHandler.h"
+
+#include "RVColors.h"
+#include "RVDocumentBridge.h"
+#include "RVStyle.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextDocument>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+std::optional<RVItem> itemOf(const QTextFormat &format)
+{
+    const QVariant value = format.property(RVTextProperty::Item);
+    if (!value.isValid())
+        return std::nullopt;
+    return value.value<RVItem>();
+}
+
+const TRVListLevel *levelOf(const TRVStyle &styles, const RVItem &marker)
+{
+    const auto &lists = styles.ListStyles();
+    if (marker.listNo() < 0 || std::size_t(marker.listNo()) >= lists.size())
+        return nullptr;
+    const auto &levels = lists[std::size_t(marker.listNo())].Levels;
+    if (levels.empty())
+        return nullptr;
+    const std::size_t level = std::size_t(qBound(0, marker.level(), int(levels.size()) - 1));
+    return &levels[level];
+}
+
+QFont markerFont(const TRVListLevel &level)
+{
+    QFont font(u"Arial"_s);
+    font.setPixelSize(level.FontHeight);
+    return font;
+}
+
+QString letters(int number)
+{
+    QString text;
+    for (int value = qMax(number, 1); value > 0; value = (value - 1) / 26)
+        text.prepend(QChar(u'A' + (value - 1) % 26));
+    return text;
+}
+
+} // namespace
+
+std::optional<RVItem> blockListMarker(const QTextBlock &block)
+{
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const std::optional<RVItem> item = itemOf(it.fragment().charFormat());
+        if (!item)
+            return std::nullopt;
+        if (item->kind == RVItemKind::ListMarker)
+            return item;
+        if (item->kind != RVItemKind::Checkpoint)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+RVObjectHandler::RVObjectHandler(const TRVStyle &styles, QObject *parent) : QObject(parent), m_styles(&styles) {}
+
+QString RVObjectHandler::markerText(const QTextDocument &document, int positionInDocument, const RVItem &marker) const
+{
+    const TRVListLevel *level = levelOf(*m_styles, marker);
+    if (!level)
+        return QString();
+    if (level->ListType == TRVListType::rvlstBullet)
+        return QString(QChar(0x2022));
+    if (level->ListType == TRVListType::rvlstPicture)
+        return QString(QChar(0x25AA));
+    int number = marker.isReset() ? marker.startFrom() : 1;
+    if (!marker.isReset()) {
+        int earlier = 0;
+        for (QTextBlock block = document.findBlock(positionInDocument).previous(); block.isValid();
+             block = block.previous()) {
+            const std::optional<RVItem> previous = blockListMarker(block);
+            if (!previous || previous->listNo() != marker.listNo() || previous->level() != marker.level())
+                continue;
+            ++earlier;
+            if (previous->isReset()) {
+                number = previous->startFrom();
+                break;
+            }
+        }
+        number += earlier;
+    }
+    QString text = level->FormatString;
+    text.replace(u"%s"_s, QString::number(number));
+    text.replace(u"%S"_s, letters(number));
+    return text;
+}
+
+QSizeF RVObjectHandler::intrinsicSize(QTextDocument *document, int positionInDocument, const QTextFormat &format)
+{
+    const std::optional<RVItem> item = itemOf(format);
+    if (!item)
+        return {};
+    switch (item->kind) {
+    case RVItemKind::ListMarker: {
+        const TRVListLevel *level = levelOf(*m_styles, *item);
+        if (!level)
+            return {};
+        const QFontMetricsF metrics(markerFont(*level));
+        const qreal textWidth = metrics.horizontalAdvance(markerText(*document, positionInDocument, *item)) + 4;
+        return {qMax<qreal>(level->LeftIndent + level->FirstIndent - level->MarkerIndent, textWidth),
+                metrics.height()};
+    }
+    case RVItemKind::Break: {
+        const qreal width = document->textWidth() > 0 ? document->textWidth() - 2 * document->documentMargin() - 8 : 200;
+        return {qMax<qreal>(width, 10), 10};
+    }
+    case RVItemKind::Table:
+        return {120, 24};
+    default:
+        return {0, 1};
+    }
+}
+
+void RVObjectHandler::drawObject(QPainter *painter, const QRectF &rect, QTextDocument *document,
+                                 int positionInDocument, const QTextFormat &format)
+{
+    const std::optional<RVItem> item = itemOf(format);
+    if (!item)
+        return;
+    painter->save();
+    switch (item->kind) {
+    case RVItemKind::ListMarker:
+        if (const TRVListLevel *level = levelOf(*m_styles, *item)) {
+            painter->setFont(markerFont(*level));
+            painter->setPen(toQColor(clWindowText));
+            painter->drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, markerText(*document, positionInDocument, *item));
+        }
+        break;
+    case RVItemKind::Break: {
+        const QColor stored = toQColor(item->extraField(0, clNone));
+        QPen pen(stored.isValid() ? stored : toQColor(clWindowText));
+        pen.setWidth(qMax(1, item->extraField(2, 1)));
+        painter->setPen(pen);
+        painter->drawLine(QPointF(rect.left(), rect.center().y()), QPointF(rect.right(), rect.center().y()));
+        break;
+    }
+    case RVItemKind::Table:
+        painter->setPen(toQColor(clBtnShadow));
+        painter->drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
+        painter->drawText(rect, Qt::AlignCenter, u"Table"_s);
+        break;
+    default:
+        break;
+    }
+    painter->restore();
+}

@@ -1,0 +1,229 @@
+#include <BuiltInStyles.h>
+#include <RVDocumentBridge.h>
+#include <RVFCodec.h>
+#include <RVObjectHandler.h>
+#include <RVPropertyList.h>
+
+#include <QBuffer>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QByteArray jpegBytes(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes;
+}
+
+// Unicode and single-byte runs, an added style, list markers with a start value, a picture,
+// line breaks, a checkpoint, a break and an opaque table.
+RVDocument mixedDocument()
+{
+    using namespace RVItemOption;
+    RVItem checkpoint;
+    checkpoint.kind = RVItemKind::Checkpoint;
+    checkpoint.text = u"here"_s;
+    checkpoint.extra = {0};
+    RVItem rule;
+    rule.kind = RVItemKind::Break;
+    rule.extra = {clNone, 0, 1};
+    RVItem table;
+    table.kind = RVItemKind::Table;
+    table.saveType = int(RVSaveType::Binary);
+    table.extra = {0};
+    table.tableLine = "1";
+    table.body = "opaque table";
+    RVDocument document;
+    document.items = {
+        RVItem::makeText(0, 0, u"\u041f\u0440\u0438\u0432\u0435\u0442 "_s, true),
+        RVItem::makeText(1, 0, u"bold"_s, true, ContinuesParagraph),
+        RVItem::makeText(4, 0, u" mono \u20ac"_s, false, ContinuesParagraph),
+        RVItem::makeText(17, 0, u"red"_s, true, ContinuesParagraph | LineBreakBefore),
+        RVItem::makeListMarker(0, 0, 3, true, 0),
+        RVItem::makeText(0, 0, u"third"_s, true, ContinuesParagraph),
+        RVItem::makeListMarker(0, 0, 1, false, 0),
+        RVItem::makeText(0, 0, u"fourth"_s, true, ContinuesParagraph),
+        checkpoint,
+        RVItem::makeText(6, 9, u"no return"_s, false),
+        RVItem::makePicture("TJPEGImage", jpegBytes(12, 8), 9, ContinuesParagraph),
+        RVItem::makeText(0, 0, QString(), true),
+        rule,
+        table,
+        RVItem::makeText(0, 0, QString(), true, ContinuesParagraph | LineBreakBefore),
+    };
+    return document;
+}
+
+TRVStyle stylesWithRed()
+{
+    TRVStyle styles = makeBuiltInStyleTable();
+    TFontInfo red = styles.TextStyles()[0];
+    red.Color = clRed;
+    FindOrAddTextStyle(styles, 0, red);
+    return styles;
+}
+
+} // namespace
+
+TEST(RVDocumentBridge, MixedDocumentComesBackUnchanged)
+{
+    TRVStyle styles = stylesWithRed();
+    const RVDocument original = mixedDocument();
+    const QByteArray bytes = writeRVFDocument(original);
+    ASSERT_EQ(readRVFDocument(bytes, styleCountsOf(styles)), original);
+
+    QTextDocument document;
+    loadRVDocument(document, original, styles);
+    EXPECT_EQ(document.blockCount(), 7);
+    const RVDocument saved = saveRVDocument(document, styles);
+    EXPECT_EQ(saved, original);
+    EXPECT_EQ(writeRVFDocument(saved), bytes);
+    EXPECT_EQ(styles.TextStyles().size(), 18u);
+}
+
+TEST(RVDocumentBridge, ByteExamplesComeBackUnchanged)
+{
+    TRVStyle styles = makeBuiltInStyleTable();
+    const QList<RVDocument> documents = [] {
+        RVDocument cleared;
+        cleared.items = {RVItem::makeText(0, 0, QString(), true)};
+        RVDocument paragraphs;
+        paragraphs.items = {RVItem::makeText(4, 0, u"a"_s, false), RVItem::makeText(4, 0, u"b"_s, false)};
+        RVDocument pageBreak;
+        pageBreak.items = {RVItem::makeText(0, 0, u"a"_s, true),
+                           RVItem::makeText(0, 3, u"b"_s, true, RVItemOption::PageBreakBefore)};
+        return QList<RVDocument>{cleared, paragraphs, pageBreak};
+    }();
+    for (const RVDocument &original : documents) {
+        QTextDocument document;
+        loadRVDocument(document, original, styles);
+        EXPECT_EQ(saveRVDocument(document, styles), original);
+    }
+}
+
+TEST(RVDocumentBridge, FragmentsAndBlocksCarryTheirStyleIndexes)
+{
+    TRVStyle styles = stylesWithRed();
+    QTextDocument document;
+    loadRVDocument(document, mixedDocument(), styles);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        EXPECT_TRUE(block.blockFormat().hasProperty(RVTextProperty::ParaNo));
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            EXPECT_TRUE(it.fragment().charFormat().hasProperty(RVTextProperty::StyleNo));
+    }
+    const QTextBlock first = document.begin();
+    auto it = first.begin();
+    ++it;
+    EXPECT_EQ(it.fragment().text(), u"bold"_s);
+    EXPECT_EQ(it.fragment().charFormat().property(RVTextProperty::StyleNo).toInt(), 1);
+    EXPECT_TRUE(it.fragment().charFormat().font().bold());
+    EXPECT_EQ(document.begin().next().next().next().blockFormat().property(RVTextProperty::ParaNo).toInt(), 9);
+}
+
+TEST(RVDocumentBridge, ListMarkersNumberFromTheirStartValue)
+{
+    TRVStyle styles = stylesWithRed();
+    QTextDocument document;
+    loadRVDocument(document, mixedDocument(), styles);
+    RVObjectHandler handler(styles, nullptr);
+    const QTextBlock third = document.begin().next();
+    const QTextBlock fourth = third.next();
+    const std::optional<RVItem> thirdMarker = blockListMarker(third);
+    const std::optional<RVItem> fourthMarker = blockListMarker(fourth);
+    ASSERT_TRUE(thirdMarker && fourthMarker);
+    EXPECT_EQ(handler.markerText(document, third.position(), *thirdMarker), u"3."_s);
+    EXPECT_EQ(handler.markerText(document, fourth.position(), *fourthMarker), u"4."_s);
+    EXPECT_EQ(third.text(), QString(QChar::ObjectReplacementCharacter) + u"third"_s);
+}
+
+TEST(RVDocumentBridge, PicturesShowDecodedAndKeepTheirBytes)
+{
+    TRVStyle styles = stylesWithRed();
+    QTextDocument document;
+    loadRVDocument(document, mixedDocument(), styles);
+    bool found = false;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QTextImageFormat image = format.toImageFormat();
+            const QImage shown = document.resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>();
+            EXPECT_EQ(shown.size(), QSize(12, 8));
+            EXPECT_EQ(format.property(RVTextProperty::Item).value<RVItem>().body, jpegBytes(12, 8));
+            found = true;
+        }
+    }
+    EXPECT_TRUE(found);
+    RVItem broken = RVItem::makePicture("TGIFImage", "not a gif", 0, 0);
+    EXPECT_FALSE(rvPictureImage(broken).isNull());
+}
+
+TEST(RVDocumentBridge, BoldWordAddsOneStyleAndReadsBackEqual)
+{
+    TRVStyle styles = makeBuiltInStyleTable();
+    RVDocument original;
+    original.items = {RVItem::makeText(0, 0, u"Say bold word"_s, true)};
+    QTextDocument document;
+    loadRVDocument(document, original, styles);
+    QTextCursor cursor(&document);
+    cursor.setPosition(4);
+    cursor.setPosition(8, QTextCursor::KeepAnchor);
+    const auto bold = [](TFontInfo &font) { font.Style |= RVFontStyle::fsBold; };
+    EXPECT_TRUE(applyTextStyleConversion(cursor, styles, bold));
+    EXPECT_EQ(styles.TextStyles().size(), 18u);
+    EXPECT_FALSE(applyTextStyleConversion(cursor, styles, bold));
+    EXPECT_EQ(styles.TextStyles().size(), 18u);
+
+    const RVDocument edited = saveRVDocument(document, styles);
+    const QByteArray bytes = writeRVFDocument(edited);
+    const QByteArray record = writeStylesRecord(styles);
+    ASSERT_EQ(edited.items.size(), 3);
+    EXPECT_EQ(edited.items[1].styleNo, 17);
+    EXPECT_EQ(edited.items[1].text, u"bold"_s);
+    EXPECT_EQ(edited.items[1].options, RVItemOption::Unicode | RVItemOption::ContinuesParagraph);
+
+    TRVStyle reopened = makeBuiltInStyleTable();
+    loadStylesRecord(reopened, record);
+    EXPECT_EQ(reopened, styles);
+    EXPECT_EQ(readRVFDocument(bytes, styleCountsOf(reopened)), edited);
+}
+
+TEST(RVDocumentBridge, TextTheCodePageCannotHoldMovesToAUnicodeStyle)
+{
+    TRVStyle styles = makeBuiltInStyleTable();
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    cursor.insertText(u"ok \u0416"_s, textStyleFormat(styles, RVBuiltIn::MonowidthBold));
+    const RVDocument saved = saveRVDocument(document, styles);
+    ASSERT_EQ(saved.items.size(), 1);
+    EXPECT_EQ(saved.items[0].text, u"ok \u0416"_s);
+    EXPECT_TRUE(saved.items[0].isUnicode());
+    EXPECT_EQ(saved.items[0].styleNo, 17);
+    EXPECT_TRUE(styles.TextStyles()[17].Unicode);
+    EXPECT_EQ(styles.TextStyles()[17].FontName, u"Courier New"_s);
+    EXPECT_NO_THROW(writeRVFDocument(saved));
+}
+
+TEST(RVDocumentBridge, InsertAtTheEndStartsANewParagraph)
+{
+    TRVStyle styles = makeBuiltInStyleTable();
+    QTextDocument document;
+    RVDocument part;
+    part.items = {RVItem::makeText(0, 0, u"one"_s, true)};
+    QTextCursor cursor(&document);
+    insertRVDocument(cursor, part, styles);
+    insertRVDocument(cursor, part, styles);
+    EXPECT_EQ(document.toPlainText(), u"one\none"_s);
+}
