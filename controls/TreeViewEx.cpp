@@ -1,0 +1,673 @@
+#include "TreeViewEx.h"
+
+#include "OXAComponents.h"
+#include "SystemColors.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragMoveEvent>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QScopedValueRollback>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString dragFormat = u"application/x-orvanta-tree-node"_s;
+constexpr int maxTextHeight = 100000;
+
+} // namespace
+
+// ---- TVirtualNode ------------------------------------------------------------------------
+
+int TVirtualNode::Index() const
+{
+    if (!m_parent)
+        return 0;
+    const auto &siblings = m_parent->m_children;
+    const auto found = std::find_if(siblings.begin(), siblings.end(), [this](const auto &child) { return child.get() == this; });
+    return int(found - siblings.begin());
+}
+
+int TVirtualNode::Level() const
+{
+    int level = 0;
+    for (const TVirtualNode *node = m_parent; node; node = node->m_parent)
+        ++level;
+    return level;
+}
+
+// ---- TreeViewExModel ---------------------------------------------------------------------
+
+TreeViewExModel::TreeViewExModel(QObject *parent)
+    : QAbstractItemModel(parent)
+{
+}
+
+TVirtualNode *TreeViewExModel::nodeOf(const QModelIndex &index) const
+{
+    return index.isValid() ? static_cast<TVirtualNode *>(index.internalPointer()) : nullptr;
+}
+
+QModelIndex TreeViewExModel::indexOf(const TVirtualNode *node) const
+{
+    if (!node || node == &m_root)
+        return {};
+    return createIndex(node->Index(), 0, const_cast<TVirtualNode *>(node));
+}
+
+TVirtualNode *TreeViewExModel::insert(TVirtualNode *parent, int row, std::unique_ptr<TVirtualNode> node)
+{
+    row = std::clamp(row, 0, parent->ChildCount());
+    beginInsertRows(indexOf(parent), row, row);
+    node->m_parent = parent;
+    TVirtualNode *inserted = node.get();
+    parent->m_children.insert(parent->m_children.begin() + row, std::move(node));
+    endInsertRows();
+    return inserted;
+}
+
+std::unique_ptr<TVirtualNode> TreeViewExModel::take(TVirtualNode *node)
+{
+    TVirtualNode *parent = node->m_parent;
+    const int row = node->Index();
+    beginRemoveRows(indexOf(parent), row, row);
+    std::unique_ptr<TVirtualNode> taken = std::move(parent->m_children.at(std::size_t(row)));
+    parent->m_children.erase(parent->m_children.begin() + row);
+    taken->m_parent = nullptr;
+    endRemoveRows();
+    return taken;
+}
+
+void TreeViewExModel::clear()
+{
+    beginResetModel();
+    while (!m_root.m_children.empty())
+        m_root.m_children.pop_back();
+    endResetModel();
+}
+
+void TreeViewExModel::heightsChanged()
+{
+    Q_EMIT layoutChanged();
+}
+
+QModelIndex TreeViewExModel::index(int row, int column, const QModelIndex &parent) const
+{
+    const TVirtualNode *owner = parent.isValid() ? nodeOf(parent) : &m_root;
+    if (column != 0 || row < 0 || row >= owner->ChildCount())
+        return {};
+    return createIndex(row, 0, owner->Child(row));
+}
+
+QModelIndex TreeViewExModel::parent(const QModelIndex &child) const
+{
+    const TVirtualNode *node = nodeOf(child);
+    return node ? indexOf(node->Parent()) : QModelIndex();
+}
+
+int TreeViewExModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.column() > 0)
+        return 0;
+    const TVirtualNode *owner = parent.isValid() ? nodeOf(parent) : &m_root;
+    return owner->ChildCount();
+}
+
+int TreeViewExModel::columnCount(const QModelIndex &) const
+{
+    return 1;
+}
+
+QVariant TreeViewExModel::data(const QModelIndex &index, int role) const
+{
+    const TVirtualNode *node = nodeOf(index);
+    if (!node)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return node->Data.Caption;
+    case Qt::SizeHintRole:
+        return QSize(-1, node->NodeHeight());
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags TreeViewExModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::ItemIsDropEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+}
+
+// ---- TCustomTreeViewEx -------------------------------------------------------------------
+
+TCustomTreeViewEx::TCustomTreeViewEx(QWidget *parent)
+    : FlatBorderControl<QTreeView>(parent)
+    , m_model(new TreeViewExModel(this))
+{
+    setModel(m_model);
+    setFont(QFont(u"Arial"_s, 10));
+    setIndentation(23);
+    setHeaderHidden(true);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::Fixed);
+    setUniformRowHeights(false);
+    setItemsExpandable(true);
+    setAutoScroll(true);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDropIndicatorShown(false);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    SetCtl3D(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(this, &QTreeView::expanded, this, [this] { UpdateNodeHeights(); });
+    connect(this, &QTreeView::collapsed, this, [this] { UpdateNodeHeights(); });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) { Q_EMIT OnFocusChanged(m_model->nodeOf(current)); });
+}
+
+PVirtualNode TCustomTreeViewEx::AddNode(PVirtualNode node, int mode, bool expandParent, int tag, bool acceptDrop,
+                                        bool fixed, int imageIndex, const QString &caption)
+{
+    auto created = std::make_unique<TVirtualNode>();
+    created->Data = TNodeData{false, imageIndex, caption, fixed, acceptDrop, tag};
+    TVirtualNode *parent = node ? node : m_model->root();
+    int row = parent->ChildCount();
+    if (node && (mode == amInsertBefore || mode == amInsertAfter)) {
+        parent = node->Parent();
+        row = node->Index() + (mode == amInsertAfter ? 1 : 0);
+    } else if (mode == amAddChildFirst) {
+        row = 0;
+    }
+    PVirtualNode inserted = m_model->insert(parent, row, std::move(created));
+    if (m_autoNodeHeights)
+        UpdateNodeHeight(inserted, NodeTextRect(inserted));
+    if (expandParent && parent != m_model->root())
+        expand(m_model->indexOf(parent));
+    return inserted;
+}
+
+void TCustomTreeViewEx::DeleteNode(PVirtualNode node)
+{
+    if (!node || node == m_model->root())
+        return;
+    if (m_dropTarget == node)
+        m_dropTarget = nullptr;
+    m_model->take(node);
+}
+
+void TCustomTreeViewEx::Clear()
+{
+    m_dropTarget = nullptr;
+    m_model->clear();
+}
+
+void TCustomTreeViewEx::MoveTo(PVirtualNode node, PVirtualNode target, int mode)
+{
+    if (!node || node == target)
+        return;
+    for (PVirtualNode ancestor = target; ancestor; ancestor = ancestor->Parent()) {
+        if (ancestor == node)
+            return; // a node cannot move into its own branch
+    }
+    std::unique_ptr<TVirtualNode> taken = m_model->take(node);
+    TVirtualNode *parent = target ? target : m_model->root();
+    int row = parent->ChildCount();
+    if (target && (mode == amInsertBefore || mode == amInsertAfter)) {
+        parent = target->Parent();
+        row = target->Index() + (mode == amInsertAfter ? 1 : 0);
+    } else if (mode == amAddChildFirst) {
+        row = 0;
+    }
+    m_model->insert(parent, row, std::move(taken));
+    UpdateNodeHeights();
+}
+
+int TCustomTreeViewEx::TotalCount() const
+{
+    int count = 0;
+    std::vector<const TVirtualNode *> pending{const_cast<TreeViewExModel *>(m_model)->root()};
+    while (!pending.empty()) {
+        const TVirtualNode *node = pending.back();
+        pending.pop_back();
+        for (int i = 0; i < node->ChildCount(); ++i) {
+            ++count;
+            pending.push_back(node->Child(i));
+        }
+    }
+    return count;
+}
+
+PVirtualNode TCustomTreeViewEx::NodeAt(const QPoint &viewportPoint) const
+{
+    return m_model->nodeOf(indexAt(viewportPoint));
+}
+
+PVirtualNode TCustomTreeViewEx::FocusedNode() const
+{
+    return m_model->nodeOf(currentIndex());
+}
+
+void TCustomTreeViewEx::SetFocusedNode(PVirtualNode node)
+{
+    setCurrentIndex(m_model->indexOf(node));
+}
+
+bool TCustomTreeViewEx::Expanded(PVirtualNode node) const
+{
+    return isExpanded(m_model->indexOf(node));
+}
+
+void TCustomTreeViewEx::SetExpanded(PVirtualNode node, bool isExpanded)
+{
+    setExpanded(m_model->indexOf(node), isExpanded);
+}
+
+void TCustomTreeViewEx::FullExpand()
+{
+    {
+        const QScopedValueRollback<bool> bulk(m_autoNodeHeights, false);
+        expandAll();
+    }
+    UpdateNodeHeights();
+}
+
+QList<PVirtualNode> TCustomTreeViewEx::VisibleNodes() const
+{
+    QList<PVirtualNode> nodes;
+    std::vector<PVirtualNode> pending;
+    const TVirtualNode *root = const_cast<TreeViewExModel *>(m_model)->root();
+    for (int i = root->ChildCount() - 1; i >= 0; --i)
+        pending.push_back(root->Child(i));
+    while (!pending.empty()) {
+        PVirtualNode node = pending.back();
+        pending.pop_back();
+        nodes.append(node);
+        if (isExpanded(m_model->indexOf(node))) {
+            for (int i = node->ChildCount() - 1; i >= 0; --i)
+                pending.push_back(node->Child(i));
+        }
+    }
+    return nodes;
+}
+
+void TCustomTreeViewEx::SetMinTextWidth(int value)
+{
+    m_minTextWidth = value;
+    UpdateNodeHeights();
+}
+
+void TCustomTreeViewEx::SetDropMode(int mode)
+{
+    if (mode == m_dropMode)
+        return;
+    m_dropMode = mode;
+    viewport()->update();
+}
+
+void TCustomTreeViewEx::SetMargin(int value)
+{
+    m_margin = value;
+    UpdateNodeHeights();
+}
+
+void TCustomTreeViewEx::SetImages(const QList<QPixmap> &images)
+{
+    m_images = images;
+    UpdateNodeHeights();
+}
+
+void TCustomTreeViewEx::SetShowRoot(bool value)
+{
+    setRootIsDecorated(value);
+    UpdateNodeHeights();
+}
+
+void TCustomTreeViewEx::SetShowButtons(bool value)
+{
+    setItemsExpandable(value);
+    viewport()->update();
+}
+
+void TCustomTreeViewEx::SetShowTreeLines(bool value)
+{
+    m_showTreeLines = value;
+    viewport()->update();
+}
+
+void TCustomTreeViewEx::SetFullRowSelect(bool value)
+{
+    m_fullRowSelect = value;
+    viewport()->update();
+}
+
+void TCustomTreeViewEx::SetHideSelection(bool value)
+{
+    m_hideSelection = value;
+    viewport()->update();
+}
+
+int TCustomTreeViewEx::GetImageIndex(PVirtualNode node)
+{
+    int imageIndex = node->Data.ImageIndex;
+    Q_EMIT OnGetImageIndex(node, imageIndex);
+    return imageIndex;
+}
+
+int TCustomTreeViewEx::textLeft(PVirtualNode node) const
+{
+    const int levels = node->Level() - 1 + (rootIsDecorated() ? 1 : 0);
+    int left = indentation() * levels + m_margin;
+    const int imageIndex = const_cast<TCustomTreeViewEx *>(this)->GetImageIndex(node);
+    if (imageIndex >= 0 && imageIndex < m_images.size())
+        left += m_images.at(imageIndex).width() + 2;
+    return left;
+}
+
+int TCustomTreeViewEx::clientWidth() const
+{
+    // Worked out from the frame rather than the viewport, whose geometry lags behind while the
+    // tree is hidden (the hidden trees that draw tree questions are never shown).
+    const bool hasVerticalBar = verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn
+        || (verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && verticalScrollBar()->isVisibleTo(this));
+    return contentsRect().width() - (hasVerticalBar ? verticalScrollBar()->sizeHint().width() : 0);
+}
+
+void TCustomTreeViewEx::resizeNow(const QSize &newSize)
+{
+    const QSize oldSize = size();
+    resize(newSize);
+    if (!isVisible()) {
+        QResizeEvent event(newSize, oldSize);
+        QCoreApplication::sendEvent(this, &event);
+    }
+}
+
+int TCustomTreeViewEx::wrapWidth(PVirtualNode node) const
+{
+    const int clientWidth = this->clientWidth() + horizontalScrollBar()->value();
+    return std::max(clientWidth - m_margin - 1 - textLeft(node), m_minTextWidth);
+}
+
+QRect TCustomTreeViewEx::NodeTextRect(PVirtualNode node) const
+{
+    const int left = textLeft(node);
+    return QRect(left + 1, 0, wrapWidth(node) - 2, node->NodeHeight());
+}
+
+int TCustomTreeViewEx::nodeHeightFor(PVirtualNode node, int textWidth) const
+{
+    const QFontMetrics metrics(font());
+    const int lineHeight = metrics.boundingRect(u"abcdmABCDM"_s).height();
+    int height = 4;
+    if (!node->Data.Caption.isEmpty()) {
+        height += metrics.boundingRect(QRect(0, 0, std::max(1, textWidth), maxTextHeight),
+                                       Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, node->Data.Caption)
+                      .height();
+    }
+    return std::max(height, std::max(lineHeight, metrics.height()));
+}
+
+void TCustomTreeViewEx::UpdateNodeHeight(PVirtualNode node, const QRect &textRect)
+{
+    node->m_height = nodeHeightFor(node, textRect.width());
+}
+
+void TCustomTreeViewEx::UpdateNodeHeights()
+{
+    if (!m_autoNodeHeights)
+        return;
+    int widest = clientWidth();
+    std::vector<PVirtualNode> pending{m_model->root()};
+    while (!pending.empty()) {
+        PVirtualNode node = pending.back();
+        pending.pop_back();
+        if (node != m_model->root()) {
+            UpdateNodeHeight(node, NodeTextRect(node));
+            widest = std::max(widest, textLeft(node) + wrapWidth(node) + m_margin + 1);
+        }
+        for (int i = 0; i < node->ChildCount(); ++i)
+            pending.push_back(node->Child(i));
+    }
+    setColumnWidth(0, widest);
+    m_model->heightsChanged();
+}
+
+int TCustomTreeViewEx::DoGetNodeWidth(PVirtualNode node)
+{
+    const QRect textRect = NodeTextRect(node);
+    const QRect laidOut = fontMetrics().boundingRect(QRect(0, 0, textRect.width(), maxTextHeight),
+                                                     Qt::TextWordWrap | Qt::AlignLeft, node->Data.Caption);
+    int width = laidOut.width() + 2;
+    Q_EMIT OnGetNodeWidth(node, width);
+    return width;
+}
+
+bool TCustomTreeViewEx::DoDragAllowed(PVirtualNode node)
+{
+    if (!node)
+        return false;
+    bool allowed = true;
+    Q_EMIT OnDragAllowed(node, allowed);
+    return !node->Data.Fixed;
+}
+
+bool TCustomTreeViewEx::DoDragOver(QObject *source, const QPoint &viewportPoint)
+{
+    PVirtualNode target = NodeAt(viewportPoint);
+    bool accept = false;
+    if (!target)
+        accept = m_dropMode == 1 || !m_refuseEmptyDrop;
+    else
+        accept = m_dropMode == 1 || target->Data.AcceptDrop;
+    Q_EMIT OnDragOver(source, target, accept);
+    return accept;
+}
+
+int TCustomTreeViewEx::ContentHeight() const
+{
+    int height = 0;
+    const auto nodes = VisibleNodes();
+    for (PVirtualNode node : nodes)
+        height += node->NodeHeight();
+    return height;
+}
+
+QImage TCustomTreeViewEx::RenderContent()
+{
+    const QSize oldSize = size();
+    const auto oldVertical = verticalScrollBarPolicy();
+    const auto oldHorizontal = horizontalScrollBarPolicy();
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ensurePolished();
+    UpdateNodeHeights();
+    resizeNow(QSize(width(), ContentHeight() + 2 * frameWidth()));
+    doItemsLayout();
+    verticalScrollBar()->setValue(0);
+    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(SystemColors::Window(this));
+    render(&image);
+    setVerticalScrollBarPolicy(oldVertical);
+    setHorizontalScrollBarPolicy(oldHorizontal);
+    resizeNow(oldSize);
+    return image;
+}
+
+void TCustomTreeViewEx::resizeEvent(QResizeEvent *event)
+{
+    QTreeView::resizeEvent(event);
+    UpdateNodeHeights();
+}
+
+void TCustomTreeViewEx::recomputeAltRows()
+{
+    bool alternate = true;
+    const auto nodes = VisibleNodes();
+    for (PVirtualNode node : nodes) {
+        alternate = !alternate;
+        node->Data.AltRow = alternate;
+    }
+}
+
+void TCustomTreeViewEx::paintEvent(QPaintEvent *event)
+{
+    recomputeAltRows();
+    QTreeView::paintEvent(event);
+}
+
+void TCustomTreeViewEx::paintNodeCaption(QPainter &painter, PVirtualNode node, const QRect &rowRect,
+                                         const QColor &color) const
+{
+    const int scroll = horizontalScrollBar()->value();
+    const QRect textRect = NodeTextRect(node);
+    const QRect area(textRect.left() + 1 - scroll, rowRect.top() + 1, textRect.width() - 2, rowRect.height() - 2);
+    painter.setPen(color);
+    painter.setFont(font());
+    painter.drawText(area, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, node->Data.Caption);
+}
+
+void TCustomTreeViewEx::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    auto *self = const_cast<TCustomTreeViewEx *>(this);
+    PVirtualNode node = m_model->nodeOf(index);
+    if (!node)
+        return;
+    const int scroll = horizontalScrollBar()->value();
+    const QRect rowRect(0, option.rect.top(), viewport()->width(), option.rect.height());
+    const QRect textRect = NodeTextRect(node);
+    const QRect textArea(textRect.left() - 1 - scroll, rowRect.top(), textRect.width() + 2, rowRect.height());
+    const QRect fillArea = m_fullRowSelect ? rowRect : textArea;
+    const bool isFocusedTree = hasFocus();
+    const bool isFocused = node == FocusedNode() && selectionModel()->isSelected(index);
+    const bool isDropTarget = node == m_dropTarget;
+    const QColor altColor = SystemColors::AltRow();
+    QColor captionColor = SystemColors::WindowText(this);
+
+    if (node->Data.AltRow && !(isFocusedTree && isFocused))
+        painter->fillRect(fillArea, altColor);
+    if (isDropTarget && m_dropMode == 0) {
+        painter->fillRect(textArea, SystemColors::Highlight(this));
+        captionColor = SystemColors::HighlightText(this);
+    } else if (isDropTarget) {
+        painter->fillRect(fillArea, node->Data.AltRow ? altColor : SystemColors::Window(this));
+    } else if (isFocused && isFocusedTree) {
+        painter->fillRect(fillArea, SystemColors::Highlight(this));
+        captionColor = SystemColors::HighlightText(this);
+    } else if (isFocused && !m_hideSelection) {
+        painter->fillRect(textArea, palette().color(QPalette::Inactive, QPalette::Highlight));
+        captionColor = palette().color(QPalette::Inactive, QPalette::HighlightedText);
+    }
+
+    const int cellLeft = visualRect(index).left();
+    drawBranches(painter, QRect(rowRect.left() - scroll, rowRect.top(), cellLeft - rowRect.left() + scroll, rowRect.height()),
+                 index);
+    const int imageIndex = self->GetImageIndex(node);
+    if (imageIndex >= 0 && imageIndex < m_images.size()) {
+        const QPixmap &image = m_images.at(imageIndex);
+        painter->drawPixmap(cellLeft + m_margin, rowRect.top() + (rowRect.height() - image.height()) / 2, image);
+    }
+    paintNodeCaption(*painter, node, rowRect, captionColor);
+    Q_EMIT self->OnDrawNode(*painter, node, QRect(cellLeft, rowRect.top(), rowRect.right() - cellLeft, rowRect.height()));
+}
+
+void TCustomTreeViewEx::drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const
+{
+    PVirtualNode node = m_model->nodeOf(index);
+    if (!node || rect.width() <= 0)
+        return;
+    const int step = indentation();
+    const int middleY = rect.top() + rect.height() / 2;
+    // Columns from the node's own (rightmost) back to the root.
+    const int columns = node->Level() - 1 + (rootIsDecorated() ? 1 : 0);
+    QPen dotted(SystemColors::BtnShadow(this), 1, Qt::DotLine);
+    painter->save();
+    if (m_showTreeLines && columns > 0) {
+        painter->setPen(dotted);
+        const int ownX = rect.left() + (columns - 1) * step + step / 2;
+        const bool hasNext = node->Parent() && node->Index() + 1 < node->Parent()->ChildCount();
+        const bool isFirstTop = !node->Parent()->Parent() && node->Index() == 0;
+        painter->drawLine(ownX, isFirstTop ? middleY : rect.top(), ownX, hasNext ? rect.bottom() : middleY);
+        painter->drawLine(ownX, middleY, rect.left() + columns * step, middleY);
+        int column = columns - 2;
+        for (PVirtualNode ancestor = node->Parent(); ancestor && ancestor->Parent() && column >= 0;
+             ancestor = ancestor->Parent(), --column) {
+            if (ancestor->Index() + 1 < ancestor->Parent()->ChildCount()) {
+                const int x = rect.left() + column * step + step / 2;
+                painter->drawLine(x, rect.top(), x, rect.bottom());
+            }
+        }
+    }
+    if (itemsExpandable() && columns > 0 && node->ChildCount() > 0) {
+        const int x = rect.left() + (columns - 1) * step + step / 2;
+        const QRect box(x - 4, middleY - 4, 8, 8);
+        painter->setPen(SystemColors::BtnShadow(this));
+        painter->fillRect(box, SystemColors::Window(this));
+        painter->drawRect(box);
+        painter->setPen(SystemColors::WindowText(this));
+        painter->drawLine(box.left() + 2, middleY, box.right() - 2, middleY);
+        if (!isExpanded(index))
+            painter->drawLine(x, box.top() + 2, x, box.bottom() - 2);
+    }
+    painter->restore();
+}
+
+void TCustomTreeViewEx::startDrag(Qt::DropActions supportedActions)
+{
+    PVirtualNode node = FocusedNode();
+    if (!m_isDragSource || !DoDragAllowed(node))
+        return;
+    auto *drag = new QDrag(this);
+    auto *mime = new QMimeData;
+    mime->setData(dragFormat, QByteArray::number(node->Data.Tag));
+    drag->setMimeData(mime);
+    drag->exec(supportedActions & Qt::MoveAction ? Qt::MoveAction : supportedActions);
+}
+
+void TCustomTreeViewEx::dragEnterEvent(QDragEnterEvent *event)
+{
+    event->accept();
+}
+
+void TCustomTreeViewEx::dragMoveEvent(QDragMoveEvent *event)
+{
+    const QPoint point = event->position().toPoint();
+    const bool accept = DoDragOver(event->source(), point);
+    PVirtualNode target = NodeAt(point);
+    if (target != m_dropTarget) {
+        m_dropTarget = target;
+        viewport()->update();
+    }
+    event->setDropAction(Qt::MoveAction);
+    event->setAccepted(accept);
+}
+
+void TCustomTreeViewEx::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    m_dropTarget = nullptr;
+    viewport()->update();
+    event->accept();
+}
+
+void TCustomTreeViewEx::dropEvent(QDropEvent *event)
+{
+    const QPoint point = event->position().toPoint();
+    m_dropTarget = nullptr;
+    viewport()->update();
+    if (!DoDragOver(event->source(), point)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+    Q_EMIT OnDragDrop(event->source(), NodeAt(point), point);
+}

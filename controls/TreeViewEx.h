@@ -1,0 +1,200 @@
+#pragma once
+
+#include <QAbstractItemModel>
+#include <QImage>
+#include <QPixmap>
+#include <QTreeView>
+
+#include "OXAComponents.h"
+
+#include <memory>
+#include <vector>
+
+// The data of one node of a word-wrapping tree.
+struct TNodeData
+{
+    bool AltRow = false;  // row shading, recomputed whenever the tree paints
+    int ImageIndex = -1;  // picture index for the owner's image event
+    QString Caption;
+    bool Fixed = false;      // the node may not be dragged
+    bool AcceptDrop = false; // the node takes drops in drop mode 0
+    int Tag = 0;             // owner data
+};
+
+// One node; the tree owns every node, the owner keeps plain pointers while the node lives.
+class TVirtualNode
+{
+public:
+    TNodeData Data;
+
+    TVirtualNode *Parent() const { return m_parent; }
+    int ChildCount() const { return int(m_children.size()); }
+    TVirtualNode *Child(int index) const { return m_children.at(std::size_t(index)).get(); }
+    int Index() const;
+    int Level() const;
+    int NodeHeight() const { return m_height; }
+
+private:
+    friend class TreeViewExModel;
+    friend class TCustomTreeViewEx;
+    TVirtualNode *m_parent = nullptr;
+    std::vector<std::unique_ptr<TVirtualNode>> m_children;
+    int m_height = 18;
+};
+using PVirtualNode = TVirtualNode *;
+
+// Where AddNode puts the new node relative to the given one.
+enum TVTNodeAttachMode { amNoWhere = 0, amInsertBefore = 1, amInsertAfter = 2, amAddChildFirst = 3, amAddChildLast = 4 };
+
+// The item model of a word-wrapping tree: adapts its node tree for the view.
+class TreeViewExModel : public QAbstractItemModel
+{
+    Q_OBJECT
+
+public:
+    explicit TreeViewExModel(QObject *parent = nullptr);
+
+    TVirtualNode *root() { return &m_root; }
+    TVirtualNode *nodeOf(const QModelIndex &index) const;
+    QModelIndex indexOf(const TVirtualNode *node) const;
+    TVirtualNode *insert(TVirtualNode *parent, int row, std::unique_ptr<TVirtualNode> node);
+    std::unique_ptr<TVirtualNode> take(TVirtualNode *node);
+    void clear();
+    void heightsChanged();
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    TVirtualNode m_root;
+};
+
+// A tree whose node captions wrap over several lines, every node as high as its wrapped caption.
+// It adds a drop rule per node for drag and drop between trees (the owner moves the nodes in its
+// OnDragDrop handler), alternate row shading and the flat border; it can also paint its whole
+// extent into an image for printing.
+class TCustomTreeViewEx : public FlatBorderControl<QTreeView>
+{
+    Q_OBJECT
+
+public:
+    explicit TCustomTreeViewEx(QWidget *parent = nullptr);
+
+    // Inserts a node relative to node (null: the root) and fills its data; expands the parent when
+    // expandParent is set and the node is not top-level. Returns the new node (the tree owns it).
+    PVirtualNode AddNode(PVirtualNode node, int mode, bool expandParent, int tag, bool acceptDrop, bool fixed,
+                         int imageIndex, const QString &caption);
+    void DeleteNode(PVirtualNode node);
+    void Clear();
+    // Moves node relative to target with the AddNode modes (target null: the root).
+    void MoveTo(PVirtualNode node, PVirtualNode target, int mode);
+
+    PVirtualNode RootNode() { return m_model->root(); }
+    int TotalCount() const;
+    PVirtualNode NodeAt(const QPoint &viewportPoint) const;
+    PVirtualNode FocusedNode() const;
+    void SetFocusedNode(PVirtualNode node);
+    bool Expanded(PVirtualNode node) const;
+    void SetExpanded(PVirtualNode node, bool expanded);
+    void FullExpand();
+    // The nodes a person sees, top to bottom (children of collapsed nodes left out).
+    QList<PVirtualNode> VisibleNodes() const;
+
+    int MinTextWidth() const { return m_minTextWidth; }
+    void SetMinTextWidth(int value);
+    bool AutoNodeHeights() const { return m_autoNodeHeights; }
+    void SetAutoNodeHeights(bool value) { m_autoNodeHeights = value; }
+    int DropMode() const { return m_dropMode; }
+    void SetDropMode(int mode);
+    bool RefuseEmptyDrop() const { return m_refuseEmptyDrop; }
+    void SetRefuseEmptyDrop(bool value) { m_refuseEmptyDrop = value; }
+    int Margin() const { return m_margin; }
+    void SetMargin(int value);
+    void SetImages(const QList<QPixmap> &images);
+    void SetShowRoot(bool value);
+    void SetShowButtons(bool value);
+    void SetShowTreeLines(bool value);
+    bool ShowTreeLines() const { return m_showTreeLines; }
+    void SetFullRowSelect(bool value);
+    void SetHideSelection(bool value);
+    bool IsDragSource() const { return m_isDragSource; }
+    void SetDragSource(bool value) { m_isDragSource = value; }
+
+    // Recomputes every node's height (visible or not) from its wrapped caption; only while
+    // AutoNodeHeights is set.
+    void UpdateNodeHeights();
+    // Recomputes one node's height for the given text rectangle (viewport coordinates).
+    void UpdateNodeHeight(PVirtualNode node, const QRect &textRect);
+    // The rectangle a node's caption is laid out in, relative to its row (top 0).
+    QRect NodeTextRect(PVirtualNode node) const;
+    // The laid-out caption width + 2 (OnGetNodeWidth may change it).
+    int DoGetNodeWidth(PVirtualNode node);
+    // A node may be dragged when it is not Fixed; OnDragAllowed runs but cannot change that.
+    bool DoDragAllowed(PVirtualNode node);
+    // Whether a drop at the viewport point is accepted (OnDragOver may change the answer).
+    bool DoDragOver(QObject *source, const QPoint &viewportPoint);
+    // The image index shown for a node (OnGetImageIndex may change it).
+    int GetImageIndex(PVirtualNode node);
+
+    // The sum of the heights of the visible nodes.
+    int ContentHeight() const;
+    // Paints the whole tree, every visible node, into an image as wide as the tree.
+    QImage RenderContent();
+
+Q_SIGNALS:
+    void OnDragOver(QObject *source, PVirtualNode target, bool &accept);
+    void OnDragDrop(QObject *source, PVirtualNode target, const QPoint &viewportPoint);
+    void OnDragAllowed(PVirtualNode node, bool &allowed);
+    void OnGetNodeWidth(PVirtualNode node, int &width);
+    void OnGetImageIndex(PVirtualNode node, int &imageIndex);
+    void OnDrawNode(QPainter &painter, PVirtualNode node, const QRect &cellRect);
+    void OnFocusChanged(PVirtualNode node);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    friend class TreeViewExDelegate;
+    int textLeft(PVirtualNode node) const;
+    int wrapWidth(PVirtualNode node) const;
+    int clientWidth() const;
+    // Resizes and, while hidden, delivers the resize at once so the layout follows.
+    void resizeNow(const QSize &newSize);
+    int nodeHeightFor(PVirtualNode node, int textWidth) const;
+    void recomputeAltRows();
+    void nodesChanged();
+    void paintNodeCaption(QPainter &painter, PVirtualNode node, const QRect &rowRect, const QColor &color) const;
+
+    TreeViewExModel *m_model;
+    int m_minTextWidth = 80;
+    bool m_autoNodeHeights = true;
+    int m_dropMode = 0;
+    bool m_refuseEmptyDrop = true;
+    int m_margin = 4;
+    QList<QPixmap> m_images;
+    bool m_showTreeLines = true;
+    bool m_fullRowSelect = false;
+    bool m_hideSelection = true;
+    bool m_isDragSource = true;
+    PVirtualNode m_dropTarget = nullptr;
+};
+
+class TTreeViewEx : public TCustomTreeViewEx
+{
+    Q_OBJECT
+
+public:
+    using TCustomTreeViewEx::TCustomTreeViewEx;
+};

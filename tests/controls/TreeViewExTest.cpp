@@ -1,0 +1,189 @@
+#include <TreeViewEx.h>
+
+#include <QDragMoveEvent>
+#include <QFontMetrics>
+#include <QMimeData>
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString longCaption = u"A caption long enough to need several lines when the tree is narrow, "
+                            u"because every node is as high as its wrapped caption."_s;
+
+int lineHeight(const TTreeViewEx &tree)
+{
+    return QFontMetrics(tree.font()).height();
+}
+
+// Hands a drag-move event to the tree as the drag machinery would.
+class ProbeTree : public TTreeViewEx
+{
+public:
+    using TTreeViewEx::dragMoveEvent;
+};
+
+bool dragAccepted(ProbeTree &tree, const QPoint &point)
+{
+    QMimeData mime;
+    mime.setData(u"application/x-orvanta-tree-node"_s, "1");
+    QDragMoveEvent event(point, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    event.setAccepted(false);
+    tree.dragMoveEvent(&event);
+    return event.isAccepted();
+}
+
+} // namespace
+
+TEST(TTreeViewEx, AddNodeModesPlaceNodesAndFillTheirData)
+{
+    TTreeViewEx tree;
+    PVirtualNode b = tree.AddNode(nullptr, amAddChildLast, false, 2, false, false, -1, u"B"_s);
+    PVirtualNode a = tree.AddNode(b, amInsertBefore, false, 1, true, true, 3, u"A"_s);
+    PVirtualNode c = tree.AddNode(b, amInsertAfter, false, 3, false, false, -1, u"C"_s);
+    PVirtualNode b2 = tree.AddNode(b, amAddChildLast, true, 5, false, false, -1, u"B2"_s);
+    PVirtualNode b1 = tree.AddNode(b, amAddChildFirst, false, 4, false, false, -1, u"B1"_s);
+
+    PVirtualNode root = tree.RootNode();
+    ASSERT_EQ(root->ChildCount(), 3);
+    EXPECT_EQ(root->Child(0), a);
+    EXPECT_EQ(root->Child(1), b);
+    EXPECT_EQ(root->Child(2), c);
+    EXPECT_EQ(b->Child(0), b1);
+    EXPECT_EQ(b->Child(1), b2);
+    EXPECT_TRUE(tree.Expanded(b));
+    EXPECT_EQ(a->Data.Tag, 1);
+    EXPECT_TRUE(a->Data.AcceptDrop);
+    EXPECT_TRUE(a->Data.Fixed);
+    EXPECT_EQ(a->Data.ImageIndex, 3);
+    EXPECT_EQ(tree.TotalCount(), 5);
+
+    tree.MoveTo(c, b1, amAddChildLast);
+    EXPECT_EQ(root->ChildCount(), 2);
+    EXPECT_EQ(b1->Child(0), c);
+    tree.MoveTo(b, b1, amAddChildLast); // never into its own branch
+    EXPECT_EQ(root->ChildCount(), 2);
+    tree.DeleteNode(b);
+    EXPECT_EQ(tree.TotalCount(), 1);
+}
+
+TEST(TTreeViewEx, RowHeightsFollowTheWrappedCaptionAndTheWidth)
+{
+    TTreeViewEx tree;
+    tree.SetShowRoot(false);
+    tree.resize(400, 300);
+    tree.show();
+    PVirtualNode node = tree.AddNode(nullptr, amAddChildLast, false, 0, false, false, -1, longCaption);
+    PVirtualNode empty = tree.AddNode(nullptr, amAddChildLast, false, 0, false, false, -1, QString());
+    tree.UpdateNodeHeights();
+    const int wide = node->NodeHeight();
+    EXPECT_EQ(empty->NodeHeight(), lineHeight(tree));
+
+    const QFontMetrics metrics(tree.font());
+    const QRect textRect = tree.NodeTextRect(node);
+    EXPECT_EQ(textRect.width(), tree.viewport()->width() - 4 - 1 - 4 - 2);
+    EXPECT_EQ(tree.viewport()->width(), 400 - 2);
+    EXPECT_EQ(wide, metrics.boundingRect(QRect(0, 0, textRect.width(), 10000), Qt::TextWordWrap, longCaption).height() + 4);
+    EXPECT_GT(wide, lineHeight(tree) + 4);
+
+    tree.resize(200, 300);
+    EXPECT_GT(node->NodeHeight(), wide);
+    EXPECT_EQ(tree.visualRect(tree.model()->index(0, 0)).height(), node->NodeHeight());
+
+    tree.resize(30, 300); // never narrower than 80 pixels of text
+    EXPECT_EQ(tree.NodeTextRect(node).width(), 80 - 2);
+    const int narrowest = node->NodeHeight();
+    tree.resize(20, 300);
+    EXPECT_EQ(node->NodeHeight(), narrowest);
+}
+
+TEST(TTreeViewEx, AutoNodeHeightsOffLeavesHeightsUntilUpdated)
+{
+    TTreeViewEx tree;
+    tree.resize(400, 300);
+    tree.show();
+    PVirtualNode node = tree.AddNode(nullptr, amAddChildLast, false, 0, false, false, -1, longCaption);
+    const int wide = node->NodeHeight();
+    tree.SetAutoNodeHeights(false);
+    tree.resize(150, 300);
+    EXPECT_EQ(node->NodeHeight(), wide);
+    tree.SetAutoNodeHeights(true);
+    tree.UpdateNodeHeights();
+    EXPECT_GT(node->NodeHeight(), wide);
+}
+
+TEST(TTreeViewEx, DropRulesOfTheTwoModes)
+{
+    ProbeTree tree;
+    tree.resize(300, 300);
+    tree.show();
+    tree.AddNode(nullptr, amAddChildLast, false, 0, false, false, -1, u"refuses"_s);
+    PVirtualNode accepting = tree.AddNode(nullptr, amAddChildLast, false, 0, true, false, -1, u"accepts"_s);
+    const QPoint onRefusing(40, tree.RootNode()->Child(0)->NodeHeight() / 2);
+    const QPoint onAccepting(40, tree.RootNode()->Child(0)->NodeHeight() + accepting->NodeHeight() / 2);
+    const QPoint onEmpty(40, 250);
+
+    EXPECT_FALSE(dragAccepted(tree, onRefusing));
+    EXPECT_TRUE(dragAccepted(tree, onAccepting));
+    EXPECT_FALSE(dragAccepted(tree, onEmpty));
+    tree.SetRefuseEmptyDrop(false);
+    EXPECT_TRUE(dragAccepted(tree, onEmpty));
+
+    tree.SetRefuseEmptyDrop(true);
+    tree.SetDropMode(1);
+    EXPECT_TRUE(dragAccepted(tree, onRefusing));
+    EXPECT_TRUE(dragAccepted(tree, onEmpty));
+
+    // The owner's event has the last word.
+    QObject::connect(&tree, &TCustomTreeViewEx::OnDragOver, &tree,
+                     [](QObject *, PVirtualNode, bool &accept) { accept = false; });
+    EXPECT_FALSE(dragAccepted(tree, onAccepting));
+}
+
+TEST(TTreeViewEx, FixedNodesCannotBeDraggedWhateverTheEventSays)
+{
+    TTreeViewEx tree;
+    PVirtualNode fixed = tree.AddNode(nullptr, amAddChildLast, false, 0, false, true, -1, u"fixed"_s);
+    PVirtualNode free = tree.AddNode(nullptr, amAddChildLast, false, 0, false, false, -1, u"free"_s);
+    QObject::connect(&tree, &TCustomTreeViewEx::OnDragAllowed, &tree, [](PVirtualNode, bool &allowed) { allowed = true; });
+    EXPECT_FALSE(tree.DoDragAllowed(fixed));
+    EXPECT_TRUE(tree.DoDragAllowed(free));
+    EXPECT_FALSE(tree.DoDragAllowed(nullptr));
+}
+
+TEST(TTreeViewEx, VisibleRowsAlternateAndReAlternateAfterCollapse)
+{
+    TTreeViewEx tree;
+    tree.resize(300, 300);
+    PVirtualNode a = tree.AddNode(nullptr, amAddChildLast, false, 0, false, false, -1, u"a"_s);
+    PVirtualNode a1 = tree.AddNode(a, amAddChildLast, true, 0, false, false, -1, u"a1"_s);
+    PVirtualNode b = tree.AddNode(nullptr, amAddChildLast, false, 0, false, false, -1, u"b"_s);
+    PVirtualNode c = tree.AddNode(nullptr, amAddChildLast, false, 0, false, false, -1, u"c"_s);
+    (void)tree.grab();
+    EXPECT_FALSE(a->Data.AltRow);
+    EXPECT_TRUE(a1->Data.AltRow);
+    EXPECT_FALSE(b->Data.AltRow);
+    EXPECT_TRUE(c->Data.AltRow);
+
+    tree.SetExpanded(a, false);
+    (void)tree.grab();
+    EXPECT_TRUE(b->Data.AltRow);
+    EXPECT_FALSE(c->Data.AltRow);
+}
+
+TEST(TTreeViewEx, RenderContentPaintsTheWholeExtent)
+{
+    TTreeViewEx tree;
+    tree.resize(300, 40);
+    for (int i = 0; i < 6; ++i)
+        tree.AddNode(nullptr, amAddChildLast, false, i, false, false, -1, longCaption);
+    tree.UpdateNodeHeights();
+    const QImage image = tree.RenderContent();
+    EXPECT_EQ(image.width(), 300);
+    EXPECT_EQ(image.height(), tree.ContentHeight() + 2);
+    EXPECT_GT(image.height(), 6 * lineHeight(tree));
+    EXPECT_EQ(tree.size(), QSize(300, 40));
+}
