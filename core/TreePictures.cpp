@@ -1,0 +1,201 @@
+#include "OXAPictures.h"
+
+#include "OXAQuestions.h"
+#include "PictureColors.h"
+#include "PictureDrawing.h"
+#include "QuestionLayouts.h"
+
+#include <QPainter>
+
+using namespace PictureDrawing;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int PictureWidth = 600;
+constexpr int ChoiceImage = 4;
+
+bool isTreeKind(const TTreeQuestion &question)
+{
+    return (question.QuestionType() & 0x7F) == 4;
+}
+
+QList<TreePictureNode> choiceRows(const QStringList &choices)
+{
+    QList<TreePictureNode> rows;
+    for (const QString &choice : choices)
+        rows.append({choice, -1, -1});
+    return rows;
+}
+
+TreePictureOptions flatList(int width)
+{
+    return {width, false, false, 0};
+}
+
+void drawButton(QPainter &painter, const QRect &rect, const QString &caption)
+{
+    DrawPushButton(painter, rect, PictureColors::BtnFace());
+    painter.save();
+    painter.setFont(ArialFont(10));
+    painter.setPen(PictureColors::WindowText());
+    painter.drawText(QRect(rect.left(), rect.top() + 3, rect.width(), rect.height() - 3),
+                     Qt::AlignHCenter | Qt::AlignTop, caption);
+    painter.restore();
+}
+
+void drawTitle(QPainter &painter, const QRect &band, const QString &title)
+{
+    painter.save();
+    painter.setFont(ArialFont(10, true));
+    painter.setPen(PictureColors::WindowText());
+    painter.setClipRect(band);
+    painter.drawText(band, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, title);
+    painter.restore();
+}
+
+// The frame one pixel outside a painted area of the given size at the position.
+void frameOutside(QPainter &painter, QPoint at, QSize size)
+{
+    FrameRect(painter, QRect(at.x() - 1, at.y() - 1, size.width() + 2, size.height() + 2), PictureColors::BtnShadow());
+}
+
+void drawOrderButtons(QPainter &painter, ITreePicturePainter &trees, int top)
+{
+    for (int i = 0; i < 2; ++i) {
+        const QRect button(9, top + 19 * i, 18, 18);
+        DrawPushButton(painter, button, PictureColors::BtnFace());
+        const QImage image = trees.OrderButtonImage(i);
+        if (!image.isNull())
+            painter.drawImage(button.topLeft() + QPoint(4, 6), image);
+    }
+}
+
+QImage treeQuestionPicture(const TTreeQuestion &question, const TreeQuestionStructure &structure,
+                           ITreePicturePainter &trees)
+{
+    QList<TreePictureNode> nodes;
+    for (const TreeNode &node : structure.Nodes)
+        nodes.append({node.Caption, node.Parent, node.Shape});
+    const QImage tree = trees.PaintTree(nodes, {245, true, true, 4});
+    const QImage list = trees.PaintTree(choiceRows(structure.Choices), flatList(245));
+    const int taller = std::max(tree.height(), list.height());
+    QImage result = NewBitmap(PictureWidth, 87 + taller, PictureColors::BtnFace());
+    if (result.isNull())
+        return {};
+    QPainter painter(&result);
+    const QPoint treeAt(10, 77);
+    const QPoint listAt(590 - list.width(), 77);
+    if (tree.height() < taller)
+        painter.fillRect(QRect(treeAt, QSize(tree.width(), taller)), PictureColors::Window());
+    painter.drawImage(treeAt, tree);
+    painter.drawImage(listAt, list);
+    frameOutside(painter, treeAt, QSize(tree.width(), taller));
+    frameOutside(painter, listAt, QSize(list.width(), taller));
+    drawTitle(painter, QRect(10, 10, tree.width(), 33), question.StructureTitle());
+    drawTitle(painter, QRect(listAt.x(), 10, list.width(), 33), question.ChoicesTitle());
+    const int half = result.height() / 2;
+    drawButton(painter, QRect(9, 48, 75, 23), u"Collapse"_s);
+    drawButton(painter, QRect(PictureWidth / 2 - 38, half - 13, 75, 23), u"<< Move"_s);
+    drawButton(painter, QRect(PictureWidth / 2 - 38, half + 13, 75, 23), u"Remove >>"_s);
+    FrameRect(painter, result.rect(), PictureColors::BtnShadow());
+    return result;
+}
+
+QImage listQuestionPicture(const TTreeQuestion &question, const TreeQuestionStructure &structure,
+                           ITreePicturePainter &trees)
+{
+    const bool reorderOnly = question.ReorderOnly();
+    const QImage list = trees.PaintTree(choiceRows(structure.Choices), flatList(reorderOnly ? 559 : 235));
+    QImage result = NewBitmap(PictureWidth, list.height() + 55, PictureColors::BtnFace());
+    if (result.isNull())
+        return {};
+    QPainter painter(&result);
+    const QPoint listAt = reorderOnly ? QPoint(31, 45) : QPoint(590 - list.width(), 45);
+    painter.drawImage(listAt, list);
+    frameOutside(painter, listAt, list.size());
+    drawTitle(painter, QRect(listAt.x(), 10, list.width(), 33), question.ChoicesTitle());
+    if (!reorderOnly) {
+        const QPoint boxAt(30, 45);
+        painter.fillRect(QRect(boxAt, list.size()), PictureColors::Window());
+        frameOutside(painter, boxAt, list.size());
+        drawTitle(painter, QRect(boxAt.x(), 10, list.width(), 33), question.StructureTitle());
+        const int half = result.height() / 2;
+        drawButton(painter, QRect(PictureWidth / 2 - 28, half - 13, 75, 23), u"<< Move"_s);
+        drawButton(painter, QRect(PictureWidth / 2 - 28, half + 13, 75, 23), u"Remove >>"_s);
+    }
+    drawOrderButtons(painter, trees, listAt.y());
+    FrameRect(painter, result.rect(), PictureColors::BtnShadow());
+    return result;
+}
+
+QList<TreePictureNode> answerRows(const TreeQuestionStructure &structure, const TreeQuestionAnswer &answer)
+{
+    QList<TreePictureNode> rows;
+    const qsizetype nodeCount = structure.Nodes.size();
+    const qsizetype choiceCount = structure.Choices.size();
+    auto validChoice = [choiceCount](qint32 c) { return c >= 0 && c < choiceCount; };
+    switch (answer.Form) {
+    case TreeAnswerForm::NodePerChoice:
+    case TreeAnswerForm::ChoicesPerNode:
+        for (const TreeNode &node : structure.Nodes)
+            rows.append({node.Caption, node.Parent, node.Shape});
+        if (answer.Form == TreeAnswerForm::NodePerChoice) {
+            for (qsizetype c = 0; c < answer.NodeOfChoice.size() && c < choiceCount; ++c) {
+                const qint32 node = answer.NodeOfChoice[c];
+                if (node >= 0 && node < nodeCount)
+                    rows.append({structure.Choices[c], node, ChoiceImage});
+            }
+        } else {
+            for (qsizetype n = 0; n < answer.ChoicesOfNode.size() && n < nodeCount; ++n)
+                for (qint32 c : answer.ChoicesOfNode[n])
+                    if (validChoice(c))
+                        rows.append({structure.Choices[c], int(n), ChoiceImage});
+        }
+        break;
+    case TreeAnswerForm::CorrectList:
+    case TreeAnswerForm::CorrectOrder:
+        for (qint32 c : answer.Order)
+            if (validChoice(c))
+                rows.append({structure.Choices[c], -1, -1});
+        break;
+    case TreeAnswerForm::None:
+        break;
+    }
+    return rows;
+}
+
+} // namespace
+
+QImage CreateQuestionPicture(const TTreeQuestion &question, ITreePicturePainter &trees)
+{
+    const std::optional<TreeQuestionStructure> structure =
+        ReadTreeQuestionStructure(question.QuestionData(), isTreeKind(question));
+    if (!structure)
+        return NewBitmap(PictureWidth, 1, PictureColors::BtnFace());
+    return isTreeKind(question) ? treeQuestionPicture(question, *structure, trees)
+                                : listQuestionPicture(question, *structure, trees);
+}
+
+QImage CreateAnswerPicture(const TTreeQuestion &question, const QByteArray &answer, ITreePicturePainter &trees)
+{
+    if (question.QuestionData().isEmpty() || answer.isEmpty())
+        return {};
+    const bool tree = isTreeKind(question);
+    const std::optional<TreeQuestionStructure> structure = ReadTreeQuestionStructure(question.QuestionData(), tree);
+    const TreeAnswerForm form = GetTreeAnswerForm(tree, question.DragType(), question.ReorderOnly());
+    if (!structure || form == TreeAnswerForm::None)
+        return {};
+    const std::optional<TreeQuestionAnswer> parsed = ReadTreeQuestionAnswer(answer, form, *structure);
+    if (!parsed)
+        return {};
+    const TreePictureOptions options = tree ? TreePictureOptions{300, true, true, 4} : flatList(300);
+    const QImage painted = trees.PaintTree(answerRows(*structure, *parsed), options);
+    QImage result = NewBitmap(301, painted.height() + 3, PictureColors::Window());
+    if (result.isNull())
+        return {};
+    QPainter painter(&result);
+    painter.drawImage(1, 1, painted);
+    FrameRect(painter, result.rect(), PictureColors::BtnShadow());
+    return result;
+}

@@ -1,0 +1,135 @@
+#include <OXAPictures.h>
+#include <OXAQuestions.h>
+#include <PictureColors.h>
+#include <QuestionLayouts.h>
+
+#include <ByteBuilder.h>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Stands in for the host's tree control: every row 20 pixels high, filled in a colour that
+// tells tree (yellow) from flat list (cyan).
+class FakeTreePainter : public ITreePicturePainter
+{
+public:
+    QImage PaintTree(const QList<TreePictureNode> &nodes, const TreePictureOptions &options) override
+    {
+        calls.append({nodes, options});
+        QImage image(options.width, qMax(1, 20 * int(nodes.size())), QImage::Format_RGB32);
+        image.fill(options.showLines ? Qt::yellow : Qt::cyan);
+        return image;
+    }
+    QImage OrderButtonImage(int) override
+    {
+        QImage image(8, 4, QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        return image;
+    }
+
+    QList<std::pair<QList<TreePictureNode>, TreePictureOptions>> calls;
+};
+
+std::unique_ptr<TTreeQuestion> treeQuestion()
+{
+    auto question = std::make_unique<TTreeQuestion>(4);
+    TreeQuestionStructure structure;
+    structure.IsTreeForm = true;
+    structure.Nodes = {{u"Root"_s, 2, true, -1}, {u"Leaf"_s, 3, true, 0}};
+    structure.Choices = {u"A"_s, u"B"_s, u"C"_s, u"D"_s};
+    question->SetQuestionData(WriteTreeQuestionStructure(structure));
+    return question;
+}
+
+std::unique_ptr<TTreeQuestion> listQuestion(bool reorderOnly)
+{
+    auto question = std::make_unique<TTreeQuestion>(5);
+    question->SetReorderOnly(reorderOnly);
+    TreeQuestionStructure structure;
+    structure.IsTreeForm = false;
+    structure.Choices = {u"X"_s, u"Y"_s, u"Z"_s};
+    question->SetQuestionData(WriteTreeQuestionStructure(structure));
+    return question;
+}
+
+} // namespace
+
+TEST(TreePictures, CreateATreeQuestionPictureLaysOutTreeAndChoices)
+{
+    const auto question = treeQuestion();
+    FakeTreePainter trees;
+    const QImage picture = CreateQuestionPicture(*question, trees);
+    ASSERT_EQ(trees.calls.size(), 2);
+    EXPECT_EQ(trees.calls[0].second.width, 245);
+    EXPECT_EQ(trees.calls[0].first[1].parent, 0);
+    EXPECT_EQ(trees.calls[0].first[1].imageIndex, 3);
+    EXPECT_FALSE(trees.calls[1].second.showImages);
+    // The list (4 rows, 80 high) is taller than the tree (2 rows, 40 high).
+    ASSERT_EQ(picture.size(), QSize(600, 87 + 80));
+    EXPECT_EQ(picture.pixel(20, 80), qRgb(255, 255, 0));
+    EXPECT_EQ(picture.pixelColor(20, 77 + 60), PictureColors::Window()) << "below the tree, inside its frame";
+    EXPECT_EQ(picture.pixelColor(9, 77 + 60), PictureColors::BtnShadow()) << "the tree frame reaches the list's bottom";
+    EXPECT_EQ(picture.pixel(590 - 10, 100), qRgb(0, 255, 255));
+    EXPECT_EQ(picture.pixelColor(0, 0), PictureColors::BtnShadow());
+}
+
+TEST(TreePictures, ReorderOnlyListHasNoAnswerBoxAndNoMoveButtons)
+{
+    FakeTreePainter trees;
+    const QImage reorder = CreateQuestionPicture(*listQuestion(true), trees);
+    ASSERT_EQ(trees.calls.size(), 1);
+    EXPECT_EQ(trees.calls[0].second.width, 559);
+    ASSERT_EQ(reorder.size(), QSize(600, 60 + 55));
+    EXPECT_EQ(reorder.pixel(31 + 5, 45 + 5), qRgb(0, 255, 255));
+    EXPECT_EQ(reorder.pixel(9 + 4, 45 + 6), qRgb(255, 0, 255)) << "the up button's picture";
+
+    const QImage build = CreateQuestionPicture(*listQuestion(false), trees);
+    EXPECT_EQ(trees.calls[1].second.width, 235);
+    EXPECT_EQ(build.pixelColor(40, 60), PictureColors::Window()) << "the empty answer box";
+    EXPECT_EQ(build.pixel(590 - 5, 60), qRgb(0, 255, 255));
+    // "<< Move" at (300 - 28, half - 13): its inside is button face, where the reorder form has
+    // list pixels.
+    EXPECT_EQ(build.pixelColor(300 - 28 + 3, build.height() / 2 - 13 + 1).rgb(), PictureColors::ThreeDLight().rgb());
+    EXPECT_EQ(reorder.pixel(300 - 28 + 3, reorder.height() / 2 - 13 + 1), qRgb(0, 255, 255));
+}
+
+TEST(TreePictures, AnswerPicturePlacesChoicesUnderTheirNodes)
+{
+    const auto question = treeQuestion();
+    FakeTreePainter trees;
+    // Drag type 0: per choice its node; 7 names no node, -1 none.
+    const QByteArray answer = ByteBuilder().int32(4).int32(1).int32(-1).int32(7).int32(0);
+    const QImage picture = CreateAnswerPicture(*question, answer, trees);
+    ASSERT_EQ(trees.calls.size(), 1);
+    const QList<TreePictureNode> &rows = trees.calls[0].first;
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[2].caption, u"A"_s);
+    EXPECT_EQ(rows[2].parent, 1);
+    EXPECT_EQ(rows[2].imageIndex, 4);
+    EXPECT_EQ(rows[3].caption, u"D"_s);
+    EXPECT_EQ(picture.size(), QSize(301, 80 + 3));
+    EXPECT_EQ(picture.pixel(1, 1), qRgb(255, 255, 0));
+
+    EXPECT_TRUE(CreateAnswerPicture(*question, {}, trees).isNull());
+    auto empty = std::make_unique<TTreeQuestion>(5);
+    EXPECT_TRUE(CreateAnswerPicture(*empty, answer, trees).isNull());
+    const QImage blank = CreateQuestionPicture(*empty, trees);
+    EXPECT_EQ(blank.width(), 600);
+}
+
+TEST(TreePictures, ListAnswerFollowsTheStreamOrder)
+{
+    const auto question = listQuestion(true);
+    FakeTreePainter trees;
+    const QImage picture = CreateAnswerPicture(*question, ByteBuilder().int32(3).int32(2).int32(0).int32(1), trees);
+    ASSERT_EQ(trees.calls.size(), 1);
+    const QList<TreePictureNode> &rows = trees.calls[0].first;
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].caption, u"Z"_s);
+    EXPECT_EQ(rows[1].caption, u"X"_s);
+    EXPECT_FALSE(trees.calls[0].second.showImages);
+    EXPECT_EQ(picture.size(), QSize(301, 63));
+}
