@@ -72,6 +72,9 @@ void QuestionView::ClearContent()
 void QuestionView::LayoutControls()
 {
     m_isLayoutScheduled = false;
+    // Finishes the layout the document would otherwise complete step by step, so that the
+    // scroll range and every placeholder are known now.
+    document()->size();
     for (const Control &control : std::as_const(m_controls)) {
         if (!control.widget)
             continue;

@@ -1,5 +1,6 @@
 #include "ViewTables.h"
 
+#include <BuiltInStyles.h>
 #include <RVDocument.h>
 #include <RVFCodec.h>
 #include <RVStyle.h>
@@ -25,8 +26,17 @@ QTextTableFormat plainTableFormat()
     return format;
 }
 
+// Without a table of their own, the panes show the built-in styles.
+const TRVStyle &builtInStyles()
+{
+    static const TRVStyle styles = makeBuiltInStyleTable();
+    return styles;
+}
+
 QTextCharFormat styleFormat(const TRVStyle *styles, int styleNo, TColor color)
 {
+    if (styles == nullptr)
+        styles = &builtInStyles();
     QTextCharFormat format;
     format.setFont(textStyleFont(styles, styleNo));
     TColor shown = color;
@@ -53,7 +63,9 @@ RVStyleCounts countsOf(const TRVStyle *styles)
 
 QFont textStyleFont(const TRVStyle *styles, int styleNo)
 {
-    if (styles == nullptr || styles->TextStyles().empty())
+    if (styles == nullptr)
+        styles = &builtInStyles();
+    if (styles->TextStyles().empty())
         return QFont(u"Arial"_s, 10);
     const TFontInfo &info = styles->textStyle(styleNo);
     QFont font(info.FontName, info.Size);
