@@ -1,0 +1,52 @@
+#include "TreePicturePainter.h"
+
+#include <TreeViewEx.h>
+
+#include <QFont>
+
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+TreePicturePainter::TreePicturePainter(QWidget *host) : m_tree(new TTreeViewEx(host))
+{
+    m_tree->setObjectName(u"tvRender"_s);
+    m_tree->hide();
+    QFont font(u"Arial"_s);
+    font.setPixelSize(13);
+    m_tree->setFont(font);
+}
+
+QImage TreePicturePainter::PaintTree(const QList<TreePictureNode> &nodes, const TreePictureOptions &options)
+{
+    if (!m_tree)
+        return {};
+    m_tree->Clear();
+    m_tree->resize(options.width, 100);
+    m_tree->SetMargin(options.margin);
+    m_tree->SetShowTreeLines(options.showLines);
+    m_tree->SetShowButtons(options.showLines);
+    m_tree->SetShowRoot(options.showLines);
+    m_tree->SetImages(options.showImages ? m_nodeImages : QList<QPixmap>());
+    std::vector<PVirtualNode> added;
+    added.reserve(size_t(nodes.size()));
+    for (const TreePictureNode &node : nodes) {
+        const bool hasParent = node.parent >= 0 && node.parent < int(added.size());
+        PVirtualNode parent = hasParent ? added[size_t(node.parent)] : nullptr;
+        added.push_back(m_tree->AddNode(parent, amAddChildLast, true, int(added.size()), false, true,
+                                        options.showImages ? node.imageIndex : -1, node.caption));
+    }
+    m_tree->FullExpand();
+    m_tree->UpdateNodeHeights();
+    QImage image = m_tree->RenderContent();
+    if (!image.isNull() && image.width() != options.width)
+        image = image.copy(0, 0, options.width, image.height());
+    return image;
+}
+
+QImage TreePicturePainter::OrderButtonImage(int index)
+{
+    if (index < 0 || index >= m_orderImages.size())
+        return {};
+    return m_orderImages[index].toImage();
+}

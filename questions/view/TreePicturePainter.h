@@ -1,0 +1,31 @@
+#pragma once
+
+#include <OXAPictures.h>
+
+#include <QList>
+#include <QPixmap>
+#include <QPointer>
+
+class TTreeViewEx;
+class QWidget;
+
+// The hosts' tree painter for the tree questions' pictures: a hidden word-wrapping tree, kept
+// by the host (the Designer's document controller, the Manager's main window), filled and
+// painted for each picture. The node pictures and the order-button pictures are the host's.
+class TreePicturePainter : public ITreePicturePainter
+{
+public:
+    // The hidden tree is created as a child of host and dies with it.
+    explicit TreePicturePainter(QWidget *host);
+
+    void SetNodeImages(const QList<QPixmap> &images) { m_nodeImages = images; }
+    void SetOrderButtonImages(const QList<QPixmap> &images) { m_orderImages = images; }
+
+    QImage PaintTree(const QList<TreePictureNode> &nodes, const TreePictureOptions &options) override;
+    QImage OrderButtonImage(int index) override;
+
+private:
+    QPointer<TTreeViewEx> m_tree;
+    QList<QPixmap> m_nodeImages;
+    QList<QPixmap> m_orderImages;
+};
