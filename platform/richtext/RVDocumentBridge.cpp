@@ -111,7 +111,8 @@ public:
     void addFragment(const QString &text, const QTextCharFormat &format)
     {
         const QVariant stored = format.property(RVTextProperty::Item);
-        if (stored.isValid()) {
+        const bool isObject = format.objectType() == RVItemObjectType || format.isImageFormat();
+        if (isObject && stored.isValid()) {
             for (qsizetype index = 0; index < text.size(); ++index)
                 addObject(stored.value<RVItem>());
             return;

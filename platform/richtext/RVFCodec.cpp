@@ -131,8 +131,10 @@ private:
         if (kind == kVersionKind) {
             if (fields.size() < 3)
                 fail(u"short version record"_s);
-            m_document.version = fields[1];
-            m_document.subVersion = fields[2];
+            if (m_document.items.isEmpty()) {
+                m_document.version = fields[1];
+                m_document.subVersion = fields[2];
+            }
             m_hasOptions = fields[1] >= 1 && fields[2] >= 2;
             return;
         }

@@ -1,0 +1,150 @@
+#include "RichTextEditor.h"
+
+#include <BuiltInStyles.h>
+#include <CodePage.h>
+#include <RVDocumentBridge.h>
+
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextBlock>
+
+namespace {
+
+int paraNoOf(const QTextBlock &block)
+{
+    return block.blockFormat().property(RVTextProperty::ParaNo).toInt();
+}
+
+bool isEditingKey(const QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut)
+        || event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))
+        return true;
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+        return true;
+    default:
+        return !event->text().isEmpty() && event->text().at(0).isPrint();
+    }
+}
+
+} // namespace
+
+RichTextEditor::RichTextEditor(TRVStyle &styles, QWidget *parent) : RichTextView(styles, parent)
+{
+    setReadOnly(false);
+    setTabChangesFocus(false);
+}
+
+bool RichTextEditor::isReadOnlyBlock(const QTextBlock &block) const
+{
+    return styles().paraStyle(paraNoOf(block)).Options & RVParaOptions::rvpaoReadOnly;
+}
+
+bool RichTextEditor::forbidsReturns(const QTextBlock &block) const
+{
+    return styles().paraStyle(paraNoOf(block)).Options & RVParaOptions::rvpaoDoNotWantReturns;
+}
+
+bool RichTextEditor::canEditAtCursor(const QTextCursor &cursor, int key) const
+{
+    const QTextDocument *doc = cursor.document();
+    QTextBlock first = doc->findBlock(cursor.selectionStart());
+    QTextBlock last = doc->findBlock(cursor.selectionEnd());
+    if (!cursor.hasSelection()) {
+        if (key == Qt::Key_Backspace && cursor.atBlockStart() && first.previous().isValid())
+            first = first.previous();
+        if (key == Qt::Key_Delete && cursor.atBlockEnd() && last.next().isValid())
+            last = last.next();
+    }
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        if (isReadOnlyBlock(block))
+            return false;
+        if (block == last)
+            break;
+    }
+    return true;
+}
+
+void RichTextEditor::prepareStyleFor(const QString &text)
+{
+    if (CodePage::canEncodeAnsi(text))
+        return;
+    QTextCursor cursor = textCursor();
+    const int styleNo = cursor.charFormat().property(RVTextProperty::StyleNo).toInt();
+    const TFontInfo &style = styles().textStyle(styleNo);
+    if (style.Unicode)
+        return;
+    TFontInfo unicode = style;
+    unicode.Unicode = true;
+    const int target = findOrAppendTextStyle(styles(), unicode);
+    QTextCharFormat format = textStyleFormat(styles(), target);
+    if (cursor.charFormat().hasProperty(RVTextProperty::Tag))
+        format.setProperty(RVTextProperty::Tag, cursor.charFormat().property(RVTextProperty::Tag));
+    setCurrentCharFormat(format);
+}
+
+void RichTextEditor::dropObjectProperties()
+{
+    QTextCharFormat format = textCursor().charFormat();
+    if (!format.hasProperty(RVTextProperty::Item) && format.objectType() == QTextFormat::NoObject)
+        return;
+    format.clearProperty(RVTextProperty::Item);
+    format.setObjectType(QTextFormat::NoObject);
+    if (format.isImageFormat() || !format.hasProperty(RVTextProperty::StyleNo))
+        format = textStyleFormat(styles(), 0);
+    setCurrentCharFormat(format);
+}
+
+void RichTextEditor::keyPressEvent(QKeyEvent *event)
+{
+    if (isEditingKey(event) && !canEditAtCursor(textCursor(), event->key())) {
+        event->accept();
+        return;
+    }
+    const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (isReturn && forbidsReturns(textCursor().block())) {
+        event->accept();
+        return;
+    }
+    if (!event->text().isEmpty() && event->text().at(0).isPrint()) {
+        dropObjectProperties();
+        prepareStyleFor(event->text());
+    }
+    RichTextView::keyPressEvent(event);
+}
+
+void RichTextEditor::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!event->commitString().isEmpty()) {
+        if (!canEditAtCursor(textCursor())) {
+            event->accept();
+            return;
+        }
+        dropObjectProperties();
+        prepareStyleFor(event->commitString());
+    }
+    RichTextView::inputMethodEvent(event);
+}
+
+bool RichTextEditor::canInsertFromMimeData(const QMimeData *source) const
+{
+    return source->hasText() && canEditAtCursor(textCursor());
+}
+
+void RichTextEditor::insertFromMimeData(const QMimeData *source)
+{
+    if (!source->hasText() || !canEditAtCursor(textCursor()))
+        return;
+    QString text = source->text();
+    if (forbidsReturns(textCursor().block()))
+        text.replace(u'\r', u' ').remove(u'\n');
+    dropObjectProperties();
+    prepareStyleFor(text);
+    textCursor().insertText(text);
+    ensureCursorVisible();
+}

@@ -1,0 +1,76 @@
+#include "RichTextView.h"
+
+#include <BuiltInStyles.h>
+#include <RVDocumentBridge.h>
+#include <RVFCodec.h>
+
+#include <QTextDocument>
+
+RichTextView::RichTextView(TRVStyle &styles, QWidget *parent) : QTextEdit(parent), m_styles(&styles)
+{
+    setReadOnly(true);
+    setAcceptRichText(false);
+    registerRVObjectHandler(*document(), styles);
+    document()->setDefaultFont(textStyleFormat(styles, 0).font());
+}
+
+void RichTextView::setStyles(TRVStyle &styles)
+{
+    m_styles = &styles;
+    registerRVObjectHandler(*document(), styles);
+}
+
+bool RichTextView::loadDocument(const QByteArray &bytes)
+{
+    const RVReadResult result = readRVFDocumentPartially(bytes, styleCountsOf(*m_styles), RVReadOptions{true});
+    setRVDocument(result.document);
+    keepOriginal(bytes, result.isComplete);
+    return result.isComplete;
+}
+
+void RichTextView::setRVDocument(const RVDocument &rvDocument)
+{
+    loadRVDocument(*document(), rvDocument, *m_styles);
+    document()->clearUndoRedoStacks();
+    document()->setModified(false);
+    m_hasOriginal = false;
+    m_isLoadComplete = true;
+    moveCursor(QTextCursor::Start);
+}
+
+bool RichTextView::appendDocument(const QByteArray &bytes)
+{
+    const RVReadResult result = readRVFDocumentPartially(bytes, styleCountsOf(*m_styles), RVReadOptions{true});
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    insertRVDocument(cursor, result.document, *m_styles);
+    document()->setModified(true);
+    return result.isComplete;
+}
+
+void RichTextView::clearDocument()
+{
+    setRVDocument(RVDocument());
+}
+
+void RichTextView::keepOriginal(const QByteArray &bytes, bool isComplete)
+{
+    m_originalBytes = bytes;
+    m_hasOriginal = true;
+    m_isLoadComplete = isComplete;
+    document()->setModified(false);
+}
+
+QByteArray RichTextView::saveDocument()
+{
+    if (m_hasOriginal && !document()->isModified())
+        return m_originalBytes;
+    return writeRVFDocument(rvDocument());
+}
+
+RVDocument RichTextView::rvDocument()
+{
+    if (document()->isEmpty() && document()->blockCount() == 1 && !document()->isModified())
+        return RVDocument();
+    return saveRVDocument(*document(), *m_styles);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <RVDocument.h>
+#include <RVStyle.h>
+
+#include <QByteArray>
+#include <QTextEdit>
+
+// A rich-text view: shows documents of the native format through the QTextDocument bridge,
+// with the visual formats of the style table it is given. The view keeps the bytes it loaded,
+// so that a document it could only read in part is written back as it came.
+class RichTextView : public QTextEdit
+{
+    Q_OBJECT
+
+public:
+    // The style table must outlive the view; editors may append styles to it.
+    RichTextView(TRVStyle &styles, QWidget *parent);
+
+    TRVStyle &styles() const { return *m_styles; }
+    void setStyles(TRVStyle &styles);
+
+    // Replaces the content with the stored document; answers whether the whole document could
+    // be read. What could be read is shown either way.
+    bool loadDocument(const QByteArray &bytes);
+    void setRVDocument(const RVDocument &document);
+    // Appends a stored document at the end, starting a new paragraph.
+    bool appendDocument(const QByteArray &bytes);
+    void clearDocument();
+
+    // The stored form of the content: the loaded bytes while nothing was changed, else the
+    // content written anew. throws EWriteError
+    QByteArray saveDocument();
+    RVDocument rvDocument();
+
+    bool isLoadComplete() const { return m_isLoadComplete; }
+
+protected:
+    void keepOriginal(const QByteArray &bytes, bool isComplete);
+
+private:
+    TRVStyle *m_styles;
+    QByteArray m_originalBytes;
+    bool m_hasOriginal = false;
+    bool m_isLoadComplete = true;
+};
