@@ -13,9 +13,9 @@ class ControlPlaceholder : public QObject, public QTextObjectInterface
     Q_INTERFACES(QTextObjectInterface)
 
 public:
-    static constexpr int ObjectType = QTextFormat::UserObject + 17;
-    static constexpr int WidthProperty = QTextFormat::UserProperty + 17;
-    static constexpr int HeightProperty = QTextFormat::UserProperty + 18;
+    static constexpr int ObjectType = QTextFormat::UserObject + 40;
+    static constexpr int WidthProperty = QTextFormat::UserProperty + 40;
+    static constexpr int HeightProperty = QTextFormat::UserProperty + 41;
 
     using QObject::QObject;
 

@@ -18,7 +18,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int tableTagProperty = QTextFormat::UserProperty + 19;
+constexpr int tableTagProperty = QTextFormat::UserProperty + 42;
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "QuestionViewFrame.h"
 
+#include "ExhibitFormUnit.h"
+#include "MultiplyExhibitFormUnit.h"
 #include "QuestionView.h"
 #include "ViewTables.h"
 
@@ -7,6 +9,7 @@
 #include <Exceptions.h>
 #include <Calquin.h>
 #include <HelpSystem.h>
+#include <MessageService.h>
 #include <OXAExams.h>
 #include <OXAMessageDialog.h>
 #include <OXAQuestions.h>
@@ -138,8 +141,23 @@ void QuestionViewFrame::CalculatorButtonClick()
 void QuestionViewFrame::ShowExhibits()
 {
     const QList<ShownExhibit> exhibits = decodedExhibits();
-    if (!exhibits.isEmpty() && m_presentExhibits)
+    if (exhibits.isEmpty())
+        return;
+    if (m_presentExhibits) {
         m_presentExhibits(this, exhibits);
+        return;
+    }
+    if (exhibits.size() == 1) {
+        TExhibitForm dialog(this);
+        dialog.SetPicture(exhibits.first().Picture);
+        messageService().execDialog(dialog);
+        return;
+    }
+    TMultiplyExhibitForm dialog(this);
+    for (const ShownExhibit &exhibit : exhibits)
+        dialog.AddExhibit(exhibit.Picture, exhibit.Title);
+    dialog.FitToPictures();
+    messageService().execDialog(dialog);
 }
 
 QList<ShownExhibit> QuestionViewFrame::decodedExhibits() const

@@ -1,9 +1,11 @@
 #include "TextQuestionViewFrameUnit.h"
 
+#include "CaseStudyFormUnit.h"
 #include "QuestionView.h"
 #include "ViewTables.h"
 
 #include <BuiltInStyles.h>
+#include <MessageService.h>
 #include <OXAMessageDialog.h>
 #include <OXAQuestions.h>
 
@@ -124,8 +126,26 @@ void TTextQuestionViewFrame::SetCaseStudyPresenter(CaseStudyPresenter presenter)
 void TTextQuestionViewFrame::ShowCaseStudy()
 {
     const QList<ShownExhibit> exhibits = decodedExhibits();
-    if (m_presentCaseStudy)
+    if (m_presentCaseStudy) {
         m_presentCaseStudy(this, m_caseStudyTitle, m_data.CaseStudyText, exhibits);
+        return;
+    }
+    TCaseStudyForm dialog(this);
+    dialog.SetCaseStudyTitle(m_caseStudyTitle);
+    if (!exhibits.isEmpty()) {
+        dialog.EnableTabs(true);
+        for (const ShownExhibit &exhibit : exhibits)
+            dialog.AddExhibitTab(exhibit.Picture, exhibit.Title);
+    }
+    QTextCursor cursor(dialog.rvCaseStudy->document());
+    if (!dialog.HasTabs()) {
+        // Without tabs the title heads the text, followed by an empty line.
+        insertStyledText(cursor, RVStyle(), RVBuiltIn::MainTextBold, m_caseStudyTitle);
+        cursor.insertBlock();
+        cursor.insertBlock();
+    }
+    insertRichText(cursor, RVStyle(), m_data.CaseStudyText, clWindowText);
+    messageService().execDialog(dialog);
 }
 
 QAbstractButton *TTextQuestionViewFrame::ChoiceControl(int position) const

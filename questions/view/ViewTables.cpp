@@ -2,6 +2,7 @@
 
 #include <BuiltInStyles.h>
 #include <RVDocument.h>
+#include <RVDocumentBridge.h>
 #include <RVFCodec.h>
 #include <RVStyle.h>
 
@@ -37,8 +38,7 @@ QTextCharFormat styleFormat(const TRVStyle *styles, int styleNo, TColor color)
 {
     if (styles == nullptr)
         styles = &builtInStyles();
-    QTextCharFormat format;
-    format.setFont(textStyleFont(styles, styleNo));
+    QTextCharFormat format = textStyleFormat(*styles, styleNo);
     TColor shown = color;
     if (shown == clWindowText && styles != nullptr)
         shown = styles->textStyle(styleNo).Color;
@@ -162,15 +162,22 @@ void insertRichText(QTextCursor &cursor, const TRVStyle *styles, const QByteArra
 {
     if (document.isEmpty())
         return;
+    const TRVStyle &table = styles != nullptr ? *styles : builtInStyles();
     // Whatever part of a damaged block can be read is shown; the rest is left out.
-    const RVReadResult result = readRVFDocumentPartially(document, countsOf(styles));
-    bool isFirst = true;
-    for (const RVItem &item : result.document.items) {
-        if (item.kind != RVItemKind::Text)
-            continue;
-        if (!isFirst && (item.startsParagraph() || (item.options & RVItemOption::LineBreakBefore)))
-            cursor.insertBlock();
-        isFirst = false;
-        insertStyledText(cursor, styles, item.styleNo, item.text, textColor);
-    }
+    const RVReadResult result = readRVFDocumentPartially(document, countsOf(&table));
+    QTextDocument *target = cursor.document();
+    registerRVObjectHandler(*target, table);
+    const int start = cursor.position();
+    insertRVDocument(cursor, result.document, table);
+    const QColor color = toQColor(textColor);
+    if (textColor == clWindowText || !color.isValid())
+        return;
+    // Recoloured for display only: no style is added to the table.
+    QTextCursor range(target);
+    range.setPosition(start);
+    range.setPosition(cursor.position(), QTextCursor::KeepAnchor);
+    QTextCharFormat recolor;
+    recolor.setForeground(color);
+    recolor.setProperty(RVTextProperty::DisplayColor, color);
+    range.mergeCharFormat(recolor);
 }

@@ -1,5 +1,6 @@
 #include "ViewFrameFixtures.h"
 
+#include <CaseStudyFormUnit.h>
 #include <Calquin.h>
 #include <Exceptions.h>
 #include <MessageService.h>
@@ -7,6 +8,7 @@
 #include <OXAQuestions.h>
 #include <OXAUtils.h>
 #include <QuestionView.h>
+#include <MultiplyExhibitFormUnit.h>
 #include <TextQuestionViewFrameUnit.h>
 
 #include <ByteBuilder.h>
@@ -14,6 +16,7 @@
 #include <QAbstractButton>
 #include <QBuffer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -333,4 +336,46 @@ TEST_F(TextQuestionViewFrameTest, CalculatorThatCannotStartShowsTheErrorBox)
     EXPECT_EQ(recorder.requests().at(0).text,
               u"Cannot find 'calc.exe'. Use Add/Remove Programs in Control Panel to install calculator."_s);
     EXPECT_EQ(recorder.requests().at(0).flags & MessageBoxFlags::IconMask, MessageBoxFlags::IconError);
+}
+
+TEST_F(TextQuestionViewFrameTest, ExhibitButtonOpensTheSingleOrTheTabbedDialog)
+{
+    QStringList dialogs;
+    QStringList tabs;
+    recorder.setDialogHandler([&](QDialog &dialog) {
+        dialogs.append(QString::fromLatin1(dialog.metaObject()->className()) + u' ' + dialog.windowTitle());
+        if (auto *tabbed = qobject_cast<TMultiplyExhibitForm *>(&dialog)) {
+            for (int i = 0; i < tabbed->pcExhibit->count(); ++i)
+                tabs.append(tabbed->pcExhibit->tabText(i));
+        }
+        return int(QDialog::Rejected);
+    });
+    for (const QStringList &titles : {QStringList{u"Plan"_s}, QStringList{u"Plan"_s, u"Map"_s, u"Site"_s}}) {
+        auto question = choiceQuestion(0, 2, "A");
+        question->SetExhibitCount(quint8(titles.size()));
+        question->SetExhibits(exhibits(titles));
+        show(question.get());
+        QTest::mouseClick(frame->ExhibitButton(), Qt::LeftButton);
+    }
+    EXPECT_EQ(dialogs, QStringList({u"TExhibitForm Exhibit"_s, u"TMultiplyExhibitForm Exhibit"_s}));
+    EXPECT_EQ(tabs, QStringList({u"Plan"_s, u"Map"_s, u"Site"_s}));
+}
+
+TEST_F(TextQuestionViewFrameTest, CaseStudyWithoutExhibitsShowsTitleEmptyLineAndText)
+{
+    QString shown;
+    bool hasTabs = true;
+    recorder.setDialogHandler([&](QDialog &dialog) {
+        auto *caseStudy = qobject_cast<TCaseStudyForm *>(&dialog);
+        if (caseStudy != nullptr) {
+            shown = caseStudy->rvCaseStudy->toPlainText();
+            hasTabs = caseStudy->HasTabs();
+        }
+        return int(QDialog::Accepted);
+    });
+    auto question = choiceQuestion(0, 2, "A", true);
+    show(question.get());
+    frame->ShowCaseStudy();
+    EXPECT_FALSE(hasTabs);
+    EXPECT_EQ(shown, u"Contoso\n\nThe case of Contoso."_s);
 }
