@@ -5,5 +5,6 @@
 #include "DocumentHost.h"
 #include "OXAExams.h"
 #include "OXAExceptions.h"
+#include "OXAPlaces.h"
 #include "OXAQuestions.h"
 #include "OXASections.h"
