@@ -131,7 +131,7 @@ QString TFillInTheBlankViewFrame::GetResponseSummary()
 
 void TFillInTheBlankViewFrame::AdjustFillField()
 {
-    if (!m_answerEdit || m_labelTable == nullptr)
+    if (!m_answerEdit || !m_labelTable)
         return;
     const QRect label = LabelRect();
     lblTextWidth->setFont(textStyleFont(RVStyle(), RVBuiltIn::MainTextBold));
@@ -143,7 +143,7 @@ void TFillInTheBlankViewFrame::AdjustFillField()
 
 QRect TFillInTheBlankViewFrame::LabelRect() const
 {
-    return m_labelTable == nullptr ? QRect() : rvQuestion->TableRect(m_labelTable);
+    return m_labelTable ? rvQuestion->TableRect(m_labelTable) : QRect();
 }
 
 void TFillInTheBlankViewFrame::applyShowAnswer(bool)
@@ -156,6 +156,7 @@ void TFillInTheBlankViewFrame::applyShowAnswer(bool)
 
 void TFillInTheBlankViewFrame::buildDisplay()
 {
+    m_labelTable = nullptr;
     rvQuestion->ClearContent();
     QTextCursor cursor(rvQuestion->document());
     buildHeader(cursor, ExhibitCount() > 0);
@@ -176,14 +177,12 @@ void TFillInTheBlankViewFrame::buildDisplay()
 
     m_labelTable = appendTable(cursor, 1);
     SetChoiceTableSpacing(m_labelTable);
-    QTextTableCellFormat cellFormat;
-    cellFormat.setVerticalAlignment(QTextCharFormat::AlignMiddle);
-    m_labelTable->cellAt(0, 0).setFormat(cellFormat);
     QTextCursor label = m_labelTable->cellAt(0, 0).firstCursorPosition();
     QTextBlockFormat noBreak;
     noBreak.setNonBreakableLines(true);
-    noBreak.setLineHeight(editHeight, QTextBlockFormat::MinimumHeight);
     label.setBlockFormat(noBreak);
+    // The label's line is as high as the edit box, with the label in its middle.
+    rvQuestion->InsertLineSpacer(label, editHeight);
     insertStyledText(label, RVStyle(), RVBuiltIn::MainTextBold, u"Your Response:"_s);
     cursor.movePosition(QTextCursor::End);
     appendBreak(cursor, 2, clWindow);

@@ -5,10 +5,10 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QTextTable>
 
 class QLabel;
 
-class QTextTable;
 
 // The view frame of fill-in-the-blank questions (kind 8): the question text, the "Your
 // Response:" label with a one-line edit box floating beside it, and in answer mode the
@@ -52,6 +52,6 @@ private:
     QByteArray m_questionText;
     QByteArray m_explanation;
     QPointer<QLineEdit> m_answerEdit;
-    QTextTable *m_labelTable = nullptr;
+    QPointer<QTextTable> m_labelTable;  // the document frees it when cleared
     QLabel *lblTextWidth;
 };

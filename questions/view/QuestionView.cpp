@@ -30,6 +30,7 @@ QuestionView::QuestionView(QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setFocusPolicy(Qt::StrongFocus);
+    document()->setDocumentMargin(0);
     document()->documentLayout()->registerHandler(ControlPlaceholder::ObjectType, new ControlPlaceholder(this));
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::update, this,
             [this] { scheduleLayoutControls(); });
@@ -37,7 +38,19 @@ QuestionView::QuestionView(QWidget *parent)
 
 void QuestionView::SetMargins(int left, int top, int right, int bottom)
 {
-    setViewportMargins(left, top, right, bottom);
+    m_margins = QMargins(left, top, right, bottom);
+    applyMargins();
+}
+
+void QuestionView::applyMargins()
+{
+    // Margins of the root frame: they scroll with the text and are painted as the view's base.
+    QTextFrameFormat format = document()->rootFrame()->frameFormat();
+    format.setLeftMargin(m_margins.left());
+    format.setTopMargin(m_margins.top());
+    format.setRightMargin(m_margins.right());
+    format.setBottomMargin(m_margins.bottom());
+    document()->rootFrame()->setFrameFormat(format);
 }
 
 void QuestionView::InsertControl(QTextCursor &cursor, QWidget *widget)
@@ -56,6 +69,16 @@ void QuestionView::InsertControl(QTextCursor &cursor, QWidget *widget)
     scheduleLayoutControls();
 }
 
+void QuestionView::InsertLineSpacer(QTextCursor &cursor, int height)
+{
+    QTextCharFormat format;
+    format.setObjectType(ControlPlaceholder::ObjectType);
+    format.setProperty(ControlPlaceholder::WidthProperty, qreal(0));
+    format.setProperty(ControlPlaceholder::HeightProperty, qreal(height));
+    format.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+    cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
+}
+
 void QuestionView::ClearContent()
 {
     const QList<Control> controls = std::exchange(m_controls, {});
@@ -67,6 +90,7 @@ void QuestionView::ClearContent()
         }
     }
     document()->clear();
+    applyMargins();
 }
 
 void QuestionView::LayoutControls()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMargins>
 #include <QPointer>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -26,6 +27,9 @@ public:
     // Inserts a placeholder of the widget's size at the cursor; the widget becomes a child
     // of the viewport and is placed over the placeholder.
     void InsertControl(QTextCursor &cursor, QWidget *widget);
+    // Inserts an empty placeholder of the given height, centred on the text of its line, so
+    // that the line is at least that high with its text in the middle.
+    void InsertLineSpacer(QTextCursor &cursor, int height);
     // Empties the document and frees the control widgets.
     void ClearContent();
     // Places every control over its placeholder (run after each layout change).
@@ -62,6 +66,9 @@ private:
     void scheduleLayoutControls();
     QRectF placeholderRect(int position, const QSizeF &size) const;
 
+    void applyMargins();
+
     QList<Control> m_controls;
     bool m_isLayoutScheduled = false;
+    QMargins m_margins;
 };

@@ -49,7 +49,6 @@ QuestionViewFrame::QuestionViewFrame(QWidget *parent)
     , m_launchCalculator(&LoadCalc)
 {
     setFrameShape(QFrame::NoFrame);
-    setAttribute(Qt::WA_OpaquePaintEvent);
     rvQuestion->SetMargins(10, 8, 10, 3);
 }
 
