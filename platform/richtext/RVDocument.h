@@ -75,6 +75,7 @@ struct RVDocument
 };
 
 Q_DECLARE_METATYPE(RVItem)
+Q_DECLARE_METATYPE(RVDocument)
 
 // The plain text of a document: text items concatenated, an item other than the first
 // preceded by "\n" when it starts a paragraph or has a line break before it, the first only

@@ -349,8 +349,14 @@ void loadRVDocument(QTextDocument &target, const RVDocument &document, const TRV
 RVDocument saveRVDocument(const QTextCursor &range, TRVStyle &styles)
 {
     const QTextDocument *document = range.document();
-    const int start = range.hasSelection() ? range.selectionStart() : 0;
-    const int end = range.hasSelection() ? range.selectionEnd() : document->characterCount() - 1;
+    if (!range.hasSelection())
+        return saveRVRange(*document, 0, document->characterCount() - 1, styles);
+    return saveRVRange(*document, range.selectionStart(), range.selectionEnd(), styles);
+}
+
+RVDocument saveRVRange(const QTextDocument &source, int start, int end, TRVStyle &styles)
+{
+    const QTextDocument *document = &source;
     ItemCollector collector(styles);
     for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() <= end;
          block = block.next()) {
@@ -441,4 +447,30 @@ bool applyParaStyleConversion(QTextCursor &cursor, TRVStyle &styles, const std::
     }
     cursor.endEditBlock();
     return changed;
+}
+
+void applyDisplayColor(const QTextCursor &range, const QColor &color)
+{
+    QTextDocument *document = range.document();
+    const int start = range.selectionStart();
+    const int end = range.selectionEnd();
+    QList<std::pair<int, int>> spans;
+    for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() < end; block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int from = qMax(start, fragment.position());
+            const int to = qMin(end, fragment.position() + fragment.length());
+            if (from < to && fragment.charFormat().objectType() == QTextFormat::NoObject)
+                spans.append({from, to});
+        }
+    }
+    QTextCharFormat colored;
+    colored.setForeground(color);
+    colored.setProperty(RVTextProperty::DisplayColor, color);
+    QTextCursor part(document);
+    for (const auto &[from, to] : std::as_const(spans)) {
+        part.setPosition(from);
+        part.setPosition(to, QTextCursor::KeepAnchor);
+        part.mergeCharFormat(colored);
+    }
 }

@@ -44,6 +44,8 @@ void loadRVDocument(QTextDocument &target, const RVDocument &document, const TRV
 // the style, found or appended in the table.
 RVDocument saveRVDocument(const QTextCursor &range, TRVStyle &styles);
 RVDocument saveRVDocument(const QTextDocument &source, TRVStyle &styles);
+// The document between two positions, such as the first and last positions of a table cell.
+RVDocument saveRVRange(const QTextDocument &source, int start, int end, TRVStyle &styles);
 
 // Inserts a picture item holding the file's bytes ("TGIFImage" or "TJPEGImage").
 void insertRVItem(QTextCursor &cursor, const RVItem &item, const TRVStyle &styles);
@@ -60,3 +62,7 @@ QImage rvPictureImage(const RVItem &item);
 bool applyTextStyleConversion(QTextCursor &cursor, TRVStyle &styles, const std::function<void(TFontInfo &)> &Change);
 // The same for the paragraph styles of the blocks the selection touches.
 bool applyParaStyleConversion(QTextCursor &cursor, TRVStyle &styles, const std::function<void(TParaInfo &)> &Change);
+
+// Shows the text between the cursor's anchor and position in a color without touching its
+// styles: the color is for display only and never reaches a saved document or the table.
+void applyDisplayColor(const QTextCursor &range, const QColor &color);

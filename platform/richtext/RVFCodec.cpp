@@ -131,11 +131,15 @@ private:
         if (kind == kVersionKind) {
             if (fields.size() < 3)
                 fail(u"short version record"_s);
-            if (m_document.items.isEmpty()) {
+            // A version record further on (documents appended to each other) only matters
+            // when it brings the options field, which the written document must then keep.
+            const bool hasOptions = fields[1] >= 1 && fields[2] >= 2;
+            const bool documentHasOptions = m_document.version >= 1 && m_document.subVersion >= 2;
+            if (m_document.items.isEmpty() || (hasOptions && !documentHasOptions)) {
                 m_document.version = fields[1];
                 m_document.subVersion = fields[2];
             }
-            m_hasOptions = fields[1] >= 1 && fields[2] >= 2;
+            m_hasOptions = hasOptions;
             return;
         }
         const int baseCount = m_hasOptions ? 6 : 5;
