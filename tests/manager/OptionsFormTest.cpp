@@ -1,0 +1,221 @@
+#include <ManagerOptions.h>
+#include <MessageService.h>
+#include <OptionsFormUnit.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class OptionsForm : public ::testing::Test
+{
+protected:
+    RecordingMessageService messages;
+    ScopedMessageService scoped{messages};
+    TOptionsForm form;
+
+    void open(const TManagerOptions &options)
+    {
+        form.SetOptions(options);
+        form.show();
+    }
+
+    QStringList warnings() const
+    {
+        QStringList texts;
+        for (const auto &request : messages.requests())
+            texts.append(request.text);
+        return texts;
+    }
+};
+
+TManagerOptions protectedOptions()
+{
+    TManagerOptions o = DefaultManagerOptions(u"/opt"_s);
+    o.UseAdminPassword = true;
+    o.AdminPassword = u"$argon2id$stored"_s;
+    o.isAdminPasswordHashed = true;
+    return o;
+}
+
+} // namespace
+
+TEST_F(OptionsForm, FillsAndStoresEveryField)
+{
+    TManagerOptions o = DefaultManagerOptions(u"/srv/exams"_s);
+    o.RandomizeQuestions = true;
+    o.EnablePause = false;
+    o.EnableCalculator = false;
+    o.TextSize = 3;
+    o.HideFilenameColumn = true;
+    o.DisablePrintScoreReport = true;
+    o.DisableFileProperties = false;
+    o.ScanFolder = true;
+    o.ResetCandidateName = true;
+    o.DefaultCandidateName = u"Student"_s;
+    o.LastCandidateName = u"Kept as it was"_s;
+    open(o);
+    EXPECT_TRUE(form.chkRandomQuestions->isChecked());
+    EXPECT_FALSE(form.chkEnablePauseButton->isChecked());
+    EXPECT_EQ(form.cmbFontSize->currentText(), u"Very Large"_s);
+    EXPECT_EQ(form.txtFolderName->text(), u"/srv/exams"_s);
+    EXPECT_TRUE(form.txtPassword->text().isEmpty());
+    EXPECT_TRUE(form.isPasswordEdited());
+    EXPECT_EQ(form.GetOptions(), o);
+
+    form.chkDisableViewFileProperties->click();
+    form.cmbFontSize->setCurrentIndex(0);
+    const TManagerOptions stored = form.GetOptions();
+    EXPECT_TRUE(stored.DisableFileProperties);
+    EXPECT_TRUE(stored.DisablePrintScoreReport);
+    EXPECT_EQ(stored.TextSize, 0);
+}
+
+TEST_F(OptionsForm, TextSizeOutsideTheListLeavesNoSelection)
+{
+    TManagerOptions o = DefaultManagerOptions(u"/opt"_s);
+    o.TextSize = 9;
+    open(o);
+    EXPECT_EQ(form.cmbFontSize->currentIndex(), -1);
+    EXPECT_EQ(form.GetOptions().TextSize, -1);
+}
+
+TEST_F(OptionsForm, DependentControlsFollowTheirCheckBoxes)
+{
+    open(DefaultManagerOptions(u"/opt"_s));
+    EXPECT_FALSE(form.txtFolderName->isEnabled());
+    EXPECT_FALSE(form.cmdBrowse->isEnabled());
+    EXPECT_FALSE(form.txtDefaultCandidateName->isEnabled());
+    EXPECT_FALSE(form.stDefaultCandidateName->isEnabled());
+    EXPECT_FALSE(form.txtPassword->isEnabled());
+    EXPECT_FALSE(form.chkRequestPasswordOnBeginExam->isEnabled());
+    const QColor disabledColour = form.txtFolderName->palette().color(QPalette::Base);
+
+    form.chkScanFolder->click();
+    form.chkResetCandidateName->click();
+    form.chkUseAdminPassword->click();
+    EXPECT_TRUE(form.txtFolderName->isEnabled());
+    EXPECT_TRUE(form.cmdBrowse->isEnabled());
+    EXPECT_TRUE(form.txtDefaultCandidateName->isEnabled());
+    EXPECT_TRUE(form.stDefaultCandidateName->isEnabled());
+    for (QWidget *w : std::initializer_list<QWidget *>{form.stAdminPasswordComment, form.stPassword, form.txtPassword,
+                                                       form.stConfirmPassword, form.txtConfirmPassword,
+                                                       form.chkRequestPasswordOnBeginExam,
+                                                       form.chkRequestPasswordOnViewHistory})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_NE(form.txtFolderName->palette().color(QPalette::Base), disabledColour);
+}
+
+TEST_F(OptionsForm, StoredPasswordIsNeverShownAndKeptWhenUntouched)
+{
+    open(protectedOptions());
+    EXPECT_EQ(form.txtPassword->text(), QString(20, u'1'));
+    EXPECT_EQ(form.txtConfirmPassword->text(), QString(20, u'2'));
+    EXPECT_FALSE(form.isPasswordEdited());
+    form.cmdOK->click();
+    EXPECT_TRUE(messages.requests().isEmpty());
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    const TManagerOptions stored = form.GetOptions();
+    EXPECT_EQ(stored.AdminPassword, u"$argon2id$stored"_s);
+    EXPECT_TRUE(stored.isAdminPasswordHashed);
+}
+
+TEST_F(OptionsForm, NewPasswordPassesThenTheEmptyFolderKeepsTheDialogOpen)
+{
+    open(DefaultManagerOptions(u"/opt"_s));
+    form.chkUseAdminPassword->click();
+    form.chkScanFolder->click();
+    form.txtFolderName->setText(u"   "_s);
+    QTest::keyClicks(form.txtPassword, u"Secret1"_s);
+    QTest::keyClicks(form.txtConfirmPassword, u"Secret1"_s);
+    form.cmdOK->click();
+    EXPECT_EQ(warnings(), QStringList{u"Please enter folder name."_s});
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.pcOptions->currentWidget(), form.tsAdministrative);
+    EXPECT_TRUE(form.txtFolderName->text().isEmpty());
+
+    form.txtFolderName->setText(u" /srv/exams "_s);
+    form.cmdOK->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    const TManagerOptions stored = form.GetOptions();
+    EXPECT_EQ(stored.AdminPassword, u"Secret1"_s);
+    EXPECT_FALSE(stored.isAdminPasswordHashed);
+    EXPECT_EQ(stored.ScanFolderName, u"/srv/exams"_s);
+}
+
+TEST_F(OptionsForm, MismatchedAndEmptyPasswordsAreRefused)
+{
+    open(protectedOptions());
+    form.pcOptions->setCurrentWidget(form.tsGeneral);
+    form.txtPassword->selectAll();
+    QTest::keyClicks(form.txtPassword, u"abc"_s);
+    form.cmdOK->click();
+    EXPECT_EQ(warnings(), QStringList{u"Passwords you typed do not match. Type the new password in both text boxes."_s});
+    EXPECT_EQ(form.pcOptions->currentWidget(), form.tsPassword);
+    EXPECT_TRUE(form.txtPassword->text().isEmpty());
+    EXPECT_TRUE(form.txtConfirmPassword->text().isEmpty());
+    EXPECT_TRUE(form.isVisible());
+
+    messages.clear();
+    form.cmdOK->click();
+    EXPECT_EQ(warnings(), QStringList{u"You must type password before continuing."_s});
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(OptionsForm, SwitchingProtectionOffDropsThePassword)
+{
+    open(protectedOptions());
+    form.chkUseAdminPassword->click();
+    form.cmdOK->click();
+    const TManagerOptions stored = form.GetOptions();
+    EXPECT_FALSE(stored.UseAdminPassword);
+    EXPECT_TRUE(stored.AdminPassword.isEmpty());
+}
+
+TEST_F(OptionsForm, TextTheOptionsCannotStoreIsRefusedAsTyped)
+{
+    open(DefaultManagerOptions(u"/opt"_s));
+    form.chkResetCandidateName->click();
+    form.txtDefaultCandidateName->clear();
+    for (const QChar typed : u"A\u0416\u00e9"_s) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(typed));
+        QApplication::sendEvent(form.txtDefaultCandidateName, &press);
+    }
+    EXPECT_EQ(form.txtDefaultCandidateName->text(), u"A\u00e9"_s);
+    EXPECT_EQ(form.txtDefaultCandidateName->maxLength(), 60);
+    EXPECT_EQ(form.txtFolderName->maxLength(), 255);
+    EXPECT_EQ(form.txtPassword->maxLength(), 30);
+    EXPECT_EQ(form.txtPassword->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(OptionsForm, BrowseReplacesTheFolder)
+{
+    QTemporaryDir dir;
+    open(DefaultManagerOptions(u"/opt"_s));
+    form.chkScanFolder->click();
+    QString title;
+    messages.setDialogHandler([&dir, &title](QDialog &dialog) {
+        auto &files = static_cast<QFileDialog &>(dialog);
+        title = files.windowTitle();
+        files.setDirectory(dir.path());
+        files.selectFile(dir.path());
+        return int(QDialog::Accepted);
+    });
+    form.cmdBrowse->click();
+    EXPECT_EQ(title, u"Select the folder where files for loading are located:"_s);
+    EXPECT_EQ(QDir(form.txtFolderName->text()), QDir(dir.path()));
+}
