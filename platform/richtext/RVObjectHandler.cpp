@@ -108,8 +108,9 @@ QSizeF RVObjectHandler::intrinsicSize(QTextDocument *document, int positionInDoc
             return {};
         const QFontMetricsF metrics(markerFont(*level));
         const qreal textWidth = metrics.horizontalAdvance(markerText(*document, positionInDocument, *item)) + 4;
+        // An object stands on the baseline: the marker is as high as its font's ascent.
         return {qMax<qreal>(level->LeftIndent + level->FirstIndent - level->MarkerIndent, textWidth),
-                metrics.height()};
+                metrics.ascent()};
     }
     case RVItemKind::Break: {
         const qreal width = document->textWidth() > 0 ? document->textWidth() - 2 * document->documentMargin() - 8 : 200;
@@ -134,7 +135,7 @@ void RVObjectHandler::drawObject(QPainter *painter, const QRectF &rect, QTextDoc
         if (const TRVListLevel *level = levelOf(*m_styles, *item)) {
             painter->setFont(markerFont(*level));
             painter->setPen(toQColor(clWindowText));
-            painter->drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, markerText(*document, positionInDocument, *item));
+            painter->drawText(QPointF(rect.left(), rect.bottom()), markerText(*document, positionInDocument, *item));
         }
         break;
     case RVItemKind::Break: {
