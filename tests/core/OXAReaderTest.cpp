@@ -1,6 +1,8 @@
 #include "ReaderFixtures.h"
 
 #include <BuiltInStyles.h>
+#include <ExamDocument.h>
+#include <ExamFileGenerator.h>
 #include <FileErrors.h>
 #include <OXACrc.h>
 #include <OXAExceptions.h>
@@ -406,4 +408,51 @@ TEST(OXAReader, TextSizeStepsFromTheDesignedSizes)
     }
     // The bullet list keeps its marker.
     EXPECT_EQ(styles.ListStyles()[RVBuiltIn::Bullets], makeBuiltInStyleTable().ListStyles()[RVBuiltIn::Bullets]);
+}
+
+TEST(OXAReader, IndexMatchesTheWholeDocumentReadForBothKinds)
+{
+    for (const quint8 kind : {quint8(0), quint8(1)}) {
+        SCOPED_TRACE(int(kind));
+        const QByteArray bytes = ExamFileGenerator::makeFile(kind);
+        QBuffer whole;
+        whole.setData(bytes);
+        whole.open(QIODevice::ReadOnly);
+        const std::unique_ptr<ExamDocument> document = ExamDocument::Read(whole);
+        const TExamCollection &exams = document->Exams();
+
+        OpenedReader r(bytes);
+        r.readAll();
+        EXPECT_EQ(r.properties.HasPassword, document->Properties().HasPassword);
+        EXPECT_EQ(r.sections.size(), document->Sections().Count());
+        ASSERT_EQ(r.reader->ExamCount(), exams.Count());
+        for (int e = 0; e < exams.Count(); ++e) {
+            const TExam *exam = exams.GetExam(e);
+            EXPECT_EQ(r.reader->GetExamIndex(e).Kind, exam->Kind());
+            if (exam->Kind() == 0) {
+                ASSERT_EQ(r.reader->QuestionCount(e, -1), exam->Count());
+                for (int q = 0; q < exam->Count(); ++q) {
+                    EXPECT_EQ(r.reader->SectionIdOf(e, q), exam->GetQuestion(q)->SectionId());
+                    EXPECT_EQ(r.reader->LoadQuestion(e, q)->QuestionData(), exam->GetQuestion(q)->QuestionData());
+                }
+                continue;
+            }
+            const auto *caseStudy = static_cast<const TCaseStudyExam *>(exam);
+            int kept = 0;
+            for (int b = 0; b < caseStudy->BlockCount(); ++b) {
+                const TQuestionSet *block = caseStudy->GetBlock(b);
+                if (block->Kind() == 0 && block->Count() == 0)
+                    continue;
+                ASSERT_LT(kept, r.reader->BlockCount(e));
+                EXPECT_EQ(r.reader->QuestionCount(e, kept), block->Count());
+                for (int q = 0; q < block->Count(); ++q)
+                    EXPECT_EQ(r.reader->LoadBlockQuestion(e, kept, q)->AnswerData(), block->GetQuestion(q)->AnswerData());
+                if (block->Kind() == 1)
+                    EXPECT_EQ(r.reader->LoadTestlet(e, kept)->CaseStudy(), static_cast<const TTestlet *>(block)->CaseStudy());
+                ++kept;
+            }
+            EXPECT_EQ(r.reader->BlockCount(e), kept);
+        }
+        EXPECT_EQ(r.reader->TotalQuestionCount(), kind == 0 ? exams.GetQuestionCount() : 0);
+    }
 }
