@@ -58,6 +58,7 @@ TFillInTheBlankViewFrame::TFillInTheBlankViewFrame(QWidget *parent)
     lblTextWidth->hide();
     connect(rvQuestion, &QuestionView::Resized, this, [this] { AdjustFillField(); });
     connect(rvQuestion, &QuestionView::Scrolled, this, [this] { AdjustFillField(); });
+    connect(rvQuestion, &QuestionView::ControlsLaidOut, this, [this] { AdjustFillField(); });
 }
 
 void TFillInTheBlankViewFrame::ShowQuestion(TQuestion *question, QBuffer *response, const QString &caption,

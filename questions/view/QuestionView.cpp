@@ -110,6 +110,7 @@ void QuestionView::LayoutControls()
         control.widget->move(rect.topLeft());
         control.widget->show();
     }
+    Q_EMIT ControlsLaidOut();
 }
 
 void QuestionView::ScrollToTop()

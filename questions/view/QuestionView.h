@@ -50,6 +50,8 @@ Q_SIGNALS:
     // The view scrolled or changed its size; floating widgets follow.
     void Scrolled();
     void Resized();
+    // The controls were placed again after a change of the layout.
+    void ControlsLaidOut();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -117,6 +117,12 @@ void QuestionViewFrame::FitToParent()
     rvQuestion->setGeometry(QRect(QPoint(0, 0), client));
 }
 
+void QuestionViewFrame::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    rvQuestion->setGeometry(rect());
+}
+
 void QuestionViewFrame::CalculatorButtonClick()
 {
     QWidget *parent = calculatorParent();

@@ -85,6 +85,9 @@ public:
 protected:
     explicit QuestionViewFrame(QWidget *parent);
 
+    // The question pane fills the frame; frames with a splitter lay out their panes here.
+    void resizeEvent(QResizeEvent *event) override;
+
     // The kind's switch of the display while a question is shown.
     virtual void applyShowAnswer(bool value) = 0;
     // The calculator's parent window: the question pane unless the frame says otherwise.
