@@ -288,15 +288,19 @@ LoadedOptions LoadManagerOptions(RegistryKey &key, const TManagerOptions &defaul
             result.needsSave = decoded->layout == OptionsLayout::Earlier || decoded->version < CurrentOptionsVersion;
             return result;
         }
-        key.writeBinary(DamagedOptionsValueName(), *value);
-    } else {
-        const std::optional<QString> text = key.readString(name);
-        if (!text)
-            return result;
-        key.writeString(DamagedOptionsValueName(), *text);
+    } else if (!key.readString(name)) {
+        return result;
     }
-    key.deleteValue(name);
     result.outcome = LoadedOptions::Outcome::Damaged;
+    try {
+        if (value)
+            key.writeBinary(DamagedOptionsValueName(), *value);
+        else
+            key.writeString(DamagedOptionsValueName(), *key.readString(name));
+        key.deleteValue(name);
+    } catch (const ERegistryException &) {
+        // The store cannot be written: the damaged value stays where it is, so nothing is lost.
+    }
     return result;
 }
 

@@ -107,8 +107,8 @@ struct LoadedOptions
 };
 
 // Reads "Parameters". A missing value leaves the defaults. A value that cannot be read is
-// moved to the damaged-value name and the defaults are used; the caller tells the user with
-// DamagedOptionsMessage. throws ERegistryException when the damaged value cannot be moved
+// moved to the damaged-value name (left in place when the store cannot be written) and the
+// defaults are used; the caller tells the user with DamagedOptionsMessage.
 LoadedOptions LoadManagerOptions(RegistryKey &key, const TManagerOptions &defaults);
 
 // Hashes a password held as typed, then writes the value in the current layout.
