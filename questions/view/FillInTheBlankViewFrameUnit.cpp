@@ -7,6 +7,7 @@
 #include <CodePage.h>
 #include <OXAQuestions.h>
 #include <QuestionLayouts.h>
+#include <RVHelpers.h>
 
 #include <QBuffer>
 #include <QLabel>
@@ -177,7 +178,7 @@ void TFillInTheBlankViewFrame::buildDisplay()
     m_answerEdit->setEnabled(!ShowAnswer());
 
     m_labelTable = appendTable(cursor, 1);
-    SetChoiceTableSpacing(m_labelTable);
+    SetChoiceTableSpacing(*m_labelTable);
     QTextCursor label = m_labelTable->cellAt(0, 0).firstCursorPosition();
     QTextBlockFormat noBreak;
     noBreak.setNonBreakableLines(true);
@@ -196,12 +197,12 @@ void TFillInTheBlankViewFrame::buildDisplay()
 void TFillInTheBlankViewFrame::appendAnswer(QTextCursor &cursor)
 {
     QTextTable *answer = appendTable(cursor, 1);
-    SetInfoTableStyle(answer, 0);
+    styleInfoBox(answer, 0, false, true);
     QTextCursor cell = answer->cellAt(0, 0).firstCursorPosition();
     insertStyledText(cell, RVStyle(), RVBuiltIn::MainText, u"Answer: "_s);
     insertStyledText(cell, RVStyle(), RVBuiltIn::MonowidthFont, m_state.AnswerDisplay());
     cursor.movePosition(QTextCursor::End);
     QTextTable *explanation = appendBlockTable(cursor, RVStyle(), m_explanation, true, clWindowText);
-    SetInfoTableStyle(explanation, 0);
+    styleInfoBox(explanation, 0, true, false);
     cursor.movePosition(QTextCursor::End);
 }

@@ -8,6 +8,7 @@
 #include <MessageService.h>
 #include <OXAMessageDialog.h>
 #include <OXAQuestions.h>
+#include <RVHelpers.h>
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -144,7 +145,7 @@ void TTextQuestionViewFrame::ShowCaseStudy()
         cursor.insertBlock();
         cursor.insertBlock();
     }
-    insertRichText(cursor, RVStyle(), m_data.CaseStudyText, clWindowText);
+    insertRichText(cursor, RVStyle(), m_data.CaseStudyText);
     messageService().execDialog(dialog);
 }
 
@@ -187,7 +188,7 @@ void TTextQuestionViewFrame::buildDisplay()
 
     if (m_hasCaseStudy) {
         QTextTable *table = appendTable(cursor, 1);
-        SetChoiceTableSpacing(table);
+        SetChoiceTableSpacing(*table);
         QTextCursor cell = table->cellAt(0, 0).firstCursorPosition();
         QTextBlockFormat centred;
         centred.setAlignment(Qt::AlignHCenter);
@@ -245,13 +246,13 @@ void TTextQuestionViewFrame::buildChoice(QTextCursor &cursor, int position)
 void TTextQuestionViewFrame::appendAnswer(QTextCursor &cursor)
 {
     QTextTable *answer = appendTable(cursor, 1);
-    SetInfoTableStyle(answer, 9);
+    styleInfoBox(answer, 9, false, true);
     QTextCursor answerCell = answer->cellAt(0, 0).firstCursorPosition();
     insertStyledText(answerCell, RVStyle(), RVBuiltIn::MainText, u"Answer: "_s + m_state.CorrectLetters());
 
     cursor.movePosition(QTextCursor::End);
     QTextTable *explanation = appendBlockTable(cursor, RVStyle(), m_data.Explanation, true, clWindowText);
-    SetInfoTableStyle(explanation, 0);
+    styleInfoBox(explanation, 0, true, false);
     cursor.movePosition(QTextCursor::End);
 }
 

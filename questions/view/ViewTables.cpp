@@ -4,6 +4,7 @@
 #include <RVDocument.h>
 #include <RVDocumentBridge.h>
 #include <RVFCodec.h>
+#include <RVHelpers.h>
 #include <RVStyle.h>
 
 #include <QTextBlock>
@@ -15,59 +16,29 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QTextTableFormat plainTableFormat()
-{
-    QTextTableFormat format;
-    format.setBorder(0);
-    format.setBorderStyle(QTextFrameFormat::BorderStyle_None);
-    format.setCellSpacing(0);
-    format.setCellPadding(0);
-    format.setMargin(0);
-    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-    return format;
-}
-
-// Without a table of their own, the panes show the built-in styles.
-const TRVStyle &builtInStyles()
-{
-    static const TRVStyle styles = makeBuiltInStyleTable();
-    return styles;
-}
-
-QTextCharFormat styleFormat(const TRVStyle *styles, int styleNo, TColor color)
-{
-    if (styles == nullptr)
-        styles = &builtInStyles();
-    QTextCharFormat format = textStyleFormat(*styles, styleNo);
-    TColor shown = color;
-    if (shown == clWindowText && styles != nullptr)
-        shown = styles->textStyle(styleNo).Color;
-    const QColor qColor = toQColor(shown);
-    if (qColor.isValid())
-        format.setForeground(qColor);
-    return format;
-}
-
-RVStyleCounts countsOf(const TRVStyle *styles)
+RVStyleCounts countsOf(const TRVStyle &styles)
 {
     RVStyleCounts counts;
-    if (styles != nullptr) {
-        counts.textStyles = int(styles->TextStyles().size());
-        counts.paraStyles = int(styles->ParaStyles().size());
-        counts.listStyles = int(styles->ListStyles().size());
-    }
+    counts.textStyles = int(styles.TextStyles().size());
+    counts.paraStyles = int(styles.ParaStyles().size());
+    counts.listStyles = int(styles.ListStyles().size());
     return counts;
 }
 
 } // namespace
 
+const TRVStyle &shownStyles(const TRVStyle *styles)
+{
+    static const TRVStyle builtIn = makeBuiltInStyleTable();
+    return styles != nullptr ? *styles : builtIn;
+}
+
 QFont textStyleFont(const TRVStyle *styles, int styleNo)
 {
-    if (styles == nullptr)
-        styles = &builtInStyles();
-    if (styles->TextStyles().empty())
+    const TRVStyle &table = shownStyles(styles);
+    if (table.TextStyles().empty())
         return QFont(u"Arial"_s, 10);
-    const TFontInfo &info = styles->textStyle(styleNo);
+    const TFontInfo &info = table.textStyle(styleNo);
     QFont font(info.FontName, info.Size);
     font.setBold(info.Style & RVFontStyle::fsBold);
     font.setItalic(info.Style & RVFontStyle::fsItalic);
@@ -76,62 +47,45 @@ QFont textStyleFont(const TRVStyle *styles, int styleNo)
     return font;
 }
 
-QTextTable *appendTable(QTextCursor &cursor, int columns)
-{
-    cursor.movePosition(QTextCursor::End);
-    QTextTable *table = cursor.insertTable(1, columns, plainTableFormat());
-    cursor.movePosition(QTextCursor::End);
-    return table;
-}
-
 QTextTable *appendBlockTable(QTextCursor &cursor, const TRVStyle *styles, const QByteArray &block,
                              bool singleCell, TColor textColor)
 {
-    QTextTable *table = appendTable(cursor, singleCell ? 1 : 3);
-    SetChoiceTableSpacing(table);
-    if (!singleCell) {
-        QTextTableFormat format = table->format();
-        format.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 21),
-                                          QTextLength(QTextLength::FixedLength, 21),
-                                          QTextLength(QTextLength::VariableLength, 0)});
-        table->setFormat(format);
-    }
-    QTextCursor content = table->cellAt(0, singleCell ? 0 : 2).firstCursorPosition();
-    insertRichText(content, styles, block, textColor);
+    cursor.movePosition(QTextCursor::End);
+    QTextTable *table = CreateBlockTable(cursor, block, singleCell, textColor, shownStyles(styles));
     cursor.movePosition(QTextCursor::End);
     return table;
 }
 
-void SetChoiceTableSpacing(QTextTable *table)
+QTextTable *appendTable(QTextCursor &cursor, int columns)
 {
-    QTextTableFormat format = table->format();
+    cursor.movePosition(QTextCursor::End);
+    QTextTableFormat format;
     format.setBorder(0);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_None);
     format.setCellSpacing(0);
     format.setCellPadding(0);
-    // Border spacing: horizontal 5, vertical 2 around the table.
-    format.setLeftMargin(5);
-    format.setRightMargin(5);
-    format.setTopMargin(2);
-    format.setBottomMargin(2);
-    table->setFormat(format);
+    format.setMargin(0);
+    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    QTextTable *table = cursor.insertTable(1, columns, format);
+    cursor.movePosition(QTextCursor::End);
+    return table;
 }
 
-void SetInfoTableStyle(QTextTable *table, int verticalBorderSpacing)
+void styleInfoBox(QTextTable *table, int verticalBorderSpacing, bool hidesTop, bool hidesBottom)
 {
+    SetInfoTableStyle(*table);
     QTextTableFormat format = table->format();
-    format.setBorder(0);
-    format.setCellSpacing(0);
-    format.setCellPadding(4);
     format.setMargin(0);
     format.setTopMargin(verticalBorderSpacing);
-    format.setBackground(toQColor(clInfoBk));
+    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     table->setFormat(format);
-    QTextTableCellFormat cellFormat = table->cellAt(0, 0).format().toTableCellFormat();
-    cellFormat.setBackground(toQColor(clInfoBk));
-    cellFormat.setBorder(1);
-    cellFormat.setBorderBrush(toQColor(clBtnShadow));
-    cellFormat.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    table->cellAt(0, 0).setFormat(cellFormat);
+    QTextTableCell cell = table->cellAt(0, 0);
+    QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+    if (hidesTop)
+        cellFormat.setTopBorder(0);
+    if (hidesBottom)
+        cellFormat.setBottomBorder(0);
+    cell.setFormat(cellFormat);
 }
 
 void appendBreak(QTextCursor &cursor, int width, TColor color)
@@ -154,30 +108,22 @@ void appendBreak(QTextCursor &cursor, int width, TColor color)
 void insertStyledText(QTextCursor &cursor, const TRVStyle *styles, int styleNo, const QString &text,
                       TColor color)
 {
-    cursor.insertText(text, styleFormat(styles, styleNo, color));
+    const TRVStyle &table = shownStyles(styles);
+    QTextCharFormat format = textStyleFormat(table, styleNo);
+    const QColor shown = toQColor(color == clWindowText ? table.textStyle(styleNo).Color : color);
+    if (shown.isValid())
+        format.setForeground(shown);
+    if (color != clWindowText)
+        format.setProperty(RVTextProperty::DisplayColor, shown);
+    cursor.insertText(text, format);
 }
 
-void insertRichText(QTextCursor &cursor, const TRVStyle *styles, const QByteArray &document,
-                    TColor textColor)
+void insertRichText(QTextCursor &cursor, const TRVStyle *styles, const QByteArray &document)
 {
     if (document.isEmpty())
         return;
-    const TRVStyle &table = styles != nullptr ? *styles : builtInStyles();
-    // Whatever part of a damaged block can be read is shown; the rest is left out.
-    const RVReadResult result = readRVFDocumentPartially(document, countsOf(&table));
-    QTextDocument *target = cursor.document();
-    registerRVObjectHandler(*target, table);
-    const int start = cursor.position();
+    const TRVStyle &table = shownStyles(styles);
+    const RVReadResult result = readRVFDocumentPartially(document, countsOf(table));
+    registerRVObjectHandler(*cursor.document(), table);
     insertRVDocument(cursor, result.document, table);
-    const QColor color = toQColor(textColor);
-    if (textColor == clWindowText || !color.isValid())
-        return;
-    // Recoloured for display only: no style is added to the table.
-    QTextCursor range(target);
-    range.setPosition(start);
-    range.setPosition(cursor.position(), QTextCursor::KeepAnchor);
-    QTextCharFormat recolor;
-    recolor.setForeground(color);
-    recolor.setProperty(RVTextProperty::DisplayColor, color);
-    range.mergeCharFormat(recolor);
 }
