@@ -357,6 +357,38 @@ void ExamRunState::FinishExam()
     m_host.refresh();
 }
 
+void ExamRunState::ShowStoredRun(StoredRun run)
+{
+    ++m_runSerial;
+    m_clock.StopTimer();
+    m_startOptions = run.StartOptions;
+    m_clock.setTimerOn(run.StartOptions.TimerOn);
+    if (run.StartOptions.TimerOn)
+        m_clock.setTimeLimit(run.StartOptions.TimeLimit);
+    m_host.applyFrameOptions(run.ShuffleChoices, m_options.EnableShowAnswer, run.CalculatorButton);
+    m_table.RestoreItems(std::move(run.Items), std::move(run.Order));
+    m_rows.SetItemCount(0);
+    m_rows.SetItemCount(int(run.Rows.size()));
+    for (int r = 0; r < m_rows.ItemCount(); ++r) {
+        const ItemForReview &row = run.Rows[size_t(r)];
+        m_rows.SetText(r, row.Text);
+        m_rows.SetMarked(r, row.Marked);
+        m_rows.SetIncomplete(r, row.Incomplete);
+        m_rows.SetCorrect(r, row.Correct);
+    }
+    m_currentItem = -1;
+    m_subsetActive = false;
+    m_subsetPosition = -1;
+    m_reviewSubset.clear();
+    m_clock.ShowElapsed(run.Result.ElapsedSeconds);
+    m_viewAnswers = true;
+    m_result = std::move(run.Result);
+    m_caption = run.Caption;
+    m_endExamCaption = run.EndCaption;
+    m_host.showAnswersInFrames();
+    ShowItem(0);
+}
+
 bool ExamRunState::FormCloseQuery()
 {
     if (m_viewAnswers || m_screen == 1)

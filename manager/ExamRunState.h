@@ -13,6 +13,20 @@
 
 class ExamRunHost;
 
+// A finished run rebuilt from the score history, as the exam window shows it again.
+struct StoredRun
+{
+    TStartExamOptions StartOptions;
+    bool ShuffleChoices = false;   // the options in force during the exam
+    bool CalculatorButton = false;
+    TQuestionTableItemArray Items;
+    QList<qint32> Order;
+    std::vector<ItemForReview> Rows;
+    ExamResult Result;             // the record's report; its ElapsedSeconds go to the clock label
+    QString Caption;
+    QString EndCaption;
+};
+
 // The run of a standard exam without its widgets: the item table and display order, the review
 // rows, the review subset, the current screen and position, the clock, and every command of the
 // exam window that works on them. The window turns clicks into calls here and shows the state
@@ -63,6 +77,9 @@ public:
     void ShowItem(int position);
     void SaveCurrentItem();
     void FinishExam();
+    // Shows a stored run in answer-viewing mode from display position 0.
+    // throws what showing the item throws
+    void ShowStoredRun(StoredRun run);
     void SetScreen(int state);
 
     // State the window shows.

@@ -196,3 +196,9 @@ ExamItemTable::BuildResult ExamItemTable::BuildRandomItems(ExamItemSource &sourc
     }
     return BuildResult::Built;
 }
+
+void ExamItemTable::RestoreItems(TQuestionTableItemArray items, QList<qint32> order)
+{
+    m_items = std::move(items);
+    m_order = std::move(order);
+}

@@ -109,6 +109,8 @@ public:
     BuildResult BuildRandomItems(ExamItemSource &source, int count);
 
     void ClearItems();
+    // A table rebuilt from stored items and their display order (the replay of a finished exam).
+    void RestoreItems(TQuestionTableItemArray items, QList<qint32> order);
 
     int count() const { return int(m_order.size()); }
     bool isEmpty() const { return m_order.isEmpty(); }
