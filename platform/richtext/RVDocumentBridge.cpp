@@ -291,8 +291,10 @@ void insertRVItem(QTextCursor &cursor, const RVItem &item, const TRVStyle &style
     format.setName(name);
     const qint64 width = item.property("width", 0);
     const qint64 height = item.property("height", 0);
-    format.setWidth(width > 0 ? qreal(width) : image.width());
-    format.setHeight(height > 0 ? qreal(height) : image.height());
+    // The stored size is taken from the file: keep it within what a screen can show.
+    constexpr qint64 kLargestSide = 16384;
+    format.setWidth(qreal(width > 0 ? qMin(width, kLargestSide) : image.width()));
+    format.setHeight(qreal(height > 0 ? qMin(height, kLargestSide) : image.height()));
     format.setProperty(RVTextProperty::Item, QVariant::fromValue(item));
     cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
 }

@@ -227,3 +227,19 @@ TEST(RVDocumentBridge, InsertAtTheEndStartsANewParagraph)
     insertRVDocument(cursor, part, styles);
     EXPECT_EQ(document.toPlainText(), u"one\none"_s);
 }
+
+TEST(RVDocumentBridge, StoredPictureSizeIsShownWithinBounds)
+{
+    TRVStyle styles = makeBuiltInStyleTable();
+    RVItem picture = RVItem::makePicture("TGIFImage", "broken", 0, 0);
+    picture.properties = {"width=2000000000", "height=40"};
+    RVDocument original;
+    original.items = {picture};
+    QTextDocument document;
+    loadRVDocument(document, original, styles);
+    const QTextCharFormat format = document.begin().begin().fragment().charFormat();
+    ASSERT_TRUE(format.isImageFormat());
+    EXPECT_EQ(format.toImageFormat().width(), 16384);
+    EXPECT_EQ(format.toImageFormat().height(), 40);
+    EXPECT_EQ(saveRVDocument(document, styles), original);
+}
