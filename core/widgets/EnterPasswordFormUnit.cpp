@@ -97,7 +97,9 @@ void TEnterPasswordForm::UseAdministratorTexts()
 
 bool TEnterPasswordForm::FormCloseQuery()
 {
-    if (txtPassword->text() == m_expectedPassword)
+    const bool isRight = m_passwordCheck ? m_passwordCheck(txtPassword->text())
+                                         : txtPassword->text() == m_expectedPassword;
+    if (isRight)
         return true;
     WarningBox(this, u"The password is incorrect. Please retype the password. "
                      u"Letters in passwords must be typed using correct case."_s);
@@ -127,5 +129,13 @@ bool AskAdministratorPassword(QWidget *owner, const QString &expectedPassword)
     TEnterPasswordForm dialog(owner);
     dialog.UseAdministratorTexts();
     dialog.SetExpectedPassword(expectedPassword);
+    return messageService().execDialog(dialog) == QDialog::Accepted;
+}
+
+bool AskAdministratorPassword(QWidget *owner, TEnterPasswordForm::PasswordCheck check)
+{
+    TEnterPasswordForm dialog(owner);
+    dialog.UseAdministratorTexts();
+    dialog.SetPasswordCheck(std::move(check));
     return messageService().execDialog(dialog) == QDialog::Accepted;
 }

@@ -2,6 +2,8 @@
 
 #include "UIStateForm.h"
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -14,11 +16,16 @@ class TEnterPasswordForm : public TUIStateForm
     Q_OBJECT
 
 public:
+    // Decides whether a typed text is the password, for a password that is stored only as a hash.
+    using PasswordCheck = std::function<bool(const QString &typed)>;
+
     explicit TEnterPasswordForm(QWidget *parent = nullptr);
 
     // The text the user must type; empty after creation. Typing is never limited below its length.
     void SetExpectedPassword(const QString &password);
     QString ExpectedPassword() const { return m_expectedPassword; }
+    // Replaces the comparison with the expected password.
+    void SetPasswordCheck(PasswordCheck check) { m_passwordCheck = std::move(check); }
     // Shows the file's path, its middle replaced by an ellipsis to fit 230 pixels.
     void SetFileName(const QString &fileName);
     // The Manager's form: caption "Administration Protect", its own text and no file name.
@@ -33,6 +40,7 @@ private:
     void createControls();
 
     QString m_expectedPassword;
+    PasswordCheck m_passwordCheck;
     QLabel *lblPrompt = nullptr;
     QLabel *stFileName = nullptr;
     QLineEdit *txtPassword = nullptr;
@@ -45,3 +53,4 @@ private:
 bool AskFilePassword(QWidget *owner, const QString &expectedPassword, const QString &fileName);
 // Asks for the Manager's administrator password; true only when it closed with OK.
 bool AskAdministratorPassword(QWidget *owner, const QString &expectedPassword);
+bool AskAdministratorPassword(QWidget *owner, TEnterPasswordForm::PasswordCheck check);

@@ -1,0 +1,38 @@
+#include "InstructionsFormUnit.h"
+
+#include "Instructions.h"
+
+#include <MessageService.h>
+
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+TInstructionsForm::TInstructionsForm(QWidget *parent)
+    : QDialog(parent, Qt::Tool)
+{
+    setObjectName(u"InstructionsForm"_s);
+    setWindowTitle(u"Instructions"_s);
+    QFont windowFont(u"MS Sans Serif"_s);
+    windowFont.setPixelSize(11);
+    setFont(windowFont);
+    resize(484, 350);
+    setSizeGripEnabled(true);
+
+    RVInstructions = new QTextEdit(this);
+    RVInstructions->setObjectName(u"RVInstructions"_s);
+    RVInstructions->setReadOnly(true);
+    RVInstructions->setFrameShape(QFrame::NoFrame);
+    RVInstructions->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(RVInstructions);
+}
+
+void ShowInstructions(QWidget *owner, const TRVStyle &styles, quint8 kind)
+{
+    TInstructionsForm dialog(owner);
+    WriteInstructions(*dialog.Instructions(), styles, kind);
+    messageService().execDialog(dialog);
+}

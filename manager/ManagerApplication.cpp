@@ -1,0 +1,28 @@
+#include "ManagerApplication.h"
+
+#include <Exceptions.h>
+
+#include <cstdio>
+
+ManagerApplication::ManagerApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+}
+
+bool ManagerApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const Exception &error) {
+        if (m_handler)
+            m_handler(error.Message());
+        else
+            std::fprintf(stderr, "%s\n", error.what());
+    } catch (const std::exception &error) {
+        if (m_handler)
+            m_handler(QString::fromUtf8(error.what()));
+        else
+            std::fprintf(stderr, "%s\n", error.what());
+    }
+    return false;
+}
