@@ -1,0 +1,19 @@
+#pragma once
+
+#include <RVColors.h>
+
+#include <QImage>
+#include <QString>
+
+class QTextCursor;
+class TRVStyle;
+
+// The answer section of the picture-based view frames in a question pane: an information box
+// holding "Answer: " and, centred below it, the answer picture; then the explanation in a box
+// of its own directly under it. The picture is kept as a resource of the pane's document under
+// the given name.
+void appendPictureAnswer(QTextCursor &cursor, const TRVStyle *styles, const QImage &picture,
+                         const QString &resourceName, const QByteArray &explanation, bool hasExplanation);
+
+// Inserts a picture at the cursor as an image of the cursor's document.
+void insertPictureItem(QTextCursor &cursor, const QImage &picture, const QString &resourceName);

@@ -1,0 +1,27 @@
+#include "PointAndShotViewFrameUnit.h"
+
+#include "SNPFormUnit.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr quint8 PointAndShot = 3;
+
+} // namespace
+
+TPointAndShotViewFrame::TPointAndShotViewFrame(QWidget *parent)
+    : PictureDialogViewFrame(parent, u"Point and Shot"_s)
+{
+    setObjectName(u"PointAndShotViewFrame"_s);
+}
+
+qint32 TPointAndShotViewFrame::GetEarnedPoints()
+{
+    return SNPForm()->IsPointInAnswer() ? Points() : 0;
+}
+
+QString TPointAndShotViewFrame::GetResponseSummary()
+{
+    return Answered() && Kind() == PointAndShot ? KindCaption() : QString();
+}
