@@ -17,6 +17,10 @@
 #include <QBuffer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -378,4 +382,32 @@ TEST_F(TextQuestionViewFrameTest, CaseStudyWithoutExhibitsShowsTitleEmptyLineAnd
     frame->ShowCaseStudy();
     EXPECT_FALSE(hasTabs);
     EXPECT_EQ(shown, u"Contoso\n\nThe case of Contoso."_s);
+}
+
+TEST_F(TextQuestionViewFrameTest, HeaderWithoutButtonsIsOneCaptionCell)
+{
+    frame->SetCalculatorButton(false);
+    auto question = choiceQuestion(0, 2, "A");
+    show(question.get());
+    QTextCursor start(frame->QuestionPane()->document());
+    start.movePosition(QTextCursor::NextBlock);
+    QTextTable *header = start.currentTable();
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->columns(), 1);
+    EXPECT_EQ(header->cellAt(0, 0).firstCursorPosition().block().text(), u"Question"_s);
+}
+
+TEST_F(TextQuestionViewFrameTest, MousePressOnTheChoiceTextTogglesItsControl)
+{
+    auto question = choiceQuestion(1, 3, "B");
+    show(question.get());
+    QuestionView *pane = frame->QuestionPane();
+    const QTextCursor found = pane->document()->find(u"Choice 2"_s);
+    ASSERT_FALSE(found.isNull());
+    const QPoint onText = pane->cursorRect(found).center();
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, Qt::NoModifier, onText);
+    EXPECT_TRUE(frame->ChoiceControl(1)->isChecked());
+    QTest::mouseClick(pane->viewport(), Qt::RightButton, Qt::NoModifier, onText);
+    EXPECT_FALSE(frame->ChoiceControl(1)->isChecked());
+    EXPECT_EQ(frame->GetResponseSummary(), QString());
 }
