@@ -53,7 +53,10 @@ public:
     // Host settings, through the frame's class.
     bool ShowAnswer() const { return m_showAnswer; }
     // Switches between answering and answer display; nothing when value is the current state.
-    void SetShowAnswer(bool value);
+    // While a question is shown, applyShowAnswer switches the display and the Show Answer
+    // button is relabelled; otherwise only the state is stored (frames whose answer view is
+    // swapped even then extend this).
+    virtual void SetShowAnswer(bool value);
     void SetRVStyle(TRVStyle *style);
     TRVStyle *RVStyle() const { return m_styles; }
     // Stored for the hosts; the frame copies what it needs in either mode.
