@@ -1,0 +1,714 @@
+#include "CreateTreeState.h"
+
+#include <OXAStream.h>
+#include <OXAUtils.h>
+#include <QuestionLayouts.h>
+
+#include <QBuffer>
+#include <QSet>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+TreeItem itemData(int tag, bool acceptDrop, bool fixed, int image, const QString &caption)
+{
+    TreeItem data;
+    data.Tag = tag;
+    data.AcceptDrop = acceptDrop;
+    data.Fixed = fixed;
+    data.ImageIndex = image;
+    data.Caption = caption;
+    return data;
+}
+
+qint32 partialCredit(qint32 sum, qint32 denominator, qint32 points)
+{
+    if (denominator <= 0 || points <= 0)
+        return 0;
+    const qint64 earned = RoundHalfEven(qint64(std::max(0, sum)) * points, denominator);
+    return qint32(std::clamp<qint64>(earned, 0, points));
+}
+
+// The Int32 values of a count read before them; the count is checked against the bytes left.
+QList<qint32> readIndexes(QIODevice &stream, qint32 count)
+{
+    QList<qint32> values;
+    if (count <= 0)
+        return values;
+    requireBytesLeft(stream, qint64(count) * 4);
+    values.reserve(count);
+    for (qint32 i = 0; i < count; ++i)
+        values.append(ReadInteger(stream));
+    return values;
+}
+
+bool hasRepeats(const QList<qint32> &values)
+{
+    QSet<qint32> seen;
+    for (qint32 value : values) {
+        if (seen.contains(value))
+            return true;
+        seen.insert(value);
+    }
+    return false;
+}
+
+} // namespace
+
+void CreateTreeState::Start(const TreeQuestionFields &question)
+{
+    Clear();
+    m_question = question;
+    loadStructure();
+    loadAnswer();
+    m_target.SetFocused(m_target.First());
+    m_source.SetFocused(m_source.First());
+}
+
+void CreateTreeState::Clear()
+{
+    m_target.Clear();
+    m_source.Clear();
+    m_targets.clear();
+    m_choices.clear();
+    m_correctOrder.clear();
+    m_structure = {};
+    m_question = TreeQuestionFields();
+    m_answered = false;
+    m_activeTree = FocusedTree::None;
+}
+
+void CreateTreeState::loadStructure()
+{
+    if (m_question.QuestionData.isEmpty())
+        return;
+    const std::optional<TreeQuestionStructure> structure =
+        ReadTreeQuestionStructure(m_question.QuestionData, IsTreeKind());
+    if (!structure.has_value())
+        return;
+    m_structure = *structure;
+    if (IsTreeKind()) {
+        for (qsizetype i = 0; i < m_structure.Nodes.size(); ++i) {
+            const TreeNode &node = m_structure.Nodes[i];
+            TreeItem *parent = node.Parent >= 0 ? m_targets[size_t(node.Parent)].Node : nullptr;
+            Target target;
+            target.Node = m_target.Add(parent, ItemTree::Attach::LastChild,
+                                       itemData(int(i), node.AcceptsChoices, true, node.Shape, node.Caption));
+            m_targets.push_back(target);
+        }
+    }
+    for (const QString &text : std::as_const(m_structure.Choices)) {
+        Choice choice;
+        choice.Text = text;
+        m_choices.push_back(choice);
+    }
+    rebuildSource();
+}
+
+void CreateTreeState::loadAnswer()
+{
+    if (m_question.AnswerData.isEmpty() || m_question.QuestionData.isEmpty())
+        return;
+    const TreeAnswerForm form = GetTreeAnswerForm(IsTreeKind(), m_question.DragType, m_question.ReorderOnly);
+    const std::optional<TreeQuestionAnswer> answer = ReadTreeQuestionAnswer(m_question.AnswerData, form, m_structure);
+    if (!answer.has_value())
+        return;
+    switch (form) {
+    case TreeAnswerForm::NodePerChoice:
+        for (qsizetype c = 0; c < answer->NodeOfChoice.size() && c < qsizetype(m_choices.size()); ++c)
+            m_choices[size_t(c)].CorrectTarget = answer->NodeOfChoice[c];
+        break;
+    case TreeAnswerForm::ChoicesPerNode:
+        for (qsizetype n = 0; n < answer->ChoicesOfNode.size() && n < qsizetype(m_targets.size()); ++n) {
+            for (qint32 c : answer->ChoicesOfNode[n]) {
+                if (!m_targets[size_t(n)].Correct.contains(c))
+                    m_targets[size_t(n)].Correct.append(c);
+            }
+        }
+        break;
+    case TreeAnswerForm::CorrectList:
+    case TreeAnswerForm::CorrectOrder:
+        m_correctOrder = answer->Order;
+        break;
+    case TreeAnswerForm::None:
+        break;
+    }
+}
+
+void CreateTreeState::rebuildSource()
+{
+    m_source.Clear();
+    for (size_t c = 0; c < m_choices.size(); ++c) {
+        m_choices[c].Node = m_source.Add(nullptr, ItemTree::Attach::LastChild,
+                                         itemData(int(c), IsReorderOnly(), false, ChoiceImage, m_choices[c].Text));
+    }
+}
+
+void CreateTreeState::select(ItemTree &tree, TreeItem *item)
+{
+    tree.SetFocused(item);
+    m_activeTree = &tree == &m_target ? FocusedTree::Target : FocusedTree::Source;
+    m_answered = true;
+}
+
+TreeItem *CreateTreeState::neighbour(const ItemTree &tree, const TreeItem *item) const
+{
+    if (TreeItem *next = tree.NextSibling(item))
+        return next;
+    if (TreeItem *previous = tree.PreviousSibling(item))
+        return previous;
+    return item->Parent() != tree.Root() ? item->Parent() : nullptr;
+}
+
+TreeItem *CreateTreeState::structureNodeFor(TreeItem *dropNode) const
+{
+    if (dropNode == nullptr)
+        return nullptr;
+    TreeItem *node = dropNode->Fixed ? dropNode : dropNode->Parent();
+    return node != nullptr && node != m_target.Root() && node->AcceptDrop ? node : nullptr;
+}
+
+TreeItem *CreateTreeState::placeUnder(qint32 choice, TreeItem *structureNode)
+{
+    Choice &entry = m_choices[size_t(choice)];
+    TreeItem *node = m_target.Add(structureNode, ItemTree::Attach::LastChild,
+                                  itemData(choice, true, false, ChoiceImage, entry.Text));
+    structureNode->Expanded = true;
+    if (IsMultipleInstance()) {
+        m_targets[size_t(structureNode->Tag)].Placed.append(choice);
+        return node;
+    }
+    TreeItem *sourceNode = entry.Node;
+    entry.Node = node;
+    entry.PlacedOn = structureNode->Tag;
+    if (m_source.Contains(sourceNode))
+        m_source.Delete(sourceNode);
+    return node;
+}
+
+bool CreateTreeState::PlaceChoice(TreeItem *sourceNode, TreeItem *dropNode, bool select)
+{
+    if (m_isLocked || !IsTreeKind() || !m_source.Contains(sourceNode) || !m_target.Contains(dropNode))
+        return false;
+    TreeItem *structureNode = structureNodeFor(dropNode);
+    const qint32 choice = sourceNode->Tag;
+    if (structureNode == nullptr || choice < 0 || choice >= qint32(m_choices.size()))
+        return false;
+    // Only a placed choice counts as an equal child: a structure child may carry the same tag.
+    if (TreeItem *existing = m_target.MovableChildWithTag(structureNode, choice)) {
+        if (select)
+            this->select(m_target, existing);
+        return select;
+    }
+    TreeItem *sourceNeighbour = IsMultipleInstance() ? nullptr : neighbour(m_source, sourceNode);
+    TreeItem *node = placeUnder(choice, structureNode);
+    if (select) {
+        if (!IsMultipleInstance())
+            m_source.SetFocused(sourceNeighbour);
+        this->select(m_target, node);
+    }
+    return true;
+}
+
+bool CreateTreeState::MovePlacedChoice(TreeItem *dragged, TreeItem *dropNode)
+{
+    if (m_isLocked || !IsTreeKind() || !m_target.Contains(dragged) || dragged->Fixed || !m_target.Contains(dropNode))
+        return false;
+    if (dropNode == dragged || dropNode == dragged->Parent())
+        return false;
+    TreeItem *structureNode = structureNodeFor(dropNode);
+    if (structureNode == nullptr)
+        return false;
+    const qint32 choice = dragged->Tag;
+    if (TreeItem *existing = m_target.MovableChildWithTag(structureNode, choice)) {
+        select(m_target, existing);
+        return true;
+    }
+    if (IsMultipleInstance())
+        m_targets[size_t(dragged->Parent()->Tag)].Placed.removeOne(choice);
+    m_target.Delete(dragged);
+    select(m_target, placeUnder(choice, structureNode));
+    return true;
+}
+
+bool CreateTreeState::RemovePlacedChoice(TreeItem *node, bool select)
+{
+    if (m_isLocked || !IsTreeKind() || !m_target.Contains(node) || node->Fixed)
+        return false;
+    const qint32 choice = node->Tag;
+    if (IsMultipleInstance()) {
+        m_targets[size_t(node->Parent()->Tag)].Placed.removeOne(choice);
+    } else {
+        Choice &entry = m_choices[size_t(choice)];
+        entry.Node = m_source.Add(nullptr, ItemTree::Attach::LastChild,
+                                  itemData(choice, false, false, ChoiceImage, entry.Text));
+        entry.PlacedOn = -1;
+    }
+    TreeItem *next = neighbour(m_target, node);
+    m_target.Delete(node);
+    if (select)
+        this->select(m_target, next);
+    return true;
+}
+
+bool CreateTreeState::AddToList(TreeItem *sourceNode, TreeItem *after, bool select)
+{
+    if (m_isLocked || IsTreeKind() || IsReorderOnly() || !m_source.Contains(sourceNode))
+        return false;
+    if (after != nullptr && !m_target.Contains(after))
+        return false;
+    const qint32 choice = sourceNode->Tag;
+    Choice &entry = m_choices[size_t(choice)];
+    const TreeItem data = itemData(choice, true, false, 0, entry.Text);
+    TreeItem *node = after != nullptr ? m_target.Add(after, ItemTree::Attach::After, data)
+                                      : m_target.Add(nullptr, ItemTree::Attach::LastChild, data);
+    entry.Node = node;
+    TreeItem *sourceNeighbour = neighbour(m_source, sourceNode);
+    m_source.Delete(sourceNode);
+    if (select) {
+        m_source.SetFocused(sourceNeighbour);
+        this->select(m_target, node);
+    }
+    return true;
+}
+
+bool CreateTreeState::RemoveFromList(TreeItem *entry, bool select)
+{
+    if (m_isLocked || IsTreeKind() || IsReorderOnly() || !m_target.Contains(entry))
+        return false;
+    const qint32 choice = entry->Tag;
+    Choice &item = m_choices[size_t(choice)];
+    item.Node = m_source.Add(nullptr, ItemTree::Attach::LastChild, itemData(choice, false, false, 0, item.Text));
+    TreeItem *next = neighbour(m_target, entry);
+    m_target.Delete(entry);
+    m_target.SetFocused(next);
+    if (select)
+        this->select(m_source, item.Node);
+    return true;
+}
+
+bool CreateTreeState::ReorderByDrag(TreeItem *dragged, TreeItem *dropNode)
+{
+    ItemTree &list = ListTree();
+    if (m_isLocked || IsTreeKind() || !list.Contains(dragged) || !list.Contains(dropNode) || dropNode == dragged)
+        return false;
+    const bool above = dropNode->Parent() == dragged->Parent() && dropNode->Index() < dragged->Index();
+    TreeItem *copy = list.Add(dropNode, above ? ItemTree::Attach::Before : ItemTree::Attach::After, *dragged);
+    m_choices[size_t(copy->Tag)].Node = copy;
+    list.Delete(dragged);
+    select(list, copy);
+    return true;
+}
+
+bool CreateTreeState::MoveUp()
+{
+    ItemTree &list = ListTree();
+    TreeItem *node = list.Focused();
+    TreeItem *sibling = list.PreviousSibling(node);
+    if (m_isLocked || IsTreeKind() || sibling == nullptr)
+        return false;
+    std::swap(node->Tag, sibling->Tag);
+    std::swap(node->Caption, sibling->Caption);
+    m_choices[size_t(node->Tag)].Node = node;
+    m_choices[size_t(sibling->Tag)].Node = sibling;
+    select(list, sibling);
+    return true;
+}
+
+bool CreateTreeState::MoveDown()
+{
+    ItemTree &list = ListTree();
+    TreeItem *node = list.Focused();
+    TreeItem *sibling = list.NextSibling(node);
+    if (m_isLocked || IsTreeKind() || sibling == nullptr)
+        return false;
+    std::swap(node->Tag, sibling->Tag);
+    std::swap(node->Caption, sibling->Caption);
+    m_choices[size_t(node->Tag)].Node = node;
+    m_choices[size_t(sibling->Tag)].Node = sibling;
+    select(list, sibling);
+    return true;
+}
+
+bool CreateTreeState::ToggleCollapse()
+{
+    if (m_isLocked || !IsTreeKind())
+        return false;
+    TreeItem *node = m_target.Focused();
+    if (node != nullptr && node->ChildCount() == 0)
+        node = node->Parent() != m_target.Root() ? node->Parent() : nullptr;
+    if (node == nullptr)
+        return false;
+    SetExpanded(node, !node->Expanded);
+    m_activeTree = FocusedTree::Target;
+    return true;
+}
+
+bool CreateTreeState::MoveClick()
+{
+    if (IsTreeKind())
+        return PlaceChoice(m_source.Focused(), m_target.Focused(), true);
+    return AddToList(m_source.Focused(), m_target.Focused(), true);
+}
+
+bool CreateTreeState::RemoveClick()
+{
+    if (IsTreeKind())
+        return RemovePlacedChoice(m_target.Focused(), true);
+    return RemoveFromList(m_target.Focused(), true);
+}
+
+bool CreateTreeState::SourceDoubleClick()
+{
+    return !IsTreeKind() && AddToList(m_source.Focused(), m_target.Focused(), true);
+}
+
+bool CreateTreeState::TargetDoubleClick()
+{
+    return !IsTreeKind() && RemoveFromList(m_target.Focused(), true);
+}
+
+bool CreateTreeState::DropOnTarget(bool fromSource, TreeItem *dragged, TreeItem *dropNode)
+{
+    if (IsTreeKind())
+        return fromSource ? PlaceChoice(dragged, dropNode, true) : MovePlacedChoice(dragged, dropNode);
+    if (IsReorderOnly())
+        return false;
+    return fromSource ? AddToList(dragged, dropNode, true) : ReorderByDrag(dragged, dropNode);
+}
+
+bool CreateTreeState::DropOnSource(bool fromSource, TreeItem *dragged, TreeItem *dropNode)
+{
+    if (!fromSource)
+        return IsTreeKind() ? RemovePlacedChoice(dragged, true) : RemoveFromList(dragged, true);
+    // The choices list has no drag operations of its own unless it is the list reordered.
+    return IsReorderOnly() && ReorderByDrag(dragged, dropNode);
+}
+
+void CreateTreeState::SetExpanded(TreeItem *item, bool expanded)
+{
+    if (item == nullptr)
+        return;
+    item->Expanded = expanded;
+    if (!expanded && m_target.Contains(item) && !m_target.IsVisible(m_target.Focused()))
+        m_target.SetFocused(item);
+}
+
+void CreateTreeState::SetFocused(FocusedTree tree, TreeItem *item)
+{
+    ItemTree &owner = tree == FocusedTree::Target ? m_target : m_source;
+    if (item != nullptr && !owner.Contains(item))
+        return;
+    owner.SetFocused(item);
+    m_activeTree = tree;
+}
+
+CreateTreeState::ButtonStates CreateTreeState::Buttons() const
+{
+    ButtonStates buttons;
+    const TreeItem *target = m_target.Focused();
+    const TreeItem *source = m_source.Focused();
+    buttons.CollapseExpandEnabled = target != nullptr;
+    buttons.CollapseCaption = target == nullptr || target->ChildCount() == 0 || target->Expanded;
+    if (!m_isLocked) {
+        buttons.MoveEnabled = IsTreeKind() ? source != nullptr && target != nullptr && target->AcceptDrop
+                                           : source != nullptr && !IsReorderOnly();
+        buttons.RemoveEnabled = target != nullptr && !target->Fixed;
+        if (!IsTreeKind()) {
+            const ItemTree &list = IsReorderOnly() ? m_source : m_target;
+            buttons.UpEnabled = list.PreviousSibling(list.Focused()) != nullptr;
+            buttons.DownEnabled = list.NextSibling(list.Focused()) != nullptr;
+        }
+    }
+    buttons.RemoveActionEnabled = !IsTreeKind();
+    return buttons;
+}
+
+int CreateTreeState::ShownImage(const TreeItem &item)
+{
+    if (item.ImageIndex == ClosedFolderImage || item.ImageIndex == OpenFolderImage)
+        return item.Expanded && item.ChildCount() > 0 ? OpenFolderImage : ClosedFolderImage;
+    return item.ImageIndex;
+}
+
+void CreateTreeState::Reset()
+{
+    if (IsTreeKind()) {
+        for (TreeItem *item : m_target.Items()) {
+            if (!item->Fixed)
+                m_target.Delete(item);
+        }
+        for (Target &target : m_targets)
+            target.Placed.clear();
+        for (Choice &choice : m_choices)
+            choice.PlacedOn = -1;
+        if (!IsMultipleInstance() || m_source.IsEmpty())
+            rebuildSource();
+    } else {
+        if (!IsReorderOnly())
+            m_target.Clear();
+        rebuildSource();
+    }
+    m_target.SetFocused(m_target.First());
+    m_source.SetFocused(m_source.First());
+    m_answered = false;
+}
+
+bool CreateTreeState::LoadResponse(const QByteArray &response)
+{
+    Reset();
+    if (response.isEmpty())
+        return true;
+    bool isApplied = false;
+    try {
+        isApplied = applyResponse(response);
+    } catch (...) {
+        Reset();
+        throw;
+    }
+    if (!isApplied)
+        Reset();
+    return isApplied;
+}
+
+bool CreateTreeState::applyResponse(const QByteArray &response)
+{
+    QBuffer stream;
+    stream.setData(response);
+    stream.open(QIODevice::ReadOnly);
+    const qint32 choiceCount = qint32(m_choices.size());
+    const qint32 targetCount = qint32(m_targets.size());
+    auto validChoice = [choiceCount](qint32 c) { return c >= 0 && c < choiceCount; };
+    if (IsTreeKind()) {
+        const qint32 count = ReadInteger(stream);
+        if (!IsMultipleInstance()) {
+            const QList<qint32> placedOn = readIndexes(stream, count);
+            if (count != choiceCount)
+                return false;
+            for (qint32 c = 0; c < count; ++c) {
+                const qint32 target = placedOn[c];
+                if (target < -1 || target >= targetCount)
+                    return false;
+                if (target >= 0 && !m_targets[size_t(target)].Node->AcceptDrop)
+                    return false;
+                if (target >= 0)
+                    placeUnder(c, m_targets[size_t(target)].Node);
+            }
+        } else {
+            if (count != targetCount)
+                return false;
+            for (qint32 t = 0; t < count; ++t) {
+                const QList<qint32> placed = readIndexes(stream, ReadInteger(stream));
+                if (hasRepeats(placed) || !std::all_of(placed.begin(), placed.end(), validChoice))
+                    return false;
+                if (!placed.isEmpty() && !m_targets[size_t(t)].Node->AcceptDrop)
+                    return false;
+                for (qint32 c : placed)
+                    placeUnder(c, m_targets[size_t(t)].Node);
+            }
+        }
+    } else {
+        const QList<qint32> entries = readIndexes(stream, ReadInteger(stream));
+        if (hasRepeats(entries) || !std::all_of(entries.begin(), entries.end(), validChoice))
+            return false;
+        if (IsReorderOnly()) {
+            if (entries.size() != choiceCount)
+                return false;
+            m_source.Clear();
+            for (qint32 c : entries) {
+                m_choices[size_t(c)].Node = m_source.Add(
+                    nullptr, ItemTree::Attach::LastChild, itemData(c, true, false, ChoiceImage, m_choices[size_t(c)].Text));
+            }
+        } else {
+            for (qint32 c : entries) {
+                Choice &choice = m_choices[size_t(c)];
+                m_source.Delete(choice.Node);
+                choice.Node = m_target.Add(nullptr, ItemTree::Attach::LastChild,
+                                           itemData(c, true, false, 0, choice.Text));
+            }
+        }
+    }
+    const qint32 focusedTarget = IsReorderOnly() ? -1 : ReadInteger(stream);
+    const qint32 focusedSource = ReadInteger(stream);
+    const qint32 targetItems = qint32(m_target.Items().size());
+    const qint32 sourceItems = qint32(m_source.Items().size());
+    if (focusedTarget < -1 || focusedTarget >= targetItems || focusedSource < -1 || focusedSource >= sourceItems)
+        return false;
+    if (!IsReorderOnly())
+        m_target.SetFocused(m_target.ItemAt(focusedTarget));
+    m_source.SetFocused(m_source.ItemAt(focusedSource));
+    m_answered = !stream.atEnd() && ReadBoolean(stream);
+    return true;
+}
+
+QList<qint32> CreateTreeState::listTags(const ItemTree &tree) const
+{
+    QList<qint32> tags;
+    for (int i = 0; i < tree.Root()->ChildCount(); ++i)
+        tags.append(tree.Root()->Child(i)->Tag);
+    return tags;
+}
+
+QByteArray CreateTreeState::SaveResponse() const
+{
+    QBuffer stream;
+    stream.open(QIODevice::WriteOnly);
+    if (IsTreeKind()) {
+        if (!IsMultipleInstance()) {
+            QList<qint32> placedOn(qsizetype(m_choices.size()), -1);
+            for (const TreeItem *item : m_target.Items()) {
+                if (!item->Fixed && item->Tag >= 0 && item->Tag < placedOn.size())
+                    placedOn[item->Tag] = item->Parent()->Tag;
+            }
+            WriteInteger(stream, qint32(placedOn.size()));
+            for (qint32 target : std::as_const(placedOn))
+                WriteInteger(stream, target);
+        } else {
+            WriteInteger(stream, qint32(m_targets.size()));
+            for (const Target &target : m_targets) {
+                QList<qint32> placed;
+                for (int i = 0; i < target.Node->ChildCount(); ++i) {
+                    if (!target.Node->Child(i)->Fixed)
+                        placed.append(target.Node->Child(i)->Tag);
+                }
+                WriteInteger(stream, qint32(placed.size()));
+                for (qint32 choice : std::as_const(placed))
+                    WriteInteger(stream, choice);
+            }
+        }
+    } else {
+        const QList<qint32> entries = listTags(IsReorderOnly() ? m_source : m_target);
+        WriteInteger(stream, qint32(entries.size()));
+        for (qint32 choice : entries)
+            WriteInteger(stream, choice);
+    }
+    if (!IsReorderOnly())
+        WriteInteger(stream, m_target.PositionOf(m_target.Focused()));
+    WriteInteger(stream, m_source.PositionOf(m_source.Focused()));
+    WriteBoolean(stream, m_answered);
+    return stream.data();
+}
+
+qint32 CreateTreeState::EarnedPoints() const
+{
+    return IsTreeKind() ? treePlacementCredit() : listOrderCredit();
+}
+
+qint32 CreateTreeState::treePlacementCredit() const
+{
+    qint32 sum = 0;
+    qint32 denominator = 0;
+    if (!IsMultipleInstance()) {
+        for (const Choice &choice : m_choices) {
+            if (choice.CorrectTarget >= 0) {
+                ++denominator;
+                if (choice.PlacedOn == choice.CorrectTarget)
+                    ++sum;
+                else if (choice.PlacedOn >= 0)
+                    --sum;
+            } else if (choice.PlacedOn >= 0) {
+                ++denominator;
+            }
+        }
+    } else {
+        for (const Target &target : m_targets) {
+            for (qint32 correct : target.Correct) {
+                ++denominator;
+                if (target.Placed.contains(correct))
+                    ++sum;
+            }
+            for (qint32 placed : target.Placed) {
+                if (!target.Correct.contains(placed))
+                    --sum;
+            }
+        }
+    }
+    return partialCredit(sum, denominator, m_question.Points);
+}
+
+qint32 CreateTreeState::listOrderCredit() const
+{
+    const QList<qint32> list = listTags(IsReorderOnly() ? m_source : m_target);
+    const QList<qint32> &correct = m_correctOrder;
+    const qsizetype m = correct.size();
+    qint32 sum = 0;
+    qint32 denominator = 0;
+    // A correct list of one entry has no pair to check: it is scored by membership.
+    if ((IsReorderOnly() || m_question.OrderIsImportant) && m >= 2) {
+        denominator = qint32(m - 1);
+        for (qsizetype k = 0; k + 1 < m; ++k) {
+            for (qsizetype j = 0; j + 1 < list.size(); ++j) {
+                if (list[j] == correct[k] && list[j + 1] == correct[k + 1]) {
+                    ++sum;
+                    break;
+                }
+            }
+        }
+    } else {
+        denominator = qint32(m);
+        for (qint32 entry : correct) {
+            if (list.contains(entry))
+                ++sum;
+        }
+    }
+    for (qint32 entry : list) {
+        if (!correct.contains(entry))
+            --sum;
+    }
+    return partialCredit(sum, denominator, m_question.Points);
+}
+
+QString CreateTreeState::ResponseSummary() const
+{
+    if (!m_answered)
+        return QString();
+    return IsTreeKind() ? u"Create a Tree"_s : u"Build List and Reorder"_s;
+}
+
+QString CreateTreeState::ResponseText() const
+{
+    const QString text = u"[%1]"_s.arg(ResponseSummary());
+    return text == u"[]"_s ? u"[None]"_s : text;
+}
+
+QList<CreateTreeState::AnswerRow> CreateTreeState::AnswerRows() const
+{
+    QList<AnswerRow> rows;
+    const auto validChoice = [this](qint32 c) { return c >= 0 && c < qint32(m_choices.size()); };
+    if (!IsTreeKind()) {
+        for (qint32 c : m_correctOrder) {
+            if (validChoice(c))
+                rows.append({m_choices[size_t(c)].Text, -1, -1});
+        }
+        return rows;
+    }
+    for (const TreeNode &node : std::as_const(m_structure.Nodes))
+        rows.append({node.Caption, node.Parent, node.Shape});
+    if (!IsMultipleInstance()) {
+        for (const Choice &choice : m_choices) {
+            if (choice.CorrectTarget >= 0 && choice.CorrectTarget < qint32(m_targets.size()))
+                rows.append({choice.Text, choice.CorrectTarget, ChoiceImage});
+        }
+    } else {
+        for (size_t t = 0; t < m_targets.size(); ++t) {
+            for (qint32 c : m_targets[t].Correct) {
+                if (validChoice(c))
+                    rows.append({m_choices[size_t(c)].Text, int(t), ChoiceImage});
+            }
+        }
+    }
+    // Every row is drawn expanded: a folder with rows under it shows open.
+    QList<bool> hasChildren(rows.size(), false);
+    for (const AnswerRow &row : std::as_const(rows)) {
+        if (row.Parent >= 0)
+            hasChildren[row.Parent] = true;
+    }
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (rows[i].Image == ClosedFolderImage || rows[i].Image == OpenFolderImage)
+            rows[i].Image = hasChildren[i] ? OpenFolderImage : ClosedFolderImage;
+    }
+    return rows;
+}

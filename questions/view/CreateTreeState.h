@@ -1,0 +1,175 @@
+#pragma once
+
+#include "ItemTree.h"
+
+#include <QuestionLayouts.h>
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// What the tree frame takes from a create-a-tree (kind 4) or build-list (kind 5) question:
+// copied, so the frame keeps no reference to a question it does not own.
+struct TreeQuestionFields
+{
+    quint8 Kind = 4;
+    quint8 DragType = 0;  // kind 4: 0 single instance, 1 multiple instance
+    bool OrderIsImportant = true;
+    bool ReorderOnly = false;
+    qint32 Points = 0;
+    QString ChoicesTitle;
+    QString StructureTitle;
+    QByteArray QuestionData;  // TreeQuestionStructure
+    QByteArray AnswerData;    // TreeQuestionAnswer
+};
+
+// The answering state of one tree or list question: the structure tree and the choices as
+// two item trees (the target tree: the structure with the placed choices, or the built list;
+// the source tree: the choices left, or the whole list when it is only reordered), the
+// correct answer, the candidate operations, the response stream and the two scoring rules.
+// Tags of the items are indexes: of the structure node for a Fixed item of the target tree,
+// of the choice for every other item. The frame mirrors the two trees into its controls.
+class CreateTreeState
+{
+public:
+    // Node picture of a choice, and the pictures of the folder that opens.
+    static constexpr int ChoiceImage = 4;
+    static constexpr int ClosedFolderImage = 6;
+    static constexpr int OpenFolderImage = 7;
+
+    enum class FocusedTree { None, Target, Source };
+
+    struct Target
+    {
+        TreeItem *Node = nullptr;
+        QList<qint32> Placed;   // drag type 1: choices placed under it, in placing order
+        QList<qint32> Correct;  // drag type 1: choices that belong under it
+    };
+    struct Choice
+    {
+        TreeItem *Node = nullptr;  // in the source tree, or in the target tree once placed
+        qint32 PlacedOn = -1;      // kind 4, drag type 0: the structure node it is placed on
+        qint32 CorrectTarget = -1; // kind 4, drag type 0
+        QString Text;
+    };
+    struct ButtonStates
+    {
+        bool CollapseExpandEnabled = false;
+        bool CollapseCaption = true;  // "Collapse", else "Expand"
+        bool MoveEnabled = false;
+        bool RemoveEnabled = false;
+        bool UpEnabled = false;
+        bool DownEnabled = false;
+        bool RemoveActionEnabled = false;
+    };
+
+    CreateTreeState() = default;
+    CreateTreeState(const CreateTreeState &) = delete;
+    CreateTreeState &operator=(const CreateTreeState &) = delete;
+
+    // Loads the structure, the choices and the correct answer; every tree item's first node
+    // is focused. throws EReadError
+    void Start(const TreeQuestionFields &question);
+    void Clear();
+
+    const TreeQuestionFields &Question() const { return m_question; }
+    bool IsTreeKind() const { return m_question.Kind == 4; }
+    bool IsReorderOnly() const { return !IsTreeKind() && m_question.ReorderOnly; }
+    bool IsMultipleInstance() const { return IsTreeKind() && m_question.DragType != 0; }
+    ItemTree &TargetTree() { return m_target; }
+    ItemTree &SourceTree() { return m_source; }
+    const ItemTree &TargetTree() const { return m_target; }
+    const ItemTree &SourceTree() const { return m_source; }
+    // The list the candidate orders: the source tree when reorder only, else the target tree.
+    ItemTree &ListTree() { return IsReorderOnly() ? m_source : m_target; }
+    const std::vector<Target> &Targets() const { return m_targets; }
+    const std::vector<Choice> &Choices() const { return m_choices; }
+    const QList<qint32> &CorrectOrder() const { return m_correctOrder; }
+
+    bool Answered() const { return m_answered; }
+    FocusedTree ActiveTree() const { return m_activeTree; }
+    // While the answer shows every candidate operation is refused.
+    void SetLocked(bool value) { m_isLocked = value; }
+    bool IsLocked() const { return m_isLocked; }
+
+    // Candidate operations; each returns whether it changed anything. With select, the
+    // node found or made is focused, its tree becomes the active one and the answer counts
+    // as changed.
+    bool PlaceChoice(TreeItem *sourceNode, TreeItem *dropNode, bool select);
+    bool MovePlacedChoice(TreeItem *dragged, TreeItem *dropNode);
+    bool RemovePlacedChoice(TreeItem *node, bool select);
+    bool AddToList(TreeItem *sourceNode, TreeItem *after, bool select);
+    bool RemoveFromList(TreeItem *entry, bool select);
+    bool ReorderByDrag(TreeItem *dragged, TreeItem *dropNode);
+    bool MoveUp();
+    bool MoveDown();
+    bool ToggleCollapse();
+
+    // The user's commands, on the focused items.
+    bool MoveClick();
+    bool RemoveClick();
+    bool SourceDoubleClick();
+    bool TargetDoubleClick();
+    // A node dragged from a tree and dropped on a node (nullptr: empty space) of a tree.
+    bool DropOnTarget(bool fromSource, TreeItem *dragged, TreeItem *dropNode);
+    bool DropOnSource(bool fromSource, TreeItem *dragged, TreeItem *dropNode);
+    // Expansion changed in the control; a collapse that hides the focused node focuses the
+    // collapsed node.
+    void SetExpanded(TreeItem *item, bool expanded);
+    void SetFocused(FocusedTree tree, TreeItem *item);
+
+    ButtonStates Buttons() const;
+    // The image shown for an item of the target tree (the folder opens while expanded).
+    static int ShownImage(const TreeItem &item);
+
+    // Back to the unanswered state.
+    void Reset();
+    // Resets, then restores a response from its start (nothing more for an empty one). A
+    // response that names a choice or node the question does not have, places a choice
+    // twice where it can be placed once, or names a focus position past the trees is
+    // refused as a whole: the state stays reset and false is returned. throws EReadError
+    // for a response shorter than its counts
+    bool LoadResponse(const QByteArray &response);
+    QByteArray SaveResponse() const;
+
+    qint32 EarnedPoints() const;
+    // "Create a Tree" or "Build List and Reorder" once answered, else empty.
+    QString ResponseSummary() const;
+    QString ResponseText() const;
+
+    // The correct tree or list as rows of a tree picture: caption, parent row, image.
+    struct AnswerRow
+    {
+        QString Caption;
+        int Parent = -1;
+        int Image = -1;
+    };
+    QList<AnswerRow> AnswerRows() const;
+
+private:
+    void loadStructure();
+    void loadAnswer();
+    void rebuildSource();
+    void select(ItemTree &tree, TreeItem *item);
+    TreeItem *neighbour(const ItemTree &tree, const TreeItem *item) const;
+    TreeItem *structureNodeFor(TreeItem *dropNode) const;
+    TreeItem *placeUnder(qint32 choice, TreeItem *structureNode);
+    bool applyResponse(const QByteArray &response);
+    qint32 treePlacementCredit() const;
+    qint32 listOrderCredit() const;
+    QList<qint32> listTags(const ItemTree &tree) const;
+
+    TreeQuestionFields m_question;
+    TreeQuestionStructure m_structure;
+    ItemTree m_target;
+    ItemTree m_source;
+    std::vector<Target> m_targets;
+    std::vector<Choice> m_choices;
+    QList<qint32> m_correctOrder;
+    bool m_answered = false;
+    bool m_isLocked = false;
+    FocusedTree m_activeTree = FocusedTree::None;
+};

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+// One node of an ItemTree: the same record a word-wrapping tree keeps per node (caption,
+// image index, Fixed, AcceptDrop, tag) plus whether it is expanded.
+struct TreeItem
+{
+    int Tag = 0;
+    bool AcceptDrop = false;
+    bool Fixed = false;
+    int ImageIndex = -1;
+    QString Caption;
+    bool Expanded = true;
+
+    TreeItem *Parent() const { return m_parent; }
+    int ChildCount() const { return int(m_children.size()); }
+    TreeItem *Child(int index) const { return m_children.at(size_t(index)).get(); }
+    // The position among its siblings.
+    int Index() const;
+
+private:
+    friend class ItemTree;
+    TreeItem *m_parent = nullptr;
+    std::vector<std::unique_ptr<TreeItem>> m_children;
+};
+
+// A tree of TreeItems without any widget: the answering state of the tree and list
+// questions keeps the candidate's trees in two of these, and the frame mirrors them into its
+// tree controls. The tree owns its items; pointers stay valid until the item is deleted.
+class ItemTree
+{
+public:
+    enum class Attach { Before, After, FirstChild, LastChild };
+
+    ItemTree();
+    ItemTree(const ItemTree &) = delete;
+    ItemTree &operator=(const ItemTree &) = delete;
+
+    // Inserts relative to node (nullptr: the invisible root, as its last or first child).
+    TreeItem *Add(TreeItem *node, Attach mode, const TreeItem &data);
+    // Deletes the item with its children; the focus moves off a deleted item (to nothing).
+    void Delete(TreeItem *item);
+    void Clear();
+
+    TreeItem *Root() const { return m_root.get(); }
+    bool IsEmpty() const { return m_root->ChildCount() == 0; }
+    TreeItem *First() const;
+    // Every item, depth first, expanded or not.
+    QList<TreeItem *> Items() const;
+    // The depth-first position of an item, -1 for nullptr or an item of another tree.
+    int PositionOf(const TreeItem *item) const;
+    TreeItem *ItemAt(int position) const;
+    bool Contains(const TreeItem *item) const { return PositionOf(item) >= 0; }
+    // The items a person sees: children of collapsed items left out.
+    bool IsVisible(const TreeItem *item) const;
+
+    TreeItem *PreviousSibling(const TreeItem *item) const;
+    TreeItem *NextSibling(const TreeItem *item) const;
+    // The child of parent whose Tag is tag and which is not Fixed; nullptr when none.
+    TreeItem *MovableChildWithTag(const TreeItem *parent, int tag) const;
+
+    TreeItem *Focused() const { return m_focused; }
+    void SetFocused(TreeItem *item) { m_focused = item; }
+
+private:
+    std::unique_ptr<TreeItem> m_root;
+    TreeItem *m_focused = nullptr;
+};

@@ -1,0 +1,476 @@
+#include <CreateTreeState.h>
+#include <Exceptions.h>
+#include <QuestionLayouts.h>
+
+#include <ByteBuilder.h>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Animals (0, takes no choices) with Mammals (1), Birds (2) and a folder Reptiles (3) under it;
+// choices Dog, Eagle, Snake whose places are Mammals, Birds and Reptiles.
+TreeQuestionFields animalTree(quint8 dragType, bool rootAccepts = false)
+{
+    TreeQuestionStructure structure;
+    structure.IsTreeForm = true;
+    structure.Nodes = {{u"Animals"_s, 0, rootAccepts, -1}, {u"Mammals"_s, 2, true, 0},
+                       {u"Birds"_s, 2, true, 0}, {u"Reptiles"_s, 6, true, 0}};
+    structure.Choices = {u"Dog"_s, u"Eagle"_s, u"Snake"_s};
+    TreeQuestionAnswer answer;
+    if (dragType == 0) {
+        answer.Form = TreeAnswerForm::NodePerChoice;
+        answer.NodeOfChoice = {1, 2, 3};
+    } else {
+        answer.Form = TreeAnswerForm::ChoicesPerNode;
+        answer.ChoicesOfNode = {{}, {0}, {1}, {2}};
+    }
+    TreeQuestionFields fields;
+    fields.Kind = 4;
+    fields.DragType = dragType;
+    fields.Points = 5;
+    fields.QuestionData = WriteTreeQuestionStructure(structure);
+    fields.AnswerData = WriteTreeQuestionAnswer(answer);
+    return fields;
+}
+
+// Choices A, B, C, D (indexes 0..3) with the given correct list.
+TreeQuestionFields letterList(const QList<qint32> &correct, bool orderImportant, bool reorderOnly,
+                              int choices = 4, qint32 points = 6)
+{
+    TreeQuestionStructure structure;
+    structure.IsTreeForm = false;
+    for (int i = 0; i < choices; ++i)
+        structure.Choices.append(QString(QChar(u'A' + i)));
+    TreeQuestionAnswer answer;
+    answer.Form = reorderOnly ? TreeAnswerForm::CorrectOrder : TreeAnswerForm::CorrectList;
+    answer.Order = correct;
+    TreeQuestionFields fields;
+    fields.Kind = 5;
+    fields.OrderIsImportant = orderImportant;
+    fields.ReorderOnly = reorderOnly;
+    fields.Points = points;
+    fields.QuestionData = WriteTreeQuestionStructure(structure);
+    fields.AnswerData = WriteTreeQuestionAnswer(answer);
+    return fields;
+}
+
+TreeItem *sourceChoice(CreateTreeState &state, int choice)
+{
+    for (TreeItem *item : state.SourceTree().Items()) {
+        if (item->Tag == choice)
+            return item;
+    }
+    return nullptr;
+}
+
+TreeItem *structureNode(CreateTreeState &state, int index)
+{
+    return state.Targets()[size_t(index)].Node;
+}
+
+void place(CreateTreeState &state, int choice, int node)
+{
+    ASSERT_TRUE(state.PlaceChoice(sourceChoice(state, choice), structureNode(state, node), true));
+}
+
+// Builds the candidate's list by adding the choices in order.
+void buildList(CreateTreeState &state, const QList<int> &choices)
+{
+    for (int choice : choices) {
+        TreeItem *last = state.TargetTree().IsEmpty()
+            ? nullptr
+            : state.TargetTree().Root()->Child(state.TargetTree().Root()->ChildCount() - 1);
+        ASSERT_TRUE(state.AddToList(sourceChoice(state, choice), last, true));
+    }
+}
+
+QStringList captions(const ItemTree &tree)
+{
+    QStringList list;
+    for (const TreeItem *item : tree.Items())
+        list.append(item->Caption);
+    return list;
+}
+
+} // namespace
+
+TEST(CreateTreeState, StartBuildsStructureAndChoices)
+{
+    CreateTreeState state;
+    state.Start(animalTree(0));
+    EXPECT_EQ(captions(state.TargetTree()), QStringList({u"Animals"_s, u"Mammals"_s, u"Birds"_s, u"Reptiles"_s}));
+    EXPECT_EQ(captions(state.SourceTree()), QStringList({u"Dog"_s, u"Eagle"_s, u"Snake"_s}));
+    EXPECT_TRUE(structureNode(state, 1)->Fixed);
+    EXPECT_EQ(state.TargetTree().Focused(), structureNode(state, 0));
+    EXPECT_EQ(state.SourceTree().Focused()->Caption, u"Dog"_s);
+    EXPECT_FALSE(state.Answered());
+}
+
+TEST(CreateTreeState, SingleInstancePlacementScores)
+{
+    struct Case
+    {
+        const char *name;
+        QList<QPair<int, int>> placements;  // choice, node
+        qint32 points;
+    };
+    const Case cases[] = {
+        {"nothing placed", {}, 0},
+        {"all right", {{0, 1}, {1, 2}, {2, 3}}, 5},
+        {"one right, one wrong, one unplaced", {{0, 1}, {1, 3}}, 0},
+        {"two right, one unplaced", {{0, 1}, {1, 2}}, 3},  // Round(2 / 3 * 5)
+        {"one right", {{0, 1}}, 2},                        // Round(1 / 3 * 5)
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CreateTreeState state;
+        state.Start(animalTree(0));
+        for (const auto &[choice, node] : c.placements)
+            place(state, choice, node);
+        EXPECT_EQ(state.EarnedPoints(), c.points);
+    }
+}
+
+TEST(CreateTreeState, PlacedChoiceWithoutCorrectTargetWidensTheDenominator)
+{
+    TreeQuestionFields fields = animalTree(0);
+    TreeQuestionAnswer answer;
+    answer.Form = TreeAnswerForm::NodePerChoice;
+    answer.NodeOfChoice = {1, 2, -1};
+    fields.AnswerData = WriteTreeQuestionAnswer(answer);
+    CreateTreeState state;
+    state.Start(fields);
+    place(state, 0, 1);
+    place(state, 1, 2);
+    EXPECT_EQ(state.EarnedPoints(), 5);
+    place(state, 2, 3);
+    EXPECT_EQ(state.EarnedPoints(), 3);  // Round(2 / 3 * 5)
+}
+
+TEST(CreateTreeState, SingleInstanceMovesTheChoiceOutOfTheList)
+{
+    CreateTreeState state;
+    state.Start(animalTree(0));
+    state.SourceTree().SetFocused(sourceChoice(state, 1));
+    state.TargetTree().SetFocused(structureNode(state, 2));
+    ASSERT_TRUE(state.MoveClick());
+    EXPECT_EQ(captions(state.SourceTree()), QStringList({u"Dog"_s, u"Snake"_s}));
+    EXPECT_EQ(state.SourceTree().Focused()->Caption, u"Snake"_s);
+    EXPECT_EQ(state.TargetTree().Focused()->Caption, u"Eagle"_s);
+    EXPECT_EQ(state.TargetTree().Focused()->Parent(), structureNode(state, 2));
+    EXPECT_EQ(state.ActiveTree(), CreateTreeState::FocusedTree::Target);
+    EXPECT_EQ(state.Choices()[1].PlacedOn, 2);
+    EXPECT_TRUE(state.Answered());
+
+    // Dropping it on a sibling's choice places it under that sibling's parent.
+    place(state, 0, 1);
+    TreeItem *dog = state.TargetTree().Focused();
+    ASSERT_TRUE(state.MovePlacedChoice(structureNode(state, 2)->Child(0), dog));
+    EXPECT_EQ(state.Choices()[1].PlacedOn, 1);
+    EXPECT_EQ(structureNode(state, 1)->ChildCount(), 2);
+
+    ASSERT_TRUE(state.RemovePlacedChoice(state.Choices()[1].Node, true));
+    EXPECT_EQ(captions(state.SourceTree()), QStringList({u"Snake"_s, u"Eagle"_s}));
+    EXPECT_EQ(state.Choices()[1].PlacedOn, -1);
+    EXPECT_EQ(state.TargetTree().Focused()->Caption, u"Dog"_s);
+}
+
+TEST(CreateTreeState, MoveRefusesItsOwnParentAndNodesThatTakeNoChoices)
+{
+    CreateTreeState state;
+    state.Start(animalTree(0));
+    place(state, 0, 1);
+    TreeItem *dog = state.TargetTree().Focused();
+    EXPECT_FALSE(state.MovePlacedChoice(dog, structureNode(state, 1)));
+    EXPECT_FALSE(state.MovePlacedChoice(dog, dog));
+    EXPECT_FALSE(state.MovePlacedChoice(dog, structureNode(state, 0)));
+    EXPECT_FALSE(state.PlaceChoice(sourceChoice(state, 1), structureNode(state, 0), true));
+    EXPECT_FALSE(state.RemovePlacedChoice(structureNode(state, 1), true));
+}
+
+TEST(CreateTreeState, StructureChildWithTheChoiceTagDoesNotBlockPlacing)
+{
+    // Mammals is structure node 1 under Animals; choice 1 (Eagle) carries the same tag.
+    CreateTreeState state;
+    state.Start(animalTree(0, true));
+    place(state, 1, 0);
+    EXPECT_EQ(state.Choices()[1].PlacedOn, 0);
+    EXPECT_EQ(structureNode(state, 0)->ChildCount(), 4);
+}
+
+TEST(CreateTreeState, MultipleInstanceKeepsTheChoiceAndRefusesASecondCopy)
+{
+    CreateTreeState state;
+    state.Start(animalTree(1));
+    place(state, 0, 1);
+    place(state, 0, 1);
+    EXPECT_EQ(structureNode(state, 1)->ChildCount(), 1);
+    EXPECT_EQ(state.Targets()[1].Placed, QList<qint32>({0}));
+    place(state, 0, 2);
+    EXPECT_EQ(state.SourceTree().Items().size(), 3);
+    // Correct: Dog under Mammals, wrong: Dog under Birds; 1 of 3 correct, one extra.
+    EXPECT_EQ(state.EarnedPoints(), 0);
+    place(state, 1, 2);
+    place(state, 2, 3);
+    EXPECT_EQ(state.EarnedPoints(), 3);  // sum 3 - 1 over 3: Round(2 / 3 * 5)
+    ASSERT_TRUE(state.MovePlacedChoice(structureNode(state, 2)->Child(0), structureNode(state, 3)));
+    EXPECT_EQ(state.Targets()[2].Placed, QList<qint32>({1}));
+    EXPECT_EQ(state.Targets()[3].Placed, QList<qint32>({2, 0}));
+}
+
+TEST(CreateTreeState, CollapseFocusesTheCollapsedNodeAndRelabelsTheButton)
+{
+    CreateTreeState state;
+    state.Start(animalTree(0));
+    place(state, 2, 3);
+    EXPECT_EQ(CreateTreeState::ShownImage(*structureNode(state, 3)), CreateTreeState::OpenFolderImage);
+    EXPECT_TRUE(state.Buttons().CollapseCaption);
+    ASSERT_TRUE(state.ToggleCollapse());  // focused Snake has no children: its parent collapses
+    EXPECT_FALSE(structureNode(state, 3)->Expanded);
+    EXPECT_EQ(state.TargetTree().Focused(), structureNode(state, 3));
+    EXPECT_FALSE(state.Buttons().CollapseCaption);
+    EXPECT_EQ(CreateTreeState::ShownImage(*structureNode(state, 3)), CreateTreeState::ClosedFolderImage);
+}
+
+TEST(CreateTreeState, ButtonStatesFollowFocusAndLock)
+{
+    CreateTreeState state;
+    state.Start(animalTree(0));
+    EXPECT_FALSE(state.Buttons().MoveEnabled);  // Animals takes no choices
+    state.TargetTree().SetFocused(structureNode(state, 1));
+    EXPECT_TRUE(state.Buttons().MoveEnabled);
+    EXPECT_FALSE(state.Buttons().RemoveEnabled);
+    place(state, 0, 1);
+    EXPECT_TRUE(state.Buttons().RemoveEnabled);
+    state.SetLocked(true);
+    EXPECT_FALSE(state.Buttons().MoveEnabled);
+    EXPECT_FALSE(state.Buttons().RemoveEnabled);
+    EXPECT_FALSE(state.RemoveClick());
+    EXPECT_FALSE(state.PlaceChoice(sourceChoice(state, 1), structureNode(state, 2), true));
+}
+
+TEST(CreateTreeState, ListScores)
+{
+    struct Case
+    {
+        const char *name;
+        QList<qint32> correct;
+        bool orderImportant;
+        bool reorderOnly;
+        int choices;
+        QList<int> list;  // built list, or the reordered list when reorder only
+        qint32 points;
+    };
+    const Case cases[] = {
+        {"pairs: A B D C against A B C D", {0, 1, 2, 3}, true, false, 4, {0, 1, 3, 2}, 2},  // 1 / 3 of 6
+        {"pairs: all right", {0, 1, 2, 3}, true, false, 4, {0, 1, 2, 3}, 6},
+        {"pairs: extra entry", {0, 1, 2}, true, false, 4, {0, 1, 2, 3}, 3},  // (2 - 1) / 2 of 6
+        {"membership: all plus one extra", {0, 1, 2}, false, false, 4, {2, 1, 3, 0}, 4},  // 2 / 3 of 6
+        {"membership: empty list", {0, 1}, false, false, 4, {}, 0},
+        {"one correct entry, order important, right", {2}, true, false, 4, {2}, 6},
+        {"one correct entry, order important, wrong", {2}, true, false, 4, {1}, 0},
+        {"reorder only: one choice", {0}, true, true, 1, {0}, 6},
+        {"reorder only: C A B against A B C", {0, 1, 2}, true, true, 3, {2, 0, 1}, 3},
+        {"no correct entries", {}, true, false, 4, {0}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CreateTreeState state;
+        state.Start(letterList(c.correct, c.orderImportant, c.reorderOnly, c.choices));
+        if (c.reorderOnly) {
+            QByteArray response = ByteBuilder().int32(qint32(c.list.size()));
+            for (int entry : c.list)
+                response += ByteBuilder().int32(entry).data();
+            response += ByteBuilder().int32(0).boolean(true).data();
+            ASSERT_TRUE(state.LoadResponse(response));
+        } else {
+            buildList(state, c.list);
+        }
+        EXPECT_EQ(state.EarnedPoints(), c.points);
+    }
+}
+
+TEST(CreateTreeState, ListOperations)
+{
+    CreateTreeState state;
+    state.Start(letterList({0, 1, 2, 3}, true, false));
+    buildList(state, {0, 1, 2});
+    EXPECT_EQ(captions(state.TargetTree()), QStringList({u"A"_s, u"B"_s, u"C"_s}));
+    // Dragging C onto A puts it before A; dragging A onto B puts it after B.
+    TreeItem *root = state.TargetTree().Root();
+    ASSERT_TRUE(state.ReorderByDrag(root->Child(2), root->Child(0)));
+    EXPECT_EQ(captions(state.TargetTree()), QStringList({u"C"_s, u"A"_s, u"B"_s}));
+    ASSERT_TRUE(state.ReorderByDrag(root->Child(1), root->Child(2)));
+    EXPECT_EQ(captions(state.TargetTree()), QStringList({u"C"_s, u"B"_s, u"A"_s}));
+    EXPECT_EQ(state.TargetTree().Focused()->Caption, u"A"_s);
+    ASSERT_TRUE(state.MoveUp());
+    EXPECT_EQ(captions(state.TargetTree()), QStringList({u"C"_s, u"A"_s, u"B"_s}));
+    EXPECT_EQ(state.TargetTree().Focused()->Caption, u"A"_s);
+    EXPECT_EQ(state.Choices()[0].Node, state.TargetTree().Focused());
+    ASSERT_TRUE(state.TargetDoubleClick());
+    EXPECT_EQ(captions(state.TargetTree()), QStringList({u"C"_s, u"B"_s}));
+    EXPECT_EQ(captions(state.SourceTree()), QStringList({u"D"_s, u"A"_s}));
+    EXPECT_EQ(state.SourceTree().Focused()->Caption, u"A"_s);
+    EXPECT_EQ(state.ActiveTree(), CreateTreeState::FocusedTree::Source);
+    // Dropping on empty space appends.
+    ASSERT_TRUE(state.DropOnTarget(true, sourceChoice(state, 3), nullptr));
+    EXPECT_EQ(captions(state.TargetTree()), QStringList({u"C"_s, u"B"_s, u"D"_s}));
+}
+
+TEST(CreateTreeState, ReorderOnlyStaysReorderableAfterReset)
+{
+    CreateTreeState state;
+    state.Start(letterList({0, 1, 2}, true, true, 3));
+    EXPECT_FALSE(state.MoveClick());
+    EXPECT_FALSE(state.Buttons().MoveEnabled);
+    state.SourceTree().SetFocused(state.SourceTree().ItemAt(2));
+    ASSERT_TRUE(state.MoveUp());
+    state.Reset();
+    EXPECT_EQ(captions(state.SourceTree()), QStringList({u"A"_s, u"B"_s, u"C"_s}));
+    EXPECT_FALSE(state.Answered());
+    EXPECT_TRUE(state.SourceTree().Root()->Child(0)->AcceptDrop);
+    EXPECT_TRUE(state.Buttons().DownEnabled);
+    ASSERT_TRUE(state.MoveDown());
+    EXPECT_EQ(captions(state.SourceTree()), QStringList({u"B"_s, u"A"_s, u"C"_s}));
+    TreeItem *root = state.SourceTree().Root();
+    ASSERT_TRUE(state.DropOnSource(true, root->Child(2), root->Child(0)));
+    EXPECT_EQ(captions(state.SourceTree()), QStringList({u"C"_s, u"B"_s, u"A"_s}));
+}
+
+TEST(CreateTreeState, ScriptedOperationsGiveTheResponseBytes)
+{
+    CreateTreeState single;
+    single.Start(animalTree(0));
+    place(single, 1, 2);
+    place(single, 0, 1);
+    // Eagle on Birds, Dog on Mammals; focused Dog at tree position 2; focused source Snake at 0.
+    EXPECT_EQ(single.SaveResponse(),
+              ByteBuilder().int32(3).int32(1).int32(2).int32(-1).int32(2).int32(0).boolean(true).data());
+
+    CreateTreeState multiple;
+    multiple.Start(animalTree(1));
+    place(multiple, 2, 3);
+    place(multiple, 0, 3);
+    EXPECT_EQ(multiple.SaveResponse(), ByteBuilder()
+                                           .int32(4)
+                                           .int32(0)
+                                           .int32(0)
+                                           .int32(0)
+                                           .int32(2).int32(2).int32(0)
+                                           .int32(5).int32(0).boolean(true)
+                                           .data());
+
+    CreateTreeState list;
+    list.Start(letterList({0, 1, 2, 3}, true, false));
+    buildList(list, {3, 1});
+    EXPECT_EQ(list.SaveResponse(),
+              ByteBuilder().int32(2).int32(3).int32(1).int32(1).int32(1).boolean(true).data());
+
+    CreateTreeState reorder;
+    reorder.Start(letterList({0, 1, 2}, true, true, 3));
+    EXPECT_EQ(reorder.SaveResponse(), ByteBuilder().int32(3).int32(0).int32(1).int32(2).int32(0).boolean(false).data());
+}
+
+TEST(CreateTreeState, RestoringAndSavingAgainIsByteIdentical)
+{
+    const QList<TreeQuestionFields> questions = {animalTree(0), animalTree(1), letterList({0, 1, 2, 3}, true, false),
+                                                 letterList({0, 1, 2}, true, true, 3)};
+    for (const TreeQuestionFields &fields : questions) {
+        SCOPED_TRACE(int(fields.Kind) * 10 + fields.DragType + (fields.ReorderOnly ? 100 : 0));
+        CreateTreeState state;
+        state.Start(fields);
+        if (state.IsTreeKind()) {
+            place(state, 2, 3);
+            place(state, 0, 2);
+            state.TargetTree().SetFocused(structureNode(state, 1));
+        } else if (state.IsReorderOnly()) {
+            state.SourceTree().SetFocused(state.SourceTree().ItemAt(1));
+            ASSERT_TRUE(state.MoveUp());
+        } else {
+            buildList(state, {2, 0});
+        }
+        const QByteArray saved = state.SaveResponse();
+        CreateTreeState restored;
+        restored.Start(fields);
+        ASSERT_TRUE(restored.LoadResponse(saved));
+        EXPECT_TRUE(restored.Answered());
+        EXPECT_EQ(restored.EarnedPoints(), state.EarnedPoints());
+        EXPECT_EQ(restored.SaveResponse(), saved);
+    }
+}
+
+TEST(CreateTreeState, DamagedResponsesAreRefused)
+{
+    struct Case
+    {
+        const char *name;
+        TreeQuestionFields fields;
+        QByteArray response;
+    };
+    const Case cases[] = {
+        {"node index past the tree", animalTree(0), ByteBuilder().int32(3).int32(9).int32(-1).int32(-1).int32(0).int32(0)},
+        {"node that takes no choices", animalTree(0), ByteBuilder().int32(3).int32(0).int32(-1).int32(-1).int32(0).int32(0)},
+        {"wrong choice count", animalTree(0), ByteBuilder().int32(2).int32(1).int32(2).int32(0).int32(0)},
+        {"choice twice under one node", animalTree(1),
+         ByteBuilder().int32(4).int32(0).int32(2).int32(1).int32(1).int32(0).int32(0).int32(0).int32(0)},
+        {"choice index past the list", animalTree(1),
+         ByteBuilder().int32(4).int32(0).int32(1).int32(7).int32(0).int32(0).int32(0).int32(0)},
+        {"list entry twice", letterList({0, 1}, true, false), ByteBuilder().int32(2).int32(1).int32(1).int32(0).int32(0)},
+        {"list entry past the choices", letterList({0, 1}, true, false), ByteBuilder().int32(1).int32(4).int32(0).int32(0)},
+        {"reorder list missing a choice", letterList({0, 1, 2}, true, true, 3), ByteBuilder().int32(2).int32(0).int32(1).int32(0)},
+        {"focus past the tree", letterList({0, 1}, true, false), ByteBuilder().int32(1).int32(0).int32(5).int32(0)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CreateTreeState state;
+        state.Start(c.fields);
+        const QByteArray before = state.SaveResponse();
+        EXPECT_FALSE(state.LoadResponse(c.response + ByteBuilder().boolean(true).data()));
+        EXPECT_FALSE(state.Answered());
+        EXPECT_EQ(state.SaveResponse(), before);
+    }
+}
+
+TEST(CreateTreeState, TruncatedResponseRaisesReadErrorAndStaysReset)
+{
+    CreateTreeState state;
+    state.Start(animalTree(0));
+    const QByteArray before = state.SaveResponse();
+    EXPECT_THROW(state.LoadResponse(ByteBuilder().int32(3).int32(1).data()), EReadError);
+    EXPECT_EQ(state.SaveResponse(), before);
+    // A response that ends before its answered flag reads as unanswered.
+    ASSERT_TRUE(state.LoadResponse(ByteBuilder().int32(3).int32(1).int32(-1).int32(-1).int32(0).int32(0).data()));
+    EXPECT_FALSE(state.Answered());
+    EXPECT_EQ(state.Choices()[0].PlacedOn, 1);
+}
+
+TEST(CreateTreeState, ResponseTexts)
+{
+    CreateTreeState tree;
+    tree.Start(animalTree(0));
+    EXPECT_EQ(tree.ResponseSummary(), QString());
+    EXPECT_EQ(tree.ResponseText(), u"[None]"_s);
+    place(tree, 0, 1);
+    EXPECT_EQ(tree.ResponseText(), u"[Create a Tree]"_s);
+    CreateTreeState list;
+    list.Start(letterList({0}, true, false));
+    buildList(list, {0});
+    EXPECT_EQ(list.ResponseSummary(), u"Build List and Reorder"_s);
+    list.Reset();
+    EXPECT_EQ(list.ResponseText(), u"[None]"_s);
+}
+
+TEST(CreateTreeState, AnswerRowsPutChoicesUnderTheirNodes)
+{
+    CreateTreeState state;
+    state.Start(animalTree(0));
+    const QList<CreateTreeState::AnswerRow> rows = state.AnswerRows();
+    ASSERT_EQ(rows.size(), 7);
+    EXPECT_EQ(rows[3].Image, CreateTreeState::OpenFolderImage);
+    EXPECT_EQ(rows[6].Caption, u"Snake"_s);
+    EXPECT_EQ(rows[6].Parent, 3);
+    EXPECT_EQ(rows[6].Image, CreateTreeState::ChoiceImage);
+}
