@@ -176,18 +176,17 @@ QImage SNPState::piece(const TObjectPlace &record) const
 
 void SNPState::LoadCorrectAnswer(const QByteArray &answerData)
 {
-    if (answerData.isEmpty())
-        return;
     if (m_mode == SelectAndPlace) {
-        const std::optional<PlaceAnswerLinks> answer = ReadPlaceAnswerLinks(answerData, m_objects);
-        if (!answer)
-            return;
+        // No answer stored yet reads as the reset answer: every object belongs at home, as the
+        // printed answer picture shows it.
+        const PlaceAnswerLinks answer =
+            ReadPlaceAnswerLinks(answerData, m_objects).value_or(ResetPlaceAnswerLinks(m_objects));
         for (std::size_t i = 0; i < m_records.size(); ++i) {
-            const qint32 link = answer->Links.value(qsizetype(i), -1);
+            const qint32 link = answer.Links.value(qsizetype(i), -1);
             m_records[i]->CorrectEntry = (link >= 0 && link < RecordCount()) ? m_records[std::size_t(link)].get()
                                                                           : nullptr;
         }
-    } else if (m_mode == PointAndShot) {
+    } else if (m_mode == PointAndShot && !answerData.isEmpty()) {
         if (const std::optional<PointAnswerRect> answer = ReadPointAnswerRect(answerData))
             m_correctRect = answer->Rect;
         SetMarker(HomeMarkerPoint.x(), HomeMarkerPoint.y());

@@ -59,7 +59,8 @@ public:
     // Kind 2: one record per entry of the object list. throws EReadError
     void LoadObjects(const QByteArray &questionData);
     // Kind 2: the correct object of each record (an index naming no source object counts as
-    // none); kind 3: the correct rectangle, and the marker goes to its home point.
+    // none; an empty stream is the reset answer); kind 3, when the stream is not empty: the
+    // correct rectangle, and the marker goes to its home point.
     // throws EReadError
     void LoadCorrectAnswer(const QByteArray &answerData);
 
