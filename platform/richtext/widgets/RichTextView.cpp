@@ -4,6 +4,7 @@
 #include <RVDocumentBridge.h>
 #include <RVFCodec.h>
 
+#include <QPalette>
 #include <QTextDocument>
 
 RichTextView::RichTextView(TRVStyle &styles, QWidget *parent) : QTextEdit(parent), m_styles(&styles)
@@ -12,6 +13,11 @@ RichTextView::RichTextView(TRVStyle &styles, QWidget *parent) : QTextEdit(parent
     setAcceptRichText(false);
     registerRVObjectHandler(*document(), styles);
     document()->setDefaultFont(textStyleFormat(styles, 0).font());
+    // The selection of a view without focus shows in the button face with window text.
+    QPalette colors = palette();
+    colors.setColor(QPalette::Inactive, QPalette::Highlight, toQColor(clBtnFace));
+    colors.setColor(QPalette::Inactive, QPalette::HighlightedText, toQColor(clWindowText));
+    setPalette(colors);
 }
 
 void RichTextView::setStyles(TRVStyle &styles)

@@ -161,3 +161,11 @@ TEST(RichTextEditor, BoldWordAddsExactlyOneStyle)
     EXPECT_EQ(saved.items[1].styleNo, 17);
     EXPECT_TRUE(styles.TextStyles()[17].Style & RVFontStyle::fsBold);
 }
+
+TEST(RichTextView, InactiveSelectionUsesTheButtonFace)
+{
+    TRVStyle styles = makeBuiltInStyleTable();
+    RichTextView view(styles, nullptr);
+    EXPECT_EQ(view.palette().color(QPalette::Inactive, QPalette::Highlight), toQColor(clBtnFace));
+    EXPECT_EQ(view.palette().color(QPalette::Inactive, QPalette::HighlightedText), toQColor(clWindowText));
+}
