@@ -1,0 +1,704 @@
+#include "ExamFormUnit.h"
+
+#include "ExamScreen.h"
+#include "FrameCollection.h"
+#include "Instructions.h"
+#include "InstructionsFormUnit.h"
+#include "ItemReview.h"
+#include "OXAReaderItemSource.h"
+#include "StartExamFormUnit.h"
+
+#include <BuiltInStyles.h>
+#include <FileErrors.h>
+#include <FrameInterface.h>
+#include <MessageService.h>
+#include <OXAExceptions.h>
+#include <OXAMessageDialog.h>
+#include <OXAQuestions.h>
+#include <QuestionViewFrame.h>
+#include <RichTextView.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString programName = u"Orvanta Manager"_s;
+
+// The caption of the Reset question for the kinds that have one.
+QString resetCaption(quint8 kind)
+{
+    switch (kind) {
+    case 4:
+        return u"Create a Tree"_s;
+    case 5:
+        return u"Build List and Reorder"_s;
+    case 7:
+        return u"Drop and Connect"_s;
+    case 9:
+        return u"Hot Area"_s;
+    default:
+        return programName;
+    }
+}
+
+bool isOwnedBy(const QWidget *widget, const QWidget *owner)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (w == owner)
+            return true;
+    }
+    return false;
+}
+
+// A label that toggles a check box when clicked, as the mark label does.
+class ClickLabel : public QLabel
+{
+public:
+    ClickLabel(const QString &text, std::function<void()> onClick, QWidget *parent)
+        : QLabel(text, parent)
+        , m_onClick(std::move(onClick))
+    {
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        QLabel::mousePressEvent(event);
+        m_onClick();
+    }
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        QLabel::mouseDoubleClickEvent(event);
+        m_onClick();
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+void setButton(QPushButton *button, bool visible, bool enabled = true)
+{
+    button->setVisible(visible);
+    button->setEnabled(enabled);
+}
+
+} // namespace
+
+TExamForm::TExamForm(QWidget *parent)
+    : TUIStateMainForm(parent)
+    , rvsMain(makeBuiltInStyleTable())
+    , m_run(*this)
+{
+    setObjectName(u"ExamForm"_s);
+    FormCreate();
+}
+
+TExamForm::~TExamForm()
+{
+    tmTimeLimit->stop();
+    // The frames go with pnlOwner; the collection only points at them.
+    m_frames.reset();
+}
+
+QFrame *TExamForm::createBar(const QString &name, int height)
+{
+    auto *bar = new QFrame(centralWidget());
+    bar->setObjectName(name);
+    bar->setFixedHeight(height);
+    return bar;
+}
+
+QPushButton *TExamForm::createButton(QWidget *bar, const QString &name, const QString &caption, int left, int width,
+                                     void (TExamForm::*handler)())
+{
+    auto *button = new QPushButton(caption, bar);
+    button->setObjectName(name);
+    button->setGeometry(left, 5, width, 23);
+    button->setAutoDefault(false);
+    if (handler) {
+        connect(button, &QPushButton::clicked, this,
+                [this, handler] { runGuarded([this, handler] { (this->*handler)(); }); });
+    }
+    return button;
+}
+
+void TExamForm::FormCreate()
+{
+    QFont windowFont(u"Arial"_s);
+    windowFont.setPixelSize(13);
+    setFont(windowFont);
+    setWindowTitle(programName);
+    resize(800, 600);
+
+    auto *central = new QWidget(this);
+    setCentralWidget(central);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    QFrame *pnlTop = createBar(u"pnlTop"_s, 27);
+    chkMark = new QCheckBox(pnlTop);
+    chkMark->setObjectName(u"chkMark"_s);
+    chkMark->setGeometry(5, 5, 16, 17);
+    connect(chkMark, &QCheckBox::toggled, this, [this](bool checked) { m_run.setMarkChecked(checked); });
+    stMark = new ClickLabel(u" &Mark"_s, [this] { stMarkClick(); }, pnlTop);
+    stMark->setObjectName(u"stMark"_s);
+    stMark->setBuddy(chkMark);
+    stMark->setGeometry(21, 5, 60, 17);
+    stCaseStudyItemNumber = new QLabel(u"Item 1 of 14"_s, pnlTop);
+    stCaseStudyItemNumber->setObjectName(u"stCaseStudyItemNumber"_s);
+    stCaseStudyItemNumber->setGeometry(90, 5, 200, 17);
+    stCaseStudyItemNumber->hide();
+    stTime = new QLabel(u"Time Remaining:00:00:00"_s, pnlTop);
+    stTime->setObjectName(u"stTime"_s);
+    stTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    layout->addWidget(pnlTop);
+
+    pnlOwner = new QFrame(central);
+    pnlOwner->setObjectName(u"pnlOwner"_s);
+    pnlOwner->setFrameShape(QFrame::NoFrame);
+    pnlOwner->installEventFilter(this);
+    layout->addWidget(pnlOwner, 1);
+
+    pnlCaseStudyButtons = createBar(u"pnlCaseStudyButtons"_s, 33);
+    cmdInstructions = createButton(pnlCaseStudyButtons, u"cmdInstructions"_s, u"&Instructions"_s, 5, 85,
+                                   &TExamForm::cmdInstructionsClick);
+    cmdCaseStudy = createButton(pnlCaseStudyButtons, u"cmdCaseStudy"_s, u"&Case Study"_s, 96, 85,
+                                &TExamForm::cmdCaseStudyClick);
+    cmdQuestion = createButton(pnlCaseStudyButtons, u"cmdQuestion"_s, u"&Question"_s, 187, 85, nullptr);
+    cmdExhibits = createButton(pnlCaseStudyButtons, u"cmdExhibits"_s, u"&Exhibits"_s, 278, 85, nullptr);
+    cmdReset = createButton(pnlCaseStudyButtons, u"cmdReset"_s, u"&Reset"_s, 0, 85, nullptr);
+    for (QPushButton *button : {cmdInstructions, cmdCaseStudy, cmdQuestion, cmdExhibits, cmdReset})
+        button->setEnabled(false);
+    layout->addWidget(pnlCaseStudyButtons);
+
+    pnlComment = createBar(u"pnlComment"_s, 23);
+    stComment = new QLabel(u"Select all that apply."_s, pnlComment);
+    stComment->setObjectName(u"stComment"_s);
+    stComment->setGeometry(5, 3, 780, 17);
+    pnlLegend = new QFrame(pnlComment);
+    pnlLegend->setObjectName(u"pnlLegend"_s);
+    pnlLegend->setGeometry(3, 1, 400, 21);
+    auto *legendLayout = new QHBoxLayout(pnlLegend);
+    legendLayout->setContentsMargins(0, 0, 0, 0);
+    auto *markLegend = new QLabel(u" M "_s, pnlLegend);
+    markLegend->setAutoFillBackground(true);
+    markLegend->setStyleSheet(u"background-color: yellow;"_s);
+    legendLayout->addWidget(markLegend);
+    legendLayout->addWidget(new QLabel(u"= Marked Items"_s, pnlLegend));
+    auto *incompleteLegend = new QLabel(u" I "_s, pnlLegend);
+    incompleteLegend->setStyleSheet(u"background-color: red; color: palette(highlighted-text);"_s);
+    legendLayout->addWidget(incompleteLegend);
+    legendLayout->addWidget(new QLabel(u"= Incomplete Items"_s, pnlLegend));
+    legendLayout->addStretch(1);
+    pnlLegend->hide();
+    stUserResponse = new QLabel(u"Your Response:"_s, pnlComment);
+    stUserResponse->setObjectName(u"stUserResponse"_s);
+    stUserResponse->setGeometry(5, 3, 780, 17);
+    stUserResponse->setTextFormat(Qt::RichText);
+    layout->addWidget(pnlComment);
+
+    pnlBottom = createBar(u"pnlBottom"_s, 33);
+    cmdPrevious = createButton(pnlBottom, u"cmdPrevious"_s, u"&Previous"_s, 5, 85, &TExamForm::cmdPreviousClick);
+    cmdNext = createButton(pnlBottom, u"cmdNext"_s, u"&Next"_s, 96, 85, &TExamForm::cmdNextClick);
+    cmdReview = createButton(pnlBottom, u"cmdReview"_s, u"Re&view"_s, 187, 85, &TExamForm::cmdReviewClick);
+    cmdPrintAnswer = createButton(pnlBottom, u"cmdPrintAnswer"_s, u"&Print Item"_s, 278, 85, nullptr);
+    cmdReviewMarked = createButton(pnlBottom, u"cmdReviewMarked"_s, u"Review &Marked"_s, 5, 126,
+                                   &TExamForm::cmdReviewMarkedClick);
+    cmdReviewIncomplete = createButton(pnlBottom, u"cmdReviewIncomplete"_s, u"Review &Incomplete"_s, 137, 126,
+                                       &TExamForm::cmdReviewIncompleteClick);
+    cmdReviewAll = createButton(pnlBottom, u"cmdReviewAll"_s, u"Review &All"_s, 269, 126,
+                                &TExamForm::cmdReviewAllClick);
+    cmdPrintReport = createButton(pnlBottom, u"cmdPrintReport"_s, u"&Print Report"_s, 5, 126, nullptr);
+    cmdViewAnswers = createButton(pnlBottom, u"cmdViewAnswers"_s, u"View &Answers"_s, 137, 126,
+                                  &TExamForm::cmdViewAnswersClick);
+    cmdScoreReport = createButton(pnlBottom, u"cmdScoreReport"_s, u"&Score Report"_s, 0, 126,
+                                  &TExamForm::cmdScoreReportClick);
+    cmdPause = createButton(pnlBottom, u"cmdPause"_s, u"Pau&se"_s, 0, 85, &TExamForm::cmdPauseClick);
+    cmdEndExam = createButton(pnlBottom, u"cmdEndExam"_s, u"&End"_s, 0, 85, &TExamForm::cmdEndExamClick);
+    layout->addWidget(pnlBottom);
+
+    tmTimeLimit = new QTimer(this);
+    tmTimeLimit->setObjectName(u"tmTimeLimit"_s);
+    connect(tmTimeLimit, &QTimer::timeout, this, [this] { runGuarded([this] { tmTimeLimitTimer(); }); });
+
+    auto makeView = [this](const QString &name) {
+        auto *view = new RichTextView(rvsMain, pnlOwner);
+        view->setObjectName(name);
+        view->setReadOnly(true);
+        view->setTextInteractionFlags(Qt::NoTextInteraction);
+        view->document()->setDocumentMargin(10);
+        view->hide();
+        return view;
+    };
+    IntroView = makeView(u"IntroView"_s);
+    OverviewView = makeView(u"OverviewView"_s);
+    ReviewGrid = new TItemReview(pnlOwner);
+    ReviewGrid->setObjectName(u"ReviewGrid"_s);
+    ReviewGrid->SetBorderStyle(TItemReview::BorderStyle::Single);
+    ReviewGrid->SetItemWidth(220);
+    ReviewGrid->setRows(&m_run.rows());
+    ReviewGrid->hide();
+    connect(ReviewGrid, &TItemReview::OnItemActivate, this,
+            [this](int row) { runGuarded([this, row] { ItemReviewActivate(row); }); });
+    ScoreReport = new QWidget(pnlOwner);
+    ScoreReport->setObjectName(u"ScoreReport"_s);
+    ScoreReport->hide();
+    m_frames = std::make_unique<TManagerFrameCollection>(pnlOwner, this, rvsMain);
+
+    m_savedTextSizes = SaveBuiltInTextSizes(rvsMain);
+    m_run.SetScreen(1);
+}
+
+void TExamForm::runGuarded(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const Exception &error) {
+        ErrorBoxForWindow(this, error.Message());
+    } catch (const std::exception &error) {
+        ErrorBoxForWindow(this, QString::fromLocal8Bit(error.what()));
+    }
+}
+
+// ---- opening ---------------------------------------------------------------------------------
+
+bool TExamForm::StartExam(const QString &path, std::unique_ptr<TOXAReader> reader, const TStartExamOptions &options)
+{
+    if (!reader)
+        return false;
+    try {
+        TOXAReader &file = *reader;
+        file.Seek(0);
+        m_fileKind = file.ReadHeader();
+        if (m_fileKind > 1)
+            throw EUnknownExamType();
+        const ReaderProperties properties = file.readProperties();
+        file.ReadRawBlock(m_rawBlock);
+        file.ReadStyles(rvsMain);
+        ApplyTextSize(rvsMain, m_savedTextSizes, m_managerOptions.TextSize);
+        IntroView->loadDocument(file.ReadDescription());
+        const QList<ReaderSection> sections = file.readSections();
+        if (m_fileKind != 0) {
+            // Case-study runs are not taken in this window yet.
+            discardExam();
+            return false;
+        }
+        m_examPath = path;
+        m_run.setOptions(m_managerOptions);
+        m_run.setFileProperties(properties.ExamNumber, properties.ExamTitle, properties.PassingScore,
+                                properties.TimeLimit, properties.ShowDescription);
+        m_run.SectionList() = SectionsWithQuestions(file, sections);
+        m_reader = std::move(reader);
+        OXAReaderItemSource source(*m_reader);
+        const ExamItemTable::BuildResult result = m_run.ApplyStartOptions(options, source);
+        if (result != ExamItemTable::BuildResult::Built) {
+            discardExam();
+            WarningBoxEx(parentWidget() ? parentWidget() : this, programName, BuildFailureText(result));
+            return false;
+        }
+    } catch (const EReadError &) {
+        discardExam();
+        WarningBoxEx(parentWidget() ? parentWidget() : this, programName, u"Invalid file format or corrupted file."_s);
+        return false;
+    } catch (const Exception &error) {
+        discardExam();
+        ErrorBoxForWindow(parentWidget() ? parentWidget() : this, error.Message());
+        return false;
+    }
+    cmdNext->move(m_managerOptions.EnablePreviousAndReview ? 96 : 5, cmdNext->y());
+    refresh();
+    return true;
+}
+
+void TExamForm::discardExam()
+{
+    tmTimeLimit->stop();
+    m_run.CloseRun();
+    RestoreBuiltInStyles(rvsMain);
+    m_reader.reset();
+    m_frames->ClearAll();
+    m_frames->SetActiveFrame(nullptr);
+    IntroView->clearDocument();
+    OverviewView->clearDocument();
+    m_rawBlock.clear();
+    m_examPath.clear();
+}
+
+// ---- commands --------------------------------------------------------------------------------
+
+void TExamForm::cmdPreviousClick()
+{
+    const bool begins = m_run.Screen() == 2;
+    m_run.cmdPreviousClick();
+    if (begins && m_run.Screen() == 3)
+        IntroView->clearDocument();
+}
+
+void TExamForm::cmdNextClick()
+{
+    m_run.cmdNextClick();
+}
+
+void TExamForm::cmdReviewClick()
+{
+    m_run.cmdReviewClick();
+    if (ReviewGrid->isVisible())
+        ReviewGrid->setFocus(Qt::OtherFocusReason);
+}
+
+void TExamForm::cmdReviewAllClick()
+{
+    m_run.cmdReviewAllClick();
+}
+
+void TExamForm::cmdReviewMarkedClick()
+{
+    m_run.cmdReviewMarkedClick();
+}
+
+void TExamForm::cmdReviewIncompleteClick()
+{
+    m_run.cmdReviewIncompleteClick();
+}
+
+void TExamForm::cmdEndExamClick()
+{
+    if (m_run.cmdEndExamClick() == ExamRunState::EndResult::CloseWindow)
+        close();
+}
+
+void TExamForm::cmdViewAnswersClick()
+{
+    m_run.cmdViewAnswersClick();
+}
+
+void TExamForm::cmdScoreReportClick()
+{
+    m_run.cmdScoreReportClick();
+}
+
+void TExamForm::cmdPauseClick()
+{
+    m_run.cmdPauseClick();
+}
+
+void TExamForm::stMarkClick()
+{
+    if (chkMark->isEnabled())
+        chkMark->toggle();
+}
+
+void TExamForm::ItemReviewActivate(int row)
+{
+    m_run.ItemReviewActivate(row);
+}
+
+void TExamForm::tmTimeLimitTimer()
+{
+    m_run.tmTimeLimitTimer();
+}
+
+void TExamForm::cmdInstructionsClick()
+{
+    if (m_run.Screen() != 3)
+        return;
+    const int shown = m_run.shownPosition();
+    if (shown < 0 || shown >= m_run.table().count())
+        return;
+    ShowInstructions(this, rvsMain, m_run.table().itemAt(shown).QuestionType);
+}
+
+void TExamForm::cmdCaseStudyClick()
+{
+    // On the question screen of a kind with a Reset this button reads "&Reset".
+    if (m_run.Screen() != 3 || m_run.ViewAnswers())
+        return;
+    const int shown = m_run.shownPosition();
+    if (shown < 0 || shown >= m_run.table().count())
+        return;
+    const quint8 kind = m_run.table().itemAt(shown).QuestionType;
+    if (!HasResetBar(kind))
+        return;
+    IQuestionFrame *frame = m_frames->ActiveFrame();
+    const int answer = ShowCenteredMessageBox(
+        this, u"Are you sure you want to remove all changes you have made to this question?"_s, resetCaption(kind),
+        MessageBoxFlags::YesNo | MessageBoxFlags::IconWarning);
+    // The clock may have ended the exam while the question was open.
+    if (answer != IDYES || m_run.ViewAnswers() || m_run.Screen() != 3 || m_run.shownPosition() != shown
+        || m_frames->ActiveFrame() != frame || !frame)
+        return;
+    frame->ResetResponse();
+}
+
+void TExamForm::SetCaption(const QString &text)
+{
+    setWindowTitle(text);
+}
+
+// ---- ExamRunHost -----------------------------------------------------------------------------
+
+void TExamForm::applyFrameOptions(bool shuffleChoices, bool showAnswerButton, bool calculatorButton)
+{
+    m_frames->SetShowAnswer(false);
+    m_frames->SetShuffleChoices(shuffleChoices);
+    m_frames->SetShowAnswerButton(showAnswerButton);
+    m_frames->SetCalculatorButton(calculatorButton);
+}
+
+QString TExamForm::showQuestion(const TQuestionTableItem &item, const QString &caption, bool viewAnswers)
+{
+    if (!m_reader)
+        throw EUnknownQuestionType();
+    // Resolve the frame and read the question before the frames change.
+    IQuestionFrame &frame = m_frames->GetFrame(item.QuestionType);
+    std::unique_ptr<TQuestion> question = m_reader->LoadQuestion(item.ExamIndex, item.QuestionIndex);
+    const QString comment = GetCommentLine(*question);
+
+    if (IQuestionFrame *old = m_frames->ActiveFrame()) {
+        old->ClearItem();
+        old->CloseCalculator();
+    }
+    QByteArray responseBytes;
+    QBuffer response(&responseBytes);
+    if (item.ResponseStream) {
+        responseBytes = *item.ResponseStream;
+        response.open(QIODevice::ReadOnly);
+    }
+    frame.ShowQuestion(question.get(), item.ResponseStream ? &response : nullptr, caption, true, viewAnswers);
+    m_frames->SetActiveFrame(&frame);
+    return comment;
+}
+
+void TExamForm::saveResponse(quint8 kind, QByteArray &stream, qint32 &earnedPoints, QString &summary)
+{
+    IQuestionFrame &frame = m_frames->GetFrame(kind);
+    QBuffer buffer(&stream);
+    buffer.open(QIODevice::ReadWrite);
+    frame.SaveResponse(buffer);
+    earnedPoints = frame.GetEarnedPoints();
+    summary = frame.GetResponseSummary();
+}
+
+QString TExamForm::activeResponseSummary()
+{
+    IQuestionFrame *frame = m_frames->ActiveFrame();
+    return frame ? frame->GetResponseSummary() : QString();
+}
+
+QString TExamForm::activeResponseText()
+{
+    IQuestionFrame *frame = m_frames->ActiveFrame();
+    return frame ? frame->GetResponseText() : QString();
+}
+
+void TExamForm::focusQuestion()
+{
+    if (IQuestionFrame *frame = m_frames->ActiveFrame())
+        frame->FocusQuestion();
+}
+
+void TExamForm::hideFrame()
+{
+    m_frames->SetActiveFrame(nullptr);
+}
+
+void TExamForm::showAnswersInFrames()
+{
+    m_frames->CloseAllCalculators();
+    m_frames->ClearAll();
+    m_frames->SetShowAnswer(true);
+    m_frames->SetShowAnswerButton(true);
+}
+
+bool TExamForm::askYesNo(const QString &text, bool defaultNo)
+{
+    unsigned flags = MessageBoxFlags::YesNo | MessageBoxFlags::IconWarning;
+    if (defaultNo)
+        flags |= MessageBoxFlags::DefaultButton2;
+    return ShowCenteredMessageBox(this, text, programName, flags) == IDYES;
+}
+
+void TExamForm::information(const QString &text)
+{
+    ShowCenteredMessageBox(this, text, programName, MessageBoxFlags::Ok | MessageBoxFlags::IconInformation);
+}
+
+void TExamForm::closeChildDialogs()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        auto *dialog = qobject_cast<QDialog *>(window);
+        if (dialog && dialog->isVisible() && dialog != static_cast<QWidget *>(this) && isOwnedBy(dialog, this))
+            dialog->reject();
+    }
+}
+
+void TExamForm::examFinished(const ExamResult &result)
+{
+    if (m_onFinished)
+        m_onFinished(*this, result);
+}
+
+QDateTime TExamForm::currentDateTime()
+{
+    return m_now ? m_now() : QDateTime::currentDateTime();
+}
+
+void TExamForm::refresh()
+{
+    const ExamScreenControls c = ComputeScreenControls(m_run);
+    using WorkArea = ExamScreenControls::WorkArea;
+
+    IntroView->setVisible(c.workArea == WorkArea::Intro);
+    OverviewView->setVisible(false);
+    if (c.workArea == WorkArea::ReviewGrid) {
+        if (m_shownRowCount != m_run.rows().ItemCount() || !ReviewGrid->isVisible()) {
+            ReviewGrid->setRows(&m_run.rows());
+            m_shownRowCount = m_run.rows().ItemCount();
+        }
+        ReviewGrid->SetShowResults(m_run.ViewAnswers());
+        ReviewGrid->SetItemIndex(m_run.gridSelection());
+        ReviewGrid->viewport()->update();
+    }
+    ReviewGrid->setVisible(c.workArea == WorkArea::ReviewGrid);
+    ScoreReport->setVisible(c.workArea == WorkArea::ScoreReport);
+    fitWorkArea();
+
+    {
+        const QSignalBlocker blocker(chkMark);
+        chkMark->setChecked(m_run.isMarkChecked());
+    }
+    chkMark->setVisible(c.markVisible);
+    stMark->setVisible(c.markVisible);
+    chkMark->setEnabled(c.markEnabled);
+    stMark->setEnabled(c.markEnabled);
+    stCaseStudyItemNumber->setVisible(false);
+    stTime->setVisible(c.clockVisible);
+    stTime->setText(m_run.clock().labelText());
+    stTime->setStyleSheet(m_run.clock().isLabelRed() ? u"color: red;"_s : QString());
+
+    pnlComment->setVisible(c.commentBarVisible);
+    stComment->setVisible(c.commentVisible);
+    stComment->setText(c.commentText);
+    pnlLegend->setVisible(c.legendVisible);
+    stUserResponse->setVisible(c.userResponseVisible);
+    if (c.userResponseVisible) {
+        const bool correct = m_run.isUserResponseCorrect();
+        stUserResponse->setText(m_run.userResponseText().toHtmlEscaped() + u" <span style=\"color:"_s
+                                + (correct ? u"green"_s : u"red"_s) + u"\">"_s
+                                + (correct ? u"(Correct)"_s : u"(Incorrect)"_s) + u"</span>"_s);
+    }
+    pnlCaseStudyButtons->setVisible(c.caseStudyBarVisible);
+    if (c.caseStudyBarVisible) {
+        cmdInstructions->setText(u"&Instructions"_s);
+        setButton(cmdInstructions, true);
+        cmdCaseStudy->setText(u"&Reset"_s);
+        setButton(cmdCaseStudy, true);
+        setButton(cmdQuestion, false, false);
+        setButton(cmdExhibits, false, false);
+        setButton(cmdReset, false, false);
+    }
+
+    cmdPrevious->setText(c.previousCaption);
+    setButton(cmdPrevious, c.previousVisible, c.previousEnabled);
+    setButton(cmdNext, c.nextVisible, c.nextEnabled);
+    cmdNext->move(c.nextAtLeftEdge ? 5 : 96, cmdNext->y());
+    setButton(cmdReview, c.reviewVisible);
+    setButton(cmdPrintAnswer, c.printItemVisible);
+    setButton(cmdReviewMarked, c.reviewMarkedVisible, c.reviewMarkedEnabled);
+    setButton(cmdReviewIncomplete, c.reviewIncompleteVisible, c.reviewIncompleteEnabled);
+    setButton(cmdReviewAll, c.reviewAllVisible);
+    setButton(cmdPrintReport, c.printReportVisible);
+    setButton(cmdViewAnswers, c.viewAnswersVisible);
+    setButton(cmdScoreReport, c.scoreReportVisible);
+    setButton(cmdPause, c.pauseVisible);
+    cmdEndExam->setText(c.endCaption);
+    setButton(cmdEndExam, c.endVisible);
+
+    if (m_run.clock().isTimerEnabled()) {
+        if (tmTimeLimit->interval() != m_run.clock().interval() || !tmTimeLimit->isActive())
+            tmTimeLimit->start(m_run.clock().interval());
+    } else {
+        tmTimeLimit->stop();
+    }
+    if (m_run.Screen() != 1)
+        SetCaption(m_run.caption());
+    placeButtons();
+}
+
+// ---- layout ----------------------------------------------------------------------------------
+
+void TExamForm::placeButtons()
+{
+    const int barWidth = pnlBottom->width();
+    cmdEndExam->move(barWidth - 5 - cmdEndExam->width(), 5);
+    cmdScoreReport->move(cmdEndExam->x() - 6 - cmdScoreReport->width(), 5);
+    cmdPause->move(cmdEndExam->x() - 6 - cmdPause->width(), 5);
+    cmdReset->move(pnlCaseStudyButtons->width() - 5 - cmdReset->width(), 5);
+    QWidget *top = stTime->parentWidget();
+    stTime->setGeometry(top->width() - 2 - 220, 5, 220, 17);
+}
+
+void TExamForm::fitWorkArea()
+{
+    const QRect area = pnlOwner->contentsRect();
+    for (QWidget *view : {static_cast<QWidget *>(IntroView), static_cast<QWidget *>(OverviewView),
+                          static_cast<QWidget *>(ReviewGrid), ScoreReport}) {
+        if (view->isVisible())
+            view->setGeometry(area);
+    }
+    if (QuestionViewFrame *frame = m_frames->activeFrameWidget())
+        frame->setGeometry(area);
+}
+
+void TExamForm::resizeEvent(QResizeEvent *event)
+{
+    TUIStateMainForm::resizeEvent(event);
+    placeButtons();
+}
+
+bool TExamForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == pnlOwner && event->type() == QEvent::Resize)
+        fitWorkArea();
+    return TUIStateMainForm::eventFilter(watched, event);
+}
+
+// ---- closing ---------------------------------------------------------------------------------
+
+void TExamForm::closeEvent(QCloseEvent *event)
+{
+    bool mayClose = true;
+    runGuarded([this, &mayClose] { mayClose = m_run.FormCloseQuery(); });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    runGuarded([this] { FormClose(); });
+}
+
+void TExamForm::FormClose()
+{
+    discardExam();
+    m_shownRowCount = -1;
+    ReviewGrid->SetItemIndex(-1);
+    setWindowTitle(programName);
+    if (m_onClosed)
+        m_onClosed();
+}

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "ExamRunHost.h"
+#include "ExamRunState.h"
+#include "ManagerOptions.h"
+
+#include <OXAReader.h>
+#include <RVStyle.h>
+#include <UIStateForm.h>
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTimer;
+class RichTextView;
+class TItemReview;
+class TManagerFrameCollection;
+
+// The window in which a candidate takes an exam, reviews it and reads the result. The program
+// makes one and reuses it for every exam; it is hidden between exams. The run itself (tables,
+// screens, subset, clock) is ExamRunState; this window turns clicks into calls on it, shows its
+// state after each change and gives it the view frames, the reader and the message boxes.
+class TExamForm : public TUIStateMainForm, public ExamRunHost
+{
+    Q_OBJECT
+
+public:
+    // What the end of an exam hands on: the score report, the history record, the answers block.
+    using FinishHandler = std::function<void(TExamForm &form, const ExamResult &result)>;
+
+    explicit TExamForm(QWidget *parent = nullptr);
+    ~TExamForm() override;
+    TExamForm(const TExamForm &) = delete;
+    TExamForm &operator=(const TExamForm &) = delete;
+
+    // The Manager's options in force for the next exam.
+    void SetManagerOptions(const TManagerOptions &options) { m_managerOptions = options; }
+    void SetFinishHandler(FinishHandler handler) { m_onFinished = std::move(handler); }
+    // Run when the window has closed and discarded its run (the main window shows itself again).
+    void SetClosedHandler(std::function<void()> handler) { m_onClosed = std::move(handler); }
+    // The clock of the report's date and time; the system clock unless replaced.
+    void SetClock(std::function<QDateTime()> now) { m_now = std::move(now); }
+
+    // Starts the exam the Exam Mode dialog chose over the file the reader holds open (read and
+    // indexed as far as the trailer): the window reads the file's styles, description and
+    // sections, builds the item table and shows the start screen or the first item. The
+    // reader is kept until the window closes; on false it is freed (the file is closed) after
+    // the reason was shown in a box.
+    bool StartExam(const QString &path, std::unique_ptr<TOXAReader> reader, const TStartExamOptions &options);
+    bool isExamOpen() const { return m_reader != nullptr; }
+
+    // Commands; each is what its button does.
+    void cmdPreviousClick();
+    void cmdNextClick();
+    void cmdReviewClick();
+    void cmdReviewAllClick();
+    void cmdReviewMarkedClick();
+    void cmdReviewIncompleteClick();
+    void cmdEndExamClick();
+    void cmdViewAnswersClick();
+    void cmdScoreReportClick();
+    void cmdPauseClick();
+    void cmdInstructionsClick();
+    void cmdCaseStudyClick();
+    void stMarkClick();
+    void ItemReviewActivate(int row);
+    // The clock's tick; the timer calls it every interval.
+    void tmTimeLimitTimer();
+
+    void SetCaption(const QString &text);
+
+    ExamRunState &run() { return m_run; }
+    const ExamRunState &run() const { return m_run; }
+    TManagerFrameCollection &Frames() { return *m_frames; }
+    TRVStyle &Styles() { return rvsMain; }
+    const QByteArray &RawBlock() const { return m_rawBlock; }
+    const QString &ExamPath() const { return m_examPath; }
+
+    // ExamRunHost.
+    void applyFrameOptions(bool shuffleChoices, bool showAnswerButton, bool calculatorButton) override;
+    QString showQuestion(const TQuestionTableItem &item, const QString &caption, bool viewAnswers) override;
+    void saveResponse(quint8 kind, QByteArray &stream, qint32 &earnedPoints, QString &summary) override;
+    QString activeResponseSummary() override;
+    QString activeResponseText() override;
+    void focusQuestion() override;
+    void hideFrame() override;
+    void showAnswersInFrames() override;
+    bool askYesNo(const QString &text, bool defaultNo) override;
+    void information(const QString &text) override;
+    void closeChildDialogs() override;
+    void examFinished(const ExamResult &result) override;
+    void refresh() override;
+    QDateTime currentDateTime() override;
+
+    // Controls, named as the window definition names them.
+    QCheckBox *chkMark = nullptr;
+    QLabel *stMark = nullptr;
+    QLabel *stCaseStudyItemNumber = nullptr;
+    QLabel *stTime = nullptr;
+    QFrame *pnlOwner = nullptr;
+    QFrame *pnlCaseStudyButtons = nullptr;
+    QPushButton *cmdInstructions = nullptr;
+    QPushButton *cmdCaseStudy = nullptr;
+    QPushButton *cmdQuestion = nullptr;
+    QPushButton *cmdExhibits = nullptr;
+    QPushButton *cmdReset = nullptr;
+    QFrame *pnlComment = nullptr;
+    QLabel *stComment = nullptr;
+    QFrame *pnlLegend = nullptr;
+    QLabel *stUserResponse = nullptr;
+    QFrame *pnlBottom = nullptr;
+    QPushButton *cmdPrevious = nullptr;
+    QPushButton *cmdNext = nullptr;
+    QPushButton *cmdReview = nullptr;
+    QPushButton *cmdPrintAnswer = nullptr;
+    QPushButton *cmdReviewMarked = nullptr;
+    QPushButton *cmdReviewIncomplete = nullptr;
+    QPushButton *cmdReviewAll = nullptr;
+    QPushButton *cmdPrintReport = nullptr;
+    QPushButton *cmdViewAnswers = nullptr;
+    QPushButton *cmdScoreReport = nullptr;
+    QPushButton *cmdPause = nullptr;
+    QPushButton *cmdEndExam = nullptr;
+    QTimer *tmTimeLimit = nullptr;
+    RichTextView *IntroView = nullptr;
+    RichTextView *OverviewView = nullptr;
+    TItemReview *ReviewGrid = nullptr;
+    // Where the score report of a finished exam is shown; the finish handler fills it.
+    QWidget *ScoreReport = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormCreate();
+    QFrame *createBar(const QString &name, int height);
+    QPushButton *createButton(QWidget *bar, const QString &name, const QString &caption, int left, int width,
+                              void (TExamForm::*handler)());
+    void placeButtons();
+    void fitWorkArea();
+    // Runs a command; what it throws is shown in an error box over this window.
+    void runGuarded(const std::function<void()> &work);
+    void FormClose();
+    void discardExam();
+
+    TRVStyle rvsMain;
+    BuiltInTextSizes m_savedTextSizes{};
+    ExamRunState m_run;
+    std::unique_ptr<TManagerFrameCollection> m_frames;
+    std::unique_ptr<TOXAReader> m_reader;
+    TManagerOptions m_managerOptions;
+    QString m_examPath;
+    quint8 m_fileKind = 0;
+    QByteArray m_rawBlock;
+    int m_shownRowCount = -1;
+    FinishHandler m_onFinished;
+    std::function<void()> m_onClosed;
+    std::function<QDateTime()> m_now;
+};
