@@ -1,0 +1,414 @@
+#include "DropAndConnectState.h"
+
+#include <OXAStream.h>
+#include <OXAUtils.h>
+
+#include <QBuffer>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+bool positionAllowed(QPoint point)
+{
+    return qAbs(point.x()) <= DropAndConnectState::MaxPosition && qAbs(point.y()) <= DropAndConnectState::MaxPosition;
+}
+
+QPoint readPoint(QIODevice &stream)
+{
+    const qint32 left = ReadInteger(stream);
+    return {left, ReadInteger(stream)};
+}
+
+// The object a connection runs from, by its direction flag.
+int sourceOf(int first, int second, bool forward)
+{
+    return forward ? first : second;
+}
+
+} // namespace
+
+DropAndConnectState::DropAndConnectState(LabelMeasure measure) : m_measure(std::move(measure))
+{
+}
+
+void DropAndConnectState::Start(const DropAndConnectQuestionFields &question)
+{
+    Clear();
+    m_question = question;
+    SetObjectSize(question.ObjectWidth, question.ObjectHeight);
+    if (question.QuestionData.isEmpty())
+        return;
+    const ConnectQuestion items = ReadConnectQuestion(question.QuestionData, {}, {});
+    m_connectors = items.Connectors;
+    for (qsizetype i = 0; i < items.Objects.size(); ++i) {
+        const QPoint place = ConnectGeometry::GridPlace(int(i), m_objectSize.width(), m_objectSize.height());
+        m_objects.append({items.Objects[i].Caption, place});
+    }
+}
+
+void DropAndConnectState::Clear()
+{
+    m_question = DropAndConnectQuestionFields();
+    m_objectSize = QSize(90, 70);
+    m_objects.clear();
+    m_connectors.clear();
+    m_connections.clear();
+    m_firstSelected = -1;
+    m_secondSelected = -1;
+    m_selectedConnection = -1;
+    m_answered = false;
+}
+
+void DropAndConnectState::SetObjectSize(int width, int height)
+{
+    const QSize size(std::clamp(width, 1, MaxObjectSide), std::clamp(height, 1, MaxObjectSide));
+    if (size == m_objectSize)
+        return;
+    for (qsizetype i = 0; i < m_objects.size(); ++i) {
+        if (m_objects[i].Position == ConnectGeometry::GridPlace(int(i), m_objectSize.width(), m_objectSize.height()))
+            m_objects[i].Position = ConnectGeometry::GridPlace(int(i), size.width(), size.height());
+    }
+    m_objectSize = size;
+    for (size_t i = 0; i < m_connections.size(); ++i)
+        layOut(int(i));
+}
+
+QRect DropAndConnectState::ObjectRect(int index) const
+{
+    return validObject(index) ? QRect(m_objects[index].Position, m_objectSize) : QRect();
+}
+
+QList<int> DropAndConnectState::ConnectionsOf(int object) const
+{
+    QList<int> found;
+    for (size_t i = 0; i < m_connections.size(); ++i) {
+        if (m_connections[i].First == object || m_connections[i].Second == object)
+            found.append(int(i));
+    }
+    return found;
+}
+
+void DropAndConnectState::PressObject(int index, bool shift)
+{
+    if (!validObject(index))
+        return;
+    if (shift) {
+        if (m_firstSelected >= 0 && m_secondSelected < 0 && index != m_firstSelected)
+            m_secondSelected = index;
+        else if (m_firstSelected < 0 && m_secondSelected < 0)
+            m_firstSelected = index;
+        return;
+    }
+    if (index == m_firstSelected) {
+        m_secondSelected = -1;
+    } else if (index == m_secondSelected) {
+        m_firstSelected = index;
+        m_secondSelected = -1;
+    } else {
+        m_firstSelected = index;
+        m_secondSelected = -1;
+    }
+}
+
+DropAndConnectState::ChooseResult DropAndConnectState::ChooseConnector(int connector)
+{
+    if (m_isLocked)
+        return ChooseResult::Refused;
+    if (m_firstSelected < 0 || m_secondSelected < 0)
+        return ChooseResult::NeedsTwoObjects;
+    return AddConnection(m_firstSelected, m_secondSelected, true, QPoint(), 1, connector) ? ChooseResult::Added
+                                                                                         : ChooseResult::Refused;
+}
+
+bool DropAndConnectState::AddConnection(int first, int second, bool atMidpoint, QPoint labelPosition,
+                                        quint8 direction, int connector)
+{
+    if (!addConnection(first, second, atMidpoint, labelPosition, direction, connector))
+        return false;
+    m_answered = true;
+    return true;
+}
+
+bool DropAndConnectState::addConnection(int first, int second, bool atMidpoint, QPoint labelPosition,
+                                        quint8 direction, int connector)
+{
+    if (!validObject(first) || !validObject(second) || first == second || connector < 0
+        || connector >= m_connectors.size())
+        return false;
+    if (m_firstSelected == first || m_firstSelected == second)
+        m_firstSelected = -1;
+    if (m_secondSelected == first || m_secondSelected == second)
+        m_secondSelected = -1;
+    ConnectionRecord record;
+    record.First = first;
+    record.Second = second;
+    record.Connector = connector;
+    record.Direction = direction != 0 ? 1 : 0;
+    const Connector &kind = m_connectors[connector];
+    record.LabelText = kind.Kind == quint8(ConnectorKind::Directed) ? u">> "_s + kind.Name + u" >>"_s : kind.Name;
+    record.Label = atMidpoint ? ConnectGeometry::MidpointLabelPosition(ObjectRect(first), ObjectRect(second),
+                                                                       m_measure(record.LabelText, false))
+                              : labelPosition;
+    m_connections.push_back(record);
+    layOut(int(m_connections.size()) - 1);
+    return true;
+}
+
+QString DropAndConnectState::labelTextOf(const ConnectionRecord &record) const
+{
+    const Connector &connector = m_connectors[record.Connector];
+    return ConnectGeometry::LabelText(connector.Name, connector.Kind, record.Side, record.Direction != 0);
+}
+
+void DropAndConnectState::layOut(int index)
+{
+    ConnectionRecord &record = m_connections[size_t(index)];
+    record.LabelText = labelTextOf(record);
+    const ConnectGeometry::Route route = RouteOf(index);
+    record.Side = quint8(route.side);
+    record.LabelText = labelTextOf(record);
+}
+
+QRect DropAndConnectState::LabelRect(int index) const
+{
+    if (index < 0 || index >= int(m_connections.size()))
+        return {};
+    const ConnectionRecord &record = m_connections[size_t(index)];
+    const QSize normal = m_measure(record.LabelText, false);
+    if (index != m_selectedConnection)
+        return QRect(record.Label, normal);
+    const QSize bold = m_measure(record.LabelText, true);
+    return QRect(QPoint(record.Label.x() - (bold.width() - normal.width()) / 2, record.Label.y()), bold);
+}
+
+ConnectGeometry::Route DropAndConnectState::RouteOf(int index) const
+{
+    const ConnectionRecord &record = m_connections[size_t(index)];
+    return ConnectGeometry::RouteConnection(ObjectRect(record.First), ObjectRect(record.Second), LabelRect(index));
+}
+
+void DropAndConnectState::SelectConnection(int index)
+{
+    if (m_isLocked || index < -1 || index >= int(m_connections.size()) || index == m_selectedConnection)
+        return;
+    const int previous = m_selectedConnection;
+    m_selectedConnection = index;
+    if (previous >= 0)
+        layOut(previous);
+    if (index >= 0)
+        layOut(index);
+}
+
+bool DropAndConnectState::CanReverse() const
+{
+    if (m_selectedConnection < 0)
+        return false;
+    return ConnectGeometry::IsDirectional(m_connectors[m_connections[size_t(m_selectedConnection)].Connector].Kind);
+}
+
+bool DropAndConnectState::ReverseDirection()
+{
+    if (m_isLocked || !CanReverse())
+        return false;
+    ConnectionRecord &record = m_connections[size_t(m_selectedConnection)];
+    record.Direction = record.Direction != 0 ? 0 : 1;
+    layOut(m_selectedConnection);
+    m_answered = true;
+    return true;
+}
+
+bool DropAndConnectState::DeleteConnection()
+{
+    if (m_isLocked || m_selectedConnection < 0)
+        return false;
+    m_connections.erase(m_connections.begin() + m_selectedConnection);
+    m_selectedConnection = -1;
+    m_answered = true;
+    return true;
+}
+
+bool DropAndConnectState::MoveObject(int index, QPoint position)
+{
+    if (m_isLocked || !validObject(index) || !positionAllowed(position))
+        return false;
+    m_objects[index].Position = position;
+    for (int connection : ConnectionsOf(index))
+        layOut(connection);
+    m_answered = true;
+    return true;
+}
+
+bool DropAndConnectState::MoveLabel(int index, QPoint position)
+{
+    if (m_isLocked || index < 0 || index >= int(m_connections.size()) || !positionAllowed(position))
+        return false;
+    const QRect shown = LabelRect(index);
+    ConnectionRecord &record = m_connections[size_t(index)];
+    record.Label += position - shown.topLeft();
+    layOut(index);
+    m_answered = true;
+    return true;
+}
+
+void DropAndConnectState::Reset()
+{
+    for (qsizetype i = 0; i < m_objects.size(); ++i)
+        m_objects[i].Position = ConnectGeometry::GridPlace(int(i), m_objectSize.width(), m_objectSize.height());
+    m_firstSelected = -1;
+    m_secondSelected = -1;
+    m_selectedConnection = -1;
+    while (!m_connections.empty())
+        m_connections.pop_back();
+    m_answered = false;
+}
+
+bool DropAndConnectState::LoadResponse(const QByteArray &response)
+{
+    Reset();
+    if (response.isEmpty())
+        return true;
+    bool isApplied = false;
+    try {
+        isApplied = applyResponse(response);
+    } catch (...) {
+        Reset();
+        throw;
+    }
+    if (!isApplied)
+        Reset();
+    return isApplied;
+}
+
+bool DropAndConnectState::applyResponse(const QByteArray &response)
+{
+    QBuffer stream;
+    stream.setData(response);
+    stream.open(QIODevice::ReadOnly);
+    requireBytesLeft(stream, qint64(m_objects.size()) * 8);
+    QList<QPoint> positions;
+    for (qsizetype i = 0; i < m_objects.size(); ++i)
+        positions.append(readPoint(stream));
+    const qint32 count = ReadInteger(stream);
+    if (count > 0)
+        requireBytesLeft(stream, qint64(count) * 21);
+    std::vector<ConnectionRecord> connections;
+    for (qint32 i = 0; i < count; ++i) {
+        ConnectionRecord record;
+        record.First = ReadInteger(stream);
+        record.Second = ReadInteger(stream);
+        record.Connector = ReadInteger(stream);
+        record.Direction = ReadBoolean(stream) ? 1 : 0;
+        record.Label = readPoint(stream);
+        connections.push_back(record);
+    }
+    const qint32 first = ReadInteger(stream);
+    const qint32 second = ReadInteger(stream);
+    const qint32 selected = ReadInteger(stream);
+    const bool answered = !stream.atEnd() && ReadBoolean(stream);
+
+    if (!std::all_of(positions.begin(), positions.end(), positionAllowed))
+        return false;
+    const auto selectionValid = [this](qint32 index) { return index == -1 || validObject(index); };
+    if (!selectionValid(first) || !selectionValid(second) || (first >= 0 && first == second)
+        || selected < -1 || selected >= std::max(count, 0))
+        return false;
+    for (qsizetype i = 0; i < positions.size(); ++i)
+        m_objects[i].Position = positions[i];
+    for (const ConnectionRecord &record : connections) {
+        if (!positionAllowed(record.Label)
+            || !addConnection(record.First, record.Second, false, record.Label, record.Direction, record.Connector))
+            return false;
+    }
+    m_firstSelected = first;
+    m_secondSelected = second;
+    m_selectedConnection = selected;
+    if (selected >= 0)
+        layOut(selected);
+    m_answered = answered;
+    return true;
+}
+
+QByteArray DropAndConnectState::SaveResponse() const
+{
+    QBuffer stream;
+    stream.open(QIODevice::WriteOnly);
+    for (const ObjectBox &object : m_objects) {
+        WriteInteger(stream, object.Position.x());
+        WriteInteger(stream, object.Position.y());
+    }
+    WriteInteger(stream, qint32(m_connections.size()));
+    for (const ConnectionRecord &record : m_connections) {
+        WriteInteger(stream, record.First);
+        WriteInteger(stream, record.Second);
+        WriteInteger(stream, record.Connector);
+        WriteBoolean(stream, record.Direction != 0);
+        WriteInteger(stream, record.Label.x());
+        WriteInteger(stream, record.Label.y());
+    }
+    WriteInteger(stream, m_firstSelected);
+    WriteInteger(stream, m_secondSelected);
+    WriteInteger(stream, m_selectedConnection);
+    WriteBoolean(stream, m_answered);
+    return stream.data();
+}
+
+qint32 DropAndConnectState::EarnedPoints() const
+{
+    const qint32 points = std::max(0, m_question.Points);
+    if (m_question.QuestionData.isEmpty())
+        return points;
+    const ConnectQuestion correct =
+        ReadConnectQuestion(m_question.QuestionData, m_question.AnswerData, m_question.Layout);
+    const qsizetype n = correct.Connections.size();
+    if (n == 0)
+        return points;
+
+    const auto matches = [this, &correct](const ConnectionRecord &made, const Connection &right) {
+        const bool samePair = (made.First == right.FirstObject && made.Second == right.SecondObject)
+            || (made.First == right.SecondObject && made.Second == right.FirstObject);
+        if (!samePair)
+            return false;
+        if (!ConnectGeometry::IsDirectional(m_connectors[made.Connector].Kind))
+            return true;
+        return sourceOf(made.First, made.Second, made.Direction != 0)
+            == sourceOf(right.FirstObject, right.SecondObject, right.Forward);
+    };
+    // The most candidate connections that can each take a correct connection of their own
+    // (augmenting paths over the small bipartite graph).
+    std::vector<int> matchOfCorrect(size_t(n), -1);
+    std::function<bool(size_t, std::vector<bool> &)> tryMatch = [&](size_t made, std::vector<bool> &seen) {
+        for (size_t k = 0; k < size_t(n); ++k) {
+            if (seen[k] || !matches(m_connections[made], correct.Connections[qsizetype(k)]))
+                continue;
+            seen[k] = true;
+            if (matchOfCorrect[k] < 0 || tryMatch(size_t(matchOfCorrect[k]), seen)) {
+                matchOfCorrect[k] = int(made);
+                return true;
+            }
+        }
+        return false;
+    };
+    qint64 matched = 0;
+    for (size_t made = 0; made < m_connections.size(); ++made) {
+        std::vector<bool> seen(size_t(n), false);
+        if (tryMatch(made, seen))
+            ++matched;
+    }
+    const qint64 sum = 4 * matched - 4 * (qint64(m_connections.size()) - matched);
+    const qint64 earned = RoundHalfEven(std::max<qint64>(0, sum) * points, 4 * qint64(n));
+    return qint32(std::clamp<qint64>(earned, 0, points));
+}
+
+QString DropAndConnectState::ResponseSummary() const
+{
+    return m_answered ? u"Drop and Connect"_s : QString();
+}
+
+QString DropAndConnectState::ResponseText() const
+{
+    const QString text = u"[%1]"_s.arg(ResponseSummary());
+    return text == u"[]"_s ? u"[None]"_s : text;
+}

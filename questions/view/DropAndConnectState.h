@@ -1,0 +1,143 @@
+#pragma once
+
+#include <ConnectGeometry.h>
+#include <QuestionLayouts.h>
+
+#include <QByteArray>
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+// What the drop-and-connect frame takes from its question: copied, so the frame keeps no
+// reference to a question it does not own.
+struct DropAndConnectQuestionFields
+{
+    QString ConnectorsTitle;
+    qint32 ObjectWidth = 90;
+    qint32 ObjectHeight = 70;
+    qint32 Points = 0;
+    QByteArray QuestionData;  // ConnectQuestionItems
+    QByteArray AnswerData;    // ConnectAnswer
+    QByteArray Layout;        // ConnectObjectLayout
+};
+
+// The answering state of one drop-and-connect question: the object boxes with their
+// positions in the drag area's content (not in the scrolled viewport), the connectors, the
+// candidate's connections with their label positions, the selections, the response stream
+// and the scoring rule. The geometry (anchors, routing, label texts) is ConnectGeometry's;
+// label sizes come from the measuring function the frame hands in (its label font).
+class DropAndConnectState
+{
+public:
+    // The size of a label showing text, in the normal or the bold font.
+    using LabelMeasure = std::function<QSize(const QString &text, bool bold)>;
+
+    struct ObjectBox
+    {
+        QString Caption;
+        QPoint Position;
+    };
+    struct ConnectionRecord
+    {
+        qint32 First = 0;
+        qint32 Second = 0;
+        qint32 Connector = 0;
+        quint8 Direction = 1;  // 1: from the first object to the second
+        quint8 Side = 0;       // 1: the first object lies to the right of the label
+        QPoint Label;          // the label's position while it is not selected
+        QString LabelText;
+    };
+    enum class ChooseResult { Added, NeedsTwoObjects, Refused };
+
+    // Boxes larger than this are not made: the sizes come from the file.
+    static constexpr qint32 MaxObjectSide = 2000;
+    // Positions further out than this in a response refuse it.
+    static constexpr qint32 MaxPosition = 1000000;
+
+    explicit DropAndConnectState(LabelMeasure measure);
+    DropAndConnectState(const DropAndConnectState &) = delete;
+    DropAndConnectState &operator=(const DropAndConnectState &) = delete;
+
+    // Reads the connectors and objects; every box stands on its grid place. throws EReadError
+    void Start(const DropAndConnectQuestionFields &question);
+    void Clear();
+
+    const DropAndConnectQuestionFields &Question() const { return m_question; }
+    QSize ObjectSize() const { return m_objectSize; }
+    // A size change moves the boxes that stand on their grid place to their new grid place.
+    void SetObjectSize(int width, int height);
+    const QList<ObjectBox> &Objects() const { return m_objects; }
+    QRect ObjectRect(int index) const;
+    const QList<Connector> &Connectors() const { return m_connectors; }
+    const std::vector<ConnectionRecord> &Connections() const { return m_connections; }
+    QList<int> ConnectionsOf(int object) const;
+
+    int FirstSelected() const { return m_firstSelected; }
+    int SecondSelected() const { return m_secondSelected; }
+    bool IsObjectSelected(int index) const { return index == m_firstSelected || index == m_secondSelected; }
+    int SelectedConnection() const { return m_selectedConnection; }
+    bool Answered() const { return m_answered; }
+    // While the answer shows the candidate changes nothing.
+    void SetLocked(bool value) { m_isLocked = value; }
+    bool IsLocked() const { return m_isLocked; }
+
+    // A mouse press on a box, with or without Shift.
+    void PressObject(int index, bool shift);
+    // A connector chosen in the connectors window: joins the two selected objects.
+    ChooseResult ChooseConnector(int connector);
+    // Refused (false) for an index outside the lists and for an object joined to itself.
+    bool AddConnection(int first, int second, bool atMidpoint, QPoint labelPosition, quint8 direction,
+                       int connector);
+    // Selects a connection's label (-1: none); nothing while locked.
+    void SelectConnection(int index);
+    bool CanReverse() const;
+    bool ReverseDirection();
+    bool DeleteConnection();
+    bool MoveObject(int index, QPoint position);
+    // position: where the label now stands as shown (bold while selected).
+    bool MoveLabel(int index, QPoint position);
+
+    // The label's box as shown: bold and kept centred while selected.
+    QRect LabelRect(int index) const;
+    ConnectGeometry::Route RouteOf(int index) const;
+
+    // Every box back to its grid place, no selection, no connection, unanswered.
+    void Reset();
+    // Resets, then restores a response from its start. A response naming an object or
+    // connector the question does not have, joining an object to itself, or placing
+    // anything past MaxPosition is refused as a whole: the state stays reset and false is
+    // returned. throws EReadError for a response shorter than its counts
+    bool LoadResponse(const QByteArray &response);
+    QByteArray SaveResponse() const;
+
+    // Each correct connection is matched by one candidate connection at most; every
+    // candidate connection left unmatched costs as much as a match earns.
+    qint32 EarnedPoints() const;
+    QString ResponseSummary() const;
+    QString ResponseText() const;
+
+private:
+    bool addConnection(int first, int second, bool atMidpoint, QPoint labelPosition, quint8 direction,
+                       int connector);
+    void layOut(int index);
+    QString labelTextOf(const ConnectionRecord &record) const;
+    bool applyResponse(const QByteArray &response);
+    bool validObject(int index) const { return index >= 0 && index < m_objects.size(); }
+
+    LabelMeasure m_measure;
+    DropAndConnectQuestionFields m_question;
+    QSize m_objectSize{90, 70};
+    QList<ObjectBox> m_objects;
+    QList<Connector> m_connectors;
+    std::vector<ConnectionRecord> m_connections;
+    int m_firstSelected = -1;
+    int m_secondSelected = -1;
+    int m_selectedConnection = -1;
+    bool m_answered = false;
+    bool m_isLocked = false;
+};
