@@ -1,0 +1,374 @@
+#include <NumberBox.h>
+#include <StartExamFormUnit.h>
+#include <UpDown.h>
+
+#include "../core/ReaderFixtures.h"
+
+#include <MessageService.h>
+#include <OXAReader.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace ReaderFixtures;
+
+namespace {
+
+// A shown, active Exam Mode dialog of a standard file whose boxes are answered by a recorder.
+class StartExamFormTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { options.LastCandidateName = u"Jo Last"_s; }
+
+    TStartExamForm &standardForm(int total = 40, int timeLimit = 120)
+    {
+        form = std::make_unique<TStartExamForm>(options, nullptr);
+        form->SetExamKind(0);
+        form->SetTimeLimit(timeLimit);
+        form->SetQuestionCount(total);
+        form->AddExam(0, timeLimit);
+        form->AddExam(2, timeLimit);
+        form->AddSection(u"Routing"_s);
+        form->AddSection(u"Switching"_s);
+        form->AddSection(u"(none)"_s);
+        form->SetHasNoneRow(true);
+        return *form;
+    }
+
+    void show()
+    {
+        form->show();
+        QApplication::setActiveWindow(form.get());
+    }
+
+    template <typename T>
+    T *child(const QString &name) const
+    {
+        T *widget = form->findChild<T *>(name);
+        EXPECT_NE(widget, nullptr) << name.toStdString();
+        return widget;
+    }
+
+    // Types into the edit as the user does, then moves the focus to the candidate name.
+    void typeAndLeave(const QString &editName, const QString &text)
+    {
+        auto *edit = child<QLineEdit>(editName);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        child<QLineEdit>(u"txtCandidateName"_s)->setFocus();
+        QCoreApplication::processEvents();
+    }
+
+    QStringList texts() const
+    {
+        QStringList result;
+        for (const auto &request : service.requests())
+            result.append(request.text);
+        return result;
+    }
+
+    TManagerOptions options;
+    RecordingMessageService service;
+    ScopedMessageService scope{service};
+    std::unique_ptr<TStartExamForm> form;
+};
+
+} // namespace
+
+TEST_F(StartExamFormTest, TimeLimitBelowRangeIsRefusedOnExitAndOnOk)
+{
+    standardForm();
+    show();
+    typeAndLeave(u"txtTimeLimit"_s, u"3"_s);
+    EXPECT_EQ(texts(), QStringList{u"Please enter an integer value from 5 to 1200."_s});
+    EXPECT_TRUE(child<QLineEdit>(u"txtTimeLimit"_s)->hasFocus());
+    EXPECT_EQ(child<UpDown>(u"udTimeLimit"_s)->Position(), 120);
+
+    form->accept();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(child<QLineEdit>(u"txtTimeLimit"_s)->text(), u"3"_s);
+
+    typeAndLeave(u"txtTimeLimit"_s, u"0090"_s);
+    EXPECT_EQ(child<QLineEdit>(u"txtTimeLimit"_s)->text(), u"90"_s);
+    service.clear();
+    form->accept();
+    EXPECT_TRUE(texts().isEmpty());
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(form->Options().TimeLimit, 90);
+    EXPECT_TRUE(form->Options().TimerOn);
+}
+
+TEST_F(StartExamFormTest, QuestionCountStartsAtTheTotalAndRefusesMore)
+{
+    standardForm(40);
+    show();
+    EXPECT_EQ(child<QLineEdit>(u"txtQuestionCount"_s)->text(), u"40"_s);
+    EXPECT_FALSE(child<QLineEdit>(u"txtQuestionCount"_s)->isEnabled());
+    child<QRadioButton>(u"optQuestionsCount"_s)->click();
+    ASSERT_TRUE(child<QLineEdit>(u"txtQuestionCount"_s)->isEnabled());
+
+    typeAndLeave(u"txtQuestionCount"_s, u"41"_s);
+    EXPECT_EQ(texts(), QStringList{u"Please enter an integer value from 1 to 40."_s});
+    form->accept();
+    EXPECT_TRUE(form->isVisible());
+
+    // Escape shows the count's own position again: typing "999" moved it only while the text
+    // was the valid "9".
+    auto *count = child<QLineEdit>(u"txtQuestionCount"_s);
+    count->setFocus();
+    count->selectAll();
+    QTest::keyClicks(count, u"999"_s);
+    EXPECT_EQ(child<UpDown>(u"udQuestionCount"_s)->Position(), 9);
+    QTest::keyClick(count, Qt::Key_Escape);
+    EXPECT_EQ(count->text(), u"9"_s);
+    EXPECT_EQ(count->selectedText(), u"9"_s);
+    EXPECT_TRUE(form->isVisible());
+
+    // Only digits reach the edit.
+    count->selectAll();
+    QTest::keyClicks(count, u"1x2-"_s);
+    EXPECT_EQ(count->text(), u"12"_s);
+    EXPECT_EQ(child<UpDown>(u"udQuestionCount"_s)->Position(), 12);
+    service.clear();
+    form->accept();
+    EXPECT_TRUE(texts().isEmpty());
+    EXPECT_EQ(form->Options().Mode, 2);
+    EXPECT_EQ(form->Options().QuestionCount, 12);
+}
+
+TEST_F(StartExamFormTest, UpDownStaysInsideTheValidRange)
+{
+    standardForm(40, 5);
+    show();
+    auto *limit = child<UpDown>(u"udTimeLimit"_s);
+    limit->Step(-1);   // 4 is the up-down's minimum, not a valid value
+    EXPECT_EQ(limit->Position(), 5);
+    EXPECT_EQ(child<QLineEdit>(u"txtTimeLimit"_s)->text(), u"5"_s);
+    limit->Step(1);
+    EXPECT_EQ(limit->Position(), 6);
+    EXPECT_EQ(child<QLineEdit>(u"txtTimeLimit"_s)->text(), u"6"_s);
+    EXPECT_TRUE(child<QLineEdit>(u"txtTimeLimit"_s)->hasFocus());
+    EXPECT_TRUE(texts().isEmpty());
+}
+
+TEST_F(StartExamFormTest, SectionsModeChecksRowsAndAsksTheExamWindow)
+{
+    standardForm();
+    QList<bool> asked;
+    bool askedNone = false;
+    bool answer = true;
+    form->SetSelectedSectionsHaveQuestions([&](const QList<bool> &sections, bool includeNoSection) {
+        asked = sections;
+        askedNone = includeNoSection;
+        return answer;
+    });
+    show();
+    child<QRadioButton>(u"optSelectedSections"_s)->click();
+    EXPECT_FALSE(child<QComboBox>(u"cmbSelectedExam"_s)->isEnabled());
+    EXPECT_TRUE(child<QListWidget>(u"lvSectionList"_s)->isEnabled());
+
+    form->accept();
+    EXPECT_EQ(texts(), QStringList{u"Please select at least one section."_s});
+    EXPECT_TRUE(form->isVisible());
+
+    auto *list = child<QListWidget>(u"lvSectionList"_s);
+    list->item(2)->setCheckState(Qt::Checked);   // only "(none)"
+    answer = false;
+    service.clear();
+    form->accept();
+    ASSERT_EQ(service.requests().size(), 1);
+    EXPECT_EQ(service.requests().first().text, u"The selected sections contain no questions."_s);
+    EXPECT_EQ(service.requests().first().caption, u"Exam Mode"_s);
+    EXPECT_EQ(asked, (QList<bool>{false, false}));
+    EXPECT_TRUE(askedNone);
+
+    answer = true;
+    form->accept();
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(form->Options().Mode, 1);
+    EXPECT_EQ(form->Options().Sections, (QList<bool>{false, false}));
+    EXPECT_TRUE(form->Options().IncludeNoSection);
+}
+
+TEST_F(StartExamFormTest, SelectAllChecksEveryRowAndSelectionComesBack)
+{
+    standardForm();
+    show();
+    auto *list = child<QListWidget>(u"lvSectionList"_s);
+    child<QRadioButton>(u"optSelectedSections"_s)->click();
+    list->setCurrentRow(1);
+    child<QPushButton>(u"cmdSelectAll"_s)->click();
+    for (int row = 0; row < list->count(); ++row)
+        EXPECT_EQ(list->item(row)->checkState(), Qt::Checked);
+    child<QRadioButton>(u"optSelectedExam"_s)->click();
+    EXPECT_EQ(list->currentRow(), -1);
+    EXPECT_FALSE(list->isEnabled());
+    child<QRadioButton>(u"optSelectedSections"_s)->click();
+    EXPECT_EQ(list->currentRow(), 1);
+    child<QPushButton>(u"cmdDeselectAll"_s)->click();
+    for (int row = 0; row < list->count(); ++row)
+        EXPECT_EQ(list->item(row)->checkState(), Qt::Unchecked);
+}
+
+TEST_F(StartExamFormTest, NameIsRememberedOnlyInTheExamMode)
+{
+    QStringList stored;
+    for (const int mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        standardForm();
+        form->SetLastCandidateNameStore([&stored](const QString &name) { stored.append(name); });
+        form->SetSelectedSectionsHaveQuestions([](const QList<bool> &, bool) { return true; });
+        show();
+        EXPECT_EQ(child<QLineEdit>(u"txtCandidateName"_s)->text(), u"Jo Last"_s);
+        child<QLineEdit>(u"txtCandidateName"_s)->setText(u"  Ann  "_s);
+        if (mode == 1) {
+            child<QRadioButton>(u"optSelectedSections"_s)->click();
+            child<QListWidget>(u"lvSectionList"_s)->item(0)->setCheckState(Qt::Checked);
+        } else if (mode == 2) {
+            child<QRadioButton>(u"optQuestionsCount"_s)->click();
+        }
+        form->accept();
+        EXPECT_EQ(form->result(), QDialog::Accepted);
+        EXPECT_EQ(form->Options().CandidateName, u"Ann"_s);
+    }
+    EXPECT_EQ(stored, QStringList{u"Ann"_s});
+
+    options.ResetCandidateName = true;
+    options.DefaultCandidateName = u"Please enter your name here"_s;
+    standardForm();
+    form->SetLastCandidateNameStore([&stored](const QString &name) { stored.append(name); });
+    show();
+    EXPECT_EQ(child<QLineEdit>(u"txtCandidateName"_s)->text(), u"Please enter your name here"_s);
+    form->accept();
+    EXPECT_EQ(stored.size(), 1);
+}
+
+TEST_F(StartExamFormTest, DisabledTimerChangeKeepsTheFilledValues)
+{
+    options.DisableTimerChange = true;
+    standardForm(40, 90);
+    show();
+    EXPECT_FALSE(child<QCheckBox>(u"chkTimerOn"_s)->isEnabled());
+    EXPECT_FALSE(child<QLineEdit>(u"txtTimeLimit"_s)->isEnabled());
+    child<QCheckBox>(u"chkTimerOn"_s)->click();
+    form->accept();
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_TRUE(form->Options().TimerOn);
+    EXPECT_EQ(form->Options().TimeLimit, 90);
+    EXPECT_TRUE(texts().isEmpty());
+}
+
+TEST_F(StartExamFormTest, TimerSwitchEnablesTheLimit)
+{
+    standardForm();
+    show();
+    child<QCheckBox>(u"chkTimerOn"_s)->click();
+    EXPECT_FALSE(child<QLineEdit>(u"txtTimeLimit"_s)->isEnabled());
+    EXPECT_FALSE(child<QLabel>(u"stTimeLimit"_s)->isEnabled());
+    child<QCheckBox>(u"chkTimerOn"_s)->click();
+    EXPECT_TRUE(child<QLineEdit>(u"txtTimeLimit"_s)->isEnabled());
+}
+
+TEST_F(StartExamFormTest, CaseStudyFileOffersOnlyTheExamChoice)
+{
+    form = std::make_unique<TStartExamForm>(options, nullptr);
+    form->SetExamKind(1);
+    form->SetTimeLimit(120);
+    form->AddExam(0, 50);
+    form->AddExam(1, 30);
+    show();
+    EXPECT_EQ(form->windowTitle(), u"Exam Mode for Case Study Based Exam"_s);
+    EXPECT_FALSE(child<QRadioButton>(u"optSelectedSections"_s)->isEnabled());
+    EXPECT_FALSE(child<QRadioButton>(u"optQuestionsCount"_s)->isEnabled());
+    EXPECT_FALSE(child<QLineEdit>(u"txtTimeLimit"_s)->isVisible());
+    EXPECT_EQ(child<QLineEdit>(u"txtQuestionCount"_s)->text(), QString());
+    EXPECT_EQ(child<QLabel>(u"stTimeLimit"_s)->text(), u"Time &limit (minutes): 50"_s);
+    auto *exams = child<QComboBox>(u"cmbSelectedExam"_s);
+    exams->setCurrentIndex(1);
+    form->cmbSelectedExamChange();
+    EXPECT_EQ(child<QLabel>(u"stTimeLimit"_s)->text(), u"Time &limit (minutes): 30"_s);
+    form->accept();
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(form->Options().ExamIndex, 1);
+    EXPECT_EQ(form->Options().Mode, 0);
+}
+
+TEST_F(StartExamFormTest, FileWithoutSectionsShowsTheGroupRow)
+{
+    form = std::make_unique<TStartExamForm>(options, nullptr);
+    form->SetExamKind(0);
+    form->SetTimeLimit(60);
+    form->SetQuestionCount(3);
+    form->AddExam(0, 60);
+    show();
+    EXPECT_EQ(form->windowTitle(), u"Exam Mode for Standard Exam"_s);
+    auto *list = child<QListWidget>(u"lvSectionList"_s);
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), u"There are no sections in the exam."_s);
+    EXPECT_FALSE(list->item(0)->flags() & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(child<QRadioButton>(u"optSelectedSections"_s)->isEnabled());
+    form->accept();
+    EXPECT_TRUE(form->Options().Sections.isEmpty());
+}
+
+TEST_F(StartExamFormTest, FilledFromTheFileSkipsEmptyExamsAndSections)
+{
+    FileOptions file;
+    file.sections = {{1, "Routing"}, {2, "Switching"}, {3, "Unused"}};
+    TExamCollection exams;
+    auto a = std::make_unique<TExam>(0);
+    a->AddQuestion(question(0, 1));
+    a->AddQuestion(question(1, 2));
+    a->AddQuestion(question(8, -1));
+    exams.Add(std::move(a));
+    exams.Add(std::make_unique<TExam>(0));
+    auto c = std::make_unique<TExam>(0);
+    for (int i = 0; i < 5; ++i)
+        c->AddQuestion(question(0, 2));
+    exams.Add(std::move(c));
+    QByteArray bytes = withExams(file, exams);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    std::unique_ptr<TOXAReader> reader = TOXAReader::CreateFromStream(buffer);
+    reader->ReadHeader();
+    reader->readProperties();
+    reader->SkipRawBlock();
+    reader->SkipStyles();
+    reader->SkipDescription();
+    const QList<ReaderSection> fileSections = reader->readSections();
+    reader->BuildIndex();
+    reader->ReadTrailer();
+    const std::vector<ExamSection> sections = SectionsWithQuestions(*reader, fileSections);
+
+    form = std::make_unique<TStartExamForm>(options, nullptr);
+    ASSERT_TRUE(FillStartExamForm(*form, *reader, sections, 90));
+    show();
+    auto *list = child<QComboBox>(u"cmbSelectedExam"_s);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->itemText(0), u"Exam A"_s);
+    EXPECT_EQ(list->itemText(1), u"Exam C"_s);
+    auto *rows = child<QListWidget>(u"lvSectionList"_s);
+    ASSERT_EQ(rows->count(), 3);
+    EXPECT_EQ(rows->item(0)->text(), u"Routing"_s);
+    EXPECT_EQ(rows->item(1)->text(), u"Switching"_s);
+    EXPECT_EQ(rows->item(2)->text(), u"(none)"_s);
+    EXPECT_EQ(child<QLineEdit>(u"txtQuestionCount"_s)->text(), u"8"_s);
+    EXPECT_EQ(child<QLineEdit>(u"txtTimeLimit"_s)->text(), u"90"_s);
+
+    list->setCurrentIndex(1);
+    form->accept();
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(form->Options().ExamIndex, 2);
+    EXPECT_EQ(form->Options().Sections.size(), 2);
+}
