@@ -1,0 +1,390 @@
+#include "../core/ReaderFixtures.h"
+
+#include <ExamFormUnit.h>
+#include <FillInTheBlankViewFrameUnit.h>
+#include <FrameCollection.h>
+#include <ItemReview.h>
+#include <MessageService.h>
+#include <OXAExceptions.h>
+#include <OXAQuestions.h>
+#include <OXAReader.h>
+#include <QuestionLayouts.h>
+#include <RVDocument.h>
+#include <RVFCodec.h>
+#include <RichTextView.h>
+#include <TextQuestionViewFrameUnit.h>
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace ReaderFixtures;
+
+namespace {
+
+QByteArray richText(const QString &text)
+{
+    RVDocument document;
+    document.items.append(RVItem::makeText(0, 0, text, false));
+    return writeRVFDocument(document);
+}
+
+std::unique_ptr<TQuestion> choiceQuestion(quint8 kind, const char *correct, qint32 complexity)
+{
+    auto question = std::make_unique<TMultipleChoiceQuestion>(kind);
+    question->SetNumberOfChoices(4);
+    question->SetComplexity(complexity);
+    question->SetSectionId(1);
+    ChoiceQuestionData data;
+    data.QuestionText = richText(u"Which of these is right?"_s);
+    for (int i = 1; i <= 4; ++i)
+        data.ChoiceTexts.append(richText(u"Choice %1"_s.arg(i)));
+    data.Explanation = richText(u"Because it is."_s);
+    question->SetQuestionData(WriteChoiceQuestionData(data));
+    question->SetAnswerData(QByteArray(correct));
+    return question;
+}
+
+std::unique_ptr<TQuestion> blankQuestion(const QString &answer, qint32 complexity)
+{
+    auto question = std::make_unique<TFillInTheBlankQuestion>(8);
+    question->SetNumberOfAnswers(1);
+    question->SetComplexity(complexity);
+    question->SetSectionId(2);
+    QuestionTextBlocks blocks;
+    blocks.QuestionText = richText(u"Name the largest city of the state of New York."_s);
+    blocks.Explanation = richText(u"Not the capital."_s);
+    question->SetQuestionData(WriteQuestionTextBlocks(blocks));
+    BlankAnswerList list;
+    list.Answers = {answer};
+    question->SetAnswerData(WriteBlankAnswerList(list));
+    return question;
+}
+
+// One exam: a single-answer choice question (B, 3 points), a multiple-answer one (A and C,
+// 3 points) and a fill in the blank ("New York", 4 points); sections 1 and 2.
+QByteArray standardFile(quint8 extraKind = 0xFF)
+{
+    FileOptions o;
+    o.sections = {{1, "Choices"}, {2, "Blanks"}};
+    o.description = richText(u"About this exam."_s);
+    TExamCollection exams;
+    auto exam = std::make_unique<TExam>(0);
+    exam->AddQuestion(choiceQuestion(0, "B", 3));
+    exam->AddQuestion(choiceQuestion(1, "AC", 3));
+    exam->AddQuestion(blankQuestion(u"New York"_s, 4));
+    if (extraKind != 0xFF)
+        exam->AddQuestion(question(extraKind, 1, 2));
+    exams.Add(std::move(exam));
+    return withExams(o, exams);
+}
+
+// Answers the boxes from a queue; a box may run an action first (a clock tick arriving while
+// it is open).
+class ScriptedBoxes : public MessageService
+{
+public:
+    int showMessageBox(QWidget *, const QString &text, const QString &caption, unsigned flags) override
+    {
+        texts.append(text);
+        captions.append(caption);
+        flagsSeen.append(flags);
+        if (whileOpen) {
+            auto action = std::move(whileOpen);
+            whileOpen = nullptr;
+            action();
+        }
+        if (!answers.isEmpty())
+            return answers.takeFirst();
+        return (flags & MessageBoxFlags::ButtonMask) == MessageBoxFlags::YesNo ? IDNO : IDOK;
+    }
+    int execDialog(QDialog &) override { return 0; }
+
+    QStringList texts;
+    QStringList captions;
+    QList<unsigned> flagsSeen;
+    QList<int> answers;
+    std::function<void()> whileOpen;
+};
+
+class ExamFormTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        form.SetClock([] { return QDateTime(QDate(2004, 3, 5), QTime(12, 5)); });
+        form.SetFinishHandler([this](TExamForm &, const ExamResult &result) {
+            ++finished;
+            lastResult = result;
+        });
+        form.SetClosedHandler([this] { ++closed; });
+        form.resize(800, 600);
+    }
+
+    QString writeFile(const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(u"exam.oxa"_s);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        return path;
+    }
+
+    // Opens the file as the Exam Mode launcher hands it over: read and indexed to the trailer.
+    bool start(const QByteArray &bytes, TStartExamOptions options = {}, TManagerOptions managerOptions = {})
+    {
+        const QString path = writeFile(bytes);
+        std::unique_ptr<TOXAReader> reader = TOXAReader::CreateFromFile(path);
+        reader->ReadHeader();
+        reader->readProperties();
+        reader->SkipRawBlock();
+        reader->SkipStyles();
+        reader->SkipDescription();
+        reader->readSections();
+        reader->BuildIndex();
+        reader->ReadTrailer();
+        form.SetManagerOptions(managerOptions);
+        const bool started = form.StartExam(path, std::move(reader), options);
+        if (started)
+            form.show();
+        return started;
+    }
+
+    TTextQuestionViewFrame &textFrame() { return *form.Frames().TextFrame(); }
+    TFillInTheBlankViewFrame &fillFrame() { return *form.Frames().FillFrame(); }
+
+    QTemporaryDir dir;
+    ScriptedBoxes boxes;
+    ScopedMessageService scoped{boxes};
+    TExamForm form;
+    int finished = 0;
+    int closed = 0;
+    ExamResult lastResult;
+};
+
+TEST_F(ExamFormTest, StandardExamRunsFromStartScreenToScore)
+{
+    ASSERT_TRUE(start(standardFile()));
+
+    // The file shows its description first; only Begin is offered and the clock waits.
+    EXPECT_EQ(form.run().Screen(), 2);
+    EXPECT_TRUE(form.IntroView->isVisible());
+    EXPECT_TRUE(form.IntroView->toPlainText().contains(u"About this exam."_s));
+    EXPECT_EQ(form.cmdPrevious->text(), u"&Begin"_s);
+    EXPECT_TRUE(form.cmdPrevious->isVisible());
+    EXPECT_FALSE(form.cmdNext->isVisible());
+    EXPECT_FALSE(form.cmdEndExam->isVisible());
+    EXPECT_EQ(form.windowTitle(), u"Networks - Exam A - Orvanta Manager"_s);
+
+    form.cmdPrevious->click();
+    ASSERT_EQ(form.run().Screen(), 3);
+    EXPECT_TRUE(textFrame().isVisible());
+    EXPECT_EQ(textFrame().Caption(), u"Item 1 of 3"_s);
+    EXPECT_FALSE(form.cmdPrevious->isEnabled());
+    EXPECT_TRUE(form.cmdNext->isEnabled());
+    EXPECT_EQ(form.cmdEndExam->text(), u"&End Exam"_s);
+    textFrame().SetSelectedLetters(u"B"_s);
+    form.chkMark->setChecked(true);
+
+    form.cmdNext->click();
+    EXPECT_EQ(textFrame().Caption(), u"Item 2 of 3"_s);
+    EXPECT_FALSE(form.chkMark->isChecked());
+    // The second question stays unanswered.
+    form.cmdNext->click();
+    ASSERT_TRUE(fillFrame().isVisible());
+    EXPECT_FALSE(textFrame().isVisible());
+    EXPECT_EQ(fillFrame().Caption(), u"Item 3 of 3"_s);
+    EXPECT_FALSE(form.cmdNext->isEnabled());
+    fillFrame().AnswerEdit()->setText(u"New York"_s);
+
+    // Back to the first item: its response and mark come back.
+    form.cmdReview->click();
+    EXPECT_EQ(form.run().Screen(), 4);
+    EXPECT_TRUE(form.ReviewGrid->isVisible());
+    EXPECT_FALSE(fillFrame().isVisible());
+    EXPECT_TRUE(form.ReviewGrid->GetMarked(0));
+    EXPECT_TRUE(form.ReviewGrid->GetIncomplete(1));
+    EXPECT_FALSE(form.ReviewGrid->GetIncomplete(2));
+    EXPECT_TRUE(form.cmdReviewMarked->isEnabled());
+    form.ItemReviewActivate(0);
+    EXPECT_EQ(textFrame().State().SelectedLetters(), u"B"_s);
+    EXPECT_TRUE(form.chkMark->isChecked());
+
+    boxes.answers = {IDYES};
+    form.cmdEndExam->click();
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(boxes.texts.last(), u"Your response to some items is incomplete. Incomplete items will be marked as "
+                                  u"incorrect.\r\n\r\nAre you sure you wish to end this exam?"_s);
+    EXPECT_EQ(boxes.captions.last(), u"Orvanta Manager"_s);
+
+    ASSERT_EQ(finished, 1);
+    EXPECT_EQ(form.run().Screen(), 9);
+    EXPECT_TRUE(form.ScoreReport->isVisible());
+    // (3 + 0 + 4) of 10 points.
+    EXPECT_EQ(lastResult.Score, 700);
+    EXPECT_EQ(lastResult.DateText, u"March 5, 2004"_s);
+    EXPECT_EQ(form.cmdEndExam->text(), u"E&xit"_s);
+    EXPECT_TRUE(form.cmdViewAnswers->isVisible());
+    EXPECT_TRUE(form.ReviewGrid->GetCorrect(0));
+    EXPECT_FALSE(form.ReviewGrid->GetCorrect(1));
+    EXPECT_TRUE(form.ReviewGrid->GetCorrect(2));
+
+    // View Answers walks the items with the answers shown and the response judged.
+    form.cmdViewAnswers->click();
+    EXPECT_EQ(form.run().Screen(), 3);
+    EXPECT_TRUE(textFrame().ShowAnswer());
+    EXPECT_TRUE(textFrame().GetShowAnswerButton());
+    EXPECT_TRUE(form.stUserResponse->isVisible());
+    EXPECT_TRUE(form.stUserResponse->text().contains(u"(Correct)"_s));
+    EXPECT_FALSE(form.chkMark->isEnabled());
+    form.cmdNext->click();
+    EXPECT_TRUE(form.stUserResponse->text().contains(u"(Incorrect)"_s));
+    EXPECT_TRUE(form.cmdPrintAnswer->isVisible());
+
+    // After the end the window closes without a question and lets go of the file.
+    boxes.texts.clear();
+    form.cmdEndExam->click();
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(form.isExamOpen());
+    EXPECT_EQ(form.run().Screen(), 1);
+    QFile written(form.ExamPath().isEmpty() ? dir.filePath(u"exam.oxa"_s) : form.ExamPath());
+    EXPECT_TRUE(written.open(QIODevice::ReadWrite));
+}
+
+TEST_F(ExamFormTest, ClosingDuringAnExamAsksAndNoKeepsTheRun)
+{
+    ASSERT_TRUE(start(standardFile(), {.TimerOn = true, .TimeLimit = 5}));
+    form.cmdPrevious->click();
+    ASSERT_EQ(form.run().Screen(), 3);
+    EXPECT_TRUE(form.tmTimeLimit->isActive());
+
+    boxes.answers = {IDNO};
+    EXPECT_FALSE(form.close());
+    EXPECT_EQ(boxes.texts.last(), u"Are you sure you want to exit?"_s);
+    EXPECT_TRUE(form.isExamOpen());
+    EXPECT_TRUE(form.tmTimeLimit->isActive());
+    EXPECT_EQ(closed, 0);
+
+    boxes.answers = {IDYES};
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(form.tmTimeLimit->isActive());
+    EXPECT_FALSE(form.isExamOpen());
+    EXPECT_EQ(finished, 0);
+    EXPECT_EQ(form.Frames().ActiveFrame(), nullptr);
+}
+
+TEST_F(ExamFormTest, ExpiryWhileTheEndQuestionIsOpenFinishesOnce)
+{
+    ASSERT_TRUE(start(standardFile(), {.TimerOn = true, .TimeLimit = 1}));
+    form.cmdPrevious->click();
+    textFrame().SetSelectedLetters(u"B"_s);
+    form.run().clock().setSeconds(60);   // the next tick runs out
+
+    boxes.whileOpen = [this] { form.tmTimeLimitTimer(); };
+    boxes.answers = {IDOK, IDYES};   // the expiry box, then Yes to the end question
+    form.cmdEndExam->click();
+
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(boxes.texts.contains(u"Your time has expired. Press OK to end the exam."_s));
+    EXPECT_EQ(form.run().Screen(), 9);
+    // The response shown when the clock ran out counted.
+    EXPECT_EQ(lastResult.Score, 300);
+}
+
+TEST_F(ExamFormTest, EndingFromTheGridAfterAReviewSubsetSavesNothingIntoAnotherItem)
+{
+    ASSERT_TRUE(start(standardFile()));
+    form.cmdPrevious->click();
+    form.cmdNext->click();                 // item 2, marked, left unanswered
+    form.chkMark->setChecked(true);
+    form.cmdNext->click();
+    fillFrame().AnswerEdit()->setText(u"New York"_s);
+    form.cmdReview->click();
+    form.cmdReviewMarked->click();
+    ASSERT_TRUE(form.run().SubsetActive());
+    EXPECT_EQ(textFrame().Caption(), u"Item 2 of 3"_s);
+    textFrame().SetSelectedLetters(u"AC"_s);
+    form.cmdReview->click();               // the subset ends on item 2
+
+    boxes.answers = {IDYES};
+    form.cmdEndExam->click();
+    ASSERT_EQ(finished, 1);
+    // Item 1 unanswered (0 of 3), item 2 right (3), item 3 right (4).
+    EXPECT_EQ(lastResult.Score, 700);
+    EXPECT_TRUE(form.ReviewGrid->GetIncomplete(0));
+    EXPECT_FALSE(form.ReviewGrid->GetIncomplete(1));
+}
+
+TEST_F(ExamFormTest, AnExamWithAQuestionNoFrameShowsIsRefusedBeforeItStarts)
+{
+    EXPECT_FALSE(start(standardFile(0x81)));
+    EXPECT_FALSE(form.isExamOpen());
+    EXPECT_EQ(form.run().Screen(), 1);
+    ASSERT_FALSE(boxes.texts.isEmpty());
+    EXPECT_TRUE(boxes.texts.last().contains(u"cannot be shown"_s));
+}
+
+TEST_F(ExamFormTest, NextOnAnIncompleteItemAsksWhenPreviousAndReviewAreOff)
+{
+    TManagerOptions options;
+    options.EnablePreviousAndReview = false;
+    ASSERT_TRUE(start(standardFile(), {}, options));
+    form.cmdPrevious->click();
+    EXPECT_FALSE(form.cmdPrevious->isVisible());
+    EXPECT_FALSE(form.cmdReview->isVisible());
+    EXPECT_EQ(form.cmdNext->x(), 5);
+
+    boxes.answers = {IDNO};
+    form.cmdNext->click();
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts.last().endsWith(u"\r\n\r\nAre you sure you want to go to the next item?"_s));
+    EXPECT_TRUE(boxes.flagsSeen.last() & MessageBoxFlags::DefaultButton2);
+    EXPECT_EQ(textFrame().Caption(), u"Item 1 of 3"_s);
+
+    boxes.answers = {IDYES};
+    form.cmdNext->click();
+    EXPECT_EQ(textFrame().Caption(), u"Item 2 of 3"_s);
+}
+
+TEST(ManagerFrameCollectionTest, KindsWithoutFrameAreRefusedAndOneFrameIsVisible)
+{
+    QWidget window;
+    QWidget panel(&window);
+    panel.resize(400, 300);
+    TRVStyle styles;
+    TManagerFrameCollection frames(&panel, &window, styles);
+    for (const quint8 kind : {quint8(6), quint8(0x80), quint8(0x81), quint8(10), quint8(255)})
+        EXPECT_THROW(frames.GetFrame(kind), EUnknownQuestionType) << int(kind);
+    EXPECT_EQ(&frames.GetFrame(0), &frames.GetFrame(1));
+    EXPECT_EQ(&frames.GetFrame(8), static_cast<IQuestionFrame *>(frames.FillFrame()));
+
+    window.show();
+    frames.SetActiveFrame(&frames.GetFrame(0));
+    EXPECT_TRUE(frames.TextFrame()->isVisible());
+    frames.SetActiveFrame(&frames.GetFrame(1));   // the same frame: nothing changes
+    EXPECT_TRUE(frames.TextFrame()->isVisible());
+    frames.SetActiveFrame(&frames.GetFrame(8));
+    EXPECT_TRUE(frames.FillFrame()->isVisible());
+    EXPECT_FALSE(frames.TextFrame()->isVisible());
+    frames.SetActiveFrame(nullptr);
+    EXPECT_FALSE(frames.FillFrame()->isVisible());
+
+    frames.SetShowAnswerButton(false);
+    frames.SetShowAnswer(true);
+    EXPECT_TRUE(frames.TextFrame()->ShowAnswer());
+    EXPECT_TRUE(frames.FillFrame()->ShowAnswer());
+}
+
+} // namespace
