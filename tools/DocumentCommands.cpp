@@ -157,7 +157,7 @@ private:
 
     QJsonObject question(const TQuestion &question) const
     {
-        const QuestionStreams streams = StreamsOfQuestion(question);
+        const QuestionStreams streams = QuestionStreamsOf(question);
         const int questionClass = question.QuestionKind();
         const bool textInQuestionData = questionClass <= 1 || questionClass == 8;
         const QByteArray textBlock = firstBlock(textInQuestionData ? streams.QuestionData : streams.QuestionText);
@@ -228,7 +228,7 @@ public:
 
     void question(TQuestion &question) const
     {
-        QuestionStreams streams = StreamsOfQuestion(question);
+        QuestionStreams streams = QuestionStreamsOf(question);
         QuestionInnerData data = ParseQuestionInnerData(streams);
         if (data.TextBlocks) {
             data.TextBlocks->QuestionText = richText(data.TextBlocks->QuestionText);
@@ -242,7 +242,7 @@ public:
             data.Choice->Explanation = richText(data.Choice->Explanation);
         }
         WriteQuestionInnerData(data, streams);
-        StoreStreamsInQuestion(streams, question);
+        StoreQuestionStreams(streams, question);
     }
 
     template<typename Owner>

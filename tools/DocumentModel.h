@@ -26,7 +26,3 @@ LoadedExamFile LoadExamFile(const QString &fileName);
 
 // The plain text of a stored rich-text document ("" for an empty one). throws EReadError
 QString RichTextPlainText(const QByteArray &document, const RVStyleCounts &counts);
-
-// The question's streams and record values as the inner layouts take them, and back.
-QuestionStreams StreamsOfQuestion(const TQuestion &question);
-void StoreStreamsInQuestion(const QuestionStreams &streams, TQuestion &question);
