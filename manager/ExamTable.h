@@ -22,6 +22,8 @@ struct TStartExamOptions
     qint32 QuestionCount = 0; // mode 2
     bool TimerOn = false;
     qint32 TimeLimit = 0;     // minutes
+
+    bool operator==(const TStartExamOptions &) const = default;
 };
 
 // One question of a running exam.

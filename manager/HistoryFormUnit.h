@@ -1,0 +1,76 @@
+#pragma once
+
+#include <UIStateForm.h>
+
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class ScoreHistory;
+class TScoreReportFrame;
+class TScoreReportViewer;
+struct THistoryItem;
+
+// "Score History": lists the records of the score history and shows, prints and saves a
+// record's score report, exports all records as text, clears the history and starts the replay
+// of a record's answers. Boxes and dialogs go through the message service.
+class THistoryForm : public TUIStateForm
+{
+    Q_OBJECT
+
+public:
+    // The main window's replay of a record (ReplayHistoryAnswers): the record's index and a file
+    // name that replaces the stored exam path (empty: none); answers the result and the path it
+    // tried.
+    using Replay = std::function<int(int index, const QString &fileName, QString &pathTried)>;
+
+    THistoryForm(ScoreHistory &history, bool disableClearHistory, Replay replay, QWidget *parent = nullptr);
+    ~THistoryForm() override;
+
+    // Fills a report frame from a record and builds it.
+    static void FillReport(TScoreReportFrame &frame, const THistoryItem &item, bool forRtf);
+    // The list's exam text: the trimmed number, a blank and the title, or the title alone.
+    static QString ExamText(const THistoryItem &item);
+
+    void acViewExecute();
+    void acPrintExecute();
+    void acSaveAsExecute();
+    void acViewAnswersExecute();
+    void acExportExecute();
+    void acClearExecute();
+    void refreshActions();
+
+    TScoreReportViewer *Viewer() const { return m_viewer; }
+    int selectedIndex() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void createControls();
+    void createActions();
+    void fillList();
+    // Runs a command; an error of the suite is shown in an error box.
+    void runGuarded(const std::function<void()> &command);
+    QString chooseSaveFile(const QString &filter, const QString &suffix, const QString &proposed);
+    QString chooseExamFile();
+    void message(const QString &text, unsigned flags);
+
+    ScoreHistory &m_history;
+    bool m_disableClearHistory;
+    Replay m_replay;
+    TScoreReportViewer *m_viewer = nullptr;
+
+    QTreeWidget *lvHistory = nullptr;
+    QAction *acView = nullptr;
+    QAction *acPrint = nullptr;
+    QAction *acSaveAs = nullptr;
+    QAction *acViewAnswers = nullptr;
+    QAction *acExport = nullptr;
+    QAction *acClear = nullptr;
+    QPushButton *cmdClose = nullptr;
+};

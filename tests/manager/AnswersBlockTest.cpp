@@ -1,0 +1,211 @@
+#include <AnswersBlock.h>
+#include <ByteBuilder.h>
+#include <Exceptions.h>
+#include <ItemReviewRows.h>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+TAnswersBlock runOptions(quint8 mode, bool randomize)
+{
+    TAnswersBlock block;
+    block.ExamPath = u"/x/a.oxa"_s;
+    block.Checksum = 0xCAFEBABE;
+    block.RandomizeChoices = true;
+    block.RandomizeQuestions = randomize;
+    block.StartOptions.CandidateName = u"Ann"_s;
+    block.StartOptions.Mode = mode;
+    block.StartOptions.ExamIndex = 1;
+    block.StartOptions.IncludeNoSection = true;
+    block.StartOptions.Sections = {true, false};
+    block.StartOptions.QuestionCount = 7;
+    block.StartOptions.TimerOn = true;
+    block.StartOptions.TimeLimit = 90;
+    block.EnableCalculator = true;
+    return block;
+}
+
+// Fields 1 to 14 as runOptions writes them.
+ByteBuilder optionBytes(quint8 mode, bool randomize)
+{
+    ByteBuilder b;
+    b.string("/x/a.oxa").uint32(0xCAFEBABE).boolean(true).boolean(randomize);
+    b.string("Ann").byte(mode).int32(1).boolean(true).int32(2).boolean(true).boolean(false);
+    b.int32(7).boolean(true).int32(90).boolean(true);
+    return b;
+}
+
+AnswersBlockItem entry(qint32 earned, const char *text, bool marked, bool incomplete,
+                       std::optional<QByteArray> stream = std::nullopt)
+{
+    AnswersBlockItem item;
+    item.EarnedPoints = earned;
+    item.Text = QString::fromLatin1(text);
+    item.Marked = marked;
+    item.Incomplete = incomplete;
+    item.Stream = std::move(stream);
+    return item;
+}
+
+} // namespace
+
+TEST(AnswersBlock, ExamModeLayoutHasMarkedBeforeIncompleteAndTheOrderLast)
+{
+    TAnswersBlock block = runOptions(0, true);
+    block.Items = {entry(3, "A", true, false, QByteArray("rs")), entry(0, "", false, true)};
+    block.Order = {1, 0};
+
+    ByteBuilder expected = optionBytes(0, true);
+    expected.int32(2);
+    expected.int32(3).string("A").boolean(true).boolean(false).boolean(true).block("rs");
+    expected.int32(0).string("").boolean(false).boolean(true).boolean(false);
+    expected.int32(1).int32(0);
+
+    const QByteArray bytes = AnswersBlockBytes(block, false);
+    EXPECT_EQ(bytes.toHex(' '), expected.data().toHex(' '));
+    EXPECT_EQ(ReadAnswersBlock(bytes, false), block);
+}
+
+TEST(AnswersBlock, RandomCountLayoutCarriesItsItemsAndIncompleteBeforeMarked)
+{
+    TAnswersBlock block = runOptions(2, true);
+    AnswersBlockItem item = entry(2, "Hot Area", true, false, QByteArray("x"));
+    item.QuestionType = 9;
+    item.ExamIndex = 1;
+    item.QuestionIndex = 4;
+    item.SectionId = -1;
+    item.MaxPoints = 5;
+    block.Items = {item};
+
+    ByteBuilder expected = optionBytes(2, true);
+    expected.int32(1).byte(9).int32(1).int32(4).int32(-1).int32(5).int32(2).string("Hot Area");
+    expected.boolean(false).boolean(true).boolean(true).block("x");
+
+    const QByteArray bytes = AnswersBlockBytes(block, false);
+    EXPECT_EQ(bytes.toHex(' '), expected.data().toHex(' '));
+    EXPECT_EQ(ReadAnswersBlock(bytes, false), block);
+}
+
+TEST(AnswersBlock, CaseStudyLayoutHasPerBlockEntriesWithTheirOrder)
+{
+    TAnswersBlock block = runOptions(0, true);
+    AnswersBlockItem first = entry(1, "B", false, false);
+    first.Order = 1;
+    AnswersBlockItem second = entry(0, "", true, true, QByteArray());
+    second.Order = 0;
+    block.Blocks = {{first, second}, {}};
+
+    ByteBuilder expected = optionBytes(0, true);
+    expected.int32(2).int32(2);
+    expected.int32(1).int32(1).string("B").boolean(false).boolean(false).boolean(false);
+    expected.int32(0).int32(0).string("").boolean(true).boolean(true).boolean(true).int32(0);
+    expected.int32(0);
+
+    const QByteArray bytes = AnswersBlockBytes(block, true);
+    EXPECT_EQ(bytes.toHex(' '), expected.data().toHex(' '));
+    EXPECT_EQ(ReadAnswersBlock(bytes, true), block);
+}
+
+TEST(AnswersBlock, WithoutRandomizingNoOrderIsStored)
+{
+    TAnswersBlock block = runOptions(1, false);
+    block.Items = {entry(1, "A", false, false)};
+    block.Order = {0};
+    const QByteArray bytes = AnswersBlockBytes(block, false);
+    EXPECT_EQ(bytes.size(), optionBytes(1, false).size() + 4 + 4 + 5 + 3);
+    const TAnswersBlock read = ReadAnswersBlock(bytes, false);
+    EXPECT_TRUE(read.Order.isEmpty());
+    EXPECT_EQ(read.Items, block.Items);
+}
+
+TEST(AnswersBlock, DamagedBlocksRaiseTheReadError)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        bool caseStudy;
+    };
+    const QByteArray options = optionBytes(0, false).data();
+    const Case cases[] = {
+        {"item count past the end", options + ByteBuilder().int32(1000000).data(), false},
+        {"block count past the end", options + ByteBuilder().int32(0x7FFFFFFF).data(), true},
+        {"negative section count",
+         ByteBuilder().string("p").uint32(0).boolean(false).boolean(false).string("A").byte(0).int32(0)
+             .boolean(false).int32(-1).data(),
+         false},
+        {"section count past the end",
+         ByteBuilder().string("p").uint32(0).boolean(false).boolean(false).string("A").byte(0).int32(0)
+             .boolean(false).int32(50000).data(),
+         false},
+        {"response stream past the end",
+         options + ByteBuilder().int32(1).int32(0).string("").boolean(false).boolean(false).boolean(true)
+                       .int32(999).data(),
+         false},
+        {"mode outside the layouts", optionBytes(7, false).data() + ByteBuilder().int32(0).data(), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW((void)ReadAnswersBlock(c.bytes, c.caseStudy), EReadError);
+    }
+}
+
+TEST(AnswersBlock, EveryTruncationIsRefusedWithoutCrashing)
+{
+    TAnswersBlock block = runOptions(0, true);
+    block.Items = {entry(3, "Alpha", true, false, QByteArray("stream")), entry(1, "B", false, true)};
+    block.Order = {1, 0};
+    const QByteArray bytes = AnswersBlockBytes(block, false);
+    for (qsizetype n = 0; n < bytes.size(); ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_THROW((void)ReadAnswersBlock(bytes.left(n), false), EReadError);
+    }
+}
+
+TEST(AnswersBlock, StandardEntriesPairItemKWithRowK)
+{
+    ExamItemTable table;
+    TQuestionTableItemArray items(3);
+    for (int k = 0; k < 3; ++k) {
+        items[size_t(k)].QuestionIndex = k;
+        items[size_t(k)].EarnedPoints = 10 + k;
+        items[size_t(k)].MaxPoints = 20;
+    }
+    items[2].ResponseStream = QByteArray("two");
+    table.RestoreItems(items, {2, 0, 1});
+    ItemReviewRows rows;
+    rows.SetItemCount(3);
+    rows.SetText(0, u"row0"_s);
+    rows.SetMarked(0, true);
+    rows.SetIncomplete(1, false);
+
+    TAnswersBlock block;
+    FillStandardAnswers(block, table, rows);
+    ASSERT_EQ(block.Items.size(), 3u);
+    EXPECT_EQ(block.Items[0].EarnedPoints, 10);
+    EXPECT_EQ(block.Items[0].Text, u"row0"_s);
+    EXPECT_TRUE(block.Items[0].Marked);
+    EXPECT_FALSE(block.Items[1].Incomplete);
+    EXPECT_TRUE(block.Items[2].Incomplete);
+    EXPECT_EQ(block.Items[2].Stream, QByteArray("two"));
+    EXPECT_FALSE(block.Items[1].Stream.has_value());
+    EXPECT_EQ(block.Order, (QList<qint32>{2, 0, 1}));
+}
+
+TEST(AnswersBlock, CaseStudyEntriesComeFromTheItemsThemselves)
+{
+    std::vector<TQuestionTableItemArray> blockItems(1, TQuestionTableItemArray(2));
+    blockItems[0][1].ResponseText = u"Build List"_s;
+    blockItems[0][1].Marked = true;
+    blockItems[0][1].EarnedPoints = 4;
+    TAnswersBlock block;
+    FillCaseStudyAnswers(block, blockItems, {{1, 0}});
+    ASSERT_EQ(block.Blocks.size(), 1u);
+    EXPECT_EQ(block.Blocks[0][0].Order, 1);
+    EXPECT_EQ(block.Blocks[0][1].Text, u"Build List"_s);
+    EXPECT_TRUE(block.Blocks[0][1].Marked);
+    EXPECT_EQ(block.Blocks[0][1].EarnedPoints, 4);
+}

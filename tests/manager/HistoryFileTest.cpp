@@ -1,0 +1,290 @@
+#include <ByteBuilder.h>
+#include <Exceptions.h>
+#include <HistoryFile.h>
+#include <TempHome.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QByteArray readFile(const QString &name)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void writeFile(const QString &name, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(name).absolutePath());
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+THistoryItem record(const QString &candidate, qint32 score, bool withSections = true)
+{
+    THistoryItem item;
+    item.ExamTitle = u"Networking"_s;
+    item.ExamNumber = u"070-210"_s;
+    item.Candidate = candidate;
+    item.Date = DelphiDate(QDate(2004, 3, 5));
+    item.Time = DelphiTime(QTime(12, 5));
+    item.Elapsed = 3725;
+    item.PassingScore = 700;
+    item.Score = score;
+    item.Passed = score >= 700;
+    if (withSections)
+        item.Sections = {{u"Routing"_s, 3, 67}, {u"Switching"_s, 1, 0}};
+    return item;
+}
+
+// A history whose file holds the given records, appended one by one with answers for each.
+struct History
+{
+    History() : history(home.dataPath() + u"/Orvanta Suite/history.dat"_s) {}
+
+    void append(const THistoryItem &item, const std::optional<QByteArray> &answers)
+    {
+        history.Items().push_back(item);
+        history.AppendHistoryFile(answers);
+    }
+    QString fileName() const { return history.FileName(); }
+
+    TempHome home;
+    ScoreHistory history;
+};
+
+} // namespace
+
+TEST(HistoryFile, DefaultFileLivesInTheDataFolder)
+{
+    TempHome home;
+    EXPECT_EQ(ScoreHistory::DefaultFileName(), home.dataPath() + u"/Orvanta Suite/history.dat"_s);
+}
+
+TEST(HistoryFile, RecordLayoutFieldByField)
+{
+    THistoryItem item = record(u"Ann"_s, 750);
+    const QByteArray answers("ANS");
+    qint64 offset = 0;
+    const QByteArray bytes = HistoryRecordBytes(item, &answers, &offset);
+
+    ByteBuilder expected;
+    expected.string("Networking", true).string("070-210", true).string("Ann", true);
+    expected.float64(38051).float64(12.0 * 60 + 5).int32(3725).int32(700).int32(750).boolean(true);
+    expected.int32(2).string("Routing", true).int32(3).int32(67).string("Switching", true).int32(1).int32(0);
+    expected.boolean(true).block("ANS", true);
+    // The time is a fraction of a day; compare it apart.
+    QByteArray want = expected.data();
+    const qsizetype timeAt = 4 + 10 + 4 + 7 + 4 + 3 + 8;
+    want.replace(timeAt, 8, bytes.mid(timeAt, 8));
+    EXPECT_EQ(bytes.toHex(' '), want.toHex(' '));
+    EXPECT_EQ(offset, bytes.size() - 7);
+    EXPECT_DOUBLE_EQ(TimeFromDelphi(item.Time).msecsSinceStartOfDay(), QTime(12, 5).msecsSinceStartOfDay());
+    EXPECT_EQ(DateFromDelphi(item.Date), QDate(2004, 3, 5));
+}
+
+TEST(HistoryFile, FirstAppendCreatesTheFileWithTheMagicAndRecordsAnswerOffsets)
+{
+    History h;
+    h.append(record(u"Ann"_s, 750), QByteArray("first"));
+    h.append(record(u"Bob"_s, 600, false), std::nullopt);
+    h.append(record(u"Cy"_s, 900), QByteArray("third"));
+
+    const QByteArray bytes = readFile(h.fileName());
+    ASSERT_TRUE(bytes.startsWith(HistoryMagic()));
+    EXPECT_EQ(h.history.Items()[1].AnswersOffset, 0);
+    EXPECT_FALSE(h.history.Items()[1].HasAnswers);
+
+    ScoreHistory loaded(h.fileName());
+    ASSERT_EQ(loaded.LoadHistory(), ScoreHistory::LoadResult::Loaded);
+    ASSERT_EQ(loaded.Count(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(loaded.Items()[size_t(i)], h.history.Items()[size_t(i)]) << i;
+    EXPECT_EQ(loaded.ReadAnswers(0), QByteArray("first"));
+    EXPECT_EQ(loaded.ReadAnswers(2), QByteArray("third"));
+}
+
+TEST(HistoryFile, FileOfOnlyTheMagicLoadsEmptyAndTakesTheRecordRightAfterIt)
+{
+    History h;
+    writeFile(h.fileName(), HistoryMagic());
+    EXPECT_EQ(h.history.LoadHistory(), ScoreHistory::LoadResult::Loaded);
+    EXPECT_EQ(h.history.Count(), 0);
+    const THistoryItem item = record(u"Ann"_s, 750);
+    h.append(item, std::nullopt);
+    EXPECT_EQ(readFile(h.fileName()), HistoryMagic() + HistoryRecordBytes(item, nullptr));
+}
+
+TEST(HistoryFile, TornOrForeignFilesShorterThanTheMagic)
+{
+    struct Case
+    {
+        QByteArray bytes;
+        ScoreHistory::LoadResult result;
+        bool setAside;
+    };
+    const Case cases[] = {
+        {QByteArray("s"), ScoreHistory::LoadResult::Loaded, false},
+        {QByteArray("s#"), ScoreHistory::LoadResult::Loaded, false},
+        {QByteArray("xy"), ScoreHistory::LoadResult::Damaged, true},
+        {QByteArray(), ScoreHistory::LoadResult::Loaded, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        History h;
+        writeFile(h.fileName(), c.bytes);
+        EXPECT_EQ(h.history.LoadHistory(), c.result);
+        EXPECT_EQ(h.history.Count(), 0);
+        const THistoryItem item = record(u"Ann"_s, 750);
+        h.append(item, std::nullopt);
+        EXPECT_EQ(readFile(h.fileName()), HistoryMagic() + HistoryRecordBytes(item, nullptr));
+        EXPECT_EQ(QFileInfo::exists(h.fileName() + u".damaged"_s), c.setAside);
+    }
+}
+
+TEST(HistoryFile, EarlierLayoutIsConvertedAtOnceAndKeptAsBackup)
+{
+    History h;
+    ByteBuilder payload;
+    payload.int32(2);
+    payload.float64(38051).float64(0.5).string("Ann", true).string("Networking", true).boolean(true).int32(700)
+        .int32(800);
+    payload.float64(38052).float64(0.25).string("Bob", true).string("Routing", true).boolean(false).int32(700)
+        .int32(100);
+    const QByteArray earlier = ByteBuilder().block(payload.data(), true).data();
+    writeFile(h.fileName(), earlier);
+
+    ASSERT_EQ(h.history.LoadHistory(), ScoreHistory::LoadResult::Converted);
+    ASSERT_EQ(h.history.Count(), 2);
+    const THistoryItem &bob = h.history.Items()[1];
+    EXPECT_EQ(bob.Candidate, u"Bob"_s);
+    EXPECT_EQ(bob.ExamTitle, u"Routing"_s);
+    EXPECT_TRUE(bob.ExamNumber.isEmpty());
+    EXPECT_EQ(bob.Score, 100);
+    EXPECT_EQ(bob.Elapsed, 0);
+    EXPECT_TRUE(bob.Sections.empty());
+    EXPECT_FALSE(bob.HasAnswers);
+
+    EXPECT_TRUE(readFile(h.fileName()).startsWith(HistoryMagic()));
+    EXPECT_EQ(readFile(h.fileName() + u".bak"_s), earlier);
+    ScoreHistory again(h.fileName());
+    ASSERT_EQ(again.LoadHistory(), ScoreHistory::LoadResult::Loaded);
+    EXPECT_EQ(again.Items(), h.history.Items());
+}
+
+TEST(HistoryFile, DamagedEarlierLayoutIsLeftAloneThenSetAsideByTheNextAppend)
+{
+    History h;
+    const QByteArray damaged = ByteBuilder().int32(50).raw("short").data();
+    writeFile(h.fileName(), damaged);
+    EXPECT_EQ(h.history.LoadHistory(), ScoreHistory::LoadResult::Damaged);
+    EXPECT_EQ(h.history.Count(), 0);
+    EXPECT_EQ(readFile(h.fileName()), damaged);
+
+    const THistoryItem item = record(u"Ann"_s, 750);
+    h.append(item, std::nullopt);
+    EXPECT_EQ(readFile(h.fileName()), HistoryMagic() + HistoryRecordBytes(item, nullptr));
+    EXPECT_EQ(readFile(h.fileName() + u".damaged"_s), damaged);
+}
+
+TEST(HistoryFile, TornLastRecordKeepsEveryEarlierRecordAndTheNextAppendRepairs)
+{
+    History source;
+    source.append(record(u"Ann"_s, 750), QByteArray("aa"));
+    source.append(record(u"Bob"_s, 600), std::nullopt);
+    const qint64 lastStart = QFileInfo(source.fileName()).size();
+    source.append(record(u"Cy"_s, 900), QByteArray("answers of cy"));
+    const QByteArray whole = readFile(source.fileName());
+    const THistoryItem next = record(u"Dee"_s, 710);
+
+    for (qint64 cut = lastStart; cut < whole.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        History h;
+        writeFile(h.fileName(), whole.left(cut));
+        const ScoreHistory::LoadResult result = h.history.LoadHistory();
+        EXPECT_EQ(result, cut == lastStart ? ScoreHistory::LoadResult::Loaded : ScoreHistory::LoadResult::Damaged);
+        ASSERT_EQ(h.history.Count(), 2);
+        EXPECT_EQ(h.history.Items()[0], source.history.Items()[0]);
+        EXPECT_EQ(h.history.Items()[1], source.history.Items()[1]);
+
+        h.append(next, QByteArray("dee"));
+        ScoreHistory reread(h.fileName());
+        ASSERT_EQ(reread.LoadHistory(), ScoreHistory::LoadResult::Loaded);
+        ASSERT_EQ(reread.Count(), 3);
+        EXPECT_EQ(reread.Items()[2].Candidate, u"Dee"_s);
+        EXPECT_EQ(reread.ReadAnswers(2), QByteArray("dee"));
+        EXPECT_EQ(reread.ReadAnswers(0), QByteArray("aa"));
+        EXPECT_EQ(QFileInfo::exists(h.fileName() + u".damaged"_s), cut != lastStart);
+        if (cut != lastStart)
+            EXPECT_EQ(readFile(h.fileName() + u".damaged"_s), whole.left(cut));
+    }
+}
+
+TEST(HistoryFile, ClearLeavesOnlyTheMagic)
+{
+    History h;
+    h.append(record(u"Ann"_s, 750), QByteArray("x"));
+    h.history.ClearHistory();
+    EXPECT_EQ(h.history.Count(), 0);
+    EXPECT_EQ(readFile(h.fileName()), HistoryMagic());
+}
+
+TEST(HistoryFile, ExportWritesTheTextForm)
+{
+    History h;
+    THistoryItem first = record(u"Ann"_s, 750);
+    first.Elapsed = 3725;
+    THistoryItem second = record(u"Bob"_s, 600, false);
+    second.Elapsed = 59;
+    h.history.Items() = {first, second};
+    const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    const QString exportName = h.home.path() + u"/export.txt"_s;
+    h.history.ExportHistory(exportName, locale);
+
+    const QString date = locale.toString(QDate(2004, 3, 5), QLocale::ShortFormat);
+    const QString time = locale.toString(QTime(12, 5), QLocale::ShortFormat);
+    const QString expected =
+        u"[item begin]\r\nCandidate: Ann\r\nExam Title: Networking\r\nExam Number: 070-210\r\n"_s
+        + u"Date: "_s + date + u"\r\nTime: "_s + time
+        + u"\r\nElapsed Time: 1 hr 2 min 5 sec\r\nPassing Score: 700\r\nCandidate Score: 750\r\nGrade: Pass\r\n"_s
+          u"[results by section begin]\r\nSection: Routing; Items: 3; Percent Correct: 67\r\n"
+          u"Section: Switching; Items: 1; Percent Correct: 0\r\n[results by section end]\r\n[item end]\r\n\r\n"
+          u"[item begin]\r\nCandidate: Bob\r\nExam Title: Networking\r\nExam Number: 070-210\r\n"
+        + u"Date: "_s + date + u"\r\nTime: "_s + time
+        + u"\r\nElapsed Time: 0 hr 0 min 59 sec\r\nPassing Score: 700\r\nCandidate Score: 600\r\nGrade: Fail\r\n"_s
+          u"[item end]\r\n";
+    EXPECT_EQ(QString::fromLatin1(readFile(exportName)), expected);
+}
+
+TEST(HistoryFile, AddHistoryRecordTakesTheMomentAndNothingElse)
+{
+    ScoreHistory history(u"/nonexistent/history.dat"_s);
+    const int index = history.AddHistoryRecord(u"Ann"_s, u"N1"_s, 650, 700, false, u"Title"_s,
+                                               QDateTime(QDate(2024, 1, 2), QTime(18, 0)));
+    ASSERT_EQ(index, 0);
+    const THistoryItem &item = history.Items()[0];
+    EXPECT_EQ(DateFromDelphi(item.Date), QDate(2024, 1, 2));
+    EXPECT_DOUBLE_EQ(item.Time, 0.75);
+    EXPECT_EQ(item.Elapsed, 0);
+    EXPECT_FALSE(item.HasAnswers);
+    EXPECT_TRUE(item.Sections.empty());
+}
+
+TEST(HistoryFile, AppendToAFileThatCannotBeCreatedRaises)
+{
+    TempHome home;
+    const QString blocker = home.path() + u"/file"_s;
+    writeFile(blocker, "x");
+    ScoreHistory history(blocker + u"/history.dat"_s);
+    history.AddHistoryRecord(u"Ann"_s, u"N"_s, 1, 2, false, u"T"_s);
+    EXPECT_THROW(history.AppendHistoryFile(std::nullopt), Exception);
+}
