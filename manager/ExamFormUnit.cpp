@@ -281,18 +281,11 @@ bool TExamForm::StartExam(const QString &path, std::unique_ptr<TOXAReader> reade
 {
     if (!reader)
         return false;
+    m_replaying = false;
     try {
         TOXAReader &file = *reader;
-        file.Seek(0);
-        m_fileKind = file.ReadHeader();
-        if (m_fileKind > 1)
-            throw EUnknownExamType();
-        const ReaderProperties properties = file.readProperties();
-        file.ReadRawBlock(m_rawBlock);
-        file.ReadStyles(rvsMain);
-        ApplyTextSize(rvsMain, m_savedTextSizes, m_managerOptions.TextSize);
-        IntroView->loadDocument(file.ReadDescription());
-        const QList<ReaderSection> sections = file.readSections();
+        QList<ReaderSection> sections;
+        const ReaderProperties properties = readFileRecords(file, sections);
         if (m_fileKind != 0) {
             // Case-study runs are not taken in this window yet.
             discardExam();
@@ -325,8 +318,59 @@ bool TExamForm::StartExam(const QString &path, std::unique_ptr<TOXAReader> reade
     return true;
 }
 
+ReaderProperties TExamForm::readFileRecords(TOXAReader &file, QList<ReaderSection> &sections)
+{
+    file.Seek(0);
+    m_fileKind = file.ReadHeader();
+    if (m_fileKind > 1)
+        throw EUnknownExamType();
+    const ReaderProperties properties = file.readProperties();
+    file.ReadRawBlock(m_rawBlock);
+    file.ReadStyles(rvsMain);
+    ApplyTextSize(rvsMain, m_savedTextSizes, m_managerOptions.TextSize);
+    IntroView->loadDocument(file.ReadDescription());
+    sections = file.readSections();
+    return properties;
+}
+
+std::unique_ptr<OpenedExamFile> TExamForm::openExamFile(const QString &path)
+{
+    return OpenExamFileForRun(path);
+}
+
+void TExamForm::errorBox(const QString &text)
+{
+    ErrorBoxForWindow(parentWidget() ? parentWidget() : this, text);
+}
+
+bool TExamForm::showReplay(std::unique_ptr<OpenedExamFile> file, ReplayRun run)
+{
+    if (!file || !file->Reader || run.IsCaseStudy)
+        return false;
+    QList<ReaderSection> sections;
+    const ReaderProperties properties = readFileRecords(*file->Reader, sections);
+    IntroView->clearDocument();
+    m_examPath = run.ExamPath;
+    m_run.setOptions(m_managerOptions);
+    m_run.setFileProperties(properties.ExamNumber, properties.ExamTitle, properties.PassingScore,
+                            properties.TimeLimit, properties.ShowDescription);
+    m_run.SectionList() = file->SectionList;
+    m_reader = std::move(file->Reader);
+    m_replaying = true;
+    try {
+        m_run.ShowStoredRun(StoredRunOf(std::move(run)));
+    } catch (...) {
+        discardExam();
+        throw;
+    }
+    SetCaption(m_run.caption());
+    refresh();
+    return true;
+}
+
 void TExamForm::discardExam()
 {
+    m_replaying = false;
     tmTimeLimit->stop();
     m_run.CloseRun();
     RestoreBuiltInStyles(rvsMain);

@@ -2,6 +2,7 @@
 
 #include "ExamRunHost.h"
 #include "ExamRunState.h"
+#include "HistoryReplay.h"
 #include "ManagerOptions.h"
 
 #include <OXAReader.h>
@@ -28,7 +29,7 @@ class TManagerFrameCollection;
 // makes one and reuses it for every exam; it is hidden between exams. The run itself (tables,
 // screens, subset, clock) is ExamRunState; this window turns clicks into calls on it, shows its
 // state after each change and gives it the view frames, the reader and the message boxes.
-class TExamForm : public TUIStateMainForm, public ExamRunHost
+class TExamForm : public TUIStateMainForm, public ExamRunHost, public ReplayHost
 {
     Q_OBJECT
 
@@ -56,6 +57,13 @@ public:
     // the reason was shown in a box.
     bool StartExam(const QString &path, std::unique_ptr<TOXAReader> reader, const TStartExamOptions &options);
     bool isExamOpen() const { return m_reader != nullptr; }
+    bool Replaying() const { return m_replaying; }
+
+    // ReplayHost: a stored result shown again over its unchanged exam file.
+    // throws as OpenExamFileForRun
+    std::unique_ptr<OpenedExamFile> openExamFile(const QString &path) override;
+    void errorBox(const QString &text) override;
+    bool showReplay(std::unique_ptr<OpenedExamFile> file, ReplayRun run) override;
 
     // Commands; each is what its button does.
     void cmdPreviousClick();
@@ -83,6 +91,8 @@ public:
     TRVStyle &Styles() { return rvsMain; }
     const QByteArray &RawBlock() const { return m_rawBlock; }
     const QString &ExamPath() const { return m_examPath; }
+    // The open exam file while a run or replay is shown; null otherwise.
+    TOXAReader *Reader() const { return m_reader.get(); }
 
     // ExamRunHost.
     void applyFrameOptions(bool shuffleChoices, bool showAnswerButton, bool calculatorButton) override;
@@ -151,6 +161,10 @@ private:
     // Runs a command; what it throws is shown in an error box over this window.
     void runGuarded(const std::function<void()> &work);
     void FormClose();
+    // Reads the records before the exams again, into the window: the data block, the styles
+    // (with the text size of the options), the description and the sections.
+    // throws EReadError, EIncorrectFileFormat, EUnknownExamType
+    ReaderProperties readFileRecords(TOXAReader &file, QList<ReaderSection> &sections);
     void discardExam();
 
     TRVStyle rvsMain;
@@ -163,6 +177,7 @@ private:
     quint8 m_fileKind = 0;
     QByteArray m_rawBlock;
     int m_shownRowCount = -1;
+    bool m_replaying = false;
     FinishHandler m_onFinished;
     std::function<void()> m_onClosed;
     std::function<QDateTime()> m_now;

@@ -92,7 +92,7 @@ bool restoreRun(ReplayRun &run, OpenedExamFile &file, ReplayHost &host)
 {
     const TStartExamOptions &options = run.Block.StartOptions;
     const QString &title = file.Properties.ExamTitle;
-    const ErrorBox errorBox = [&host](const QString &text) { host.errorBox(text); };
+    const RestoreErrorBox errorBox = [&host](const QString &text) { host.errorBox(text); };
     if (run.IsCaseStudy) {
         run.Caption = title + u" - Exam "_s + examLetter(options.ExamIndex) + u" - "_s + programName;
         OXAReaderBlockSource source(*file.Reader);
@@ -165,7 +165,7 @@ QuestionHeader OXAReaderBlockSource::ReadBlockQuestionHeader(int exam, int block
     return header;
 }
 
-bool RestoreExamItems(ReplayRun &run, ExamItemSource &source, const ErrorBox &errorBox)
+bool RestoreExamItems(ReplayRun &run, ExamItemSource &source, const RestoreErrorBox &errorBox)
 {
     const TAnswersBlock &block = run.Block;
     const qint32 exam = block.StartOptions.ExamIndex;
@@ -192,7 +192,7 @@ bool RestoreExamItems(ReplayRun &run, ExamItemSource &source, const ErrorBox &er
 }
 
 bool RestoreSectionItems(ReplayRun &run, ExamItemSource &source, const std::vector<ExamSection> &sectionList,
-                         const ErrorBox &errorBox)
+                         const RestoreErrorBox &errorBox)
 {
     const TAnswersBlock &block = run.Block;
     const TStartExamOptions &options = block.StartOptions;
@@ -235,7 +235,7 @@ bool RestoreSectionItems(ReplayRun &run, ExamItemSource &source, const std::vect
     return true;
 }
 
-bool RestoreRandomItems(ReplayRun &run, ExamItemSource &source, const ErrorBox &errorBox)
+bool RestoreRandomItems(ReplayRun &run, ExamItemSource &source, const RestoreErrorBox &errorBox)
 {
     const TAnswersBlock &block = run.Block;
     const int count = int(block.Items.size());

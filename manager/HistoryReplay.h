@@ -90,11 +90,11 @@ struct ReplayRun
 // range, orders that are not permutations, kinds that cannot be shown); a stored count below 1
 // first shows the mode's error box through errorBox.
 // throws what the sources throw while reading question headers
-using ErrorBox = std::function<void(const QString &text)>;
-bool RestoreExamItems(ReplayRun &run, ExamItemSource &source, const ErrorBox &errorBox);
+using RestoreErrorBox = std::function<void(const QString &text)>;
+bool RestoreExamItems(ReplayRun &run, ExamItemSource &source, const RestoreErrorBox &errorBox);
 bool RestoreSectionItems(ReplayRun &run, ExamItemSource &source, const std::vector<ExamSection> &sectionList,
-                         const ErrorBox &errorBox);
-bool RestoreRandomItems(ReplayRun &run, ExamItemSource &source, const ErrorBox &errorBox);
+                         const RestoreErrorBox &errorBox);
+bool RestoreRandomItems(ReplayRun &run, ExamItemSource &source, const RestoreErrorBox &errorBox);
 bool RestoreCaseStudyItems(ReplayRun &run, CaseStudyItemSource &source);
 
 // The replayed record's score report: the record's date, time, score and elapsed time, the

@@ -1,6 +1,9 @@
 #include "../core/ReaderFixtures.h"
 
+#include <AnswersBlock.h>
 #include <ExamFormUnit.h>
+#include <HistoryFile.h>
+#include <HistoryReplay.h>
 #include <FillInTheBlankViewFrameUnit.h>
 #include <FrameCollection.h>
 #include <ItemReview.h>
@@ -16,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -356,6 +360,56 @@ TEST_F(ExamFormTest, NextOnAnIncompleteItemAsksWhenPreviousAndReviewAreOff)
     boxes.answers = {IDYES};
     form.cmdNext->click();
     EXPECT_EQ(textFrame().Caption(), u"Item 2 of 3"_s);
+}
+
+TEST_F(ExamFormTest, FinishedExamIsReplayedFromTheHistory)
+{
+    ScoreHistory history(dir.filePath(u"history.dat"_s));
+    form.SetFinishHandler([&history](TExamForm &window, const ExamResult &result) {
+        SaveAnswersToHistory(history, result, [&window] {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            WriteAnswersBlock(AnswersBlockOfRun(window.run(), window.ExamPath(), window.Reader()->Crc32()), false,
+                              buffer);
+            return bytes;
+        });
+    });
+    ASSERT_TRUE(start(standardFile()));
+    form.cmdPrevious->click();
+    textFrame().SetSelectedLetters(u"B"_s);
+    form.chkMark->setChecked(true);
+    form.cmdNext->click();
+    textFrame().SetSelectedLetters(u"A"_s);
+    boxes.answers = {IDYES};
+    form.cmdEndExam->click();
+    ASSERT_EQ(history.Count(), 1);
+    form.cmdEndExam->click();   // Exit
+    ASSERT_FALSE(form.isExamOpen());
+
+    QString pathTried;
+    ASSERT_EQ(ReplayFromHistory(history, 0, QString(), form, pathTried), 1);
+    form.show();
+    EXPECT_TRUE(form.Replaying());
+    EXPECT_TRUE(form.run().ViewAnswers());
+    EXPECT_EQ(form.run().Screen(), 3);
+    EXPECT_EQ(textFrame().Caption(), u"Item 1 of 3"_s);
+    EXPECT_TRUE(textFrame().ShowAnswer());
+    EXPECT_EQ(textFrame().State().SelectedLetters(), u"B"_s);
+    EXPECT_TRUE(form.stUserResponse->text().contains(u"(Correct)"_s));
+    EXPECT_TRUE(form.chkMark->isChecked());
+    form.cmdNext->click();
+    EXPECT_EQ(textFrame().State().SelectedLetters(), u"A"_s);
+    EXPECT_TRUE(form.stUserResponse->text().contains(u"(Incorrect)"_s));
+    form.cmdScoreReportClick();
+    EXPECT_EQ(form.run().Screen(), 9);
+    EXPECT_EQ(form.run().result().Score, 300);
+
+    // A replay closes without a question.
+    boxes.texts.clear();
+    EXPECT_TRUE(form.close());
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_FALSE(form.isExamOpen());
 }
 
 TEST(ManagerFrameCollectionTest, KindsWithoutFrameAreRefusedAndOneFrameIsVisible)
