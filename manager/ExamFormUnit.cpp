@@ -6,6 +6,7 @@
 #include "InstructionsFormUnit.h"
 #include "ItemReview.h"
 #include "OXAReaderItemSource.h"
+#include "ScoreReportFrameUnit.h"
 #include "StartExamFormUnit.h"
 
 #include <BuiltInStyles.h>
@@ -27,6 +28,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -223,7 +226,8 @@ void TExamForm::FormCreate()
                                        &TExamForm::cmdReviewIncompleteClick);
     cmdReviewAll = createButton(pnlBottom, u"cmdReviewAll"_s, u"Review &All"_s, 269, 126,
                                 &TExamForm::cmdReviewAllClick);
-    cmdPrintReport = createButton(pnlBottom, u"cmdPrintReport"_s, u"&Print Report"_s, 5, 126, nullptr);
+    cmdPrintReport = createButton(pnlBottom, u"cmdPrintReport"_s, u"&Print Report"_s, 5, 126,
+                                  &TExamForm::cmdPrintReportClick);
     cmdViewAnswers = createButton(pnlBottom, u"cmdViewAnswers"_s, u"View &Answers"_s, 137, 126,
                                   &TExamForm::cmdViewAnswersClick);
     cmdScoreReport = createButton(pnlBottom, u"cmdScoreReport"_s, u"&Score Report"_s, 0, 126,
@@ -255,7 +259,7 @@ void TExamForm::FormCreate()
     ReviewGrid->hide();
     connect(ReviewGrid, &TItemReview::OnItemActivate, this,
             [this](int row) { runGuarded([this, row] { ItemReviewActivate(row); }); });
-    ScoreReport = new QWidget(pnlOwner);
+    ScoreReport = new TScoreReportFrame(pnlOwner);
     ScoreReport->setObjectName(u"ScoreReport"_s);
     ScoreReport->hide();
     m_frames = std::make_unique<TManagerFrameCollection>(pnlOwner, this, rvsMain);
@@ -359,6 +363,7 @@ bool TExamForm::showReplay(std::unique_ptr<OpenedExamFile> file, ReplayRun run)
     m_replaying = true;
     try {
         m_run.ShowStoredRun(StoredRunOf(std::move(run)));
+        fillScoreReport(m_run.result());
     } catch (...) {
         discardExam();
         throw;
@@ -381,6 +386,7 @@ void TExamForm::discardExam()
     OverviewView->clearDocument();
     m_rawBlock.clear();
     m_examPath.clear();
+    ScoreReport->ClearReport();
 }
 
 // ---- commands --------------------------------------------------------------------------------
@@ -592,8 +598,35 @@ void TExamForm::closeChildDialogs()
     }
 }
 
+void TExamForm::fillScoreReport(const ExamResult &result)
+{
+    ScoreReportData &data = ScoreReport->Data();
+    data.ExamTitle = result.ExamTitle;
+    data.Candidate = result.CandidateName;
+    data.DateText = result.DateText;
+    data.TimeText = result.TimeText;
+    data.ExamNumber = result.ExamNumber;
+    data.ElapsedText = result.ElapsedText;
+    data.PassingScore = result.PassingScore;
+    data.Score = result.Score;
+    data.Sections.clear();
+    for (const ReportSectionRow &row : result.ReportRows)
+        data.Sections.push_back({row.Name, row.ItemCount, row.Percent});
+    ScoreReport->BuildReport(false);
+}
+
+void TExamForm::cmdPrintReportClick()
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (messageService().execDialog(dialog) != QDialog::Accepted)
+        return;
+    PrintScoreReport(ScoreReport->Document(), printer, m_run.result().ExamNumber);
+}
+
 void TExamForm::examFinished(const ExamResult &result)
 {
+    fillScoreReport(result);
     if (m_onFinished)
         m_onFinished(*this, result);
 }
@@ -620,7 +653,10 @@ void TExamForm::refresh()
         ReviewGrid->viewport()->update();
     }
     ReviewGrid->setVisible(c.workArea == WorkArea::ReviewGrid);
+    const bool reportShown = ScoreReport->isVisible();
     ScoreReport->setVisible(c.workArea == WorkArea::ScoreReport);
+    if (!reportShown && ScoreReport->isVisible())
+        ScoreReport->ReportView()->setFocus(Qt::OtherFocusReason);
     fitWorkArea();
 
     {
@@ -702,7 +738,7 @@ void TExamForm::fitWorkArea()
 {
     const QRect area = pnlOwner->contentsRect();
     for (QWidget *view : {static_cast<QWidget *>(IntroView), static_cast<QWidget *>(OverviewView),
-                          static_cast<QWidget *>(ReviewGrid), ScoreReport}) {
+                          static_cast<QWidget *>(ReviewGrid), static_cast<QWidget *>(ScoreReport)}) {
         if (view->isVisible())
             view->setGeometry(area);
     }

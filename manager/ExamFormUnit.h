@@ -24,6 +24,7 @@ class QTimer;
 class RichTextView;
 class TItemReview;
 class TManagerFrameCollection;
+class TScoreReportFrame;
 
 // The window in which a candidate takes an exam, reviews it and reads the result. The program
 // makes one and reuses it for every exam; it is hidden between exams. The run itself (tables,
@@ -76,6 +77,7 @@ public:
     void cmdViewAnswersClick();
     void cmdScoreReportClick();
     void cmdPauseClick();
+    void cmdPrintReportClick();
     void cmdInstructionsClick();
     void cmdCaseStudyClick();
     void stMarkClick();
@@ -143,8 +145,7 @@ public:
     RichTextView *IntroView = nullptr;
     RichTextView *OverviewView = nullptr;
     TItemReview *ReviewGrid = nullptr;
-    // Where the score report of a finished exam is shown; the finish handler fills it.
-    QWidget *ScoreReport = nullptr;
+    TScoreReportFrame *ScoreReport = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -161,6 +162,8 @@ private:
     // Runs a command; what it throws is shown in an error box over this window.
     void runGuarded(const std::function<void()> &work);
     void FormClose();
+    // The report of the run's result in the score report frame.
+    void fillScoreReport(const ExamResult &result);
     // Reads the records before the exams again, into the window: the data block, the styles
     // (with the text size of the options), the description and the sections.
     // throws EReadError, EIncorrectFileFormat, EUnknownExamType

@@ -15,6 +15,7 @@
 #include <RVDocument.h>
 #include <RVFCodec.h>
 #include <RichTextView.h>
+#include <ScoreReportFrameUnit.h>
 #include <TextQuestionViewFrameUnit.h>
 
 #include <gtest/gtest.h>
@@ -237,6 +238,9 @@ TEST_F(ExamFormTest, StandardExamRunsFromStartScreenToScore)
     // (3 + 0 + 4) of 10 points.
     EXPECT_EQ(lastResult.Score, 700);
     EXPECT_EQ(lastResult.DateText, u"March 5, 2004"_s);
+    EXPECT_EQ(form.ScoreReport->Score(), 700);
+    EXPECT_EQ(form.ScoreReport->Data().DateText, u"March 5, 2004"_s);
+    EXPECT_EQ(form.ScoreReport->SectionCount(), 2);
     EXPECT_EQ(form.cmdEndExam->text(), u"E&xit"_s);
     EXPECT_TRUE(form.cmdViewAnswers->isVisible());
     EXPECT_TRUE(form.ReviewGrid->GetCorrect(0));
