@@ -22,6 +22,7 @@
 
 #include <QBuffer>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -120,6 +121,16 @@ public:
     QList<int> answers;
     std::function<void()> whileOpen;
 };
+
+// Pictures for a reviewer, written only when OXA_SCREENSHOT_DIR names a folder.
+void saveShot(QWidget &widget, const char *name)
+{
+    const QString folder = qEnvironmentVariable("OXA_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    EXPECT_TRUE(widget.grab().save(folder + u'/' + QLatin1StringView(name) + u".png"_s));
+}
 
 class ExamFormTest : public ::testing::Test
 {
@@ -414,6 +425,42 @@ TEST_F(ExamFormTest, FinishedExamIsReplayedFromTheHistory)
     EXPECT_TRUE(form.close());
     EXPECT_TRUE(boxes.texts.isEmpty());
     EXPECT_FALSE(form.isExamOpen());
+}
+
+TEST_F(ExamFormTest, GalleryOfQuestionScreenReviewGridAndRedClock)
+{
+    ASSERT_TRUE(start(standardFile(), {.TimerOn = true, .TimeLimit = 30}));
+    form.cmdPrevious->click();
+    textFrame().SetSelectedLetters(u"B"_s);
+    form.chkMark->setChecked(true);
+    form.tmTimeLimitTimer();
+    EXPECT_FALSE(form.run().clock().isLabelRed());
+    saveShot(form, "exam-question");
+
+    form.cmdNext->click();
+    form.cmdNext->click();
+    fillFrame().AnswerEdit()->setText(u"New York"_s);
+    form.chkMark->setChecked(true);
+    form.cmdReview->click();
+    ASSERT_TRUE(form.ReviewGrid->isVisible());
+    EXPECT_EQ(form.ReviewGrid->CountMarked(), 2);
+    EXPECT_EQ(form.ReviewGrid->CountIncomplete(), 1);
+    EXPECT_TRUE(form.cmdReviewMarked->isEnabled());
+    EXPECT_TRUE(form.cmdReviewIncomplete->isEnabled());
+    saveShot(form, "exam-review-grid");
+
+    // The last minute turns the clock red.
+    form.run().clock().setSeconds(30 * 60 - 30);
+    form.tmTimeLimitTimer();
+    EXPECT_TRUE(form.run().clock().isLabelRed());
+    EXPECT_TRUE(form.stTime->styleSheet().contains(u"red"_s));
+    EXPECT_EQ(form.stTime->text(), form.run().clock().labelText());
+    form.ItemReviewActivate(2);
+    saveShot(form, "exam-red-clock");
+
+    boxes.answers = {IDYES};
+    form.cmdEndExam->click();
+    saveShot(form, "exam-score-report");
 }
 
 TEST(ManagerFrameCollectionTest, KindsWithoutFrameAreRefusedAndOneFrameIsVisible)
