@@ -1,7 +1,9 @@
 #include "ExamFormUnit.h"
 
 #include "ExamScreen.h"
+#include "AnswersBlock.h"
 #include "FrameCollection.h"
+#include "HistoryFile.h"
 #include "Instructions.h"
 #include "InstructionsFormUnit.h"
 #include "ItemReview.h"
@@ -781,4 +783,21 @@ void TExamForm::FormClose()
     setWindowTitle(programName);
     if (m_onClosed)
         m_onClosed();
+}
+
+void RecordFinishedRun(TExamForm &form, ScoreHistory &history, const ExamResult &result)
+{
+    const auto answers = [&form] {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        const quint32 checksum = form.Reader() ? form.Reader()->Crc32() : 0;
+        WriteAnswersBlock(AnswersBlockOfRun(form.run(), form.ExamPath(), checksum), false, buffer);
+        return bytes;
+    };
+    try {
+        SaveAnswersToHistory(history, result, answers, form.currentDateTime());
+    } catch (const Exception &error) {
+        ErrorBoxForWindow(&form, error.Message());
+    }
 }

@@ -17,6 +17,7 @@
 #include <memory>
 
 class QCheckBox;
+class ScoreHistory;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -185,3 +186,8 @@ private:
     std::function<void()> m_onClosed;
     std::function<QDateTime()> m_now;
 };
+
+// The history record of a finished standard run with its answers block (the options in force,
+// the choices of the Exam Mode dialog, every item with its grid row and the file's CRC-32), as
+// the finish handler of the program writes it. A failed append is shown over the window.
+void RecordFinishedRun(TExamForm &form, ScoreHistory &history, const ExamResult &result);

@@ -381,14 +381,7 @@ TEST_F(ExamFormTest, FinishedExamIsReplayedFromTheHistory)
 {
     ScoreHistory history(dir.filePath(u"history.dat"_s));
     form.SetFinishHandler([&history](TExamForm &window, const ExamResult &result) {
-        SaveAnswersToHistory(history, result, [&window] {
-            QByteArray bytes;
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            WriteAnswersBlock(AnswersBlockOfRun(window.run(), window.ExamPath(), window.Reader()->Crc32()), false,
-                              buffer);
-            return bytes;
-        });
+        RecordFinishedRun(window, history, result);
     });
     ASSERT_TRUE(start(standardFile()));
     form.cmdPrevious->click();
