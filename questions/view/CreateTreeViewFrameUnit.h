@@ -1,0 +1,114 @@
+#pragma once
+
+#include "CreateTreeState.h"
+#include "QuestionViewFrame.h"
+
+#include <QHash>
+
+#include <memory>
+
+class QAction;
+class QLabel;
+class QSplitter;
+class QStackedLayout;
+class QuestionView;
+class TFlatPanel;
+class TOXASpeedButton;
+class TTreeViewEx;
+class TVirtualNode;
+class TreePicturePainter;
+
+// The view frame of create-a-tree (kind 4) and build-list-and-reorder (kind 5) questions:
+// the question text above a splitter, below it the structure tree or built list and the
+// choices, or in answer mode the picture of the correct tree or list with the explanation.
+// The answering state lives in CreateTreeState; the two trees mirror it.
+class TCreateTreeViewFrame : public QuestionViewFrame
+{
+    Q_OBJECT
+
+public:
+    explicit TCreateTreeViewFrame(QWidget *parent);
+    TCreateTreeViewFrame(const TCreateTreeViewFrame &) = delete;
+    TCreateTreeViewFrame &operator=(const TCreateTreeViewFrame &) = delete;
+    ~TCreateTreeViewFrame() override;
+
+    // throws EReadError (question data, answer data or response)
+    void ShowQuestion(TQuestion *question, QBuffer *response, const QString &caption,
+                      bool applyShowAnswer, bool showAnswer) override;
+    void SaveResponse(QBuffer &stream) override;
+    void ResetResponse() override;
+    void ClearItem() override;
+    qint32 GetEarnedPoints() override;
+    QString GetResponseText() override;
+    QString GetResponseSummary() override;
+
+    void FitToParent() override;
+    void SetQuestionPaneHeight(int height);
+    int QuestionPaneHeight() const;
+
+    // The user's commands, callable without a mouse.
+    void cmdMoveClick();
+    void cmdRemoveClick();
+    void cmdCollapseExpandClick();
+    void sbUpClick();
+    void sbDownClick();
+    // A node of one of the trees dragged onto a node (nullptr: empty space) of a tree.
+    void DropNode(TTreeViewEx *sourceTree, TTreeViewEx *targetTree, TVirtualNode *dropNode);
+
+    const CreateTreeState &State() const { return m_state; }
+    TTreeViewEx *TargetTree() const { return tveTarget; }
+    TTreeViewEx *SourceTree() const { return tveSource; }
+    QuestionView *ExplanationPane() const { return rvExplanation; }
+    QWidget *AnswerArea() const;
+    // The picture of the correct tree or list shown in answer mode.
+    const QImage &AnswerPicture() const { return m_answerPicture; }
+
+Q_SIGNALS:
+    // The splitter moved: the host hands the new question-pane height to its other frames.
+    void QuestionPaneHeightChanged(int height);
+
+protected:
+    void applyShowAnswer(bool value) override;
+    QWidget *calculatorParent() const override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createControls();
+    void connectSignals();
+    void connectTree(TTreeViewEx *tree, CreateTreeState::FocusedTree which);
+    void setLayoutForKind();
+    void pnlTreeEditResize();
+    void showAnswerArea(bool showAnswer);
+    void buildQuestionPane(const QByteArray &questionText);
+    void buildExplanation(const QByteArray &explanation);
+    QImage paintAnswerPicture();
+    void syncTrees();
+    void syncTree(TTreeViewEx *view, const ItemTree &tree, QHash<TVirtualNode *, TreeItem *> &items, bool isActive);
+    void updateButtons();
+    void afterOperation(bool changed);
+    TreeItem *itemOf(const TTreeViewEx *tree, TVirtualNode *node) const;
+
+    CreateTreeState m_state;
+    QHash<TVirtualNode *, TreeItem *> m_targetItems;
+    QHash<TVirtualNode *, TreeItem *> m_sourceItems;
+    QImage m_answerPicture;
+    std::unique_ptr<TreePicturePainter> m_picturePainter;
+
+    QSplitter *splDrag;
+    QWidget *m_answerArea;
+    QStackedLayout *m_answerStack;
+    TFlatPanel *pnlTreeEdit;
+    QLabel *stTarget;
+    QLabel *stSource;
+    QPushButton *cmdCollapseExpand;
+    QWidget *pnlUpDownButtonHolder;
+    TOXASpeedButton *sbUp;
+    TOXASpeedButton *sbDown;
+    TTreeViewEx *tveTarget;
+    TTreeViewEx *tveSource;
+    QPushButton *cmdMove;
+    QPushButton *cmdRemove;
+    QuestionView *rvExplanation;
+    QAction *acRemove;
+};

@@ -1,0 +1,317 @@
+#include "ViewFrameFixtures.h"
+
+#include <CreateTreeViewFrameUnit.h>
+#include <OXAQuestions.h>
+#include <QuestionLayouts.h>
+#include <QuestionView.h>
+#include <TreeViewEx.h>
+
+#include <ByteBuilder.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace ViewFrameFixtures;
+
+namespace {
+
+std::unique_ptr<TTreeQuestion> animalQuestion(quint8 dragType)
+{
+    auto question = std::make_unique<TTreeQuestion>(4);
+    question->SetComplexity(5);
+    question->SetDragType(dragType);
+    question->SetStructureTitle(u"Animal kingdom"_s);
+    question->SetChoicesTitle(u"Animals"_s);
+    TreeQuestionStructure structure;
+    structure.Nodes = {{u"Animals"_s, 0, false, -1}, {u"Mammals"_s, 2, true, 0}, {u"Birds"_s, 2, true, 0},
+                       {u"Reptiles"_s, 6, true, 0}};
+    structure.Choices = {u"Dog"_s, u"Eagle"_s, u"Snake"_s};
+    question->SetQuestionData(WriteTreeQuestionStructure(structure));
+    TreeQuestionAnswer answer;
+    answer.Form = dragType == 0 ? TreeAnswerForm::NodePerChoice : TreeAnswerForm::ChoicesPerNode;
+    answer.NodeOfChoice = {1, 2, 3};
+    answer.ChoicesOfNode = {{}, {0}, {1}, {2}};
+    question->SetAnswerData(WriteTreeQuestionAnswer(answer));
+    QuestionTextBlocks blocks;
+    blocks.QuestionText = richText(u"Place every animal under its class."_s);
+    blocks.Explanation = richText(u"Snakes are reptiles."_s);
+    question->SetQuestionText(WriteQuestionTextBlocks(blocks));
+    return question;
+}
+
+std::unique_ptr<TTreeQuestion> listQuestion(bool reorderOnly)
+{
+    auto question = std::make_unique<TTreeQuestion>(5);
+    question->SetComplexity(6);
+    question->SetReorderOnly(reorderOnly);
+    question->SetStructureTitle(u"Your list"_s);
+    question->SetChoicesTitle(u"Steps"_s);
+    TreeQuestionStructure structure;
+    structure.IsTreeForm = false;
+    structure.Choices = {u"Plan"_s, u"Build"_s, u"Test"_s, u"Ship"_s};
+    question->SetQuestionData(WriteTreeQuestionStructure(structure));
+    TreeQuestionAnswer answer;
+    answer.Form = reorderOnly ? TreeAnswerForm::CorrectOrder : TreeAnswerForm::CorrectList;
+    answer.Order = {0, 1, 2, 3};
+    question->SetAnswerData(WriteTreeQuestionAnswer(answer));
+    QuestionTextBlocks blocks;
+    blocks.QuestionText = richText(u"Put the steps in order."_s);
+    question->SetQuestionText(WriteQuestionTextBlocks(blocks));
+    return question;
+}
+
+TVirtualNode *nodeWithCaption(TTreeViewEx *tree, const QString &caption)
+{
+    std::vector<TVirtualNode *> pending{tree->RootNode()};
+    while (!pending.empty()) {
+        TVirtualNode *node = pending.back();
+        pending.pop_back();
+        if (node != tree->RootNode() && node->Data.Caption == caption)
+            return node;
+        for (int i = 0; i < node->ChildCount(); ++i)
+            pending.push_back(node->Child(i));
+    }
+    return nullptr;
+}
+
+QStringList topCaptions(TTreeViewEx *tree)
+{
+    QStringList captions;
+    for (int i = 0; i < tree->RootNode()->ChildCount(); ++i)
+        captions.append(tree->RootNode()->Child(i)->Data.Caption);
+    return captions;
+}
+
+void saveShot(QWidget &widget, const char *name)
+{
+    const QString folder = qEnvironmentVariable("OXA_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    EXPECT_TRUE(widget.grab().save(folder + u'/' + QLatin1StringView(name) + u".png"_s));
+}
+
+class CreateTreeViewFrameTest : public ::testing::Test
+{
+protected:
+    CreateTreeViewFrameTest()
+    {
+        host.resize(760, 560);
+        frame = new TCreateTreeViewFrame(&host);
+        frame->SetShowAnswerButton(true);
+        frame->SetVisible(true);
+        host.show();
+    }
+
+    void show(TQuestion *question, const QByteArray *response = nullptr, bool showAnswer = false)
+    {
+        QBuffer stream;
+        if (response != nullptr) {
+            stream.setData(*response);
+            stream.open(QIODevice::ReadOnly);
+        }
+        frame->ShowQuestion(question, response != nullptr ? &stream : nullptr, u"Question 1"_s, true, showAnswer);
+    }
+
+    QByteArray save()
+    {
+        QBuffer stream;
+        stream.open(QIODevice::ReadWrite);
+        stream.write("stale");
+        frame->SaveResponse(stream);
+        return stream.data();
+    }
+
+    void focus(TTreeViewEx *tree, const QString &caption)
+    {
+        TVirtualNode *node = nodeWithCaption(tree, caption);
+        ASSERT_NE(node, nullptr);
+        tree->SetFocusedNode(node);
+    }
+
+    QPushButton *button(const char *name) { return frame->findChild<QPushButton *>(QLatin1StringView(name)); }
+
+    QWidget host;
+    TCreateTreeViewFrame *frame = nullptr;
+};
+
+} // namespace
+
+TEST_F(CreateTreeViewFrameTest, PlacingThroughTheButtonsAndRestoringTheResponse)
+{
+    auto question = animalQuestion(0);
+    show(question.get());
+    EXPECT_EQ(frame->findChild<QLabel *>(u"stTarget"_s)->text(), u"Animal kingdom"_s);
+    EXPECT_FALSE(button("cmdMove")->isEnabled());  // Animals takes no choices
+    focus(frame->SourceTree(), u"Eagle"_s);
+    focus(frame->TargetTree(), u"Birds"_s);
+    ASSERT_TRUE(button("cmdMove")->isEnabled());
+    QTest::mouseClick(button("cmdMove"), Qt::LeftButton);
+    focus(frame->SourceTree(), u"Snake"_s);
+    focus(frame->TargetTree(), u"Mammals"_s);
+    QTest::mouseClick(button("cmdMove"), Qt::LeftButton);
+    EXPECT_EQ(topCaptions(frame->SourceTree()), QStringList({u"Dog"_s}));
+    EXPECT_EQ(frame->TargetTree()->FocusedNode()->Data.Caption, u"Snake"_s);
+    EXPECT_TRUE(button("cmdRemove")->isEnabled());
+    EXPECT_EQ(frame->GetEarnedPoints(), 0);  // sum 1 - 1
+    EXPECT_EQ(frame->GetResponseText(), u"[Create a Tree]"_s);
+
+    const QByteArray saved = save();
+    // Snake, focused, is the third node of the tree: Animals, Mammals, Snake, Birds, Eagle, Reptiles.
+    EXPECT_EQ(saved, ByteBuilder().int32(3).int32(-1).int32(2).int32(1).int32(2).int32(0).boolean(true).data());
+    question.reset();  // the Manager frees the question at once
+
+    auto again = animalQuestion(0);
+    show(again.get(), &saved);
+    EXPECT_EQ(save(), saved);
+    EXPECT_EQ(frame->TargetTree()->FocusedNode()->Data.Caption, u"Snake"_s);
+    EXPECT_EQ(frame->TargetTree()->TotalCount(), 6);
+
+    frame->ResetResponse();
+    EXPECT_EQ(frame->TargetTree()->TotalCount(), 4);
+    EXPECT_EQ(topCaptions(frame->SourceTree()), QStringList({u"Dog"_s, u"Eagle"_s, u"Snake"_s}));
+    EXPECT_EQ(frame->GetResponseSummary(), QString());
+}
+
+TEST_F(CreateTreeViewFrameTest, DropsAndCollapse)
+{
+    auto question = animalQuestion(1);
+    show(question.get());
+    TTreeViewEx *target = frame->TargetTree();
+    TTreeViewEx *source = frame->SourceTree();
+    focus(source, u"Dog"_s);
+    frame->DropNode(source, target, nodeWithCaption(target, u"Mammals"_s));
+    focus(source, u"Dog"_s);
+    frame->DropNode(source, target, nodeWithCaption(target, u"Reptiles"_s));
+    EXPECT_EQ(target->TotalCount(), 6);
+    EXPECT_EQ(topCaptions(source).size(), 3);  // multiple instance: the choices stay
+    // Dragging the Dog under Mammals back onto the choices removes that one.
+    target->SetFocusedNode(nodeWithCaption(target, u"Mammals"_s)->Child(0));
+    frame->DropNode(target, source, nullptr);
+    EXPECT_EQ(target->TotalCount(), 5);
+    EXPECT_EQ(nodeWithCaption(target, u"Mammals"_s)->ChildCount(), 0);
+
+    QPushButton *collapse = button("cmdCollapseExpand");
+    focus(target, u"Reptiles"_s);
+    EXPECT_EQ(collapse->text(), u"Collapse"_s);
+    QTest::mouseClick(collapse, Qt::LeftButton);
+    EXPECT_FALSE(target->Expanded(nodeWithCaption(target, u"Reptiles"_s)));
+    EXPECT_EQ(collapse->text(), u"Expand"_s);
+    QTest::mouseClick(collapse, Qt::LeftButton);
+    EXPECT_TRUE(target->Expanded(nodeWithCaption(target, u"Reptiles"_s)));
+}
+
+TEST_F(CreateTreeViewFrameTest, BuildListWithDoubleClicksDeleteKeyAndOrderButtons)
+{
+    auto question = listQuestion(false);
+    show(question.get());
+    EXPECT_FALSE(frame->findChild<QPushButton *>(u"cmdCollapseExpand"_s)->isVisible());
+    EXPECT_TRUE(frame->findChild<QWidget *>(u"pnlUpDownButtonHolder"_s)->isVisible());
+    TTreeViewEx *target = frame->TargetTree();
+    TTreeViewEx *source = frame->SourceTree();
+    for (const QString &step : {u"Build"_s, u"Plan"_s, u"Test"_s}) {
+        focus(source, step);
+        QTest::mouseClick(button("cmdMove"), Qt::LeftButton);
+    }
+    EXPECT_EQ(topCaptions(target), QStringList({u"Build"_s, u"Plan"_s, u"Test"_s}));
+    focus(target, u"Plan"_s);
+    QTest::mouseClick(frame->findChild<QToolButton *>(u"sbUp"_s), Qt::LeftButton);
+    EXPECT_EQ(topCaptions(target), QStringList({u"Plan"_s, u"Build"_s, u"Test"_s}));
+    EXPECT_EQ(frame->GetEarnedPoints(), 4);  // pairs (Plan, Build) and (Build, Test) of 3: Round(2 / 3 * 6)
+    focus(target, u"Test"_s);
+    QApplication::setActiveWindow(&host);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Delete);
+    EXPECT_EQ(topCaptions(target), QStringList({u"Plan"_s, u"Build"_s}));
+    EXPECT_EQ(topCaptions(source), QStringList({u"Ship"_s, u"Test"_s}));
+
+    const QByteArray saved = save();
+    auto again = listQuestion(false);
+    show(again.get(), &saved);
+    EXPECT_EQ(topCaptions(target), QStringList({u"Plan"_s, u"Build"_s}));
+    EXPECT_EQ(save(), saved);
+}
+
+TEST_F(CreateTreeViewFrameTest, ReorderOnlyShowsOneList)
+{
+    auto question = listQuestion(true);
+    show(question.get());
+    EXPECT_FALSE(frame->TargetTree()->isVisible());
+    EXPECT_FALSE(button("cmdMove")->isVisible());
+    focus(frame->SourceTree(), u"Ship"_s);
+    QTest::mouseClick(frame->findChild<QToolButton *>(u"sbUp"_s), Qt::LeftButton);
+    EXPECT_EQ(topCaptions(frame->SourceTree()), QStringList({u"Plan"_s, u"Build"_s, u"Ship"_s, u"Test"_s}));
+    EXPECT_EQ(frame->GetEarnedPoints(), 2);  // only (Plan, Build) of 3 pairs
+    frame->ResetResponse();
+    focus(frame->SourceTree(), u"Plan"_s);
+    QTest::mouseClick(frame->findChild<QToolButton *>(u"sbDown"_s), Qt::LeftButton);
+    EXPECT_EQ(topCaptions(frame->SourceTree()), QStringList({u"Build"_s, u"Plan"_s, u"Test"_s, u"Ship"_s}));
+}
+
+TEST_F(CreateTreeViewFrameTest, AnswerModeShowsThePictureAndLocksTheTrees)
+{
+    auto question = animalQuestion(0);
+    show(question.get());
+    focus(frame->SourceTree(), u"Dog"_s);
+    focus(frame->TargetTree(), u"Mammals"_s);
+    QTest::mouseClick(frame->ShowAnswerButton(), Qt::LeftButton);
+    EXPECT_TRUE(frame->ShowAnswer());
+    EXPECT_TRUE(frame->ExplanationPane()->isVisible());
+    EXPECT_FALSE(frame->AnswerArea()->isVisible());
+    EXPECT_EQ(frame->ShowAnswerButton()->text(), u"Hide Answer"_s);
+    EXPECT_EQ(frame->AnswerPicture().width(), 501);
+    EXPECT_GT(frame->AnswerPicture().height(), 3 * 18);
+    EXPECT_TRUE(frame->ExplanationPane()->toPlainText().contains(u"Animal kingdom:"_s));
+    frame->cmdMoveClick();
+    EXPECT_EQ(frame->TargetTree()->TotalCount(), 4);
+    frame->SetShowAnswer(false);
+    EXPECT_TRUE(frame->AnswerArea()->isVisible());
+    frame->cmdMoveClick();
+    EXPECT_EQ(frame->TargetTree()->TotalCount(), 5);
+}
+
+TEST_F(CreateTreeViewFrameTest, QuestionPaneHeightAndDamagedResponse)
+{
+    auto question = listQuestion(false);
+    const QByteArray damaged = ByteBuilder().int32(2).int32(1).int32(1).int32(0).int32(0).boolean(true);
+    show(question.get(), &damaged);
+    EXPECT_FALSE(frame->State().Answered());
+    EXPECT_EQ(frame->TargetTree()->TotalCount(), 0);
+    EXPECT_EQ(frame->QuestionPaneHeight(), 140);
+    frame->SetQuestionPaneHeight(200);
+    EXPECT_EQ(frame->QuestionPane()->height(), 200);
+}
+
+TEST_F(CreateTreeViewFrameTest, Gallery)
+{
+    auto tree = animalQuestion(0);
+    show(tree.get());
+    focus(frame->SourceTree(), u"Eagle"_s);
+    focus(frame->TargetTree(), u"Birds"_s);
+    frame->cmdMoveClick();
+    saveShot(host, "tree-kind4");
+    frame->SetShowAnswer(true);
+    saveShot(host, "tree-kind4-answer");
+    auto list = listQuestion(false);
+    show(list.get(), nullptr, false);
+    focus(frame->SourceTree(), u"Plan"_s);
+    frame->cmdMoveClick();
+    saveShot(host, "tree-kind5-list");
+    frame->SetShowAnswer(true);
+    saveShot(host, "tree-kind5-list-answer");
+    auto reorder = listQuestion(true);
+    show(reorder.get(), nullptr, false);
+    saveShot(host, "tree-kind5-reorder");
+    frame->SetShowAnswer(true);
+    saveShot(host, "tree-kind5-reorder-answer");
+    SUCCEED();
+}
