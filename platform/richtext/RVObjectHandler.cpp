@@ -4,6 +4,7 @@
 #include "RVDocumentBridge.h"
 #include "RVStyle.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextDocument>
@@ -32,10 +33,18 @@ const TRVListLevel *levelOf(const TRVStyle &styles, const RVItem &marker)
     return &levels[level];
 }
 
-QFont markerFont(const TRVListLevel &level)
+// Device pixels per screen pixel of the device the document is laid out for: a document laid
+// out for a printer measures in the printer's pixels, as its text and margins do.
+qreal deviceScale(const QTextDocument *document)
+{
+    const QPaintDevice *device = document ? document->documentLayout()->paintDevice() : nullptr;
+    return device ? qreal(device->logicalDpiY()) / 96 : 1;
+}
+
+QFont markerFont(const TRVListLevel &level, qreal scale = 1)
 {
     QFont font(u"Arial"_s);
-    font.setPixelSize(level.FontHeight);
+    font.setPixelSize(qMax(1, qRound(level.FontHeight * scale)));
     return font;
 }
 
@@ -106,18 +115,19 @@ QSizeF RVObjectHandler::intrinsicSize(QTextDocument *document, int positionInDoc
         const TRVListLevel *level = levelOf(*m_styles, *item);
         if (!level)
             return {};
-        const QFontMetricsF metrics(markerFont(*level));
-        const qreal textWidth = metrics.horizontalAdvance(markerText(*document, positionInDocument, *item)) + 4;
+        const qreal scale = deviceScale(document);
+        const QFontMetricsF metrics(markerFont(*level, scale));
+        const qreal textWidth = metrics.horizontalAdvance(markerText(*document, positionInDocument, *item)) + 4 * scale;
         // An object stands on the baseline: the marker is as high as its font's ascent.
-        return {qMax<qreal>(level->LeftIndent + level->FirstIndent - level->MarkerIndent, textWidth),
+        return {qMax<qreal>((level->LeftIndent + level->FirstIndent - level->MarkerIndent) * scale, textWidth),
                 metrics.ascent()};
     }
     case RVItemKind::Break: {
         const qreal width = document->textWidth() > 0 ? document->textWidth() - 2 * document->documentMargin() - 8 : 200;
-        return {qMax<qreal>(width, 10), 10};
+        return {qMax<qreal>(width, 10), 10 * deviceScale(document)};
     }
     case RVItemKind::Table:
-        return {120, 24};
+        return {120 * deviceScale(document), 24 * deviceScale(document)};
     default:
         return {0, 1};
     }
@@ -133,7 +143,7 @@ void RVObjectHandler::drawObject(QPainter *painter, const QRectF &rect, QTextDoc
     switch (item->kind) {
     case RVItemKind::ListMarker:
         if (const TRVListLevel *level = levelOf(*m_styles, *item)) {
-            painter->setFont(markerFont(*level));
+            painter->setFont(markerFont(*level, deviceScale(document)));
             painter->setPen(toQColor(clWindowText));
             painter->drawText(QPointF(rect.left(), rect.bottom()), markerText(*document, positionInDocument, *item));
         }
