@@ -1,7 +1,9 @@
 #include "DocumentCommands.h"
 #include "ReaderCommands.h"
+#include "RenderCommand.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 #include <QTextStream>
 
@@ -13,14 +15,37 @@ namespace {
 
 int usage(QTextStream &err)
 {
-    err << "usage: oxatool dump FILE | roundtrip IN OUT | index FILE | crc FILE\n";
+    err << "usage: oxatool dump FILE | roundtrip IN OUT | index FILE | crc FILE"
+           " | render FILE OUT.pdf [--flags N]\n";
     return 2;
+}
+
+// "render" lays out text and pictures: it needs a GUI application, headless unless the
+// caller chose a platform.
+int runRender(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTextStream err(stderr);
+    err.setEncoding(QStringConverter::Utf8);
+    const QStringList args = app.arguments().mid(1);
+    int flags = DefaultToolRenderFlags;
+    if (args.size() == 5 && args[3] == u"--flags"_s)
+        flags = ParseRenderFlags(args[4]);
+    else if (args.size() != 3)
+        flags = -1;
+    if (flags < 0)
+        return usage(err);
+    return RunRenderCommand(args[1], args[2], flags, err);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc > 1 && qstrcmp(argv[1], "render") == 0)
+        return runRender(argc, argv);
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
