@@ -1,7 +1,10 @@
 #include "FrameCollection.h"
 
 #include <FillInTheBlankViewFrameUnit.h>
+#include <HotAreaViewFrameUnit.h>
+#include <ImageQuestionViewFrameUnit.h>
 #include <OXAExceptions.h>
+#include <PointAndShotViewFrameUnit.h>
 #include <QuestionViewFrame.h>
 #include <TextQuestionViewFrameUnit.h>
 
@@ -28,10 +31,27 @@ void TManagerFrameCollection::CreateFrames(TRVStyle &styles)
     prepare(m_textFrame, styles);
     m_frames[Text] = m_textFrame;
 
+    m_imageFrame = new TImageQuestionViewFrame(m_panel);
+    m_imageFrame->setObjectName(QStringLiteral("ImageFrame"));
+    prepare(m_imageFrame, styles);
+    m_frames[Image] = m_imageFrame;
+
+    m_pointFrame = new TPointAndShotViewFrame(m_panel);
+    m_pointFrame->setObjectName(QStringLiteral("PointFrame"));
+    prepare(m_pointFrame, styles);
+    m_frames[Point] = m_pointFrame;
+
     m_fillFrame = new TFillInTheBlankViewFrame(m_panel);
     m_fillFrame->setObjectName(QStringLiteral("FillFrame"));
     prepare(m_fillFrame, styles);
     m_frames[Fill] = m_fillFrame;
+
+    m_hotAreaFrame = new THotAreaViewFrame(m_panel);
+    m_hotAreaFrame->setObjectName(QStringLiteral("HotAreaFrame"));
+    prepare(m_hotAreaFrame, styles);
+    m_frames[HotArea] = m_hotAreaFrame;
+    QObject::connect(m_hotAreaFrame, &THotAreaViewFrame::QuestionPaneHeightChanged, m_panel,
+                     [this](int height) { SetSplitterHeight(height); });
 }
 
 int TManagerFrameCollection::slotOfKind(quint8 kind)
@@ -129,7 +149,8 @@ void TManagerFrameCollection::SetShuffleChoices(bool value)
 
 void TManagerFrameCollection::SetSplitterHeight(int height)
 {
-    // The hot-area, drop-and-connect and tree frames share one question pane height; each
-    // takes it when its splitter frame is registered here.
+    // The hot-area, drop-and-connect and tree frames share one question pane height.
     m_splitterHeight = height;
+    if (m_hotAreaFrame && m_hotAreaFrame->QuestionPaneHeight() != height)
+        m_hotAreaFrame->SetQuestionPaneHeight(height);
 }

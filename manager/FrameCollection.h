@@ -8,6 +8,9 @@
 class IQuestionFrame;
 class QuestionViewFrame;
 class TFillInTheBlankViewFrame;
+class THotAreaViewFrame;
+class TImageQuestionViewFrame;
+class TPointAndShotViewFrame;
 class TRVStyle;
 class TTextQuestionViewFrame;
 
@@ -45,6 +48,9 @@ public:
 
     TTextQuestionViewFrame *TextFrame() const { return m_textFrame; }
     TFillInTheBlankViewFrame *FillFrame() const { return m_fillFrame; }
+    TImageQuestionViewFrame *ImageFrame() const { return m_imageFrame; }
+    TPointAndShotViewFrame *PointFrame() const { return m_pointFrame; }
+    THotAreaViewFrame *HotAreaFrame() const { return m_hotAreaFrame; }
 
 private:
     // The frames in the order of the broadcasts: text, image, point and shot, fill in the
@@ -62,5 +68,8 @@ private:
     int m_splitterHeight = -1;
     TTextQuestionViewFrame *m_textFrame = nullptr;
     TFillInTheBlankViewFrame *m_fillFrame = nullptr;
+    TImageQuestionViewFrame *m_imageFrame = nullptr;
+    TPointAndShotViewFrame *m_pointFrame = nullptr;
+    THotAreaViewFrame *m_hotAreaFrame = nullptr;
     std::array<QPointer<QuestionViewFrame>, SlotCount> m_frames;
 };
