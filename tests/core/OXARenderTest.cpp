@@ -290,3 +290,85 @@ TEST(OXARender, WholeFileSelectionPicksExams)
     EXPECT_FALSE(text.contains(u"Exam A"_s));
     EXPECT_TRUE(text.contains(u"Exam B"_s));
 }
+
+namespace {
+
+// Counts the progress calls of printing; makes no nodes.
+class ProgressHost : public IDocumentHost
+{
+public:
+    ExplorerNode *FileNode() override { return nullptr; }
+    ExplorerNode *AddExplorerNode(ExplorerNode *, const QString &, const TExamNodeData &, int) override
+    {
+        return nullptr;
+    }
+    void RenameExplorerNode(ExplorerNode *, const QString &) override {}
+    quint8 FileKind() const override { return 0; }
+    void LoadProgress(qint64, qint64) override {}
+    void StartSaveProgress(qint32 total) override
+    {
+        started = total;
+        steps = 0;
+    }
+    void StepSaveProgress() override { ++steps; }
+    qint32 GetQuestionCount() override { return 0; }
+    void MarkModified() override {}
+    SectionRow *AddSectionRow(const QString &, const QString &, qint32, qint32, int) override { return nullptr; }
+    void ClearSectionRows() override {}
+
+    qint32 started = -1;
+    int steps = 0;
+};
+
+// Paints every tree as a block of 10 pixels per row.
+class BlockTreePainter : public ITreePicturePainter
+{
+public:
+    QImage PaintTree(const QList<TreePictureNode> &nodes, const TreePictureOptions &options) override
+    {
+        QImage image(options.width, qMax(1, 10 * int(nodes.size())), QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        return image;
+    }
+    QImage OrderButtonImage(int) override { return QImage(8, 4, QImage::Format_RGB32); }
+};
+
+} // namespace
+
+TEST(OXARender, WholeFileReportsOneProgressStepPerQuestion)
+{
+    ProgressHost progress;
+    TExamCollection exams(&progress);
+    TSectionCollection sections;
+    TExam *first = exams.Add(std::make_unique<TExam>());
+    first->AddQuestion(choiceQuestion(1));
+    first->AddQuestion(blankQuestion({u"x"_s}));
+    exams.Add(std::make_unique<TExam>())->AddQuestion(choiceQuestion(3));
+    const TFileProperties properties;
+    const QByteArray description;
+    TestRenderHost host(&sections);
+    QTextDocument document;
+    RenderView view(document, host);
+    RenderExamFile(view, ExamFileParts{properties, description, sections, exams}, RenderFlag::All);
+    EXPECT_EQ(progress.started, 3);
+    EXPECT_EQ(progress.steps, 3);
+}
+
+TEST(OXARender, TreeKindsDrawQuestionAndAnswerThroughTheHostsPainter)
+{
+    BlockTreePainter painter;
+    TestRenderHost host;
+    host.setTreePainter(&painter);
+    TTreeQuestion question(4);
+    TreeQuestionStructure structure;
+    structure.Nodes = {{u"Root"_s, 0, true, -1}};
+    structure.Choices = {u"Leaf"_s};
+    question.SetQuestionData(WriteTreeQuestionStructure(structure));
+    TreeQuestionAnswer answer;
+    answer.Form = TreeAnswerForm::NodePerChoice;
+    answer.NodeOfChoice = {0};
+    question.SetAnswerData(WriteTreeQuestionAnswer(answer));
+    EXPECT_EQ(joined(renderQuestion(question, RenderFlag::Question | RenderFlag::Answer, host)),
+              joined(QStringList{u"p0 s0:"_s, u"p8 {pic}"_s, u"p0 s0:"_s, u"p0 s1:Answer: "_s, u"p8 {pic}"_s,
+                                 u"p0 s0:"_s}));
+}
