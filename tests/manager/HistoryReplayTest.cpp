@@ -68,6 +68,9 @@ public:
         return true;
     }
 
+    // The exam window closed: the exam file is free again.
+    void closeFile() { m_file.reset(); }
+
     QStringList opened;
     QStringList errors;
     QString caption;
@@ -266,20 +269,21 @@ TEST(HistoryReplay, ChangedMovedAndLockedExamFiles)
     Recorded r;
     r.takeExam();
 
+    {
+        FileLock lock;
+        ASSERT_TRUE(lock.Lock(r.examPath, FileLock::Mode::Exclusive));
+        EXPECT_EQ(r.replay(), -3);
+        ASSERT_EQ(r.messages.requests().size(), 1);
+        EXPECT_TRUE(r.messages.requests()[0].text.endsWith(u". It may be opened in Orvanta Designer."_s));
+    }
+
     const QString moved = r.home.path() + u"/moved.oxa"_s;
     ASSERT_TRUE(QFile::rename(r.examPath, moved));
     EXPECT_EQ(r.replay(), -1);
     EXPECT_EQ(r.pathTried, r.examPath);
     EXPECT_EQ(r.replay(moved), 1);
     EXPECT_EQ(r.pathTried, moved);
-
-    {
-        FileLock lock;
-        ASSERT_TRUE(lock.Lock(moved, FileLock::Mode::Exclusive));
-        EXPECT_EQ(r.replay(moved), -3);
-        ASSERT_FALSE(r.messages.requests().isEmpty());
-        EXPECT_TRUE(r.messages.requests().last().text.endsWith(u". It may be opened in Orvanta Designer."_s));
-    }
+    r.replayHost.closeFile();
 
     QFile file(moved);
     ASSERT_TRUE(file.open(QIODevice::Append));
