@@ -1,4 +1,5 @@
 #include "../core/ReaderFixtures.h"
+#include "PictureQuestionFixtures.h"
 
 #include <AnswersBlock.h>
 #include <ExamFormUnit.h>
@@ -6,6 +7,12 @@
 #include <HistoryReplay.h>
 #include <FillInTheBlankViewFrameUnit.h>
 #include <FrameCollection.h>
+#include <HotAreaViewFrameUnit.h>
+#include <ImageQuestionViewFrameUnit.h>
+#include <ImageView32.h>
+#include <ImageViewModel.h>
+#include <PointAndShotViewFrameUnit.h>
+#include <SNPFormUnit.h>
 #include <ItemReview.h>
 #include <MessageService.h>
 #include <OXAExceptions.h>
@@ -28,6 +35,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -113,13 +121,14 @@ public:
             return answers.takeFirst();
         return (flags & MessageBoxFlags::ButtonMask) == MessageBoxFlags::YesNo ? IDNO : IDOK;
     }
-    int execDialog(QDialog &) override { return 0; }
+    int execDialog(QDialog &dialog) override { return dialogHandler ? dialogHandler(dialog) : 0; }
 
     QStringList texts;
     QStringList captions;
     QList<unsigned> flagsSeen;
     QList<int> answers;
     std::function<void()> whileOpen;
+    std::function<int(QDialog &)> dialogHandler;
 };
 
 // Pictures for a reviewer, written only when OXA_SCREENSHOT_DIR names a folder.
@@ -279,6 +288,107 @@ TEST_F(ExamFormTest, StandardExamRunsFromStartScreenToScore)
     EXPECT_EQ(form.run().Screen(), 1);
     QFile written(form.ExamPath().isEmpty() ? dir.filePath(u"exam.oxa"_s) : form.ExamPath());
     EXPECT_TRUE(written.open(QIODevice::ReadWrite));
+}
+
+// One exam of every kind that has a frame: choice (B, 3 points), select and place, point and
+// shot, fill in the blank (4 points) and hot area; the picture questions are worth 5 points each.
+QByteArray everyKindFile()
+{
+    using namespace PictureQuestionFixtures;
+    FileOptions o;
+    o.description = richText(u"Every kind."_s);
+    TExamCollection exams;
+    auto exam = std::make_unique<TExam>(0);
+    exam->AddQuestion(choiceQuestion(0, "B", 3));
+    exam->AddQuestion(selectAndPlace(0, {0, -1, 1, -1}));
+    exam->AddQuestion(pointAndShot(PixelRect{10, 10, 50, 30}));
+    exam->AddQuestion(blankQuestion(u"New York"_s, 4));
+    exam->AddQuestion(hotArea({{0, 0, 10, 10}, {20, 0, 30, 10}}, {true, false}));
+    exams.Add(std::move(exam));
+    return withExams(o, exams);
+}
+
+QPoint inPicture(ImageView32 &view, int x, int y)
+{
+    return view.Model().BitmapToControl(QPointF(x, y)).toPoint();
+}
+
+TEST_F(ExamFormTest, ExamOfEveryKindIsAnsweredInItsFramesAndScored)
+{
+    ASSERT_TRUE(start(everyKindFile()));
+    form.cmdPrevious->click();
+    textFrame().SetSelectedLetters(u"B"_s);
+    form.cmdNext->click();
+
+    // Select and place: object O1 dragged onto place P2 answers it right.
+    TImageQuestionViewFrame &place = *form.Frames().ImageFrame();
+    ASSERT_TRUE(place.isVisible());
+    boxes.dialogHandler = [](QDialog &dialog) {
+        auto &answer = static_cast<TSNPForm &>(dialog);
+        dialog.show();
+        QWidget *viewport = answer.scrQuestion->viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, inPicture(*answer.scrQuestion, 15, 5));
+        QTest::mouseMove(viewport, inPicture(*answer.scrQuestion, 5, 15));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, inPicture(*answer.scrQuestion, 5, 15));
+        dialog.hide();
+        return int(QDialog::Accepted);
+    };
+    QTest::mouseClick(place.AnswerButton(), Qt::LeftButton);
+    EXPECT_EQ(place.GetEarnedPoints(), 5);
+    form.cmdNext->click();
+
+    // Point and shot: a shot outside the correct rectangle.
+    TPointAndShotViewFrame &point = *form.Frames().PointFrame();
+    ASSERT_TRUE(point.isVisible());
+    EXPECT_FALSE(place.isVisible());
+    boxes.dialogHandler = [](QDialog &dialog) {
+        auto &answer = static_cast<TSNPForm &>(dialog);
+        dialog.show();
+        QTest::mouseClick(answer.scrQuestion->viewport(), Qt::LeftButton, {}, inPicture(*answer.scrQuestion, 55, 35));
+        dialog.hide();
+        return int(QDialog::Accepted);
+    };
+    QTest::mouseClick(point.AnswerButton(), Qt::LeftButton);
+    EXPECT_EQ(point.GetEarnedPoints(), 0);
+    EXPECT_EQ(point.GetResponseSummary(), u"Point and Shot"_s);
+    form.cmdNext->click();
+
+    fillFrame().AnswerEdit()->setText(u"new york"_s);
+    form.cmdNext->click();
+
+    // Hot area: its question screen shows Instructions and Reset instead of the comment line.
+    THotAreaViewFrame &hot = *form.Frames().HotAreaFrame();
+    ASSERT_TRUE(hot.isVisible());
+    EXPECT_TRUE(form.pnlCaseStudyButtons->isVisible());
+    EXPECT_FALSE(form.pnlComment->isVisible());
+    EXPECT_EQ(form.cmdCaseStudy->text(), u"&Reset"_s);
+    QTest::mouseClick(hot.scrQuestion->viewport(), Qt::LeftButton, {}, inPicture(*hot.scrQuestion, 5, 5));
+    const qint32 hotPoints = hot.GetEarnedPoints();
+    EXPECT_GT(hotPoints, 0);
+
+    // Reset asks under the kind's name; No keeps the answer.
+    boxes.answers = {IDNO};
+    form.cmdCaseStudy->click();
+    EXPECT_EQ(boxes.captions.last(), u"Hot Area"_s);
+    EXPECT_EQ(boxes.texts.last(), u"Are you sure you want to remove all changes you have made to this question?"_s);
+    EXPECT_EQ(hot.GetEarnedPoints(), hotPoints);
+
+    boxes.answers = {IDYES};
+    form.cmdEndExam->click();
+    ASSERT_EQ(finished, 1);
+    const TQuestionTableItemArray &items = form.run().table().Items();
+    ASSERT_EQ(items.size(), 5u);
+    const qint32 expectedEarned[] = {3, 5, 0, -1, hotPoints};
+    qint64 earned = 0;
+    qint64 maximum = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (expectedEarned[i] >= 0)
+            EXPECT_EQ(items[i].EarnedPoints, expectedEarned[i]) << i;
+        earned += items[i].EarnedPoints;
+        maximum += items[i].MaxPoints;
+    }
+    EXPECT_EQ(maximum, 3 + 5 + 5 + 4 + 5);
+    EXPECT_EQ(lastResult.Score, qint32((earned * 2000 + maximum) / (2 * maximum)));
 }
 
 TEST_F(ExamFormTest, ClosingDuringAnExamAsksAndNoKeepsTheRun)
