@@ -85,7 +85,10 @@ TAboutForm::TAboutForm(QWidget *parent)
     layout->addLayout(top);
     layout->addWidget(stWarning);
     layout->addLayout(buttons);
-    setFixedWidth(380);
+    // The wrapped warning needs the height it takes at the box's own width; a plain fixed width
+    // lets the layout measure it at its natural width and squeeze the lines above it.
+    constexpr int boxWidth = 380;
+    setFixedSize(boxWidth, layout->totalHeightForWidth(boxWidth));
 
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(stWebLink, &QLabel::linkActivated, this, [this] { stWebLinkClick(); });
