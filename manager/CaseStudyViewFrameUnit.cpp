@@ -1,0 +1,249 @@
+#include "CaseStudyViewFrameUnit.h"
+
+#include <BuiltInStyles.h>
+#include <CasePageUnit.h>
+#include <Exceptions.h>
+#include <OXAComponents.h>
+#include <OXAExams.h>
+#include <PictureDecoder.h>
+#include <QuestionLayouts.h>
+#include <RVDocument.h>
+#include <RVFCodec.h>
+#include <RichTextView.h>
+
+#include <QLabel>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Paragraph styles of the "All" tab's headings.
+constexpr int caseStudyHeader = 4;
+constexpr int caseStudyHeaderWithSubitem = 5;
+constexpr int caseStudySubHeader = 6;
+
+QByteArray heading(const QString &text, int paraNo, bool isListItem)
+{
+    RVDocument document;
+    if (isListItem) {
+        document.items.append(RVItem::makeListMarker(RVBuiltIn::CaseStudySubHeader, 0, 1, false, paraNo));
+        document.items.append(RVItem::makeText(RVBuiltIn::MainTextBold, paraNo, text, true,
+                                               RVItemOption::ContinuesParagraph));
+    } else {
+        document.items.append(RVItem::makeText(RVBuiltIn::MainTextBold, paraNo, text, true));
+    }
+    return writeRVFDocument(document);
+}
+
+QImage decodeExhibit(const Exhibit &exhibit)
+{
+    try {
+        if (exhibit.Format == quint8(ExhibitFormat::Gif))
+            return DecodeGif(exhibit.Picture);
+        if (exhibit.Format == quint8(ExhibitFormat::Jpeg))
+            return DecodeJpeg(exhibit.Picture);
+    } catch (const Exception &) {
+        // A picture that cannot be read gets no tab.
+    }
+    return QImage();
+}
+
+} // namespace
+
+TCaseStudyViewFrame::TCaseStudyViewFrame(TRVStyle &styles, QWidget *parent)
+    : QFrame(parent)
+    , m_styles(styles)
+{
+    setObjectName(u"CaseStudyPane"_s);
+    setFrameShape(QFrame::Box);
+    setLineWidth(1);
+    QFont paneFont(u"Arial"_s);
+    paneFont.setPixelSize(13);
+    setFont(paneFont);
+
+    shpBackground = new QFrame(this);
+    shpBackground->setObjectName(u"shpBackground"_s);
+    shpBackground->setFrameShape(QFrame::Box);
+    shpBackground->setAutoFillBackground(true);
+    shpBackground->setBackgroundRole(QPalette::Base);
+    shpBackground->setGeometry(4, 4, 100, 23);
+    lblCaseStudyTitle = new QLabel(u"Case Study Title"_s, shpBackground);
+    lblCaseStudyTitle->setObjectName(u"lblCaseStudyTitle"_s);
+    lblCaseStudyTitle->setGeometry(6, 3, 90, 17);
+    QFont titleFont = lblCaseStudyTitle->font();
+    titleFont.setBold(true);
+    lblCaseStudyTitle->setFont(titleFont);
+
+    pcCaseStudy = new QTabWidget(this);
+    pcCaseStudy->setObjectName(u"pcCaseStudy"_s);
+    tshAll = new QWidget(pcCaseStudy);
+    tshAll->setObjectName(u"tshAll"_s);
+    auto *allLayout = new QVBoxLayout(tshAll);
+    allLayout->setContentsMargins(0, 0, 0, 0);
+    rvAll = new RichTextView(styles, tshAll);
+    rvAll->setObjectName(u"rvAll"_s);
+    rvAll->setReadOnly(true);
+    rvAll->setTextInteractionFlags(Qt::NoTextInteraction);
+    rvAll->setFrameShape(QFrame::NoFrame);
+    rvAll->document()->setDocumentMargin(10);
+    allLayout->addWidget(rvAll);
+    pcCaseStudy->addTab(tshAll, u"All"_s);
+    connect(pcCaseStudy, &QTabWidget::currentChanged, this, [this](int index) { pcCaseStudyChange(index); });
+
+    m_exhibitTabs = new QTabWidget(this);
+    m_exhibitTabs->setObjectName(u"ExhibitTabs"_s);
+    m_exhibitTabs->hide();
+    Arrange();
+}
+
+TCaseStudyViewFrame::~TCaseStudyViewFrame()
+{
+    // The pages free their sheets while the page control still exists.
+    while (!m_pages.empty())
+        m_pages.pop_back();
+}
+
+void TCaseStudyViewFrame::Arrange()
+{
+    const int width = this->width();
+    const int height = this->height();
+    shpBackground->setGeometry(4, 4, qMax(0, width - 8), 23);
+    lblCaseStudyTitle->setGeometry(6, 3, qMax(0, width - 20), 17);
+    const QRect tabs(4, 30, qMax(0, width - 8), qMax(0, height - 34));
+    pcCaseStudy->setGeometry(tabs);
+    m_exhibitTabs->setGeometry(tabs);
+}
+
+void TCaseStudyViewFrame::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    Arrange();
+}
+
+void TCaseStudyViewFrame::SetVisible(bool value)
+{
+    if (isHidden() && parentWidget())
+        setGeometry(parentWidget()->contentsRect());
+    if (value)
+        Arrange();
+    setVisible(value);
+}
+
+QString TCaseStudyViewFrame::GetTitle() const
+{
+    return lblCaseStudyTitle->text();
+}
+
+void TCaseStudyViewFrame::Clear()
+{
+    lblCaseStudyTitle->clear();
+    while (!m_pages.empty())
+        m_pages.pop_back();
+    while (m_exhibitTabs->count() > 0) {
+        QWidget *tab = m_exhibitTabs->widget(m_exhibitTabs->count() - 1);
+        m_exhibitTabs->removeTab(m_exhibitTabs->count() - 1);
+        tab->deleteLater();
+    }
+    m_exhibitCount = 0;
+    rvAll->clearDocument();
+}
+
+TCasePage &TCaseStudyViewFrame::AddPage(const QString &title)
+{
+    m_pages.push_back(std::make_unique<TCasePage>(pcCaseStudy, m_styles, title, true));
+    return *m_pages.back();
+}
+
+void TCaseStudyViewFrame::LoadTestlet(const TTestlet &testlet)
+{
+    Clear();
+    lblCaseStudyTitle->setText(testlet.Title());
+    for (int t = 0; t < testlet.TabCount(); ++t) {
+        const TCaseStudyTab *tab = testlet.GetTab(t);
+        if (!tab)
+            continue;
+        TCasePage &page = AddPage(tab->Name());
+        if (tab->ChildCount() > 0) {
+            for (int c = 0; c < tab->ChildCount(); ++c) {
+                const TCaseStudyTab *child = tab->GetChild(c);
+                page.AddItem(child ? child->Name() : QString(), false);
+                if (child)
+                    page.GetItemStream(c) = child->Content();
+            }
+            page.SelectItem(qBound(0, tab->ActiveItem(), page.ItemCount() - 1));
+        } else {
+            page.LoadContent(tab->Content());
+        }
+    }
+    m_exhibitCount = testlet.ExhibitCount();
+    if (m_exhibitCount > 0 && !testlet.Exhibits().isEmpty()) {
+        if (const std::optional<ExhibitList> list = ReadExhibitList(testlet.Exhibits(), m_exhibitCount)) {
+            for (const Exhibit &exhibit : list->Exhibits) {
+                const QImage picture = decodeExhibit(exhibit);
+                if (!picture.isNull())
+                    AddExhibitTab(picture, exhibit.Title);
+            }
+        }
+    }
+    BuildAllTab();
+    pcCaseStudy->setCurrentIndex(0);
+}
+
+void TCaseStudyViewFrame::BuildAllTab()
+{
+    rvAll->clearDocument();
+    for (const std::unique_ptr<TCasePage> &page : m_pages) {
+        if (page->ItemCount() > 0) {
+            rvAll->appendDocument(heading(page->GetTitle(), caseStudyHeaderWithSubitem, false));
+            for (int i = 0; i < page->ItemCount(); ++i) {
+                rvAll->appendDocument(heading(page->GetItemTitle(i) + u":"_s, caseStudySubHeader, true));
+                if (!page->GetItemStream(i).isEmpty())
+                    rvAll->appendDocument(page->GetItemStream(i));
+            }
+        } else {
+            rvAll->appendDocument(heading(page->GetTitle(), caseStudyHeader, false));
+            const QByteArray content = page->View()->saveDocument();
+            if (!content.isEmpty())
+                rvAll->appendDocument(content);
+        }
+    }
+}
+
+void TCaseStudyViewFrame::ShowExhibits(quint8 value)
+{
+    if (value == m_exhibitsShown)
+        return;
+    Arrange();
+    pcCaseStudy->setVisible(value == 0);
+    m_exhibitTabs->setVisible(value != 0);
+    m_exhibitsShown = value;
+}
+
+int TCaseStudyViewFrame::ExhibitTabCount() const
+{
+    return m_exhibitTabs->count();
+}
+
+void TCaseStudyViewFrame::AddExhibitTab(const QImage &picture, const QString &title)
+{
+    auto *box = new TFlatScrollBox(m_exhibitTabs);
+    box->setBackgroundRole(QPalette::Base);
+    box->setAlignment(Qt::AlignCenter);
+    auto *image = new QLabel(box);
+    image->setPixmap(QPixmap::fromImage(picture));
+    image->setFixedSize(picture.size());
+    box->setWidget(image);
+    m_exhibitTabs->addTab(box, title);
+}
+
+void TCaseStudyViewFrame::pcCaseStudyChange(int index)
+{
+    if (index < 0 || index >= PageCount())
+        return;
+    RichTextView *view = m_pages[size_t(index)]->View();
+    if (view->isVisible() && !view->hasFocus())
+        view->setFocus(Qt::OtherFocusReason);
+}

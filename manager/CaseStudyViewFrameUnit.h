@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QFrame>
+#include <QImage>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QTabWidget;
+class RichTextView;
+class TCasePage;
+class TRVStyle;
+class TTestlet;
+
+// The case-study pane of a testlet in the exam window: the testlet's title, one read-only tab
+// per case-study tab with "All" always last, and a second set of tabs holding the exhibits.
+// One of the two tab sets is shown at a time.
+class TCaseStudyViewFrame : public QFrame
+{
+    Q_OBJECT
+
+public:
+    TCaseStudyViewFrame(TRVStyle &styles, QWidget *parent);
+    ~TCaseStudyViewFrame() override;
+    TCaseStudyViewFrame(const TCaseStudyViewFrame &) = delete;
+    TCaseStudyViewFrame &operator=(const TCaseStudyViewFrame &) = delete;
+
+    // Fills the pane from the testlet: title, tabs (with their items), exhibits and "All".
+    // Exhibits of an unknown format, or whose picture cannot be read, get no tab.
+    void LoadTestlet(const TTestlet &testlet);
+    void Clear();
+    TCasePage &AddPage(const QString &title);
+    void BuildAllTab();
+    // 0 shows the case-study tabs, 1 the exhibit tabs.
+    void ShowExhibits(quint8 value);
+    void SetVisible(bool value);
+    void Arrange();
+    QString GetTitle() const;
+    void AddExhibitTab(const QImage &picture, const QString &title);
+
+    int PageCount() const { return int(m_pages.size()); }
+    TCasePage &Page(int index) const { return *m_pages.at(size_t(index)); }
+    qint32 ExhibitCount() const { return m_exhibitCount; }
+    int ExhibitTabCount() const;
+    quint8 ExhibitsShown() const { return m_exhibitsShown; }
+    QTabWidget *CaseStudyTabs() const { return pcCaseStudy; }
+    QTabWidget *ExhibitTabs() const { return m_exhibitTabs; }
+    RichTextView *AllView() const { return rvAll; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void pcCaseStudyChange(int index);
+
+    TRVStyle &m_styles;
+    QFrame *shpBackground;
+    QLabel *lblCaseStudyTitle;
+    QTabWidget *pcCaseStudy;
+    QWidget *tshAll;
+    RichTextView *rvAll;
+    QTabWidget *m_exhibitTabs;
+    std::vector<std::unique_ptr<TCasePage>> m_pages;
+    qint32 m_exhibitCount = 0;
+    quint8 m_exhibitsShown = 0;
+};

@@ -1,0 +1,211 @@
+#include "CasePageUnit.h"
+
+#include <RadioPanel.h>
+#include <RichTextView.h>
+
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+TCasePage::TCasePage(QTabWidget *pageControl, TRVStyle &style, const QString &title, bool readOnly)
+    : m_pageControl(pageControl)
+    , m_isReadOnly(readOnly)
+{
+    auto *sheet = new QWidget(pageControl);
+    m_sheet = sheet;
+    auto *layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_radioPanel = new TRadioPanel(sheet);
+    m_radioPanel->SetTopMargin(5);
+    m_radioPanel->SetBottomMargin(5);
+    m_radioPanel->hide();
+    layout->addWidget(m_radioPanel);
+    QObject::connect(m_radioPanel, &TCustomRadioPanel::OnChange, sheet, [this] { RadioClick(); });
+
+    m_view = new RichTextView(style, sheet);
+    m_view->setFrameShape(QFrame::NoFrame);
+    if (readOnly) {
+        m_view->setReadOnly(true);
+        m_view->setTextInteractionFlags(Qt::NoTextInteraction);
+        m_view->setContextMenuPolicy(Qt::NoContextMenu);
+        m_view->document()->setDocumentMargin(10);
+    } else {
+        m_view->document()->setDocumentMargin(1);
+    }
+    layout->addWidget(m_view, 1);
+
+    // New tabs stand before "All", which stays last.
+    const int last = pageControl->count();
+    if (last == 0)
+        pageControl->addTab(sheet, title);
+    else
+        pageControl->insertTab(last - 1, sheet, title);
+    pageControl->setCurrentWidget(sheet);
+}
+
+TCasePage::~TCasePage()
+{
+    // The page frees its sheet; the page control drops the tab with it.
+    delete m_sheet.data();
+}
+
+QRadioButton *TCasePage::button(int index) const
+{
+    return m_radioPanel->Button(index);
+}
+
+void TCasePage::modified()
+{
+    if (m_onModified)
+        m_onModified();
+}
+
+void TCasePage::AddItem(const QString &title, bool takeEditor)
+{
+    if (ItemCount() >= maximumItems)
+        return;
+    QByteArray stream;
+    if (ItemCount() == 0 && takeEditor)
+        stream = m_view->saveDocument();
+    m_streams.push_back(stream);
+    QRadioButton *added = m_radioPanel->AddButton(title);
+    m_radioPanel->show();
+    if (takeEditor) {
+        // The first item already holds what the view shows.
+        if (ItemCount() == 1)
+            m_currentItem = 0;
+        {
+            const QSignalBlocker blocker(m_radioPanel);
+            added->setChecked(true);
+        }
+        ShowItem(ItemCount() - 1);
+    }
+    modified();
+}
+
+void TCasePage::DeleteItem(int index)
+{
+    if (index < 0 || index >= ItemCount())
+        return;
+    if (ItemCount() == 1) {
+        m_radioPanel->hide();
+        m_radioPanel->ClearButtons();
+        m_streams.clear();
+        m_currentItem = -1;
+        modified();
+        return;
+    }
+    if (index == m_currentItem) {
+        const int neighbour = index == 0 ? 1 : (index == ItemCount() - 1 ? index - 1 : index + 1);
+        SelectItem(neighbour);
+    }
+    m_streams.erase(m_streams.begin() + index);
+    m_radioPanel->DeleteButton(index);
+    if (index < m_currentItem)
+        --m_currentItem;
+    modified();
+}
+
+void TCasePage::StoreCurrent()
+{
+    if (m_isReadOnly || m_currentItem < 0 || m_currentItem >= ItemCount())
+        return;
+    m_streams[size_t(m_currentItem)] = m_view->saveDocument();
+}
+
+QString TCasePage::GetTitle() const
+{
+    const int index = m_pageControl ? m_pageControl->indexOf(m_sheet) : -1;
+    return index < 0 ? QString() : m_pageControl->tabText(index);
+}
+
+void TCasePage::SetTitle(const QString &title)
+{
+    const int index = m_pageControl ? m_pageControl->indexOf(m_sheet) : -1;
+    if (index >= 0)
+        m_pageControl->setTabText(index, title);
+    modified();
+}
+
+QString TCasePage::GetItemTitle(int index) const
+{
+    return button(index)->text();
+}
+
+void TCasePage::SetItemTitle(int index, const QString &title)
+{
+    button(index)->setText(title);
+    m_radioPanel->UpdateButtonWidth(index);
+    m_radioPanel->ArrangeButtons();
+}
+
+int TCasePage::GetCheckedIndex() const
+{
+    for (int i = 0; i < m_radioPanel->Count(); ++i) {
+        if (button(i)->isChecked())
+            return i;
+    }
+    return -1;
+}
+
+void TCasePage::ShowItem(int index)
+{
+    if (index < 0 || index == m_currentItem || index >= ItemCount())
+        return;
+    StoreCurrent();
+    const QByteArray &stream = m_streams[size_t(index)];
+    if (stream.isEmpty())
+        m_view->clearDocument();
+    else
+        m_view->loadDocument(stream);
+    m_currentItem = index;
+}
+
+void TCasePage::SelectItem(int index)
+{
+    if (index < 0 || index == m_currentItem || index >= ItemCount())
+        return;
+    {
+        const QSignalBlocker blocker(m_radioPanel);
+        button(index)->setChecked(true);
+    }
+    ShowItem(index);
+}
+
+void TCasePage::RadioClick()
+{
+    ShowItem(GetCheckedIndex());
+}
+
+void TCasePage::SwapItems(int a, int b)
+{
+    if (a < 0 || b < 0 || a >= ItemCount() || b >= ItemCount() || a == b)
+        return;
+    StoreCurrent();
+    const QString titleA = button(a)->text();
+    button(a)->setText(button(b)->text());
+    button(b)->setText(titleA);
+    std::swap(m_streams[size_t(a)], m_streams[size_t(b)]);
+    m_currentItem = b;
+    {
+        const QSignalBlocker blocker(m_radioPanel);
+        button(b)->setChecked(true);
+    }
+    m_radioPanel->UpdateButtonWidth(a);
+    m_radioPanel->UpdateButtonWidth(b);
+    m_radioPanel->ArrangeButtons();
+    modified();
+}
+
+bool TCasePage::LoadContent(const QByteArray &bytes)
+{
+    if (bytes.isEmpty()) {
+        m_view->clearDocument();
+        return true;
+    }
+    return m_view->loadDocument(bytes);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QByteArray>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QRadioButton;
+class QTabWidget;
+class QWidget;
+class RichTextView;
+class TRadioPanel;
+class TRVStyle;
+
+// One case-study tab of a testlet: a sheet of the case-study page control holding the tab's
+// rich text, or a row of radio buttons, one per titled item, over the text of the item chosen.
+// The sheet always stands before the control's last sheet ("All"). The Designer edits the text;
+// the Manager shows it read-only.
+class TCasePage
+{
+public:
+    static constexpr int maximumItems = 30;
+
+    // Adds the sheet captioned title before the last sheet of pageControl and activates it.
+    TCasePage(QTabWidget *pageControl, TRVStyle &style, const QString &title, bool readOnly);
+    // Frees the sheet; its tab goes with it.
+    ~TCasePage();
+    TCasePage(const TCasePage &) = delete;
+    TCasePage &operator=(const TCasePage &) = delete;
+
+    // Appends an item and its button. For the first item with takeEditor set, the text shown
+    // so far becomes that item's text; takeEditor also sets the button, which shows the item.
+    void AddItem(const QString &title, bool takeEditor);
+    void DeleteItem(int index);
+    // Saves the text shown into the current item's stream (an editing page only).
+    void StoreCurrent();
+    QString GetTitle() const;
+    void SetTitle(const QString &title);
+    QString GetItemTitle(int index) const;
+    void SetItemTitle(int index, const QString &title);
+    QByteArray &GetItemStream(int index) { return m_streams.at(size_t(index)); }
+    const QByteArray &GetItemStream(int index) const { return m_streams.at(size_t(index)); }
+    // The first item whose button is set, -1 when none.
+    int GetCheckedIndex() const;
+    void ShowItem(int index);
+    void SelectItem(int index);
+    void RadioClick();
+    void SwapItems(int a, int b);
+
+    // The tab's own text (a tab without items). Answers whether all of it could be read.
+    bool LoadContent(const QByteArray &bytes);
+
+    int ItemCount() const { return int(m_streams.size()); }
+    int CurrentItem() const { return m_currentItem; }
+    QWidget *Sheet() const { return m_sheet; }
+    RichTextView *View() const { return m_view; }
+    TRadioPanel *RadioPanel() const { return m_radioPanel; }
+    bool isReadOnly() const { return m_isReadOnly; }
+    // Told of every change an editing page makes to its tabs and items.
+    void SetOnModified(std::function<void()> handler) { m_onModified = std::move(handler); }
+
+private:
+    QRadioButton *button(int index) const;
+    void modified();
+
+    QPointer<QTabWidget> m_pageControl;
+    QPointer<QWidget> m_sheet;
+    TRadioPanel *m_radioPanel = nullptr;
+    RichTextView *m_view = nullptr;
+    std::vector<QByteArray> m_streams;
+    int m_currentItem = -1;
+    bool m_isReadOnly;
+    std::function<void()> m_onModified;
+};
