@@ -170,7 +170,9 @@ private:
     void writeBlock(QByteArray &out, const QTextBlock &block, bool inTable, const QByteArray &end)
     {
         out += paragraphFormat(block.blockFormat(), inTable);
-        out += charFormat(block.charFormat());
+        // An empty paragraph is as high as its own font.
+        if (block.length() <= 1)
+            out += charFormat(block.charFormat());
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const QTextCharFormat format = fragment.charFormat();

@@ -1,0 +1,222 @@
+#include <HistoryFile.h>
+#include <HistoryFormUnit.h>
+#include <MessageService.h>
+#include <TempHome.h>
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+THistoryItem record(const QString &candidate, qint32 score, bool hasAnswers)
+{
+    THistoryItem item;
+    item.ExamTitle = u"Networking"_s;
+    item.ExamNumber = u" 070-210 "_s;
+    item.Candidate = candidate;
+    item.Date = DelphiDate(QDate(2004, 3, 5));
+    item.Time = DelphiTime(QTime(12, 5));
+    item.Elapsed = 310;
+    item.PassingScore = 700;
+    item.Score = score;
+    item.Passed = score >= 700;
+    item.HasAnswers = hasAnswers;
+    item.AnswersOffset = hasAnswers ? 10 : 0;
+    item.Sections = {{u"Routing"_s, 2, 50}, {u"Empty"_s, 0, 0}};
+    return item;
+}
+
+struct Dialog
+{
+    explicit Dialog(bool disableClear = false, THistoryForm::Replay replay = {})
+        : history(home.dataPath() + u"/Orvanta Suite/history.dat"_s)
+    {
+        history.Items() = {record(u"Ann"_s, 750, true), record(u"Bob"_s, 600, false)};
+        form = std::make_unique<THistoryForm>(history, disableClear, std::move(replay));
+    }
+    QAction *action(const char16_t *name) const { return form->findChild<QAction *>(QString::fromUtf16(name)); }
+    QTreeWidget *list() const { return form->findChild<QTreeWidget *>(u"lvHistory"_s); }
+    void select(int row) const { list()->setCurrentItem(list()->topLevelItem(row)); }
+    // File dialogs answer with the given name.
+    void answerFileDialogs(const QString &fileName)
+    {
+        messages.setDialogHandler([fileName](QDialog &dialog) {
+            if (auto *files = qobject_cast<QFileDialog *>(&dialog)) {
+                files->selectFile(fileName);
+                return int(QDialog::Accepted);
+            }
+            return int(QDialog::Rejected);
+        });
+    }
+
+    TempHome home;
+    ScoreHistory history;
+    RecordingMessageService messages;
+    ScopedMessageService scoped{messages};
+    std::unique_ptr<THistoryForm> form;
+};
+
+} // namespace
+
+TEST(HistoryForm, ListsTheRecordsAndEnablesItsCommands)
+{
+    Dialog d;
+    EXPECT_EQ(d.form->windowTitle(), u"Score History"_s);
+    QTreeWidget *list = d.list();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    const QStringList headers = {u"Date"_s, u"Time"_s, u"Candidate Name"_s, u"Exam"_s, u"Score"_s,
+                                 u"Passing Score"_s, u"Grade"_s};
+    for (int c = 0; c < headers.size(); ++c)
+        EXPECT_EQ(list->headerItem()->text(c), headers[c]);
+    QTreeWidgetItem *bob = list->topLevelItem(1);
+    EXPECT_EQ(bob->text(2), u"Bob"_s);
+    EXPECT_EQ(bob->text(3), u"070-210 Networking"_s);
+    EXPECT_EQ(bob->text(4), u"600"_s);
+    EXPECT_EQ(bob->text(5), u"700"_s);
+    EXPECT_EQ(bob->text(6), u"Fail"_s);
+    EXPECT_EQ(bob->text(0), QLocale::system().toString(QDate(2004, 3, 5), QLocale::ShortFormat));
+    EXPECT_EQ(d.form->selectedIndex(), 0);
+
+    EXPECT_TRUE(d.action(u"acViewAnswers")->isEnabled());
+    d.select(1);
+    EXPECT_FALSE(d.action(u"acViewAnswers")->isEnabled());
+    EXPECT_TRUE(d.action(u"acView")->isEnabled());
+    EXPECT_TRUE(d.action(u"acClear")->isEnabled());
+
+    Dialog locked(true);
+    EXPECT_FALSE(locked.action(u"acClear")->isEnabled());
+    EXPECT_TRUE(locked.action(u"acExport")->isEnabled());
+}
+
+TEST(HistoryForm, ClearAsksFirstAndEmptiesTheFile)
+{
+    Dialog d;
+    d.messages.queueAnswer(IDNO);
+    d.action(u"acClear")->trigger();
+    ASSERT_EQ(d.messages.requests().size(), 1);
+    EXPECT_EQ(d.messages.requests()[0].text,
+              u"Are you sure you want to permanently delete all score history information from previous exams "
+              u"you've taken?"_s);
+    EXPECT_EQ(d.messages.requests()[0].caption, u"Score History"_s);
+    EXPECT_EQ(d.list()->topLevelItemCount(), 2);
+
+    d.messages.queueAnswer(IDYES);
+    d.action(u"acClear")->trigger();
+    EXPECT_EQ(d.list()->topLevelItemCount(), 0);
+    EXPECT_EQ(d.history.Count(), 0);
+    QFile file(d.history.FileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), HistoryMagic());
+    EXPECT_FALSE(d.action(u"acExport")->isEnabled());
+    EXPECT_FALSE(d.action(u"acView")->isEnabled());
+}
+
+TEST(HistoryForm, AnswersFindTheFileAndNameThePathTried)
+{
+    QStringList calls;
+    Dialog d(false, [&calls](int index, const QString &fileName, QString &pathTried) {
+        calls.append(QString::number(index) + u':' + fileName);
+        pathTried = fileName.isEmpty() ? u"/old/exam.oxa"_s : fileName;
+        return fileName.isEmpty() ? -1 : -2;
+    });
+    d.messages.queueAnswer(IDYES);
+    d.answerFileDialogs(d.home.path() + u"/other.oxa"_s);
+    d.action(u"acViewAnswers")->trigger();
+
+    EXPECT_EQ(calls, (QStringList{u"0:"_s, u"0:"_s + d.home.path() + u"/other.oxa"_s}));
+    ASSERT_EQ(d.messages.requests().size(), 2);
+    EXPECT_EQ(d.messages.requests()[0].text,
+              u"File /old/exam.oxa was not found. Do you want to find this file yourself?"_s);
+    EXPECT_EQ(d.messages.requests()[0].flags & MessageBoxFlags::ButtonMask, MessageBoxFlags::YesNo);
+    EXPECT_EQ(d.messages.requests()[1].text,
+              u"File "_s + d.home.path() + u"/other.oxa was changed since the examination."_s);
+}
+
+TEST(HistoryForm, AnswersResults)
+{
+    struct Case
+    {
+        int result;
+        QString box;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {1, {}, true},
+        {-3, u"Cannot open file /x.oxa."_s, false},
+        {-4, u"Cannot open file /x.oxa."_s, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.result);
+        Dialog d(false, [&c](int, const QString &, QString &pathTried) {
+            pathTried = u"/x.oxa"_s;
+            return c.result;
+        });
+        d.action(u"acViewAnswers")->trigger();
+        EXPECT_EQ(d.form->result() == QDialog::Accepted, c.accepted);
+        EXPECT_EQ(d.messages.requests().isEmpty() ? QString() : d.messages.requests()[0].text, c.box);
+    }
+}
+
+TEST(HistoryForm, SaveAsWritesTheRtfReportAndExportWritesTheText)
+{
+    Dialog d;
+    const QString rtfName = d.home.path() + u"/report.rtf"_s;
+    d.answerFileDialogs(rtfName);
+    d.action(u"acSaveAs")->trigger();
+    QFile rtf(rtfName);
+    ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = rtf.readAll();
+    EXPECT_TRUE(bytes.startsWith("{\\rtf1"));
+    EXPECT_TRUE(bytes.contains("\\picwgoal6735\\pichgoal1395"));
+    EXPECT_TRUE(bytes.contains("0 hr 5 min 10 sec"));
+    EXPECT_TRUE(bytes.contains("50%"));
+
+    const QString textName = d.home.path() + u"/export.txt"_s;
+    d.answerFileDialogs(textName);
+    d.action(u"acExport")->trigger();
+    QFile text(textName);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(text.readAll().startsWith("[item begin]\r\nCandidate: Ann\r\n"));
+    EXPECT_TRUE(d.messages.requests().isEmpty());
+}
+
+TEST(HistoryForm, ViewFillsTheViewerAndEmptiesItAfterwards)
+{
+    Dialog d;
+    QString shown;
+    d.messages.setDialogHandler([&shown](QDialog &dialog) {
+        shown = dialog.findChild<QTextEdit *>(u"rvScoreReport"_s)->toPlainText();
+        return int(QDialog::Rejected);
+    });
+    d.select(1);
+    QTest::keyClick(d.list(), Qt::Key_Return);
+    EXPECT_TRUE(shown.contains(u"CANDIDATE: Bob"_s));
+    EXPECT_TRUE(shown.contains(u"Grade: Fail"_s));
+    EXPECT_TRUE(shown.contains(u"Routing"_s));
+    EXPECT_TRUE(d.form->findChild<QTextEdit *>(u"rvScoreReport"_s)->toPlainText().isEmpty());
+}
+
+TEST(HistoryForm, PrintGoesThroughThePrintDialog)
+{
+    Dialog d;
+    const QString pdf = d.home.path() + u"/printed.pdf"_s;
+    d.messages.setDialogHandler([&pdf](QDialog &dialog) {
+        auto *print = qobject_cast<QPrintDialog *>(&dialog);
+        if (!print)
+            return int(QDialog::Rejected);
+        print->printer()->setOutputFormat(QPrinter::PdfFormat);
+        print->printer()->setOutputFileName(pdf);
+        return int(QDialog::Accepted);
+    });
+    d.action(u"acPrint")->trigger();
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
+}

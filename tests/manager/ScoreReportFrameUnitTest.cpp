@@ -1,0 +1,188 @@
+#include <RichTextView.h>
+#include <RtfWriter.h>
+#include <ScoreReportFrameUnit.h>
+#include <ScoreReportViewerUnit.h>
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextTable>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+ScoreReportData reportData(qint32 score, int sections)
+{
+    ScoreReportData data;
+    data.ExamTitle = u"Networking Essentials"_s;
+    data.Candidate = u"Ann Smith"_s;
+    data.DateText = u"March 5, 2004"_s;
+    data.TimeText = u"12:05 PM"_s;
+    data.ExamNumber = u"070-210"_s;
+    data.ElapsedText = u"0 hr 5 min 10 sec"_s;
+    data.PassingScore = 700;
+    data.Score = score;
+    for (int i = 0; i < sections; ++i)
+        data.Sections.push_back({u"Section %1"_s.arg(i + 1), QString::number(i + 2), i == 0 ? u""_s : u"50%"_s});
+    return data;
+}
+
+QStringList tableNames(const QTextDocument &document)
+{
+    QStringList names;
+    for (QTextFrame *frame : document.rootFrame()->childFrames()) {
+        if (auto *table = qobject_cast<QTextTable *>(frame))
+            names.append(table->format().property(ScoreReportTableName).toString());
+    }
+    return names;
+}
+
+// The text style of the first fragment whose text is exactly text, -1 when none.
+QTextCharFormat formatOf(const QTextDocument &document, const QString &text)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().text() == text)
+                return it.fragment().charFormat();
+        }
+    }
+    return {};
+}
+
+int emptyBlocksBefore(const QTextDocument &document, const QString &tableName)
+{
+    int empty = 0;
+    for (QTextFrame::iterator it = document.rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (auto *table = qobject_cast<QTextTable *>(it.currentFrame())) {
+            if (table->format().property(ScoreReportTableName).toString() == tableName)
+                return empty;
+            empty = 0;
+        } else if (it.currentBlock().isValid() && it.currentBlock().text().isEmpty()) {
+            ++empty;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST(ScoreReport, DocumentHoldsTheTablesAndTexts)
+{
+    const TRVStyle styles = ScoreReportStyles();
+    QTextDocument document;
+    BuildScoreReportDocument(document, styles, reportData(760, 2), false);
+    EXPECT_EQ(tableNames(document),
+              (QStringList{u"Heading"_s, u"MainData"_s, u"Score Report"_s, u"ScoreTable"_s, u"SectionItem"_s}));
+    const QString text = document.toPlainText();
+    for (const QString &expected :
+         {u"Examination Score Report"_s, u"Networking Essentials"_s, u"CANDIDATE: Ann Smith"_s,
+          u"DATE: March 5, 2004"_s, u"TIME: 12:05 PM"_s, u"EXAM NUMBER: 070-210"_s,
+          u"ELAPSED TIME: 0 hr 5 min 10 sec"_s, u"Required Score"_s, u"Your Score"_s, u"Passing Score: 700/1000"_s,
+          u"Your score: 760/1000"_s, u"Grade: Pass"_s, u"Percent Correct"_s, u"Section 2"_s}) {
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
+    }
+    EXPECT_EQ(formatOf(document, u"Pass"_s).foreground().color(), QColor(0, 128, 0));
+    EXPECT_EQ(formatOf(document, u"CANDIDATE: "_s).fontWeight(), QFont::Bold);
+    EXPECT_EQ(formatOf(document, u"Examination Score Report"_s).fontPointSize(), 16);
+    EXPECT_EQ(ChartPictureSize(document), QSizeF(483, 100));
+
+    auto *sections = qobject_cast<QTextTable *>(document.rootFrame()->childFrames().last());
+    ASSERT_NE(sections, nullptr);
+    EXPECT_EQ(sections->rows(), 3);
+    EXPECT_EQ(sections->cellAt(1, 2).firstCursorPosition().block().text(), QString());
+    auto *mainData = qobject_cast<QTextTable *>(document.rootFrame()->childFrames().at(1));
+    EXPECT_EQ(mainData->cellAt(0, 0).columnSpan(), 2);
+}
+
+TEST(ScoreReport, FailWithoutSectionsEndsAfterTheScoreTable)
+{
+    const TRVStyle styles = ScoreReportStyles();
+    QTextDocument document;
+    BuildScoreReportDocument(document, styles, reportData(0, 0), false);
+    EXPECT_EQ(tableNames(document).last(), u"ScoreTable"_s);
+    EXPECT_TRUE(document.toPlainText().contains(u"Grade: Fail"_s));
+    EXPECT_EQ(formatOf(document, u"Fail"_s).foreground().color(), QColor(255, 0, 0));
+}
+
+TEST(ScoreReport, RtfVariantAddsEmptyParagraphsAroundTheChartAndShrinksIt)
+{
+    TScoreReportFrame frame;
+    frame.Data() = reportData(760, 1);
+    frame.BuildReport(false);
+    const QString screenText = frame.Document().toPlainText();
+    const int beforeChart = emptyBlocksBefore(frame.Document(), u"Score Report"_s);
+    const int beforeScores = emptyBlocksBefore(frame.Document(), u"ScoreTable"_s);
+    ASSERT_GE(beforeChart, 0);
+
+    frame.BuildReport(true);
+    EXPECT_EQ(emptyBlocksBefore(frame.Document(), u"Score Report"_s), beforeChart + 2);
+    EXPECT_EQ(emptyBlocksBefore(frame.Document(), u"ScoreTable"_s), beforeScores + 2);
+    QString rtfText = frame.Document().toPlainText();
+    EXPECT_EQ(rtfText.remove(u'\n'), QString(screenText).remove(u'\n'));
+    frame.ShrinkChartForRtf();
+    EXPECT_EQ(ChartPictureSize(frame.Document()), QSizeF(449, 93));
+
+    const QByteArray rtf = WriteRtf(frame.Document());
+    EXPECT_TRUE(rtf.contains("\\picwgoal6735\\pichgoal1395"));
+    EXPECT_TRUE(rtf.contains("CANDIDATE: }{"));
+    frame.ClearReport();
+    EXPECT_FALSE(frame.hasChartPicture());
+    EXPECT_TRUE(frame.Document().toPlainText().isEmpty());
+}
+
+TEST(ScoreReport, SectionCountResizesOnlyOnChange)
+{
+    TScoreReportFrame frame;
+    frame.SetSectionCount(2);
+    frame.Data().Sections[0].Name = u"kept"_s;
+    frame.SetSectionCount(2);
+    EXPECT_EQ(frame.Data().Sections[0].Name, u"kept"_s);
+    frame.SetSectionCount(0);
+    EXPECT_EQ(frame.SectionCount(), 0);
+}
+
+TEST(ScoreReport, PrintsToPdfWithItsTexts)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QTemporaryDir dir;
+    TScoreReportFrame frame;
+    frame.Data() = reportData(640, 2);
+    frame.BuildReport(false);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(u"report.pdf"_s));
+    PrintScoreReport(frame.Document(), printer, frame.Data().ExamNumber);
+    EXPECT_EQ(printer.docName(), u"Score Report 070-210"_s);
+
+    QProcess process;
+    process.start(pdftotext, {u"-layout"_s, dir.filePath(u"report.pdf"_s), u"-"_s});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    for (const QString &expected :
+         {u"Examination Score Report"_s, u"CANDIDATE: Ann Smith"_s, u"EXAM NUMBER: 070-210"_s,
+          u"Passing Score: 700/1000"_s, u"Your score: 640/1000"_s, u"Grade: Fail"_s, u"Section 1"_s,
+          u"Required Score"_s}) {
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    }
+}
+
+TEST(ScoreReportViewer, HoldsOneFrameAndACloseButton)
+{
+    TScoreReportViewer viewer;
+    EXPECT_EQ(viewer.windowTitle(), u"Score Report Viewer"_s);
+    ASSERT_NE(viewer.ScoreReport(), nullptr);
+    EXPECT_NE(viewer.findChild<RichTextView *>(u"rvScoreReport"_s), nullptr);
+    auto *close = viewer.findChild<QPushButton *>(u"cmdClose"_s);
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(close->isDefault());
+}
