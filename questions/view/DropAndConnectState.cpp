@@ -1,5 +1,6 @@
 #include "DropAndConnectState.h"
 
+#include <OXAQuestions.h>
 #include <OXAStream.h>
 #include <OXAUtils.h>
 
@@ -30,6 +31,13 @@ int sourceOf(int first, int second, bool forward)
 
 } // namespace
 
+QString DropAndConnectState::ConnectorCaption(const QString &name, quint8 kind)
+{
+    if (kind >= quint8(ConnectorKind::OneToOne) && kind < ConnectorKindCount)
+        return GetConnectorName(kind);
+    return name.trimmed().left(100);
+}
+
 DropAndConnectState::DropAndConnectState(LabelMeasure measure) : m_measure(std::move(measure))
 {
 }
@@ -43,6 +51,8 @@ void DropAndConnectState::Start(const DropAndConnectQuestionFields &question)
         return;
     const ConnectQuestion items = ReadConnectQuestion(question.QuestionData, {}, {});
     m_connectors = items.Connectors;
+    for (Connector &connector : m_connectors)
+        connector.Name = ConnectorCaption(connector.Name, connector.Kind);
     for (qsizetype i = 0; i < items.Objects.size(); ++i) {
         const QPoint place = ConnectGeometry::GridPlace(int(i), m_objectSize.width(), m_objectSize.height());
         m_objects.append({items.Objects[i].Caption, place});

@@ -1,0 +1,259 @@
+#include "ViewFrameFixtures.h"
+
+#include <ConnectFormUnit.h>
+#include <DragNConnectViewFrameUnit.h>
+#include <MessageService.h>
+#include <OXAComponents.h>
+#include <OXAQuestions.h>
+#include <QuestionLayouts.h>
+#include <QuestionView.h>
+#include <TreeViewEx.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace ViewFrameFixtures;
+
+namespace {
+
+// Objects Server, Client, Database; connectors "calls" (Directed), "uses" (Undirected) and a
+// One to One; correct: Client calls Server, Server uses Database.
+std::unique_ptr<TDropAndConnectQuestion> systemQuestion()
+{
+    auto question = std::make_unique<TDropAndConnectQuestion>(7);
+    question->SetComplexity(4);
+    question->SetConnectorsTitle(u"Relations"_s);
+    ConnectQuestion items;
+    items.HasItems = true;
+    items.HasConnections = true;
+    items.HasLayout = true;
+    items.Connectors = {{u"calls"_s, 1}, {u"uses"_s, 0}, {u" pairs "_s, 2}};
+    items.Objects = {{u"Server"_s, 250, 20}, {u"Client"_s, 20, 20}, {u"Database"_s, 250, 200}};
+    items.Connections = {{1, 0, 0, true, 120, 40}, {0, 2, 1, true, 260, 130}};
+    const ConnectStreams streams = WriteConnectQuestion(items);
+    question->SetQuestionData(streams.QuestionData);
+    question->SetAnswerData(streams.AnswerData);
+    question->SetLayout(streams.Layout);
+    QuestionTextBlocks blocks;
+    blocks.QuestionText = richText(u"Connect the parts of the system."_s);
+    blocks.Explanation = richText(u"The client never reaches the database."_s);
+    question->SetQuestionText(WriteQuestionTextBlocks(blocks));
+    return question;
+}
+
+void saveShot(QWidget &widget, const char *name)
+{
+    const QString folder = qEnvironmentVariable("OXA_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    EXPECT_TRUE(widget.grab().save(folder + u'/' + QLatin1StringView(name) + u".png"_s));
+}
+
+void mouse(QWidget *widget, QEvent::Type type, QPoint local, Qt::MouseButtons buttons,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(local), QPointF(widget->mapToGlobal(local)), button, buttons, modifiers);
+    QApplication::sendEvent(widget, &event);
+}
+
+// A left-button drag of a control by its point grab to the viewport point target.
+void drag(QWidget *control, QPoint grab, QWidget *viewport, QPoint target)
+{
+    mouse(control, QEvent::MouseButtonPress, grab, Qt::LeftButton);
+    mouse(control, QEvent::MouseMove, grab + QPoint(3, 3), Qt::LeftButton);
+    const QPoint global = viewport->mapToGlobal(target);
+    mouse(control, QEvent::MouseMove, control->mapFromGlobal(global), Qt::LeftButton);
+    mouse(control, QEvent::MouseButtonRelease, control->mapFromGlobal(global), Qt::NoButton);
+}
+
+class DragNConnectViewFrameTest : public ::testing::Test
+{
+protected:
+    DragNConnectViewFrameTest()
+    {
+        host.resize(760, 600);
+        frame = new TDragNConnectViewFrame(&host);
+        frame->SetShowAnswerButton(true);
+        frame->SetVisible(true);
+        host.show();
+    }
+
+    void show(TQuestion *question, const QByteArray *response = nullptr, bool showAnswer = false)
+    {
+        QBuffer stream;
+        if (response != nullptr) {
+            stream.setData(*response);
+            stream.open(QIODevice::ReadOnly);
+        }
+        frame->ShowQuestion(question, response != nullptr ? &stream : nullptr, u"Question 1"_s, true, showAnswer);
+    }
+
+    QByteArray save()
+    {
+        QBuffer stream;
+        stream.open(QIODevice::ReadWrite);
+        stream.write("stale");
+        frame->SaveResponse(stream);
+        return stream.data();
+    }
+
+    void click(int object, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::mouseClick(frame->GetObject(object), Qt::LeftButton, modifiers, QPoint(10, 10));
+    }
+
+    // Releases the mouse over the connectors window's entry of a connector.
+    void chooseConnector(int connector)
+    {
+        TTreeViewEx *tree = frame->ConnectForm()->Connections();
+        const QModelIndex index = tree->model()->index(connector, 0);
+        frame->ConnectForm()->tveConnectionsMouseUp(tree->visualRect(index).center());
+    }
+
+    QWidget host;
+    TDragNConnectViewFrame *frame = nullptr;
+    RecordingMessageService messages;
+    ScopedMessageService scopedMessages{messages};
+};
+
+} // namespace
+
+TEST_F(DragNConnectViewFrameTest, ConnectingTwoBoxesAndRestoring)
+{
+    auto question = systemQuestion();
+    show(question.get());
+    EXPECT_EQ(frame->ConnectForm()->Caption(), u"Relations"_s);
+    ASSERT_NE(frame->GetConnector(2), nullptr);
+    EXPECT_EQ(frame->GetConnector(2)->Caption(), u"One to One"_s);
+    EXPECT_TRUE(frame->GetConnector(0)->Directional());
+    EXPECT_EQ(frame->GetObject(1)->geometry(), QRect(5, 80, 90, 70));
+
+    click(1);
+    click(0, Qt::ShiftModifier);
+    EXPECT_TRUE(frame->GetObject(1)->Selected());
+    EXPECT_TRUE(frame->GetObject(0)->Selected());
+    chooseConnector(0);
+    ASSERT_EQ(frame->State().Connections().size(), 1u);
+    EXPECT_FALSE(frame->GetObject(0)->Selected());
+    EXPECT_FALSE(frame->GetObject(1)->Selected());
+    QLabel *label = frame->GetConnectionLabel(0);
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->text().contains(u"calls"_s));
+    EXPECT_EQ(frame->GetEarnedPoints(), 2);  // one of two: Round(4 / 8 * 4)
+
+    // The label is selected by a press and its direction reversed from its menu.
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_EQ(frame->State().SelectedConnection(), 0);
+    EXPECT_TRUE(label->font().bold());
+    frame->mnuRelationshipReverseClick();
+    EXPECT_EQ(frame->GetEarnedPoints(), 0);
+
+    const QByteArray saved = save();
+    const QRect shownLabel = label->geometry();
+    question.reset();
+    auto again = systemQuestion();
+    show(again.get(), &saved);
+    EXPECT_EQ(save(), saved);
+    EXPECT_EQ(frame->State().SelectedConnection(), 0);
+    EXPECT_EQ(frame->GetConnectionLabel(0)->geometry(), shownLabel);
+    EXPECT_EQ(frame->GetResponseText(), u"[Drop and Connect]"_s);
+}
+
+TEST_F(DragNConnectViewFrameTest, ChoosingWithoutTwoObjectsTellsTheCandidate)
+{
+    auto question = systemQuestion();
+    show(question.get());
+    click(2);
+    chooseConnector(1);
+    ASSERT_EQ(messages.requests().size(), 1);
+    EXPECT_EQ(messages.requests().first().caption, u"Drop and Connect"_s);
+    EXPECT_EQ(messages.requests().first().text, u"Please select two objects to connect."_s);
+    EXPECT_TRUE(frame->State().Connections().empty());
+    frame->SetShowAnswer(true);
+    chooseConnector(1);
+    EXPECT_EQ(messages.requests().size(), 1);  // nothing in answer mode
+}
+
+TEST_F(DragNConnectViewFrameTest, DraggingABoxStoresContentCoordinates)
+{
+    auto question = systemQuestion();
+    show(question.get());
+    QWidget *viewport = frame->DragArea()->viewport();
+    drag(frame->GetObject(2), QPoint(10, 10), viewport, QPoint(310, 210));
+    EXPECT_EQ(frame->State().Objects()[2].Position, QPoint(300, 200));
+    EXPECT_EQ(frame->GetObject(2)->pos(), QPoint(300, 200));
+    EXPECT_TRUE(frame->State().Answered());
+
+    // Far out, so the area scrolls; a drop then lands in content coordinates.
+    drag(frame->GetObject(2), QPoint(10, 10), viewport, QPoint(viewport->width() - 20, viewport->height() - 20));
+    ASSERT_TRUE(frame->State().Objects()[2].Position.y() > 0);
+    frame->AddConnection(0, 2, true, QPoint(), 1, 1);
+    frame->DragContent()->resize(2000, 2000);
+    QScrollBar *bar = frame->DragArea()->verticalScrollBar();
+    bar->setValue(300);
+    ASSERT_EQ(bar->value(), 300);
+    drag(frame->GetObject(0), QPoint(10, 10), viewport, QPoint(60, 110));
+    EXPECT_EQ(frame->State().Objects()[0].Position, QPoint(50, 400));
+    const QByteArray saved = save();
+    EXPECT_EQ(saved.mid(0, 8), QByteArray::fromHex("3200000090010000"));
+
+    // A drop over the connectors window leaves the box where it was.
+    bar->setValue(0);
+    drag(frame->GetObject(1), QPoint(10, 10), viewport, viewport->mapFromGlobal(frame->DragContent()->mapToGlobal(
+                                                             frame->ConnectForm()->geometry().center())));
+    EXPECT_EQ(frame->State().Objects()[1].Position, QPoint(5, 80));
+}
+
+TEST_F(DragNConnectViewFrameTest, DeleteKeyAndAnswerMode)
+{
+    auto question = systemQuestion();
+    show(question.get());
+    ASSERT_TRUE(frame->AddConnection(1, 0, true, QPoint(), 1, 0));
+    ASSERT_TRUE(frame->AddConnection(0, 2, true, QPoint(), 1, 1));
+    EXPECT_FALSE(frame->AddConnection(2, 2, true, QPoint(), 1, 1));
+    EXPECT_EQ(frame->GetEarnedPoints(), 4);
+    frame->SelectConnection(0);
+    QApplication::setActiveWindow(&host);
+    frame->DragArea()->setFocus();
+    QTest::keyClick(frame->DragArea(), Qt::Key_Delete);
+    ASSERT_EQ(frame->State().Connections().size(), 1u);
+    EXPECT_EQ(frame->GetConnectionLabel(1), nullptr);
+
+    QTest::mouseClick(frame->ShowAnswerButton(), Qt::LeftButton);
+    EXPECT_TRUE(frame->ExplanationPane()->isVisible());
+    EXPECT_FALSE(frame->DragArea()->isVisible());
+    EXPECT_FALSE(frame->AnswerPicture().isNull());
+    EXPECT_TRUE(frame->ExplanationPane()->toPlainText().contains(u"never reaches"_s));
+    frame->SetShowAnswer(false);
+    EXPECT_TRUE(frame->DragArea()->isVisible());
+    frame->ResetResponse();
+    EXPECT_TRUE(frame->State().Connections().empty());
+    EXPECT_EQ(frame->GetResponseText(), u"[None]"_s);
+}
+
+TEST_F(DragNConnectViewFrameTest, Gallery)
+{
+    auto question = systemQuestion();
+    show(question.get());
+    ASSERT_TRUE(frame->AddConnection(1, 0, true, QPoint(), 1, 0));
+    ASSERT_TRUE(frame->AddConnection(0, 2, false, QPoint(150, 160), 1, 1));
+    drag(frame->GetObject(0), QPoint(10, 10), frame->DragArea()->viewport(), QPoint(260, 30));
+    click(2);
+    frame->SelectConnection(1);
+    saveShot(host, "connect-question");
+    frame->SetShowAnswer(true);
+    saveShot(host, "connect-answer");
+    SUCCEED();
+}
