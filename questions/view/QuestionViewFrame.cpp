@@ -16,6 +16,7 @@
 #include <PictureDecoder.h>
 #include <QuestionLayouts.h>
 
+#include <QFontMetricsF>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextTable>
@@ -28,6 +29,7 @@ constexpr int calculatorOptions = 133;
 constexpr int showAnswerHelpContext = 304;
 constexpr int calculatorHelpContext = 305;
 constexpr int exhibitHelpContext = 306;
+constexpr int captionCellHeight = 25;
 
 QImage decodeExhibit(const Exhibit &exhibit)
 {
@@ -247,11 +249,17 @@ void QuestionViewFrame::buildHeader(QTextCursor &cursor, bool showsExhibitButton
     captionCell.setVerticalAlignment(QTextCharFormat::AlignMiddle);
     table->cellAt(0, 0).setFormat(captionCell);
     QTextCursor caption = table->cellAt(0, 0).firstCursorPosition();
+    insertStyledText(caption, m_styles, RVBuiltIn::MainText, m_caption);
+    // The cell is at least 25 pixels high with the caption on its middle, level with the button
+    // captions: equal margins above and below the line. A minimum line height would push the
+    // text to the line's bottom instead.
+    const qreal lineHeight = QFontMetricsF(caption.charFormat().font(), rvQuestion).height();
+    const qreal padding = std::max<qreal>(0, (captionCellHeight - lineHeight) / 2);
     QTextBlockFormat noWrap;
     noWrap.setNonBreakableLines(true);
-    noWrap.setLineHeight(25, QTextBlockFormat::MinimumHeight);
+    noWrap.setTopMargin(padding);
+    noWrap.setBottomMargin(padding);
     caption.setBlockFormat(noWrap);
-    insertStyledText(caption, m_styles, RVBuiltIn::MainText, m_caption);
 
     for (int i = 0; i < buttons; ++i) {
         QTextCursor cell = table->cellAt(0, buttons - i).firstCursorPosition();

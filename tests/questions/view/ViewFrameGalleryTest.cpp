@@ -9,6 +9,7 @@
 #include <TextQuestionViewFrameUnit.h>
 
 #include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -32,7 +33,44 @@ void saveShot(QWidget &widget, const char *name)
     EXPECT_TRUE(widget.grab().save(folder + u'/' + QLatin1StringView(name) + u".png"_s));
 }
 
+// The middle of the rows in area that hold dark pixels (text), or -1 when there are none.
+double inkMiddle(const QImage &image, const QRect &area)
+{
+    int first = -1;
+    int last = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 100) {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+        }
+    }
+    return first < 0 ? -1 : (first + last) / 2.0;
+}
+
 } // namespace
+
+TEST(ViewFrameGallery, HeaderCaptionStandsLevelWithTheButtonCaptions)
+{
+    QWidget host;
+    host.resize(640, 300);
+    auto *frame = new TTextQuestionViewFrame(&host);
+    frame->SetVisible(true);
+    host.show();
+    const auto question = choiceQuestion(0, 2, "A");
+    frame->ShowQuestion(question.get(), nullptr, u"Item 1 of 1"_s, false, false);
+    frame->QuestionPane()->LayoutControls();
+
+    const QImage picture = frame->QuestionPane()->viewport()->grab().toImage();
+    const QRect button = frame->CalculatorButtonWidget()->geometry();
+    const double buttonText = inkMiddle(picture, button.adjusted(6, 4, -6, -4));
+    const double caption = inkMiddle(picture, QRect(0, 0, button.left() - 10, button.bottom() + 4));
+    ASSERT_GT(buttonText, 0);
+    ASSERT_GT(caption, 0);
+    EXPECT_NEAR(caption, buttonText, 2.5);
+}
 
 TEST(ViewFrameGallery, MultipleChoiceWithHeaderButtonsAndOneCalculator)
 {
