@@ -46,6 +46,20 @@ public:
     // The result of a finished exam: the score report is built from it, the history record
     // appended and the answers block written.
     virtual void examFinished(const ExamResult &result) = 0;
+    // Case-study exams: loads a testlet block, its overview into the overview view and its case
+    // study into the case-study pane; tells whether it has exhibit tabs and returns its limit in
+    // minutes. throws the reader's errors
+    virtual qint32 loadTestlet(int exam, int block, bool &hasExhibits)
+    {
+        Q_UNUSED(exam);
+        Q_UNUSED(block);
+        hasExhibits = false;
+        return 0;
+    }
+    virtual void clearCaseStudyPane() {}
+    // The title of the testlet in the pane: the caption of its questions.
+    virtual QString caseStudyTitle() { return QString(); }
+
     // Called whenever the visible state changed (screen, shown item, clock label).
     virtual void refresh() = 0;
     virtual QDateTime currentDateTime() = 0;

@@ -38,6 +38,8 @@ void ExamRunState::setFileProperties(const QString &examNumber, const QString &e
 ExamItemTable::BuildResult ExamRunState::ApplyStartOptions(const TStartExamOptions &options,
                                                            ExamItemSource &source)
 {
+    m_isCaseStudy = false;
+    m_blockSource = nullptr;
     m_startOptions = options;
     m_clock.setTimerOn(options.TimerOn);
     m_host.applyFrameOptions(m_options.RandomizeChoices, m_options.EnableShowAnswer, m_options.EnableCalculator);
@@ -108,7 +110,7 @@ void ExamRunState::SetScreen(int state)
 {
     if (state == 4 || state == 8) {
         const int shown = shownPosition();
-        m_gridSelection = shown;
+        m_gridSelection = !m_isCaseStudy ? shown : (shown >= firstPosition() ? rowOfPosition(shown) : -1);
         if (m_subsetActive) {
             // The grid and everything after it act on the item last shown, not on the one
             // shown before the subset began.
@@ -120,12 +122,18 @@ void ExamRunState::SetScreen(int state)
     }
     if (state != 3 && state != 7)
         m_host.hideFrame();
+    if (state == 7)
+        m_subView = 2;
     m_screen = state;
     m_host.refresh();
 }
 
 void ExamRunState::ShowItem(int position)
 {
+    if (m_isCaseStudy) {
+        ShowCaseStudyItem(position);
+        return;
+    }
     if (m_screen == 3 && !m_viewAnswers)
         SaveCurrentItem();
 
@@ -157,6 +165,10 @@ void ExamRunState::ShowItem(int position)
 
 void ExamRunState::SaveCurrentItem()
 {
+    if (m_isCaseStudy) {
+        csSaveCurrentItem();
+        return;
+    }
     // Only a question screen has the item's response in the active frame.
     if (m_viewAnswers || m_screen != 3)
         return;
@@ -185,6 +197,10 @@ void ExamRunState::showPositionChecked(int position)
 
 void ExamRunState::cmdPreviousClick()
 {
+    if (m_isCaseStudy) {
+        csPreviousClick();
+        return;
+    }
     if (m_screen == 2) {
         ShowItem(0);
         m_clock.StartTimer();
@@ -196,6 +212,10 @@ void ExamRunState::cmdPreviousClick()
 
 void ExamRunState::cmdNextClick()
 {
+    if (m_isCaseStudy) {
+        csNextClick();
+        return;
+    }
     const quint64 run = m_runSerial;
     const bool mayGoOn = m_viewAnswers || m_options.EnablePreviousAndReview
                          || !m_host.activeResponseSummary().isEmpty();
@@ -212,14 +232,21 @@ void ExamRunState::cmdNextClick()
 
 void ExamRunState::cmdReviewClick()
 {
-    if (m_screen == 3)
+    if (m_screen == 3 || m_screen == 7)
         SaveCurrentItem();
-    SetScreen(4);
+    SetScreen(m_isCaseStudy ? 8 : 4);
 }
 
 void ExamRunState::ItemReviewActivate(int row)
 {
     // Enter on a grid without a selection activates no row.
+    if (m_isCaseStudy) {
+        if (row < 0 || row >= m_rows.ItemCount())
+            return;
+        ShowCaseStudyItem(row - rowOfPosition(0));
+        m_host.focusQuestion();
+        return;
+    }
     if (row < 0 || row >= m_table.count())
         return;
     ShowItem(row);
@@ -228,6 +255,11 @@ void ExamRunState::ItemReviewActivate(int row)
 
 void ExamRunState::cmdReviewAllClick()
 {
+    if (m_isCaseStudy) {
+        ShowCaseStudyItem(firstPosition());
+        m_host.focusQuestion();
+        return;
+    }
     if (m_table.isEmpty())
         return;
     ShowItem(0);
@@ -236,6 +268,10 @@ void ExamRunState::cmdReviewAllClick()
 
 void ExamRunState::startSubset(bool marked)
 {
+    if (m_isCaseStudy) {
+        csStartSubset(marked);
+        return;
+    }
     if (m_table.isEmpty())
         return;
     QList<qint32> subset;
@@ -269,6 +305,13 @@ void ExamRunState::cmdReviewIncompleteClick()
 
 void ExamRunState::cmdViewAnswersClick()
 {
+    if (m_isCaseStudy) {
+        if (OpenBlock(0)) {
+            ShowCaseStudyItem(firstPosition());
+            m_host.focusQuestion();
+        }
+        return;
+    }
     if (m_table.isEmpty())
         return;
     ShowItem(0);
@@ -282,6 +325,8 @@ void ExamRunState::cmdScoreReportClick()
 
 ExamRunState::EndResult ExamRunState::cmdEndExamClick()
 {
+    if (m_isCaseStudy)
+        return csEndExamClick();
     if (m_screen == 3)
         SaveCurrentItem();
     if (m_viewAnswers)
@@ -328,6 +373,13 @@ void ExamRunState::expire()
     const quint64 run = m_runSerial;
     // The boxes and answer dialogs still open belong to a run that ends now.
     m_host.closeChildDialogs();
+    if (m_isCaseStudy) {
+        m_host.information(isTestlet() ? u"Your time has expired. Press OK to end the testlet."_s
+                                       : u"Your time has expired. Press OK to end the question set."_s);
+        if (run == m_runSerial && !m_viewAnswers && m_screen != 1)
+            EndBlock();
+        return;
+    }
     m_host.information(u"Your time has expired. Press OK to end the exam."_s);
     if (run == m_runSerial && !m_viewAnswers && m_screen != 1)
         FinishExam();
@@ -339,17 +391,21 @@ void ExamRunState::FinishExam()
         return;
     SaveCurrentItem();
     m_clock.StopTimer();
-    const qint32 elapsed = m_clock.Seconds();
+    if (m_isCaseStudy)
+        m_host.clearCaseStudyPane();
+    const qint32 elapsed = m_isCaseStudy ? m_clock.TotalSeconds() : m_clock.Seconds();
     m_clock.ShowElapsed(elapsed);
     m_viewAnswers = true;
     ++m_runSerial;
 
-    for (int p = 0; p < m_table.count() && p < m_rows.ItemCount(); ++p) {
-        const TQuestionTableItem &item = m_table.itemAt(p);
-        m_rows.SetCorrect(p, item.EarnedPoints == item.MaxPoints);
+    if (!m_isCaseStudy) {
+        for (int p = 0; p < m_table.count() && p < m_rows.ItemCount(); ++p) {
+            const TQuestionTableItem &item = m_table.itemAt(p);
+            m_rows.SetCorrect(p, item.EarnedPoints == item.MaxPoints);
+        }
     }
-    m_result = BuildExamResult(m_table.Items(), m_sections, m_examTitle, m_examNumber, m_startOptions.CandidateName,
-                               m_passingScore, elapsed, m_host.currentDateTime());
+    m_result = BuildExamResult(m_isCaseStudy ? allItems() : m_table.Items(), m_sections, m_examTitle, m_examNumber,
+                               m_startOptions.CandidateName, m_passingScore, elapsed, m_host.currentDateTime());
     m_endExamCaption = u"E&xit"_s;
     SetScreen(9);
     m_host.showAnswersInFrames();
@@ -360,6 +416,8 @@ void ExamRunState::FinishExam()
 void ExamRunState::ShowStoredRun(StoredRun run)
 {
     ++m_runSerial;
+    m_isCaseStudy = false;
+    m_blockSource = nullptr;
     m_clock.StopTimer();
     m_startOptions = run.StartOptions;
     m_clock.setTimerOn(run.StartOptions.TimerOn);
@@ -405,6 +463,9 @@ void ExamRunState::CloseRun()
     m_rows.SetItemCount(0);
     SetScreen(1);
     m_table.ClearItems();
+    ClearBlockItems();
+    m_isCaseStudy = false;
+    m_blockSource = nullptr;
     m_clock.setTotalSeconds(0);
     m_subsetActive = false;
     m_reviewSubset.clear();

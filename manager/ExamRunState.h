@@ -11,6 +11,7 @@
 
 #include <vector>
 
+class CaseStudyBlockSource;
 class ExamRunHost;
 
 // A finished run rebuilt from the score history, as the exam window shows it again.
@@ -32,8 +33,12 @@ struct StoredRun
 // exam window that works on them. The window turns clicks into calls here and shows the state
 // after ExamRunHost::refresh().
 //
-// Screens: 1 idle, 2 start screen, 3 question, 4 review grid, 9 score report (5 to 8 belong to
-// case-study exams).
+// Screens: 1 idle, 2 start screen, 3 question, 4 review grid, 9 score report; case-study exams
+// add 5 testlet overview, 6 case-study page, 7 testlet question and 8 the review grid of a block.
+//
+// A case-study exam runs its blocks (question sets and testlets) one after another, each with
+// its own table, review rows and clock. In a testlet, position -2 is the overview and -1 the
+// case study; its review rows 0 and 1 stand for them, row P + 2 for position P.
 class ExamRunState
 {
 public:
@@ -55,6 +60,11 @@ public:
     // throws UnshowableQuestionError and the reader's errors
     ExamItemTable::BuildResult ApplyStartOptions(const TStartExamOptions &options, ExamItemSource &source);
 
+    // Starts a case-study exam: the dialog's exam, its first block. False when the exam has no
+    // block or its first block cannot be opened; nothing runs then.
+    // throws UnshowableQuestionError and the reader's errors
+    bool ApplyCaseStudyStartOptions(const TStartExamOptions &options, CaseStudyBlockSource &source);
+
     // Commands of the window.
     void cmdPreviousClick();
     void cmdNextClick();
@@ -75,6 +85,16 @@ public:
     void CloseRun();
 
     void ShowItem(int position);
+    // Case-study exams.
+    bool OpenBlock(int block);
+    void ShowCaseStudyItem(int position);
+    void EndBlock();
+    void NextBlock();
+    void PreviousBlock();
+    void ClearBlockItems();
+    // The testlet question screen's part: 0 instructions, 1 case study, 2 question, 3 exhibits.
+    int SubView() const { return m_subView; }
+    void setSubView(int value) { m_subView = value; }
     void SaveCurrentItem();
     void FinishExam();
     // Shows a stored run in answer-viewing mode from display position 0.
@@ -103,6 +123,26 @@ public:
     bool isUserResponseCorrect() const { return m_userResponseCorrect; }
     const TStartExamOptions &StartOptions() const { return m_startOptions; }
     const TManagerOptions &options() const { return m_options; }
+    // The item shown at the mapped position of the running table, null when none.
+    const TQuestionTableItem *shownItem() const;
+
+    bool isCaseStudy() const { return m_isCaseStudy; }
+    int ExamIndex() const { return m_examIndex; }
+    int BlockCount() const { return m_blockCount; }
+    int CurrentBlock() const { return m_currentBlock; }
+    int BlockKind() const { return m_blockKind; }
+    bool isTestlet() const { return m_isCaseStudy && m_blockKind == 1; }
+    bool testletHasExhibits() const { return m_testletHasExhibits; }
+    // The block's first position: -2 in a testlet, 0 otherwise.
+    int firstPosition() const { return isTestlet() ? -2 : 0; }
+    // The review row of a block position.
+    int rowOfPosition(int position) const { return position + (isTestlet() ? 2 : 0); }
+    int blockItemCount() const;
+    const QString &counterText() const { return m_counterText; }
+    const std::vector<TQuestionTableItemArray> &BlockItems() const { return m_blockItems; }
+    std::vector<TQuestionTableItemArray> &BlockItems() { return m_blockItems; }
+    const std::vector<QList<qint32>> &BlockOrder() const { return m_blockOrder; }
+    std::vector<QList<qint32>> &BlockOrder() { return m_blockOrder; }
 
     ExamItemTable &table() { return m_table; }
     const ExamItemTable &table() const { return m_table; }
@@ -120,6 +160,16 @@ private:
     // still going (a clock expiry may have ended it while the box was open).
     bool confirmWhileRunning(const QString &text, bool defaultNo);
     void expire();
+    // Case-study branches of the commands.
+    void csPreviousClick();
+    void csNextClick();
+    EndResult csEndExamClick();
+    void csSaveCurrentItem();
+    void csStartSubset(bool marked);
+    void csShowPositionChecked(int position);
+    void csEnableInViewAnswers(int position, int count);
+    TQuestionTableItem &blockItemAt(int position);
+    TQuestionTableItemArray allItems() const;
 
     ExamRunHost &m_host;
     TManagerOptions m_options;
@@ -152,4 +202,17 @@ private:
     QString m_commentLine;
     QString m_userResponseText;
     bool m_userResponseCorrect = false;
+
+    // Case-study exams.
+    bool m_isCaseStudy = false;
+    CaseStudyBlockSource *m_blockSource = nullptr; // the window's, for the run's length
+    int m_examIndex = 0;
+    int m_blockCount = 0;
+    int m_currentBlock = 0;
+    int m_blockKind = 0;
+    bool m_testletHasExhibits = false;
+    int m_subView = 2;
+    QString m_counterText;
+    std::vector<TQuestionTableItemArray> m_blockItems;
+    std::vector<QList<qint32>> m_blockOrder;
 };

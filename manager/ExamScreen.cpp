@@ -38,12 +38,80 @@ void questionScreen(const ExamRunState &run, Controls &c)
     c.scoreReportVisible = viewAnswers;
 
     c.commentBarVisible = true;
-    const int shown = run.shownPosition();
-    if (shown >= 0 && !viewAnswers && shown < run.table().count()
-        && HasResetBar(run.table().itemAt(shown).QuestionType)) {
+    const TQuestionTableItem *shown = run.shownItem();
+    if (shown && !viewAnswers && HasResetBar(shown->QuestionType)) {
         c.commentBarVisible = false;
         c.caseStudyBarVisible = true;
+        c.instructions = {true, true, u"&Instructions"_s};
+        c.caseStudy = {true, true, u"&Reset"_s};
     }
+}
+
+// The bottom bar of the testlet screens (5, 6 and 7).
+void testletBottomBar(const ExamRunState &run, Controls &c)
+{
+    c.previousVisible = true;
+    c.previousEnabled = run.isPreviousEnabled();
+    c.nextVisible = true;
+    c.nextEnabled = run.isNextEnabled();
+    c.reviewVisible = true;
+    c.scoreReportVisible = run.ViewAnswers();
+    c.counterVisible = true;
+    c.counterText = run.counterText();
+    c.markVisible = true;
+}
+
+void overviewScreen(const ExamRunState &run, Controls &c)
+{
+    c.workArea = Controls::WorkArea::Overview;
+    testletBottomBar(run, c);
+    c.caseStudyBarVisible = true;
+    c.instructions = {true, false, u"&Instructions"_s};
+}
+
+void caseStudyScreen(const ExamRunState &run, Controls &c)
+{
+    const bool showsExhibits = run.SubView() == 3;
+    c.workArea = showsExhibits ? Controls::WorkArea::Exhibits : Controls::WorkArea::CaseStudy;
+    testletBottomBar(run, c);
+    c.caseStudyBarVisible = true;
+    if (run.testletHasExhibits()) {
+        c.instructions = {true, showsExhibits, u"&Case Study"_s};
+        c.caseStudy = {true, !showsExhibits, u"&Exhibits"_s};
+    } else {
+        c.instructions = {true, false, u"&Instructions"_s};
+    }
+}
+
+void testletQuestionScreen(const ExamRunState &run, Controls &c)
+{
+    const bool viewAnswers = run.ViewAnswers();
+    const int subView = run.SubView();
+    switch (subView) {
+    case 0:
+        c.workArea = Controls::WorkArea::Intro;
+        break;
+    case 1:
+        c.workArea = Controls::WorkArea::CaseStudy;
+        break;
+    case 3:
+        c.workArea = Controls::WorkArea::Exhibits;
+        break;
+    default:
+        c.workArea = Controls::WorkArea::Frame;
+        break;
+    }
+    testletBottomBar(run, c);
+    c.markEnabled = !viewAnswers;
+    c.printItemVisible = viewAnswers;
+    c.caseStudyBarVisible = true;
+    c.instructions = {true, subView != 0, u"&Instructions"_s};
+    c.caseStudy = {true, subView != 1, u"&Case Study"_s};
+    c.question = {true, subView != 2, u"&Question"_s};
+    c.exhibits = {run.testletHasExhibits(), subView != 3, u"&Exhibits"_s};
+    c.reset = {true, !viewAnswers, u"&Reset"_s};
+    c.commentBarVisible = viewAnswers;
+    c.userResponseVisible = viewAnswers;
 }
 
 void reviewScreen(const ExamRunState &run, Controls &c)
@@ -84,7 +152,7 @@ ExamScreenControls ComputeScreenControls(const ExamRunState &run)
     const int screen = run.Screen();
     c.previousCaption = run.previousCaption();
     c.endCaption = run.endExamCaption();
-    c.nextAtLeftEdge = !run.options().EnablePreviousAndReview && !run.ViewAnswers();
+    c.nextAtLeftEdge = !run.options().EnablePreviousAndReview && !run.ViewAnswers() && !run.isCaseStudy();
     c.clockVisible = run.clock().TimerOn() && screen != 1 && screen != 2;
     c.pauseVisible = run.options().EnablePause && run.clock().TimerOn() && !run.ViewAnswers();
     c.endVisible = screen != 1;
@@ -97,7 +165,17 @@ ExamScreenControls ComputeScreenControls(const ExamRunState &run)
         questionScreen(run, c);
         break;
     case 4:
+    case 8:
         reviewScreen(run, c);
+        break;
+    case 5:
+        overviewScreen(run, c);
+        break;
+    case 6:
+        caseStudyScreen(run, c);
+        break;
+    case 7:
+        testletQuestionScreen(run, c);
         break;
     case 9:
         scoreScreen(run, c);

@@ -8,13 +8,22 @@ class ExamRunState;
 // window applies it after every change of the run; tests read it without a window.
 struct ExamScreenControls
 {
-    enum class WorkArea { None, Intro, Frame, ReviewGrid, ScoreReport };
+    enum class WorkArea { None, Intro, Frame, ReviewGrid, ScoreReport, Overview, CaseStudy, Exhibits };
+
+    struct Button
+    {
+        bool visible = false;
+        bool enabled = false;
+        QString caption;
+    };
 
     WorkArea workArea = WorkArea::None;
     // Top bar.
     bool markVisible = false;
     bool markEnabled = false;
     bool clockVisible = false;
+    bool counterVisible = false;   // the item counter of a case-study block
+    QString counterText;
     // Comment bar.
     bool commentBarVisible = false;
     bool commentVisible = false;
@@ -24,6 +33,11 @@ struct ExamScreenControls
     // Case-study bar of the kinds with a Reset (create a tree, build list, drop and connect,
     // hot area): "&Instructions" and "&Reset".
     bool caseStudyBarVisible = false;
+    Button instructions;   // cmdInstructions
+    Button caseStudy;      // cmdCaseStudy
+    Button question;       // cmdQuestion
+    Button exhibits;       // cmdExhibits
+    Button reset;          // cmdReset
     // Bottom bar.
     bool previousVisible = false;
     bool previousEnabled = false;
@@ -46,7 +60,7 @@ struct ExamScreenControls
     QString endCaption;
 };
 
-// The controls of the run's current screen (standard exams: screens 1 to 4 and 9).
+// The controls of the run's current screen.
 ExamScreenControls ComputeScreenControls(const ExamRunState &run);
 
 // Kinds whose question screen shows "&Instructions" and "&Reset" instead of the comment line.

@@ -101,6 +101,9 @@ public:
     // The order of a randomized table; the program's one generator unless replaced.
     void setShuffle(Shuffle shuffle) { m_shuffle = std::move(shuffle); }
     void setRandomizeQuestions(bool value) { m_randomize = value; }
+    bool RandomizeQuestions() const { return m_randomize; }
+    // Puts the values into the table's random order (the blocks of a case-study exam use it).
+    void ShuffleOrder(QList<qint32> &values) const { m_shuffle(values); }
 
     // The three builds. Each first clears the table. Every item's kind is checked: an item
     // that cannot be shown leaves the table empty.
