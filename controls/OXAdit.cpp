@@ -1,12 +1,29 @@
 #include "OXAdit.h"
 
+#include <Exceptions.h>
+
+#include <QIODevice>
 #include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 
-TCustomOXAdit::TCustomOXAdit(QWidget *parent)
-    : OXAditBase(parent)
+TCustomOXAdit::TCustomOXAdit(TRVStyle &styles, QWidget *parent)
+    : OXAditBase(styles, parent)
 {
+}
+
+bool TCustomOXAdit::LoadRVFFromStream(QIODevice &stream)
+{
+    if (!stream.isReadable())
+        throw EReadError();
+    return loadDocument(stream.readAll());
+}
+
+void TCustomOXAdit::SaveRVFToStream(QIODevice &stream)
+{
+    const QByteArray bytes = saveDocument();
+    if (stream.write(bytes) != bytes.size())
+        throw EWriteError();
 }
 
 int TCustomOXAdit::DirectionOfKey(int key, bool isRightToLeft)

@@ -1,5 +1,11 @@
 #include <OXAdit.h>
 
+#include <BuiltInStyles.h>
+#include <Exceptions.h>
+#include <RVFCodec.h>
+#include <RVStyle.h>
+
+#include <QBuffer>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -35,7 +41,8 @@ protected:
 
     int endPosition() const { return m_editor.document()->characterCount() - 1; }
 
-    TOXAdit m_editor;
+    TRVStyle m_styles = makeBuiltInStyleTable();
+    TOXAdit m_editor{m_styles};
     QList<int> m_reports;
 };
 
@@ -104,4 +111,88 @@ TEST_F(OXAditTest, RightToLeftTextSwapsLeftAndRight)
     EXPECT_EQ(m_reports, QList<int>{rvdRight});
     EXPECT_EQ(TCustomOXAdit::DirectionOfKey(Qt::Key_Left, true), rvdRight);
     EXPECT_EQ(TCustomOXAdit::DirectionOfKey(Qt::Key_PageDown, false), -1);
+}
+
+namespace {
+
+// Two paragraphs: "Which protocol?" in text style 0, "Pick one." in text style 1.
+QByteArray storedQuestion()
+{
+    RVDocument document;
+    document.items.append(RVItem::makeText(0, 0, u"Which protocol?"_s, false));
+    document.items.append(RVItem::makeText(1, 0, u"Pick one."_s, false));
+    return writeRVFDocument(document);
+}
+
+QByteArray savedAfter(TOXAdit &editor, const QByteArray &prefix)
+{
+    QBuffer target;
+    target.open(QIODevice::WriteOnly);
+    target.write(prefix);
+    editor.SaveRVFToStream(target);
+    return target.data();
+}
+
+} // namespace
+
+TEST_F(OXAditTest, StoredDocumentLoadsFromTheStreamPositionAndSavesBackUnchanged)
+{
+    const QByteArray stored = storedQuestion();
+    QBuffer source;
+    source.setData(QByteArray("head") + stored);
+    source.open(QIODevice::ReadOnly);
+    source.seek(4);
+    ASSERT_TRUE(m_editor.LoadRVFFromStream(source));
+    EXPECT_EQ(m_editor.toPlainText(), u"Which protocol?\nPick one."_s);
+    EXPECT_EQ(savedAfter(m_editor, "ab"), QByteArray("ab") + stored);
+
+    // The caret exits work on the loaded document as on any other.
+    placeCaret(0);
+    QTest::keyClick(&m_editor, Qt::Key_Up);
+    EXPECT_EQ(m_reports, QList<int>{rvdUp});
+}
+
+TEST_F(OXAditTest, EditedDocumentIsSavedWithItsStyles)
+{
+    QBuffer source;
+    source.setData(storedQuestion());
+    source.open(QIODevice::ReadOnly);
+    m_editor.LoadRVFFromStream(source);
+    placeCaret(endPosition());
+    QTest::keyClicks(&m_editor, u" Or two."_s);
+    QTest::keyClick(&m_editor, Qt::Key_Right);
+    EXPECT_EQ(m_reports, QList<int>{rvdRight});
+
+    const RVDocument saved = readRVFDocument(savedAfter(m_editor, {}), styleCountsOf(m_styles));
+    ASSERT_EQ(saved.items.size(), 2);
+    EXPECT_EQ(saved.items[0].text, u"Which protocol?"_s);
+    EXPECT_EQ(saved.items[0].styleNo, 0);
+    EXPECT_EQ(saved.items[1].text, u"Pick one. Or two."_s);
+    EXPECT_EQ(saved.items[1].styleNo, 1);
+}
+
+TEST_F(OXAditTest, ProtectedParagraphRefusesTypingButReportsCaretExits)
+{
+    RVDocument document;
+    document.items.append(RVItem::makeText(0, RVBuiltIn::ProtectedData, u"Fixed"_s, false));
+    QBuffer source;
+    source.setData(writeRVFDocument(document));
+    source.open(QIODevice::ReadOnly);
+    m_editor.LoadRVFFromStream(source);
+    placeCaret(0);
+    QTest::keyClicks(&m_editor, u"x"_s);
+    EXPECT_EQ(m_editor.toPlainText(), u"Fixed"_s);
+    QTest::keyClick(&m_editor, Qt::Key_Left);
+    EXPECT_EQ(m_reports, QList<int>{rvdLeft});
+}
+
+TEST_F(OXAditTest, StreamsThatCannotBeUsedRaiseStreamErrors)
+{
+    QBuffer writeOnly;
+    writeOnly.open(QIODevice::WriteOnly);
+    EXPECT_THROW(m_editor.LoadRVFFromStream(writeOnly), EReadError);
+    QBuffer readOnly;
+    readOnly.setData("x");
+    readOnly.open(QIODevice::ReadOnly);
+    EXPECT_THROW(m_editor.SaveRVFToStream(readOnly), EWriteError);
 }
