@@ -3,12 +3,41 @@
 #include <TreeViewEx.h>
 
 #include <QFont>
+#include <QPainter>
+#include <QPolygon>
 
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
-TreePicturePainter::TreePicturePainter(QWidget *host) : m_tree(new TTreeViewEx(host))
+namespace {
+
+// The up (0) and down (1) arrows of the order buttons, for hosts that bring no pictures of
+// their own: black triangles that sit in the middle of an 18 x 18 button when drawn 4 pixels
+// right of its left edge and 6 below its top.
+QList<QPixmap> defaultOrderButtonImages()
+{
+    QList<QPixmap> images;
+    for (const bool isUp : {true, false}) {
+        QImage image(9, 5, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        const QPolygon arrow = isUp ? QPolygon({QPoint(0, 5), QPoint(9, 5), QPoint(4, 0), QPoint(5, 0)})
+                                    : QPolygon({QPoint(0, 0), QPoint(9, 0), QPoint(5, 5), QPoint(4, 5)});
+        painter.drawPolygon(arrow);
+        painter.end();
+        images.append(QPixmap::fromImage(image));
+    }
+    return images;
+}
+
+} // namespace
+
+TreePicturePainter::TreePicturePainter(QWidget *host)
+    : m_tree(new TTreeViewEx(host))
+    , m_orderImages(defaultOrderButtonImages())
 {
     m_tree->setObjectName(u"tvRender"_s);
     m_tree->hide();
