@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ExamRunHost.h"
-#include "HistoryReplay.h"
+#include "CaseStudySource.h"
 
 #include <QString>
 
@@ -38,35 +38,4 @@ public:
     virtual void showInstructionsForm(quint8 kind) = 0;
     // Yes/No warning of the exam window with the given caption (default No); true for Yes.
     virtual bool askYesNoCaptioned(const QString &caption, const QString &text) = 0;
-};
-
-// The blocks of a case-study exam as the run reads them from the exam file.
-class CaseStudyBlockSource : public CaseStudyItemSource
-{
-public:
-    // 0 question set, 1 testlet; anything else is a block that cannot be taken.
-    virtual quint8 BlockKind(int exam, int block) const = 0;
-    // A question set's time limit in minutes (0 for a testlet). throws EReadError
-    virtual qint32 BlockTimeLimit(int exam, int block) = 0;
-};
-
-// The blocks of the open exam file's reader.
-class OXAReaderCaseStudySource : public CaseStudyBlockSource
-{
-public:
-    explicit OXAReaderCaseStudySource(TOXAReader &reader) : m_blocks(reader), m_reader(reader) {}
-
-    int ExamCount() const override { return m_blocks.ExamCount(); }
-    int BlockCount(int exam) const override { return m_blocks.BlockCount(exam); }
-    int BlockQuestionCount(int exam, int block) const override { return m_blocks.BlockQuestionCount(exam, block); }
-    QuestionHeader ReadBlockQuestionHeader(int exam, int block, int question) override
-    {
-        return m_blocks.ReadBlockQuestionHeader(exam, block, question);
-    }
-    quint8 BlockKind(int exam, int block) const override;
-    qint32 BlockTimeLimit(int exam, int block) override;
-
-private:
-    OXAReaderBlockSource m_blocks;
-    TOXAReader &m_reader;
 };

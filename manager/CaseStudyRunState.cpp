@@ -1,8 +1,8 @@
 #include "CaseStudyRunState.h"
 
 #include "CaseStudyRunHost.h"
+#include "CaseStudySource.h"
 
-#include <OXAReader.h>
 #include <OXAUtils.h>
 
 #include <QScopeGuard>
@@ -19,16 +19,6 @@ QString itemOf(int number, int count)
 }
 
 } // namespace
-
-quint8 OXAReaderCaseStudySource::BlockKind(int exam, int block) const
-{
-    return m_reader.GetExamIndex(exam).Blocks.at(block).Kind;
-}
-
-qint32 OXAReaderCaseStudySource::BlockTimeLimit(int exam, int block)
-{
-    return m_reader.BlockTimeLimit(exam, block);
-}
 
 CaseStudyRunState::CaseStudyRunState(CaseStudyRunHost &host, CaseStudyBlockSource &source)
     : m_host(host)
@@ -59,7 +49,7 @@ bool CaseStudyRunState::StartCaseStudyExam(const TStartExamOptions &options)
     m_host.applyFrameOptions(m_options.RandomizeChoices, m_options.EnableShowAnswer, m_options.EnableCalculator);
     m_caption = m_examTitle + u" - Exam "_s + QString(QChar(u'A' + options.ExamIndex)) + u" - "_s + programName;
     ClearBlockItems();
-    if (options.ExamIndex < 0 || options.ExamIndex >= m_source.ExamCount())
+    if (options.ExamIndex < 0)
         return false;
     m_blockCount = m_source.BlockCount(options.ExamIndex);
     if (m_blockCount <= 0)

@@ -5,12 +5,14 @@
 #include <Exceptions.h>
 #include <OXAComponents.h>
 #include <OXAExams.h>
+#include <OXAStream.h>
 #include <PictureDecoder.h>
 #include <QuestionLayouts.h>
 #include <RVDocument.h>
 #include <RVFCodec.h>
 #include <RichTextView.h>
 
+#include <QBuffer>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -49,6 +51,28 @@ QImage decodeExhibit(const Exhibit &exhibit)
         // A picture that cannot be read gets no tab.
     }
     return QImage();
+}
+
+// The exhibits of the block one after another; a damaged or short block ends the list at the
+// first exhibit that cannot be read, the earlier ones are still shown.
+QList<Exhibit> readExhibits(const QByteArray &bytes, qint32 count)
+{
+    QList<Exhibit> exhibits;
+    QBuffer stream;
+    stream.setData(bytes);
+    stream.open(QIODevice::ReadOnly);
+    try {
+        for (qint32 i = 0; i < count && !stream.atEnd(); ++i) {
+            Exhibit exhibit;
+            exhibit.Title = ReadString(stream);
+            exhibit.Format = ReadByte(stream);
+            ReadBlock(stream, exhibit.Picture);
+            exhibits.append(exhibit);
+        }
+    } catch (const Exception &) {
+        // Nothing more can be read from here on.
+    }
+    return exhibits;
 }
 
 } // namespace
@@ -180,12 +204,10 @@ void TCaseStudyViewFrame::LoadTestlet(const TTestlet &testlet)
     }
     m_exhibitCount = testlet.ExhibitCount();
     if (m_exhibitCount > 0 && !testlet.Exhibits().isEmpty()) {
-        if (const std::optional<ExhibitList> list = ReadExhibitList(testlet.Exhibits(), m_exhibitCount)) {
-            for (const Exhibit &exhibit : list->Exhibits) {
-                const QImage picture = decodeExhibit(exhibit);
-                if (!picture.isNull())
-                    AddExhibitTab(picture, exhibit.Title);
-            }
+        for (const Exhibit &exhibit : readExhibits(testlet.Exhibits(), m_exhibitCount)) {
+            const QImage picture = decodeExhibit(exhibit);
+            if (!picture.isNull())
+                AddExhibitTab(picture, exhibit.Title);
         }
     }
     BuildAllTab();

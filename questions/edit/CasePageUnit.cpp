@@ -190,11 +190,14 @@ void TCasePage::SwapItems(int a, int b)
     button(a)->setText(button(b)->text());
     button(b)->setText(titleA);
     std::swap(m_streams[size_t(a)], m_streams[size_t(b)]);
-    m_currentItem = b;
+    // The text shown may have moved with the swap (or belong to neither item): show item B
+    // afresh from its stream, so that the next store cannot write one item's text into another.
+    m_currentItem = -1;
     {
         const QSignalBlocker blocker(m_radioPanel);
         button(b)->setChecked(true);
     }
+    ShowItem(b);
     m_radioPanel->UpdateButtonWidth(a);
     m_radioPanel->UpdateButtonWidth(b);
     m_radioPanel->ArrangeButtons();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <CaseStudyRunHost.h>
+#include <CaseStudySource.h>
 #include <ExamScoring.h>
 #include <Exceptions.h>
 
@@ -148,7 +149,6 @@ public:
     };
 
     explicit FakeCaseStudySource(std::vector<Block> blocks) : m_blocks(std::move(blocks)) {}
-    int ExamCount() const override { return 1; }
     int BlockCount(int) const override { return int(m_blocks.size()); }
     int BlockQuestionCount(int, int block) const override { return int(m_blocks.at(size_t(block)).Complexities.size()); }
     QuestionHeader ReadBlockQuestionHeader(int, int block, int question) override

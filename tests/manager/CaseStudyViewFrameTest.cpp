@@ -1,0 +1,207 @@
+#include <CasePageUnit.h>
+#include <CaseStudyViewFrameUnit.h>
+
+#include <BuiltInStyles.h>
+#include <GifWriter.h>
+#include <OXAExams.h>
+#include <QuestionLayouts.h>
+#include <RVDocument.h>
+#include <RVFCodec.h>
+#include <RichTextView.h>
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QLabel>
+#include <QTabWidget>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QByteArray text(const QString &value)
+{
+    RVDocument document;
+    document.items.append(RVItem::makeText(0, 0, value, true));
+    return writeRVFDocument(document);
+}
+
+std::unique_ptr<TCaseStudyTab> tab(const QString &name, const QByteArray &content)
+{
+    auto result = std::make_unique<TCaseStudyTab>();
+    result->SetName(name);
+    result->SetContent(content);
+    return result;
+}
+
+QImage picture(QColor colour)
+{
+    QImage image(6, 4, QImage::Format_Indexed8);
+    image.setColorTable({colour.rgb()});
+    image.fill(0);
+    return image;
+}
+
+QByteArray jpegBytes()
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.write(picture(Qt::red).convertToFormat(QImage::Format_RGB32));
+    return bytes;
+}
+
+// A testlet titled "Contoso" with a plain tab "Overview" and a tab "Requirements" of two
+// items (the second remembered as active), and the given exhibits.
+std::unique_ptr<TTestlet> testlet(const QList<Exhibit> &exhibits)
+{
+    auto result = std::make_unique<TTestlet>();
+    result->SetTitle(u"Contoso"_s);
+    result->SetTabCount(2);
+    result->SetTab(0, tab(u"Overview"_s, text(u"Company text"_s)));
+    auto requirements = tab(u"Requirements"_s, {});
+    requirements->SetChildCount(2);
+    requirements->SetChild(0, tab(u"Business"_s, text(u"Grow"_s)));
+    requirements->SetChild(1, tab(u"Technical"_s, text(u"Scale"_s)));
+    requirements->SetActiveItem(1);
+    result->SetTab(1, std::move(requirements));
+    ExhibitList list;
+    list.Exhibits = exhibits;
+    result->SetExhibits(exhibits.isEmpty() ? QByteArray() : WriteExhibitList(list));
+    result->SetExhibitCount(qint32(exhibits.size()));
+    return result;
+}
+
+QStringList tabTitles(const QTabWidget &tabs)
+{
+    QStringList titles;
+    for (int i = 0; i < tabs.count(); ++i)
+        titles.append(tabs.tabText(i));
+    return titles;
+}
+
+struct Pane
+{
+    Pane()
+    {
+        host.resize(600, 400);
+        frame = new TCaseStudyViewFrame(styles, &host);
+        frame->resize(600, 400);
+    }
+    TRVStyle styles = makeBuiltInStyleTable();
+    QWidget host;
+    TCaseStudyViewFrame *frame;
+};
+
+} // namespace
+
+TEST(TCaseStudyViewFrame, LoadsTabsItemsAndTheAllTab)
+{
+    Pane pane;
+    pane.frame->LoadTestlet(*testlet({}));
+    EXPECT_EQ(pane.frame->GetTitle(), u"Contoso"_s);
+    EXPECT_EQ(tabTitles(*pane.frame->CaseStudyTabs()), (QStringList{u"Overview"_s, u"Requirements"_s, u"All"_s}));
+    EXPECT_EQ(pane.frame->CaseStudyTabs()->currentIndex(), 0);
+    ASSERT_EQ(pane.frame->PageCount(), 2);
+    TCasePage &requirements = pane.frame->Page(1);
+    EXPECT_TRUE(requirements.isReadOnly());
+    EXPECT_EQ(requirements.ItemCount(), 2);
+    EXPECT_EQ(requirements.CurrentItem(), 1);
+    EXPECT_EQ(requirements.View()->toPlainText(), u"Scale"_s);
+    EXPECT_EQ(pane.frame->Page(0).View()->toPlainText(), u"Company text"_s);
+
+    // The list markers of the item headings stand in the text as objects.
+    EXPECT_EQ(pane.frame->AllView()->toPlainText().remove(QChar(0xFFFC)).toStdString(),
+              "Overview\nCompany text\nRequirements\nBusiness:\nGrow\nTechnical:\nScale");
+    // Headings in "Main Text Bold": a plain tab's in "Case Study Header", a tab with items in
+    // "Case Study Header With Subitem", each item's in "Case Study SubHeader" as a list item.
+    const RVDocument all = pane.frame->AllView()->rvDocument();
+    struct Heading { QString text; int paraNo; bool isListItem; };
+    const Heading headings[] = {{u"Overview"_s, 4, false}, {u"Requirements"_s, 5, false},
+                                {u"Business:"_s, 6, true}, {u"Technical:"_s, 6, true}};
+    for (const Heading &heading : headings) {
+        SCOPED_TRACE(heading.text.toStdString());
+        const auto found = std::find_if(all.items.begin(), all.items.end(),
+                                        [&heading](const RVItem &item) { return item.text == heading.text; });
+        ASSERT_NE(found, all.items.end());
+        EXPECT_EQ(found->styleNo, RVBuiltIn::MainTextBold);
+        EXPECT_EQ(found->paraNo, heading.paraNo);
+        const bool afterMarker = found != all.items.begin() && std::prev(found)->kind == RVItemKind::ListMarker;
+        EXPECT_EQ(afterMarker, heading.isListItem);
+        if (afterMarker)
+            EXPECT_EQ(std::prev(found)->listNo(), RVBuiltIn::CaseStudySubHeader);
+    }
+}
+
+TEST(TCaseStudyViewFrame, OnlyExhibitsOfAKnownFormatThatCanBeReadGetATab)
+{
+    const QByteArray gif = writeTestGif(picture(Qt::blue));
+    Pane pane;
+    pane.frame->LoadTestlet(*testlet({{u"Network"_s, 0, gif},
+                                      {u"Unknown format"_s, 7, gif},
+                                      {u"Photo"_s, 1, jpegBytes()},
+                                      {u"Broken"_s, 1, QByteArray("not a picture")},
+                                      {u"Wrong coding"_s, 1, gif}}));
+    EXPECT_EQ(pane.frame->ExhibitCount(), 5);
+    EXPECT_EQ(tabTitles(*pane.frame->ExhibitTabs()), (QStringList{u"Network"_s, u"Photo"_s}));
+    const auto *image = pane.frame->ExhibitTabs()->widget(0)->findChild<QLabel *>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->size(), QSize(6, 4));
+}
+
+TEST(TCaseStudyViewFrame, ADamagedExhibitBlockKeepsTheExhibitsBeforeTheDamage)
+{
+    const QByteArray gif = writeTestGif(picture(Qt::blue));
+    auto damaged = testlet({{u"First"_s, 0, gif}, {u"Second"_s, 0, gif}});
+    damaged->SetExhibits(damaged->Exhibits().left(damaged->Exhibits().size() - 5));
+    Pane pane;
+    pane.frame->LoadTestlet(*damaged);
+    EXPECT_EQ(tabTitles(*pane.frame->ExhibitTabs()), QStringList{u"First"_s});
+
+    // A count beyond the block reads what is there.
+    auto overCounted = testlet({{u"First"_s, 0, gif}});
+    overCounted->SetExhibitCount(1000);
+    pane.frame->LoadTestlet(*overCounted);
+    EXPECT_EQ(tabTitles(*pane.frame->ExhibitTabs()), QStringList{u"First"_s});
+}
+
+TEST(TCaseStudyViewFrame, ShowsOneTabSetAtATimeAndClearsEverything)
+{
+    Pane pane;
+    pane.host.show();
+    pane.frame->LoadTestlet(*testlet({{u"Network"_s, 0, writeTestGif(picture(Qt::blue))}}));
+    EXPECT_EQ(pane.frame->ExhibitsShown(), 0);
+    EXPECT_TRUE(pane.frame->CaseStudyTabs()->isVisible());
+    EXPECT_FALSE(pane.frame->ExhibitTabs()->isVisible());
+    pane.frame->ShowExhibits(1);
+    EXPECT_FALSE(pane.frame->CaseStudyTabs()->isVisible());
+    EXPECT_TRUE(pane.frame->ExhibitTabs()->isVisible());
+    EXPECT_EQ(pane.frame->ExhibitTabs()->geometry(), QRect(QPoint(4, 30), QPoint(595, 395)));
+    pane.frame->ShowExhibits(0);
+    EXPECT_TRUE(pane.frame->CaseStudyTabs()->isVisible());
+
+    pane.frame->resize(500, 300);
+    EXPECT_EQ(pane.frame->CaseStudyTabs()->geometry(), QRect(QPoint(4, 30), QPoint(495, 295)));
+
+    pane.frame->Clear();
+    EXPECT_EQ(pane.frame->GetTitle(), QString());
+    EXPECT_EQ(pane.frame->PageCount(), 0);
+    EXPECT_EQ(tabTitles(*pane.frame->CaseStudyTabs()), QStringList{u"All"_s});
+    EXPECT_EQ(pane.frame->ExhibitTabCount(), 0);
+    EXPECT_TRUE(pane.frame->AllView()->toPlainText().isEmpty());
+}
+
+TEST(TCaseStudyViewFrame, SetVisibleTakesTheParentsClientArea)
+{
+    Pane pane;
+    pane.host.show();
+    pane.frame->hide();
+    pane.frame->SetVisible(true);
+    EXPECT_TRUE(pane.frame->isVisible());
+    EXPECT_EQ(pane.frame->geometry(), pane.host.contentsRect());
+}

@@ -1,0 +1,200 @@
+#include <CasePageUnit.h>
+
+#include <BuiltInStyles.h>
+#include <RVDocument.h>
+#include <RVFCodec.h>
+#include <RadioPanel.h>
+#include <RichTextView.h>
+
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QByteArray text(const QString &value)
+{
+    RVDocument document;
+    document.items.append(RVItem::makeText(0, 0, value, true));
+    return writeRVFDocument(document);
+}
+
+// A page control with its "All" sheet, as the case-study frames hold it.
+struct PageControl
+{
+    PageControl()
+    {
+        tabs.addTab(new QWidget(&tabs), u"All"_s);
+        tabs.resize(400, 300);
+    }
+    std::unique_ptr<TCasePage> page(const QString &title, bool readOnly)
+    {
+        auto page = std::make_unique<TCasePage>(&tabs, styles, title, readOnly);
+        page->SetOnModified([this] { ++modifiedCount; });
+        return page;
+    }
+    QStringList titles() const
+    {
+        QStringList result;
+        for (int i = 0; i < tabs.count(); ++i)
+            result.append(tabs.tabText(i));
+        return result;
+    }
+
+    TRVStyle styles = makeBuiltInStyleTable();
+    QTabWidget tabs;
+    int modifiedCount = 0;
+};
+
+QString shown(const TCasePage &page)
+{
+    return page.View()->toPlainText();
+}
+
+// A page with items "One", "Two", "Three" holding texts "1", "2", "3", item 0 shown.
+std::unique_ptr<TCasePage> threeItems(PageControl &control, bool readOnly = false)
+{
+    auto page = control.page(u"Tab"_s, readOnly);
+    const QString titles[] = {u"One"_s, u"Two"_s, u"Three"_s};
+    for (int i = 0; i < 3; ++i) {
+        page->AddItem(titles[i], false);
+        page->GetItemStream(i) = text(QString::number(i + 1));
+    }
+    page->SelectItem(0);
+    return page;
+}
+
+} // namespace
+
+TEST(TCasePage, NewSheetsStandBeforeAllAndBecomeActive)
+{
+    PageControl control;
+    auto first = control.page(u"Overview"_s, true);
+    auto second = control.page(u"Requirements"_s, true);
+    EXPECT_EQ(control.titles(), (QStringList{u"Overview"_s, u"Requirements"_s, u"All"_s}));
+    EXPECT_EQ(control.tabs.currentWidget(), second->Sheet());
+    EXPECT_EQ(first->GetTitle(), u"Overview"_s);
+    EXPECT_TRUE(first->RadioPanel()->isHidden());
+    EXPECT_EQ(first->CurrentItem(), -1);
+
+    first.reset();
+    EXPECT_EQ(control.titles(), (QStringList{u"Requirements"_s, u"All"_s}));
+}
+
+TEST(TCasePage, ReadOnlyPageShowsTheItemWhoseButtonIsPressed)
+{
+    PageControl control;
+    auto page = threeItems(control, true);
+    EXPECT_FALSE(page->RadioPanel()->isHidden());
+    EXPECT_FALSE(page->View()->textInteractionFlags() & Qt::TextSelectableByMouse);
+    EXPECT_EQ(shown(*page), u"1"_s);
+    EXPECT_EQ(page->GetCheckedIndex(), 0);
+    EXPECT_EQ(page->GetItemTitle(2), u"Three"_s);
+
+    control.tabs.show();
+    QTest::mouseClick(page->RadioPanel()->Button(2), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(page->CurrentItem(), 2);
+    EXPECT_EQ(shown(*page), u"3"_s);
+    EXPECT_EQ(page->GetItemStream(2), text(u"3"_s)); // a viewer never rewrites an item
+}
+
+TEST(TCasePage, AddingItemsLeavesTheirButtonsClearUnlessTheyTakeTheText)
+{
+    PageControl control;
+    auto page = control.page(u"Tab"_s, false);
+    page->LoadContent(text(u"own text"_s));
+    page->AddItem(u"First"_s, true);
+    EXPECT_EQ(page->CurrentItem(), 0);
+    EXPECT_EQ(page->GetCheckedIndex(), 0);
+    EXPECT_EQ(shown(*page), u"own text"_s);
+    EXPECT_EQ(control.modifiedCount, 1);
+
+    page->AddItem(u"Second"_s, false);
+    EXPECT_EQ(page->GetCheckedIndex(), 0);
+    EXPECT_EQ(page->CurrentItem(), 0);
+    page->AddItem(u"Third"_s, true);
+    EXPECT_EQ(page->GetCheckedIndex(), 2);
+    EXPECT_EQ(shown(*page), QString());
+    EXPECT_EQ(page->ItemCount(), 3);
+}
+
+TEST(TCasePage, DeletingTheCurrentItemShowsItsNeighbour)
+{
+    const struct { int current; int deleted; int shownAfter; QString text; } cases[] = {
+        {1, 1, 1, u"3"_s}, // the middle of three: the next one, now at 1
+        {2, 2, 1, u"2"_s}, // the last: the previous one
+        {0, 0, 0, u"2"_s}, // the first: item 1, now at 0
+        {2, 0, 1, u"3"_s}, // an earlier one: the current moves up
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.deleted);
+        PageControl control;
+        auto page = threeItems(control);
+        page->SelectItem(c.current);
+        page->DeleteItem(c.deleted);
+        EXPECT_EQ(page->ItemCount(), 2);
+        EXPECT_EQ(page->CurrentItem(), c.shownAfter);
+        EXPECT_EQ(page->GetCheckedIndex(), c.shownAfter);
+        EXPECT_EQ(shown(*page), c.text);
+    }
+}
+
+TEST(TCasePage, DeletingTheOnlyItemKeepsItsTextAsTheTabsOwn)
+{
+    PageControl control;
+    auto page = control.page(u"Tab"_s, false);
+    page->AddItem(u"Only"_s, false);
+    page->GetItemStream(0) = text(u"only text"_s);
+    page->SelectItem(0);
+    page->DeleteItem(0);
+    EXPECT_EQ(page->ItemCount(), 0);
+    EXPECT_EQ(page->CurrentItem(), -1);
+    EXPECT_TRUE(page->RadioPanel()->isHidden());
+    EXPECT_EQ(page->RadioPanel()->Count(), 0);
+    EXPECT_EQ(shown(*page), u"only text"_s);
+}
+
+TEST(TCasePage, SwappingKeepsEveryTextWithItsTitle)
+{
+    // Current item A, B, or neither: each text stays with its title.
+    const struct { int current; int a; int b; } cases[] = {{0, 0, 2}, {2, 0, 2}, {1, 0, 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.current);
+        PageControl control;
+        auto page = threeItems(control);
+        page->SelectItem(c.current);
+        page->SwapItems(c.a, c.b);
+        page->StoreCurrent();
+        EXPECT_EQ(page->CurrentItem(), c.b);
+        EXPECT_EQ(page->GetCheckedIndex(), c.b);
+        EXPECT_EQ(page->GetItemTitle(0), u"Three"_s);
+        EXPECT_EQ(page->GetItemTitle(2), u"One"_s);
+        EXPECT_EQ(shown(*page), u"1"_s);
+        page->SelectItem(0);
+        EXPECT_EQ(shown(*page), u"3"_s);
+        page->SelectItem(1);
+        EXPECT_EQ(shown(*page), u"2"_s);
+    }
+}
+
+TEST(TCasePage, EditedItemTextIsStoredWhenAnotherItemIsShown)
+{
+    PageControl control;
+    auto page = threeItems(control);
+    QTextCursor cursor(page->View()->document());
+    cursor.insertText(u"edited "_s);
+    page->SelectItem(1);
+    page->SelectItem(0);
+    EXPECT_EQ(shown(*page), u"edited 1"_s);
+    page->SetItemTitle(1, u"Renamed"_s);
+    EXPECT_EQ(page->GetItemTitle(1), u"Renamed"_s);
+    page->SetTitle(u"New title"_s);
+    EXPECT_EQ(control.titles().first(), u"New title"_s);
+}
