@@ -2,6 +2,8 @@
 
 #include "ExamScreen.h"
 #include "AnswersBlock.h"
+#include "CaseStudySource.h"
+#include "CaseStudyViewFrameUnit.h"
 #include "FrameCollection.h"
 #include "HistoryFile.h"
 #include "Instructions.h"
@@ -15,6 +17,7 @@
 #include <FileErrors.h>
 #include <FrameInterface.h>
 #include <MessageService.h>
+#include <OXAExams.h>
 #include <OXAExceptions.h>
 #include <OXAMessageDialog.h>
 #include <OXAQuestions.h>
@@ -53,6 +56,32 @@ QString resetCaption(quint8 kind)
         return u"Build List and Reorder"_s;
     case 7:
         return u"Drop and Connect"_s;
+    case 9:
+        return u"Hot Area"_s;
+    default:
+        return programName;
+    }
+}
+
+// The kind's name as the Reset question of a testlet question carries it.
+QString kindName(quint8 kind)
+{
+    switch (kind & 0x7F) {
+    case 0:
+    case 1:
+        return u"Multiple Choice"_s;
+    case 2:
+        return u"Select and Place"_s;
+    case 3:
+        return u"Point and Shot"_s;
+    case 4:
+        return u"Create a Tree"_s;
+    case 5:
+        return u"Build List and Reorder"_s;
+    case 7:
+        return u"Drop and Connect"_s;
+    case 8:
+        return u"Fill in the Blank"_s;
     case 9:
         return u"Hot Area"_s;
     default:
@@ -184,9 +213,11 @@ void TExamForm::FormCreate()
                                    &TExamForm::cmdInstructionsClick);
     cmdCaseStudy = createButton(pnlCaseStudyButtons, u"cmdCaseStudy"_s, u"&Case Study"_s, 96, 85,
                                 &TExamForm::cmdCaseStudyClick);
-    cmdQuestion = createButton(pnlCaseStudyButtons, u"cmdQuestion"_s, u"&Question"_s, 187, 85, nullptr);
-    cmdExhibits = createButton(pnlCaseStudyButtons, u"cmdExhibits"_s, u"&Exhibits"_s, 278, 85, nullptr);
-    cmdReset = createButton(pnlCaseStudyButtons, u"cmdReset"_s, u"&Reset"_s, 0, 85, nullptr);
+    cmdQuestion = createButton(pnlCaseStudyButtons, u"cmdQuestion"_s, u"&Question"_s, 187, 85,
+                               &TExamForm::cmdQuestionClick);
+    cmdExhibits = createButton(pnlCaseStudyButtons, u"cmdExhibits"_s, u"&Exhibits"_s, 278, 85,
+                               &TExamForm::cmdExhibitsClick);
+    cmdReset = createButton(pnlCaseStudyButtons, u"cmdReset"_s, u"&Reset"_s, 0, 85, &TExamForm::cmdResetClick);
     for (QPushButton *button : {cmdInstructions, cmdCaseStudy, cmdQuestion, cmdExhibits, cmdReset})
         button->setEnabled(false);
     layout->addWidget(pnlCaseStudyButtons);
@@ -264,6 +295,8 @@ void TExamForm::FormCreate()
     ScoreReport = new TScoreReportFrame(pnlOwner);
     ScoreReport->setObjectName(u"ScoreReport"_s);
     ScoreReport->hide();
+    CaseStudyPane = new TCaseStudyViewFrame(rvsMain, pnlOwner);
+    CaseStudyPane->hide();
     m_frames = std::make_unique<TManagerFrameCollection>(pnlOwner, this, rvsMain);
 
     m_savedTextSizes = SaveBuiltInTextSizes(rvsMain);
@@ -292,17 +325,22 @@ bool TExamForm::StartExam(const QString &path, std::unique_ptr<TOXAReader> reade
         TOXAReader &file = *reader;
         QList<ReaderSection> sections;
         const ReaderProperties properties = readFileRecords(file, sections);
-        if (m_fileKind != 0) {
-            // Case-study runs are not taken in this window yet.
-            discardExam();
-            return false;
-        }
         m_examPath = path;
         m_run.setOptions(m_managerOptions);
         m_run.setFileProperties(properties.ExamNumber, properties.ExamTitle, properties.PassingScore,
                                 properties.TimeLimit, properties.ShowDescription);
         m_run.SectionList() = SectionsWithQuestions(file, sections);
         m_reader = std::move(reader);
+        if (m_fileKind == 1) {
+            m_blockSource = std::make_unique<OXAReaderCaseStudySource>(*m_reader);
+            if (!m_run.ApplyCaseStudyStartOptions(options, *m_blockSource)) {
+                discardExam();
+                return false;
+            }
+            cmdNext->move(96, cmdNext->y());
+            refresh();
+            return true;
+        }
         OXAReaderItemSource source(*m_reader);
         const ExamItemTable::BuildResult result = m_run.ApplyStartOptions(options, source);
         if (result != ExamItemTable::BuildResult::Built) {
@@ -381,7 +419,10 @@ void TExamForm::discardExam()
     tmTimeLimit->stop();
     m_run.CloseRun();
     RestoreBuiltInStyles(rvsMain);
+    CaseStudyPane->Clear();
+    m_blockSource.reset();
     m_reader.reset();
+    m_questionFrame = nullptr;
     m_frames->ClearAll();
     m_frames->SetActiveFrame(nullptr);
     IntroView->clearDocument();
@@ -397,7 +438,7 @@ void TExamForm::cmdPreviousClick()
 {
     const bool begins = m_run.Screen() == 2;
     m_run.cmdPreviousClick();
-    if (begins && m_run.Screen() == 3)
+    if (begins && m_run.Screen() != 2)
         IntroView->clearDocument();
 }
 
@@ -467,34 +508,100 @@ void TExamForm::tmTimeLimitTimer()
 
 void TExamForm::cmdInstructionsClick()
 {
-    if (m_run.Screen() != 3)
+    const TQuestionTableItem *item = m_run.shownItem();
+    switch (m_run.Screen()) {
+    case 3:
+        if (item)
+            ShowInstructions(this, rvsMain, item->QuestionType);
+        break;
+    case 6:
+        m_run.setSubView(1);
+        refresh();
+        break;
+    case 7:
+        if (!item)
+            return;
+        WriteInstructions(*IntroView, rvsMain, item->QuestionType);
+        m_frames->SetActiveFrame(nullptr);
+        m_run.setSubView(0);
+        refresh();
+        break;
+    default:
+        break;
+    }
+}
+
+void TExamForm::cmdQuestionClick()
+{
+    const TQuestionTableItem *item = m_run.shownItem();
+    if (m_run.Screen() != 7 || !item)
         return;
-    const int shown = m_run.shownPosition();
-    if (shown < 0 || shown >= m_run.table().count())
+    m_frames->SetActiveFrame(&m_frames->GetFrame(item->QuestionType));
+    m_run.setSubView(2);
+    refresh();
+}
+
+void TExamForm::cmdExhibitsClick()
+{
+    if (m_run.Screen() != 7)
         return;
-    ShowInstructions(this, rvsMain, m_run.table().itemAt(shown).QuestionType);
+    m_frames->SetActiveFrame(nullptr);
+    m_run.setSubView(3);
+    refresh();
+}
+
+bool TExamForm::confirmReset(quint8 kind, const QString &caption)
+{
+    const TQuestionTableItem *shown = m_run.shownItem();
+    const int screen = m_run.Screen();
+    const int answer = ShowCenteredMessageBox(
+        this, u"Are you sure you want to remove all changes you have made to this question?"_s, caption,
+        MessageBoxFlags::YesNo | MessageBoxFlags::IconWarning);
+    // The clock may have ended the exam or the block while the question was open.
+    return answer == IDYES && !m_run.ViewAnswers() && m_run.Screen() == screen && m_run.shownItem() == shown
+           && shown && shown->QuestionType == kind;
+}
+
+void TExamForm::cmdResetClick()
+{
+    const TQuestionTableItem *item = m_run.shownItem();
+    if (m_run.Screen() != 7 || m_run.ViewAnswers() || !item)
+        return;
+    const quint8 kind = item->QuestionType;
+    if (!confirmReset(kind, kindName(kind)))
+        return;
+    if (m_run.SubView() != 2)
+        cmdQuestionClick();
+    if (IQuestionFrame *frame = m_frames->ActiveFrame())
+        frame->ResetResponse();
 }
 
 void TExamForm::cmdCaseStudyClick()
 {
-    // On the question screen of a kind with a Reset this button reads "&Reset".
-    if (m_run.Screen() != 3 || m_run.ViewAnswers())
-        return;
-    const int shown = m_run.shownPosition();
-    if (shown < 0 || shown >= m_run.table().count())
-        return;
-    const quint8 kind = m_run.table().itemAt(shown).QuestionType;
-    if (!HasResetBar(kind))
-        return;
-    IQuestionFrame *frame = m_frames->ActiveFrame();
-    const int answer = ShowCenteredMessageBox(
-        this, u"Are you sure you want to remove all changes you have made to this question?"_s, resetCaption(kind),
-        MessageBoxFlags::YesNo | MessageBoxFlags::IconWarning);
-    // The clock may have ended the exam while the question was open.
-    if (answer != IDYES || m_run.ViewAnswers() || m_run.Screen() != 3 || m_run.shownPosition() != shown
-        || m_frames->ActiveFrame() != frame || !frame)
-        return;
-    frame->ResetResponse();
+    switch (m_run.Screen()) {
+    case 3: {
+        // On the question screen of a kind with a Reset this button reads "&Reset".
+        const TQuestionTableItem *item = m_run.shownItem();
+        if (m_run.ViewAnswers() || !item || !HasResetBar(item->QuestionType))
+            return;
+        IQuestionFrame *frame = m_frames->ActiveFrame();
+        if (confirmReset(item->QuestionType, resetCaption(item->QuestionType)) && frame
+            && frame == m_frames->ActiveFrame())
+            frame->ResetResponse();
+        break;
+    }
+    case 6:
+        m_run.setSubView(3);
+        refresh();
+        break;
+    case 7:
+        m_frames->SetActiveFrame(nullptr);
+        m_run.setSubView(1);
+        refresh();
+        break;
+    default:
+        break;
+    }
 }
 
 void TExamForm::SetCaption(const QString &text)
@@ -518,13 +625,18 @@ QString TExamForm::showQuestion(const TQuestionTableItem &item, const QString &c
         throw EUnknownQuestionType();
     // Resolve the frame and read the question before the frames change.
     IQuestionFrame &frame = m_frames->GetFrame(item.QuestionType);
-    std::unique_ptr<TQuestion> question = m_reader->LoadQuestion(item.ExamIndex, item.QuestionIndex);
+    std::unique_ptr<TQuestion> question =
+        m_run.isCaseStudy() ? m_reader->LoadBlockQuestion(item.ExamIndex, item.BlockIndex, item.QuestionIndex)
+                            : m_reader->LoadQuestion(item.ExamIndex, item.QuestionIndex);
     const QString comment = GetCommentLine(*question);
 
-    if (IQuestionFrame *old = m_frames->ActiveFrame()) {
-        old->ClearItem();
+    // The frame of the question shown before (hidden while a testlet shows another part).
+    IQuestionFrame *old = m_frames->ActiveFrame() ? m_frames->ActiveFrame() : m_questionFrame;
+    if (old) {
         old->CloseCalculator();
+        old->ClearItem();
     }
+    m_questionFrame = &frame;
     QByteArray responseBytes;
     QBuffer response(&responseBytes);
     if (item.ResponseStream) {
@@ -569,10 +681,38 @@ void TExamForm::hideFrame()
     m_frames->SetActiveFrame(nullptr);
 }
 
+qint32 TExamForm::loadTestlet(int exam, int block, bool &hasExhibits)
+{
+    hasExhibits = false;
+    if (!m_reader)
+        return 0;
+    std::unique_ptr<TTestlet> testlet = m_reader->LoadTestlet(exam, block);
+    if (!testlet)
+        return 0;
+    if (testlet->CaseStudy().isEmpty())
+        OverviewView->clearDocument();
+    else
+        OverviewView->loadDocument(testlet->CaseStudy());
+    CaseStudyPane->LoadTestlet(*testlet);
+    hasExhibits = CaseStudyPane->ExhibitTabCount() > 0;
+    return testlet->TimeLimit();
+}
+
+void TExamForm::clearCaseStudyPane()
+{
+    CaseStudyPane->Clear();
+}
+
+QString TExamForm::caseStudyTitle()
+{
+    return CaseStudyPane->GetTitle();
+}
+
 void TExamForm::showAnswersInFrames()
 {
     m_frames->CloseAllCalculators();
     m_frames->ClearAll();
+    m_questionFrame = nullptr;
     m_frames->SetShowAnswer(true);
     m_frames->SetShowAnswerButton(true);
 }
@@ -644,7 +784,14 @@ void TExamForm::refresh()
     using WorkArea = ExamScreenControls::WorkArea;
 
     IntroView->setVisible(c.workArea == WorkArea::Intro);
-    OverviewView->setVisible(false);
+    OverviewView->setVisible(c.workArea == WorkArea::Overview);
+    if (c.workArea == WorkArea::CaseStudy || c.workArea == WorkArea::Exhibits) {
+        CaseStudyPane->ShowExhibits(c.workArea == WorkArea::Exhibits ? 1 : 0);
+        if (!CaseStudyPane->isVisible())
+            CaseStudyPane->SetVisible(true);
+    } else if (CaseStudyPane->isVisible()) {
+        CaseStudyPane->SetVisible(false);
+    }
     if (c.workArea == WorkArea::ReviewGrid) {
         if (m_shownRowCount != m_run.rows().ItemCount() || !ReviewGrid->isVisible()) {
             ReviewGrid->setRows(&m_run.rows());
@@ -669,7 +816,8 @@ void TExamForm::refresh()
     stMark->setVisible(c.markVisible);
     chkMark->setEnabled(c.markEnabled);
     stMark->setEnabled(c.markEnabled);
-    stCaseStudyItemNumber->setVisible(false);
+    stCaseStudyItemNumber->setVisible(c.counterVisible);
+    stCaseStudyItemNumber->setText(c.counterText);
     stTime->setVisible(c.clockVisible);
     stTime->setText(m_run.clock().labelText());
     stTime->setStyleSheet(m_run.clock().isLabelRed() ? u"color: red;"_s : QString());
@@ -686,15 +834,16 @@ void TExamForm::refresh()
                                 + (correct ? u"(Correct)"_s : u"(Incorrect)"_s) + u"</span>"_s);
     }
     pnlCaseStudyButtons->setVisible(c.caseStudyBarVisible);
-    if (c.caseStudyBarVisible) {
-        cmdInstructions->setText(u"&Instructions"_s);
-        setButton(cmdInstructions, true);
-        cmdCaseStudy->setText(u"&Reset"_s);
-        setButton(cmdCaseStudy, true);
-        setButton(cmdQuestion, false, false);
-        setButton(cmdExhibits, false, false);
-        setButton(cmdReset, false, false);
-    }
+    const auto applyButton = [](QPushButton *button, const ExamScreenControls::Button &state) {
+        if (!state.caption.isEmpty())
+            button->setText(state.caption);
+        setButton(button, state.visible, state.enabled);
+    };
+    applyButton(cmdInstructions, c.instructions);
+    applyButton(cmdCaseStudy, c.caseStudy);
+    applyButton(cmdQuestion, c.question);
+    applyButton(cmdExhibits, c.exhibits);
+    applyButton(cmdReset, c.reset);
 
     cmdPrevious->setText(c.previousCaption);
     setButton(cmdPrevious, c.previousVisible, c.previousEnabled);
@@ -740,7 +889,8 @@ void TExamForm::fitWorkArea()
 {
     const QRect area = pnlOwner->contentsRect();
     for (QWidget *view : {static_cast<QWidget *>(IntroView), static_cast<QWidget *>(OverviewView),
-                          static_cast<QWidget *>(ReviewGrid), static_cast<QWidget *>(ScoreReport)}) {
+                          static_cast<QWidget *>(ReviewGrid), static_cast<QWidget *>(ScoreReport),
+                          static_cast<QWidget *>(CaseStudyPane)}) {
         if (view->isVisible())
             view->setGeometry(area);
     }

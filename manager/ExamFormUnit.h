@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+class CaseStudyBlockSource;
+class IQuestionFrame;
 class QCheckBox;
 class ScoreHistory;
 class QFrame;
@@ -23,6 +25,7 @@ class QLabel;
 class QPushButton;
 class QTimer;
 class RichTextView;
+class TCaseStudyViewFrame;
 class TItemReview;
 class TManagerFrameCollection;
 class TScoreReportFrame;
@@ -81,6 +84,9 @@ public:
     void cmdPrintReportClick();
     void cmdInstructionsClick();
     void cmdCaseStudyClick();
+    void cmdQuestionClick();
+    void cmdExhibitsClick();
+    void cmdResetClick();
     void stMarkClick();
     void ItemReviewActivate(int row);
     // The clock's tick; the timer calls it every interval.
@@ -110,6 +116,9 @@ public:
     void information(const QString &text) override;
     void closeChildDialogs() override;
     void examFinished(const ExamResult &result) override;
+    qint32 loadTestlet(int exam, int block, bool &hasExhibits) override;
+    void clearCaseStudyPane() override;
+    QString caseStudyTitle() override;
     void refresh() override;
     QDateTime currentDateTime() override;
 
@@ -147,6 +156,7 @@ public:
     RichTextView *OverviewView = nullptr;
     TItemReview *ReviewGrid = nullptr;
     TScoreReportFrame *ScoreReport = nullptr;
+    TCaseStudyViewFrame *CaseStudyPane = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -165,6 +175,9 @@ private:
     void FormClose();
     // The report of the run's result in the score report frame.
     void fillScoreReport(const ExamResult &result);
+    // Asks the Reset question under the kind's name; true for Yes with the same item still
+    // shown and the exam still running.
+    bool confirmReset(quint8 kind, const QString &caption);
     // Reads the records before the exams again, into the window: the data block, the styles
     // (with the text size of the options), the description and the sections.
     // throws EReadError, EIncorrectFileFormat, EUnknownExamType
@@ -176,6 +189,8 @@ private:
     ExamRunState m_run;
     std::unique_ptr<TManagerFrameCollection> m_frames;
     std::unique_ptr<TOXAReader> m_reader;
+    std::unique_ptr<CaseStudyBlockSource> m_blockSource;
+    IQuestionFrame *m_questionFrame = nullptr; // the frame that holds the shown question
     TManagerOptions m_managerOptions;
     QString m_examPath;
     quint8 m_fileKind = 0;

@@ -2,6 +2,9 @@
 #include "PictureQuestionFixtures.h"
 
 #include <AnswersBlock.h>
+#include <CaseStudyViewFrameUnit.h>
+#include <GifWriter.h>
+#include <OXAStream.h>
 #include <ExamFormUnit.h>
 #include <HistoryFile.h>
 #include <HistoryReplay.h>
@@ -32,6 +35,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -564,6 +568,281 @@ TEST_F(ExamFormTest, GalleryOfQuestionScreenReviewGridAndRedClock)
     boxes.answers = {IDYES};
     form.cmdEndExam->click();
     saveShot(form, "exam-score-report");
+}
+
+// ---- case-study exams ----------------------------------------------------------------------
+
+std::unique_ptr<TCaseStudyTab> caseTab(const QString &name, const QStringList &items)
+{
+    auto tab = std::make_unique<TCaseStudyTab>();
+    tab->SetName(name);
+    if (items.isEmpty()) {
+        tab->SetContent(richText(u"Text of "_s + name));
+        return tab;
+    }
+    tab->SetChildCount(int(items.size()));
+    for (int i = 0; i < items.size(); ++i) {
+        auto child = std::make_unique<TCaseStudyTab>();
+        child->SetName(items.at(i));
+        child->SetContent(richText(u"Text of "_s + items.at(i)));
+        tab->SetChild(i, std::move(child));
+    }
+    return tab;
+}
+
+// A question set of 4 choice questions (B right, 3 points each, 10 minutes), then a testlet of
+// 3 (20 minutes) with the tabs "Company" and "Requirements" (items "Business" and "Technical"),
+// one GIF exhibit and one of an unknown format.
+QByteArray caseStudyFile(qint32 setMinutes = 10)
+{
+    FileOptions o;
+    o.kind = 1;
+    o.description = richText(u"A case-study exam."_s);
+    TExamCollection exams;
+    auto *exam = static_cast<TCaseStudyExam *>(exams.Add(GetExamClass(1).Create(1)));
+    TQuestionSet *set = exam->AddBlock(GetQuestionBlockClass(0).Create(0));
+    set->SetTimeLimit(setMinutes);
+    for (int i = 0; i < 4; ++i)
+        set->AddQuestion(choiceQuestion(0, "B", 3));
+
+    auto *testlet = static_cast<TTestlet *>(exam->AddBlock(GetQuestionBlockClass(1).Create(1)));
+    testlet->SetTitle(u"Contoso"_s);
+    testlet->SetTimeLimit(20);
+    testlet->SetCaseStudy(richText(u"Testlet overview text."_s));
+    testlet->SetTabCount(2);
+    testlet->SetTab(0, caseTab(u"Company"_s, {}));
+    testlet->SetTab(1, caseTab(u"Requirements"_s, {u"Business"_s, u"Technical"_s}));
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QBuffer exhibits;
+    exhibits.open(QIODevice::WriteOnly);
+    WriteString(u"Network diagram"_s, exhibits);
+    WriteByte(exhibits, 0);
+    WriteBlock(writeTestGif(picture.convertToFormat(QImage::Format_Indexed8)), exhibits);
+    WriteString(u"Unknown"_s, exhibits);
+    WriteByte(exhibits, 7);
+    WriteBlock(QByteArray("not a picture"), exhibits);
+    testlet->SetExhibitCount(2);
+    testlet->SetExhibits(exhibits.data());
+    for (int i = 0; i < 3; ++i)
+        testlet->AddQuestion(choiceQuestion(0, "B", 3));
+    return withExams(o, exams);
+}
+
+void tick(TExamForm &form, int times)
+{
+    for (int i = 0; i < times; ++i)
+        form.tmTimeLimitTimer();
+}
+
+TEST_F(ExamFormTest, CaseStudyExamRunsBothBlocksToTheScore)
+{
+    ASSERT_TRUE(start(caseStudyFile(), {.TimerOn = true, .TimeLimit = 99}));
+    ExamRunState &run = form.run();
+    ASSERT_TRUE(run.isCaseStudy());
+    EXPECT_EQ(run.Screen(), 2);
+    EXPECT_EQ(run.BlockCount(), 2);
+    form.cmdPrevious->click();   // Begin
+
+    // Block 1, the question set: its own limit, "&End" until the last block.
+    ASSERT_EQ(run.Screen(), 3);
+    EXPECT_EQ(textFrame().Caption(), u"Item 1 of 4"_s);
+    EXPECT_EQ(form.cmdEndExam->text(), u"&End"_s);
+    EXPECT_EQ(run.clock().TimeLimit(), 10);
+    EXPECT_FALSE(form.stCaseStudyItemNumber->isVisible());
+    tick(form, 5);
+    for (int i = 0; i < 3; ++i) {
+        textFrame().SetSelectedLetters(u"B"_s);
+        if (i == 1)
+            form.chkMark->setChecked(true);
+        form.cmdNext->click();
+    }
+    EXPECT_EQ(textFrame().Caption(), u"Item 4 of 4"_s);
+    EXPECT_FALSE(form.cmdNext->isEnabled());
+    form.cmdReview->click();
+    EXPECT_EQ(run.Screen(), 8);
+    EXPECT_EQ(form.ReviewGrid->ItemCount(), 4);
+    EXPECT_TRUE(form.ReviewGrid->GetMarked(1));
+
+    boxes.answers = {IDYES};
+    form.cmdEndExam->click();
+    EXPECT_EQ(boxes.texts.last(), u"Your response to some items is incomplete. Incomplete items will be marked as "
+                                  u"incorrect.\r\n\r\nAre you sure you wish to end this question set?"_s);
+    EXPECT_EQ(finished, 0);
+
+    // Block 2, the testlet: overview, case study, then its questions; its own clock from 0.
+    ASSERT_EQ(run.CurrentBlock(), 1);
+    EXPECT_EQ(run.Screen(), 5);
+    EXPECT_EQ(run.clock().Seconds(), 0);
+    EXPECT_EQ(run.clock().TimeLimit(), 20);
+    EXPECT_EQ(run.clock().TotalSeconds(), 5);
+    EXPECT_TRUE(form.OverviewView->isVisible());
+    EXPECT_TRUE(form.OverviewView->toPlainText().contains(u"Testlet overview text."_s));
+    EXPECT_TRUE(form.stCaseStudyItemNumber->isVisible());
+    EXPECT_EQ(form.stCaseStudyItemNumber->text(), u"Item 1 of 5"_s);
+    EXPECT_FALSE(form.cmdPrevious->isEnabled());
+    EXPECT_EQ(form.cmdEndExam->text(), u"&End Exam"_s);
+    EXPECT_TRUE(form.pnlCaseStudyButtons->isVisible());
+    EXPECT_FALSE(form.cmdInstructions->isEnabled());
+    EXPECT_FALSE(form.chkMark->isEnabled());
+
+    form.cmdNext->click();
+    EXPECT_EQ(run.Screen(), 6);
+    EXPECT_EQ(form.stCaseStudyItemNumber->text(), u"Item 2 of 5"_s);
+    ASSERT_TRUE(form.CaseStudyPane->isVisible());
+    EXPECT_EQ(form.CaseStudyPane->GetTitle(), u"Contoso"_s);
+    EXPECT_EQ(form.CaseStudyPane->PageCount(), 2);
+    EXPECT_EQ(form.CaseStudyPane->CaseStudyTabs()->count(), 3);
+    EXPECT_EQ(form.CaseStudyPane->CaseStudyTabs()->tabText(2), u"All"_s);
+    EXPECT_EQ(form.CaseStudyPane->ExhibitTabCount(), 1);   // the unknown format gets no tab
+    EXPECT_EQ(form.cmdInstructions->text(), u"&Case Study"_s);
+    EXPECT_FALSE(form.cmdInstructions->isEnabled());
+    EXPECT_EQ(form.cmdCaseStudy->text(), u"&Exhibits"_s);
+    form.cmdCaseStudy->click();
+    EXPECT_TRUE(form.CaseStudyPane->ExhibitTabs()->isVisible());
+    EXPECT_TRUE(form.cmdInstructions->isEnabled());
+    EXPECT_FALSE(form.cmdCaseStudy->isEnabled());
+    saveShot(form, "case-study-exhibits");
+    form.cmdInstructions->click();
+    EXPECT_TRUE(form.CaseStudyPane->CaseStudyTabs()->isVisible());
+    saveShot(form, "case-study-tab");
+    form.CaseStudyPane->CaseStudyTabs()->setCurrentIndex(2);
+    EXPECT_TRUE(form.CaseStudyPane->AllView()->toPlainText().contains(u"Text of Technical"_s));
+    saveShot(form, "case-study-all");
+
+    form.cmdNext->click();
+    ASSERT_EQ(run.Screen(), 7);
+    EXPECT_EQ(form.stCaseStudyItemNumber->text(), u"Item 3 of 5"_s);
+    EXPECT_EQ(textFrame().Caption(), u"Contoso"_s);
+    EXPECT_TRUE(form.cmdExhibits->isVisible());
+    EXPECT_FALSE(form.cmdQuestion->isEnabled());
+    tick(form, 7);
+    textFrame().SetSelectedLetters(u"B"_s);
+
+    // The parts of the testlet question switch without losing the answer.
+    form.cmdCaseStudy->click();
+    EXPECT_TRUE(form.CaseStudyPane->isVisible());
+    EXPECT_FALSE(textFrame().isVisible());
+    saveShot(form, "case-study-question-pane");
+    form.cmdExhibits->click();
+    EXPECT_TRUE(form.CaseStudyPane->ExhibitTabs()->isVisible());
+    form.cmdInstructions->click();
+    EXPECT_TRUE(form.IntroView->isVisible());
+    EXPECT_FALSE(form.CaseStudyPane->isVisible());
+    form.cmdQuestion->click();
+    EXPECT_TRUE(textFrame().isVisible());
+    EXPECT_FALSE(form.IntroView->isVisible());
+    EXPECT_EQ(textFrame().State().SelectedLetters(), u"B"_s);
+    saveShot(form, "case-study-question");
+
+    form.cmdNext->click();
+    textFrame().SetSelectedLetters(u"A"_s);
+    form.cmdNext->click();   // the last question stays unanswered
+    form.cmdReview->click();
+    EXPECT_EQ(form.ReviewGrid->ItemCount(), 5);
+    EXPECT_EQ(form.ReviewGrid->GetText(0), u"Testlet Overview"_s);
+    EXPECT_EQ(form.ReviewGrid->GetText(1), u"Case Study"_s);
+    EXPECT_FALSE(form.ReviewGrid->GetIncomplete(1));
+    EXPECT_TRUE(form.ReviewGrid->GetIncomplete(4));
+
+    boxes.answers = {IDYES};
+    form.cmdEndExam->click();
+    EXPECT_TRUE(boxes.texts.last().endsWith(u"Are you sure you wish to end this exam?"_s));
+    ASSERT_EQ(finished, 1);
+    EXPECT_EQ(run.Screen(), 9);
+    EXPECT_EQ(lastResult.ElapsedSeconds, 12);
+    // 3 of 4 in the question set and 1 of 3 in the testlet, 3 points each: 12 of 21.
+    EXPECT_EQ(lastResult.Score, 571);
+    EXPECT_TRUE(run.BlockItems()[0][1].Marked);
+    EXPECT_TRUE(run.BlockItems()[0][3].Incomplete);
+    EXPECT_EQ(run.BlockItems()[1][0].ResponseText, u"B"_s);
+
+    // View Answers starts with block 1; Next on its last item opens block 2, Previous on
+    // block 2's first screen returns to block 1's last item.
+    form.cmdViewAnswers->click();
+    EXPECT_EQ(run.CurrentBlock(), 0);
+    EXPECT_EQ(run.Screen(), 3);
+    EXPECT_TRUE(form.ReviewGrid->GetCorrect(0));
+    for (int i = 0; i < 3; ++i)
+        form.cmdNext->click();
+    EXPECT_EQ(textFrame().Caption(), u"Item 4 of 4"_s);
+    EXPECT_TRUE(form.cmdNext->isEnabled());
+    form.cmdNext->click();
+    EXPECT_EQ(run.CurrentBlock(), 1);
+    EXPECT_EQ(run.Screen(), 5);
+    EXPECT_TRUE(form.cmdPrevious->isEnabled());
+    form.cmdPrevious->click();
+    EXPECT_EQ(run.CurrentBlock(), 0);
+    EXPECT_EQ(textFrame().Caption(), u"Item 4 of 4"_s);
+}
+
+TEST_F(ExamFormTest, FirstBlockExpiryStartsTheSecondAtItsFullLimit)
+{
+    TManagerOptions options;
+    ASSERT_TRUE(start(caseStudyFile(1), {.TimerOn = true}, options));
+    form.cmdPrevious->click();
+    textFrame().SetSelectedLetters(u"B"_s);
+    form.run().clock().setSeconds(60);
+    boxes.answers = {IDOK};
+    form.tmTimeLimitTimer();
+    EXPECT_EQ(boxes.texts.last(), u"Your time has expired. Press OK to end the question set."_s);
+    EXPECT_EQ(form.run().CurrentBlock(), 1);
+    EXPECT_EQ(form.run().Screen(), 5);
+    EXPECT_EQ(form.run().clock().Seconds(), 0);
+    EXPECT_EQ(form.run().clock().TotalSeconds(), 60);
+    EXPECT_EQ(form.run().clock().labelText(), u"Time Remaining: 0:20:00"_s);
+    EXPECT_TRUE(form.tmTimeLimit->isActive());
+    EXPECT_EQ(form.run().BlockItems()[0][0].EarnedPoints, 3);
+    saveShot(form, "case-study-overview");
+}
+
+TEST_F(ExamFormTest, BlockExpiryWhileItsEndQuestionIsOpenEndsOneBlockOnly)
+{
+    ASSERT_TRUE(start(caseStudyFile(1), {.TimerOn = true}));
+    form.cmdPrevious->click();
+    form.run().clock().setSeconds(60);
+    boxes.whileOpen = [this] { form.tmTimeLimitTimer(); };
+    boxes.answers = {IDOK, IDYES};   // the expiry box, then Yes to "end the question set?"
+    form.cmdEndExam->click();
+    EXPECT_EQ(form.run().CurrentBlock(), 1);
+    EXPECT_EQ(form.run().Screen(), 5);
+    EXPECT_EQ(finished, 0);
+}
+
+TEST_F(ExamFormTest, ReviewMarkedInATestletWalksTheMarkedQuestionsAndEndsOnTheLastShown)
+{
+    TManagerOptions options;
+    ASSERT_TRUE(start(caseStudyFile(), {}, options));
+    form.cmdPrevious->click();
+    boxes.answers = {IDYES};
+    form.cmdEndExam->click();   // the question set ends unanswered
+    ASSERT_EQ(form.run().CurrentBlock(), 1);
+    form.cmdNext->click();
+    form.cmdNext->click();      // testlet item 0, marked
+    form.chkMark->setChecked(true);
+    form.cmdNext->click();
+    form.cmdNext->click();      // item 2, marked
+    form.chkMark->setChecked(true);
+    form.cmdReview->click();
+    form.cmdReviewMarked->click();
+    ASSERT_TRUE(form.run().SubsetActive());
+    EXPECT_EQ(form.stCaseStudyItemNumber->text(), u"Item 3 of 5"_s);
+    EXPECT_FALSE(form.cmdPrevious->isEnabled());
+    form.cmdNext->click();
+    EXPECT_EQ(form.stCaseStudyItemNumber->text(), u"Item 5 of 5"_s);
+    EXPECT_FALSE(form.cmdNext->isEnabled());
+    textFrame().SetSelectedLetters(u"B"_s);
+    form.cmdReview->click();    // the subset ends on item 2
+    EXPECT_EQ(form.ReviewGrid->ItemIndex(), 4);
+
+    boxes.answers = {IDYES};
+    form.cmdEndExam->click();
+    ASSERT_EQ(finished, 1);
+    const TQuestionTableItemArray &testlet = form.run().BlockItems()[1];
+    EXPECT_EQ(testlet[2].EarnedPoints, 3);
+    EXPECT_EQ(testlet[0].EarnedPoints, 0);
+    EXPECT_TRUE(testlet[0].Incomplete);
+    EXPECT_FALSE(testlet[2].Incomplete);
 }
 
 TEST(ManagerFrameCollectionTest, KindsWithoutFrameAreRefusedAndOneFrameIsVisible)
