@@ -29,6 +29,8 @@ QuestionView::QuestionView(QWidget *parent)
     setReadOnly(true);
     setFrameShape(QFrame::NoFrame);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // A view, not an editor: the keys still select and scroll, but no caret blinks in it.
+    setCursorWidth(0);
     setFocusPolicy(Qt::StrongFocus);
     document()->setDocumentMargin(0);
     document()->documentLayout()->registerHandler(ControlPlaceholder::ObjectType, new ControlPlaceholder(this));
