@@ -389,7 +389,7 @@ void TExamForm::errorBox(const QString &text)
 
 bool TExamForm::showReplay(std::unique_ptr<OpenedExamFile> file, ReplayRun run)
 {
-    if (!file || !file->Reader || run.IsCaseStudy)
+    if (!file || !file->Reader)
         return false;
     QList<ReaderSection> sections;
     const ReaderProperties properties = readFileRecords(*file->Reader, sections);
@@ -402,7 +402,18 @@ bool TExamForm::showReplay(std::unique_ptr<OpenedExamFile> file, ReplayRun run)
     m_reader = std::move(file->Reader);
     m_replaying = true;
     try {
-        m_run.ShowStoredRun(StoredRunOf(std::move(run)));
+        if (run.IsCaseStudy) {
+            m_blockSource = std::make_unique<OXAReaderCaseStudySource>(*m_reader);
+            std::vector<TQuestionTableItemArray> blockItems = std::move(run.BlockItems);
+            std::vector<QList<qint32>> blockOrder = std::move(run.BlockOrder);
+            if (!m_run.ShowStoredCaseStudyRun(StoredRunOf(std::move(run)), std::move(blockItems),
+                                              std::move(blockOrder), *m_blockSource)) {
+                discardExam();
+                return false;
+            }
+        } else {
+            m_run.ShowStoredRun(StoredRunOf(std::move(run)));
+        }
         fillScoreReport(m_run.result());
     } catch (...) {
         discardExam();
@@ -942,7 +953,14 @@ void RecordFinishedRun(TExamForm &form, ScoreHistory &history, const ExamResult 
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         const quint32 checksum = form.Reader() ? form.Reader()->Crc32() : 0;
-        WriteAnswersBlock(AnswersBlockOfRun(form.run(), form.ExamPath(), checksum), false, buffer);
+        const ExamRunState &run = form.run();
+        TAnswersBlock block = AnswersBlockOfRun(run, form.ExamPath(), checksum);
+        if (run.isCaseStudy()) {
+            block.Items.clear();
+            block.Order.clear();
+            FillCaseStudyAnswers(block, run.BlockItems(), run.BlockOrder());
+        }
+        WriteAnswersBlock(block, run.isCaseStudy(), buffer);
         return bytes;
     };
     try {

@@ -100,6 +100,11 @@ public:
     // Shows a stored run in answer-viewing mode from display position 0.
     // throws what showing the item throws
     void ShowStoredRun(StoredRun run);
+    // Shows a stored case-study run in answer-viewing mode from block 0's first screen; false
+    // when that block cannot be opened over the file. The source must outlive the run.
+    // throws what showing the item throws
+    bool ShowStoredCaseStudyRun(StoredRun run, std::vector<TQuestionTableItemArray> blockItems,
+                                std::vector<QList<qint32>> blockOrder, CaseStudyBlockSource &source);
     void SetScreen(int state);
 
     // State the window shows.

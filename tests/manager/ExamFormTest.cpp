@@ -845,6 +845,64 @@ TEST_F(ExamFormTest, ReviewMarkedInATestletWalksTheMarkedQuestionsAndEndsOnTheLa
     EXPECT_FALSE(testlet[2].Incomplete);
 }
 
+TEST_F(ExamFormTest, FinishedCaseStudyRunIsReplayedFromTheHistory)
+{
+    ScoreHistory history(dir.filePath(u"history.dat"_s));
+    form.SetFinishHandler([&history](TExamForm &window, const ExamResult &result) {
+        RecordFinishedRun(window, history, result);
+    });
+    ASSERT_TRUE(start(caseStudyFile(), {.TimerOn = true}));
+    form.cmdPrevious->click();
+    textFrame().SetSelectedLetters(u"B"_s);
+    form.chkMark->setChecked(true);
+    form.cmdNext->click();
+    textFrame().SetSelectedLetters(u"C"_s);
+    tick(form, 3);
+    boxes.answers = {IDYES, IDYES};
+    form.cmdEndExam->click();
+    form.cmdNext->click();
+    form.cmdNext->click();
+    textFrame().SetSelectedLetters(u"B"_s);
+    tick(form, 2);
+    form.cmdEndExam->click();
+    ASSERT_EQ(finished, 0);   // the default handler is replaced: no counter, the history instead
+    ASSERT_EQ(history.Count(), 1);
+    EXPECT_EQ(history.Items()[0].Elapsed, 5);
+    EXPECT_TRUE(history.Items()[0].HasAnswers);
+    form.cmdEndExam->click();   // Exit
+    ASSERT_FALSE(form.isExamOpen());
+
+    QString pathTried;
+    ASSERT_EQ(ReplayFromHistory(history, 0, QString(), form, pathTried), 1);
+    form.show();
+    ExamRunState &run = form.run();
+    EXPECT_TRUE(run.isCaseStudy());
+    EXPECT_TRUE(run.ViewAnswers());
+    EXPECT_EQ(run.CurrentBlock(), 0);
+    EXPECT_EQ(run.Screen(), 3);
+    EXPECT_EQ(textFrame().State().SelectedLetters(), u"B"_s);
+    EXPECT_TRUE(form.chkMark->isChecked());
+    EXPECT_TRUE(form.stUserResponse->text().contains(u"(Correct)"_s));
+    form.cmdNext->click();
+    EXPECT_EQ(textFrame().State().SelectedLetters(), u"C"_s);
+    EXPECT_TRUE(form.stUserResponse->text().contains(u"(Incorrect)"_s));
+    form.cmdNext->click();
+    form.cmdNext->click();
+    form.cmdNext->click();      // on to the testlet
+    EXPECT_EQ(run.CurrentBlock(), 1);
+    EXPECT_EQ(run.Screen(), 5);
+    form.cmdNext->click();
+    form.cmdNext->click();
+    EXPECT_EQ(run.Screen(), 7);
+    EXPECT_EQ(textFrame().State().SelectedLetters(), u"B"_s);
+    EXPECT_EQ(form.ReviewGrid->ItemCount(), 5);
+    EXPECT_TRUE(form.ReviewGrid->GetCorrect(2));
+    // 2 right of 7, 3 points each.
+    EXPECT_EQ(run.result().Score, 286);
+    EXPECT_TRUE(form.close());
+    EXPECT_FALSE(form.isExamOpen());
+}
+
 TEST(ManagerFrameCollectionTest, KindsWithoutFrameAreRefusedAndOneFrameIsVisible)
 {
     QWidget window;
