@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextFrameFormat>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -38,6 +40,18 @@ QByteArray heading(const QString &text, int paraNo, bool isListItem)
         document.items.append(RVItem::makeText(RVBuiltIn::MainTextBold, paraNo, text, true));
     }
     return writeRVFDocument(document);
+}
+
+// The text margins of "All": 10 on the left and right, none above and below. They live in the
+// document's root frame, which every load makes anew.
+void applyAllMargins(QTextDocument &document)
+{
+    QTextFrameFormat format = document.rootFrame()->frameFormat();
+    format.setLeftMargin(10);
+    format.setRightMargin(10);
+    format.setTopMargin(0);
+    format.setBottomMargin(0);
+    document.rootFrame()->setFrameFormat(format);
 }
 
 QImage decodeExhibit(const Exhibit &exhibit)
@@ -112,7 +126,7 @@ TCaseStudyViewFrame::TCaseStudyViewFrame(TRVStyle &styles, QWidget *parent)
     rvAll->setReadOnly(true);
     rvAll->setTextInteractionFlags(Qt::NoTextInteraction);
     rvAll->setFrameShape(QFrame::NoFrame);
-    rvAll->document()->setDocumentMargin(10);
+    applyAllMargins(*rvAll->document());
     allLayout->addWidget(rvAll);
     pcCaseStudy->addTab(tshAll, u"All"_s);
     connect(pcCaseStudy, &QTabWidget::currentChanged, this, [this](int index) { pcCaseStudyChange(index); });
@@ -173,6 +187,7 @@ void TCaseStudyViewFrame::Clear()
     }
     m_exhibitCount = 0;
     rvAll->clearDocument();
+    applyAllMargins(*rvAll->document());
 }
 
 TCasePage &TCaseStudyViewFrame::AddPage(const QString &title)
@@ -217,6 +232,7 @@ void TCaseStudyViewFrame::LoadTestlet(const TTestlet &testlet)
 void TCaseStudyViewFrame::BuildAllTab()
 {
     rvAll->clearDocument();
+    applyAllMargins(*rvAll->document());
     for (const std::unique_ptr<TCasePage> &page : m_pages) {
         if (page->ItemCount() > 0) {
             rvAll->appendDocument(heading(page->GetTitle(), caseStudyHeaderWithSubitem, false));

@@ -7,7 +7,25 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextFrameFormat>
 #include <QVBoxLayout>
+
+namespace {
+
+// Margins of the text inside the view, in pixels. They live in the document's root frame, which
+// every load makes anew, so they are applied after each load.
+void applyMargins(QTextDocument &document, int left, int top, int right, int bottom)
+{
+    QTextFrameFormat format = document.rootFrame()->frameFormat();
+    format.setLeftMargin(left);
+    format.setTopMargin(top);
+    format.setRightMargin(right);
+    format.setBottomMargin(bottom);
+    document.rootFrame()->setFrameFormat(format);
+}
+
+} // namespace
 
 TCasePage::TCasePage(QTabWidget *pageControl, TRVStyle &style, const QString &title, bool readOnly)
     : m_pageControl(pageControl)
@@ -32,10 +50,8 @@ TCasePage::TCasePage(QTabWidget *pageControl, TRVStyle &style, const QString &ti
         m_view->setReadOnly(true);
         m_view->setTextInteractionFlags(Qt::NoTextInteraction);
         m_view->setContextMenuPolicy(Qt::NoContextMenu);
-        m_view->document()->setDocumentMargin(10);
-    } else {
-        m_view->document()->setDocumentMargin(1);
     }
+    applyViewMargins();
     layout->addWidget(m_view, 1);
 
     // New tabs stand before "All", which stays last.
@@ -51,6 +67,15 @@ TCasePage::~TCasePage()
 {
     // The page frees its sheet; the page control drops the tab with it.
     delete m_sheet.data();
+}
+
+void TCasePage::applyViewMargins()
+{
+    // A viewer: 10 on the left, top and right, none below; an editor: 1 all round.
+    if (m_isReadOnly)
+        applyMargins(*m_view->document(), 10, 10, 10, 0);
+    else
+        applyMargins(*m_view->document(), 1, 1, 1, 1);
 }
 
 QRadioButton *TCasePage::button(int index) const
@@ -162,6 +187,7 @@ void TCasePage::ShowItem(int index)
         m_view->clearDocument();
     else
         m_view->loadDocument(stream);
+    applyViewMargins();
     m_currentItem = index;
 }
 
@@ -206,9 +232,11 @@ void TCasePage::SwapItems(int a, int b)
 
 bool TCasePage::LoadContent(const QByteArray &bytes)
 {
-    if (bytes.isEmpty()) {
+    bool isComplete = true;
+    if (bytes.isEmpty())
         m_view->clearDocument();
-        return true;
-    }
-    return m_view->loadDocument(bytes);
+    else
+        isComplete = m_view->loadDocument(bytes);
+    applyViewMargins();
+    return isComplete;
 }

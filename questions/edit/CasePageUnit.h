@@ -64,6 +64,7 @@ public:
 private:
     QRadioButton *button(int index) const;
     void modified();
+    void applyViewMargins();
 
     QPointer<QTabWidget> m_pageControl;
     QPointer<QWidget> m_sheet;

@@ -13,6 +13,8 @@
 #include <QImageWriter>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTextDocument>
+#include <QTextFrame>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -118,6 +120,9 @@ TEST(TCaseStudyViewFrame, LoadsTabsItemsAndTheAllTab)
     // The list markers of the item headings stand in the text as objects.
     EXPECT_EQ(pane.frame->AllView()->toPlainText().remove(QChar(0xFFFC)).toStdString(),
               "Overview\nCompany text\nRequirements\nBusiness:\nGrow\nTechnical:\nScale");
+    const QTextFrameFormat margins = pane.frame->AllView()->document()->rootFrame()->frameFormat();
+    EXPECT_EQ(QMarginsF(margins.leftMargin(), margins.topMargin(), margins.rightMargin(), margins.bottomMargin()),
+              QMarginsF(10, 0, 10, 0));
     // Headings in "Main Text Bold": a plain tab's in "Case Study Header", a tab with items in
     // "Case Study Header With Subitem", each item's in "Case Study SubHeader" as a list item.
     const RVDocument all = pane.frame->AllView()->rvDocument();

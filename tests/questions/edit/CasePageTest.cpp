@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTextCursor>
+#include <QTextFrame>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -103,6 +104,9 @@ TEST(TCasePage, ReadOnlyPageShowsTheItemWhoseButtonIsPressed)
     EXPECT_EQ(page->CurrentItem(), 2);
     EXPECT_EQ(shown(*page), u"3"_s);
     EXPECT_EQ(page->GetItemStream(2), text(u"3"_s)); // a viewer never rewrites an item
+    const QTextFrameFormat margins = page->View()->document()->rootFrame()->frameFormat();
+    EXPECT_EQ(QMarginsF(margins.leftMargin(), margins.topMargin(), margins.rightMargin(), margins.bottomMargin()),
+              QMarginsF(10, 10, 10, 0));
 }
 
 TEST(TCasePage, AddingItemsLeavesTheirButtonsClearUnlessTheyTakeTheText)
