@@ -167,6 +167,9 @@ TEST(ViewersGallery, CaseStudyWithAndWithoutExhibits)
 
     auto question = choiceQuestion(0, 3, "A", true);
     frame->ShowQuestion(question.get(), nullptr, u"Item 1"_s, false, false);
+    frame->SetSelectedLetters(u"B"_s);
+    frame->QuestionPane()->LayoutControls();
+    saveShot(host, u"frame-with-case-study-button"_s);
     auto *caseStudy = frame->QuestionPane()->findChild<QPushButton *>(u"cmdCaseStudy"_s);
     if (!caseStudy) {
         for (QPushButton *button : frame->QuestionPane()->findChildren<QPushButton *>())
