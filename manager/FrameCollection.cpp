@@ -1,5 +1,7 @@
 #include "FrameCollection.h"
 
+#include <CreateTreeViewFrameUnit.h>
+#include <DragNConnectViewFrameUnit.h>
 #include <FillInTheBlankViewFrameUnit.h>
 #include <HotAreaViewFrameUnit.h>
 #include <ImageQuestionViewFrameUnit.h>
@@ -40,6 +42,20 @@ void TManagerFrameCollection::CreateFrames(TRVStyle &styles)
     m_pointFrame->setObjectName(QStringLiteral("PointFrame"));
     prepare(m_pointFrame, styles);
     m_frames[Point] = m_pointFrame;
+
+    m_treeFrame = new TCreateTreeViewFrame(m_panel);
+    m_treeFrame->setObjectName(QStringLiteral("TreeFrame"));
+    prepare(m_treeFrame, styles);
+    m_frames[Tree] = m_treeFrame;
+    QObject::connect(m_treeFrame, &TCreateTreeViewFrame::QuestionPaneHeightChanged, m_panel,
+                     [this](int height) { SetSplitterHeight(height); });
+
+    m_connectFrame = new TDragNConnectViewFrame(m_panel);
+    m_connectFrame->setObjectName(QStringLiteral("ConnectFrame"));
+    prepare(m_connectFrame, styles);
+    m_frames[Connect] = m_connectFrame;
+    QObject::connect(m_connectFrame, &TDragNConnectViewFrame::QuestionPaneHeightChanged, m_panel,
+                     [this](int height) { SetSplitterHeight(height); });
 
     m_fillFrame = new TFillInTheBlankViewFrame(m_panel);
     m_fillFrame->setObjectName(QStringLiteral("FillFrame"));
@@ -106,6 +122,19 @@ void TManagerFrameCollection::SetActiveFrame(IQuestionFrame *frame)
     if (m_activeFrame)
         m_activeFrame->SetVisible(false);
     m_activeFrame = frame;
+    // A hidden frame lays out no splitter: the shared height is applied when it is shown.
+    if (frame && m_splitterHeight >= 0)
+        applySplitterHeight(frame);
+}
+
+void TManagerFrameCollection::applySplitterHeight(IQuestionFrame *frame)
+{
+    if (frame == m_hotAreaFrame && m_hotAreaFrame->QuestionPaneHeight() != m_splitterHeight)
+        m_hotAreaFrame->SetQuestionPaneHeight(m_splitterHeight);
+    else if (frame == m_connectFrame && m_connectFrame->QuestionPaneHeight() != m_splitterHeight)
+        m_connectFrame->SetQuestionPaneHeight(m_splitterHeight);
+    else if (frame == m_treeFrame && m_treeFrame->QuestionPaneHeight() != m_splitterHeight)
+        m_treeFrame->SetQuestionPaneHeight(m_splitterHeight);
 }
 
 template <typename Work> void TManagerFrameCollection::forEachFrame(Work work) const
@@ -151,6 +180,6 @@ void TManagerFrameCollection::SetSplitterHeight(int height)
 {
     // The hot-area, drop-and-connect and tree frames share one question pane height.
     m_splitterHeight = height;
-    if (m_hotAreaFrame && m_hotAreaFrame->QuestionPaneHeight() != height)
-        m_hotAreaFrame->SetQuestionPaneHeight(height);
+    if (m_activeFrame)
+        applySplitterHeight(m_activeFrame);
 }

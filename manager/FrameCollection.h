@@ -7,6 +7,8 @@
 
 class IQuestionFrame;
 class QuestionViewFrame;
+class TCreateTreeViewFrame;
+class TDragNConnectViewFrame;
 class TFillInTheBlankViewFrame;
 class THotAreaViewFrame;
 class TImageQuestionViewFrame;
@@ -51,6 +53,8 @@ public:
     TImageQuestionViewFrame *ImageFrame() const { return m_imageFrame; }
     TPointAndShotViewFrame *PointFrame() const { return m_pointFrame; }
     THotAreaViewFrame *HotAreaFrame() const { return m_hotAreaFrame; }
+    TCreateTreeViewFrame *TreeFrame() const { return m_treeFrame; }
+    TDragNConnectViewFrame *ConnectFrame() const { return m_connectFrame; }
 
 private:
     // The frames in the order of the broadcasts: text, image, point and shot, fill in the
@@ -58,6 +62,7 @@ private:
     enum Slot { Text, Image, Point, Fill, Tree, Connect, HotArea, SlotCount };
 
     static int slotOfKind(quint8 kind);
+    void applySplitterHeight(IQuestionFrame *frame);
     void CreateFrames(TRVStyle &styles);
     void prepare(QuestionViewFrame *frame, TRVStyle &styles);
     template <typename Work> void forEachFrame(Work work) const;
@@ -71,5 +76,7 @@ private:
     TImageQuestionViewFrame *m_imageFrame = nullptr;
     TPointAndShotViewFrame *m_pointFrame = nullptr;
     THotAreaViewFrame *m_hotAreaFrame = nullptr;
+    TCreateTreeViewFrame *m_treeFrame = nullptr;
+    TDragNConnectViewFrame *m_connectFrame = nullptr;
     std::array<QPointer<QuestionViewFrame>, SlotCount> m_frames;
 };

@@ -9,6 +9,8 @@
 #include <HistoryFile.h>
 #include <HistoryReplay.h>
 #include <FillInTheBlankViewFrameUnit.h>
+#include <CreateTreeViewFrameUnit.h>
+#include <DragNConnectViewFrameUnit.h>
 #include <FrameCollection.h>
 #include <HotAreaViewFrameUnit.h>
 #include <ImageQuestionViewFrameUnit.h>
@@ -914,6 +916,13 @@ TEST(ManagerFrameCollectionTest, KindsWithoutFrameAreRefusedAndOneFrameIsVisible
         EXPECT_THROW(frames.GetFrame(kind), EUnknownQuestionType) << int(kind);
     EXPECT_EQ(&frames.GetFrame(0), &frames.GetFrame(1));
     EXPECT_EQ(&frames.GetFrame(8), static_cast<IQuestionFrame *>(frames.FillFrame()));
+    EXPECT_EQ(&frames.GetFrame(4), &frames.GetFrame(5));
+    EXPECT_EQ(&frames.GetFrame(4), static_cast<IQuestionFrame *>(frames.TreeFrame()));
+    EXPECT_EQ(&frames.GetFrame(7), static_cast<IQuestionFrame *>(frames.ConnectFrame()));
+    EXPECT_EQ(&frames.GetFrame(9), static_cast<IQuestionFrame *>(frames.HotAreaFrame()));
+    EXPECT_EQ(&frames.GetFrame(2), static_cast<IQuestionFrame *>(frames.ImageFrame()));
+    EXPECT_EQ(&frames.GetFrame(3), static_cast<IQuestionFrame *>(frames.PointFrame()));
+
 
     window.show();
     frames.SetActiveFrame(&frames.GetFrame(0));
@@ -925,6 +934,18 @@ TEST(ManagerFrameCollectionTest, KindsWithoutFrameAreRefusedAndOneFrameIsVisible
     EXPECT_FALSE(frames.TextFrame()->isVisible());
     frames.SetActiveFrame(nullptr);
     EXPECT_FALSE(frames.FillFrame()->isVisible());
+
+    // A splitter moved in one frame gives the next splitter frames shown the same pane height.
+    frames.SetActiveFrame(&frames.GetFrame(9));
+    Q_EMIT frames.HotAreaFrame()->QuestionPaneHeightChanged(120);
+    frames.SetActiveFrame(&frames.GetFrame(4));
+    EXPECT_EQ(frames.TreeFrame()->QuestionPaneHeight(), 120);
+    Q_EMIT frames.TreeFrame()->QuestionPaneHeightChanged(90);
+    frames.SetActiveFrame(&frames.GetFrame(7));
+    EXPECT_EQ(frames.ConnectFrame()->QuestionPaneHeight(), 90);
+    frames.SetActiveFrame(&frames.GetFrame(9));
+    EXPECT_EQ(frames.HotAreaFrame()->QuestionPaneHeight(), 90);
+    frames.SetActiveFrame(nullptr);
 
     frames.SetShowAnswerButton(false);
     frames.SetShowAnswer(true);
