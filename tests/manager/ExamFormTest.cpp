@@ -18,6 +18,7 @@
 #include <ImageViewModel.h>
 #include <PointAndShotViewFrameUnit.h>
 #include <SNPFormUnit.h>
+#include <TreeViewEx.h>
 #include <ItemReview.h>
 #include <MessageService.h>
 #include <OXAExceptions.h>
@@ -395,6 +396,114 @@ TEST_F(ExamFormTest, ExamOfEveryKindIsAnsweredInItsFramesAndScored)
     }
     EXPECT_EQ(maximum, 3 + 5 + 5 + 4 + 5);
     EXPECT_EQ(lastResult.Score, qint32((earned * 2000 + maximum) / (2 * maximum)));
+}
+
+// Kind 4: Dog, Eagle and Snake go under Mammals, Birds and Reptiles (5 points).
+std::unique_ptr<TQuestion> treeQuestion()
+{
+    auto question = std::make_unique<TTreeQuestion>(4);
+    question->SetComplexity(5);
+    question->SetDragType(0);
+    question->SetStructureTitle(u"Animal kingdom"_s);
+    question->SetChoicesTitle(u"Animals"_s);
+    TreeQuestionStructure structure;
+    structure.Nodes = {{u"Animals"_s, 0, false, -1}, {u"Mammals"_s, 2, true, 0}, {u"Birds"_s, 2, true, 0},
+                       {u"Reptiles"_s, 6, true, 0}};
+    structure.Choices = {u"Dog"_s, u"Eagle"_s, u"Snake"_s};
+    question->SetQuestionData(WriteTreeQuestionStructure(structure));
+    TreeQuestionAnswer answer;
+    answer.Form = TreeAnswerForm::NodePerChoice;
+    answer.NodeOfChoice = {1, 2, 3};
+    answer.ChoicesOfNode = {{}, {0}, {1}, {2}};
+    question->SetAnswerData(WriteTreeQuestionAnswer(answer));
+    QuestionTextBlocks blocks;
+    blocks.QuestionText = richText(u"Place every animal under its class."_s);
+    question->SetQuestionText(WriteQuestionTextBlocks(blocks));
+    return question;
+}
+
+// Kind 7: Server, Client, Database; the client calls the server, the server uses the database
+// (4 points).
+std::unique_ptr<TQuestion> connectQuestion()
+{
+    auto question = std::make_unique<TDropAndConnectQuestion>(7);
+    question->SetComplexity(4);
+    question->SetConnectorsTitle(u"Relations"_s);
+    ConnectQuestion items;
+    items.HasItems = true;
+    items.HasConnections = true;
+    items.HasLayout = true;
+    items.Connectors = {{u"calls"_s, 1}, {u"uses"_s, 0}};
+    items.Objects = {{u"Server"_s, 250, 20}, {u"Client"_s, 20, 20}, {u"Database"_s, 250, 200}};
+    items.Connections = {{1, 0, 0, true, 120, 40}, {0, 2, 1, true, 260, 130}};
+    const ConnectStreams streams = WriteConnectQuestion(items);
+    question->SetQuestionData(streams.QuestionData);
+    question->SetAnswerData(streams.AnswerData);
+    question->SetLayout(streams.Layout);
+    QuestionTextBlocks blocks;
+    blocks.QuestionText = richText(u"Connect the parts of the system."_s);
+    question->SetQuestionText(WriteQuestionTextBlocks(blocks));
+    return question;
+}
+
+TVirtualNode *nodeWithCaption(TTreeViewEx *tree, const QString &caption)
+{
+    std::vector<TVirtualNode *> pending{tree->RootNode()};
+    while (!pending.empty()) {
+        TVirtualNode *node = pending.back();
+        pending.pop_back();
+        if (node != tree->RootNode() && node->Data.Caption == caption)
+            return node;
+        for (int i = 0; i < node->ChildCount(); ++i)
+            pending.push_back(node->Child(i));
+    }
+    return nullptr;
+}
+
+TEST_F(ExamFormTest, TreeAndConnectItemsAreAnsweredInTheirFramesAndScored)
+{
+    FileOptions o;
+    o.description = richText(u"Trees and connections."_s);
+    TExamCollection exams;
+    auto exam = std::make_unique<TExam>(0);
+    exam->AddQuestion(treeQuestion());
+    exam->AddQuestion(connectQuestion());
+    exams.Add(std::move(exam));
+    ASSERT_TRUE(start(withExams(o, exams)));
+    form.cmdPrevious->click();
+
+    TCreateTreeViewFrame &tree = *form.Frames().TreeFrame();
+    ASSERT_TRUE(tree.isVisible());
+    EXPECT_TRUE(form.pnlCaseStudyButtons->isVisible());
+    auto *move = tree.findChild<QPushButton *>(u"cmdMove"_s);
+    ASSERT_NE(move, nullptr);
+    const QList<QPair<QString, QString>> placements{
+        {u"Dog"_s, u"Mammals"_s}, {u"Eagle"_s, u"Birds"_s}, {u"Snake"_s, u"Reptiles"_s}};
+    for (const auto &[choice, node] : placements) {
+        tree.SourceTree()->SetFocusedNode(nodeWithCaption(tree.SourceTree(), choice));
+        tree.TargetTree()->SetFocusedNode(nodeWithCaption(tree.TargetTree(), node));
+        QTest::mouseClick(move, Qt::LeftButton);
+    }
+    EXPECT_EQ(tree.GetEarnedPoints(), 5);
+    form.cmdNext->click();
+
+    TDragNConnectViewFrame &connect = *form.Frames().ConnectFrame();
+    ASSERT_TRUE(connect.isVisible());
+    EXPECT_FALSE(tree.isVisible());
+    ASSERT_TRUE(connect.AddConnection(1, 0, true, QPoint(), 1, 0));
+    const qint32 connectPoints = connect.GetEarnedPoints();
+    EXPECT_EQ(connectPoints, 2);   // one of the two connections
+
+    // Back to the tree: its placements come back from the saved response.
+    form.cmdPrevious->click();
+    EXPECT_EQ(tree.GetEarnedPoints(), 5);
+    boxes.answers = {IDYES};
+    form.cmdEndExam->click();
+    ASSERT_EQ(finished, 1);
+    const TQuestionTableItemArray &items = form.run().table().Items();
+    EXPECT_EQ(items[0].EarnedPoints, 5);
+    EXPECT_EQ(items[1].EarnedPoints, connectPoints);
+    EXPECT_EQ(lastResult.Score, 778);   // 7 of 9
 }
 
 TEST_F(ExamFormTest, ClosingDuringAnExamAsksAndNoKeepsTheRun)
