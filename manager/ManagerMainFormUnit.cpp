@@ -1,6 +1,8 @@
 #include "ManagerMainFormUnit.h"
 
 #include "ChangeExamListItemFormUnit.h"
+#include "HistoryFormUnit.h"
+#include "HistoryReplay.h"
 #include "StartupFolderScan.h"
 
 #include <AboutFormUnit.h>
@@ -71,8 +73,7 @@ TOXAManagerMainForm::TOXAManagerMainForm(const QStringList &arguments, Dialogs d
 
     LoadExamList();
     LoadOptions();
-    if (m_dialogs.LoadHistory)
-        m_dialogs.LoadHistory(*this);
+    LoadHistory();
     setAcceptDrops(true);
     refreshActions();
 }
@@ -483,17 +484,21 @@ void TOXAManagerMainForm::StartSelectedExam()
         return;
     const QString path = m_examList.at(row).FileName;
     runWithFileErrors([this, path] {
-        if (!m_examWindow->OpenExam(path))
-            return;
-        QWidget *examWindow = m_examWindow->ExamWindow();
-        if (!examWindow)
-            return;
-        examWindow->showMaximized();
-        QCoreApplication::processEvents();
-        hide();
-        m_examRunning = true;
-        QWhatsThis::leaveWhatsThisMode();
+        if (m_examWindow->OpenExam(path))
+            showExamWindow();
     });
+}
+
+void TOXAManagerMainForm::showExamWindow()
+{
+    QWidget *examWindow = m_examWindow ? m_examWindow->ExamWindow() : nullptr;
+    if (!examWindow)
+        return;
+    examWindow->showMaximized();
+    QCoreApplication::processEvents();
+    hide();
+    m_examRunning = true;
+    QWhatsThis::leaveWhatsThisMode();
 }
 
 void TOXAManagerMainForm::ExamWindowClosed()
@@ -501,6 +506,35 @@ void TOXAManagerMainForm::ExamWindowClosed()
     m_examRunning = false;
     SetApplicationTitle(managerTitle);
     show();
+}
+
+// ---- the score history ----------------------------------------------------------------------
+
+void TOXAManagerMainForm::LoadHistory()
+{
+    if (m_history.LoadHistory() == ScoreHistory::LoadResult::Damaged)
+        m_pendingHistoryError = ScoreHistory::LoadErrorText();
+}
+
+int TOXAManagerMainForm::AddHistoryRecord(const QString &candidate, const QString &examNumber, qint32 score,
+                                          qint32 passingScore, bool passed, const QString &examTitle)
+{
+    return m_history.AddHistoryRecord(candidate, examNumber, score, passingScore, passed, examTitle);
+}
+
+void TOXAManagerMainForm::AppendHistoryFile(const std::optional<QByteArray> &answers)
+{
+    m_history.AppendHistoryFile(answers);
+}
+
+int TOXAManagerMainForm::ReplayHistoryAnswers(int index, const QString &fileName, QString &pathTried)
+{
+    if (!m_replayHost || index < 0 || index >= m_history.Count())
+        return -4;
+    const int result = ::ReplayHistoryAnswers(m_history, index, fileName, *m_replayHost, pathTried, this);
+    if (result == 1)
+        showExamWindow();
+    return result;
 }
 
 // ---- options and gates ----------------------------------------------------------------------
@@ -585,8 +619,12 @@ void TOXAManagerMainForm::acExamHistoryExecute()
 {
     if (m_options.UseAdminPassword && m_options.PasswordToViewHistory && !AskAdminPassword())
         return;
-    if (m_dialogs.ShowHistory)
-        m_dialogs.ShowHistory(*this);
+    THistoryForm dialog(m_history, m_options.DisableClearHistory,
+                        [this](int index, const QString &fileName, QString &pathTried) {
+                            return ReplayHistoryAnswers(index, fileName, pathTried);
+                        },
+                        this);
+    messageService().execDialog(dialog);
 }
 
 void TOXAManagerMainForm::acExamOptionsExecute()
@@ -670,6 +708,10 @@ void TOXAManagerMainForm::FormActivate()
     if (!m_pendingNotice.isEmpty()) {
         const QString notice = std::exchange(m_pendingNotice, QString());
         WarningBox(this, notice);
+    }
+    if (!m_pendingHistoryError.isEmpty()) {
+        const QString error = std::exchange(m_pendingHistoryError, QString());
+        ErrorBox(this, error);
     }
     runGuarded([this] { ScanStartupFolder(); });
 }

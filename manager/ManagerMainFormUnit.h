@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExamList.h"
+#include "HistoryFile.h"
 #include "ManagerOptions.h"
 
 #include <UIStateForm.h>
@@ -9,9 +10,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QMenu;
+class ReplayHost;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -40,9 +43,6 @@ public:
     // The dialogs of other modules, handed in by the program (each may be left empty).
     struct Dialogs
     {
-        std::function<void(TOXAManagerMainForm &)> LoadHistory;
-        // The modal "Score History" dialog.
-        std::function<void(TOXAManagerMainForm &)> ShowHistory;
         // The Options dialog filled from and stored into the options; true after OK.
         std::function<bool(TOXAManagerMainForm &, TManagerOptions &)> EditOptions;
         // The read-only file properties of an existing exam file, captioned with its list title.
@@ -55,6 +55,8 @@ public:
     ~TOXAManagerMainForm() override;
 
     void SetExamWindow(ManagerExamWindow *examWindow) { m_examWindow = examWindow; }
+    // The exam window's side of a replay of a stored result; without it no replay is shown.
+    void SetReplayHost(ReplayHost *host) { m_replayHost = host; }
 
     // ---- operations of other modules --------------------------------------------------
     TManagerOptions &Options() { return m_options; }
@@ -67,6 +69,23 @@ public:
     void SetLastCandidateName(const QString &name);
     // An error that escaped to the event loop: shown over the exam window while an exam runs.
     void ApplicationException(const QString &message);
+
+    // ---- the score history ------------------------------------------------------------
+    ScoreHistory &History() { return m_history; }
+    const ScoreHistory &History() const { return m_history; }
+    // Reads "history.dat"; a damaged file leaves the complete records and shows its box once, on
+    // the first activation.
+    void LoadHistory();
+    // A record of the moment in memory (Elapsed 0, no sections, no answers); returns its index.
+    int AddHistoryRecord(const QString &candidate, const QString &examNumber, qint32 score, qint32 passingScore,
+                         bool passed, const QString &examTitle);
+    // Appends the last record in memory to the file, with the answers block when given.
+    // throws EFOpenError, EWriteError
+    void AppendHistoryFile(const std::optional<QByteArray> &answers);
+    // Has the exam window replay record index (fileName, when not empty, replaces the stored exam
+    // path) and shows it: 1 shown, -1 exam file missing, -2 exam file changed, -3 file locked,
+    // -4 cannot be read. The boxes of a failed replay are shown here; pathTried names the file.
+    int ReplayHistoryAnswers(int index, const QString &fileName, QString &pathTried);
 
     // ---- the exam list ----------------------------------------------------------------
     void LoadExamList();
@@ -138,15 +157,20 @@ private:
     void appendRow(const TExamListItem &entry);
     void addOneChosenFile(const QString &path);
     QString scanErrorText(int error) const;
+    // Shows the exam window maximised in place of this one (an exam or a replay has started).
+    void showExamWindow();
 
     Dialogs m_dialogs;
     QStringList m_arguments;
     TManagerOptions m_options;
     ExamList m_examList;
     ManagerExamWindow *m_examWindow = nullptr;
+    ReplayHost *m_replayHost = nullptr;
+    ScoreHistory m_history;
     bool m_examRunning = false;
     bool m_isFirstActivation = true;
     QString m_pendingNotice;
+    QString m_pendingHistoryError;
 
     QTreeWidget *lvExamFiles = nullptr;
     QMenu *mnuExamListPopUp = nullptr;

@@ -38,5 +38,9 @@ void ConnectExamWindow(TOXAManagerMainForm &mainForm, ExamModeLauncher &launcher
         return examForm.StartExam(path, std::move(reader), options);
     });
     examForm.SetClosedHandler([&mainForm] { mainForm.ExamWindowClosed(); });
+    examForm.SetFinishHandler([&mainForm](TExamForm &form, const ExamResult &result) {
+        RecordFinishedRun(form, mainForm.History(), result);
+    });
     mainForm.SetExamWindow(&launcher);
+    mainForm.SetReplayHost(&examForm);
 }

@@ -9,6 +9,7 @@ class TExamForm;
 // and the read-only file properties.
 TOXAManagerMainForm::Dialogs StandardManagerDialogs();
 
-// Lets the launcher start its exams in the exam window, and the exam window give the screen
-// back to the main window when it closes.
+// Lets the launcher start its exams in the exam window, the exam window record each finished
+// exam in the main window's score history and replay stored ones, and give the screen back to
+// the main window when it closes.
 void ConnectExamWindow(TOXAManagerMainForm &mainForm, ExamModeLauncher &launcher, TExamForm &examForm);
