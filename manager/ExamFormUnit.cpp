@@ -21,8 +21,11 @@
 #include <OXAExceptions.h>
 #include <OXAMessageDialog.h>
 #include <OXAQuestions.h>
+#include <OXAReaderRender.h>
 #include <QuestionViewFrame.h>
 #include <RichTextView.h>
+#include <TextQuestionViewFrameUnit.h>
+#include <TreePicturePainter.h>
 
 #include <QApplication>
 #include <QBuffer>
@@ -33,6 +36,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QTextDocument>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -252,7 +256,8 @@ void TExamForm::FormCreate()
     cmdPrevious = createButton(pnlBottom, u"cmdPrevious"_s, u"&Previous"_s, 5, 85, &TExamForm::cmdPreviousClick);
     cmdNext = createButton(pnlBottom, u"cmdNext"_s, u"&Next"_s, 96, 85, &TExamForm::cmdNextClick);
     cmdReview = createButton(pnlBottom, u"cmdReview"_s, u"Re&view"_s, 187, 85, &TExamForm::cmdReviewClick);
-    cmdPrintAnswer = createButton(pnlBottom, u"cmdPrintAnswer"_s, u"&Print Item"_s, 278, 85, nullptr);
+    cmdPrintAnswer = createButton(pnlBottom, u"cmdPrintAnswer"_s, u"&Print Item"_s, 278, 85,
+                                  &TExamForm::cmdPrintAnswerClick);
     cmdReviewMarked = createButton(pnlBottom, u"cmdReviewMarked"_s, u"Review &Marked"_s, 5, 126,
                                    &TExamForm::cmdReviewMarkedClick);
     cmdReviewIncomplete = createButton(pnlBottom, u"cmdReviewIncomplete"_s, u"Review &Incomplete"_s, 137, 126,
@@ -298,6 +303,7 @@ void TExamForm::FormCreate()
     CaseStudyPane = new TCaseStudyViewFrame(rvsMain, pnlOwner);
     CaseStudyPane->hide();
     m_frames = std::make_unique<TManagerFrameCollection>(pnlOwner, this, rvsMain);
+    m_treePainter = std::make_unique<TreePicturePainter>(this);
 
     m_savedTextSizes = SaveBuiltInTextSizes(rvsMain);
     m_run.SetScreen(1);
@@ -775,6 +781,43 @@ void TExamForm::cmdPrintReportClick()
     if (messageService().execDialog(dialog) != QDialog::Accepted)
         return;
     PrintScoreReport(ScoreReport->Document(), printer, m_run.result().ExamNumber);
+}
+
+bool TExamForm::BuildPrintItemDocument(QTextDocument &document)
+{
+    const TQuestionTableItem *item = m_run.shownItem();
+    if (!item || !m_reader)
+        return false;
+    PrintItemArgs args;
+    args.DisplayPosition = m_run.shownPosition();
+    IQuestionFrame *frame = m_frames->ActiveFrame() ? m_frames->ActiveFrame() : m_questionFrame;
+    args.ResponseText = frame ? frame->GetResponseText() : QString();
+    args.IsCorrect = item->EarnedPoints == item->MaxPoints;
+    if ((item->QuestionType & 0x7F) <= 1)
+        args.CorrectLetters = m_frames->TextFrame()->GetCorrectLetters();
+    else
+        args.Response = item->ResponseStream;
+    QList<ReaderSection> sections;
+    for (const ExamSection &section : m_run.SectionList())
+        sections.append({section.Id, section.Name});
+    const ManagerRenderHost host(rvsMain, sections, m_treePainter.get());
+    RenderView view(document, host);
+    RenderPrintItem(view, *m_reader, item->ExamIndex, m_run.isCaseStudy() ? item->BlockIndex : -1,
+                    item->QuestionIndex, args);
+    return true;
+}
+
+void TExamForm::cmdPrintAnswerClick()
+{
+    if (!m_run.ViewAnswers() || !m_run.shownItem())
+        return;
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (messageService().execDialog(dialog) != QDialog::Accepted)
+        return;
+    QTextDocument document;
+    if (BuildPrintItemDocument(document))
+        PrintScoreReport(document, printer, m_run.result().ExamNumber);
 }
 
 void TExamForm::examFinished(const ExamResult &result)

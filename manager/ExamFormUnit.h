@@ -23,12 +23,14 @@ class ScoreHistory;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QTextDocument;
 class QTimer;
 class RichTextView;
 class TCaseStudyViewFrame;
 class TItemReview;
 class TManagerFrameCollection;
 class TScoreReportFrame;
+class TreePicturePainter;
 
 // The window in which a candidate takes an exam, reviews it and reads the result. The program
 // makes one and reuses it for every exam; it is hidden between exams. The run itself (tables,
@@ -82,6 +84,10 @@ public:
     void cmdScoreReportClick();
     void cmdPauseClick();
     void cmdPrintReportClick();
+    void cmdPrintAnswerClick();
+    // The printed form of the shown item with its answer and the candidate's response; false
+    // when no item is shown. throws the reader's errors, PictureError
+    bool BuildPrintItemDocument(QTextDocument &document);
     void cmdInstructionsClick();
     void cmdCaseStudyClick();
     void cmdQuestionClick();
@@ -191,6 +197,7 @@ private:
     std::unique_ptr<TOXAReader> m_reader;
     std::unique_ptr<CaseStudyBlockSource> m_blockSource;
     IQuestionFrame *m_questionFrame = nullptr; // the frame that holds the shown question
+    std::unique_ptr<TreePicturePainter> m_treePainter; // tree pictures of a printed item
     TManagerOptions m_managerOptions;
     QString m_examPath;
     quint8 m_fileKind = 0;

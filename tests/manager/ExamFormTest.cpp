@@ -36,9 +36,13 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -285,6 +289,22 @@ TEST_F(ExamFormTest, StandardExamRunsFromStartScreenToScore)
     form.cmdNext->click();
     EXPECT_TRUE(form.stUserResponse->text().contains(u"(Incorrect)"_s));
     EXPECT_TRUE(form.cmdPrintAnswer->isVisible());
+
+    // Print Item: the item read afresh, numbered with its position, judged, printed to a file.
+    QTextDocument printed;
+    ASSERT_TRUE(form.BuildPrintItemDocument(printed));
+    EXPECT_TRUE(printed.toPlainText().contains(u"Which of these is right?"_s));
+    EXPECT_TRUE(printed.toPlainText().contains(u"(Incorrect)"_s));
+    const QString pdf = dir.filePath(u"item.pdf"_s);
+    boxes.dialogHandler = [&pdf](QDialog &dialog) {
+        QPrinter *printer = static_cast<QPrintDialog &>(dialog).printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return int(QDialog::Accepted);
+    };
+    form.cmdPrintAnswer->click();
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+    boxes.dialogHandler = nullptr;
 
     // After the end the window closes without a question and lets go of the file.
     boxes.texts.clear();
