@@ -76,7 +76,9 @@ void styleInfoBox(QTextTable *table, int verticalBorderSpacing, bool hidesTop, b
     SetInfoTableStyle(*table);
     QTextTableFormat format = table->format();
     format.setMargin(0);
-    format.setTopMargin(verticalBorderSpacing);
+    // A box that continues the previous one starts a pixel higher, over that box's bottom
+    // padding: the layout leaves a pixel between two tables that would show as a seam.
+    format.setTopMargin(hidesTop ? verticalBorderSpacing - 1 : verticalBorderSpacing);
     format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     table->setFormat(format);
     QTextTableCell cell = table->cellAt(0, 0);

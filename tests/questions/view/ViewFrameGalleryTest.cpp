@@ -6,6 +6,7 @@
 #include <OXAQuestions.h>
 #include <QuestionLayouts.h>
 #include <QuestionView.h>
+#include <RVColors.h>
 #include <TextQuestionViewFrameUnit.h>
 
 #include <QDir>
@@ -50,7 +51,48 @@ double inkMiddle(const QImage &image, const QRect &area)
     return first < 0 ? -1 : (first + last) / 2.0;
 }
 
+// Going down the column x of the picture from the first row in the box's border colour to the
+// last: the number of rows in the window colour (a seam through the box).
+int seamRows(const QImage &image, int x, QRgb border, QRgb window)
+{
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        if (image.pixel(x, y) == border) {
+            first = first < 0 ? y : first;
+            last = y;
+        }
+    }
+    int seams = 0;
+    for (int y = first; first >= 0 && y <= last; ++y)
+        seams += image.pixel(x, y) == window ? 1 : 0;
+    return first < 0 ? -1 : seams;
+}
+
 } // namespace
+
+TEST(ViewFrameGallery, AnswerAndExplanationReadAsOneBox)
+{
+    QWidget host;
+    host.resize(640, 400);
+    auto *choice = new TTextQuestionViewFrame(&host);
+    choice->SetVisible(true);
+    host.show();
+    const auto question = choiceQuestion(1, 3, "AC");
+    choice->ShowQuestion(question.get(), nullptr, u"Item 1 of 1"_s, true, true);
+    QImage picture = choice->QuestionPane()->viewport()->grab().toImage();
+    const QRgb window = picture.pixel(picture.width() - 1, picture.height() - 1);
+    const QRgb border = toQColor(clBtnShadow).rgb();
+    EXPECT_EQ(seamRows(picture, 200, border, window), 0);
+
+    choice->hide();
+    auto *blank = new TFillInTheBlankViewFrame(&host);
+    blank->SetVisible(true);
+    const auto blankOne = blankQuestion({u"Paris"_s});
+    blank->ShowQuestion(blankOne.get(), nullptr, u"Item 1 of 1"_s, true, true);
+    picture = blank->QuestionPane()->viewport()->grab().toImage();
+    EXPECT_EQ(seamRows(picture, 200, border, window), 0);
+}
 
 TEST(ViewFrameGallery, HeaderCaptionStandsLevelWithTheButtonCaptions)
 {
