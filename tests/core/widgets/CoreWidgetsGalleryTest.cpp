@@ -100,6 +100,10 @@ TEST_F(CoreWidgetsGallery, MessageBoxes)
     });
     shootBox(u"box-error"_s, [&] { return ErrorBox(&owner, u"Could not start your Internet Browser."_s); });
     shootBox(u"box-information"_s, [&] { return InformationBox(&owner, u"Search string not found."_s); });
+    shootBox(u"box-warning-long"_s, [&] {
+        return WarningBox(&owner, u"The password is incorrect. Please retype the password. "
+                                  u"Letters in passwords must be typed using correct case."_s);
+    });
     shootBox(u"box-warning-default-no"_s,
              [&] { return WarningYesNoBoxDefaultNo(&owner, u"Do you want to end the exam?"_s); });
 }
