@@ -36,7 +36,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTextDocument>
+#include <QThread>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -276,7 +278,7 @@ void TExamForm::FormCreate()
 
     tmTimeLimit = new QTimer(this);
     tmTimeLimit->setObjectName(u"tmTimeLimit"_s);
-    connect(tmTimeLimit, &QTimer::timeout, this, [this] { runGuarded([this] { tmTimeLimitTimer(); }); });
+    connect(tmTimeLimit, &QTimer::timeout, this, [this] { timerTimeout(); });
 
     auto makeView = [this](const QString &name) {
         auto *view = new RichTextView(rvsMain, pnlOwner);
@@ -309,8 +311,24 @@ void TExamForm::FormCreate()
     m_run.SetScreen(1);
 }
 
+void TExamForm::BeginRedraw()
+{
+    if (m_redrawLock++ == 0 && pnlOwner->isVisible())
+        pnlOwner->setUpdatesEnabled(false);
+}
+
+void TExamForm::EndRedraw()
+{
+    if (m_redrawLock > 0 && --m_redrawLock == 0) {
+        pnlOwner->setUpdatesEnabled(true);
+        pnlOwner->update();
+    }
+}
+
 void TExamForm::runGuarded(const std::function<void()> &work)
 {
+    BeginRedraw();
+    const auto unlock = qScopeGuard([this] { EndRedraw(); });
     try {
         work();
     } catch (const Exception &error) {
@@ -521,6 +539,37 @@ void TExamForm::ItemReviewActivate(int row)
 void TExamForm::tmTimeLimitTimer()
 {
     m_run.tmTimeLimitTimer();
+}
+
+void TExamForm::timerTimeout()
+{
+    const ExamClock &clock = m_run.clock();
+    const bool expires = clock.isTimerEnabled() && !clock.Paused()
+                         && clock.Seconds() >= qint64(clock.TimeLimit()) * 60;
+    QWidget *modal = QApplication::activeModalWidget();
+    if (expires && modal && modal != this && isOwnedBy(modal, this)) {
+        if (!m_isTickPending) {
+            m_isTickPending = true;
+            m_tickLoopLevel = QThread::currentThread()->loopLevel();
+            closeChildDialogs();
+            deferTick(0);
+        }
+        return;
+    }
+    runGuarded([this] { tmTimeLimitTimer(); });
+}
+
+void TExamForm::deferTick(int attempt)
+{
+    QTimer::singleShot(0, this, [this, attempt] {
+        // The closed dialog's modal loop may still be unwinding: wait until it has returned.
+        if (QThread::currentThread()->loopLevel() >= m_tickLoopLevel && attempt < 2) {
+            deferTick(attempt + 1);
+            return;
+        }
+        m_isTickPending = false;
+        timerTimeout();
+    });
 }
 
 void TExamForm::cmdInstructionsClick()

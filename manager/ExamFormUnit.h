@@ -97,6 +97,13 @@ public:
     void ItemReviewActivate(int row);
     // The clock's tick; the timer calls it every interval.
     void tmTimeLimitTimer();
+    // What the timer runs: a tick that ends the time while a dialog of this window is open
+    // first closes the dialog and comes back once its modal loop has returned, so that the end
+    // of the exam never clears a frame under a live dialog.
+    void timerTimeout();
+    // A nesting lock of the work area's repainting around item changes.
+    void BeginRedraw();
+    void EndRedraw();
 
     void SetCaption(const QString &text);
 
@@ -179,6 +186,7 @@ private:
     // Runs a command; what it throws is shown in an error box over this window.
     void runGuarded(const std::function<void()> &work);
     void FormClose();
+    void deferTick(int attempt);
     // The report of the run's result in the score report frame.
     void fillScoreReport(const ExamResult &result);
     // Asks the Reset question under the kind's name; true for Yes with the same item still
@@ -204,6 +212,9 @@ private:
     QByteArray m_rawBlock;
     int m_shownRowCount = -1;
     bool m_replaying = false;
+    int m_redrawLock = 0;
+    bool m_isTickPending = false;
+    int m_tickLoopLevel = 0;
     FinishHandler m_onFinished;
     std::function<void()> m_onClosed;
     std::function<QDateTime()> m_now;

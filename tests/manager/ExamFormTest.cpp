@@ -567,6 +567,29 @@ TEST_F(ExamFormTest, ExpiryWhileTheEndQuestionIsOpenFinishesOnce)
     EXPECT_EQ(lastResult.Score, 300);
 }
 
+TEST_F(ExamFormTest, ExpiryUnderAnOpenDialogClosesItBeforeTheExamEnds)
+{
+    ASSERT_TRUE(start(standardFile(), {.TimerOn = true, .TimeLimit = 1}));
+    form.cmdPrevious->click();
+    textFrame().SetSelectedLetters(u"B"_s);
+    form.run().clock().setSeconds(60);
+
+    // A dialog of the window (an answer dialog, say) is open when the time runs out.
+    QDialog dialog(&form);
+    QTimer::singleShot(0, &form, [this] { form.timerTimeout(); });
+    const int result = dialog.exec();
+    EXPECT_EQ(result, int(QDialog::Rejected));
+    // Its modal loop returned before anything of the exam was cleared.
+    EXPECT_EQ(finished, 0);
+    EXPECT_TRUE(textFrame().IsShown());
+
+    for (int i = 0; i < 5 && finished == 0; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(boxes.texts.contains(u"Your time has expired. Press OK to end the exam."_s));
+    EXPECT_EQ(lastResult.Score, 300);
+}
+
 TEST_F(ExamFormTest, EndingFromTheGridAfterAReviewSubsetSavesNothingIntoAnotherItem)
 {
     ASSERT_TRUE(start(standardFile()));
