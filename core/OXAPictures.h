@@ -62,7 +62,22 @@ public:
 // Kind 4 or 5: the answering area with the choices; a 600 x 1 empty bitmap in the button-face
 // colour when QuestionData is empty. throws EReadError
 [[nodiscard]] QImage CreateQuestionPicture(const TTreeQuestion &question, ITreePicturePainter &painter);
+
+// How a tree answer picture is drawn. The defaults give the printed picture; the view frame's
+// answer section draws the same picture wider, with open folders, and always has one to show.
+struct TreeAnswerPictureOptions
+{
+    int width = 300;                   // of the painted tree, in pixels; the bitmap is one wider
+    bool showOpenFolders = false;      // a folder (picture 6 or 7) with rows under it shows open (7),
+                                       // one without shows closed (6): every row is drawn expanded
+    bool drawWithoutAnswer = false;    // an empty QuestionData or answer stream, or a drag type that
+                                       // stores no answer, draws the structure alone (or an empty
+                                       // framed list) instead of nothing
+};
+
 // The tree or list an answer stream describes (the correct answer or a response of the same
-// layout); nothing when QuestionData or the stream is empty. throws EReadError
+// layout) in a frame; nothing when QuestionData or the stream is empty, unless the options ask
+// for a picture regardless. A choice is drawn once under each node however often the stream
+// names it there. throws EReadError
 [[nodiscard]] QImage CreateAnswerPicture(const TTreeQuestion &question, const QByteArray &answer,
-                                         ITreePicturePainter &painter);
+                                         ITreePicturePainter &painter, const TreeAnswerPictureOptions &options = {});

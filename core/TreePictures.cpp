@@ -7,6 +7,8 @@
 
 #include <QPainter>
 
+#include <optional>
+
 using namespace PictureDrawing;
 using namespace Qt::Literals::StringLiterals;
 
@@ -14,6 +16,8 @@ namespace {
 
 constexpr int PictureWidth = 600;
 constexpr int ChoiceImage = 4;
+constexpr int ClosedFolderImage = 6;
+constexpr int OpenFolderImage = 7;
 
 bool isTreeKind(const TTreeQuestion &question)
 {
@@ -129,6 +133,14 @@ QImage listQuestionPicture(const TTreeQuestion &question, const TreeQuestionStru
     return result;
 }
 
+QList<TreePictureNode> structureRows(const TreeQuestionStructure &structure)
+{
+    QList<TreePictureNode> rows;
+    for (const TreeNode &node : structure.Nodes)
+        rows.append({node.Caption, node.Parent, node.Shape});
+    return rows;
+}
+
 QList<TreePictureNode> answerRows(const TreeQuestionStructure &structure, const TreeQuestionAnswer &answer)
 {
     QList<TreePictureNode> rows;
@@ -137,20 +149,24 @@ QList<TreePictureNode> answerRows(const TreeQuestionStructure &structure, const 
     auto validChoice = [choiceCount](qint32 c) { return c >= 0 && c < choiceCount; };
     switch (answer.Form) {
     case TreeAnswerForm::NodePerChoice:
+        rows = structureRows(structure);
+        for (qsizetype c = 0; c < answer.NodeOfChoice.size() && c < choiceCount; ++c) {
+            const qint32 node = answer.NodeOfChoice[c];
+            if (node >= 0 && node < nodeCount)
+                rows.append({structure.Choices[c], node, ChoiceImage});
+        }
+        break;
     case TreeAnswerForm::ChoicesPerNode:
-        for (const TreeNode &node : structure.Nodes)
-            rows.append({node.Caption, node.Parent, node.Shape});
-        if (answer.Form == TreeAnswerForm::NodePerChoice) {
-            for (qsizetype c = 0; c < answer.NodeOfChoice.size() && c < choiceCount; ++c) {
-                const qint32 node = answer.NodeOfChoice[c];
-                if (node >= 0 && node < nodeCount)
-                    rows.append({structure.Choices[c], node, ChoiceImage});
+        rows = structureRows(structure);
+        // The tree holds a choice under a node at most once, so a repeat draws nothing more.
+        for (qsizetype n = 0; n < answer.ChoicesOfNode.size() && n < nodeCount; ++n) {
+            QList<qint32> drawn;
+            for (qint32 c : answer.ChoicesOfNode[n]) {
+                if (!validChoice(c) || drawn.contains(c))
+                    continue;
+                drawn.append(c);
+                rows.append({structure.Choices[c], int(n), ChoiceImage});
             }
-        } else {
-            for (qsizetype n = 0; n < answer.ChoicesOfNode.size() && n < nodeCount; ++n)
-                for (qint32 c : answer.ChoicesOfNode[n])
-                    if (validChoice(c))
-                        rows.append({structure.Choices[c], int(n), ChoiceImage});
         }
         break;
     case TreeAnswerForm::CorrectList:
@@ -165,6 +181,40 @@ QList<TreePictureNode> answerRows(const TreeQuestionStructure &structure, const 
     return rows;
 }
 
+// Every row is drawn expanded, so a folder with rows under it is an open one.
+void openFolders(QList<TreePictureNode> &rows)
+{
+    QList<bool> hasChildren(rows.size(), false);
+    for (const TreePictureNode &row : std::as_const(rows)) {
+        if (row.parent >= 0 && row.parent < rows.size())
+            hasChildren[row.parent] = true;
+    }
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (rows[i].imageIndex == ClosedFolderImage || rows[i].imageIndex == OpenFolderImage)
+            rows[i].imageIndex = hasChildren[i] ? OpenFolderImage : ClosedFolderImage;
+    }
+}
+
+// The rows the answer picture shows; std::nullopt when it shows nothing.
+std::optional<QList<TreePictureNode>> answerPictureRows(const TTreeQuestion &question, const QByteArray &answer,
+                                                        bool drawWithoutAnswer)
+{
+    if (!drawWithoutAnswer && (question.QuestionData().isEmpty() || answer.isEmpty()))
+        return std::nullopt;
+    const bool tree = isTreeKind(question);
+    const std::optional<TreeQuestionStructure> structure = ReadTreeQuestionStructure(question.QuestionData(), tree);
+    if (!structure)
+        return drawWithoutAnswer ? std::optional(QList<TreePictureNode>()) : std::nullopt;
+    const TreeAnswerForm form = GetTreeAnswerForm(tree, question.DragType(), question.ReorderOnly());
+    const std::optional<TreeQuestionAnswer> parsed =
+        form == TreeAnswerForm::None ? std::nullopt : ReadTreeQuestionAnswer(answer, form, *structure);
+    if (parsed)
+        return answerRows(*structure, *parsed);
+    if (!drawWithoutAnswer)
+        return std::nullopt;
+    return tree ? structureRows(*structure) : QList<TreePictureNode>();
+}
+
 } // namespace
 
 QImage CreateQuestionPicture(const TTreeQuestion &question, ITreePicturePainter &trees)
@@ -177,25 +227,25 @@ QImage CreateQuestionPicture(const TTreeQuestion &question, ITreePicturePainter 
                                 : listQuestionPicture(question, *structure, trees);
 }
 
-QImage CreateAnswerPicture(const TTreeQuestion &question, const QByteArray &answer, ITreePicturePainter &trees)
+QImage CreateAnswerPicture(const TTreeQuestion &question, const QByteArray &answer, ITreePicturePainter &trees,
+                           const TreeAnswerPictureOptions &options)
 {
-    if (question.QuestionData().isEmpty() || answer.isEmpty())
+    Q_ASSERT(options.width > 0);
+    std::optional<QList<TreePictureNode>> rows = answerPictureRows(question, answer, options.drawWithoutAnswer);
+    if (!rows)
         return {};
+    if (options.showOpenFolders)
+        openFolders(*rows);
     const bool tree = isTreeKind(question);
-    const std::optional<TreeQuestionStructure> structure = ReadTreeQuestionStructure(question.QuestionData(), tree);
-    const TreeAnswerForm form = GetTreeAnswerForm(tree, question.DragType(), question.ReorderOnly());
-    if (!structure || form == TreeAnswerForm::None)
-        return {};
-    const std::optional<TreeQuestionAnswer> parsed = ReadTreeQuestionAnswer(answer, form, *structure);
-    if (!parsed)
-        return {};
-    const TreePictureOptions options = tree ? TreePictureOptions{300, true, true, 4} : flatList(300);
-    const QImage painted = trees.PaintTree(answerRows(*structure, *parsed), options);
-    QImage result = NewBitmap(301, painted.height() + 3, PictureColors::Window());
+    const TreePictureOptions paint = tree ? TreePictureOptions{options.width, true, true, 4} : flatList(options.width);
+    // An empty tree is not painted at all: the picture is its frame alone.
+    const QImage painted = rows->isEmpty() ? QImage() : trees.PaintTree(*rows, paint);
+    QImage result = NewBitmap(options.width + 1, painted.height() + 3, PictureColors::Window());
     if (result.isNull())
         return {};
     QPainter painter(&result);
-    painter.drawImage(1, 1, painted);
+    if (!painted.isNull())
+        painter.drawImage(1, 1, painted);
     FrameRect(painter, result.rect(), PictureColors::BtnShadow());
     return result;
 }

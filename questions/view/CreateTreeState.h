@@ -140,15 +140,6 @@ public:
     QString ResponseSummary() const;
     QString ResponseText() const;
 
-    // The correct tree or list as rows of a tree picture: caption, parent row, image.
-    struct AnswerRow
-    {
-        QString Caption;
-        int Parent = -1;
-        int Image = -1;
-    };
-    QList<AnswerRow> AnswerRows() const;
-
 private:
     void loadStructure();
     void loadAnswer();

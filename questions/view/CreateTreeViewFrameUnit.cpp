@@ -7,9 +7,9 @@
 
 #include <BuiltInStyles.h>
 #include <OXAComponents.h>
+#include <OXAPictures.h>
 #include <OXAQuestions.h>
 #include <PictureColors.h>
-#include <PictureDrawing.h>
 #include <QuestionLayouts.h>
 #include <TreeViewEx.h>
 
@@ -17,7 +17,6 @@
 #include <QBuffer>
 #include <QEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -37,7 +36,17 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr int questionPaneHeight = 140;
-constexpr int answerPictureWidth = 500;
+
+// The answer section shows the printed answer picture wider, with the folders open as in the
+// expanded tree, and a picture even where the question stores no answer.
+TreeAnswerPictureOptions answerPictureOptions()
+{
+    TreeAnswerPictureOptions options;
+    options.width = 500;
+    options.showOpenFolders = true;
+    options.drawWithoutAnswer = true;
+    return options;
+}
 const QString answerPictureName = u"oxa-tree-answer"_s;
 
 TreeQuestionFields fieldsOf(const TTreeQuestion &question)
@@ -237,7 +246,7 @@ void TCreateTreeViewFrame::ShowQuestion(TQuestion *question, QBuffer *response, 
     setLayoutForKind();
     const std::optional<QuestionTextBlocks> blocks = ReadQuestionTextBlocks(treeQuestion->QuestionText());
     buildQuestionPane(blocks.has_value() ? blocks->QuestionText : QByteArray());
-    m_answerPicture = paintAnswerPicture();
+    m_answerPicture = paintAnswerPicture(*treeQuestion);
     buildExplanation(blocks.has_value() ? blocks->Explanation : QByteArray());
     setShown(true);
 
@@ -484,23 +493,9 @@ void TCreateTreeViewFrame::buildExplanation(const QByteArray &explanation)
     }
 }
 
-QImage TCreateTreeViewFrame::paintAnswerPicture()
+QImage TCreateTreeViewFrame::paintAnswerPicture(const TTreeQuestion &question)
 {
-    QList<TreePictureNode> nodes;
-    for (const CreateTreeState::AnswerRow &row : m_state.AnswerRows())
-        nodes.append({row.Caption, row.Parent, row.Image});
-    const bool isTree = m_state.IsTreeKind();
-    const TreePictureOptions options{answerPictureWidth, isTree, isTree, isTree ? 4 : 0};
-    const QImage tree = nodes.isEmpty() ? QImage() : m_picturePainter->PaintTree(nodes, options);
-    const QSize extent = tree.isNull() ? QSize(answerPictureWidth, 0) : tree.size();
-    QImage picture = PictureDrawing::NewBitmap(extent.width() + 1, extent.height() + 3, PictureColors::Window());
-    if (picture.isNull())
-        return picture;
-    QPainter painter(&picture);
-    if (!tree.isNull())
-        painter.drawImage(1, 1, tree);
-    PictureDrawing::FrameRect(painter, picture.rect(), PictureColors::BtnShadow());
-    return picture;
+    return CreateAnswerPicture(question, question.AnswerData(), *m_picturePainter, answerPictureOptions());
 }
 
 void TCreateTreeViewFrame::syncTrees()

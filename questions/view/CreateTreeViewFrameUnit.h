@@ -14,6 +14,7 @@ class QStackedLayout;
 class QuestionView;
 class TFlatPanel;
 class TOXASpeedButton;
+class TTreeQuestion;
 class TTreeViewEx;
 class TVirtualNode;
 class TreePicturePainter;
@@ -60,7 +61,8 @@ public:
     TTreeViewEx *SourceTree() const { return tveSource; }
     QuestionView *ExplanationPane() const { return rvExplanation; }
     QWidget *AnswerArea() const;
-    // The picture of the correct tree or list shown in answer mode.
+    // The picture of the correct tree or list shown in answer mode: the question's answer
+    // picture, 500 pixels wide, drawn through the frame's own hidden tree.
     const QImage &AnswerPicture() const { return m_answerPicture; }
 
 Q_SIGNALS:
@@ -82,7 +84,7 @@ private:
     void showAnswerArea(bool showAnswer);
     void buildQuestionPane(const QByteArray &questionText);
     void buildExplanation(const QByteArray &explanation);
-    QImage paintAnswerPicture();
+    QImage paintAnswerPicture(const TTreeQuestion &question);
     void syncTrees();
     void syncTree(TTreeViewEx *view, const ItemTree &tree, QHash<TVirtualNode *, TreeItem *> &items, bool isActive);
     void updateButtons();

@@ -133,3 +133,60 @@ TEST(TreePictures, ListAnswerFollowsTheStreamOrder)
     EXPECT_FALSE(trees.calls[0].second.showImages);
     EXPECT_EQ(picture.size(), QSize(301, 63));
 }
+
+TEST(TreePictures, AnswerPictureOptionsWidenOpenFoldersAndDrawWithoutAnswer)
+{
+    // Animals, with the folders Reptiles and Fossils (picture 6) under it.
+    auto question = std::make_unique<TTreeQuestion>(4);
+    question->SetDragType(1);
+    TreeQuestionStructure structure;
+    structure.Nodes = {{u"Animals"_s, 0, false, -1}, {u"Reptiles"_s, 6, true, 0}, {u"Fossils"_s, 6, true, 0}};
+    structure.Choices = {u"Snake"_s, u"Lizard"_s};
+    question->SetQuestionData(WriteTreeQuestionStructure(structure));
+    // Snake named twice under Reptiles, and a choice index past the choices.
+    const QByteArray answer =
+        ByteBuilder().int32(3).int32(0).int32(3).int32(0).int32(0).int32(9).int32(0);
+
+    FakeTreePainter trees;
+    EXPECT_EQ(CreateAnswerPicture(*question, answer, trees).size(), QSize(301, 4 * 20 + 3));
+    ASSERT_EQ(trees.calls.size(), 1);
+    EXPECT_EQ(trees.calls[0].first[1].imageIndex, 6) << "the printed picture keeps the stored pictures";
+
+    TreeAnswerPictureOptions wide;
+    wide.width = 500;
+    wide.showOpenFolders = true;
+    const QImage picture = CreateAnswerPicture(*question, answer, trees, wide);
+    ASSERT_EQ(trees.calls.size(), 2);
+    const QList<TreePictureNode> &rows = trees.calls[1].first;
+    EXPECT_EQ(trees.calls[1].second.width, 500);
+    ASSERT_EQ(rows.size(), 4) << "Snake is drawn once";
+    EXPECT_EQ(rows[1].imageIndex, 7) << "Reptiles holds Snake";
+    EXPECT_EQ(rows[2].imageIndex, 6) << "Fossils holds nothing and stays closed";
+    EXPECT_EQ(rows[3].caption, u"Snake"_s);
+    EXPECT_EQ(rows[3].parent, 1);
+    EXPECT_EQ(rows[3].imageIndex, 4);
+    EXPECT_EQ(picture.size(), QSize(501, 4 * 20 + 3));
+    EXPECT_EQ(picture.pixelColor(500, 40), PictureColors::BtnShadow());
+
+    // Without a stored answer the printed picture is nothing; the frame's picture is the
+    // structure alone, and a list is its empty frame, drawn without the painter.
+    EXPECT_TRUE(CreateAnswerPicture(*question, {}, trees, wide).isNull());
+    wide.drawWithoutAnswer = true;
+    const QImage bare = CreateAnswerPicture(*question, {}, trees, wide);
+    ASSERT_EQ(trees.calls.size(), 3);
+    EXPECT_EQ(trees.calls[2].first.size(), 3);
+    EXPECT_EQ(trees.calls[2].first[1].imageIndex, 6);
+    EXPECT_EQ(bare.size(), QSize(501, 3 * 20 + 3));
+    question->SetDragType(2);
+    EXPECT_EQ(CreateAnswerPicture(*question, answer, trees, wide).size(), QSize(501, 3 * 20 + 3))
+        << "a drag type that stores no answer";
+    const QImage emptyList = CreateAnswerPicture(*listQuestion(false), {}, trees, wide);
+    const QImage noData = CreateAnswerPicture(TTreeQuestion(4), answer, trees, wide);
+    EXPECT_EQ(trees.calls.size(), 4);
+    for (const QImage &frameOnly : {emptyList, noData}) {
+        ASSERT_EQ(frameOnly.size(), QSize(501, 3));
+        EXPECT_EQ(frameOnly.pixelColor(250, 0), PictureColors::BtnShadow());
+        EXPECT_EQ(frameOnly.pixelColor(250, 1), PictureColors::Window());
+        EXPECT_EQ(frameOnly.pixelColor(250, 2), PictureColors::BtnShadow());
+    }
+}

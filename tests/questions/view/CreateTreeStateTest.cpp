@@ -462,15 +462,3 @@ TEST(CreateTreeState, ResponseTexts)
     list.Reset();
     EXPECT_EQ(list.ResponseText(), u"[None]"_s);
 }
-
-TEST(CreateTreeState, AnswerRowsPutChoicesUnderTheirNodes)
-{
-    CreateTreeState state;
-    state.Start(animalTree(0));
-    const QList<CreateTreeState::AnswerRow> rows = state.AnswerRows();
-    ASSERT_EQ(rows.size(), 7);
-    EXPECT_EQ(rows[3].Image, CreateTreeState::OpenFolderImage);
-    EXPECT_EQ(rows[6].Caption, u"Snake"_s);
-    EXPECT_EQ(rows[6].Parent, 3);
-    EXPECT_EQ(rows[6].Image, CreateTreeState::ChoiceImage);
-}

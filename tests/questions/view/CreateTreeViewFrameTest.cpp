@@ -1,9 +1,12 @@
 #include "ViewFrameFixtures.h"
 
 #include <CreateTreeViewFrameUnit.h>
+#include <OXAPictures.h>
 #include <OXAQuestions.h>
 #include <QuestionLayouts.h>
 #include <QuestionView.h>
+#include <TreeNodeImages.h>
+#include <TreePicturePainter.h>
 #include <TreeViewEx.h>
 
 #include <ByteBuilder.h>
@@ -277,6 +280,54 @@ TEST_F(CreateTreeViewFrameTest, AnswerModeShowsThePictureAndLocksTheTrees)
     EXPECT_TRUE(frame->AnswerArea()->isVisible());
     frame->cmdMoveClick();
     EXPECT_EQ(frame->TargetTree()->TotalCount(), 5);
+}
+
+TEST_F(CreateTreeViewFrameTest, AnswerPictureIsTheQuestionsAnswerPictureAtWidth500)
+{
+    // Drag type 1 with Dog named twice under Mammals, and a tree whose answer is not stored yet.
+    auto repeated = animalQuestion(1);
+    TreeQuestionAnswer twice;
+    twice.Form = TreeAnswerForm::ChoicesPerNode;
+    twice.ChoicesOfNode = {{}, {0, 0}, {1}, {2}};
+    repeated->SetAnswerData(WriteTreeQuestionAnswer(twice));
+    auto unanswered = animalQuestion(0);
+    unanswered->SetAnswerData({});
+    auto unansweredList = listQuestion(false);
+    unansweredList->SetAnswerData({});
+    std::vector<std::pair<const char *, std::unique_ptr<TTreeQuestion>>> cases;
+    cases.emplace_back("tree, one place per choice", animalQuestion(0));
+    cases.emplace_back("tree, choices per node", animalQuestion(1));
+    cases.emplace_back("tree, a choice named twice", std::move(repeated));
+    cases.emplace_back("tree without answer", std::move(unanswered));
+    cases.emplace_back("built list", listQuestion(false));
+    cases.emplace_back("reorder only", listQuestion(true));
+    cases.emplace_back("list without answer", std::move(unansweredList));
+    QWidget painterHost;
+    TreePicturePainter painter(&painterHost);
+    painter.SetNodeImages(TreeNodeImages());
+    TreeAnswerPictureOptions wide;
+    wide.width = 500;
+    wide.showOpenFolders = true;
+    wide.drawWithoutAnswer = true;
+    for (const auto &[name, question] : cases) {
+        SCOPED_TRACE(name);
+        show(question.get(), nullptr, true);
+        const QImage shown = frame->AnswerPicture().convertToFormat(QImage::Format_RGB32);
+        const QImage expected =
+            CreateAnswerPicture(*question, question->AnswerData(), painter, wide).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(expected.isNull());
+        EXPECT_EQ(shown.width(), 501);
+        EXPECT_TRUE(shown == expected) << "frame " << shown.width() << "x" << shown.height() << ", routine "
+                                       << expected.width() << "x" << expected.height();
+    }
+
+    // The answer section's folder under which Snake sits is drawn open, unlike the printed one.
+    auto tree = animalQuestion(0);
+    show(tree.get(), nullptr, true);
+    TreeAnswerPictureOptions closed = wide;
+    closed.showOpenFolders = false;
+    EXPECT_FALSE(frame->AnswerPicture().convertToFormat(QImage::Format_RGB32)
+                 == CreateAnswerPicture(*tree, tree->AnswerData(), painter, closed).convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(CreateTreeViewFrameTest, QuestionPaneHeightAndDamagedResponse)
