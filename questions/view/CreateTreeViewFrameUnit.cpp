@@ -47,6 +47,7 @@ TreeAnswerPictureOptions answerPictureOptions()
     options.drawWithoutAnswer = true;
     return options;
 }
+
 const QString answerPictureName = u"oxa-tree-answer"_s;
 
 TreeQuestionFields fieldsOf(const TTreeQuestion &question)
