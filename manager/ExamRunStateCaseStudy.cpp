@@ -43,6 +43,20 @@ bool ExamRunState::ApplyCaseStudyStartOptions(const TStartExamOptions &options, 
         m_isCaseStudy = false;
         return false;
     }
+    // A question no frame shows would leave its block, and so the exam, without an end: such an
+    // exam is refused before it starts.
+    for (int block = 0; block < m_blockCount; ++block) {
+        const int count = source.BlockQuestionCount(options.ExamIndex, block);
+        for (int j = 0; j < count; ++j) {
+            const quint8 kind = source.ReadBlockQuestionHeader(options.ExamIndex, block, j).Kind;
+            if (!IsShowableQuestionKind(kind)) {
+                m_isCaseStudy = false;
+                m_blockSource = nullptr;
+                m_blockCount = 0;
+                throw UnshowableQuestionError(options.ExamIndex, j, kind);
+            }
+        }
+    }
     m_blockItems.resize(size_t(m_blockCount));
     m_blockOrder.resize(size_t(m_blockCount));
     m_examIndex = options.ExamIndex;
@@ -441,14 +455,16 @@ void ExamRunState::EndBlock()
         item.Marked = m_rows.GetMarked(row);
         item.ResponseText = m_rows.GetText(row);
     }
-    if (m_currentBlock + 1 >= m_blockCount) {
-        FinishExam();
-        return;
+    // The next block that can be taken; a block that cannot be opened (a question set without
+    // questions) is passed over, and when none is left the exam ends here.
+    for (int next = m_currentBlock + 1; next < m_blockCount; ++next) {
+        if (OpenBlock(next)) {
+            ShowCaseStudyItem(firstPosition());
+            if (m_clock.TimerOn())
+                m_clock.StartTimer();
+            m_host.refresh();
+            return;
+        }
     }
-    if (OpenBlock(m_currentBlock + 1)) {
-        ShowCaseStudyItem(firstPosition());
-        if (m_clock.TimerOn())
-            m_clock.StartTimer();
-    }
-    m_host.refresh();
+    FinishExam();
 }

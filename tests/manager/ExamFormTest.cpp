@@ -747,7 +747,7 @@ std::unique_ptr<TCaseStudyTab> caseTab(const QString &name, const QStringList &i
 // A question set of 4 choice questions (B right, 3 points each, 10 minutes), then a testlet of
 // 3 (20 minutes) with the tabs "Company" and "Requirements" (items "Business" and "Technical"),
 // one GIF exhibit and one of an unknown format.
-QByteArray caseStudyFile(qint32 setMinutes = 10)
+QByteArray caseStudyFile(qint32 setMinutes = 10, quint8 extraTestletKind = 0xFF)
 {
     FileOptions o;
     o.kind = 1;
@@ -780,6 +780,8 @@ QByteArray caseStudyFile(qint32 setMinutes = 10)
     testlet->SetExhibits(exhibits.data());
     for (int i = 0; i < 3; ++i)
         testlet->AddQuestion(choiceQuestion(0, "B", 3));
+    if (extraTestletKind != 0xFF)
+        testlet->AddQuestion(question(extraTestletKind, -1, 2));
     return withExams(o, exams);
 }
 
@@ -948,6 +950,15 @@ TEST_F(ExamFormTest, FirstBlockExpiryStartsTheSecondAtItsFullLimit)
     EXPECT_TRUE(form.tmTimeLimit->isActive());
     EXPECT_EQ(form.run().BlockItems()[0][0].EarnedPoints, 3);
     saveShot(form, "case-study-overview");
+}
+
+TEST_F(ExamFormTest, CaseStudyExamWithAQuestionNoFrameShowsIsRefusedBeforeItStarts)
+{
+    EXPECT_FALSE(start(caseStudyFile(10, 0x81)));
+    EXPECT_FALSE(form.isExamOpen());
+    EXPECT_EQ(form.run().Screen(), 1);
+    ASSERT_FALSE(boxes.texts.isEmpty());
+    EXPECT_TRUE(boxes.texts.last().contains(u"cannot be shown"_s));
 }
 
 TEST_F(ExamFormTest, BlockExpiryWhileItsEndQuestionIsOpenEndsOneBlockOnly)
