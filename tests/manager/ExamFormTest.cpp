@@ -722,6 +722,21 @@ TEST_F(ExamFormTest, GalleryOfQuestionScreenReviewGridAndRedClock)
     boxes.answers = {IDYES};
     form.cmdEndExam->click();
     saveShot(form, "exam-score-report");
+
+    // Print Report prints the report shown, after the print dialog's OK only.
+    ASSERT_TRUE(form.cmdPrintReport->isVisible());
+    const QString pdf = dir.filePath(u"report.pdf"_s);
+    boxes.dialogHandler = [](QDialog &) { return int(QDialog::Rejected); };
+    form.cmdPrintReport->click();
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    boxes.dialogHandler = [&pdf](QDialog &dialog) {
+        QPrinter *printer = static_cast<QPrintDialog &>(dialog).printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return int(QDialog::Accepted);
+    };
+    form.cmdPrintReport->click();
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
 }
 
 // ---- case-study exams ----------------------------------------------------------------------
