@@ -527,10 +527,18 @@ void TOXAManagerMainForm::AppendHistoryFile(const std::optional<QByteArray> &ans
     m_history.AppendHistoryFile(answers);
 }
 
+void TOXAManagerMainForm::SetReplayHost(ReplayHost *host, std::function<void(const TManagerOptions &)> prepare)
+{
+    m_replayHost = host;
+    m_prepareReplay = std::move(prepare);
+}
+
 int TOXAManagerMainForm::ReplayHistoryAnswers(int index, const QString &fileName, QString &pathTried)
 {
     if (!m_replayHost || index < 0 || index >= m_history.Count())
         return -4;
+    if (m_prepareReplay)
+        m_prepareReplay(m_options);
     const int result = ::ReplayHistoryAnswers(m_history, index, fileName, *m_replayHost, pathTried, this);
     if (result == 1)
         showExamWindow();

@@ -56,7 +56,8 @@ public:
 
     void SetExamWindow(ManagerExamWindow *examWindow) { m_examWindow = examWindow; }
     // The exam window's side of a replay of a stored result; without it no replay is shown.
-    void SetReplayHost(ReplayHost *host) { m_replayHost = host; }
+    // prepare, when given, hands the exam window the options in force right before each replay.
+    void SetReplayHost(ReplayHost *host, std::function<void(const TManagerOptions &)> prepare = {});
 
     // ---- operations of other modules --------------------------------------------------
     TManagerOptions &Options() { return m_options; }
@@ -166,6 +167,7 @@ private:
     ExamList m_examList;
     ManagerExamWindow *m_examWindow = nullptr;
     ReplayHost *m_replayHost = nullptr;
+    std::function<void(const TManagerOptions &)> m_prepareReplay;
     ScoreHistory m_history;
     bool m_examRunning = false;
     bool m_isFirstActivation = true;

@@ -42,5 +42,6 @@ void ConnectExamWindow(TOXAManagerMainForm &mainForm, ExamModeLauncher &launcher
         RecordFinishedRun(form, mainForm.History(), result);
     });
     mainForm.SetExamWindow(&launcher);
-    mainForm.SetReplayHost(&examForm);
+    mainForm.SetReplayHost(&examForm,
+                           [&examForm](const TManagerOptions &options) { examForm.SetManagerOptions(options); });
 }

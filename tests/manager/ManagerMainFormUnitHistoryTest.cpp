@@ -471,9 +471,11 @@ TEST_F(ManagerMainFormHistoryTest, FinishedExamIsRecordedAndReplayedThroughTheMa
         return dialogResult;
     };
     service.clear();
+    mainForm.Options().TextSize = 3;   // changed since the exam: the replay uses the options in force
     mainForm.acExamHistoryExecute();
     EXPECT_TRUE(service.requests().isEmpty()) << texts().join(u" | "_s).toStdString();
     EXPECT_EQ(dialogResult, int(QDialog::Accepted));
+    EXPECT_EQ(examForm.run().options().TextSize, 3);
     EXPECT_TRUE(mainForm.ExamRunning());
     EXPECT_FALSE(mainForm.isVisible());
     EXPECT_TRUE(examForm.isVisible());
