@@ -80,6 +80,96 @@ void checkIndex(int index, std::size_t size)
         throw EOXAException();
 }
 
+// An exam and a question set own their questions alike; these serve both owners.
+using QuestionList = std::vector<std::unique_ptr<TQuestion>>;
+
+TQuestion *questionAt(const QuestionList &questions, int index)
+{
+    checkIndex(index, questions.size());
+    return questions[std::size_t(index)].get();
+}
+
+template<typename Owner>
+TQuestion *appendQuestion(Owner *owner, QuestionList &questions, std::unique_ptr<TQuestion> question)
+{
+    TQuestion *added = question.get();
+    added->SetOwner(owner);
+    added->SetIndex(qint32(questions.size()));
+    questions.push_back(std::move(question));
+    added->SetNode(addQuestionNode(owner, added));
+    return added;
+}
+
+std::unique_ptr<TQuestion> takeQuestionAt(IDocumentHost *host, QuestionList &questions, int index)
+{
+    checkIndex(index, questions.size());
+    std::unique_ptr<TQuestion> question = std::move(questions[std::size_t(index)]);
+    questions.erase(questions.begin() + index);
+    renumberQuestions(host, questions, index);
+    return question;
+}
+
+// Puts question in place of the one at index and hands that one back.
+template<typename Owner>
+std::unique_ptr<TQuestion> replaceQuestionAt(Owner *owner, QuestionList &questions, int index,
+                                             std::unique_ptr<TQuestion> question)
+{
+    checkIndex(index, questions.size());
+    question->SetOwner(owner);
+    question->SetIndex(index);
+    std::swap(questions[std::size_t(index)], question);
+    return question;
+}
+
+qint32 countInSection(const QuestionList &questions, qint32 sectionId)
+{
+    qint32 count = 0;
+    for (const auto &question : questions)
+        count += question->SectionId() == sectionId ? 1 : 0;
+    return count;
+}
+
+void clearSection(const QuestionList &questions, qint32 sectionId)
+{
+    for (const auto &question : questions) {
+        if (question->SectionId() == sectionId)
+            question->SetSectionId(-1);
+    }
+}
+
+// The count and the question records. throws EWriteError
+void writeQuestionList(QIODevice &stream, const QuestionList &questions, const TExamCollection *collection)
+{
+    WriteInteger(stream, qint32(questions.size()));
+    for (const auto &question : questions) {
+        question->WriteToStream(stream);
+        if (collection)
+            collection->NotifyQuestionDone();
+    }
+}
+
+template<typename Owner>
+void readQuestionList(Owner *owner, QIODevice &stream)
+{
+    const qint32 count = OXAReadChecks::ReadCount(stream, minimumQuestionRecord);
+    for (qint32 i = 0; i < count; ++i) {
+        const quint8 type = ReadByte(stream);
+        TQuestion *question = owner->AddQuestion(GetQuestionClass(type).Create(type));
+        question->ReadFromStream(stream);
+        reportProgress(owner->Host(), stream);
+    }
+}
+
+void skipQuestionList(QIODevice &stream, IDocumentHost *host)
+{
+    const qint32 count = OXAReadChecks::ReadCount(stream, minimumQuestionRecord);
+    for (qint32 i = 0; i < count; ++i) {
+        const quint8 type = ReadByte(stream);
+        GetQuestionClass(type).SkipInStream(stream);
+        reportProgress(host, stream);
+    }
+}
+
 } // namespace
 
 const TExamClass &GetExamClass(quint8 kind)
@@ -276,34 +366,22 @@ qint32 TExam::GetQuestionCount() const
 
 qint32 TExam::CountInSection(qint32 sectionId) const
 {
-    qint32 count = 0;
-    for (const auto &question : m_questions)
-        count += question->SectionId() == sectionId ? 1 : 0;
-    return count;
+    return countInSection(m_questions, sectionId);
 }
 
 void TExam::ClearSection(qint32 sectionId)
 {
-    for (const auto &question : m_questions) {
-        if (question->SectionId() == sectionId)
-            question->SetSectionId(-1);
-    }
+    clearSection(m_questions, sectionId);
 }
 
 TQuestion *TExam::GetQuestion(int index) const
 {
-    checkIndex(index, m_questions.size());
-    return m_questions[std::size_t(index)].get();
+    return questionAt(m_questions, index);
 }
 
 TQuestion *TExam::AddQuestion(std::unique_ptr<TQuestion> question)
 {
-    TQuestion *added = question.get();
-    added->SetOwner(this);
-    added->SetIndex(Count());
-    m_questions.push_back(std::move(question));
-    added->SetNode(addQuestionNode(this, added));
-    return added;
+    return appendQuestion(this, m_questions, std::move(question));
 }
 
 void TExam::DeleteQuestion(int index)
@@ -313,52 +391,28 @@ void TExam::DeleteQuestion(int index)
 
 std::unique_ptr<TQuestion> TExam::TakeQuestion(int index)
 {
-    checkIndex(index, m_questions.size());
-    std::unique_ptr<TQuestion> question = std::move(m_questions[std::size_t(index)]);
-    m_questions.erase(m_questions.begin() + index);
-    renumberQuestions(Host(), m_questions, index);
-    return question;
+    return takeQuestionAt(Host(), m_questions, index);
 }
 
 std::unique_ptr<TQuestion> TExam::SetQuestion(int index, std::unique_ptr<TQuestion> question)
 {
-    checkIndex(index, m_questions.size());
-    question->SetOwner(this);
-    question->SetIndex(index);
-    std::swap(m_questions[std::size_t(index)], question);
-    return question;
+    return replaceQuestionAt(this, m_questions, index, std::move(question));
 }
 
 void TExam::WriteToStream(QIODevice &stream) const
 {
     WriteByte(stream, m_kind);
-    WriteInteger(stream, Count());
-    for (const auto &question : m_questions) {
-        question->WriteToStream(stream);
-        if (m_collection)
-            m_collection->NotifyQuestionDone();
-    }
+    writeQuestionList(stream, m_questions, m_collection);
 }
 
 void TExam::ReadFromStream(QIODevice &stream)
 {
-    const qint32 count = OXAReadChecks::ReadCount(stream, minimumQuestionRecord);
-    for (qint32 i = 0; i < count; ++i) {
-        const quint8 type = ReadByte(stream);
-        TQuestion *question = AddQuestion(GetQuestionClass(type).Create(type));
-        question->ReadFromStream(stream);
-        reportProgress(Host(), stream);
-    }
+    readQuestionList(this, stream);
 }
 
 void TExam::SkipInStream(QIODevice &stream, IDocumentHost *host)
 {
-    const qint32 count = OXAReadChecks::ReadCount(stream, minimumQuestionRecord);
-    for (qint32 i = 0; i < count; ++i) {
-        const quint8 type = ReadByte(stream);
-        GetQuestionClass(type).SkipInStream(stream);
-        reportProgress(host, stream);
-    }
+    skipQuestionList(stream, host);
 }
 
 // ---- TCaseStudyExam -------------------------------------------------------------------
@@ -521,18 +575,12 @@ IDocumentHost *TQuestionSet::Host() const
 
 TQuestion *TQuestionSet::GetQuestion(int index) const
 {
-    checkIndex(index, m_questions.size());
-    return m_questions[std::size_t(index)].get();
+    return questionAt(m_questions, index);
 }
 
 TQuestion *TQuestionSet::AddQuestion(std::unique_ptr<TQuestion> question)
 {
-    TQuestion *added = question.get();
-    added->SetOwner(this);
-    added->SetIndex(Count());
-    m_questions.push_back(std::move(question));
-    added->SetNode(addQuestionNode(this, added));
-    return added;
+    return appendQuestion(this, m_questions, std::move(question));
 }
 
 void TQuestionSet::DeleteQuestion(int index)
@@ -542,68 +590,37 @@ void TQuestionSet::DeleteQuestion(int index)
 
 std::unique_ptr<TQuestion> TQuestionSet::TakeQuestion(int index)
 {
-    checkIndex(index, m_questions.size());
-    std::unique_ptr<TQuestion> question = std::move(m_questions[std::size_t(index)]);
-    m_questions.erase(m_questions.begin() + index);
-    renumberQuestions(Host(), m_questions, index);
-    return question;
+    return takeQuestionAt(Host(), m_questions, index);
 }
 
 std::unique_ptr<TQuestion> TQuestionSet::SetQuestion(int index, std::unique_ptr<TQuestion> question)
 {
-    checkIndex(index, m_questions.size());
-    question->SetOwner(this);
-    question->SetIndex(index);
-    std::swap(m_questions[std::size_t(index)], question);
-    return question;
+    return replaceQuestionAt(this, m_questions, index, std::move(question));
 }
 
 qint32 TQuestionSet::CountInSection(qint32 sectionId) const
 {
-    qint32 count = 0;
-    for (const auto &question : m_questions)
-        count += question->SectionId() == sectionId ? 1 : 0;
-    return count;
+    return countInSection(m_questions, sectionId);
 }
 
 void TQuestionSet::ClearSection(qint32 sectionId)
 {
-    for (const auto &question : m_questions) {
-        if (question->SectionId() == sectionId)
-            question->SetSectionId(-1);
-    }
+    clearSection(m_questions, sectionId);
 }
 
 void TQuestionSet::writeQuestions(QIODevice &stream) const
 {
-    WriteInteger(stream, Count());
-    const TExamCollection *collection = m_exam ? m_exam->Collection() : nullptr;
-    for (const auto &question : m_questions) {
-        question->WriteToStream(stream);
-        if (collection)
-            collection->NotifyQuestionDone();
-    }
+    writeQuestionList(stream, m_questions, m_exam ? m_exam->Collection() : nullptr);
 }
 
 void TQuestionSet::readQuestions(QIODevice &stream)
 {
-    const qint32 count = OXAReadChecks::ReadCount(stream, minimumQuestionRecord);
-    for (qint32 i = 0; i < count; ++i) {
-        const quint8 type = ReadByte(stream);
-        TQuestion *question = AddQuestion(GetQuestionClass(type).Create(type));
-        question->ReadFromStream(stream);
-        reportProgress(Host(), stream);
-    }
+    readQuestionList(this, stream);
 }
 
 void TQuestionSet::skipQuestions(QIODevice &stream, IDocumentHost *host)
 {
-    const qint32 count = OXAReadChecks::ReadCount(stream, minimumQuestionRecord);
-    for (qint32 i = 0; i < count; ++i) {
-        const quint8 type = ReadByte(stream);
-        GetQuestionClass(type).SkipInStream(stream);
-        reportProgress(host, stream);
-    }
+    skipQuestionList(stream, host);
 }
 
 void TQuestionSet::WriteToStream(QIODevice &stream) const
