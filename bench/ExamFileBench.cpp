@@ -1,6 +1,8 @@
 // Reading a whole exam file into the model against a baseline that only reads the same bytes
 // and unscrambles them. Reports "ratio" = model read time / baseline time.
 
+#include "LargeExam.h"
+
 #include <ExamDocument.h>
 #include <OXAMain.h>
 #include <OXAStream.h>
@@ -8,7 +10,6 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -19,23 +20,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QByteArray randomBytes(QRandomGenerator &random, qsizetype size)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (char &byte : bytes)
-        byte = char(random.bounded(256));
-    return bytes;
-}
-
 // A case-study file and a standard file share the generator: 40000 questions of every class,
 // with rich text of a few hundred bytes, exhibits on every tenth and a picture on every
 // picture question.
 QString writeLargeFile(const QTemporaryDir &folder)
 {
-    QRandomGenerator random(7);
-    const QByteArray text = randomBytes(random, 600);
-    const QByteArray picture = randomBytes(random, 4000);
-    const QByteArray exhibits = randomBytes(random, 2000);
+    const LargeExamPayloads payloads = makeLargeExamPayloads(7, 600, 4000, 2000);
     const quint8 kinds[] = {0, 1, 2, 3, 4, 5, 7, 8, 9};
 
     ExamDocument document;
@@ -45,20 +35,7 @@ QString writeLargeFile(const QTemporaryDir &folder)
         TExam *exam = document.Exams().Add(GetExamClass(0).Create(0));
         for (int q = 0; q < 2000; ++q) {
             const int n = e * 2000 + q;
-            const quint8 kind = kinds[n % 9];
-            std::unique_ptr<TQuestion> question = GetQuestionClass(kind).Create(kind);
-            question->SetSectionId(n % 20 + 1);
-            question->SetQuestionData(text);
-            question->SetAnswerData("AB");
-            if (n % 10 == 0) {
-                question->SetExhibitCount(2);
-                question->SetExhibits(exhibits);
-            }
-            if (auto *image = dynamic_cast<TImageQuestion *>(question.get())) {
-                image->SetQuestionText(text);
-                image->SetPicture(picture);
-            }
-            exam->AddQuestion(std::move(question));
+            exam->AddQuestion(makeLargeExamQuestion(n, kinds[n % 9], n % 20 + 1, payloads));
         }
     }
     const QString path = folder.filePath(u"large.oxa"_s);

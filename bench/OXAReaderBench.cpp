@@ -1,6 +1,8 @@
 // Index building of the Manager's reader against reading the same file's bytes once.
 // Reports "ratio" = index time / read time; the target is at most 1.5.
 
+#include "LargeExam.h"
+
 #include <OXAExams.h>
 #include <OXAQuestions.h>
 #include <OXAReader.h>
@@ -9,7 +11,6 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -21,22 +22,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QByteArray randomBytes(QRandomGenerator &random, qsizetype size)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (char &byte : bytes)
-        byte = char(random.bounded(256));
-    return bytes;
-}
-
 // A standard file of 26 exams with 4000 questions: rich text of a few KB each, a background
 // picture on every fourth question and exhibits on every tenth (about 80 MB).
 QString writeLargeFile(const QTemporaryDir &dir)
 {
-    QRandomGenerator random(42);
-    const QByteArray text = randomBytes(random, 4096);
-    const QByteArray picture = randomBytes(random, 60000);
-    const QByteArray exhibits = randomBytes(random, 20000);
+    const LargeExamPayloads payloads = makeLargeExamPayloads(42, 4096, 60000, 20000);
 
     TExamCollection exams;
     for (int e = 0; e < 26; ++e) {
@@ -44,21 +34,7 @@ QString writeLargeFile(const QTemporaryDir &dir)
         for (int q = 0; q < 154; ++q) {
             const int n = e * 154 + q;
             const quint8 kind = n % 4 == 0 ? 2 : quint8(n % 2);
-            std::unique_ptr<TQuestion> question = GetQuestionClass(kind).Create(kind);
-            question->SetSectionId(n % 7);
-            question->SetQuestionData(text);
-            question->SetAnswerData("AB");
-            if (n % 10 == 0) {
-                question->SetExhibitCount(2);
-                question->SetExhibits(exhibits);
-            }
-            if (kind == 2) {
-                auto *image = static_cast<TImageQuestion *>(question.get());
-                image->SetQuestionText(text);
-                image->SetPictureFormat(2);
-                image->SetPicture(picture);
-            }
-            exam->AddQuestion(std::move(question));
+            exam->AddQuestion(makeLargeExamQuestion(n, kind, n % 7, payloads, 2));
         }
         exams.Add(std::move(exam));
     }
@@ -86,7 +62,7 @@ QString writeLargeFile(const QTemporaryDir &dir)
         WriteInteger(buffer, 0);
     }
     WriteScrambledBlock(styles, file);
-    WriteScrambledBlock(text, file);
+    WriteScrambledBlock(payloads.Text, file);
     WriteInteger(file, 7);
     for (int s = 0; s < 7; ++s) {
         WriteInteger(file, s);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <OXAQuestions.h>
+
+#include <QByteArray>
+#include <QRandomGenerator>
+
+#include <memory>
+#include <optional>
+
+// The filler the benchmarks build their large exam files from: random bytes of the sizes a
+// benchmark asks for, so its file is as large as it means to measure and unscrambles to noise.
+struct LargeExamPayloads
+{
+    QByteArray Text;
+    QByteArray Picture;
+    QByteArray Exhibits;
+};
+
+QByteArray randomBytes(QRandomGenerator &random, qsizetype size);
+
+// Text, picture and exhibits drawn in that order from one generator seeded with seed.
+LargeExamPayloads makeLargeExamPayloads(quint32 seed, qsizetype textSize, qsizetype pictureSize,
+                                        qsizetype exhibitsSize);
+
+// A question of the given kind carrying the payloads: rich text and "AB" as answer, two exhibits
+// on every tenth question (number counts the questions of the file), and on a picture question
+// the question text and the picture, stored with pictureFormat where one is given. Caller owns it.
+std::unique_ptr<TQuestion> makeLargeExamQuestion(int number, quint8 kind, qint32 sectionId,
+                                                 const LargeExamPayloads &payloads,
+                                                 std::optional<quint8> pictureFormat = std::nullopt);
