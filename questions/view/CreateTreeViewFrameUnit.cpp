@@ -458,10 +458,7 @@ void TCreateTreeViewFrame::showAnswerArea(bool showAnswer)
 
 void TCreateTreeViewFrame::buildQuestionPane(const QByteArray &questionText)
 {
-    rvQuestion->ClearContent();
-    QTextCursor cursor(rvQuestion->document());
-    buildHeader(cursor, ExhibitCount() > 0);
-    appendBlockTable(cursor, RVStyle(), questionText, true, clWindowText);
+    startQuestionPane(questionText, ExhibitCount() > 0);
     rvQuestion->LayoutControls();
     rvQuestion->ScrollToTop();
 }

@@ -526,10 +526,7 @@ void TDragNConnectViewFrame::placeConnectForm()
 
 void TDragNConnectViewFrame::buildQuestionPane(const QByteArray &questionText)
 {
-    rvQuestion->ClearContent();
-    QTextCursor cursor(rvQuestion->document());
-    buildHeader(cursor, ExhibitCount() > 0);
-    appendBlockTable(cursor, RVStyle(), questionText, true, clWindowText);
+    startQuestionPane(questionText, ExhibitCount() > 0);
     rvQuestion->LayoutControls();
     rvQuestion->ScrollToTop();
 }

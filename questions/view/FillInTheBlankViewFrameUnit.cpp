@@ -159,10 +159,7 @@ void TFillInTheBlankViewFrame::applyShowAnswer(bool)
 void TFillInTheBlankViewFrame::buildDisplay()
 {
     m_labelTable = nullptr;
-    rvQuestion->ClearContent();
-    QTextCursor cursor(rvQuestion->document());
-    buildHeader(cursor, ExhibitCount() > 0);
-    appendBlockTable(cursor, RVStyle(), m_questionText, true, clWindowText);
+    QTextCursor cursor = startQuestionPane(m_questionText, ExhibitCount() > 0);
     appendBreak(cursor, 2, clWindow);
 
     if (!m_answerEdit) {

@@ -205,10 +205,7 @@ void THotAreaViewFrame::syncAnswerViews()
 
 void THotAreaViewFrame::buildQuestionPane()
 {
-    rvQuestion->ClearContent();
-    QTextCursor cursor(rvQuestion->document());
-    buildHeader(cursor, ExhibitCount() > 0);
-    appendBlockTable(cursor, RVStyle(), m_questionText, true, clWindowText);
+    startQuestionPane(m_questionText, ExhibitCount() > 0);
     rvQuestion->LayoutControls();
 }
 

@@ -118,26 +118,11 @@ void PictureDialogViewFrame::applyShowAnswer(bool)
 
 void PictureDialogViewFrame::buildDisplay()
 {
-    rvQuestion->ClearContent();
-    QTextCursor cursor(rvQuestion->document());
-    buildHeader(cursor, ExhibitCount() > 0);
-    appendBlockTable(cursor, RVStyle(), m_questionText, true, clWindowText);
+    QTextCursor cursor = startQuestionPane(m_questionText, ExhibitCount() > 0);
     appendBreak(cursor, 1, clWindow);
 
-    QTextTable *table = appendTable(cursor, 1);
-    SetChoiceTableSpacing(*table);
-    QTextCursor cell = table->cellAt(0, 0).firstCursorPosition();
-    QTextBlockFormat centred;
-    centred.setAlignment(Qt::AlignHCenter);
-    cell.setBlockFormat(centred);
-    auto *button = new QPushButton(m_kindCaption, rvQuestion->viewport());
-    button->setObjectName(u"cmdAnswer"_s);
-    button->setFont(QFont(u"Arial"_s, 10));
-    button->resize(120, 23);
-    connect(button, &QPushButton::clicked, this, [this] { runGuarded([this] { AnswerButtonClick(); }); });
-    rvQuestion->InsertControl(cell, button);
-    m_answerButton = button;
-    cursor.movePosition(QTextCursor::End);
+    m_answerButton = appendCentredButton(cursor, m_kindCaption, u"cmdAnswer"_s);
+    connect(m_answerButton, &QPushButton::clicked, this, [this] { runGuarded([this] { AnswerButtonClick(); }); });
     appendBreak(cursor, 1, clWindow);
 
     if (ShowAnswer())

@@ -15,6 +15,7 @@
 #include <OXAQuestions.h>
 #include <PictureDecoder.h>
 #include <QuestionLayouts.h>
+#include <RVHelpers.h>
 
 #include <QFontMetricsF>
 #include <QPushButton>
@@ -269,6 +270,33 @@ void QuestionViewFrame::buildHeader(QTextCursor &cursor, bool showsExhibitButton
         rvQuestion->InsertControl(cell, fromTheRight.at(i));
     }
     appendBreak(cursor, 1, clBtnShadow);
+}
+
+QTextCursor QuestionViewFrame::startQuestionPane(const QByteArray &questionText, bool showsExhibitButton)
+{
+    rvQuestion->ClearContent();
+    QTextCursor cursor(rvQuestion->document());
+    buildHeader(cursor, showsExhibitButton);
+    appendBlockTable(cursor, m_styles, questionText, true, clWindowText);
+    return cursor;
+}
+
+QPushButton *QuestionViewFrame::appendCentredButton(QTextCursor &cursor, const QString &caption,
+                                                    const QString &objectName)
+{
+    QTextTable *table = appendTable(cursor, 1);
+    SetChoiceTableSpacing(*table);
+    QTextCursor cell = table->cellAt(0, 0).firstCursorPosition();
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    cell.setBlockFormat(centred);
+    auto *button = new QPushButton(caption, rvQuestion->viewport());
+    button->setObjectName(objectName);
+    button->setFont(QFont(u"Arial"_s, 10));
+    button->resize(120, 23);
+    rvQuestion->InsertControl(cell, button);
+    cursor.movePosition(QTextCursor::End);
+    return button;
 }
 
 void QuestionViewFrame::relabelShowAnswerButton()

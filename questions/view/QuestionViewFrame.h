@@ -104,6 +104,12 @@ protected:
     // The header row at the cursor: a one-row table with the caption and the buttons;
     // then a horizontal line.
     void buildHeader(QTextCursor &cursor, bool showsExhibitButton);
+    // Empties the question pane and fills it with the header and the question's text; the
+    // cursor returned stands at the pane's end.
+    QTextCursor startQuestionPane(const QByteArray &questionText, bool showsExhibitButton);
+    // Appends a one-cell row with a button centred in it, as the pane's Case Study and answer
+    // buttons stand; the cursor ends after the row. The pane owns the button.
+    QPushButton *appendCentredButton(QTextCursor &cursor, const QString &caption, const QString &objectName);
     void relabelShowAnswerButton();
     // The copied exhibits, decoded, in list order. throws EReadError, PictureError
     QList<ShownExhibit> decodedExhibits() const;

@@ -178,29 +178,13 @@ void TTextQuestionViewFrame::applyShowAnswer(bool)
 
 void TTextQuestionViewFrame::buildDisplay()
 {
-    rvQuestion->ClearContent();
     m_controls.clear();
-    QTextCursor cursor(rvQuestion->document());
-    buildHeader(cursor, ExhibitCount() > 0 && !m_hasCaseStudy);
-
-    appendBlockTable(cursor, RVStyle(), m_data.QuestionText, true, clWindowText);
+    QTextCursor cursor = startQuestionPane(m_data.QuestionText, ExhibitCount() > 0 && !m_hasCaseStudy);
     appendBreak(cursor, 2, clWindow);
 
     if (m_hasCaseStudy) {
-        QTextTable *table = appendTable(cursor, 1);
-        SetChoiceTableSpacing(*table);
-        QTextCursor cell = table->cellAt(0, 0).firstCursorPosition();
-        QTextBlockFormat centred;
-        centred.setAlignment(Qt::AlignHCenter);
-        cell.setBlockFormat(centred);
-        auto *button = new QPushButton(u"Case Study"_s, rvQuestion->viewport());
-        button->setObjectName(u"cmdCaseStudy"_s);
-        button->setFont(QFont(u"Arial"_s, 10));
-        button->resize(120, 23);
-        connect(button, &QPushButton::clicked, this, [this] { runGuarded([this] { ShowCaseStudy(); }); });
-        rvQuestion->InsertControl(cell, button);
-        m_caseStudyButton = button;
-        cursor.movePosition(QTextCursor::End);
+        m_caseStudyButton = appendCentredButton(cursor, u"Case Study"_s, u"cmdCaseStudy"_s);
+        connect(m_caseStudyButton, &QPushButton::clicked, this, [this] { runGuarded([this] { ShowCaseStudy(); }); });
         appendBreak(cursor, 2, clWindow);
     }
 
