@@ -52,49 +52,6 @@ namespace {
 
 const QString programName = u"Orvanta Manager"_s;
 
-// The caption of the Reset question for the kinds that have one.
-QString resetCaption(quint8 kind)
-{
-    switch (kind) {
-    case 4:
-        return u"Create a Tree"_s;
-    case 5:
-        return u"Build List and Reorder"_s;
-    case 7:
-        return u"Drop and Connect"_s;
-    case 9:
-        return u"Hot Area"_s;
-    default:
-        return programName;
-    }
-}
-
-// The kind's name as the Reset question of a testlet question carries it.
-QString kindName(quint8 kind)
-{
-    switch (kind & 0x7F) {
-    case 0:
-    case 1:
-        return u"Multiple Choice"_s;
-    case 2:
-        return u"Select and Place"_s;
-    case 3:
-        return u"Point and Shot"_s;
-    case 4:
-        return u"Create a Tree"_s;
-    case 5:
-        return u"Build List and Reorder"_s;
-    case 7:
-        return u"Drop and Connect"_s;
-    case 8:
-        return u"Fill in the Blank"_s;
-    case 9:
-        return u"Hot Area"_s;
-    default:
-        return programName;
-    }
-}
-
 bool isOwnedBy(const QWidget *widget, const QWidget *owner)
 {
     for (const QWidget *w = widget; w; w = w->parentWidget()) {
@@ -574,100 +531,27 @@ void TExamForm::deferTick(int attempt)
 
 void TExamForm::cmdInstructionsClick()
 {
-    const TQuestionTableItem *item = m_run.shownItem();
-    switch (m_run.Screen()) {
-    case 3:
-        if (item)
-            ShowInstructions(this, rvsMain, item->QuestionType);
-        break;
-    case 6:
-        m_run.setSubView(1);
-        refresh();
-        break;
-    case 7:
-        if (!item)
-            return;
-        WriteInstructions(*IntroView, rvsMain, item->QuestionType);
-        m_frames->SetActiveFrame(nullptr);
-        m_run.setSubView(0);
-        refresh();
-        break;
-    default:
-        break;
-    }
+    m_run.cmdInstructionsClick();
 }
 
 void TExamForm::cmdQuestionClick()
 {
-    const TQuestionTableItem *item = m_run.shownItem();
-    if (m_run.Screen() != 7 || !item)
-        return;
-    m_frames->SetActiveFrame(&m_frames->GetFrame(item->QuestionType));
-    m_run.setSubView(2);
-    refresh();
+    m_run.cmdQuestionClick();
 }
 
 void TExamForm::cmdExhibitsClick()
 {
-    if (m_run.Screen() != 7)
-        return;
-    m_frames->SetActiveFrame(nullptr);
-    m_run.setSubView(3);
-    refresh();
-}
-
-bool TExamForm::confirmReset(quint8 kind, const QString &caption)
-{
-    const TQuestionTableItem *shown = m_run.shownItem();
-    const int screen = m_run.Screen();
-    const int answer = ShowCenteredMessageBox(
-        this, u"Are you sure you want to remove all changes you have made to this question?"_s, caption,
-        MessageBoxFlags::YesNo | MessageBoxFlags::IconWarning);
-    // The clock may have ended the exam or the block while the question was open.
-    return answer == IDYES && !m_run.ViewAnswers() && m_run.Screen() == screen && m_run.shownItem() == shown
-           && shown && shown->QuestionType == kind;
+    m_run.cmdExhibitsClick();
 }
 
 void TExamForm::cmdResetClick()
 {
-    const TQuestionTableItem *item = m_run.shownItem();
-    if (m_run.Screen() != 7 || m_run.ViewAnswers() || !item)
-        return;
-    const quint8 kind = item->QuestionType;
-    if (!confirmReset(kind, kindName(kind)))
-        return;
-    if (m_run.SubView() != 2)
-        cmdQuestionClick();
-    if (IQuestionFrame *frame = m_frames->ActiveFrame())
-        frame->ResetResponse();
+    m_run.cmdResetClick();
 }
 
 void TExamForm::cmdCaseStudyClick()
 {
-    switch (m_run.Screen()) {
-    case 3: {
-        // On the question screen of a kind with a Reset this button reads "&Reset".
-        const TQuestionTableItem *item = m_run.shownItem();
-        if (m_run.ViewAnswers() || !item || !HasResetBar(item->QuestionType))
-            return;
-        IQuestionFrame *frame = m_frames->ActiveFrame();
-        if (confirmReset(item->QuestionType, resetCaption(item->QuestionType)) && frame
-            && frame == m_frames->ActiveFrame())
-            frame->ResetResponse();
-        break;
-    }
-    case 6:
-        m_run.setSubView(3);
-        refresh();
-        break;
-    case 7:
-        m_frames->SetActiveFrame(nullptr);
-        m_run.setSubView(1);
-        refresh();
-        break;
-    default:
-        break;
-    }
+    m_run.cmdCaseStudyClick();
 }
 
 void TExamForm::SetCaption(const QString &text)
@@ -781,6 +665,33 @@ void TExamForm::showAnswersInFrames()
     m_questionFrame = nullptr;
     m_frames->SetShowAnswer(true);
     m_frames->SetShowAnswerButton(true);
+}
+
+void TExamForm::showInstructionsForm(quint8 kind)
+{
+    ShowInstructions(this, rvsMain, kind);
+}
+
+void TExamForm::loadInstructions(quint8 kind)
+{
+    WriteInstructions(*IntroView, rvsMain, kind);
+}
+
+void TExamForm::activateFrame(quint8 kind)
+{
+    m_frames->SetActiveFrame(&m_frames->GetFrame(kind));
+}
+
+void TExamForm::resetActiveResponse()
+{
+    if (IQuestionFrame *frame = m_frames->ActiveFrame())
+        frame->ResetResponse();
+}
+
+bool TExamForm::askYesNoCaptioned(const QString &caption, const QString &text)
+{
+    return ShowCenteredMessageBox(this, text, caption, MessageBoxFlags::YesNo | MessageBoxFlags::IconWarning)
+           == IDYES;
 }
 
 bool TExamForm::askYesNo(const QString &text, bool defaultNo)

@@ -132,6 +132,11 @@ public:
     qint32 loadTestlet(int exam, int block, bool &hasExhibits) override;
     void clearCaseStudyPane() override;
     QString caseStudyTitle() override;
+    void showInstructionsForm(quint8 kind) override;
+    void loadInstructions(quint8 kind) override;
+    void activateFrame(quint8 kind) override;
+    void resetActiveResponse() override;
+    bool askYesNoCaptioned(const QString &caption, const QString &text) override;
     void refresh() override;
     QDateTime currentDateTime() override;
 
@@ -189,9 +194,6 @@ private:
     void deferTick(int attempt);
     // The report of the run's result in the score report frame.
     void fillScoreReport(const ExamResult &result);
-    // Asks the Reset question under the kind's name; true for Yes with the same item still
-    // shown and the exam still running.
-    bool confirmReset(quint8 kind, const QString &caption);
     // Reads the records before the exams again, into the window: the data block, the styles
     // (with the text size of the options), the description and the sections.
     // throws EReadError, EIncorrectFileFormat, EUnknownExamType

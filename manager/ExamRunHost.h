@@ -60,6 +60,18 @@ public:
     // The title of the testlet in the pane: the caption of its questions.
     virtual QString caseStudyTitle() { return QString(); }
 
+    // The case-study bar. The modal instructions window of the kind (a question screen).
+    virtual void showInstructionsForm(quint8 kind) = 0;
+    // IntroView receives the instructions of the kind (the instructions part of a testlet
+    // question); the window shows it when the run's screen asks for it.
+    virtual void loadInstructions(quint8 kind) = 0;
+    // The frame of the kind becomes the active frame again, showing its question as it was left.
+    virtual void activateFrame(quint8 kind) = 0;
+    // The active frame's ResetResponse.
+    virtual void resetActiveResponse() = 0;
+    // Yes/No warning of the exam window with the given caption; true for Yes.
+    virtual bool askYesNoCaptioned(const QString &caption, const QString &text) = 0;
+
     // Called whenever the visible state changed (screen, shown item, clock label).
     virtual void refresh() = 0;
     virtual QDateTime currentDateTime() = 0;

@@ -92,9 +92,19 @@ public:
     void NextBlock();
     void PreviousBlock();
     void ClearBlockItems();
-    // The testlet question screen's part: 0 instructions, 1 case study, 2 question, 3 exhibits.
+    // The case-study bar. On a testlet question (screen 7) the four buttons switch the work area
+    // between its parts; on the case-study screen (6) Instructions and Case Study (captioned
+    // "&Case Study" and "&Exhibits" there) switch between the case-study and the exhibit tabs;
+    // on a question screen (3) Instructions opens the instructions window and Case Study is the
+    // Reset of the kinds that have one. Reset acts on a testlet question.
+    void cmdInstructionsClick();
+    void cmdCaseStudyClick();
+    void cmdQuestionClick();
+    void cmdExhibitsClick();
+    void cmdResetClick();
+    // The testlet question screen's part: 0 instructions, 1 case study, 2 question, 3 exhibits;
+    // on the case-study screen 3 for its exhibit tabs, else 1.
     int SubView() const { return m_subView; }
-    void setSubView(int value) { m_subView = value; }
     void SaveCurrentItem();
     void FinishExam();
     // Shows a stored run in answer-viewing mode from display position 0.
@@ -165,6 +175,10 @@ private:
     // still going (a clock expiry may have ended it while the box was open).
     bool confirmWhileRunning(const QString &text, bool defaultNo);
     void expire();
+    // Asks the Reset question; true for Yes with the same item of the same run still shown.
+    bool confirmReset(const QString &caption);
+    // The part of a testlet question shown so far goes away before another one is shown.
+    void putAwaySubView();
     // Case-study branches of the commands.
     void csPreviousClick();
     void csNextClick();

@@ -3,6 +3,9 @@
 
 #include "CaseStudySource.h"
 #include "ExamRunHost.h"
+#include "ExamScreen.h"
+
+#include <OXAUtils.h>
 
 #include <QScopeGuard>
 
@@ -18,6 +21,32 @@ QString examLetter(qint32 exam)
 QString itemOf(int number, int count)
 {
     return u"Item %1 of %2"_s.arg(number).arg(count);
+}
+
+const QString programName = u"Orvanta Manager"_s;
+
+// The caption of the Reset question on a question screen, for the kinds that have one.
+QString resetCaption(quint8 kind)
+{
+    switch (kind) {
+    case 4:
+        return u"Create a Tree"_s;
+    case 5:
+        return u"Build List and Reorder"_s;
+    case 7:
+        return u"Drop and Connect"_s;
+    case 9:
+        return u"Hot Area"_s;
+    default:
+        return programName;
+    }
+}
+
+// The kind's name as the Reset question of a testlet question carries it.
+QString kindName(quint8 kind)
+{
+    const QString name = GetQuestionTypeName(kind);
+    return name.isEmpty() ? programName : name;
 }
 
 } // namespace
@@ -173,6 +202,18 @@ bool ExamRunState::OpenBlock(int block)
     const quint8 kind = source.BlockKind(m_examIndex, block);
     if ((kind == 0 && count <= 0) || kind > 1 || count < 0)
         return false;
+
+    // A stored block is shown only when it still fits the file's block.
+    if (m_viewAnswers) {
+        const TQuestionTableItemArray &stored = m_blockItems[size_t(block)];
+        const QList<qint32> &order = m_blockOrder[size_t(block)];
+        if (stored.size() != size_t(count) || order.size() != count)
+            return false;
+        for (qint32 index : order) {
+            if (index < 0 || index >= count)
+                return false;
+        }
+    }
 
     // Every question of the block must have a frame before anything changes.
     TQuestionTableItemArray items;
@@ -446,6 +487,8 @@ void ExamRunState::EndBlock()
     SaveCurrentItem();
     m_clock.StopTimer();
     m_clock.setTotalSeconds(m_clock.TotalSeconds() + m_clock.Seconds());
+    // The block's seconds are in the total now; they are not counted again.
+    m_clock.setSeconds(0);
     // A question still open over the block that ends now answers nothing.
     ++m_runSerial;
     for (int j = 0; j < blockItemCount(); ++j) {
@@ -467,4 +510,111 @@ void ExamRunState::EndBlock()
         }
     }
     FinishExam();
+}
+
+// ---- the case-study bar ------------------------------------------------------------------------
+
+void ExamRunState::putAwaySubView()
+{
+    // The instructions, the case-study and the exhibit parts go with the screen the window
+    // shows; the question part's frame is set aside and keeps its question and response.
+    if (m_subView == 2)
+        m_host.hideFrame();
+}
+
+void ExamRunState::cmdInstructionsClick()
+{
+    const TQuestionTableItem *item = shownItem();
+    switch (m_screen) {
+    case 3:
+        if (item)
+            m_host.showInstructionsForm(item->QuestionType);
+        break;
+    case 6:
+        // "&Case Study" here: back from the exhibit tabs.
+        m_subView = 1;
+        m_host.refresh();
+        break;
+    case 7:
+        if (!item || m_subView == 0)
+            return;
+        m_host.loadInstructions(item->QuestionType);
+        putAwaySubView();
+        m_subView = 0;
+        m_host.refresh();
+        break;
+    default:
+        break;
+    }
+}
+
+void ExamRunState::cmdCaseStudyClick()
+{
+    switch (m_screen) {
+    case 3: {
+        // On the question screen of a kind with a Reset this button reads "&Reset".
+        const TQuestionTableItem *item = shownItem();
+        if (m_viewAnswers || !item || !HasResetBar(item->QuestionType))
+            return;
+        if (confirmReset(resetCaption(item->QuestionType)))
+            m_host.resetActiveResponse();
+        break;
+    }
+    case 6:
+        // "&Exhibits" here.
+        m_subView = 3;
+        m_host.refresh();
+        break;
+    case 7:
+        if (m_subView == 1)
+            return;
+        putAwaySubView();
+        m_subView = 1;
+        m_host.refresh();
+        break;
+    default:
+        break;
+    }
+}
+
+void ExamRunState::cmdQuestionClick()
+{
+    const TQuestionTableItem *item = shownItem();
+    if (m_screen != 7 || m_subView == 2 || !item)
+        return;
+    m_host.activateFrame(item->QuestionType);
+    m_subView = 2;
+    m_host.refresh();
+}
+
+void ExamRunState::cmdExhibitsClick()
+{
+    if (m_screen != 7 || m_subView == 3)
+        return;
+    putAwaySubView();
+    m_subView = 3;
+    m_host.refresh();
+}
+
+void ExamRunState::cmdResetClick()
+{
+    const TQuestionTableItem *item = shownItem();
+    if (m_screen != 7 || m_viewAnswers || !item)
+        return;
+    if (!confirmReset(kindName(item->QuestionType)))
+        return;
+    if (m_subView != 2)
+        cmdQuestionClick();
+    m_host.resetActiveResponse();
+}
+
+bool ExamRunState::confirmReset(const QString &caption)
+{
+    const quint64 run = m_runSerial;
+    const int screen = m_screen;
+    const TQuestionTableItem *shown = shownItem();
+    const bool yes = m_host.askYesNoCaptioned(
+        caption, u"Are you sure you want to remove all changes you have made to this question?"_s);
+    // The clock may have ended the exam or the block while the question was open.
+    return yes && run == m_runSerial && !m_viewAnswers && m_screen == screen && shownItem() == shown;
 }

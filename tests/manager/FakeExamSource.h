@@ -1,5 +1,6 @@
 #pragma once
 
+#include <CaseStudySource.h>
 #include <ExamTable.h>
 
 #include <QList>
@@ -59,3 +60,38 @@ inline FakeExamSource numberedSource(const std::vector<std::vector<qint32>> &sec
     }
     return FakeExamSource(exams);
 }
+
+// Blocks of one case-study exam as a table: per block its kind, time limit and the
+// complexities of its questions, all of one kind.
+class FakeCaseStudySource : public CaseStudyBlockSource
+{
+public:
+    struct Block
+    {
+        quint8 Kind = 0;
+        qint32 TimeLimit = 0;
+        std::vector<qint32> Complexities;
+        quint8 QuestionKind = 0;
+    };
+
+    explicit FakeCaseStudySource(std::vector<Block> blocks) : m_blocks(std::move(blocks)) {}
+    int BlockCount(int) const override { return int(m_blocks.size()); }
+    int BlockQuestionCount(int, int block) const override
+    {
+        return int(m_blocks.at(size_t(block)).Complexities.size());
+    }
+    QuestionHeader ReadBlockQuestionHeader(int, int block, int question) override
+    {
+        const Block &b = m_blocks.at(size_t(block));
+        return {b.QuestionKind, -1, b.Complexities.at(size_t(question))};
+    }
+    quint8 BlockKind(int, int block) const override { return m_blocks.at(size_t(block)).Kind; }
+    qint32 BlockTimeLimit(int, int block) override
+    {
+        const Block &b = m_blocks.at(size_t(block));
+        return b.Kind == 0 ? b.TimeLimit : 0;
+    }
+
+private:
+    std::vector<Block> m_blocks;
+};

@@ -33,6 +33,7 @@ public:
     {
         if (failingQuestions.contains(item.QuestionIndex))
             throw EReadError();
+        shownBlock = item.BlockIndex;
         shownQuestion = item.QuestionIndex;
         shownCaption = caption;
         shownWithAnswers = viewAnswers;
@@ -84,6 +85,28 @@ public:
         results.append(result.Score);
         lastResult = result;
     }
+    qint32 loadTestlet(int, int block, bool &hasExhibits) override
+    {
+        paneBlock = block;
+        hasExhibits = testletHasExhibits;
+        log.append(QStringLiteral("testlet %1").arg(block));
+        return testletLimit;
+    }
+    void clearCaseStudyPane() override { paneBlock = -1; }
+    QString caseStudyTitle() override { return paneBlock >= 0 ? testletTitle : QString(); }
+    void showInstructionsForm(quint8 kind) override { log.append(QStringLiteral("instructions form %1").arg(kind)); }
+    void loadInstructions(quint8 kind) override { log.append(QStringLiteral("instructions %1").arg(kind)); }
+    void activateFrame(quint8) override { frameVisible = true; }
+    void resetActiveResponse() override
+    {
+        current = {};
+        ++resetCount;
+    }
+    bool askYesNoCaptioned(const QString &caption, const QString &text) override
+    {
+        captions.append(caption);
+        return askYesNo(text, false);
+    }
     void refresh() override { ++refreshCount; }
     QDateTime currentDateTime() override { return now; }
 
@@ -91,6 +114,7 @@ public:
     void answer(qint32 earned, const QString &summary) { current = {earned, summary}; }
 
     struct FrameOptions { bool shuffle = false, showAnswer = false, calculator = false; } frameOptions;
+    int shownBlock = -1;
     int shownQuestion = -1;
     QString shownCaption;
     bool shownWithAnswers = false;
@@ -106,6 +130,13 @@ public:
     QList<qint32> results;
     ExamResult lastResult;
     int focusCount = 0;
+    int resetCount = 0;
+    QStringList captions;   // of the captioned questions
+    // The testlet the pretend case-study pane loads, and the block it holds (-1 empty).
+    QString testletTitle = QStringLiteral("Contoso Case");
+    qint32 testletLimit = 20;
+    bool testletHasExhibits = true;
+    int paneBlock = -1;
     int refreshCount = 0;
     QDateTime now = QDateTime(QDate(2004, 3, 5), QTime(12, 5));
 };

@@ -1,12 +1,16 @@
-#include "FakeCaseStudyHost.h"
+#include "FakeExamSource.h"
+#include "FakeRunHost.h"
 
-#include <CaseStudyRunState.h>
+#include <ExamRunState.h>
+#include <ExamScreen.h>
 
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+using WorkArea = ExamScreenControls::WorkArea;
 
 TStartExamOptions caseStudyMode(bool timerOn = true)
 {
@@ -30,11 +34,11 @@ struct CaseStudyRun
     explicit CaseStudyRun(std::vector<FakeCaseStudySource::Block> blocks = setAndTestlet(),
                           bool showDescription = false)
         : source(std::move(blocks))
-        , state(host, source)
+        , state(host)
     {
-        state.setFileProperties(u"070-300"_s, u"Design"_s, 700, showDescription);
+        state.setFileProperties(u"070-300"_s, u"Design"_s, 700, 0, showDescription);
     }
-    void start(bool timerOn = true) { ASSERT_TRUE(state.StartCaseStudyExam(caseStudyMode(timerOn))); }
+    void start(bool timerOn = true) { ASSERT_TRUE(state.ApplyCaseStudyStartOptions(caseStudyMode(timerOn), source)); }
     void ticks(int count)
     {
         for (int i = 0; i < count; ++i)
@@ -51,15 +55,16 @@ struct CaseStudyRun
     {
         return state.BlockItems().at(size_t(block)).at(size_t(index));
     }
+    WorkArea workArea() const { return ComputeScreenControls(state).workArea; }
 
-    FakeCaseStudyHost host;
+    FakeRunHost host;
     FakeCaseStudySource source;
-    CaseStudyRunState state;
+    ExamRunState state;
 };
 
 } // namespace
 
-TEST(CaseStudyRunState, RunsBothBlocksFromStartToTheScoreReport)
+TEST(ExamRunStateCaseStudy, RunsBothBlocksFromStartToTheScoreReport)
 {
     CaseStudyRun run;
     run.start();
@@ -81,12 +86,13 @@ TEST(CaseStudyRunState, RunsBothBlocksFromStartToTheScoreReport)
     }
 
     run.host.answers = {true};
-    EXPECT_EQ(run.state.cmdEndExamClick(), CaseStudyRunState::EndResult::BlockEnded);
+    EXPECT_EQ(run.state.cmdEndExamClick(), ExamRunState::EndResult::Stayed);
     EXPECT_EQ(run.host.questions.last(), u"Are you sure you want to end the question set?"_s);
     EXPECT_EQ(run.item(0, 2).EarnedPoints, 0);
     EXPECT_EQ(run.item(0, 3).ResponseText, u"0.3"_s);
     EXPECT_FALSE(run.item(0, 3).Incomplete);
     EXPECT_EQ(run.state.clock().TotalSeconds(), 40);
+    EXPECT_EQ(run.state.clock().Seconds(), 0);
 
     // The testlet: overview, case study, then its questions.
     EXPECT_EQ(run.state.CurrentBlock(), 1);
@@ -117,20 +123,25 @@ TEST(CaseStudyRunState, RunsBothBlocksFromStartToTheScoreReport)
     }
 
     run.host.answers = {true};
-    EXPECT_EQ(run.state.cmdEndExamClick(), CaseStudyRunState::EndResult::Finished);
+    EXPECT_EQ(run.state.cmdEndExamClick(), ExamRunState::EndResult::Finished);
     EXPECT_EQ(run.host.questions.last(), u"Are you sure you want to end the exam?"_s);
     EXPECT_EQ(run.state.Screen(), 9);
     EXPECT_EQ(run.state.endExamCaption(), u"E&xit"_s);
-    EXPECT_EQ(run.host.finishCount, 1);
+    EXPECT_EQ(run.host.results.size(), 1);
     EXPECT_EQ(run.host.paneBlock, -1);
     EXPECT_EQ(run.host.lastResult.ElapsedSeconds, 65);
     EXPECT_EQ(run.state.clock().labelText(), u"    Elapsed Time: 0:01:05"_s);
     // Earned 1 + 2 + 4 + 6 of 16.
     EXPECT_EQ(run.host.lastResult.Score, 812); // 812.5 rounds to even
     EXPECT_TRUE(run.host.lastResult.Passed);
+
+    // A block end after the exam is over changes nothing.
+    run.state.EndBlock();
+    EXPECT_EQ(run.state.clock().TotalSeconds(), 65);
+    EXPECT_EQ(run.host.results.size(), 1);
 }
 
-TEST(CaseStudyRunState, EndingABlockWithIncompleteItemsNamesTheBlock)
+TEST(ExamRunStateCaseStudy, EndingABlockWithIncompleteItemsNamesTheBlock)
 {
     CaseStudyRun run({{1, 0, {1, 1}, 0}, {0, 5, {1}, 0}});
     run.start();
@@ -138,14 +149,14 @@ TEST(CaseStudyRunState, EndingABlockWithIncompleteItemsNamesTheBlock)
     run.state.cmdNextClick();
     run.state.cmdNextClick();
     run.host.answers = {false};
-    EXPECT_EQ(run.state.cmdEndExamClick(), CaseStudyRunState::EndResult::Stayed);
+    EXPECT_EQ(run.state.cmdEndExamClick(), ExamRunState::EndResult::Stayed);
     EXPECT_EQ(run.host.questions.last(),
               u"Your response to some items is incomplete. Incomplete items will be marked as incorrect.\r\n\r\n"
               u"Are you sure you wish to end this testlet?"_s);
     EXPECT_EQ(run.state.CurrentBlock(), 0);
 }
 
-TEST(CaseStudyRunState, ExpiryOfTheFirstBlockStartsTheSecondAtItsFullLimit)
+TEST(ExamRunStateCaseStudy, ExpiryOfTheFirstBlockStartsTheSecondAtItsFullLimit)
 {
     CaseStudyRun run;
     run.start();
@@ -170,22 +181,23 @@ TEST(CaseStudyRunState, ExpiryOfTheFirstBlockStartsTheSecondAtItsFullLimit)
     EXPECT_EQ(run.host.lastResult.ElapsedSeconds, 1800);
 }
 
-TEST(CaseStudyRunState, ExpiryWhileTheEndQuestionIsOpenEndsTheBlockOnce)
+TEST(ExamRunStateCaseStudy, ExpiryWhileTheEndQuestionIsOpenEndsTheBlockOnce)
 {
     CaseStudyRun run;
     run.start();
     run.ticks(590);
     run.host.whileAsking = [&run] { run.ticks(11); };
     run.host.answers = {true};
-    EXPECT_EQ(run.state.cmdEndExamClick(), CaseStudyRunState::EndResult::Stayed);
-    // The clock ended block 0; the late Yes does not end the testlet as well.
+    EXPECT_EQ(run.state.cmdEndExamClick(), ExamRunState::EndResult::Stayed);
+    // The clock ended block 0; the late Yes does not end the testlet as well, nor count the
+    // block's seconds again.
     EXPECT_EQ(run.state.CurrentBlock(), 1);
     EXPECT_EQ(run.state.Screen(), 5);
-    EXPECT_EQ(run.host.finishCount, 0);
+    EXPECT_TRUE(run.host.results.isEmpty());
     EXPECT_EQ(run.state.clock().TotalSeconds(), 600);
 }
 
-TEST(CaseStudyRunState, EndingFromTheGridAfterASubsetKeepsEveryAnswerInItsOwnItem)
+TEST(ExamRunStateCaseStudy, EndingFromTheGridAfterASubsetKeepsEveryAnswerInItsOwnItem)
 {
     CaseStudyRun run;
     run.start();
@@ -214,11 +226,12 @@ TEST(CaseStudyRunState, EndingFromTheGridAfterASubsetKeepsEveryAnswerInItsOwnIte
     EXPECT_EQ(run.item(0, 0).ResponseText, u"0.0"_s);
     EXPECT_EQ(run.item(0, 0).EarnedPoints, 1);
     EXPECT_EQ(run.item(0, 3).ResponseText, u"changed"_s);
+    EXPECT_EQ(run.item(0, 3).EarnedPoints, 0);
     EXPECT_TRUE(run.item(0, 1).Marked);
     EXPECT_FALSE(run.item(0, 0).Marked);
 }
 
-TEST(CaseStudyRunState, ReviewMarkedInATestletWalksTheMarkedItems)
+TEST(ExamRunStateCaseStudy, ReviewMarkedInATestletWalksTheMarkedItems)
 {
     CaseStudyRun run({{1, 0, {1, 1, 1}, 0}});
     run.start();
@@ -239,45 +252,49 @@ TEST(CaseStudyRunState, ReviewMarkedInATestletWalksTheMarkedItems)
     EXPECT_FALSE(run.state.isNextEnabled());
 
     // Grid rows 0 and 1 open the overview and the case study.
+    run.state.cmdReviewClick();
     run.state.ItemReviewActivate(1);
     EXPECT_EQ(run.state.Screen(), 6);
+    EXPECT_EQ(run.state.CurrentItem(), -1);
     EXPECT_FALSE(run.state.SubsetActive());
+    run.state.cmdReviewClick();
+    run.state.ItemReviewActivate(0);
+    EXPECT_EQ(run.state.Screen(), 5);
 }
 
-TEST(CaseStudyRunState, TestletPartsSwitchWithoutLosingTheAnswer)
+TEST(ExamRunStateCaseStudy, TestletPartsSwitchWithoutLosingTheAnswer)
 {
     CaseStudyRun run({{1, 0, {1, 1}, 4}});
     run.start();
     run.state.cmdNextClick();
     EXPECT_EQ(run.state.Screen(), 6);
-    EXPECT_TRUE(run.state.isCaseStudyPaneVisible());
+    EXPECT_EQ(run.workArea(), WorkArea::CaseStudy);
     run.state.cmdCaseStudyClick(); // "&Exhibits" on the case-study screen
-    EXPECT_EQ(run.state.ExhibitsShown(), 1);
+    EXPECT_EQ(run.workArea(), WorkArea::Exhibits);
     run.state.cmdInstructionsClick(); // "&Case Study" there
-    EXPECT_EQ(run.state.ExhibitsShown(), 0);
+    EXPECT_EQ(run.workArea(), WorkArea::CaseStudy);
 
     run.state.cmdNextClick();
     ASSERT_EQ(run.state.Screen(), 7);
     EXPECT_EQ(run.state.SubView(), 2);
-    EXPECT_FALSE(run.state.isCaseStudyPaneVisible());
+    EXPECT_EQ(run.workArea(), WorkArea::Frame);
     run.host.answer(1, u"tree"_s);
 
     run.state.cmdCaseStudyClick();
     EXPECT_EQ(run.state.SubView(), 1);
-    EXPECT_TRUE(run.state.isCaseStudyPaneVisible());
-    EXPECT_FALSE(run.host.frameActive);
+    EXPECT_EQ(run.workArea(), WorkArea::CaseStudy);
+    EXPECT_FALSE(run.host.frameVisible);
     run.state.cmdExhibitsClick();
     EXPECT_EQ(run.state.SubView(), 3);
-    EXPECT_EQ(run.state.ExhibitsShown(), 1);
+    EXPECT_EQ(run.workArea(), WorkArea::Exhibits);
     run.state.cmdInstructionsClick();
     EXPECT_EQ(run.state.SubView(), 0);
-    EXPECT_TRUE(run.state.isIntroVisible());
-    EXPECT_FALSE(run.state.isCaseStudyPaneVisible());
+    EXPECT_EQ(run.workArea(), WorkArea::Intro);
     EXPECT_TRUE(run.host.log.contains(u"instructions 4"_s));
     run.state.cmdQuestionClick();
     EXPECT_EQ(run.state.SubView(), 2);
-    EXPECT_FALSE(run.state.isIntroVisible());
-    EXPECT_TRUE(run.host.frameActive);
+    EXPECT_EQ(run.workArea(), WorkArea::Frame);
+    EXPECT_TRUE(run.host.frameVisible);
     EXPECT_EQ(run.host.current.summary, u"tree"_s);
 
     // Reset asks first (captioned with the kind's name) and brings the question back.
@@ -293,10 +310,43 @@ TEST(CaseStudyRunState, TestletPartsSwitchWithoutLosingTheAnswer)
               u"Are you sure you want to remove all changes you have made to this question?"_s);
     EXPECT_EQ(run.host.resetCount, 1);
     EXPECT_EQ(run.state.SubView(), 2);
-    EXPECT_TRUE(run.host.frameActive);
+    EXPECT_TRUE(run.host.frameVisible);
+
+    // A Yes given after the clock ended the testlet resets nothing.
+    run.host.whileAsking = [&run] { run.ticks(1201); };
+    run.host.answers = {true};
+    run.state.cmdResetClick();
+    EXPECT_EQ(run.state.Screen(), 9);
+    EXPECT_EQ(run.host.resetCount, 1);
 }
 
-TEST(CaseStudyRunState, ViewAnswersCrossesBlocksAndFillsTheirRows)
+TEST(ExamRunStateCaseStudy, QuestionSetBarOpensInstructionsAndResetsKindsWithAReset)
+{
+    CaseStudyRun run({{0, 10, {1}, 4}, {0, 10, {1}, 0}});
+    run.start();
+    ASSERT_EQ(run.state.Screen(), 3);
+    run.state.cmdInstructionsClick();
+    EXPECT_TRUE(run.host.log.contains(u"instructions form 4"_s));
+    run.host.answers = {true};
+    run.state.cmdCaseStudyClick(); // "&Reset" for a tree
+    EXPECT_EQ(run.host.captions.last(), u"Create a Tree"_s);
+    EXPECT_EQ(run.host.resetCount, 1);
+    // The testlet buttons do nothing on a question-set question.
+    run.state.cmdResetClick();
+    run.state.cmdExhibitsClick();
+    EXPECT_EQ(run.host.resetCount, 1);
+    EXPECT_EQ(run.workArea(), WorkArea::Frame);
+
+    run.host.answers = {true};
+    run.state.cmdEndExamClick();
+    ASSERT_EQ(run.state.CurrentBlock(), 1);
+    run.host.answers = {true};
+    run.state.cmdCaseStudyClick(); // multiple choice has no Reset
+    EXPECT_EQ(run.host.captions.size(), 1);
+    EXPECT_EQ(run.host.resetCount, 1);
+}
+
+TEST(ExamRunStateCaseStudy, ViewAnswersCrossesBlocksAndFillsTheirRows)
 {
     CaseStudyRun run;
     run.start(false);
@@ -337,10 +387,10 @@ TEST(CaseStudyRunState, ViewAnswersCrossesBlocksAndFillsTheirRows)
     EXPECT_EQ(run.state.CurrentItem(), 3);
     EXPECT_EQ(run.host.shownQuestion, 3);
 
-    EXPECT_EQ(run.state.cmdEndExamClick(), CaseStudyRunState::EndResult::CloseWindow);
+    EXPECT_EQ(run.state.cmdEndExamClick(), ExamRunState::EndResult::CloseWindow);
 }
 
-TEST(CaseStudyRunState, StoredRunIsShownFromBlockZero)
+TEST(ExamRunStateCaseStudy, StoredRunIsShownFromBlockZero)
 {
     CaseStudyRun finished;
     finished.start(false);
@@ -348,16 +398,17 @@ TEST(CaseStudyRunState, StoredRunIsShownFromBlockZero)
     finished.host.answers = {true, true};
     finished.state.cmdEndExamClick();
     finished.state.cmdEndExamClick();
+    ASSERT_EQ(finished.state.Screen(), 9);
 
-    CaseStudyRun replay;
-    StoredCaseStudyRun stored;
+    StoredRun stored;
     stored.StartOptions = caseStudyMode(true);
-    stored.BlockItems = finished.state.BlockItems();
-    stored.BlockOrder = finished.state.BlockOrder();
     stored.Result.ElapsedSeconds = 75;
     stored.Caption = u"Design - Exam A - Orvanta Manager"_s;
     stored.EndCaption = u"Re&turn"_s;
-    ASSERT_TRUE(replay.state.ShowStoredRun(stored));
+
+    CaseStudyRun replay;
+    ASSERT_TRUE(replay.state.ShowStoredCaseStudyRun(stored, finished.state.BlockItems(),
+                                                    finished.state.BlockOrder(), replay.source));
     EXPECT_TRUE(replay.state.ViewAnswers());
     EXPECT_EQ(replay.state.Screen(), 3);
     EXPECT_EQ(replay.host.shownQuestion, 0);
@@ -367,25 +418,40 @@ TEST(CaseStudyRunState, StoredRunIsShownFromBlockZero)
     EXPECT_FALSE(replay.state.clock().isTimerEnabled());
 
     // A stored block that no longer fits the file is not shown.
-    stored.BlockItems[0].pop_back();
-    CaseStudyRun mismatch;
-    EXPECT_FALSE(mismatch.state.ShowStoredRun(stored));
-}
-
-TEST(CaseStudyRunState, BlocksThatCannotBeTakenAreRefused)
-{
-    const struct { std::vector<FakeCaseStudySource::Block> blocks; } cases[] = {
-        {{}},
-        {{{0, 10, {}, 0}}},
-        {{{2, 10, {1}, 0}}},
+    const struct { const char *name; std::function<void(std::vector<TQuestionTableItemArray> &,
+                                                        std::vector<QList<qint32>> &)> damage; } cases[] = {
+        {"item missing", [](auto &items, auto &) { items[0].pop_back(); }},
+        {"order short", [](auto &, auto &order) { order[0].removeLast(); }},
+        {"order out of range", [](auto &, auto &order) { order[0][1] = 7; }},
+        {"block missing", [](auto &items, auto &order) { items.pop_back(); order.pop_back(); }},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<TQuestionTableItemArray> items = finished.state.BlockItems();
+        std::vector<QList<qint32>> order = finished.state.BlockOrder();
+        c.damage(items, order);
+        CaseStudyRun mismatch;
+        EXPECT_FALSE(mismatch.state.ShowStoredCaseStudyRun(stored, items, order, mismatch.source));
+        EXPECT_FALSE(mismatch.state.isCaseStudy());
+    }
+}
+
+TEST(ExamRunStateCaseStudy, BlocksThatCannotBeTakenAreRefusedOrPassedOver)
+{
+    const struct { const char *name; std::vector<FakeCaseStudySource::Block> blocks; } cases[] = {
+        {"no block", {}},
+        {"empty question set", {{0, 10, {}, 0}}},
+        {"unknown kind", {{2, 10, {1}, 0}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         CaseStudyRun run(c.blocks);
-        EXPECT_FALSE(run.state.StartCaseStudyExam(caseStudyMode()));
+        EXPECT_FALSE(run.state.ApplyCaseStudyStartOptions(caseStudyMode(), run.source));
         EXPECT_EQ(run.state.Screen(), 1);
+        EXPECT_FALSE(run.state.isCaseStudy());
     }
 
-    // A block in the middle that cannot be opened is skipped, the last ends the exam.
+    // A block in the middle that cannot be opened is passed over, the last ends the exam.
     CaseStudyRun run({{0, 10, {1}, 0}, {3, 10, {1}, 0}, {0, 5, {2}, 0}});
     run.start();
     EXPECT_FALSE(run.state.OpenBlock(1));
@@ -397,16 +463,26 @@ TEST(CaseStudyRunState, BlocksThatCannotBeTakenAreRefused)
     EXPECT_EQ(run.state.Screen(), 3);
     run.state.cmdEndExamClick();
     EXPECT_EQ(run.state.Screen(), 9);
-    EXPECT_EQ(run.host.finishCount, 1);
+    EXPECT_EQ(run.host.results.size(), 1);
+
+    // With no block left that can be opened, the end of the block ends the exam.
+    CaseStudyRun last({{0, 10, {1}, 0}, {0, 10, {}, 0}});
+    last.start();
+    last.host.answers = {true};
+    last.state.cmdEndExamClick();
+    EXPECT_EQ(last.state.Screen(), 9);
+    EXPECT_EQ(last.host.results.size(), 1);
 }
 
-TEST(CaseStudyRunState, StartScreenBeginsTheFirstBlock)
+TEST(ExamRunStateCaseStudy, StartScreenBeginsTheFirstBlock)
 {
     CaseStudyRun run(setAndTestlet(), true);
     run.start();
     EXPECT_EQ(run.state.Screen(), 2);
+    EXPECT_EQ(run.state.previousCaption(), u"&Begin"_s);
     EXPECT_FALSE(run.state.clock().isTimerEnabled());
     run.state.cmdPreviousClick();
     EXPECT_EQ(run.state.Screen(), 3);
+    EXPECT_EQ(run.host.shownCaption, u"Item 1 of 4"_s);
     EXPECT_TRUE(run.state.clock().isTimerEnabled());
 }
