@@ -306,25 +306,20 @@ bool CreateTreeState::ReorderByDrag(TreeItem *dragged, TreeItem *dropNode)
 bool CreateTreeState::MoveUp()
 {
     ItemTree &list = ListTree();
-    TreeItem *node = list.Focused();
-    TreeItem *sibling = list.PreviousSibling(node);
-    if (m_isLocked || IsTreeKind() || sibling == nullptr)
-        return false;
-    std::swap(node->Tag, sibling->Tag);
-    std::swap(node->Caption, sibling->Caption);
-    m_choices[size_t(node->Tag)].Node = node;
-    m_choices[size_t(sibling->Tag)].Node = sibling;
-    select(list, sibling);
-    return true;
+    return swapWithSibling(list, list.PreviousSibling(list.Focused()));
 }
 
 bool CreateTreeState::MoveDown()
 {
     ItemTree &list = ListTree();
-    TreeItem *node = list.Focused();
-    TreeItem *sibling = list.NextSibling(node);
+    return swapWithSibling(list, list.NextSibling(list.Focused()));
+}
+
+bool CreateTreeState::swapWithSibling(ItemTree &list, TreeItem *sibling)
+{
     if (m_isLocked || IsTreeKind() || sibling == nullptr)
         return false;
+    TreeItem *node = list.Focused();
     std::swap(node->Tag, sibling->Tag);
     std::swap(node->Caption, sibling->Caption);
     m_choices[size_t(node->Tag)].Node = node;

@@ -145,6 +145,8 @@ private:
     void loadAnswer();
     void rebuildSource();
     void select(ItemTree &tree, TreeItem *item);
+    // The focused entry of the built list and its sibling trade places; the focus follows.
+    bool swapWithSibling(ItemTree &list, TreeItem *sibling);
     TreeItem *neighbour(const ItemTree &tree, const TreeItem *item) const;
     TreeItem *structureNodeFor(TreeItem *dropNode) const;
     TreeItem *placeUnder(qint32 choice, TreeItem *structureNode);
