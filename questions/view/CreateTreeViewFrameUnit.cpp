@@ -268,11 +268,7 @@ void TCreateTreeViewFrame::ShowQuestion(TQuestion *question, QBuffer *response, 
 
 void TCreateTreeViewFrame::SaveResponse(QBuffer &stream)
 {
-    const QByteArray bytes = m_state.SaveResponse();
-    stream.close();
-    stream.setData(bytes);
-    stream.open(QIODevice::ReadWrite);
-    stream.seek(bytes.size());
+    replaceResponse(stream, m_state.SaveResponse());
 }
 
 void TCreateTreeViewFrame::ResetResponse()

@@ -332,11 +332,7 @@ void TDragNConnectViewFrame::ShowQuestion(TQuestion *question, QBuffer *response
 
 void TDragNConnectViewFrame::SaveResponse(QBuffer &stream)
 {
-    const QByteArray bytes = m_state.SaveResponse();
-    stream.close();
-    stream.setData(bytes);
-    stream.open(QIODevice::ReadWrite);
-    stream.seek(bytes.size());
+    replaceResponse(stream, m_state.SaveResponse());
 }
 
 void TDragNConnectViewFrame::ResetResponse()

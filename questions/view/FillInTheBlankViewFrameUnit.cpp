@@ -87,11 +87,7 @@ void TFillInTheBlankViewFrame::ShowQuestion(TQuestion *question, QBuffer *respon
 
 void TFillInTheBlankViewFrame::SaveResponse(QBuffer &stream)
 {
-    const QByteArray bytes = m_state.SaveResponse();
-    stream.close();
-    stream.setData(bytes);
-    stream.open(QIODevice::ReadWrite);
-    stream.seek(bytes.size());
+    replaceResponse(stream, m_state.SaveResponse());
 }
 
 void TFillInTheBlankViewFrame::ResetResponse()

@@ -111,11 +111,7 @@ void THotAreaViewFrame::ShowQuestion(TQuestion *question, QBuffer *response, con
 
 void THotAreaViewFrame::SaveResponse(QBuffer &stream)
 {
-    const QByteArray bytes = m_state->SaveResponse();
-    stream.close();
-    stream.setData(bytes);
-    stream.open(QIODevice::ReadWrite);
-    stream.seek(bytes.size());
+    replaceResponse(stream, m_state->SaveResponse());
 }
 
 void THotAreaViewFrame::ResetResponse()

@@ -70,10 +70,7 @@ void PictureDialogViewFrame::SaveResponse(QBuffer &stream)
 {
     QByteArray bytes = m_dialog->SaveResponse();
     bytes.append(m_isAnswered ? '\1' : '\0');
-    stream.close();
-    stream.setData(bytes);
-    stream.open(QIODevice::ReadWrite);
-    stream.seek(bytes.size());
+    replaceResponse(stream, bytes);
 }
 
 void PictureDialogViewFrame::ResetResponse()

@@ -17,6 +17,7 @@
 #include <QuestionLayouts.h>
 #include <RVHelpers.h>
 
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QPushButton>
 #include <QTextCursor>
@@ -297,6 +298,14 @@ QPushButton *QuestionViewFrame::appendCentredButton(QTextCursor &cursor, const Q
     rvQuestion->InsertControl(cell, button);
     cursor.movePosition(QTextCursor::End);
     return button;
+}
+
+void QuestionViewFrame::replaceResponse(QBuffer &stream, const QByteArray &bytes)
+{
+    stream.close();
+    stream.setData(bytes);
+    stream.open(QIODevice::ReadWrite);
+    stream.seek(bytes.size());
 }
 
 void QuestionViewFrame::relabelShowAnswerButton()

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class QBuffer;
 class QPushButton;
 class QTextCursor;
 class QuestionView;
@@ -111,6 +112,8 @@ protected:
     // buttons stand; the cursor ends after the row. The pane owns the button.
     QPushButton *appendCentredButton(QTextCursor &cursor, const QString &caption, const QString &objectName);
     void relabelShowAnswerButton();
+    // SaveResponse's result: the stream holds exactly bytes, open for reading and writing, at its end.
+    static void replaceResponse(QBuffer &stream, const QByteArray &bytes);
     // The copied exhibits, decoded, in list order. throws EReadError, PictureError
     QList<ShownExhibit> decodedExhibits() const;
     void setShown(bool value) { m_isShown = value; }

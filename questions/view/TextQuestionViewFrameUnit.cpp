@@ -75,11 +75,7 @@ void TTextQuestionViewFrame::ShowQuestion(TQuestion *question, QBuffer *response
 
 void TTextQuestionViewFrame::SaveResponse(QBuffer &stream)
 {
-    const QByteArray bytes = m_state.SaveResponse();
-    stream.close();
-    stream.setData(bytes);
-    stream.open(QIODevice::ReadWrite);
-    stream.seek(bytes.size());
+    replaceResponse(stream, m_state.SaveResponse());
 }
 
 void TTextQuestionViewFrame::ResetResponse()
