@@ -65,6 +65,22 @@ void showInCell(const QTextTableCell &cell, const RVDocument &document, const TR
     insertRVDocument(cursor, document, styles);
 }
 
+// No border, no spacing or padding between cells, 2 pixels above and below, sideMargin
+// pixels left and right.
+void setBorderlessSpacing(QTextTable &table, int sideMargin)
+{
+    QTextTableFormat format = table.format();
+    format.setBorder(0);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_None);
+    format.setCellSpacing(0);
+    format.setCellPadding(0);
+    format.setLeftMargin(sideMargin);
+    format.setRightMargin(sideMargin);
+    format.setTopMargin(2);
+    format.setBottomMargin(2);
+    table.setFormat(format);
+}
+
 } // namespace
 
 
@@ -202,30 +218,12 @@ void SetInfoTableStyle(QTextTable &table)
 
 void SetChoiceTableSpacing(QTextTable &table)
 {
-    QTextTableFormat format = table.format();
-    format.setBorder(0);
-    format.setBorderStyle(QTextFrameFormat::BorderStyle_None);
-    format.setCellSpacing(0);
-    format.setCellPadding(0);
-    format.setLeftMargin(5);
-    format.setRightMargin(5);
-    format.setTopMargin(2);
-    format.setBottomMargin(2);
-    table.setFormat(format);
+    setBorderlessSpacing(table, 5);
 }
 
 void SetRenderTableSpacing(QTextTable &table)
 {
-    QTextTableFormat format = table.format();
-    format.setBorder(0);
-    format.setBorderStyle(QTextFrameFormat::BorderStyle_None);
-    format.setCellSpacing(0);
-    format.setCellPadding(0);
-    format.setLeftMargin(0);
-    format.setRightMargin(0);
-    format.setTopMargin(2);
-    format.setBottomMargin(2);
-    table.setFormat(format);
+    setBorderlessSpacing(table, 0);
 }
 
 void SetEditorTableStyle(QTextTable &table)
