@@ -214,13 +214,20 @@ void applyFontProperty(TFontInfo &font, const QString &name, const Value &value)
         throw EReadError(u"Property %1 does not exist"_s.arg(name));
 }
 
+// The member of sides a side's name picks, in any case; nullptr for a name that is no side.
+template<typename T>
+T *sideNamed(RVSides<T> &sides, const QString &side)
+{
+    if (side.compare("Left"_L1, Qt::CaseInsensitive) == 0) return &sides.Left;
+    if (side.compare("Right"_L1, Qt::CaseInsensitive) == 0) return &sides.Right;
+    if (side.compare("Top"_L1, Qt::CaseInsensitive) == 0) return &sides.Top;
+    if (side.compare("Bottom"_L1, Qt::CaseInsensitive) == 0) return &sides.Bottom;
+    return nullptr;
+}
+
 bool applySides(RVSides<int> &sides, const QString &side, const QString &name, const Value &value)
 {
-    int *target = nullptr;
-    if (side.compare("Left"_L1, Qt::CaseInsensitive) == 0) target = &sides.Left;
-    else if (side.compare("Right"_L1, Qt::CaseInsensitive) == 0) target = &sides.Right;
-    else if (side.compare("Top"_L1, Qt::CaseInsensitive) == 0) target = &sides.Top;
-    else if (side.compare("Bottom"_L1, Qt::CaseInsensitive) == 0) target = &sides.Bottom;
+    int *target = sideNamed(sides, side);
     if (!target)
         return false;
     *target = toInteger(name, value);
@@ -229,11 +236,7 @@ bool applySides(RVSides<int> &sides, const QString &side, const QString &name, c
 
 bool applyVisible(RVSides<bool> &sides, const QString &side, const QString &name, const Value &value)
 {
-    bool *target = nullptr;
-    if (side.compare("Left"_L1, Qt::CaseInsensitive) == 0) target = &sides.Left;
-    else if (side.compare("Right"_L1, Qt::CaseInsensitive) == 0) target = &sides.Right;
-    else if (side.compare("Top"_L1, Qt::CaseInsensitive) == 0) target = &sides.Top;
-    else if (side.compare("Bottom"_L1, Qt::CaseInsensitive) == 0) target = &sides.Bottom;
+    bool *target = sideNamed(sides, side);
     if (!target)
         return false;
     *target = toBoolean(name, value);
