@@ -390,6 +390,13 @@ void ExamRunState::FinishExam()
     if (m_viewAnswers)
         return;
     SaveCurrentItem();
+    if (m_subsetActive) {
+        // The answers are walked over the whole exam, not over the subset the end came from.
+        m_currentItem = shownPosition();
+        m_subsetActive = false;
+        m_reviewSubset.clear();
+        m_subsetPosition = -1;
+    }
     m_clock.StopTimer();
     if (m_isCaseStudy)
         m_host.clearCaseStudyPane();

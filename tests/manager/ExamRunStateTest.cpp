@@ -333,6 +333,37 @@ TEST(ExamRunState, ViewAnswersShowsTheResponseLine)
     EXPECT_EQ(run.state.Screen(), 9);
 }
 
+TEST(ExamRunState, AnswersOfAnExamEndedInsideASubsetWalkEveryItem)
+{
+    for (const bool byExpiry : {false, true}) {
+        SCOPED_TRACE(byExpiry);
+        ExamRun run(5);
+        run.start(examMode(0, true, 1));
+        run.answerShown(true);
+        run.state.cmdNextClick();
+        run.state.cmdReviewClick();
+        run.state.cmdReviewIncompleteClick(); // positions 1..4
+        run.state.cmdNextClick();
+        ASSERT_EQ(run.state.shownPosition(), 2);
+        if (byExpiry) {
+            for (int i = 0; i < 61 && !run.state.ViewAnswers(); ++i)
+                run.state.tmTimeLimitTimer();
+        } else {
+            run.host.answers = {true};
+            run.state.cmdEndExamClick();
+        }
+        ASSERT_TRUE(run.state.ViewAnswers());
+        EXPECT_FALSE(run.state.SubsetActive());
+        run.state.cmdViewAnswersClick();
+        EXPECT_EQ(run.host.shownCaption, u"Item 1 of 5"_s);
+        EXPECT_FALSE(run.state.isPreviousEnabled());
+        for (int p = 1; p < 5; ++p)
+            run.state.cmdNextClick();
+        EXPECT_EQ(run.host.shownCaption, u"Item 5 of 5"_s);
+        EXPECT_FALSE(run.state.isNextEnabled());
+    }
+}
+
 TEST(ExamRunState, PauseHoldsTheCount)
 {
     ExamRun run(2);
