@@ -117,21 +117,12 @@ protected:
 
     void show(TQuestion *question, const QByteArray *response = nullptr, bool showAnswer = false)
     {
-        QBuffer stream;
-        if (response != nullptr) {
-            stream.setData(*response);
-            stream.open(QIODevice::ReadOnly);
-        }
-        frame->ShowQuestion(question, response != nullptr ? &stream : nullptr, u"Question 1"_s, true, showAnswer);
+        showQuestion(*frame, question, response, u"Question 1"_s, showAnswer);
     }
 
     QByteArray save()
     {
-        QBuffer stream;
-        stream.open(QIODevice::ReadWrite);
-        stream.write("stale");
-        frame->SaveResponse(stream);
-        return stream.data();
+        return savedResponse(*frame);
     }
 
     void focus(TTreeViewEx *tree, const QString &caption)

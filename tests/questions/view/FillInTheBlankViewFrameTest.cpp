@@ -35,21 +35,12 @@ protected:
 
     void show(TQuestion *question, const QByteArray *response = nullptr, bool showAnswer = false)
     {
-        QBuffer stream;
-        if (response != nullptr) {
-            stream.setData(*response);
-            stream.open(QIODevice::ReadOnly);
-        }
-        frame->ShowQuestion(question, response != nullptr ? &stream : nullptr, u"Question"_s, true, showAnswer);
+        showQuestion(*frame, question, response, u"Question"_s, showAnswer);
     }
 
     QByteArray save()
     {
-        QBuffer stream;
-        stream.open(QIODevice::ReadWrite);
-        stream.write("stale");
-        frame->SaveResponse(stream);
-        return stream.data();
+        return savedResponse(*frame);
     }
 
     // The edit box stands on the label's line, 15 pixels after the label's text, up to 4

@@ -1,4 +1,5 @@
 #include "PictureQuestionFixtures.h"
+#include "ViewFrameFixtures.h"
 
 #include <Exceptions.h>
 #include <HotAreaViewFrameUnit.h>
@@ -37,21 +38,12 @@ protected:
 
     void show(TQuestion *question, const QByteArray *response = nullptr, bool showAnswer = false)
     {
-        QBuffer stream;
-        if (response != nullptr) {
-            stream.setData(*response);
-            stream.open(QIODevice::ReadOnly);
-        }
-        frame->ShowQuestion(question, response != nullptr ? &stream : nullptr, u"Question"_s, true, showAnswer);
+        ViewFrameFixtures::showQuestion(*frame, question, response, u"Question"_s, showAnswer);
     }
 
     QByteArray save()
     {
-        QBuffer stream;
-        stream.open(QIODevice::ReadWrite);
-        stream.write("stale");
-        frame->SaveResponse(stream);
-        return stream.data();
+        return ViewFrameFixtures::savedResponse(*frame);
     }
 
     void click(int x, int y)

@@ -1,4 +1,5 @@
 #include "PictureQuestionFixtures.h"
+#include "ViewFrameFixtures.h"
 
 #include <Exceptions.h>
 #include <ImageQuestionViewFrameUnit.h>
@@ -38,21 +39,12 @@ protected:
     static void show(PictureDialogViewFrame *frame, TQuestion *question, const QByteArray *response = nullptr,
                      bool showAnswer = false)
     {
-        QBuffer stream;
-        if (response != nullptr) {
-            stream.setData(*response);
-            stream.open(QIODevice::ReadOnly);
-        }
-        frame->ShowQuestion(question, response != nullptr ? &stream : nullptr, u"Question"_s, true, showAnswer);
+        ViewFrameFixtures::showQuestion(*frame, question, response, u"Question"_s, showAnswer);
     }
 
     static QByteArray save(PictureDialogViewFrame *frame)
     {
-        QBuffer stream;
-        stream.open(QIODevice::ReadWrite);
-        stream.write("stale");
-        frame->SaveResponse(stream);
-        return stream.data();
+        return ViewFrameFixtures::savedResponse(*frame);
     }
 
     // Opens the dialog through the frame's button; work runs while it is up.

@@ -44,21 +44,12 @@ protected:
 
     QByteArray save()
     {
-        QBuffer stream;
-        stream.open(QIODevice::ReadWrite);
-        stream.write("old bytes that must go");
-        frame->SaveResponse(stream);
-        return stream.data();
+        return savedResponse(*frame, "old bytes that must go");
     }
 
     void show(TQuestion *question, const QByteArray *response = nullptr, bool showAnswer = false)
     {
-        QBuffer stream;
-        if (response != nullptr) {
-            stream.setData(*response);
-            stream.open(QIODevice::ReadOnly);
-        }
-        frame->ShowQuestion(question, response != nullptr ? &stream : nullptr, u"Question"_s, true, showAnswer);
+        showQuestion(*frame, question, response, u"Question"_s, showAnswer);
     }
 
     QString paneText() const { return frame->QuestionPane()->toPlainText(); }

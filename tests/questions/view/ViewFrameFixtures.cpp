@@ -1,5 +1,6 @@
 #include "ViewFrameFixtures.h"
 
+#include <FrameInterface.h>
 #include <OXAQuestions.h>
 #include <QuestionLayouts.h>
 #include <RVDocument.h>
@@ -71,6 +72,26 @@ QByteArray exhibits(const QStringList &titles)
         list.Exhibits.append(exhibit);
     }
     return WriteExhibitList(list);
+}
+
+void showQuestion(IQuestionFrame &frame, TQuestion *question, const QByteArray *response,
+                  const QString &caption, bool showAnswer)
+{
+    QBuffer stream;
+    if (response != nullptr) {
+        stream.setData(*response);
+        stream.open(QIODevice::ReadOnly);
+    }
+    frame.ShowQuestion(question, response != nullptr ? &stream : nullptr, caption, true, showAnswer);
+}
+
+QByteArray savedResponse(IQuestionFrame &frame, const QByteArray &stale)
+{
+    QBuffer stream;
+    stream.open(QIODevice::ReadWrite);
+    stream.write(stale);
+    frame.SaveResponse(stream);
+    return stream.data();
 }
 
 } // namespace ViewFrameFixtures

@@ -6,8 +6,10 @@
 
 #include <memory>
 
+class IQuestionFrame;
 class TFillInTheBlankQuestion;
 class TMultipleChoiceQuestion;
+class TQuestion;
 
 // Small questions for the view-frame tests, with real rich-text blocks.
 namespace ViewFrameFixtures {
@@ -24,5 +26,12 @@ std::unique_ptr<TFillInTheBlankQuestion> blankQuestion(const QStringList &answer
 
 // An exhibits block of one GIF picture per title.
 QByteArray exhibits(const QStringList &titles);
+
+// Shows the question in the frame as a host does, applying showAnswer, with the stored
+// response handed in a read-only stream (nullptr: none).
+void showQuestion(IQuestionFrame &frame, TQuestion *question, const QByteArray *response,
+                  const QString &caption, bool showAnswer);
+// What the frame saves into a stream that already holds stale bytes: the response alone.
+QByteArray savedResponse(IQuestionFrame &frame, const QByteArray &stale = "stale");
 
 } // namespace ViewFrameFixtures
