@@ -905,7 +905,8 @@ void TExamForm::fitWorkArea()
     for (QWidget *view : {static_cast<QWidget *>(IntroView), static_cast<QWidget *>(OverviewView),
                           static_cast<QWidget *>(ReviewGrid), static_cast<QWidget *>(ScoreReport),
                           static_cast<QWidget *>(CaseStudyPane)}) {
-        if (view->isVisible())
+        // Not hidden rather than visible: a view shown while the window is hidden is sized too.
+        if (!view->isHidden())
             view->setGeometry(area);
     }
     if (QuestionViewFrame *frame = m_frames->activeFrameWidget())

@@ -526,6 +526,20 @@ TEST_F(ExamFormTest, TreeAndConnectItemsAreAnsweredInTheirFramesAndScored)
     EXPECT_EQ(lastResult.Score, 778);   // 7 of 9
 }
 
+TEST_F(ExamFormTest, ViewsShownWhileTheWindowIsHiddenFillTheWorkAreaOnceItShows)
+{
+    // The run starts on the hidden window, which shows afterwards at the size it already had.
+    form.show();
+    form.hide();
+    ASSERT_TRUE(start(standardFile()));
+    ASSERT_EQ(form.run().Screen(), 2);
+    EXPECT_EQ(form.IntroView->geometry(), form.pnlOwner->contentsRect());
+    form.cmdPrevious->click();
+    form.cmdReview->click();
+    ASSERT_EQ(form.run().Screen(), 4);
+    EXPECT_EQ(form.ReviewGrid->geometry(), form.pnlOwner->contentsRect());
+}
+
 TEST_F(ExamFormTest, ClosingDuringAnExamAsksAndNoKeepsTheRun)
 {
     ASSERT_TRUE(start(standardFile(), {.TimerOn = true, .TimeLimit = 5}));
