@@ -3,10 +3,11 @@
 #include <EnterPasswordFormUnit.h>
 #include <OXAMessageDialog.h>
 
+#include <Screenshots.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -25,11 +26,7 @@ namespace {
 
 void saveShot(QWidget &widget, const QString &name)
 {
-    const QString folder = qEnvironmentVariable("OXA_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    EXPECT_TRUE(widget.grab().save(folder + u'/' + name + u".png"_s));
+    saveScreenshot(name, [&widget] { return widget.grab(); });
 }
 
 // Every child widget that is shown lies wholly inside its window, no label is squeezed below the

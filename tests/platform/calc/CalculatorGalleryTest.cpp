@@ -1,7 +1,8 @@
 #include <Calquin.h>
 #include <SciCalcWindow.h>
 
-#include <QDir>
+#include <Screenshots.h>
+
 #include <QFontMetrics>
 #include <QLineEdit>
 
@@ -15,11 +16,7 @@ namespace {
 
 void saveShot(QWidget &widget, const QString &name)
 {
-    const QString folder = qEnvironmentVariable("OXA_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    EXPECT_TRUE(widget.grab().save(folder + u"/calculator-"_s + name + u".png"_s));
+    saveScreenshot(u"calculator-"_s + name, [&widget] { return widget.grab(); });
 }
 
 } // namespace

@@ -10,10 +10,10 @@
 #include <TreeViewEx.h>
 
 #include <ByteBuilder.h>
+#include <Screenshots.h>
 
 #include <QApplication>
 #include <QBuffer>
-#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
@@ -96,11 +96,7 @@ QStringList topCaptions(TTreeViewEx *tree)
 
 void saveShot(QWidget &widget, const char *name)
 {
-    const QString folder = qEnvironmentVariable("OXA_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    EXPECT_TRUE(widget.grab().save(folder + u'/' + QLatin1StringView(name) + u".png"_s));
+    saveScreenshot(QLatin1StringView(name), [&widget] { return widget.grab(); });
 }
 
 class CreateTreeViewFrameTest : public ::testing::Test

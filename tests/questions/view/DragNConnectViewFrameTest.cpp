@@ -9,10 +9,11 @@
 #include <QuestionView.h>
 #include <TreeViewEx.h>
 
+#include <Screenshots.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
-#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -53,11 +54,7 @@ std::unique_ptr<TDropAndConnectQuestion> systemQuestion()
 
 void saveShot(QWidget &widget, const char *name)
 {
-    const QString folder = qEnvironmentVariable("OXA_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    EXPECT_TRUE(widget.grab().save(folder + u'/' + QLatin1StringView(name) + u".png"_s));
+    saveScreenshot(QLatin1StringView(name), [&widget] { return widget.grab(); });
 }
 
 void mouse(QWidget *widget, QEvent::Type type, QPoint local, Qt::MouseButtons buttons,

@@ -11,9 +11,9 @@
 #include <SNPFormUnit.h>
 
 #include <GifWriter.h>
+#include <Screenshots.h>
 
 #include <QBuffer>
-#include <QDir>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
@@ -30,12 +30,10 @@ namespace {
 
 void saveShot(QWidget &widget, const QString &name)
 {
-    const QString folder = qEnvironmentVariable("OXA_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    QCoreApplication::sendPostedEvents();
-    EXPECT_TRUE(widget.grab().save(folder + u"/frame-"_s + name + u".png"_s));
+    saveScreenshot(u"frame-"_s + name, [&widget] {
+        QCoreApplication::sendPostedEvents();
+        return widget.grab();
+    });
 }
 
 // Three coloured pieces above three grey places, 360 x 220, few colours for the GIF.

@@ -6,8 +6,8 @@
 
 #include <ByteBuilder.h>
 #include <GifWriter.h>
+#include <Screenshots.h>
 
-#include <QDir>
 #include <QPainter>
 #include <QWidget>
 
@@ -21,11 +21,7 @@ namespace {
 
 void saveShot(const QImage &picture, const QString &name)
 {
-    const QString folder = qEnvironmentVariable("OXA_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    EXPECT_TRUE(picture.save(folder + u"/picture-"_s + name + u".png"_s));
+    saveScreenshot(u"picture-"_s + name, [&picture] { return picture; });
 }
 
 // A small network plan of few colours (a GIF keeps at most 256): three labelled boxes above

@@ -9,7 +9,8 @@
 #include <RVColors.h>
 #include <TextQuestionViewFrameUnit.h>
 
-#include <QDir>
+#include <Screenshots.h>
+
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,11 +28,7 @@ namespace {
 
 void saveShot(QWidget &widget, const char *name)
 {
-    const QString folder = qEnvironmentVariable("OXA_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    EXPECT_TRUE(widget.grab().save(folder + u'/' + QLatin1StringView(name) + u".png"_s));
+    saveScreenshot(QLatin1StringView(name), [&widget] { return widget.grab(); });
 }
 
 // The middle of the rows in area that hold dark pixels (text), or -1 when there are none.

@@ -9,10 +9,10 @@
 #include <TextQuestionViewFrameUnit.h>
 
 #include <GifWriter.h>
+#include <Screenshots.h>
 
 #include <QApplication>
 #include <QDialog>
-#include <QDir>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -34,11 +34,7 @@ namespace {
 
 void saveShot(QWidget &widget, const QString &name)
 {
-    const QString folder = qEnvironmentVariable("OXA_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    EXPECT_TRUE(widget.grab().save(folder + u"/viewer-"_s + name + u".png"_s));
+    saveScreenshot(u"viewer-"_s + name, [&widget] { return widget.grab(); });
 }
 
 // A picture of few colours with a frame and a cross, so its edges show where it is cut.
