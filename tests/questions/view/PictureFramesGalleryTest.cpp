@@ -14,7 +14,6 @@
 #include <Screenshots.h>
 
 #include <QBuffer>
-#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -34,22 +33,6 @@ void saveShot(QWidget &widget, const QString &name)
         QCoreApplication::sendPostedEvents();
         return widget.grab();
     });
-}
-
-// Three coloured pieces above three grey places, 360 x 220, few colours for the GIF.
-QImage planPicture()
-{
-    QImage image(360, 220, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    const QColor colours[] = {QColor(200, 40, 40), QColor(40, 120, 200), QColor(40, 160, 60)};
-    for (int i = 0; i < 3; ++i) {
-        painter.fillRect(QRect(20 + i * 110, 20, 90, 60), colours[i]);
-        painter.fillRect(QRect(20 + i * 110, 130, 90, 60), QColor(230, 230, 230));
-        painter.setPen(Qt::black);
-        painter.drawRect(QRect(20 + i * 110, 130, 89, 59));
-    }
-    return image;
 }
 
 std::unique_ptr<TImageQuestion> planQuestion(quint8 kind)

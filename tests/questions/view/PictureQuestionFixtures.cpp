@@ -6,6 +6,8 @@
 
 #include <GifWriter.h>
 
+#include <QPainter>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace PictureQuestionFixtures {
@@ -19,6 +21,21 @@ QImage cellPicture(int width, int height)
             const int cell = (y / 10) * 8 + x / 10;
             image.setPixel(x, y, qRgb((cell * 53) % 200, (cell * 97) % 200, 40 + (cell * 31) % 200));
         }
+    return image;
+}
+
+QImage planPicture()
+{
+    QImage image(360, 220, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const QColor colours[] = {QColor(200, 40, 40), QColor(40, 120, 200), QColor(40, 160, 60)};
+    for (int i = 0; i < 3; ++i) {
+        painter.fillRect(QRect(20 + i * 110, 20, 90, 60), colours[i]);
+        painter.fillRect(QRect(20 + i * 110, 130, 90, 60), QColor(230, 230, 230));
+        painter.setPen(Qt::black);
+        painter.drawRect(QRect(20 + i * 110, 130, 89, 59));
+    }
     return image;
 }
 

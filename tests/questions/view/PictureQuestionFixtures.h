@@ -18,6 +18,9 @@ namespace PictureQuestionFixtures {
 // A picture of the size, white, with a distinct colour in every 10 x 10 cell so that a moved
 // piece can be recognised.
 QImage cellPicture(int width, int height);
+// A small network plan of few colours (a GIF keeps at most 256), 360 x 220: three coloured
+// boxes above three grey places.
+QImage planPicture();
 
 // Kind 2 over a 40 x 20 picture: objects O0 (0,0)-(10,10) and O1 (10,0)-(20,10) in the top
 // row, places P2 (0,10)-(10,20) and P3 (10,10)-(20,20) below; every entry of group 0 unless

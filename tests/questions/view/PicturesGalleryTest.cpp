@@ -1,3 +1,5 @@
+#include "PictureQuestionFixtures.h"
+
 #include <OXAPictures.h>
 #include <OXAQuestions.h>
 #include <QuestionLayouts.h>
@@ -8,7 +10,6 @@
 #include <GifWriter.h>
 #include <Screenshots.h>
 
-#include <QPainter>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -24,28 +25,11 @@ void saveShot(const QImage &picture, const QString &name)
     saveScreenshot(u"picture-"_s + name, [&picture] { return picture; });
 }
 
-// A small network plan of few colours (a GIF keeps at most 256): three labelled boxes above
-// three empty places.
-QImage planPicture()
-{
-    QImage image(360, 220, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    const QColor colours[] = {QColor(200, 40, 40), QColor(40, 120, 200), QColor(40, 160, 60)};
-    for (int i = 0; i < 3; ++i) {
-        painter.fillRect(QRect(20 + i * 110, 20, 90, 60), colours[i]);
-        painter.fillRect(QRect(20 + i * 110, 130, 90, 60), QColor(230, 230, 230));
-        painter.setPen(Qt::black);
-        painter.drawRect(QRect(20 + i * 110, 130, 89, 59));
-    }
-    return image;
-}
-
 std::unique_ptr<TImageQuestion> imageQuestion(quint8 kind)
 {
     auto question = std::make_unique<TImageQuestion>(kind);
     question->SetPictureFormat(1);
-    question->SetPicture(writeTestGif(planPicture()));
+    question->SetPicture(writeTestGif(PictureQuestionFixtures::planPicture()));
     return question;
 }
 
