@@ -43,7 +43,12 @@ struct RVItem
     QByteArray tableLine;         // the line before a table body, "1"
     QByteArray body;              // picture file bytes or the table's component stream
 
-    bool startsParagraph() const { return !(options & RVItemOption::ContinuesParagraph); }
+    // A line break before an item is a new line inside the paragraph, whether or not the
+    // continue-paragraph bit stands beside it.
+    bool startsParagraph() const
+    {
+        return !(options & (RVItemOption::ContinuesParagraph | RVItemOption::LineBreakBefore));
+    }
     bool isUnicode() const { return options & RVItemOption::Unicode; }
     qint32 extraField(int index, qint32 fallback) const { return index >= 0 && std::size_t(index) < extra.size() ? extra[std::size_t(index)] : fallback; }
 

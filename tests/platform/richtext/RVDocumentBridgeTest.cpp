@@ -243,3 +243,22 @@ TEST(RVDocumentBridge, StoredPictureSizeIsShownWithinBounds)
     EXPECT_EQ(format.toImageFormat().height(), 40);
     EXPECT_EQ(saveRVDocument(document, styles), original);
 }
+
+TEST(RVDocumentBridge, LineBreakItemStaysInsideItsParagraph)
+{
+    // A line break before an item is a new line inside the paragraph, with or without the
+    // continue-paragraph bit beside it.
+    TRVStyle styles = makeBuiltInStyleTable();
+    for (const int lineBreak : {RVItemOption::LineBreakBefore,
+                                RVItemOption::LineBreakBefore | RVItemOption::ContinuesParagraph}) {
+        SCOPED_TRACE(lineBreak);
+        RVDocument original;
+        original.items = {RVItem::makeText(0, 0, u"first"_s, true),
+                          RVItem::makeText(0, 0, u"second"_s, true, lineBreak)};
+        EXPECT_EQ(documentPlainText(original), u"first\nsecond"_s);
+        QTextDocument document;
+        loadRVDocument(document, original, styles);
+        EXPECT_EQ(document.blockCount(), 1);
+        EXPECT_EQ(document.begin().text(), u"first\u2028second"_s);
+    }
+}
