@@ -11,7 +11,7 @@ QString OXAMessages::incorrectFileFormat()
 
 QString OXAMessages::nextFileFormatVersion()
 {
-    return u"This file was created with a newer version of Orvanta than you have. "
+    return u"This file was created with an older version of Orvanta than you have. "
            u"Please download the latest version from the Orvanta Software Web site at "_s
         + makerWebSiteAddress() + u'.';
 }
