@@ -157,6 +157,9 @@ bool NumberBox::eventFilter(QObject *watched, QEvent *event)
     case Qt::Key_Escape:
         EditEscape();
         return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return false; // moves the focus on: the dialog's key, not a character of the edit
     default:
         return !isAcceptedCharacter(key);
     }

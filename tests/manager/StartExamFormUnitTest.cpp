@@ -109,6 +109,55 @@ TEST_F(StartExamFormTest, TimeLimitBelowRangeIsRefusedOnExitAndOnOk)
     EXPECT_TRUE(form->Options().TimerOn);
 }
 
+TEST_F(StartExamFormTest, TabAndShiftTabLeaveTheNumberBoxes)
+{
+    standardForm();
+    show();
+    auto *timeLimit = child<QLineEdit>(u"txtTimeLimit"_s);
+    for (const auto modifier : {Qt::NoModifier, Qt::ShiftModifier}) {
+        service.clear();
+        timeLimit->setFocus();
+        timeLimit->selectAll();
+        QTest::keyClicks(timeLimit, u"3"_s);
+        QTest::keyClick(timeLimit, Qt::Key_Tab, modifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(texts(), QStringList{u"Please enter an integer value from 5 to 1200."_s}) << int(modifier);
+        EXPECT_TRUE(timeLimit->hasFocus());
+        EXPECT_EQ(timeLimit->text(), u"3"_s);
+    }
+
+    service.clear();
+    timeLimit->selectAll();
+    QTest::keyClicks(timeLimit, u"45"_s);
+    QTest::keyClick(timeLimit, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(texts().isEmpty());
+    EXPECT_FALSE(timeLimit->hasFocus());
+    EXPECT_EQ(child<UpDown>(u"udTimeLimit"_s)->Position(), 45);
+}
+
+TEST_F(StartExamFormTest, OkInTheExamModeChecksBothBoxesBeforeRefusing)
+{
+    standardForm(40);
+    show();
+    // A count typed in the count mode and left invalid, then the exam mode chosen.
+    child<QRadioButton>(u"optQuestionsCount"_s)->click();
+    auto *count = child<QLineEdit>(u"txtQuestionCount"_s);
+    count->setFocus();
+    count->selectAll();
+    QTest::keyClicks(count, u"999"_s);
+    child<QRadioButton>(u"optSelectedExam"_s)->click();
+    ASSERT_FALSE(count->isEnabled());
+    child<QLineEdit>(u"txtTimeLimit"_s)->setText(u"3"_s);
+    service.clear();
+
+    form->accept();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(texts(), QStringList{u"Please enter an integer value from 5 to 1200."_s});
+    // The disabled count box was corrected in the same check, not only at the next OK.
+    EXPECT_EQ(count->text(), QString::number(child<UpDown>(u"udQuestionCount"_s)->Position()));
+}
+
 TEST_F(StartExamFormTest, QuestionCountStartsAtTheTotalAndRefusesMore)
 {
     standardForm(40);
