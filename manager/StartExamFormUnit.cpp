@@ -111,6 +111,9 @@ void TStartExamForm::createControls()
 
     m_timeLimit = new NumberBox(txtTimeLimit, udTimeLimit, this);
     m_questionCount = new NumberBox(txtQuestionCount, udQuestionCount, this);
+    // An up-down stands beside its edit at the edit's height, its two arrows halving it.
+    udTimeLimit->setFixedHeight(txtTimeLimit->sizeHint().height());
+    udQuestionCount->setFixedHeight(txtQuestionCount->sizeHint().height());
 }
 
 QGroupBox *TStartExamForm::createExamModeGroup()

@@ -136,6 +136,19 @@ TEST_F(StartExamFormTest, TabAndShiftTabLeaveTheNumberBoxes)
     EXPECT_EQ(child<UpDown>(u"udTimeLimit"_s)->Position(), 45);
 }
 
+TEST_F(StartExamFormTest, UpDownsStandAtTheHeightOfTheirEdits)
+{
+    standardForm();
+    show();
+    for (const auto &[edit, upDown] : {std::pair{u"txtTimeLimit"_s, u"udTimeLimit"_s},
+                                       std::pair{u"txtQuestionCount"_s, u"udQuestionCount"_s}}) {
+        const QWidget *box = child<QLineEdit>(edit);
+        const QWidget *arrows = child<UpDown>(upDown);
+        EXPECT_EQ(arrows->height(), box->height()) << upDown.toStdString();
+        EXPECT_EQ(arrows->mapTo(form.get(), QPoint()).y(), box->mapTo(form.get(), QPoint()).y());
+    }
+}
+
 TEST_F(StartExamFormTest, OkInTheExamModeChecksBothBoxesBeforeRefusing)
 {
     standardForm(40);
