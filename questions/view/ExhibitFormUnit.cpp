@@ -37,15 +37,13 @@ TExhibitForm::TExhibitForm(QWidget *parent)
     imgExhibit->setAutoFillBackground(false);
     scrlHoster->setWidget(imgExhibit);
 
-    resize(500, 354);
-    placeControls();
+    setClientSize(QSize(500, 354));
 }
 
 void TExhibitForm::SetPicture(const QImage &picture)
 {
     const ExhibitSizing sizing = SingleExhibitSizing(picture.size(), m_metrics.workArea, cmdClose->height());
-    resize(sizing.client);
-    placeControls();
+    setClientSize(sizing.client);
     const bool border = sizing.border;
     scrlHoster->SetBorderStyle(border ? TBorderStyle::bsSingle : TBorderStyle::bsNone);
     imgExhibit->setPixmap(QPixmap::fromImage(picture));
@@ -56,6 +54,14 @@ void TExhibitForm::SetPicture(const QImage &picture)
 void TExhibitForm::cmdCloseClick()
 {
     reject();
+}
+
+void TExhibitForm::setClientSize(QSize client)
+{
+    // A dialog border: the user cannot resize it; it opens in the middle of the screen.
+    setFixedSize(client);
+    move(DesktopCentredPosition(frameGeometry().size()));
+    placeControls();
 }
 
 void TExhibitForm::placeControls()

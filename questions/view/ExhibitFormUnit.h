@@ -30,6 +30,7 @@ public:
 
 private:
     void cmdCloseClick();
+    void setClientSize(QSize client);
     void placeControls();
 
     ScreenMetrics m_metrics;

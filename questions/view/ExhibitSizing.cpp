@@ -54,3 +54,14 @@ ScreenMetrics CurrentScreenMetrics()
         return {QSize(1024, 768), QSize(1024, 768)};
     return {screen->availableGeometry().size(), screen->geometry().size()};
 }
+
+QPoint DesktopCentredPosition(QSize window, const QRect &screen)
+{
+    return screen.topLeft() + QPoint((screen.width() - window.width()) / 2, (screen.height() - window.height()) / 2);
+}
+
+QPoint DesktopCentredPosition(QSize window)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return DesktopCentredPosition(window, screen ? screen->geometry() : QRect(0, 0, 1024, 768));
+}

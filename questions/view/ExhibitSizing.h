@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QList>
+#include <QPoint>
+#include <QRect>
 #include <QSize>
 
 // The sizing rules of the exhibit viewers against the screen's work area (W x H) and the whole
@@ -42,3 +44,8 @@ struct ScreenMetrics
 
 // The primary screen's work area and size.
 ScreenMetrics CurrentScreenMetrics();
+
+// Where a window of the given outer size stands in the middle of the screen (halves truncated);
+// the exhibit viewers open there whoever owns them. The second form takes the primary screen.
+QPoint DesktopCentredPosition(QSize window, const QRect &screen);
+QPoint DesktopCentredPosition(QSize window);

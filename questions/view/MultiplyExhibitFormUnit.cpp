@@ -27,8 +27,7 @@ TMultiplyExhibitForm::TMultiplyExhibitForm(QWidget *parent)
     bold.setBold(true);
     pcExhibit->tabBar()->setFont(bold);
 
-    resize(549, 380);
-    placeControls();
+    setClientSize(QSize(549, 380));
 }
 
 void TMultiplyExhibitForm::AddExhibit(const QImage &picture, const QString &title)
@@ -57,12 +56,19 @@ void TMultiplyExhibitForm::FitToPictures()
     for (const Exhibit &exhibit : m_exhibits)
         sizes.append(exhibit.pictureSize);
     const MultipleExhibitSizing sizing = MultipleExhibitsSizing(sizes, m_metrics.workArea, m_metrics.screen);
-    resize(sizing.client);
-    placeControls();
+    setClientSize(sizing.client);
     for (size_t i = 0; i < m_exhibits.size(); ++i) {
         m_exhibits[i].image->resize(sizing.tabs[qsizetype(i)].image);
         m_exhibits[i].scrollBox->setFrameShape(sizing.tabs[qsizetype(i)].border ? QFrame::Box : QFrame::NoFrame);
     }
+}
+
+void TMultiplyExhibitForm::setClientSize(QSize client)
+{
+    // A dialog border: the user cannot resize it; it opens in the middle of the screen.
+    setFixedSize(client);
+    move(DesktopCentredPosition(frameGeometry().size()));
+    placeControls();
 }
 
 void TMultiplyExhibitForm::placeControls()

@@ -47,6 +47,7 @@ private:
         QSize pictureSize;
     };
 
+    void setClientSize(QSize client);
     void placeControls();
 
     std::vector<Exhibit> m_exhibits;  // the widgets are owned by pcExhibit

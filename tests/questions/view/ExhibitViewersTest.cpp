@@ -5,12 +5,16 @@
 #include <OXAComponents.h>
 #include <QuestionView.h>
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -94,6 +98,36 @@ TEST(ExhibitViewers, TabbedDialogBordersOnlyOversizeTabs)
     EXPECT_EQ(form.ExhibitScrollBox(0)->frameShape(), QFrame::NoFrame);
     EXPECT_NE(form.ExhibitScrollBox(1)->frameShape(), QFrame::NoFrame);
     EXPECT_EQ(form.ExhibitImage(1)->size(), QSize(1200, 454));
+}
+
+TEST(ExhibitViewers, ExhibitDialogsOpenFixedInTheMiddleOfTheScreen)
+{
+    EXPECT_EQ(DesktopCentredPosition(QSize(400, 281), QRect(100, 0, 1001, 700)), QPoint(400, 209));
+
+    // The owner sits in a corner: the dialogs still open in the middle of the screen.
+    QWidget owner;
+    owner.setGeometry(0, 0, 200, 100);
+    owner.show();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    TExhibitForm single(&owner);
+    single.SetScreenMetrics(Desk);
+    single.SetPicture(picture(100, 80));
+    TMultiplyExhibitForm tabbed(&owner);
+    tabbed.SetScreenMetrics(Desk);
+    tabbed.AddExhibit(picture(300, 200), u"One"_s);
+    tabbed.AddExhibit(picture(200, 450), u"Two"_s);
+    tabbed.FitToPictures();
+    for (QDialog *dialog : {static_cast<QDialog *>(&single), static_cast<QDialog *>(&tabbed)}) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        dialog->show();
+        EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+        // Placed before the window frame is known: centred within the frame's few pixels.
+        const QPoint offCentre = dialog->frameGeometry().center() - screen.center();
+        EXPECT_LE(std::abs(offCentre.x()), 3);
+        EXPECT_LE(std::abs(offCentre.y()), 3);
+        dialog->hide();
+    }
+    EXPECT_EQ(single.size(), QSize(400, 280));
 }
 
 TEST(ExhibitViewers, CaseStudyTabsAreBuiltOnRequest)
