@@ -207,6 +207,20 @@ QList<ReaderSection> TOXAReader::readSections()
     return sections;
 }
 
+ReaderOutline TOXAReader::indexWholeFile()
+{
+    ReaderOutline outline;
+    outline.FileKind = ReadHeader();
+    outline.Properties = readProperties();
+    SkipRawBlock();
+    SkipStyles();
+    SkipDescription();
+    outline.Sections = readSections();
+    BuildIndex();
+    ReadTrailer();
+    return outline;
+}
+
 void TOXAReader::BuildIndex()
 {
     const qint32 count = OXAReadChecks::ReadCount(*m_stream, minimumExamRecord);

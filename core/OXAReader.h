@@ -64,6 +64,14 @@ struct ReaderSection
     QString Name;
 };
 
+// What indexWholeFile reads on its way: the records a caller keeps beside the index.
+struct ReaderOutline
+{
+    quint8 FileKind = 0;
+    ReaderProperties Properties;
+    QList<ReaderSection> Sections;
+};
+
 // The Manager's exam reader. It opens an exam file for reading with writing denied (a shared
 // lock held for the reader's whole life), reads the records before the exams, and walks the
 // exams once to index the stream offset of every exam, block and question without reading
@@ -113,6 +121,10 @@ public:
     void BuildIndex();
     // throws EIncorrectFileFormat, EReadError
     void ReadTrailer();
+    // The whole file in order from the start: header and properties, the raw block, styles
+    // and description passed over, the sections, the index and the trailer.
+    // throws what the steps throw
+    ReaderOutline indexWholeFile();
 
     // ---- index queries ----------------------------------------------------------------
     int ExamCount() const { return int(m_index.size()); }

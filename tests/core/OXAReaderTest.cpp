@@ -132,6 +132,23 @@ QString messageOf(const std::function<void()> &action)
 
 } // namespace
 
+TEST(OXAReader, IndexWholeFileReadsWhatTheStepsRead)
+{
+    OpenedReader steps(standardFile());
+    steps.readAll();
+    OpenedReader whole(standardFile());
+    const ReaderOutline outline = whole.reader->indexWholeFile();
+
+    EXPECT_EQ(outline.FileKind, 0);
+    EXPECT_EQ(outline.Properties.ExamTitle, steps.properties.ExamTitle);
+    EXPECT_EQ(outline.Properties.PassingScore, steps.properties.PassingScore);
+    ASSERT_EQ(outline.Sections.size(), steps.sections.size());
+    EXPECT_EQ(outline.Sections[1].Name, steps.sections[1].Name);
+    EXPECT_EQ(whole.reader->TotalQuestionCount(), steps.reader->TotalQuestionCount());
+    EXPECT_EQ(whole.reader->GetExamIndex(0).QuestionOffsets, steps.reader->GetExamIndex(0).QuestionOffsets);
+    EXPECT_EQ(whole.buffer.pos(), whole.buffer.size());
+}
+
 TEST(OXAReader, IndexesAStandardFileAsTheModelReadsIt)
 {
     OpenedReader r(standardFile());
