@@ -87,14 +87,7 @@ qint64 readFileOnce(const QString &path)
 int buildIndex(const QString &path)
 {
     const std::unique_ptr<TOXAReader> reader = TOXAReader::CreateFromFile(path);
-    reader->ReadHeader();
-    reader->readProperties();
-    reader->SkipRawBlock();
-    reader->SkipStyles();
-    reader->SkipDescription();
-    reader->readSections();
-    reader->BuildIndex();
-    reader->ReadTrailer();
+    reader->indexWholeFile();
     return reader->TotalQuestionCount();
 }
 

@@ -55,17 +55,10 @@ int RunIndexCommand(const QString &fileName, QTextStream &out, QTextStream &err)
 {
     try {
         const std::unique_ptr<TOXAReader> reader = TOXAReader::CreateFromFile(fileName);
-        reader->ReadHeader();
-        reader->readProperties();
-        reader->SkipRawBlock();
-        reader->SkipStyles();
-        reader->SkipDescription();
-        const QList<ReaderSection> sections = reader->readSections();
-        reader->BuildIndex();
-        reader->ReadTrailer();
+        const ReaderOutline outline = reader->indexWholeFile();
         if (reader->FileKind() > 1)
             throw EUnknownExamType();
-        out << QJsonDocument(indexDocument(*reader, sections)).toJson(QJsonDocument::Compact) << '\n';
+        out << QJsonDocument(indexDocument(*reader, outline.Sections)).toJson(QJsonDocument::Compact) << '\n';
         return 0;
     } catch (const std::exception &error) {
         err << failureText(error) << '\n';

@@ -165,14 +165,7 @@ TEST(OXAReaderRender, ItemIsReadAfreshFromTheExamFile)
     file->Write(buffer, ExamDocument::DateStamp::KeepAsRead);
     buffer.seek(0);
     auto reader = TOXAReader::CreateFromStream(buffer);
-    reader->ReadHeader();
-    reader->readProperties();
-    reader->SkipRawBlock();
-    reader->SkipStyles();
-    reader->SkipDescription();
-    const QList<ReaderSection> sections = reader->readSections();
-    reader->BuildIndex();
-    reader->ReadTrailer();
+    const QList<ReaderSection> sections = reader->indexWholeFile().Sections;
 
     const TRVStyle styles = makeBuiltInStyleTable();
     ManagerRenderHost host(styles, sections, nullptr);

@@ -40,15 +40,8 @@ struct IndexedFile
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
         reader = TOXAReader::CreateFromStream(buffer);
-        reader->ReadHeader();
-        reader->readProperties();
-        reader->SkipRawBlock();
-        reader->SkipStyles();
-        reader->SkipDescription();
-        for (const ReaderSection &s : reader->readSections())
+        for (const ReaderSection &s : reader->indexWholeFile().Sections)
             sections.push_back({s.Id, s.Name});
-        reader->BuildIndex();
-        reader->ReadTrailer();
     }
 
     QByteArray bytes;
