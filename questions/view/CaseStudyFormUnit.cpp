@@ -72,6 +72,7 @@ void TCaseStudyForm::AddExhibitTab(const QImage &picture, const QString &title)
     layout->addWidget(scrollBox);
     scrollBox->SetCtl3D(false);
     scrollBox->SetBorderStyle(TBorderStyle::bsSingle);
+    scrollBox->viewport()->setBackgroundRole(QPalette::Base);
     scrollBox->setAlignment(Qt::AlignCenter);
     auto *image = new QLabel;
     scrollBox->setWidget(image);

@@ -146,4 +146,12 @@ TEST(ExhibitViewers, CaseStudyTabsAreBuiltOnRequest)
     EXPECT_EQ(form.PageControl()->tabText(0), u"Contoso"_s);
     EXPECT_TRUE(form.PageControl()->widget(0)->isAncestorOf(form.rvCaseStudy));
     EXPECT_EQ(form.PageControl()->geometry().bottom() + 1, form.cmdClose->y() - 7);
+
+    // Around the picture the exhibit tab shows the window colour.
+    form.show();
+    form.PageControl()->setCurrentIndex(1);
+    auto *box = form.PageControl()->widget(1)->findChild<TFlatScrollBox *>();
+    ASSERT_NE(box, nullptr);
+    const QImage shown = box->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(shown.width() - 5, shown.height() - 5), form.palette().color(QPalette::Base));
 }
