@@ -35,7 +35,8 @@ struct TFileProperties
 // A FileKind other than 0 or 1 is a corrupt file.
 // throws EReadError, EIncorrectFileFormat
 TFileProperties ReadFileProperties(QIODevice &stream);
-// Writes the record; the three texts are written trimmed. throws EWriteError
+// Writes the record; the three texts are written without blanks and control characters at
+// either end. throws EWriteError
 void WriteFileProperties(QIODevice &stream, const TFileProperties &properties);
 
 // The current local date and time as the file stores them: {whole days, fraction of a day}.

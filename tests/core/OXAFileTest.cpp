@@ -146,6 +146,24 @@ TEST(OXAFile, PropertiesRecordAndPasswordBlock)
     }
 }
 
+TEST(OXAFile, PropertiesTrimBlanksAndControlCharactersOnly)
+{
+    // Number, title and version lose blanks and control characters at both ends; any other
+    // character, a no-break space included, is part of the text and is kept.
+    TFileProperties properties;
+    properties.ExamNumber = u"\u0001 70-100\t"_s;
+    properties.ExamTitle = u"\u00A0Exam\u00A0"_s;
+    properties.FileVersion = u"\r\n2.0\u001F"_s;
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    WriteFileProperties(buffer, properties);
+    buffer.seek(0);
+    const TFileProperties read = ReadFileProperties(buffer);
+    EXPECT_EQ(read.ExamNumber, u"70-100"_s);
+    EXPECT_EQ(read.ExamTitle, u"\u00A0Exam\u00A0"_s);
+    EXPECT_EQ(read.FileVersion, u"2.0"_s);
+}
+
 TEST(OXAFile, ExamOfOtherKindThanFileIsCorrupt)
 {
     const QByteArray caseStudyInStandard =
