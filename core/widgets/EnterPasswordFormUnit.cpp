@@ -47,6 +47,8 @@ void TEnterPasswordForm::createControls()
     txtPassword = new QLineEdit(this);
     txtPassword->setObjectName(u"txtPassword"_s);
     txtPassword->setEchoMode(QLineEdit::Password);
+    // Typed characters show as asterisks, whatever mark the style would use.
+    txtPassword->setStyleSheet(u"QLineEdit { lineedit-password-character: 42; }"_s);
     txtPassword->setMaxLength(typedPasswordLimit);
     lblPassword->setBuddy(txtPassword);
     cmdOK = new QPushButton(u"OK"_s, this);

@@ -81,6 +81,7 @@ TEST_F(EnterPasswordFormTest, TypingIsLimitedTo30UnlessTheStoredPasswordIsLonger
     m_form.show();
     type(QString(40, u'a'));
     EXPECT_EQ(edit()->text().size(), 30);
+    EXPECT_EQ(edit()->displayText(), QString(30, u'*'));
 
     const QString longPassword = QString(45, u'k') + u"Z"_s;
     m_form.SetExpectedPassword(longPassword);
