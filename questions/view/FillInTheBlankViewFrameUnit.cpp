@@ -135,7 +135,8 @@ void TFillInTheBlankViewFrame::AdjustFillField()
     lblTextWidth->setFont(textStyleFont(RVStyle(), RVBuiltIn::MainTextBold));
     const int textWidth = lblTextWidth->fontMetrics().horizontalAdvance(u"Your Response:"_s);
     const int left = label.left() + textWidth + 15;
-    const int right = rvQuestion->viewport()->width() - 4;
+    // The box ends 4 pixels inside the view's right text margin.
+    const int right = rvQuestion->viewport()->width() - rvQuestion->Margins().right() - 4;
     m_answerEdit->setGeometry(left, label.top(), qMax(0, right - left), m_answerEdit->height());
 }
 

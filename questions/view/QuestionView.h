@@ -24,6 +24,7 @@ public:
 
     // Margins around the text, in pixels.
     void SetMargins(int left, int top, int right, int bottom);
+    QMargins Margins() const { return m_margins; }
     // Inserts a placeholder of the widget's size at the cursor; the widget becomes a child
     // of the viewport and is placed over the placeholder.
     void InsertControl(QTextCursor &cursor, QWidget *widget);

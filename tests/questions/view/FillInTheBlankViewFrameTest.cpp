@@ -44,7 +44,7 @@ protected:
     }
 
     // The edit box stands on the label's line, 15 pixels after the label's text, up to 4
-    // pixels before the view's right edge.
+    // pixels inside the view's right text margin (10 pixels).
     void expectBesideLabel()
     {
         const QRect label = frame->LabelRect();
@@ -52,7 +52,7 @@ protected:
         const QFontMetrics metrics(QFont(u"Arial"_s, 10, QFont::Bold));
         EXPECT_EQ(edit.top(), label.top());
         EXPECT_EQ(edit.left(), label.left() + metrics.horizontalAdvance(u"Your Response:"_s) + 15);
-        EXPECT_EQ(edit.right() + 1, frame->QuestionPane()->viewport()->width() - 4);
+        EXPECT_EQ(edit.right() + 1, frame->QuestionPane()->viewport()->width() - 10 - 4);
         EXPECT_EQ(edit.height(), 35);
     }
 
