@@ -22,6 +22,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -163,6 +166,11 @@ void THistoryForm::fillList()
         row->setText(6, item.Passed ? u"Pass"_s : u"Fail"_s);
         row->setIcon(6, gradeIcon(this, item.Passed));
     }
+    // The short columns of fixed content grow to it where this platform's font needs more than
+    // their design width, so a date, a time or a grade never ends in "...".
+    const QAbstractItemView *view = lvHistory;
+    for (const auto &[column, width] : {std::pair{0, 80}, std::pair{1, 60}, std::pair{6, 45}})
+        lvHistory->setColumnWidth(column, std::max(width, view->sizeHintForColumn(column)));
     if (lvHistory->topLevelItemCount() > 0) {
         lvHistory->setCurrentItem(lvHistory->topLevelItem(0));
         lvHistory->topLevelItem(0)->setSelected(true);

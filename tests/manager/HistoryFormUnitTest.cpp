@@ -220,3 +220,21 @@ TEST(HistoryForm, PrintGoesThroughThePrintDialog)
     d.action(u"acPrint")->trigger();
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
 }
+
+TEST(HistoryForm, DateTimeAndGradeColumnsShowTheirWholeText)
+{
+    Dialog d;
+    d.form->show();
+    QTreeWidget *list = d.list();
+    for (const int column : {0, 1, 6}) {
+        EXPECT_GE(list->columnWidth(column), static_cast<const QAbstractItemView *>(list)->sizeHintForColumn(column))
+            << column;
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            const QRect cell = list->visualRect(list->model()->index(row, column));
+            EXPECT_GE(cell.width(), list->fontMetrics().horizontalAdvance(list->topLevelItem(row)->text(column)))
+                << column;
+        }
+    }
+    EXPECT_GE(list->columnWidth(6), 45);
+    EXPECT_GE(list->columnWidth(0), 80);
+}
