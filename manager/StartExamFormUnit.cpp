@@ -420,11 +420,12 @@ bool TStartExamForm::closeQuerySelectedExam()
             cmbSelectedExam->setFocus(Qt::OtherFocusReason);
         return false;
     }
+    // Both boxes are checked (and corrected where they cannot take the focus) before either
+    // decides.
     m_timeLimit->EditExit();
-    if (m_timeLimit->edit()->text().trimmed() != QString::number(udTimeLimit->Position()))
-        return false;
     m_questionCount->EditExit();
-    if (m_questionCount->edit()->text().trimmed() != QString::number(udQuestionCount->Position()))
+    if (m_timeLimit->edit()->text().trimmed() != QString::number(udTimeLimit->Position())
+        || m_questionCount->edit()->text().trimmed() != QString::number(udQuestionCount->Position()))
         return false;
     if (!m_managerOptions.ResetCandidateName && m_nameStore)
         m_nameStore(txtCandidateName->text().trimmed());
