@@ -29,7 +29,12 @@ Run bold(const QString &text)
 class InstructionsBuilder
 {
 public:
-    void heading(const QString &text) { paragraph({bold(text)}); }
+    // The kind's name in bold, then an empty paragraph.
+    void heading(const QString &text)
+    {
+        paragraph({bold(text)});
+        empty();
+    }
     void sentence(const QString &text) { paragraph({{text}}); }
     void sentence(std::initializer_list<Run> runs) { paragraph(runs); }
     void bullet(const QString &text) { bullet({{text}}); }

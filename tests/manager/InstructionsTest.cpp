@@ -80,7 +80,9 @@ TEST(Instructions, HeadingsPerKindAndSharedMultipleChoiceText)
         SCOPED_TRACE(heading.first);
         const QStringList lines = paragraphs(InstructionsDocument(heading.first));
         ASSERT_FALSE(lines.isEmpty());
-        EXPECT_EQ(lines.first(), heading.second);
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines.at(0), heading.second);
+        EXPECT_EQ(lines.at(1), QString()) << "an empty paragraph follows the heading";
         EXPECT_TRUE(lines.join(u'\n').contains(u"click the *Reset* button."_s));
     }
     EXPECT_EQ(InstructionsDocument(0), InstructionsDocument(1));
