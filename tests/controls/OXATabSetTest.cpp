@@ -52,7 +52,8 @@ TEST_F(TabSetTest, RefusedChangeKeepsTheSelectionWithoutAClick)
 {
     m_clicks.clear();
     int askedFor = -1;
-    QObject::connect(&m_tabs, &TCustomTabSet::OnChange, &m_tabs, [&](int newTab, bool &allowChange) {
+    QObject listener;  // destroyed before askedFor, taking the connection with it
+    QObject::connect(&m_tabs, &TCustomTabSet::OnChange, &listener, [&askedFor](int newTab, bool &allowChange) {
         askedFor = newTab;
         allowChange = false;
     });

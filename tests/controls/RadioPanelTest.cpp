@@ -73,8 +73,9 @@ TEST(TRadioPanel, ClickReportsTheButton)
     panel.AddButton(u"One"_s);
     QRadioButton *second = panel.AddButton(u"Two"_s);
     QList<QRadioButton *> clicked;
-    QObject::connect(&panel, &TCustomRadioPanel::OnChange, &panel,
-                     [&](TCustomRadioPanel *sender, QRadioButton *button) {
+    QObject listener;  // destroyed before clicked, taking the connection with it
+    QObject::connect(&panel, &TCustomRadioPanel::OnChange, &listener,
+                     [&clicked, &panel](TCustomRadioPanel *sender, QRadioButton *button) {
                          EXPECT_EQ(sender, &panel);
                          clicked.append(button);
                      });

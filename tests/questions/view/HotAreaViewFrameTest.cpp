@@ -178,7 +178,8 @@ TEST_F(HotAreaViewFrameTest, QuestionPaneKeepsItsHeightAndReportsSplitterMoves)
     EXPECT_EQ(frame->QuestionPane()->height(), 200);
 
     int reported = -1;
-    QObject::connect(frame, &THotAreaViewFrame::QuestionPaneHeightChanged, frame,
+    QObject listener;  // destroyed before reported, taking the connection with it
+    QObject::connect(frame, &THotAreaViewFrame::QuestionPaneHeightChanged, &listener,
                      [&reported](int height) { reported = height; });
     QSplitterHandle *handle = frame->splDrag->handle(1);
     QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(5, 1));
