@@ -5,6 +5,7 @@
 #include "ScoreReportViewerUnit.h"
 
 #include <Exceptions.h>
+#include <HelpSystem.h>
 #include <MessageService.h>
 #include <RtfWriter.h>
 
@@ -133,12 +134,12 @@ void THistoryForm::createActions()
     for (const Command &command : commands) {
         QAction *action = new QAction(QString::fromUtf16(command.caption), this);
         action->setObjectName(QString::fromUtf16(command.name));
-        action->setProperty("HelpContext", command.helpContext);
         this->*command.action = action;
         const auto execute = command.execute;
         connect(action, &QAction::triggered, this, [this, execute] { runGuarded([this, execute] { (this->*execute)(); }); });
         auto *button = new QPushButton(action->text(), this);
         button->setObjectName(u"cmd"_s + action->objectName().mid(2));
+        HelpSystem::setHelpContext(button, command.helpContext);
         connect(button, &QPushButton::clicked, action, &QAction::trigger);
         connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
         buttons->addWidget(button);
@@ -146,7 +147,7 @@ void THistoryForm::createActions()
     buttons->addStretch(1);
     cmdClose = new QPushButton(u"Close"_s, this);
     cmdClose->setObjectName(u"cmdClose"_s);
-    cmdClose->setProperty("HelpContext", 441);
+    HelpSystem::setHelpContext(cmdClose, 441);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(cmdClose);
 }

@@ -1,3 +1,4 @@
+#include <HelpSystem.h>
 #include <HistoryFile.h>
 #include <HistoryFormUnit.h>
 #include <MessageService.h>
@@ -10,6 +11,7 @@
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -95,6 +97,22 @@ TEST(HistoryForm, ListsTheRecordsAndEnablesItsCommands)
     Dialog locked(true);
     EXPECT_FALSE(locked.action(u"acClear")->isEnabled());
     EXPECT_TRUE(locked.action(u"acExport")->isEnabled());
+}
+
+TEST(HistoryForm, ButtonsCarryTheirHelpContexts)
+{
+    Dialog d;
+    const struct
+    {
+        const char16_t *button;
+        int helpContext;
+    } cases[] = {{u"cmdView", 559},        {u"cmdPrint", 560}, {u"cmdSaveAs", 561}, {u"cmdViewAnswers", 563},
+                 {u"cmdExport", 562},      {u"cmdClear", 439}, {u"cmdClose", 441}};
+    for (const auto &c : cases) {
+        auto *button = d.form->findChild<QPushButton *>(QString::fromUtf16(c.button));
+        ASSERT_NE(button, nullptr) << QString::fromUtf16(c.button).toStdString();
+        EXPECT_EQ(HelpSystem::helpContext(button), c.helpContext) << QString::fromUtf16(c.button).toStdString();
+    }
 }
 
 TEST(HistoryForm, ClearAsksFirstAndEmptiesTheFile)
