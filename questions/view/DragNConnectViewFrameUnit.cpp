@@ -303,12 +303,15 @@ void TDragNConnectViewFrame::ShowQuestion(TQuestion *question, QBuffer *response
     TTreeViewEx *tree = m_connectForm->Connections();
     tree->Clear();
     const QList<Connector> &connectors = m_state.Connectors();
+    const QStringList &namesAsRead = m_state.ConnectorNamesAsRead();
     for (qsizetype i = 0; i < connectors.size(); ++i) {
         TConnector connector;
         connector.SetIndex(qint32(i));
         connector.SetCaption(connectors[i].Name);
         connector.SetKind(connectors[i].Kind);
-        connector.SetNode(tree->AddNode(nullptr, amAddChildLast, false, int(i), false, true, -1, connectors[i].Name));
+        // The window lists each connector by its stored name; the labels show its caption.
+        connector.SetNode(
+            tree->AddNode(nullptr, amAddChildLast, false, int(i), false, true, -1, namesAsRead.value(i)));
         m_connectors.push_back(connector);
     }
     m_connectForm->raise();

@@ -51,8 +51,10 @@ void DropAndConnectState::Start(const DropAndConnectQuestionFields &question)
         return;
     const ConnectQuestion items = ReadConnectQuestion(question.QuestionData, {}, {});
     m_connectors = items.Connectors;
-    for (Connector &connector : m_connectors)
+    for (Connector &connector : m_connectors) {
+        m_connectorNamesAsRead.append(connector.Name);
         connector.Name = ConnectorCaption(connector.Name, connector.Kind);
+    }
     for (qsizetype i = 0; i < items.Objects.size(); ++i) {
         const QPoint place = ConnectGeometry::GridPlace(int(i), m_objectSize.width(), m_objectSize.height());
         m_objects.append({items.Objects[i].Caption, place});
@@ -65,6 +67,7 @@ void DropAndConnectState::Clear()
     m_objectSize = QSize(90, 70);
     m_objects.clear();
     m_connectors.clear();
+    m_connectorNamesAsRead.clear();
     m_connections.clear();
     m_firstSelected = -1;
     m_secondSelected = -1;

@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -77,7 +78,10 @@ public:
     void SetObjectSize(int width, int height);
     const QList<ObjectBox> &Objects() const { return m_objects; }
     QRect ObjectRect(int index) const;
+    // The connectors with their captions (trimmed and cut, or the kind's name).
     const QList<Connector> &Connectors() const { return m_connectors; }
+    // The connectors' names as the question stores them, as the connectors window lists them.
+    const QStringList &ConnectorNamesAsRead() const { return m_connectorNamesAsRead; }
     const std::vector<ConnectionRecord> &Connections() const { return m_connections; }
     QList<int> ConnectionsOf(int object) const;
 
@@ -138,6 +142,7 @@ private:
     QSize m_objectSize{90, 70};
     QList<ObjectBox> m_objects;
     QList<Connector> m_connectors;
+    QStringList m_connectorNamesAsRead;
     std::vector<ConnectionRecord> m_connections;
     int m_firstSelected = -1;
     int m_secondSelected = -1;

@@ -159,6 +159,18 @@ TEST_F(DragNConnectViewFrameTest, ConnectingTwoBoxesAndRestoring)
     EXPECT_EQ(frame->GetResponseText(), u"[Drop and Connect]"_s);
 }
 
+TEST_F(DragNConnectViewFrameTest, ConnectorsWindowListsTheStoredNames)
+{
+    // The labels use a connector's caption; its entry keeps the name as stored, blanks and all.
+    auto question = systemQuestion();
+    show(question.get());
+    const QAbstractItemModel *entries = frame->ConnectForm()->Connections()->model();
+    ASSERT_EQ(entries->rowCount(), 3);
+    EXPECT_EQ(entries->index(0, 0).data().toString(), u"calls"_s);
+    EXPECT_EQ(entries->index(2, 0).data().toString(), u" pairs "_s);
+    EXPECT_EQ(frame->GetConnector(2)->Caption(), u"One to One"_s);
+}
+
 TEST_F(DragNConnectViewFrameTest, ChoosingWithoutTwoObjectsTellsTheCandidate)
 {
     auto question = systemQuestion();
