@@ -9,9 +9,11 @@ QString OXAMessages::incorrectFileFormat()
     return u"Invalid file format or corrupted file."_s;
 }
 
+// The file comes from a newer version than this program: the sentence says so ("newer"), the rest of
+// the text is the historical one.
 QString OXAMessages::nextFileFormatVersion()
 {
-    return u"This file was created with an older version of Orvanta than you have. "
+    return u"This file was created with a newer version of Orvanta than you have. "
            u"Please download the latest version from the Orvanta Software Web site at "_s
         + makerWebSiteAddress() + u'.';
 }

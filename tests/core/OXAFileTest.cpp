@@ -84,7 +84,7 @@ TEST(OXAFile, NewStandardFileBytes)
 TEST(OXAFile, HeaderVersions)
 {
     const QByteArray body = ByteBuilder().raw(newFileBody()).int32(0);
-    const QString newer = u"This file was created with an older version of Orvanta than you have. Please download "
+    const QString newer = u"This file was created with a newer version of Orvanta than you have. Please download "
                           u"the latest version from the Orvanta Software Web site at "_s
         + makerWebSiteAddress() + u"."_s;
     struct Case

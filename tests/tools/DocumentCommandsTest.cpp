@@ -202,7 +202,7 @@ TEST_F(DocumentCommands, UnreadableFilesGiveTheDesignersMessage)
         {"truncated", good.left(good.size() / 2), corrupt},
         {"inflated count", inflated, corrupt},
         {"empty", QByteArray(), corrupt},
-        {"newer version", newer, u"This file was created with an older version of Orvanta than you have. "_s},
+        {"newer version", newer, u"This file was created with a newer version of Orvanta"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
