@@ -13,9 +13,10 @@ namespace ConnectGeometry {
 
 namespace {
 
-int half(int value)
+// Round(start + extent / 2): the middle of a side, a tie going to the even pixel.
+int middle(int start, int extent)
 {
-    return int(RoundHalfEven(value, 2));
+    return int(RoundHalfEven(2 * qint64(start) + extent, 2));
 }
 
 } // namespace
@@ -28,9 +29,9 @@ QPoint GridPlace(int index, int objectWidth, int objectHeight)
 std::array<QPoint, 8> Anchors(const QRect &box)
 {
     const int left = box.left(), top = box.top(), w = box.width(), h = box.height();
-    return {QPoint(left, top), QPoint(left + half(w), top), QPoint(left + w, top),
-            QPoint(left + w, top + half(h)), QPoint(left + w, top + h), QPoint(left + half(w), top + h),
-            QPoint(left, top + h), QPoint(left, top + half(h))};
+    return {QPoint(left, top), QPoint(middle(left, w), top), QPoint(left + w, top),
+            QPoint(left + w, middle(top, h)), QPoint(left + w, top + h), QPoint(middle(left, w), top + h),
+            QPoint(left, top + h), QPoint(left, middle(top, h))};
 }
 
 int NearestAnchor(const std::array<QPoint, 8> &anchors, QPoint point)
@@ -51,12 +52,12 @@ int NearestAnchor(const std::array<QPoint, 8> &anchors, QPoint point)
 
 QPoint LabelLeftEnd(const QRect &label)
 {
-    return {label.left(), label.top() + half(label.height())};
+    return {label.left(), middle(label.top(), label.height())};
 }
 
 QPoint LabelRightEnd(const QRect &label)
 {
-    return {label.left() + label.width(), label.top() + half(label.height())};
+    return {label.left() + label.width(), middle(label.top(), label.height())};
 }
 
 Route RouteConnection(const QRect &firstBox, const QRect &secondBox, const QRect &label)

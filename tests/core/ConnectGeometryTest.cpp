@@ -24,6 +24,18 @@ TEST(ConnectGeometry, AnchorsRoundHalvesToEven)
     EXPECT_EQ(anchors, expected);
     const auto odd = Anchors(QRect(0, 0, 7, 7));  // 3.5 -> 4
     EXPECT_EQ(odd[1], QPoint(4, 0));
+    // The middle is rounded as a whole: 11 + 2.5 = 13.5 -> 14; 21 + 1.5 = 22.5 -> 22.
+    const auto shifted = Anchors(QRect(11, 21, 5, 3));
+    EXPECT_EQ(shifted[1], QPoint(14, 21));
+    EXPECT_EQ(shifted[7], QPoint(11, 22));
+}
+
+TEST(ConnectGeometry, LabelEndsStandOnTheRoundedMiddleOfTheLabel)
+{
+    // 31 + 15 / 2 = 38.5 -> 38; 30 + 15 / 2 = 37.5 -> 38.
+    EXPECT_EQ(LabelLeftEnd(QRect(150, 31, 60, 15)), QPoint(150, 38));
+    EXPECT_EQ(LabelRightEnd(QRect(150, 31, 60, 15)), QPoint(210, 38));
+    EXPECT_EQ(LabelLeftEnd(QRect(150, 30, 60, 15)), QPoint(150, 38));
 }
 
 TEST(ConnectGeometry, NearestAnchorPrefersTheFirstOfEquals)
