@@ -1,5 +1,7 @@
 #include "CreateTreeState.h"
 
+#include "ResponseLoading.h"
+
 #include <OXAStream.h>
 #include <OXAUtils.h>
 #include <QuestionLayouts.h>
@@ -454,19 +456,7 @@ void CreateTreeState::Reset()
 
 bool CreateTreeState::LoadResponse(const QByteArray &response)
 {
-    Reset();
-    if (response.isEmpty())
-        return true;
-    bool isApplied = false;
-    try {
-        isApplied = applyResponse(response);
-    } catch (...) {
-        Reset();
-        throw;
-    }
-    if (!isApplied)
-        Reset();
-    return isApplied;
+    return loadResponseOrReset(*this, response, &CreateTreeState::applyResponse);
 }
 
 bool CreateTreeState::applyResponse(const QByteArray &response)

@@ -1,5 +1,7 @@
 #include "DropAndConnectState.h"
 
+#include "ResponseLoading.h"
+
 #include <OXAQuestions.h>
 #include <OXAStream.h>
 #include <OXAUtils.h>
@@ -280,19 +282,7 @@ void DropAndConnectState::Reset()
 
 bool DropAndConnectState::LoadResponse(const QByteArray &response)
 {
-    Reset();
-    if (response.isEmpty())
-        return true;
-    bool isApplied = false;
-    try {
-        isApplied = applyResponse(response);
-    } catch (...) {
-        Reset();
-        throw;
-    }
-    if (!isApplied)
-        Reset();
-    return isApplied;
+    return loadResponseOrReset(*this, response, &DropAndConnectState::applyResponse);
 }
 
 bool DropAndConnectState::applyResponse(const QByteArray &response)
