@@ -65,6 +65,24 @@ void showInCell(const QTextTableCell &cell, const RVDocument &document, const TR
     insertRVDocument(cursor, document, styles);
 }
 
+// A one-pixel solid clBtnShadow border round every cell; the first cell also takes
+// firstCellBackground unless that is an empty brush.
+void outlineCells(QTextTable &table, const QBrush &firstCellBackground)
+{
+    for (int row = 0; row < table.rows(); ++row) {
+        for (int column = 0; column < table.columns(); ++column) {
+            QTextTableCell cell = table.cellAt(row, column);
+            QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+            cellFormat.setBorder(1);
+            cellFormat.setBorderBrush(toQColor(clBtnShadow));
+            cellFormat.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            if (row == 0 && column == 0 && firstCellBackground.style() != Qt::NoBrush)
+                cellFormat.setBackground(firstCellBackground);
+            cell.setFormat(cellFormat);
+        }
+    }
+}
+
 // No border, no spacing or padding between cells, 2 pixels above and below, sideMargin
 // pixels left and right.
 void setBorderlessSpacing(QTextTable &table, int sideMargin)
@@ -202,18 +220,7 @@ void SetInfoTableStyle(QTextTable &table)
     format.setCellPadding(4);
     format.setBorderCollapse(true);
     table.setFormat(format);
-    for (int row = 0; row < table.rows(); ++row) {
-        for (int column = 0; column < table.columns(); ++column) {
-            QTextTableCell cell = table.cellAt(row, column);
-            QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
-            cellFormat.setBorder(1);
-            cellFormat.setBorderBrush(toQColor(clBtnShadow));
-            cellFormat.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-            if (row == 0 && column == 0)
-                cellFormat.setBackground(toQColor(clInfoBk));
-            cell.setFormat(cellFormat);
-        }
-    }
+    outlineCells(table, toQColor(clInfoBk));
 }
 
 void SetChoiceTableSpacing(QTextTable &table)
@@ -236,16 +243,7 @@ void SetEditorTableStyle(QTextTable &table)
     format.setTopMargin(4);
     format.setBottomMargin(4);
     table.setFormat(format);
-    for (int row = 0; row < table.rows(); ++row) {
-        for (int column = 0; column < table.columns(); ++column) {
-            QTextTableCell cell = table.cellAt(row, column);
-            QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
-            cellFormat.setBorder(1);
-            cellFormat.setBorderBrush(toQColor(clBtnShadow));
-            cellFormat.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-            cell.setFormat(cellFormat);
-        }
-    }
+    outlineCells(table, QBrush());
 }
 
 void SetCellBordersVisible(QTextTableCell cell, bool Value)
