@@ -15,6 +15,7 @@
 #include <OXAExceptions.h>
 #include <OXAMessageDialog.h>
 #include <OXAReader.h>
+#include <OXAStream.h>
 #include <OXAUtils.h>
 #include <Registry.h>
 
@@ -319,9 +320,10 @@ void TOXAManagerMainForm::ReadExamTitle(const QString &path, bool select, bool f
     try {
         std::unique_ptr<TOXAReader> reader = TOXAReader::CreateFromFile(path);
         reader->ReadHeader();
-        const ReaderProperties properties = reader->readProperties();
-        const QString number = properties.ExamNumber.trimmed();
-        title = number.isEmpty() ? properties.ExamTitle : number + u' ' + properties.ExamTitle.trimmed();
+        // Only the first two fields of the properties record are needed for the list.
+        const QString number = ReadScrambledString(reader->Stream()).trimmed();
+        const QString examTitle = ReadScrambledString(reader->Stream());
+        title = number.isEmpty() ? examTitle : number + u' ' + examTitle.trimmed();
     } catch (const std::exception &) {
         // Missing, locked or not an exam file: the list shows the path instead of a title.
         title = path;

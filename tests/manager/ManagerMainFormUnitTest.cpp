@@ -140,6 +140,17 @@ TEST_F(ManagerMainFormTest, MissingCommandLineFileIsListedWithItsPath)
     EXPECT_EQ(form->examList().at(0).Title, missing);
 }
 
+TEST_F(ManagerMainFormTest, TitleNeedsOnlyTheFirstFieldsOfTheFile)
+{
+    // Signature, version and kind (5 bytes), then "070-210" and "Networks" as scrambled strings;
+    // the file is damaged right after them.
+    const QString path = writeFile(u"cut.oxa"_s, examFile().left(5 + 4 + 7 + 4 + 8 + 3));
+    auto form = makeForm({path});
+    form->show();
+    ASSERT_EQ(form->examList().count(), 1);
+    EXPECT_EQ(form->examList().at(0).Title, u"070-210 Networks"_s);
+}
+
 TEST_F(ManagerMainFormTest, PathWithBarIsRefused)
 {
     const QString path = writeFile(u"a|b.oxa"_s);
