@@ -1,6 +1,7 @@
 #include "DragNConnectViewFrameUnit.h"
 
 #include "ConnectFormUnit.h"
+#include "FillInTheBlankState.h"
 #include "QuestionView.h"
 #include "ViewTables.h"
 
@@ -185,7 +186,7 @@ void TDragObjectControl::paintEvent(QPaintEvent *)
 
 void TConnector::SetCaption(const QString &caption)
 {
-    m_caption = caption.trimmed().left(100);
+    m_caption = FillInTheBlankState::TrimControl(caption).left(100);
 }
 
 void TConnector::SetKind(quint8 kind)

@@ -1,5 +1,7 @@
 #include "DropAndConnectState.h"
 
+#include "FillInTheBlankState.h"
+
 #include "ResponseLoading.h"
 
 #include <OXAQuestions.h>
@@ -37,7 +39,7 @@ QString DropAndConnectState::ConnectorCaption(const QString &name, quint8 kind)
 {
     if (kind >= quint8(ConnectorKind::OneToOne) && kind < ConnectorKindCount)
         return GetConnectorName(kind);
-    return name.trimmed().left(100);
+    return FillInTheBlankState::TrimControl(name).left(100);
 }
 
 DropAndConnectState::DropAndConnectState(LabelMeasure measure) : m_measure(std::move(measure))

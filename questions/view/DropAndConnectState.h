@@ -60,7 +60,8 @@ public:
     // Positions further out than this in a response refuse it.
     static constexpr qint32 MaxPosition = 1000000;
 
-    // A connector's caption: the name trimmed and cut to 100 characters; the kinds One to
+    // A connector's caption: the name without leading and trailing blanks and control
+    // characters, cut to 100 characters; the kinds One to
     // One, One to Many and Many to Many show their kind's name instead.
     static QString ConnectorCaption(const QString &name, quint8 kind);
 

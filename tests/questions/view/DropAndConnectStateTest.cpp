@@ -1,3 +1,4 @@
+#include <DragNConnectViewFrameUnit.h>
 #include <DropAndConnectState.h>
 #include <Exceptions.h>
 #include <QuestionLayouts.h>
@@ -47,6 +48,17 @@ struct Made
 };
 
 } // namespace
+
+TEST(DropAndConnectState, ConnectorCaptionsDropBlanksAndControlsOnly)
+{
+    EXPECT_EQ(DropAndConnectState::ConnectorCaption(u"\x01 calls\t\x1F"_s, 0), u"calls"_s);
+    EXPECT_EQ(DropAndConnectState::ConnectorCaption(u"\u00A0uses\u00A0"_s, 1), u"\u00A0uses\u00A0"_s);
+    EXPECT_EQ(DropAndConnectState::ConnectorCaption(QString(120, u'x'), 0), QString(100, u'x'));
+    EXPECT_EQ(DropAndConnectState::ConnectorCaption(u" pairs "_s, 2), u"One to One"_s);
+    TConnector connector;
+    connector.SetCaption(u"\x02\u00A0calls "_s);
+    EXPECT_EQ(connector.Caption(), u"\u00A0calls"_s);
+}
 
 TEST(DropAndConnectState, StartPlacesBoxesOnTheirGridPlaces)
 {
