@@ -112,6 +112,7 @@ void TCreateTreeViewFrame::createControls()
     splDrag->setChildrenCollapsible(false);
     splDrag->setOpaqueResize(false);
     splDrag->addWidget(rvQuestion);
+    rvQuestion->SetMargins(10, 8, 10, 0);
     rvQuestion->setMinimumHeight(60);
     m_answerArea = new QWidget(splDrag);
     m_answerArea->setMinimumHeight(60);

@@ -325,6 +325,8 @@ TEST_F(CreateTreeViewFrameTest, QuestionPaneHeightAndDamagedResponse)
     EXPECT_FALSE(frame->State().Answered());
     EXPECT_EQ(frame->TargetTree()->TotalCount(), 0);
     EXPECT_EQ(frame->QuestionPaneHeight(), 140);
+    // The pane above the splitter has no bottom margin under the question text.
+    EXPECT_EQ(frame->QuestionPane()->Margins(), QMargins(10, 8, 10, 0));
     frame->SetQuestionPaneHeight(200);
     EXPECT_EQ(frame->QuestionPane()->height(), 200);
 }
