@@ -156,13 +156,7 @@ int OXAReaderBlockSource::BlockQuestionCount(int exam, int block) const
 QuestionHeader OXAReaderBlockSource::ReadBlockQuestionHeader(int exam, int block, int question)
 {
     const TOffsetItem index = m_reader.GetExamIndex(exam);
-    m_reader.Seek(index.Blocks.at(block).QuestionOffsets.at(question));
-    QIODevice &stream = m_reader.Stream();
-    QuestionHeader header;
-    header.Kind = ReadByte(stream);
-    header.SectionId = ReadInteger(stream);
-    header.Complexity = ReadInteger(stream);
-    return header;
+    return ReadQuestionHeaderAt(m_reader, index.Blocks.at(block).QuestionOffsets.at(question));
 }
 
 bool RestoreExamItems(ReplayRun &run, ExamItemSource &source, const RestoreErrorBox &errorBox)

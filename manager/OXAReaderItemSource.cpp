@@ -28,14 +28,18 @@ int OXAReaderItemSource::CountInSections(const QList<qint32> &ids) const
     return m_reader.CountInSections(ids);
 }
 
-QuestionHeader OXAReaderItemSource::ReadQuestionHeader(int exam, int question)
+QuestionHeader ReadQuestionHeaderAt(TOXAReader &reader, qint64 offset)
 {
-    const TOffsetItem index = m_reader.GetExamIndex(exam);
-    m_reader.Seek(index.QuestionOffsets.at(question));
-    QIODevice &stream = m_reader.Stream();
+    reader.Seek(offset);
+    QIODevice &stream = reader.Stream();
     QuestionHeader header;
     header.Kind = ReadByte(stream);
     header.SectionId = ReadInteger(stream);
     header.Complexity = ReadInteger(stream);
     return header;
+}
+
+QuestionHeader OXAReaderItemSource::ReadQuestionHeader(int exam, int question)
+{
+    return ReadQuestionHeaderAt(m_reader, m_reader.GetExamIndex(exam).QuestionOffsets.at(question));
 }

@@ -4,6 +4,10 @@
 
 class TOXAReader;
 
+// The kind, section and complexity at the start of the question record at offset, as the
+// item tables read them. throws EReadError
+QuestionHeader ReadQuestionHeaderAt(TOXAReader &reader, qint64 offset);
+
 // The item-table builds over the open exam file's reader.
 class OXAReaderItemSource : public ExamItemSource
 {
