@@ -384,9 +384,11 @@ public:
 private:
     void writeName(const char *name) { writeShort(QString::fromLatin1(name)); }
 
+    // Names and the short texts given here are plain ASCII, which the code page holds.
     void writeShort(const QString &text)
     {
-        const QByteArray bytes = text.toLatin1();
+        const QByteArray bytes = CodePage::encodeAnsi(text).value_or(QByteArray());
+        Q_ASSERT(bytes.size() == text.size() && bytes.size() <= 255);
         m_out += char(quint8(bytes.size()));
         m_out += bytes;
     }
@@ -431,7 +433,7 @@ void ListWriter::text(const char *name, const QString &value)
     } else if (isAscii) {
         m_out += char(vaLString);
         appendLittleEndian<qint32>(qint32(value.size()));
-        m_out += value.toLatin1();
+        m_out += CodePage::encodeAnsi(value).value_or(QByteArray());
     } else if (utf8.size() >= 2 * value.size()) {
         m_out += char(vaWString);
         appendLittleEndian<qint32>(qint32(value.size()));
