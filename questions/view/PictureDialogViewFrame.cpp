@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextTable>
 
@@ -110,7 +111,10 @@ QImage PictureDialogViewFrame::AnswerPicture() const
 
 void PictureDialogViewFrame::applyShowAnswer(bool)
 {
+    // The display is rebuilt in the new mode; the view stays where the candidate scrolled it.
+    const int scrolled = rvQuestion->verticalScrollBar()->value();
     buildDisplay();
+    rvQuestion->verticalScrollBar()->setValue(scrolled);
 }
 
 void PictureDialogViewFrame::buildDisplay()

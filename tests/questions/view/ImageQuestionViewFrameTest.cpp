@@ -8,6 +8,7 @@
 #include <OXAPictures.h>
 #include <OXAQuestions.h>
 #include <PointAndShotViewFrameUnit.h>
+#include <QuestionLayouts.h>
 #include <QuestionView.h>
 #include <SNPFormUnit.h>
 
@@ -15,6 +16,7 @@
 
 #include <QBuffer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextDocument>
 
@@ -126,6 +128,27 @@ TEST_F(PictureDialogFrameTest, AnswerModeShowsTheAnswerPictureAndOpensTheDialogR
     // Leaving answer mode takes the answer section away again.
     placeFrame->SetShowAnswer(false);
     EXPECT_FALSE(placeFrame->QuestionPane()->toPlainText().contains(u"Answer: "_s));
+}
+
+TEST_F(PictureDialogFrameTest, ShowingTheAnswerKeepsTheScrolledPosition)
+{
+    auto question = selectAndPlace(0, {0, -1, 1, -1});
+    QStringList lines;
+    for (int i = 0; i < 250; ++i)
+        lines.append(u"A long question line number %1."_s.arg(i));
+    QuestionTextBlocks blocks;
+    blocks.QuestionText = ViewFrameFixtures::richText(lines.join(u' '));
+    blocks.Explanation = ViewFrameFixtures::richText(u"Because."_s);
+    question->SetQuestionText(WriteQuestionTextBlocks(blocks));
+    placeFrame->resize(400, 200);
+    show(placeFrame, question.get());
+    QScrollBar *bar = placeFrame->QuestionPane()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 100);
+    bar->setValue(100);
+    placeFrame->SetShowAnswer(true);
+    EXPECT_EQ(bar->value(), 100);
+    placeFrame->SetShowAnswer(false);
+    EXPECT_EQ(bar->value(), 100);
 }
 
 TEST_F(PictureDialogFrameTest, PointAndShotScoresTheMarkerAndKeepsNothingOfThePreviousQuestion)
