@@ -281,7 +281,6 @@ void TDragNConnectViewFrame::connectSignals()
         if (IsShown())
             mnuRelationshipDeleteClick();
     });
-    connect(scrDragArea->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeConnectForm(); });
 }
 
 void TDragNConnectViewFrame::ShowQuestion(TQuestion *question, QBuffer *response, const QString &caption,
@@ -517,7 +516,8 @@ void TDragNConnectViewFrame::showAnswerArea(bool showAnswer)
 
 void TDragNConnectViewFrame::placeConnectForm()
 {
-    // The window keeps to the visible top-right corner of the drag area.
+    // The window goes to the top-right corner of the visible drag area; between placings it
+    // scrolls with the boxes.
     const int clientWidth = scrDragArea->viewport()->width();
     const int left = scrDragArea->horizontalScrollBar()->value() + clientWidth - m_connectForm->width() - 5;
     m_connectForm->move(std::max(0, left), 5);

@@ -216,6 +216,26 @@ TEST_F(DragNConnectViewFrameTest, DraggingABoxStoresContentCoordinates)
     EXPECT_EQ(frame->State().Objects()[1].Position, QPoint(5, 80));
 }
 
+TEST_F(DragNConnectViewFrameTest, ConnectorsWindowGoesToTheCornerOnResizeAndScrollsWithTheBoxes)
+{
+    auto question = systemQuestion();
+    show(question.get());
+    QWidget *viewport = frame->DragArea()->viewport();
+    TConnectForm *window = frame->ConnectForm();
+    EXPECT_EQ(window->pos(), QPoint(viewport->width() - window->width() - 5, 5));
+
+    frame->DragContent()->resize(2000, 2000);
+    frame->DragArea()->horizontalScrollBar()->setValue(300);
+    frame->DragArea()->verticalScrollBar()->setValue(200);
+    ASSERT_EQ(frame->DragArea()->horizontalScrollBar()->value(), 300);
+    EXPECT_EQ(window->pos(), QPoint(viewport->width() - window->width() - 5, 5));
+
+    host.resize(host.width() + 40, host.height());
+    frame->SetVisible(true);
+    const int scrolled = frame->DragArea()->horizontalScrollBar()->value();
+    EXPECT_EQ(window->pos(), QPoint(scrolled + viewport->width() - window->width() - 5, 5));
+}
+
 TEST_F(DragNConnectViewFrameTest, DeleteKeyAndAnswerMode)
 {
     auto question = systemQuestion();
