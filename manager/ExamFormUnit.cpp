@@ -326,7 +326,10 @@ bool TExamForm::StartExam(const QString &path, std::unique_ptr<TOXAReader> reade
         const ExamItemTable::BuildResult result = m_run.ApplyStartOptions(options, source);
         if (result != ExamItemTable::BuildResult::Built) {
             discardExam();
-            WarningBoxEx(parentWidget() ? parentWidget() : this, programName, BuildFailureText(result));
+            // A mode the dialog never gives fails without a box.
+            const QString text = BuildFailureText(result);
+            if (!text.isEmpty())
+                ErrorBoxForWindow(parentWidget() ? parentWidget() : this, text);
             return false;
         }
     } catch (const EReadError &) {

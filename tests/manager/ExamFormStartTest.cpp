@@ -1,0 +1,100 @@
+#include "../core/ReaderFixtures.h"
+
+#include <ExamFormUnit.h>
+#include <MessageService.h>
+#include <OXAReader.h>
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace ReaderFixtures;
+
+namespace {
+
+class RecordedBoxes : public MessageService
+{
+public:
+    int showMessageBox(QWidget *, const QString &text, const QString &, unsigned flags) override
+    {
+        texts.append(text);
+        icons.append(flags & MessageBoxFlags::IconMask);
+        return IDOK;
+    }
+    int execDialog(QDialog &) override { return 0; }
+
+    QStringList texts;
+    QList<unsigned> icons;
+};
+
+// One exam of two questions, one in section 1 and one without section.
+QByteArray twoQuestionFile()
+{
+    FileOptions o;
+    o.sections = {{1, "Routing"}};
+    TExamCollection exams;
+    auto exam = std::make_unique<TExam>(0);
+    exam->AddQuestion(question(0, 1));
+    exam->AddQuestion(question(0, -1));
+    exams.Add(std::move(exam));
+    return withExams(o, exams);
+}
+
+class ExamFormStartTest : public ::testing::Test
+{
+protected:
+    // Hands the file to the window as the Exam Mode launcher does: read and indexed.
+    bool start(const TStartExamOptions &options)
+    {
+        const QString path = dir.filePath(u"exam.oxa"_s);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(twoQuestionFile());
+        file.close();
+        std::unique_ptr<TOXAReader> reader = TOXAReader::CreateFromFile(path);
+        reader->ReadHeader();
+        reader->readProperties();
+        reader->SkipRawBlock();
+        reader->SkipStyles();
+        reader->SkipDescription();
+        reader->readSections();
+        reader->BuildIndex();
+        reader->ReadTrailer();
+        return form.StartExam(path, std::move(reader), options);
+    }
+
+    QTemporaryDir dir;
+    RecordedBoxes boxes;
+    ScopedMessageService scoped{boxes};
+    TExamForm form;
+};
+
+} // namespace
+
+TEST_F(ExamFormStartTest, BuildsThatFindNoQuestionShowAnErrorBoxAndAnUnknownModeNone)
+{
+    struct Case
+    {
+        const char *name;
+        TStartExamOptions options;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {"exam without questions", {.Mode = 0, .ExamIndex = 3}, {u"The selected exam contains no questions."_s}},
+        {"no section checked", {.Mode = 1, .Sections = {false}}, {u"No questions match the specified criteria."_s}},
+        {"unknown mode", {.Mode = 7}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.texts.clear();
+        boxes.icons.clear();
+        EXPECT_FALSE(start(c.options));
+        EXPECT_FALSE(form.isExamOpen());
+        EXPECT_EQ(form.run().Screen(), 1);
+        EXPECT_EQ(boxes.texts, c.texts);
+        for (unsigned icon : std::as_const(boxes.icons))
+            EXPECT_EQ(icon, MessageBoxFlags::IconError);
+    }
+}
