@@ -38,6 +38,8 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextFrameFormat>
 #include <QThread>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -86,6 +88,18 @@ protected:
 private:
     std::function<void()> m_onClick;
 };
+
+// The text margins of the description, instructions and overview views: 15 above, 10 beside
+// and 5 below. They live in the document's root frame, which every load makes anew.
+void applyIntroMargins(RichTextView &view)
+{
+    QTextFrameFormat format = view.document()->rootFrame()->frameFormat();
+    format.setLeftMargin(10);
+    format.setTopMargin(15);
+    format.setRightMargin(10);
+    format.setBottomMargin(5);
+    view.document()->rootFrame()->setFrameFormat(format);
+}
 
 void setButton(QPushButton *button, bool visible, bool enabled = true)
 {
@@ -242,7 +256,7 @@ void TExamForm::FormCreate()
         view->setObjectName(name);
         view->setReadOnly(true);
         view->setTextInteractionFlags(Qt::NoTextInteraction);
-        view->document()->setDocumentMargin(10);
+        applyIntroMargins(*view);
         view->hide();
         return view;
     };
@@ -357,6 +371,7 @@ ReaderProperties TExamForm::readFileRecords(TOXAReader &file, QList<ReaderSectio
     file.ReadStyles(rvsMain);
     ApplyTextSize(rvsMain, m_savedTextSizes, m_managerOptions.TextSize);
     IntroView->loadDocument(file.ReadDescription());
+    applyIntroMargins(*IntroView);
     sections = file.readSections();
     return properties;
 }
@@ -646,6 +661,7 @@ qint32 TExamForm::loadTestlet(int exam, int block, bool &hasExhibits)
         OverviewView->clearDocument();
     else
         OverviewView->loadDocument(testlet->CaseStudy());
+    applyIntroMargins(*OverviewView);
     CaseStudyPane->LoadTestlet(*testlet);
     hasExhibits = CaseStudyPane->ExhibitTabCount() > 0;
     return testlet->TimeLimit();
@@ -678,6 +694,7 @@ void TExamForm::showInstructionsForm(quint8 kind)
 void TExamForm::loadInstructions(quint8 kind)
 {
     WriteInstructions(*IntroView, rvsMain, kind);
+    applyIntroMargins(*IntroView);
 }
 
 void TExamForm::activateFrame(quint8 kind)

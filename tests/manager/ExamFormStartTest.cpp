@@ -2,12 +2,19 @@
 
 #include <ExamFormUnit.h>
 #include <MessageService.h>
+#include <OXAExams.h>
 #include <OXAReader.h>
+#include <RVDocument.h>
+#include <RVFCodec.h>
+#include <RichTextView.h>
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QMarginsF>
 #include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextFrame>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace ReaderFixtures;
@@ -21,7 +28,7 @@ public:
     {
         texts.append(text);
         icons.append(flags & MessageBoxFlags::IconMask);
-        return IDOK;
+        return (flags & MessageBoxFlags::ButtonMask) == MessageBoxFlags::YesNo ? IDYES : IDOK;
     }
     int execDialog(QDialog &) override { return 0; }
 
@@ -42,16 +49,45 @@ QByteArray twoQuestionFile()
     return withExams(o, exams);
 }
 
+QByteArray richText(const QString &text)
+{
+    RVDocument document;
+    document.items.append(RVItem::makeText(0, 0, text, false));
+    return writeRVFDocument(document);
+}
+
+// A case-study exam of one testlet with an overview and two questions.
+QByteArray testletFile()
+{
+    FileOptions o;
+    o.kind = 1;
+    TExamCollection exams;
+    auto *exam = static_cast<TCaseStudyExam *>(exams.Add(GetExamClass(1).Create(1)));
+    auto *testlet = static_cast<TTestlet *>(exam->AddBlock(GetQuestionBlockClass(1).Create(1)));
+    testlet->SetTitle(u"Contoso"_s);
+    testlet->SetTimeLimit(20);
+    testlet->SetCaseStudy(richText(u"Testlet overview text."_s));
+    testlet->AddQuestion(question(0, -1));
+    testlet->AddQuestion(question(0, -1));
+    return withExams(o, exams);
+}
+
+QMarginsF textMargins(const RichTextView &view)
+{
+    const QTextFrameFormat format = view.document()->rootFrame()->frameFormat();
+    return {format.leftMargin(), format.topMargin(), format.rightMargin(), format.bottomMargin()};
+}
+
 class ExamFormStartTest : public ::testing::Test
 {
 protected:
     // Hands the file to the window as the Exam Mode launcher does: read and indexed.
-    bool start(const TStartExamOptions &options)
+    bool start(const TStartExamOptions &options, const QByteArray &bytes = twoQuestionFile())
     {
         const QString path = dir.filePath(u"exam.oxa"_s);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(twoQuestionFile());
+        file.write(bytes);
         file.close();
         std::unique_ptr<TOXAReader> reader = TOXAReader::CreateFromFile(path);
         reader->ReadHeader();
@@ -97,4 +133,21 @@ TEST_F(ExamFormStartTest, BuildsThatFindNoQuestionShowAnErrorBoxAndAnUnknownMode
         for (unsigned icon : std::as_const(boxes.icons))
             EXPECT_EQ(icon, MessageBoxFlags::IconError);
     }
+}
+
+TEST_F(ExamFormStartTest, DescriptionInstructionsAndOverviewKeepTheirTextMargins)
+{
+    const QMarginsF margins(10, 15, 10, 5);
+    ASSERT_TRUE(start({}));
+    ASSERT_EQ(form.run().Screen(), 2);
+    EXPECT_EQ(textMargins(*form.IntroView), margins);
+    form.loadInstructions(4);
+    EXPECT_FALSE(form.IntroView->toPlainText().isEmpty());
+    EXPECT_EQ(textMargins(*form.IntroView), margins);
+    form.close();
+    ASSERT_FALSE(form.isExamOpen());
+
+    ASSERT_TRUE(start({}, testletFile()));
+    EXPECT_TRUE(form.OverviewView->toPlainText().contains(u"Testlet overview text."_s));
+    EXPECT_EQ(textMargins(*form.OverviewView), margins);
 }
