@@ -269,7 +269,7 @@ void TCaseStudyViewFrame::AddExhibitTab(const QImage &picture, const QString &ti
 {
     auto *box = new TFlatScrollBox(m_exhibitTabs);
     box->setBackgroundRole(QPalette::Base);
-    box->setAlignment(Qt::AlignCenter);
+    // The picture stands in the top left corner, sized to itself.
     auto *image = new QLabel(box);
     image->setPixmap(QPixmap::fromImage(picture));
     image->setFixedSize(picture.size());

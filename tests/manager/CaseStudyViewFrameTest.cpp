@@ -187,6 +187,10 @@ TEST(TCaseStudyViewFrame, ShowsOneTabSetAtATimeAndClearsEverything)
     EXPECT_FALSE(pane.frame->CaseStudyTabs()->isVisible());
     EXPECT_TRUE(pane.frame->ExhibitTabs()->isVisible());
     EXPECT_EQ(pane.frame->ExhibitTabs()->geometry(), QRect(QPoint(4, 30), QPoint(595, 395)));
+    // The picture stands in the top left corner of its tab, however large the tab.
+    const auto *image = pane.frame->ExhibitTabs()->widget(0)->findChild<QLabel *>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->geometry(), QRect(0, 0, 6, 4));
     pane.frame->ShowExhibits(0);
     EXPECT_TRUE(pane.frame->CaseStudyTabs()->isVisible());
 
