@@ -529,8 +529,10 @@ void TCustomTreeViewEx::paintNodeCaption(QPainter &painter, PVirtualNode node, c
                                          const QColor &color) const
 {
     const int scroll = horizontalScrollBar()->value();
+    // The caption wraps in the very width its height was measured for, or a line that just fit
+    // there would wrap once more here and its last words would fall out of the row.
     const QRect textRect = NodeTextRect(node);
-    const QRect area(textRect.left() + 1 - scroll, rowRect.top() + 1, textRect.width() - 2, rowRect.height() - 2);
+    const QRect area(textRect.left() - scroll, rowRect.top() + 1, textRect.width(), rowRect.height() - 2);
     painter.setPen(color);
     painter.setFont(font());
     painter.drawText(area, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, node->Data.Caption);

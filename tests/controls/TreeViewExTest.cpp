@@ -187,3 +187,33 @@ TEST(TTreeViewEx, RenderContentPaintsTheWholeExtent)
     EXPECT_GT(image.height(), 6 * lineHeight(tree));
     EXPECT_EQ(tree.size(), QSize(300, 40));
 }
+
+TEST(TTreeViewEx, CaptionIsPaintedInTheWidthItsHeightWasMeasuredFor)
+{
+    // At the narrowest width where the caption still fits on one line, the painted caption must
+    // keep that single line: painting it any narrower wraps its last word out of the row.
+    const QString caption = u"WWWW WWWW"_s;
+    TTreeViewEx tree;
+    tree.SetShowRoot(false);
+    tree.show();
+    PVirtualNode node = tree.AddNode(nullptr, amAddChildLast, false, 0, false, false, -1, caption);
+    const int oneLine = lineHeight(tree) + 4;
+    int width = 400;
+    for (tree.resize(width, 100); node->NodeHeight() == oneLine; tree.resize(width, 100))
+        --width;
+    tree.resize(width + 1, 100);
+    ASSERT_EQ(node->NodeHeight(), oneLine);
+
+    const QImage image = tree.grab().toImage();
+    const QRect textRect = tree.NodeTextRect(node).translated(tree.viewport()->pos());
+    const QFontMetrics metrics(tree.font());
+    const int secondWordLeft = textRect.left() + metrics.horizontalAdvance(u"WWWW "_s);
+    int inkPixels = 0;
+    for (int y = textRect.top(); y < textRect.top() + oneLine; ++y) {
+        for (int x = secondWordLeft; x < textRect.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128)
+                ++inkPixels;
+        }
+    }
+    EXPECT_GT(inkPixels, 0) << "the second word is missing from the caption's line";
+}
