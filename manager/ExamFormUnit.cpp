@@ -611,7 +611,11 @@ QString TExamForm::showQuestion(const TQuestionTableItem &item, const QString &c
         responseBytes = *item.ResponseStream;
         response.open(QIODevice::ReadOnly);
     }
-    frame.ShowQuestion(question.get(), item.ResponseStream ? &response : nullptr, caption, true, viewAnswers);
+    // The answers of a case-study exam keep the answer display each frame was left with: the
+    // end of the exam switched every frame to show the answer.
+    const bool appliesShowAnswer = !(m_run.isCaseStudy() && viewAnswers);
+    frame.ShowQuestion(question.get(), item.ResponseStream ? &response : nullptr, caption, appliesShowAnswer,
+                       viewAnswers);
     m_frames->SetActiveFrame(&frame);
     return comment;
 }

@@ -1,17 +1,22 @@
 #include "../core/ReaderFixtures.h"
 
 #include <ExamFormUnit.h>
+#include <FrameCollection.h>
 #include <MessageService.h>
 #include <OXAExams.h>
+#include <OXAQuestions.h>
 #include <OXAReader.h>
+#include <QuestionLayouts.h>
 #include <RVDocument.h>
 #include <RVFCodec.h>
 #include <RichTextView.h>
+#include <TextQuestionViewFrameUnit.h>
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QMarginsF>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -56,6 +61,19 @@ QByteArray richText(const QString &text)
     return writeRVFDocument(document);
 }
 
+std::unique_ptr<TQuestion> choiceQuestion()
+{
+    auto question = std::make_unique<TMultipleChoiceQuestion>(0);
+    question->SetNumberOfChoices(2);
+    question->SetComplexity(1);
+    ChoiceQuestionData data;
+    data.QuestionText = richText(u"Which one?"_s);
+    data.ChoiceTexts = {richText(u"This"_s), richText(u"That"_s)};
+    question->SetQuestionData(WriteChoiceQuestionData(data));
+    question->SetAnswerData(QByteArray("A"));
+    return question;
+}
+
 // A case-study exam of one testlet with an overview and two questions.
 QByteArray testletFile()
 {
@@ -67,8 +85,8 @@ QByteArray testletFile()
     testlet->SetTitle(u"Contoso"_s);
     testlet->SetTimeLimit(20);
     testlet->SetCaseStudy(richText(u"Testlet overview text."_s));
-    testlet->AddQuestion(question(0, -1));
-    testlet->AddQuestion(question(0, -1));
+    testlet->AddQuestion(choiceQuestion());
+    testlet->AddQuestion(choiceQuestion());
     return withExams(o, exams);
 }
 
@@ -150,4 +168,28 @@ TEST_F(ExamFormStartTest, DescriptionInstructionsAndOverviewKeepTheirTextMargins
     ASSERT_TRUE(start({}, testletFile()));
     EXPECT_TRUE(form.OverviewView->toPlainText().contains(u"Testlet overview text."_s));
     EXPECT_EQ(textMargins(*form.OverviewView), margins);
+}
+
+TEST_F(ExamFormStartTest, AnswersOfACaseStudyExamKeepTheAnswerDisplayTheCandidateChose)
+{
+    ASSERT_TRUE(start({}, testletFile()));
+    form.cmdPreviousClick(); // Begin: the testlet overview
+    form.cmdNextClick();     // the case study
+    form.cmdNextClick();     // its first question
+    ASSERT_EQ(form.run().Screen(), 7);
+    form.cmdEndExamClick();
+    ASSERT_TRUE(form.run().ViewAnswers());
+
+    form.cmdViewAnswersClick();
+    form.cmdNextClick();
+    form.cmdNextClick();
+    TTextQuestionViewFrame &frame = *form.Frames().TextFrame();
+    ASSERT_EQ(form.run().shownPosition(), 0);
+    EXPECT_TRUE(frame.ShowAnswer());
+    ASSERT_NE(frame.ShowAnswerButton(), nullptr);
+    frame.ShowAnswerButton()->click();
+    EXPECT_FALSE(frame.ShowAnswer());
+    form.cmdNextClick();
+    ASSERT_EQ(form.run().shownPosition(), 1);
+    EXPECT_FALSE(frame.ShowAnswer());
 }
