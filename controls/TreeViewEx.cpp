@@ -560,14 +560,16 @@ void TCustomTreeViewEx::drawRow(QPainter *painter, const QStyleOptionViewItem &o
     if (isDropTarget && m_dropMode == 0) {
         painter->fillRect(textArea, SystemColors::Highlight(this));
         captionColor = SystemColors::HighlightText(this);
-    } else if (isDropTarget) {
+    } else if (isDropTarget && !(isFocused && (isFocusedTree || !m_hideSelection))) {
         painter->fillRect(fillArea, node->Data.AltRow ? altColor : SystemColors::Window(this));
     } else if (isFocused && isFocusedTree) {
         painter->fillRect(fillArea, SystemColors::Highlight(this));
         captionColor = SystemColors::HighlightText(this);
     } else if (isFocused && !m_hideSelection) {
+        // The focused node stays selected under a drop in mode 1, its caption in its own colour.
         painter->fillRect(textArea, palette().color(QPalette::Inactive, QPalette::Highlight));
-        captionColor = palette().color(QPalette::Inactive, QPalette::HighlightedText);
+        if (!isDropTarget)
+            captionColor = palette().color(QPalette::Inactive, QPalette::HighlightedText);
     }
 
     const int cellLeft = visualRect(index).left();

@@ -217,3 +217,46 @@ TEST(TTreeViewEx, CaptionIsPaintedInTheWidthItsHeightWasMeasuredFor)
     }
     EXPECT_GT(inkPixels, 0) << "the second word is missing from the caption's line";
 }
+
+TEST(TTreeViewEx, FocusedNodeUnderADropInModeOneKeepsItsSelection)
+{
+    // Dragging the focused node over itself in drop mode 1: the selection stays painted, in the
+    // focused or unfocused selection colour, unless the tree hides its selection when unfocused.
+    struct Case
+    {
+        bool isFocused;
+        bool hidesSelection;
+        QPalette::ColorGroup group;
+        QPalette::ColorRole role;
+    };
+    const Case cases[] = {
+        {true, true, QPalette::Active, QPalette::Highlight},
+        {false, false, QPalette::Inactive, QPalette::Highlight},
+        {false, true, QPalette::Active, QPalette::Base},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "focused " << c.isFocused << ", hides " << c.hidesSelection);
+        QWidget window;
+        auto *other = new QWidget(&window);
+        other->setFocusPolicy(Qt::StrongFocus);
+        auto *tree = new ProbeTree;
+        tree->setParent(&window);
+        tree->setGeometry(0, 0, 300, 200);
+        tree->SetShowRoot(false);
+        tree->SetDropMode(1);
+        tree->SetHideSelection(c.hidesSelection);
+        PVirtualNode node = tree->AddNode(nullptr, amAddChildLast, false, 0, false, false, -1, u"a"_s);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        (c.isFocused ? static_cast<QWidget *>(tree) : other)->setFocus();
+        ASSERT_EQ(tree->hasFocus(), c.isFocused);
+        tree->SetFocusedNode(node);
+        ASSERT_TRUE(tree->selectionModel()->isSelected(tree->model()->index(0, 0)));
+        dragAccepted(*tree, QPoint(40, node->NodeHeight() / 2));
+
+        const QImage image = tree->grab().toImage();
+        const QRect textRect = tree->NodeTextRect(node).translated(tree->viewport()->pos());
+        const QColor expected = tree->palette().color(c.group, c.role);
+        EXPECT_EQ(QColor(image.pixel(textRect.right() - 2, textRect.top() + node->NodeHeight() / 2)), expected);
+    }
+}
