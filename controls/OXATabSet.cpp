@@ -96,7 +96,10 @@ TCustomTabSet::TCustomTabSet(QWidget *parent)
     , m_tabs(*this)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFont(QApplication::font());
+    // The strip keeps the standard font whatever font its frame uses: every attribute is set.
+    QFont standard = QApplication::font();
+    standard.setResolveMask(QFont::AllPropertiesResolved);
+    setFont(standard);
     m_selectedColor = SystemColors::BtnFace(this);
     m_unselectedColor = SystemColors::AppWorkSpace(this);
     m_backgroundColor = SystemColors::BtnFace(this);

@@ -2,6 +2,7 @@
 
 #include <Exceptions.h>
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -122,4 +123,18 @@ TEST_F(TabSetTest, ClickAndAccessKeySelectTabs)
     EXPECT_TRUE(m_tabs.DialogChar(u'p'));
     EXPECT_EQ(m_tabs.TabIndex(), 0);
     EXPECT_FALSE(m_tabs.DialogChar(u'x'));
+}
+
+TEST(TOXATabSet, KeepsTheDefaultFontWhateverItsParentUses)
+{
+    QWidget frame;
+    QFont large = frame.font();
+    large.setPointSize(large.pointSize() + 9);
+    large.setItalic(true);
+    frame.setFont(large);
+    auto *tabs = new TOXATabSet(&frame);
+    EXPECT_EQ(tabs->font(), QApplication::font());
+    frame.setFont(QFont(large.family(), large.pointSize() + 3));
+    EXPECT_EQ(tabs->font(), QApplication::font());
+    EXPECT_EQ(tabs->size(), QSize(185, 21));
 }
