@@ -11,9 +11,11 @@
 #include <RVDocument.h>
 #include <RVFCodec.h>
 #include <RichTextView.h>
+#include <SystemColors.h>
 
 #include <QBuffer>
 #include <QLabel>
+#include <QPainter>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -53,6 +55,23 @@ void applyAllMargins(QTextDocument &document)
     format.setBottomMargin(0);
     document.rootFrame()->setFrameFormat(format);
 }
+
+// The title's background: the window colour inside a one-pixel line in the button-shadow colour.
+class TitleShape : public QFrame
+{
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        {
+            QPainter painter(this);
+            painter.fillRect(rect(), SystemColors::Window(this));
+        }
+        PaintFlatBorder(*this);
+    }
+};
 
 QImage decodeExhibit(const Exhibit &exhibit)
 {
@@ -102,11 +121,9 @@ TCaseStudyViewFrame::TCaseStudyViewFrame(TRVStyle &styles, QWidget *parent)
     paneFont.setPixelSize(13);
     setFont(paneFont);
 
-    shpBackground = new QFrame(this);
+    shpBackground = new TitleShape(this);
     shpBackground->setObjectName(u"shpBackground"_s);
     shpBackground->setFrameShape(QFrame::Box);
-    shpBackground->setAutoFillBackground(true);
-    shpBackground->setBackgroundRole(QPalette::Base);
     shpBackground->setGeometry(4, 4, 100, 23);
     lblCaseStudyTitle = new QLabel(u"Case Study Title"_s, shpBackground);
     lblCaseStudyTitle->setObjectName(u"lblCaseStudyTitle"_s);
@@ -153,6 +170,12 @@ void TCaseStudyViewFrame::Arrange()
     const QRect tabs(4, 30, qMax(0, width - 8), qMax(0, height - 34));
     pcCaseStudy->setGeometry(tabs);
     m_exhibitTabs->setGeometry(tabs);
+}
+
+void TCaseStudyViewFrame::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    PaintFlatBorder(*this);
 }
 
 void TCaseStudyViewFrame::resizeEvent(QResizeEvent *event)

@@ -50,6 +50,8 @@ public:
     RichTextView *AllView() const { return rvAll; }
 
 protected:
+    // The frame's border is a flat line in the button-shadow colour.
+    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

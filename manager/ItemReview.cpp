@@ -1,5 +1,7 @@
 #include "ItemReview.h"
 
+#include <SystemColors.h>
+
 #include <QFocusEvent>
 #include <QImage>
 #include <QKeyEvent>
@@ -103,7 +105,7 @@ void TItemReview::updateFrame()
     if (m_borderStyle == BorderStyle::Single) {
         // A flat one-pixel border in the shadow colour.
         QPalette framePalette = palette();
-        framePalette.setColor(QPalette::WindowText, palette().color(QPalette::Mid));
+        framePalette.setColor(QPalette::WindowText, SystemColors::BtnShadow(this));
         setPalette(framePalette);
         setFrameStyle(QFrame::Box | QFrame::Plain);
         setLineWidth(1);

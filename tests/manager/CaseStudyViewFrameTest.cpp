@@ -214,3 +214,18 @@ TEST(TCaseStudyViewFrame, SetVisibleTakesTheParentsClientArea)
     EXPECT_TRUE(pane.frame->isVisible());
     EXPECT_EQ(pane.frame->geometry(), pane.host.contentsRect());
 }
+
+TEST(TCaseStudyViewFrame, PaneAndTitleAreFramedInTheButtonShadowColour)
+{
+    Pane pane;
+    pane.host.show();
+    const QColor shadow = pane.frame->palette().color(QPalette::Dark);
+    const QImage frame = pane.frame->grab().toImage();
+    EXPECT_EQ(frame.pixelColor(0, 0).rgb(), shadow.rgb());
+    EXPECT_EQ(frame.pixelColor(300, 399).rgb(), shadow.rgb());
+    auto *background = pane.frame->findChild<QWidget *>(u"shpBackground"_s);
+    ASSERT_NE(background, nullptr);
+    const QImage title = background->grab().toImage();
+    EXPECT_EQ(title.pixelColor(0, 0).rgb(), shadow.rgb());
+    EXPECT_EQ(title.pixelColor(2, 12).rgb(), pane.frame->palette().color(QPalette::Base).rgb());
+}

@@ -171,3 +171,15 @@ TEST(ItemReview, SharesTheRunsRows)
     grid.setRows(nullptr);
     EXPECT_EQ(grid.ItemCount(), 0);
 }
+
+TEST(ItemReview, SingleBorderIsAFlatLineInTheButtonShadowColour)
+{
+    Grid g(3);
+    g.grid.SetBorderStyle(TItemReview::BorderStyle::Single);
+    const QImage shot = g.grid.grab().toImage();
+    const QColor shadow = g.grid.palette().color(QPalette::Dark);
+    for (const QPoint &at : {QPoint(0, 0), QPoint(shot.width() / 2, 0), QPoint(0, shot.height() / 2)}) {
+        SCOPED_TRACE(at.x() * 1000 + at.y());
+        EXPECT_EQ(shot.pixelColor(at).rgb(), shadow.rgb());
+    }
+}
