@@ -831,12 +831,14 @@ void TExamForm::refresh()
         CaseStudyPane->SetVisible(false);
     }
     if (c.workArea == WorkArea::ReviewGrid) {
-        if (m_shownRowCount != m_run.rows().ItemCount() || !ReviewGrid->isVisible()) {
+        // The grid selects the shown item when it comes up; after that the selection is the
+        // candidate's, and refreshes (a clock tick) leave it where it is.
+        if (m_shownRowCount != m_run.rows().ItemCount() || ReviewGrid->isHidden()) {
             ReviewGrid->setRows(&m_run.rows());
             m_shownRowCount = m_run.rows().ItemCount();
+            ReviewGrid->SetItemIndex(m_run.gridSelection());
         }
         ReviewGrid->SetShowResults(m_run.ViewAnswers());
-        ReviewGrid->SetItemIndex(m_run.gridSelection());
         ReviewGrid->viewport()->update();
     }
     ReviewGrid->setVisible(c.workArea == WorkArea::ReviewGrid);

@@ -2,6 +2,7 @@
 
 #include <ExamFormUnit.h>
 #include <FrameCollection.h>
+#include <ItemReview.h>
 #include <MessageService.h>
 #include <OXAExams.h>
 #include <OXAQuestions.h>
@@ -18,6 +19,7 @@
 #include <QMarginsF>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextDocument>
 #include <QTextFrame>
 
@@ -72,6 +74,17 @@ std::unique_ptr<TQuestion> choiceQuestion()
     question->SetQuestionData(WriteChoiceQuestionData(data));
     question->SetAnswerData(QByteArray("A"));
     return question;
+}
+
+// One exam of three choice questions.
+QByteArray choiceFile()
+{
+    TExamCollection exams;
+    auto exam = std::make_unique<TExam>(0);
+    for (int i = 0; i < 3; ++i)
+        exam->AddQuestion(choiceQuestion());
+    exams.Add(std::move(exam));
+    return withExams(FileOptions(), exams);
 }
 
 // A case-study exam of one testlet with an overview and two questions.
@@ -192,4 +205,21 @@ TEST_F(ExamFormStartTest, AnswersOfACaseStudyExamKeepTheAnswerDisplayTheCandidat
     form.cmdNextClick();
     ASSERT_EQ(form.run().shownPosition(), 1);
     EXPECT_FALSE(frame.ShowAnswer());
+}
+
+TEST_F(ExamFormStartTest, ClockTicksLeaveTheGridSelectionWhereTheCandidateMovedIt)
+{
+    ASSERT_TRUE(start({.TimerOn = true, .TimeLimit = 5}, choiceFile()));
+    form.show();
+    form.cmdPreviousClick(); // Begin
+    form.cmdReviewClick();
+    ASSERT_TRUE(form.ReviewGrid->isVisible());
+    ASSERT_EQ(form.ReviewGrid->ItemIndex(), 0);
+    QTest::keyClick(form.ReviewGrid, Qt::Key_Down);
+    QTest::keyClick(form.ReviewGrid, Qt::Key_Down);
+    ASSERT_EQ(form.ReviewGrid->ItemIndex(), 2);
+    form.tmTimeLimitTimer();
+    EXPECT_EQ(form.ReviewGrid->ItemIndex(), 2);
+    QTest::keyClick(form.ReviewGrid, Qt::Key_Return);
+    EXPECT_EQ(form.run().shownPosition(), 2);
 }
