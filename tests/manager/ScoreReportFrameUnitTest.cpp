@@ -5,15 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextTable>
+#include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -174,6 +178,43 @@ TEST(ScoreReport, PrintsToPdfWithItsTexts)
           u"Required Score"_s}) {
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     }
+}
+
+TEST(ScoreReport, SavedRtfOpensInAnotherProgram)
+{
+    const QString office = QStandardPaths::findExecutable(u"soffice"_s);
+    if (office.isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    QTemporaryDir dir;
+    TScoreReportFrame frame;
+    frame.Data() = reportData(760, 2);
+    frame.BuildReport(true);
+    frame.ShrinkChartForRtf();
+    const QString rtfName = dir.filePath(u"report.rtf"_s);
+    SaveRtf(frame.Document(), rtfName);
+
+    // A profile of its own in the temporary folder: the converter never touches the real home.
+    const QString profile = QUrl::fromLocalFile(dir.filePath(u"profile"_s)).toString();
+    QProcess process;
+    process.start(office, {u"-env:UserInstallation="_s + profile, u"--headless"_s, u"--convert-to"_s,
+                           u"html"_s, u"--outdir"_s, dir.filePath(u"out"_s), rtfName});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    QFile html(dir.filePath(u"out/report.html"_s));
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly)) << process.readAllStandardError().toStdString();
+    // The page's text without its markup, blanks run together.
+    const QString text = QString::fromUtf8(html.readAll())
+                             .remove(QRegularExpression(u"<[^>]*>"_s))
+                             .replace(QRegularExpression(u"\\s+"_s), u" "_s);
+    for (const QString &expected :
+         {u"Examination Score Report"_s, u"Networking Essentials"_s, u"CANDIDATE: Ann Smith"_s,
+          u"EXAM NUMBER: 070-210"_s, u"Passing Score: 700/1000"_s, u"Your score: 760/1000"_s,
+          u"Grade: Pass"_s, u"Section 2"_s, u"0 hr 5 min 10 sec"_s}) {
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    }
+    // The chart comes through as a picture of its own that reads back.
+    const QStringList pictures = QDir(dir.filePath(u"out"_s)).entryList({u"*.png"_s}, QDir::Files);
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_FALSE(QImage(dir.filePath(u"out/"_s + pictures.first())).isNull());
 }
 
 TEST(ScoreReportViewer, HoldsOneFrameAndACloseButton)
