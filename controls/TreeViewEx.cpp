@@ -154,7 +154,10 @@ TCustomTreeViewEx::TCustomTreeViewEx(QWidget *parent)
     , m_model(new TreeViewExModel(this))
 {
     setModel(m_model);
-    setFont(QFont(u"Arial"_s, 10));
+    // Regular Arial 10 whatever font the owner uses: every attribute is set, none inherited.
+    QFont arial(u"Arial"_s, 10);
+    arial.setResolveMask(QFont::AllPropertiesResolved);
+    setFont(arial);
     setIndentation(23);
     setHeaderHidden(true);
     header()->setStretchLastSection(false);

@@ -260,3 +260,18 @@ TEST(TTreeViewEx, FocusedNodeUnderADropInModeOneKeepsItsSelection)
         EXPECT_EQ(QColor(image.pixel(textRect.right() - 2, textRect.top() + node->NodeHeight() / 2)), expected);
     }
 }
+
+TEST(TTreeViewEx, UsesRegularArialTenWhateverItsParentUses)
+{
+    QWidget owner;
+    QFont bold = owner.font();
+    bold.setBold(true);
+    bold.setItalic(true);
+    owner.setFont(bold);
+    auto *tree = new TTreeViewEx(&owner);
+    EXPECT_EQ(tree->font().family(), u"Arial"_s);
+    EXPECT_EQ(tree->font().pointSize(), 10);
+    EXPECT_FALSE(tree->font().bold());
+    EXPECT_FALSE(tree->font().italic());
+    EXPECT_EQ(tree->indentation(), 23);
+}
