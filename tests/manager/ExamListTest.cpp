@@ -3,7 +3,7 @@
 #include <Registry.h>
 #include <TempHome.h>
 
-#include <QSettings>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -61,8 +61,13 @@ TEST(ExamList, SaveWritesOwnEntriesAndDropsEveryLeftoverTitle)
     list.AddExamListEntry(u"/scan/s2.oxa|S2"_s, true);
     list.Save(key);
 
-    QSettings ini(RegistryKey::storePath(RegistryHive::LocalMachine), QSettings::IniFormat);
-    ini.beginGroup(u"Software\\Orvanta Suite\\ExamList"_s.replace(u'\\', u'/'));
+    // The file on disk holds the numbered titles and the foreign value, nothing of the scanned folder.
+    QFile ini(RegistryKey::storePath(RegistryHive::LocalMachine));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(ini.readAll()).split(u'\n', Qt::SkipEmptyParts),
+              (QStringList{u"[Software]"_s, u"Orvanta%20Suite\\ExamList\\Other=kept"_s,
+                           u"Orvanta%20Suite\\ExamList\\Title1=/one.oxa|One"_s,
+                           u"Orvanta%20Suite\\ExamList\\Title2=/two.oxa|Two"_s}));
     EXPECT_EQ(key.readString(u"Title1"_s), u"/one.oxa|One"_s);
     EXPECT_EQ(key.readString(u"Title2"_s), u"/two.oxa|Two"_s);
     EXPECT_FALSE(key.valueExists(u"Title3"_s));
