@@ -130,6 +130,9 @@ quint8 TOXAReader::ReadHeader()
     if (major * 10 + minor > 11)
         throw ENextFileFormatVersion();
     m_fileKind = ReadByte(*m_stream);
+    // Only standard (0) and case-study (1) files exist; the Designer refuses any other kind too.
+    if (m_fileKind > 1)
+        throw EIncorrectFileFormat();
     DoProgress();
     return m_fileKind;
 }
@@ -228,6 +231,9 @@ void TOXAReader::BuildIndex()
     for (qint32 i = 0; i < count; ++i) {
         const quint8 kind = ReadByte(*m_stream);
         const TExamClass &examClass = GetExamClass(kind);
+        // An exam of the other kind than its file is damage, as when the Designer reads it.
+        if (kind != m_fileKind)
+            throw EIncorrectFileFormat();
         TOffsetItem item;
         item.Kind = kind;
         if (examClass.ClassId == TExamClass::Id::CaseStudy)

@@ -373,6 +373,34 @@ TEST(OXAReader, UnknownKindsRaiseTheLookupErrors)
     EXPECT_EQ(messageOf<EOXAException>([&b] { b.readAll(); }), u"Unknown question block type."_s);
 }
 
+TEST(OXAReader, KindsOtherThanTheFilesAreCorrupt)
+{
+    const QString corrupt = EIncorrectFileFormat().Message();
+    for (const int kind : {2, 255}) {
+        SCOPED_TRACE(kind);
+        QByteArray badFile = standardFile();
+        badFile[4] = char(kind);
+        OpenedReader r(badFile);
+        EXPECT_EQ(messageOf<EIncorrectFileFormat>([&r] { r.reader->ReadHeader(); }), corrupt);
+    }
+
+    // A case-study exam in a standard file, and a standard exam in a case-study file.
+    const QByteArray standard = standardFile();
+    OpenedReader probe(standard);
+    probe.readAll();
+    QByteArray caseStudyExam = standard;
+    caseStudyExam[probe.reader->GetExamIndex(0).QuestionOffsets.first() - 5] = 1;
+    OpenedReader s(caseStudyExam);
+    EXPECT_EQ(messageOf<EIncorrectFileFormat>([&s] { s.readAll(); }), corrupt);
+
+    QByteArray caseStudy = caseStudyFile();
+    OpenedReader csProbe(caseStudy);
+    csProbe.readAll();
+    caseStudy[csProbe.reader->GetExamIndex(0).Blocks.first().Offset - 5] = 0;
+    OpenedReader c(caseStudy);
+    EXPECT_EQ(messageOf<EIncorrectFileFormat>([&c] { c.readAll(); }), corrupt);
+}
+
 TEST(OXAReader, FileIsHeldAgainstWritersWhileTheReaderLives)
 {
     QTemporaryDir dir;
