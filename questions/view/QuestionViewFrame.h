@@ -7,12 +7,12 @@
 #include <QImage>
 #include <QList>
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
 
 #include <functional>
 
 class QBuffer;
-class QPushButton;
 class QTextCursor;
 class QuestionView;
 class TQuestion;

@@ -1,5 +1,7 @@
 #include <CalculatorEngine.h>
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -1,5 +1,6 @@
 #include <ImageView32.h>
 
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
