@@ -65,6 +65,17 @@ protected:
 
 const QString corrupt = u"Invalid file format or corrupted file.\n"_s;
 
+// A new file as the format's tables give it, with an empty description and no styles.
+QByteArray newFileBytes()
+{
+    ByteBuilder plain;
+    plain.bytes({0x85, 0xA8, 1, 1}).byte(0).string("000-000", true).string("Untitled Exam", true).int32(800)
+        .int32(120).string("1.0", true).float64(45000).float64(0.5).float64(45000).float64(0.75)
+        .boolean(false).boolean(false).int32(0).block(QByteArray(8, '\0'), true).int32(0).int32(0).int32(0);
+    plain.int32(qint32(plain.size()));
+    return plain.data();
+}
+
 } // namespace
 
 TEST_F(DocumentCommands, DumpOfStandardFile)
@@ -170,15 +181,24 @@ TEST_F(DocumentCommands, RoundtripIsByteIdentical)
         ASSERT_EQ(outcome.exitCode, 0) << qPrintable(outcome.err);
         EXPECT_EQ(contents(outPath), bytes);
     }
-    // A new file as the format's tables give it, with an empty description and no styles.
-    ByteBuilder plain;
-    plain.bytes({0x85, 0xA8, 1, 1}).byte(0).string("000-000", true).string("Untitled Exam", true).int32(800)
-        .int32(120).string("1.0", true).float64(45000).float64(0.5).float64(45000).float64(0.75)
-        .boolean(false).boolean(false).int32(0).block(QByteArray(8, '\0'), true).int32(0).int32(0).int32(0);
-    plain.int32(qint32(plain.size()));
+    const QByteArray plain = newFileBytes();
     const QString outPath = m_folder.filePath(u"plain.oxa"_s);
     ASSERT_EQ(roundtrip(plain, outPath).exitCode, 0);
-    EXPECT_EQ(contents(outPath), plain.data());
+    EXPECT_EQ(contents(outPath), plain);
+}
+
+TEST_F(DocumentCommands, DumpOfANewFileBuiltFromTheFormatsTables)
+{
+    const Outcome outcome = dump(newFileBytes());
+    ASSERT_EQ(outcome.exitCode, 0) << qPrintable(outcome.err);
+    const QJsonObject expected{
+        {u"kind"_s, 0}, {u"number"_s, u"000-000"_s}, {u"title"_s, u"Untitled Exam"_s},
+        {u"passingScore"_s, 800}, {u"timeLimit"_s, 120}, {u"version"_s, u"1.0"_s},
+        {u"showDescription"_s, false}, {u"hasPassword"_s, false}, {u"rawBlockSize"_s, 0},
+        {u"addedTextStyles"_s, 0}, {u"addedParaStyles"_s, 0}, {u"description"_s, u""_s},
+        {u"sections"_s, QJsonArray()}, {u"exams"_s, QJsonArray()},
+    };
+    EXPECT_EQ(outcome.json(), expected) << qPrintable(outcome.out);
 }
 
 TEST_F(DocumentCommands, UnreadableFilesGiveTheDesignersMessage)
