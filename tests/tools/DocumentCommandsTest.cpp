@@ -199,6 +199,22 @@ TEST_F(DocumentCommands, DumpOfANewFileBuiltFromTheFormatsTables)
         {u"sections"_s, QJsonArray()}, {u"exams"_s, QJsonArray()},
     };
     EXPECT_EQ(outcome.json(), expected) << qPrintable(outcome.out);
+
+    // Older versions read alike; a trailer that does not hold its own offset is damage.
+    for (const quint8 minor : {quint8(0), quint8(9)}) {
+        QByteArray older = newFileBytes();
+        older[2] = char(minor == 9 ? 0 : 1);
+        older[3] = char(minor);
+        EXPECT_EQ(dump(older).json(), expected) << int(minor);
+    }
+    for (const int offBy : {-1, 1}) {
+        QByteArray trailer = newFileBytes();
+        const qint32 stored = qint32(trailer.size() - 4 + offBy);
+        trailer.replace(trailer.size() - 4, 4, ByteBuilder().int32(stored).data());
+        const Outcome refused = dump(trailer);
+        EXPECT_EQ(refused.exitCode, 1) << offBy;
+        EXPECT_EQ(refused.err, corrupt) << offBy;
+    }
 }
 
 TEST_F(DocumentCommands, UnreadableFilesGiveTheDesignersMessage)
