@@ -297,7 +297,13 @@ void PrintScoreReport(const QTextDocument &document, QPrinter &printer, const QS
         copy->addResource(QTextDocument::ImageResource, QUrl(ScoreChartResourceName()), chart);
     // Laid out in screen pixels over the printable area; printing scales it to the printer.
     const QRectF page = printer.pageLayout().paintRect(QPageLayout::Inch);
-    copy->setPageSize(QSizeF(page.width() * 96.0, page.height() * 96.0));
+    const QSizeF pageSize(page.width() * 96.0, page.height() * 96.0);
+    copy->setPageSize(pageSize);
+    // The report's tables have a fixed width that can exceed a narrow printable area: the page is
+    // then laid out proportionally larger, so printing shrinks it onto the paper whole.
+    const qreal needed = copy->idealWidth() + 2 * copy->documentMargin();
+    if (needed > pageSize.width())
+        copy->setPageSize(pageSize * (needed / pageSize.width()));
     copy->print(&printer);
 }
 

@@ -180,6 +180,40 @@ TEST(ScoreReport, PrintsToPdfWithItsTexts)
     }
 }
 
+TEST(ScoreReport, PrintedReportStaysInsideThePrintableArea)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QTemporaryDir dir;
+    TScoreReportFrame frame;
+    frame.Data() = reportData(640, 2);
+    frame.BuildReport(false);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setOutputFileName(dir.filePath(u"report.pdf"_s));
+    PrintScoreReport(frame.Document(), printer, frame.Data().ExamNumber);
+
+    // Every word's box, in points, lies between the 20 mm side margins of the A4 page.
+    QProcess process;
+    process.start(pdftotext, {u"-bbox"_s, dir.filePath(u"report.pdf"_s), u"-"_s});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const QString boxes = QString::fromUtf8(process.readAllStandardOutput());
+    const double margin = 20.0 / 25.4 * 72.0;
+    const double pageWidth = 210.0 / 25.4 * 72.0;
+    const QRegularExpression word(uR"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)"[^>]*>([^<]*)</word>)re"_s);
+    int words = 0;
+    for (auto match = word.globalMatch(boxes); match.hasNext();) {
+        const QRegularExpressionMatch m = match.next();
+        ++words;
+        EXPECT_GE(m.captured(1).toDouble(), margin - 1.0) << m.captured(3).toStdString();
+        EXPECT_LE(m.captured(2).toDouble(), pageWidth - margin + 1.0) << m.captured(3).toStdString();
+    }
+    EXPECT_GT(words, 20);
+    EXPECT_TRUE(boxes.contains(u">Fail</word>"_s));
+}
+
 TEST(ScoreReport, SavedRtfOpensInAnotherProgram)
 {
     const QString office = QStandardPaths::findExecutable(u"soffice"_s);
