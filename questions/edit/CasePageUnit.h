@@ -3,13 +3,13 @@
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 #include <vector>
 
 class QRadioButton;
 class QTabWidget;
-class QWidget;
 class RichTextView;
 class TRadioPanel;
 class TRVStyle;
