@@ -209,3 +209,107 @@ TEST(AnswersBlock, CaseStudyEntriesComeFromTheItemsThemselves)
     EXPECT_TRUE(block.Blocks[0][1].Marked);
     EXPECT_EQ(block.Blocks[0][1].EarnedPoints, 4);
 }
+
+// Each layout built field by field with flags that differ from their neighbours, so that two
+// fields swapped on both the writing and the reading side still show.
+TEST(AnswersBlock, HandBuiltBlocksOfEveryLayoutReadAndWriteAlike)
+{
+    struct Case
+    {
+        const char *name;
+        bool caseStudy;
+        TAnswersBlock block;
+        QByteArray bytes;
+    };
+    std::vector<Case> cases;
+
+    {
+        TAnswersBlock b;
+        b.ExamPath = u"C:\\Exams\\Z\u00F6e.oxa"_s;
+        b.Checksum = 0x01020304;
+        b.RandomizeChoices = false;
+        b.RandomizeQuestions = true;
+        b.StartOptions.CandidateName = u"Zo\u00EB"_s;
+        b.StartOptions.Mode = 1;
+        b.StartOptions.ExamIndex = -1;
+        b.StartOptions.IncludeNoSection = false;
+        b.StartOptions.Sections = {false, true, true};
+        b.StartOptions.QuestionCount = 0;
+        b.StartOptions.TimerOn = false;
+        b.StartOptions.TimeLimit = 120;
+        b.EnableCalculator = false;
+        b.Items = {entry(5, "A, C", false, true, QByteArray("\x00\x01", 2)), entry(-2, "x", true, false)};
+        b.Order = {1, 0};
+        ByteBuilder x;
+        x.string("C:\\Exams\\Z\xF6" "e.oxa").bytes({0x04, 0x03, 0x02, 0x01}).bytes({0x00, 0x01});
+        x.string("Zo\xEB").bytes({0x01}).int32(-1).bytes({0x00}).int32(3).bytes({0x00, 0x01, 0x01});
+        x.int32(0).bytes({0x00}).int32(120).bytes({0x00});
+        x.int32(2);
+        x.int32(5).string("A, C").bytes({0x00, 0x01, 0x01}).int32(2).bytes({0x00, 0x01});
+        x.int32(-2).string("x").bytes({0x01, 0x00, 0x00});
+        x.int32(1).int32(0);
+        cases.push_back({"sections, randomized", false, b, x.data()});
+    }
+    {
+        TAnswersBlock b;
+        b.ExamPath = u"p"_s;
+        b.Checksum = 0xFFFFFFFF;
+        b.RandomizeChoices = true;
+        b.RandomizeQuestions = false;
+        b.StartOptions.CandidateName = QString();
+        b.StartOptions.Mode = 2;
+        b.StartOptions.ExamIndex = 0;
+        b.StartOptions.IncludeNoSection = true;
+        b.StartOptions.QuestionCount = 2;
+        b.StartOptions.TimerOn = true;
+        b.StartOptions.TimeLimit = 0;
+        b.EnableCalculator = true;
+        AnswersBlockItem item = entry(1, "Drop and Connect", false, true);
+        item.QuestionType = 8;
+        item.ExamIndex = 2;
+        item.QuestionIndex = 3;
+        item.SectionId = 17;
+        item.MaxPoints = 4;
+        b.Items = {item};
+        ByteBuilder x;
+        x.string("p").bytes({0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x00});
+        x.int32(0).bytes({0x02}).int32(0).bytes({0x01}).int32(0).int32(2).bytes({0x01}).int32(0).bytes({0x01});
+        x.int32(1).bytes({0x08}).int32(2).int32(3).int32(17).int32(4).int32(1).string("Drop and Connect");
+        x.bytes({0x01, 0x00, 0x00});
+        cases.push_back({"random count, not randomized", false, b, x.data()});
+    }
+    {
+        TAnswersBlock b;
+        b.ExamPath = u"cs.oxa"_s;
+        b.Checksum = 7;
+        b.RandomizeChoices = true;
+        b.RandomizeQuestions = false;
+        b.StartOptions.CandidateName = u"Al"_s;
+        b.StartOptions.Mode = 0;
+        b.StartOptions.ExamIndex = 1;
+        b.StartOptions.TimeLimit = 30;
+        AnswersBlockItem first = entry(2, "Create a Tree", true, false, QByteArray("t"));
+        first.Order = 0;
+        AnswersBlockItem second = entry(0, "", false, true);
+        second.Order = 1;
+        AnswersBlockItem third = entry(3, "B", false, false);
+        third.Order = 0;
+        b.Blocks = {{first, second}, {third}};
+        ByteBuilder x;
+        x.string("cs.oxa").int32(7).bytes({0x01, 0x00}).string("Al").bytes({0x00}).int32(1).bytes({0x00});
+        x.int32(0).int32(0).bytes({0x00}).int32(30).bytes({0x00});
+        x.int32(2);
+        x.int32(2);
+        x.int32(2).string("Create a Tree").bytes({0x00, 0x01, 0x01}).block("t");
+        x.int32(0).string("").bytes({0x01, 0x00, 0x00});
+        x.int32(1);
+        x.int32(3).string("B").bytes({0x00, 0x00, 0x00});
+        cases.push_back({"case study, not randomized: no order entries", true, b, x.data()});
+    }
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReadAnswersBlock(c.bytes, c.caseStudy), c.block);
+        EXPECT_EQ(AnswersBlockBytes(c.block, c.caseStudy).toHex(' '), c.bytes.toHex(' '));
+    }
+}

@@ -288,3 +288,91 @@ TEST(HistoryFile, AppendToAFileThatCannotBeCreatedRaises)
     history.AddHistoryRecord(u"Ann"_s, u"N"_s, 1, 2, false, u"T"_s);
     EXPECT_THROW(history.AppendHistoryFile(std::nullopt), Exception);
 }
+
+namespace {
+
+// A record of the current layout put together field by field, independent of the writer.
+struct HandRecord
+{
+    ByteBuilder bytes;
+    qint64 answersAt = 0; // offset of the answers block's length field within the record
+};
+
+HandRecord handRecord(const char *title, const char *number, const char *candidate, double date, double time,
+                      qint32 elapsed, qint32 passing, qint32 score, bool passed,
+                      std::initializer_list<TSectionHistoryItem> sections, const char *answers)
+{
+    HandRecord r;
+    r.bytes.string(title, true).string(number, true).string(candidate, true);
+    r.bytes.float64(date).float64(time).int32(elapsed).int32(passing).int32(score).boolean(passed);
+    r.bytes.int32(qint32(sections.size()));
+    for (const TSectionHistoryItem &section : sections)
+        r.bytes.string(section.Name.toLatin1().constData(), true).int32(section.Items).int32(section.PercentCorrect);
+    r.bytes.boolean(answers != nullptr);
+    if (answers) {
+        r.answersAt = r.bytes.size();
+        r.bytes.block(QByteArray(answers), true);
+    }
+    return r;
+}
+
+} // namespace
+
+TEST(HistoryFile, HandBuiltFileReadsAndAppendingTheSameRecordsWritesItAgain)
+{
+    const HandRecord first = handRecord("Networking", "070-210", "Ann", 38051, 0.5, 3725, 700, 750, true,
+                                        {{u"Routing"_s, 3, 67}, {u"Switching"_s, 1, 0}}, "first answers");
+    const HandRecord second = handRecord("T", "", "Bob", 38052, 0.25, 0, 700, 600, false, {}, nullptr);
+    const HandRecord third = handRecord("Exam \xE9", "N", "Cy", 45000, 0.75, 59, 0, 1000, true, {}, "");
+    const QByteArray file = ByteBuilder().bytes({0x73, 0x23, 0x62}).data() + first.bytes.data()
+                            + second.bytes.data() + third.bytes.data();
+
+    std::vector<THistoryItem> expected(3);
+    expected[0] = {u"Networking"_s, u"070-210"_s, u"Ann"_s, 38051, 0.5, 3725, 700, 750, true,
+                   3 + first.answersAt, true, {{u"Routing"_s, 3, 67}, {u"Switching"_s, 1, 0}}};
+    expected[1] = {u"T"_s, QString(), u"Bob"_s, 38052, 0.25, 0, 700, 600, false, 0, false, {}};
+    expected[2] = {u"Exam \u00E9"_s, u"N"_s, u"Cy"_s, 45000, 0.75, 59, 0, 1000, true,
+                   3 + first.bytes.size() + second.bytes.size() + third.answersAt, true, {}};
+
+    History read;
+    writeFile(read.fileName(), file);
+    ASSERT_EQ(read.history.LoadHistory(), ScoreHistory::LoadResult::Loaded);
+    ASSERT_EQ(read.history.Count(), 3);
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(read.history.Items()[i], expected[i]) << i;
+    EXPECT_EQ(read.history.ReadAnswers(0), QByteArray("first answers"));
+    EXPECT_EQ(read.history.ReadAnswers(2), QByteArray());
+
+    History written;
+    written.append(expected[0], QByteArray("first answers"));
+    written.append(expected[1], std::nullopt);
+    written.append(expected[2], QByteArray(""));
+    EXPECT_EQ(readFile(written.fileName()).toHex(' '), file.toHex(' '));
+    EXPECT_EQ(written.history.Items(), expected);
+}
+
+TEST(HistoryFile, EarlierLayoutIsRewrittenAsCurrentRecordsWithoutAnswers)
+{
+    ByteBuilder payload;
+    payload.int32(2);
+    payload.float64(38051).float64(0.5).string("Ann", true).string("Networking", true).boolean(true).int32(700)
+        .int32(800);
+    payload.float64(38052).float64(0.25).string("Bob", true).string("Routing", true).boolean(false).int32(650)
+        .int32(100);
+    History h;
+    writeFile(h.fileName(), ByteBuilder().block(payload.data(), true));
+    ASSERT_EQ(h.history.LoadHistory(), ScoreHistory::LoadResult::Converted);
+
+    const QByteArray expected = ByteBuilder().bytes({0x73, 0x23, 0x62}).data()
+                                + handRecord("Networking", "", "Ann", 38051, 0.5, 0, 700, 800, true, {}, nullptr)
+                                      .bytes.data()
+                                + handRecord("Routing", "", "Bob", 38052, 0.25, 0, 650, 100, false, {}, nullptr)
+                                      .bytes.data();
+    EXPECT_EQ(readFile(h.fileName()).toHex(' '), expected.toHex(' '));
+    const THistoryItem &ann = h.history.Items()[0];
+    EXPECT_EQ(ann.Date, 38051);
+    EXPECT_EQ(ann.Time, 0.5);
+    EXPECT_TRUE(ann.Passed);
+    EXPECT_EQ(ann.PassingScore, 700);
+    EXPECT_EQ(ann.Score, 800);
+}

@@ -303,6 +303,71 @@ TEST(ManagerOptions, RandomOptionSetsReadBackAsThemselves)
     }
 }
 
+TEST(ManagerOptions, FramingOfATinyPayloadWorkedByHand)
+{
+    // Payload 01 02 03 (N = 3). Pass 0 XORs with 3, 2, 1: 02 00 02, sum 04. Pass 1 XORs with
+    // 0, 1, 2: 02 01 00, sum 03. Earlier programs ran pass 1 first: 01 03 01, sum 05.
+    QByteArray bytes = ByteBuilder::hex("01 02 03");
+    ScrambleOptionsStream(bytes, 0);
+    EXPECT_EQ(bytes, ByteBuilder::hex("02 00 02"));
+    EXPECT_EQ(StreamByteSum(bytes), 0x04);
+    ScrambleOptionsStream(bytes, 1);
+    EXPECT_EQ(bytes, ByteBuilder::hex("02 01 00"));
+    EXPECT_EQ(StreamByteSum(bytes), 0x03);
+    // The framing the other tests build their values with.
+    EXPECT_EQ(frame(ByteBuilder::hex("01 02 03"), false), ByteBuilder::hex("02 01 00 04 03"));
+    EXPECT_EQ(frame(ByteBuilder::hex("01 02 03"), true), ByteBuilder::hex("02 01 00 05 03"));
+}
+
+// The opposite flag pattern of the fixtures above, so that two neighbouring rows swapped on both
+// the writing and the reading side show in one of the two.
+TEST(ManagerOptions, OppositeFlagsReadAndWriteRowByRow)
+{
+    const auto payload = [](int version) {
+        ByteBuilder b;
+        b.int32(version).string("Al");
+        b.boolean(false).boolean(true).boolean(true).boolean(false).boolean(true).boolean(false);
+        if (version > 2)
+            b.boolean(true);   // EnableCalculator
+        b.int32(0).boolean(false).boolean(true).boolean(false).boolean(true);
+        b.boolean(false).boolean(true);   // DisablePrintScoreReport, DisableFileProperties
+        b.boolean(false).string("").boolean(false).string("D").boolean(false).string("");
+        b.boolean(false).boolean(true);
+        return b.data();
+    };
+    TManagerOptions o = defaults();
+    o.LastCandidateName = u"Al"_s;
+    o.RandomizeQuestions = false;
+    o.RandomizeChoices = true;
+    o.EnablePreviousAndReview = true;
+    o.EnableShowAnswer = false;
+    o.EnablePause = true;
+    o.EnableViewAnswers = false;
+    o.EnableCalculator = true;
+    o.TextSize = 0;
+    o.HideFilenameColumn = false;
+    o.DisableClearHistory = true;
+    o.DisableEditExamList = false;
+    o.DisableTimerChange = true;
+    o.DisablePrintScoreReport = false;
+    o.DisableFileProperties = true;
+    o.ScanFolder = false;
+    o.ScanFolderName = QString();
+    o.ResetCandidateName = false;
+    o.DefaultCandidateName = u"D"_s;
+    o.UseAdminPassword = false;
+    o.PasswordToStartExam = false;
+    o.PasswordToViewHistory = true;
+
+    for (const int version : {3, 4}) {
+        SCOPED_TRACE(version);
+        const auto decoded = DecodeOptionsValue(frame(payload(version), false), defaults());
+        ASSERT_TRUE(decoded.has_value());
+        EXPECT_EQ(decoded->options, o);
+    }
+    EXPECT_EQ(EncodeOptionsValue(o).toHex(' '), frame(payload(4), false).toHex(' '));
+}
+
 TEST(ManagerOptions, FieldsAtTheirMaximumLengthsRoundTrip)
 {
     TManagerOptions o = defaults();
