@@ -4,6 +4,7 @@
 #include <ExamDocument.h>
 #include <OXAFile.h>
 #include <OXAMain.h>
+#include <OXAReader.h>
 
 #include "ByteBuilder.h"
 
@@ -131,9 +132,8 @@ void expectHead(const TQuestion &question, int type, qint32 sectionId, qint32 co
     EXPECT_EQ(question.Exhibits(), QByteArray(exhibits));
 }
 
-} // namespace
-
-TEST(ExamFileBytes, StandardFileWithEveryQuestionClass)
+// A standard file with one exam holding a question of every class.
+QByteArray standardFile()
 {
     ByteBuilder bytes = fileStart(0);
     bytes.int32(1).byte(0).int32(6);
@@ -153,7 +153,49 @@ TEST(ExamFileBytes, StandardFileWithEveryQuestionClass)
         .block("qtext-dc", true).block("layout", true).string("Links", true).int32(60).int32(80);
     // Fill in the blank.
     bytes.raw(questionHead(8, 4, 3, 0, "blocks", "answers")).int32(2).boolean(true).boolean(false).boolean(false);
-    const QByteArray file = withTrailer(bytes);
+    return withTrailer(bytes);
+}
+
+// A case-study file: a question set, a testlet with nested tabs and a testlet with exhibits.
+QByteArray caseStudyFile()
+{
+    ByteBuilder bytes = fileStart(1);
+    bytes.int32(1).byte(1).int32(3);
+    // A question set.
+    bytes.byte(0).int32(30).int32(1)
+        .raw(questionHead(8, -1, 5, 0, "", "")).int32(1).boolean(false).boolean(true).boolean(true);
+    // A testlet without exhibits: its exhibits block is still there. One tab with content, one
+    // with two children, the second of them with empty content.
+    bytes.byte(1).int32(45)
+        .string("Contoso", true).int32(0).block("", true).block(richLine("Overview"), true)
+        .int32(2)
+        .string("Tab one", true).int32(0).block(richLine("One"), true)
+        .string("Tab two", true).int32(2)
+        .string("Child a", true).int32(0).block(richLine("A"), true)
+        .string("Child b", true).int32(0).block("", true)
+        .int32(1)
+        .raw(questionHead(0, 1, 4, 0, "qd", "A")).int32(2).boolean(true).boolean(false).boolean(false).string("T", true);
+    // A testlet with two exhibits, no tabs and no questions.
+    bytes.byte(1).int32(0)
+        .string("Fabrikam", true).int32(2).block("two exhibits", true).block("", true)
+        .int32(0)
+        .int32(0);
+    return withTrailer(bytes);
+}
+
+QByteArray questionBytes(const TQuestion &question)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    question.WriteToStream(buffer);
+    return buffer.data();
+}
+
+} // namespace
+
+TEST(ExamFileBytes, StandardFileWithEveryQuestionClass)
+{
+    const QByteArray file = standardFile();
 
     auto document = readBytes(file);
     expectFileStart(*document, 0);
@@ -214,28 +256,7 @@ TEST(ExamFileBytes, StandardFileWithEveryQuestionClass)
 
 TEST(ExamFileBytes, CaseStudyFileWithQuestionSetAndTestlets)
 {
-    ByteBuilder bytes = fileStart(1);
-    bytes.int32(1).byte(1).int32(3);
-    // A question set.
-    bytes.byte(0).int32(30).int32(1)
-        .raw(questionHead(8, -1, 5, 0, "", "")).int32(1).boolean(false).boolean(true).boolean(true);
-    // A testlet without exhibits: its exhibits block is still there. One tab with content, one
-    // with two children, the second of them with empty content.
-    bytes.byte(1).int32(45)
-        .string("Contoso", true).int32(0).block("", true).block(richLine("Overview"), true)
-        .int32(2)
-        .string("Tab one", true).int32(0).block(richLine("One"), true)
-        .string("Tab two", true).int32(2)
-        .string("Child a", true).int32(0).block(richLine("A"), true)
-        .string("Child b", true).int32(0).block("", true)
-        .int32(1)
-        .raw(questionHead(0, 1, 4, 0, "qd", "A")).int32(2).boolean(true).boolean(false).boolean(false).string("T", true);
-    // A testlet with two exhibits, no tabs and no questions.
-    bytes.byte(1).int32(0)
-        .string("Fabrikam", true).int32(2).block("two exhibits", true).block("", true)
-        .int32(0)
-        .int32(0);
-    const QByteArray file = withTrailer(bytes);
+    const QByteArray file = caseStudyFile();
 
     auto document = readBytes(file);
     expectFileStart(*document, 1);
@@ -308,4 +329,60 @@ TEST(ExamFileBytes, PropertiesWithoutPasswordEndAtHasPassword)
     out.open(QIODevice::WriteOnly);
     WriteFileProperties(out, read);
     EXPECT_EQ(out.data().toHex(' '), record.toHex(' '));
+}
+
+TEST(ExamFileBytes, ManagerReaderTakesTheSameFieldsFromTheSameBytes)
+{
+    {
+        const QByteArray file = standardFile();
+        QBuffer buffer;
+        buffer.setData(file);
+        buffer.open(QIODevice::ReadOnly);
+        auto reader = TOXAReader::CreateFromStream(buffer);
+        const ReaderOutline outline = reader->indexWholeFile();
+        EXPECT_EQ(outline.FileKind, 0);
+        EXPECT_EQ(outline.Properties.ExamNumber, u"70-210"_s);
+        EXPECT_EQ(outline.Properties.ExamTitle, u"Caf\u00e9 exam"_s);
+        EXPECT_EQ(outline.Properties.PassingScore, 725);
+        EXPECT_EQ(outline.Properties.TimeLimit, 95);
+        EXPECT_EQ(outline.Properties.FileVersion, u"2.3"_s);
+        EXPECT_EQ(outline.Properties.CreatedDate, 45000);
+        EXPECT_EQ(outline.Properties.ModifiedTime, 0.25);
+        EXPECT_TRUE(outline.Properties.ShowDescription);
+        EXPECT_TRUE(outline.Properties.HasPassword);
+        ASSERT_EQ(outline.Sections.size(), 2);
+        EXPECT_EQ(outline.Sections[1].Id, 4);
+        EXPECT_EQ(outline.Sections[1].Name, u"Beta"_s);
+
+        auto document = readBytes(file);
+        const TExam &exam = *document->Exams().GetExam(0);
+        ASSERT_EQ(reader->ExamCount(), 1);
+        ASSERT_EQ(reader->QuestionCount(0, -1), exam.Count());
+        for (int q = 0; q < exam.Count(); ++q) {
+            SCOPED_TRACE(q);
+            EXPECT_EQ(reader->SectionIdOf(0, q), exam.GetQuestion(q)->SectionId());
+            EXPECT_EQ(questionBytes(*reader->LoadQuestion(0, q)), questionBytes(*exam.GetQuestion(q)));
+        }
+    }
+    {
+        const QByteArray file = caseStudyFile();
+        QBuffer buffer;
+        buffer.setData(file);
+        buffer.open(QIODevice::ReadOnly);
+        auto reader = TOXAReader::CreateFromStream(buffer);
+        EXPECT_EQ(reader->indexWholeFile().FileKind, 1);
+        ASSERT_EQ(reader->ExamCount(), 1);
+        ASSERT_GE(reader->BlockCount(0), 2);
+        EXPECT_EQ(reader->BlockTimeLimit(0, 0), 30);
+        auto document = readBytes(file);
+        const auto &exam = dynamic_cast<const TCaseStudyExam &>(*document->Exams().GetExam(0));
+        EXPECT_EQ(questionBytes(*reader->LoadBlockQuestion(0, 0, 0)), questionBytes(*exam.GetBlock(0)->GetQuestion(0)));
+        EXPECT_EQ(questionBytes(*reader->LoadBlockQuestion(0, 1, 0)), questionBytes(*exam.GetBlock(1)->GetQuestion(0)));
+        const std::unique_ptr<TTestlet> testlet = reader->LoadTestlet(0, 1);
+        ASSERT_TRUE(testlet);
+        EXPECT_EQ(testlet->Title(), u"Contoso"_s);
+        EXPECT_EQ(testlet->CaseStudy(), richLine("Overview"));
+        ASSERT_EQ(testlet->TabCount(), 2);
+        EXPECT_EQ(testlet->GetTab(1)->GetChild(0)->Content(), richLine("A"));
+    }
 }
