@@ -386,3 +386,34 @@ TEST(ExamFileBytes, ManagerReaderTakesTheSameFieldsFromTheSameBytes)
         EXPECT_EQ(testlet->GetTab(1)->GetChild(0)->Content(), richLine("A"));
     }
 }
+
+TEST(ExamFileBytes, StylesRecordListsOfEveryValueTypeArePassedOver)
+{
+    // The document keeps the styles record as it is; counting its styles must step over each
+    // value type by its own width.
+    const QByteArray text = "TPF0" + shortString("BaseStyleNo") + ByteBuilder::hex("02 03")
+                            + shortString("Size") + ByteBuilder::hex("03 2C 01")
+                            + shortString("Color") + ByteBuilder::hex("04 56 34 12 00")
+                            + shortString("FontName") + "\x06" + shortString("Arial")
+                            + shortString("Charset") + "\x07" + shortString("OEM_CHARSET")
+                            + shortString("Standard") + "\x08" + shortString("Jump") + "\x09"
+                            + shortString("Style") + "\x0B" + shortString("fsBold") + shortString("fsItalic") + '\0'
+                            + shortString("StyleName") + "\x0C" + ByteBuilder().int32(256).data() + QByteArray(256, 'n')
+                            + '\0';
+    const QByteArray wide = "TPF0" + shortString("StyleName") + "\x12" + ByteBuilder().int32(2).data()
+                            + ByteBuilder::hex("16 04 17 04") + '\0';
+    const QByteArray utf8 = "TPF0" + shortString("StyleName") + "\x14" + ByteBuilder().int32(5).data() + "Caf\xc3\xa9"
+                            + shortString("Options") + ByteBuilder::hex("0B 00") + '\0';
+    const QByteArray payload = ByteBuilder().int32(2).raw(text).raw(wide).int32(1).raw(utf8).int32(0x7A7A7A7A);
+    const TAddedStyleCounts counts = CountAddedStyles(payload);
+    EXPECT_EQ(counts.TextStyles, 2);
+    EXPECT_EQ(counts.ParaStyles, 1);
+
+    QBuffer stream;
+    stream.setData(wide + text);
+    stream.open(QIODevice::ReadOnly);
+    SkipPropertyList(stream);
+    EXPECT_EQ(stream.pos(), wide.size());
+    SkipPropertyList(stream);
+    EXPECT_TRUE(stream.atEnd());
+}
