@@ -114,6 +114,9 @@ void TStartExamForm::createControls()
     // An up-down stands beside its edit at the edit's height, its two arrows halving it.
     udTimeLimit->setFixedHeight(txtTimeLimit->sizeHint().height());
     udQuestionCount->setFixedHeight(txtQuestionCount->sizeHint().height());
+    // Tab walks the dialog from top to bottom: the buttons, made first, come last.
+    setTabOrder(txtTimeLimit, cmdOK);
+    setTabOrder(cmdOK, cmdCancel);
 }
 
 QGroupBox *TStartExamForm::createExamModeGroup()

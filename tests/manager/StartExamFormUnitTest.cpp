@@ -149,6 +149,25 @@ TEST_F(StartExamFormTest, UpDownsStandAtTheHeightOfTheirEdits)
     }
 }
 
+TEST_F(StartExamFormTest, TabWalksTheDialogFromTopToBottom)
+{
+    standardForm();
+    show();
+    auto *name = child<QLineEdit>(u"txtCandidateName"_s);
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), child<QRadioButton>(u"optSelectedExam"_s));
+    auto *timeLimit = child<QLineEdit>(u"txtTimeLimit"_s);
+    timeLimit->setFocus();
+    QTest::keyClick(timeLimit, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), child<QPushButton>(u"cmdOK"_s));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), child<QPushButton>(u"cmdCancel"_s));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), name);
+}
+
 TEST_F(StartExamFormTest, OkInTheExamModeChecksBothBoxesBeforeRefusing)
 {
     standardForm(40);
