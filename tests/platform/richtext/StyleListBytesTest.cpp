@@ -248,3 +248,161 @@ TEST(StyleListBytes, IntegerWidthsAndStringTypes)
         EXPECT_EQ(readList<TFontInfo>(bytes), font);
     }
 }
+
+TEST(StyleListBytes, EveryNameOfTheIdentifierTables)
+{
+    struct Named
+    {
+        qint64 value;
+        const char *name;
+    };
+    const Named colors[] = {
+        {0x000000, "clBlack"},
+        {0x000080, "clMaroon"},
+        {0x008000, "clGreen"},
+        {0x008080, "clOlive"},
+        {0x800000, "clNavy"},
+        {0x800080, "clPurple"},
+        {0x808000, "clTeal"},
+        {0x808080, "clGray"},
+        {0xC0C0C0, "clSilver"},
+        {0x0000FF, "clRed"},
+        {0x00FF00, "clLime"},
+        {0x00FFFF, "clYellow"},
+        {0xFF0000, "clBlue"},
+        {0xFF00FF, "clFuchsia"},
+        {0xFFFF00, "clAqua"},
+        {0xFFFFFF, "clWhite"},
+        {0xC0DCC0, "clMoneyGreen"},
+        {0xF0CAA6, "clSkyBlue"},
+        {0xF0FBFF, "clCream"},
+        {0xA4A0A0, "clMedGray"},
+        {0x8000000A, "clActiveBorder"},
+        {0x80000002, "clActiveCaption"},
+        {0x8000000C, "clAppWorkSpace"},
+        {0x80000001, "clBackground"},
+        {0x8000000F, "clBtnFace"},
+        {0x80000014, "clBtnHighlight"},
+        {0x80000010, "clBtnShadow"},
+        {0x80000012, "clBtnText"},
+        {0x80000009, "clCaptionText"},
+        {0x20000000, "clDefault"},
+        {0x8000001B, "clGradientActiveCaption"},
+        {0x8000001C, "clGradientInactiveCaption"},
+        {0x80000011, "clGrayText"},
+        {0x8000000D, "clHighlight"},
+        {0x8000000E, "clHighlightText"},
+        {0x8000001A, "clHotLight"},
+        {0x8000000B, "clInactiveBorder"},
+        {0x80000003, "clInactiveCaption"},
+        {0x80000013, "clInactiveCaptionText"},
+        {0x80000018, "clInfoBk"},
+        {0x80000017, "clInfoText"},
+        {0x80000004, "clMenu"},
+        {0x8000001E, "clMenuBar"},
+        {0x8000001D, "clMenuHighlight"},
+        {0x80000007, "clMenuText"},
+        {0x1FFFFFFF, "clNone"},
+        {0x80000000, "clScrollBar"},
+        {0x80000015, "cl3DDkShadow"},
+        {0x80000016, "cl3DLight"},
+        {0x80000005, "clWindow"},
+        {0x80000006, "clWindowFrame"},
+        {0x80000008, "clWindowText"},
+    };
+    const Named charsets[] = {
+        {0, "ANSI_CHARSET"}, {1, "DEFAULT_CHARSET"}, {2, "SYMBOL_CHARSET"}, {77, "MAC_CHARSET"},
+        {128, "SHIFTJIS_CHARSET"}, {129, "HANGEUL_CHARSET"}, {130, "JOHAB_CHARSET"}, {134, "GB2312_CHARSET"},
+        {136, "CHINESEBIG5_CHARSET"}, {161, "GREEK_CHARSET"}, {162, "TURKISH_CHARSET"}, {177, "HEBREW_CHARSET"},
+        {178, "ARABIC_CHARSET"}, {186, "BALTIC_CHARSET"}, {204, "RUSSIAN_CHARSET"}, {222, "THAI_CHARSET"},
+        {238, "EASTEUROPE_CHARSET"}, {255, "OEM_CHARSET"},
+    };
+    const Named cursors[] = {
+        {0, "crDefault"}, {-2, "crArrow"}, {-3, "crCross"}, {-4, "crIBeam"}, {-6, "crSizeNESW"},
+        {-7, "crSizeNS"}, {-8, "crSizeNWSE"}, {-9, "crSizeWE"}, {-10, "crUpArrow"}, {-11, "crHourGlass"},
+        {-12, "crDrag"}, {-13, "crNoDrop"}, {-14, "crHSplit"}, {-15, "crVSplit"}, {-16, "crMultiDrag"},
+        {-17, "crSQLWait"}, {-18, "crNo"}, {-19, "crAppStart"}, {-20, "crHelp"}, {-21, "crHandPoint"},
+        {-22, "crSizeAll"},
+    };
+    const QByteArray arial = entry("FontName", "\x06" + shortString("Arial"));
+    for (const Named &color : colors) {
+        SCOPED_TRACE(color.name);
+        const QByteArray bytes = "TPF0" + arial + entry("Color", ident(color.name)) + '\0';
+        TFontInfo font;
+        font.Color = TColor(quint32(color.value));
+        EXPECT_EQ(readList<TFontInfo>(bytes).Color, font.Color);
+        if (font.Color != clWindowText)
+            EXPECT_EQ(written(font), bytes);
+    }
+    for (const Named &charset : charsets) {
+        SCOPED_TRACE(charset.name);
+        const QByteArray bytes = "TPF0" + entry("Charset", ident(charset.name)) + arial + '\0';
+        TFontInfo font;
+        font.Charset = int(charset.value);
+        EXPECT_EQ(readList<TFontInfo>(bytes).Charset, font.Charset);
+        if (charset.value != 1)
+            EXPECT_EQ(written(font), bytes);
+    }
+    for (const Named &cursor : cursors) {
+        SCOPED_TRACE(cursor.name);
+        const QByteArray bytes = "TPF0" + arial + entry("JumpCursor", ident(cursor.name)) + '\0';
+        TFontInfo font;
+        font.JumpCursor = int(cursor.value);
+        EXPECT_EQ(readList<TFontInfo>(bytes).JumpCursor, font.JumpCursor);
+        EXPECT_EQ(written(font), bytes);
+    }
+}
+
+TEST(StyleListBytes, EveryEnumerationIdentifier)
+{
+    // Paragraph enumerations by name; the first of each is the default and is only read.
+    const QByteArray options = entry("Options", set({}));
+    const char *alignments[] = {"rvaLeft", "rvaRight", "rvaCenter", "rvaJustify"};
+    const char *borderStyles[] = {"rvbNone", "rvbSingle", "rvbDouble", "rvbTriple", "rvbThickInside",
+                                  "rvbThickOutside"};
+    const char *spacingTypes[] = {"rvlsPercent", "rvlsSpaceBetween"};
+    const char *bidiModes[] = {"rvbdUnspecified", "rvbdLeftToRight", "rvbdRightToLeft"};
+    for (int index = 0; index < 4; ++index) {
+        SCOPED_TRACE(alignments[index]);
+        const QByteArray bytes = "TPF0" + entry("Alignment", ident(alignments[index])) + options + '\0';
+        TParaInfo para;
+        para.Alignment = TRVAlignment(index);
+        EXPECT_EQ(readList<TParaInfo>(bytes), para);
+        if (index > 0)
+            EXPECT_EQ(written(para), bytes);
+    }
+    for (int index = 0; index < 6; ++index) {
+        SCOPED_TRACE(borderStyles[index]);
+        const QByteArray bytes = "TPF0" + entry("Border.Style", ident(borderStyles[index])) + options + '\0';
+        TParaInfo para;
+        para.Border.Style = TRVBorderStyle(index);
+        EXPECT_EQ(readList<TParaInfo>(bytes), para);
+        if (index > 0)
+            EXPECT_EQ(written(para), bytes);
+    }
+    for (int index = 0; index < 2; ++index) {
+        SCOPED_TRACE(spacingTypes[index]);
+        const QByteArray bytes = "TPF0" + entry("LineSpacingType", ident(spacingTypes[index])) + options + '\0';
+        TParaInfo para;
+        para.LineSpacingType = TRVLineSpacingType(index);
+        EXPECT_EQ(readList<TParaInfo>(bytes), para);
+        if (index > 0)
+            EXPECT_EQ(written(para), bytes);
+    }
+    for (int index = 0; index < 3; ++index) {
+        SCOPED_TRACE(bidiModes[index]);
+        const QByteArray paraBytes = "TPF0" + options + entry("BiDiMode", ident(bidiModes[index])) + '\0';
+        TParaInfo para;
+        para.BiDiMode = TRVBiDiMode(index);
+        EXPECT_EQ(readList<TParaInfo>(paraBytes), para);
+        const QByteArray fontBytes =
+            "TPF0" + entry("FontName", "\x06" + shortString("Arial")) + entry("BiDiMode", ident(bidiModes[index])) + '\0';
+        TFontInfo font;
+        font.BiDiMode = TRVBiDiMode(index);
+        EXPECT_EQ(readList<TFontInfo>(fontBytes), font);
+        if (index > 0) {
+            EXPECT_EQ(written(para), paraBytes);
+            EXPECT_EQ(written(font), fontBytes);
+        }
+    }
+}
