@@ -462,3 +462,70 @@ TEST(CreateTreeState, ResponseTexts)
     list.Reset();
     EXPECT_EQ(list.ResponseText(), u"[None]"_s);
 }
+
+TEST(CreateTreeState, HandBuiltResponsesReadIntoPlacementsAndListsAndWriteBackAlike)
+{
+    const auto tags = [](const ItemTree &tree) {
+        QList<int> result;
+        for (int i = 0; i < tree.Root()->ChildCount(); ++i)
+            result.append(tree.Root()->Child(i)->Tag);
+        return result;
+    };
+
+    // Drag type 0: Dog on Birds (2), Eagle on Mammals (1), Snake unplaced; focused target at
+    // tree position 2 (Animals, Mammals, the placed Eagle), source Snake at 0.
+    CreateTreeState single;
+    single.Start(animalTree(0));
+    const QByteArray singleBytes = ByteBuilder().int32(3).int32(2).int32(1).int32(-1).int32(2).int32(0)
+                                       .boolean(true).data();
+    ASSERT_TRUE(single.LoadResponse(singleBytes));
+    EXPECT_EQ(single.Choices()[0].PlacedOn, 2);
+    EXPECT_EQ(single.Choices()[1].PlacedOn, 1);
+    EXPECT_EQ(single.Choices()[2].PlacedOn, -1);
+    EXPECT_EQ(single.TargetTree().Focused()->Tag, 1);
+    EXPECT_EQ(single.TargetTree().PositionOf(single.TargetTree().Focused()), 2);
+    EXPECT_EQ(single.SourceTree().Focused()->Tag, 2);
+    EXPECT_TRUE(single.Answered());
+    EXPECT_EQ(single.SaveResponse().toHex(' '), singleBytes.toHex(' '));
+
+    // Drag type 1: per structure node its count and choices, in placing order.
+    CreateTreeState multiple;
+    multiple.Start(animalTree(1));
+    const QByteArray multipleBytes = ByteBuilder()
+                                         .int32(4)
+                                         .int32(0)
+                                         .int32(1).int32(2)
+                                         .int32(0)
+                                         .int32(2).int32(1).int32(0)
+                                         .int32(-1).int32(-1).boolean(false)
+                                         .data();
+    ASSERT_TRUE(multiple.LoadResponse(multipleBytes));
+    EXPECT_EQ(multiple.Targets()[1].Placed, (QList<qint32>{2}));
+    EXPECT_EQ(multiple.Targets()[3].Placed, (QList<qint32>{1, 0}));
+    EXPECT_FALSE(multiple.Answered());
+    EXPECT_EQ(multiple.SaveResponse().toHex(' '), multipleBytes.toHex(' '));
+
+    // Build list: the entries, the focused entry of the list, then of the choices.
+    CreateTreeState list;
+    list.Start(letterList({0, 1, 2, 3}, true, false));
+    const QByteArray listBytes = ByteBuilder().int32(2).int32(3).int32(1).int32(0).int32(1).boolean(true).data();
+    ASSERT_TRUE(list.LoadResponse(listBytes));
+    EXPECT_EQ(tags(list.TargetTree()), (QList<int>{3, 1}));
+    EXPECT_EQ(list.TargetTree().Focused()->Tag, 3);
+    EXPECT_EQ(list.SourceTree().Focused()->Tag, 2);
+    EXPECT_EQ(list.SaveResponse().toHex(' '), listBytes.toHex(' '));
+
+    // Reorder only: no focused entry of a built list is stored.
+    CreateTreeState reorder;
+    reorder.Start(letterList({0, 1, 2}, true, true, 3));
+    const QByteArray reorderBytes = ByteBuilder().int32(3).int32(2).int32(0).int32(1).int32(2).boolean(true).data();
+    ASSERT_TRUE(reorder.LoadResponse(reorderBytes));
+    EXPECT_EQ(tags(reorder.SourceTree()), (QList<int>{2, 0, 1}));
+    EXPECT_EQ(reorder.SourceTree().Focused()->Tag, 1);
+    EXPECT_TRUE(reorder.Answered());
+    EXPECT_EQ(reorder.SaveResponse().toHex(' '), reorderBytes.toHex(' '));
+
+    // A response that ends before the answered flag reads as not answered.
+    ASSERT_TRUE(reorder.LoadResponse(reorderBytes.left(reorderBytes.size() - 1)));
+    EXPECT_FALSE(reorder.Answered());
+}

@@ -311,3 +311,38 @@ TEST(DropAndConnectState, DeleteConnection)
     EXPECT_EQ(state.Connections()[0].First, 1);
     EXPECT_EQ(state.SelectedConnection(), -1);
 }
+
+TEST(DropAndConnectState, HandBuiltResponseReadsIntoBoxesConnectionsAndSelections)
+{
+    DropAndConnectState state(measure);
+    state.Start(network());
+    const QByteArray bytes = ByteBuilder()
+                                 .int32(5).int32(5).int32(250).int32(20).int32(40).int32(155)
+                                 .int32(2)
+                                 .int32(0).int32(1).int32(1).boolean(false).int32(120).int32(60)
+                                 .int32(2).int32(1).int32(2).boolean(true).int32(150).int32(100)
+                                 .int32(2).int32(-1).int32(1).boolean(true)
+                                 .data();
+    ASSERT_TRUE(state.LoadResponse(bytes));
+    EXPECT_EQ(state.ObjectRect(0).topLeft(), QPoint(5, 5));
+    EXPECT_EQ(state.ObjectRect(1).topLeft(), QPoint(250, 20));
+    EXPECT_EQ(state.ObjectRect(2).topLeft(), QPoint(40, 155));
+    ASSERT_EQ(state.Connections().size(), 2u);
+    const auto &first = state.Connections()[0];
+    EXPECT_EQ(first.First, 0);
+    EXPECT_EQ(first.Second, 1);
+    EXPECT_EQ(first.Connector, 1);
+    EXPECT_EQ(first.Direction, 0);
+    EXPECT_EQ(first.Label, QPoint(120, 60));
+    const auto &second = state.Connections()[1];
+    EXPECT_EQ(second.First, 2);
+    EXPECT_EQ(second.Second, 1);
+    EXPECT_EQ(second.Connector, 2);
+    EXPECT_EQ(second.Direction, 1);
+    EXPECT_EQ(second.Label, QPoint(150, 100));
+    EXPECT_EQ(state.FirstSelected(), 2);
+    EXPECT_EQ(state.SecondSelected(), -1);
+    EXPECT_EQ(state.SelectedConnection(), 1);
+    EXPECT_TRUE(state.Answered());
+    EXPECT_EQ(state.SaveResponse().toHex(' '), bytes.toHex(' '));
+}

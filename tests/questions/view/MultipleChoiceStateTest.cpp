@@ -241,3 +241,17 @@ TEST(MultipleChoiceState, LimitOnSelectionsRefusesOneBeyondTheCorrectCount)
         EXPECT_EQ(free.ToggleChoice(position), MultipleChoiceState::Change::Changed);
     EXPECT_EQ(free.SelectedLetters(), u"ABCD"_s);
 }
+
+TEST(MultipleChoiceState, HandBuiltResponseGivesItsOrderAndSelectionAndWritesBackAlike)
+{
+    const QByteArray bytes = ByteBuilder::hex("02 00 00 00 04 00 00 00 01 00 00 00 03 00 00 00 02 00 00 00 42 44");
+    for (const bool shuffle : {false, true}) {
+        SCOPED_TRACE(shuffle);
+        MultipleChoiceState state;
+        state.Start(question(1, 4, "A"), shuffle, &bytes);
+        EXPECT_EQ(state.DisplayOrder(), TIntArray({2, 4, 1, 3}));
+        EXPECT_EQ(state.SelectedLetters(), u"BD"_s);
+        EXPECT_EQ(state.CorrectLetters(), shuffle ? u"C"_s : u"A"_s);
+        EXPECT_EQ(state.SaveResponse().toHex(' '), bytes.toHex(' '));
+    }
+}
