@@ -25,24 +25,7 @@ QString itemOf(int number, int count)
 
 const QString programName = u"Orvanta Manager"_s;
 
-// The caption of the Reset question on a question screen, for the kinds that have one.
-QString resetCaption(quint8 kind)
-{
-    switch (kind) {
-    case 4:
-        return u"Create a Tree"_s;
-    case 5:
-        return u"Build List and Reorder"_s;
-    case 7:
-        return u"Drop and Connect"_s;
-    case 9:
-        return u"Hot Area"_s;
-    default:
-        return programName;
-    }
-}
-
-// The kind's name as the Reset question of a testlet question carries it.
+// The caption of the Reset question: the kind's name, or the program's for a kind without one.
 QString kindName(quint8 kind)
 {
     const QString name = GetQuestionTypeName(kind);
@@ -556,7 +539,7 @@ void ExamRunState::cmdCaseStudyClick()
         const TQuestionTableItem *item = shownItem();
         if (m_viewAnswers || !item || !HasResetBar(item->QuestionType))
             return;
-        if (confirmReset(resetCaption(item->QuestionType)))
+        if (confirmReset(kindName(item->QuestionType)))
             m_host.resetActiveResponse();
         break;
     }
