@@ -1,7 +1,8 @@
 #include "CaseStudySource.h"
 
+#include "OXAReaderItemSource.h"
+
 #include <OXAReader.h>
-#include <OXAStream.h>
 
 int OXAReaderCaseStudySource::BlockCount(int exam) const
 {
@@ -26,11 +27,5 @@ qint32 OXAReaderCaseStudySource::BlockTimeLimit(int exam, int block)
 QuestionHeader OXAReaderCaseStudySource::ReadBlockQuestionHeader(int exam, int block, int question)
 {
     const TOffsetItem index = m_reader.GetExamIndex(exam);
-    m_reader.Seek(index.Blocks.at(block).QuestionOffsets.at(question));
-    QIODevice &stream = m_reader.Stream();
-    QuestionHeader header;
-    header.Kind = ReadByte(stream);
-    header.SectionId = ReadInteger(stream);
-    header.Complexity = ReadInteger(stream);
-    return header;
+    return ReadQuestionHeaderAt(m_reader, index.Blocks.at(block).QuestionOffsets.at(question));
 }
