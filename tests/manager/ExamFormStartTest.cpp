@@ -121,14 +121,7 @@ protected:
         file.write(bytes);
         file.close();
         std::unique_ptr<TOXAReader> reader = TOXAReader::CreateFromFile(path);
-        reader->ReadHeader();
-        reader->readProperties();
-        reader->SkipRawBlock();
-        reader->SkipStyles();
-        reader->SkipDescription();
-        reader->readSections();
-        reader->BuildIndex();
-        reader->ReadTrailer();
+        reader->indexWholeFile();
         return form.StartExam(path, std::move(reader), options);
     }
 

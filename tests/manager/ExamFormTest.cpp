@@ -29,13 +29,13 @@
 #include <RVFCodec.h>
 #include <RichTextView.h>
 #include <ScoreReportFrameUnit.h>
+#include <Screenshots.h>
 #include <TextQuestionViewFrameUnit.h>
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QCheckBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QFile>
 #include <QLabel>
@@ -145,11 +145,7 @@ public:
 // Pictures for a reviewer, written only when OXA_SCREENSHOT_DIR names a folder.
 void saveShot(QWidget &widget, const char *name)
 {
-    const QString folder = qEnvironmentVariable("OXA_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    EXPECT_TRUE(widget.grab().save(folder + u'/' + QLatin1StringView(name) + u".png"_s));
+    saveScreenshot(QLatin1StringView(name), [&widget] { return widget.grab(); });
 }
 
 class ExamFormTest : public ::testing::Test
@@ -181,14 +177,7 @@ protected:
     {
         const QString path = writeFile(bytes);
         std::unique_ptr<TOXAReader> reader = TOXAReader::CreateFromFile(path);
-        reader->ReadHeader();
-        reader->readProperties();
-        reader->SkipRawBlock();
-        reader->SkipStyles();
-        reader->SkipDescription();
-        reader->readSections();
-        reader->BuildIndex();
-        reader->ReadTrailer();
+        reader->indexWholeFile();
         form.SetManagerOptions(managerOptions);
         const bool started = form.StartExam(path, std::move(reader), options);
         if (started)

@@ -422,14 +422,7 @@ TEST_F(StartExamFormTest, FilledFromTheFileSkipsEmptyExamsAndSections)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     std::unique_ptr<TOXAReader> reader = TOXAReader::CreateFromStream(buffer);
-    reader->ReadHeader();
-    reader->readProperties();
-    reader->SkipRawBlock();
-    reader->SkipStyles();
-    reader->SkipDescription();
-    const QList<ReaderSection> fileSections = reader->readSections();
-    reader->BuildIndex();
-    reader->ReadTrailer();
+    const QList<ReaderSection> fileSections = reader->indexWholeFile().Sections;
     const std::vector<ExamSection> sections = SectionsWithQuestions(*reader, fileSections);
 
     form = std::make_unique<TStartExamForm>(options, nullptr);
