@@ -268,16 +268,15 @@ void ExamRunState::cmdReviewAllClick()
 
 void ExamRunState::startSubset(bool marked)
 {
-    if (m_isCaseStudy) {
-        csStartSubset(marked);
+    if (m_isCaseStudy ? blockItemCount() == 0 : m_table.isEmpty())
         return;
-    }
-    if (m_table.isEmpty())
-        return;
+    // The rows of a case-study block follow those of its testlet pages; the subset holds
+    // positions of the block.
+    const int offset = m_isCaseStudy ? rowOfPosition(0) : 0;
     QList<qint32> subset;
-    for (int row = 0; row < m_rows.ItemCount(); ++row) {
+    for (int row = offset; row < m_rows.ItemCount(); ++row) {
         if (marked ? m_rows.GetMarked(row) : m_rows.GetIncomplete(row))
-            subset.append(row);
+            subset.append(row - offset);
     }
     if (subset.isEmpty())
         return;

@@ -184,7 +184,6 @@ private:
     void csNextClick();
     EndResult csEndExamClick();
     void csSaveCurrentItem();
-    void csStartSubset(bool marked);
     void csShowPositionChecked(int position);
     void csEnableInViewAnswers(int position, int count);
     TQuestionTableItem &blockItemAt(int position);

@@ -415,28 +415,6 @@ void ExamRunState::PreviousBlock()
         ShowCaseStudyItem(blockItemCount() - 1);
 }
 
-void ExamRunState::csStartSubset(bool marked)
-{
-    QList<qint32> subset;
-    const int offset = rowOfPosition(0);
-    for (int row = offset; row < m_rows.ItemCount(); ++row) {
-        if (marked ? m_rows.GetMarked(row) : m_rows.GetIncomplete(row))
-            subset.append(row - offset);
-    }
-    if (blockItemCount() == 0 || subset.isEmpty())
-        return;
-    m_reviewSubset = subset;
-    m_subsetActive = true;
-    m_subsetPosition = -1;
-    auto undo = qScopeGuard([this] {
-        m_subsetActive = false;
-        m_reviewSubset.clear();
-    });
-    ShowCaseStudyItem(0);
-    undo.dismiss();
-    m_host.focusQuestion();
-}
-
 ExamRunState::EndResult ExamRunState::csEndExamClick()
 {
     if (m_screen == 3 || m_screen == 7)
