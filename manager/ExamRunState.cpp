@@ -419,27 +419,17 @@ void ExamRunState::FinishExam()
     m_host.refresh();
 }
 
-void ExamRunState::ShowStoredRun(StoredRun run)
+void ExamRunState::beginStoredRun(const StoredRun &run)
 {
     ++m_runSerial;
-    m_isCaseStudy = false;
-    m_blockSource = nullptr;
     m_clock.StopTimer();
     m_startOptions = run.StartOptions;
     m_clock.setTimerOn(run.StartOptions.TimerOn);
-    if (run.StartOptions.TimerOn)
-        m_clock.setTimeLimit(run.StartOptions.TimeLimit);
     m_host.applyFrameOptions(run.ShuffleChoices, m_options.EnableShowAnswer, run.CalculatorButton);
-    m_table.RestoreItems(std::move(run.Items), std::move(run.Order));
-    m_rows.SetItemCount(0);
-    m_rows.SetItemCount(int(run.Rows.size()));
-    for (int r = 0; r < m_rows.ItemCount(); ++r) {
-        const ItemForReview &row = run.Rows[size_t(r)];
-        m_rows.SetText(r, row.Text);
-        m_rows.SetMarked(r, row.Marked);
-        m_rows.SetIncomplete(r, row.Incomplete);
-        m_rows.SetCorrect(r, row.Correct);
-    }
+}
+
+void ExamRunState::enterStoredAnswers(StoredRun &run)
+{
     m_currentItem = -1;
     m_subsetActive = false;
     m_subsetPosition = -1;
@@ -450,6 +440,26 @@ void ExamRunState::ShowStoredRun(StoredRun run)
     m_caption = run.Caption;
     m_endExamCaption = run.EndCaption;
     m_host.showAnswersInFrames();
+}
+
+void ExamRunState::ShowStoredRun(StoredRun run)
+{
+    m_isCaseStudy = false;
+    m_blockSource = nullptr;
+    beginStoredRun(run);
+    if (run.StartOptions.TimerOn)
+        m_clock.setTimeLimit(run.StartOptions.TimeLimit);
+    m_table.RestoreItems(std::move(run.Items), std::move(run.Order));
+    m_rows.SetItemCount(0);
+    m_rows.SetItemCount(int(run.Rows.size()));
+    for (int r = 0; r < m_rows.ItemCount(); ++r) {
+        const ItemForReview &row = run.Rows[size_t(r)];
+        m_rows.SetText(r, row.Text);
+        m_rows.SetMarked(r, row.Marked);
+        m_rows.SetIncomplete(r, row.Incomplete);
+        m_rows.SetCorrect(r, row.Correct);
+    }
+    enterStoredAnswers(run);
     ShowItem(0);
 }
 

@@ -169,6 +169,10 @@ public:
 
 private:
     void startExam();
+    // The first and the last steps of showing a stored run: its options, then its result in
+    // answer-viewing mode (the run's result is moved out).
+    void beginStoredRun(const StoredRun &run);
+    void enterStoredAnswers(StoredRun &run);
     void showPositionChecked(int position);
     void startSubset(bool marked);
     // Asks a question of the running exam; false unless Yes was answered and the same run is

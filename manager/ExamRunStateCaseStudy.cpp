@@ -96,11 +96,7 @@ bool ExamRunState::ApplyCaseStudyStartOptions(const TStartExamOptions &options, 
 bool ExamRunState::ShowStoredCaseStudyRun(StoredRun run, std::vector<TQuestionTableItemArray> blockItems,
                                           std::vector<QList<qint32>> blockOrder, CaseStudyBlockSource &source)
 {
-    ++m_runSerial;
-    m_clock.StopTimer();
-    m_startOptions = run.StartOptions;
-    m_clock.setTimerOn(run.StartOptions.TimerOn);
-    m_host.applyFrameOptions(run.ShuffleChoices, m_options.EnableShowAnswer, run.CalculatorButton);
+    beginStoredRun(run);
     m_table.ClearItems();
     ClearBlockItems();
     if (blockItems.empty() || blockItems.size() != blockOrder.size()
@@ -112,17 +108,8 @@ bool ExamRunState::ShowStoredCaseStudyRun(StoredRun run, std::vector<TQuestionTa
     m_blockCount = int(blockItems.size());
     m_blockItems = std::move(blockItems);
     m_blockOrder = std::move(blockOrder);
-    m_currentItem = -1;
-    m_subsetActive = false;
-    m_subsetPosition = -1;
-    m_reviewSubset.clear();
     m_clock.setTotalSeconds(run.Result.ElapsedSeconds);
-    m_clock.ShowElapsed(run.Result.ElapsedSeconds);
-    m_viewAnswers = true;
-    m_result = std::move(run.Result);
-    m_caption = run.Caption;
-    m_endExamCaption = run.EndCaption;
-    m_host.showAnswersInFrames();
+    enterStoredAnswers(run);
     if (!OpenBlock(0)) {
         ClearBlockItems();
         m_isCaseStudy = false;
