@@ -177,7 +177,9 @@ QImage CreateAnswerPicture(const TImageQuestion &question)
             QPainter painter(&result);
             const PixelRect &r = answer->Rect;
             DrawPixelFrame(painter, {r.Left, r.Top, r.Right, r.Bottom}, AnswerGreen);
-            DrawPixelFrame(painter, {r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1}, AnswerGreen);
+            using PictureDrawing::MovedEdge;
+            const PixelEdges outside{MovedEdge(r.Left, -1), MovedEdge(r.Top, -1), MovedEdge(r.Right, 1), MovedEdge(r.Bottom, 1)};
+            DrawPixelFrame(painter, outside, AnswerGreen);
         }
         break;
     case HotArea: {

@@ -5,6 +5,9 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+#include <limits>
+
 namespace PictureDrawing {
 
 const PictureLimits &Limits()
@@ -34,7 +37,22 @@ QFont ArialFont(int pointSize, bool bold)
 
 QRect EdgesRect(int left, int top, int right, int bottom)
 {
-    return QRect(left, top, right - left, bottom - top);
+    // Edges from a damaged record can lie so far apart (or so close to the ends of the int
+    // range) that the width, the height or the inclusive right and bottom edges of a QRect
+    // cannot be held: such a rectangle is empty, as nothing of it can be drawn.
+    const qint64 width = qint64(right) - left, height = qint64(bottom) - top;
+    const auto fits = [](qint64 value) {
+        return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
+    };
+    if (!fits(width) || !fits(height) || !fits(qint64(left) + width - 1) || !fits(qint64(top) + height - 1))
+        return {};
+    return QRect(left, top, int(width), int(height));
+}
+
+int MovedEdge(int edge, int delta)
+{
+    return int(std::clamp<qint64>(qint64(edge) + delta, std::numeric_limits<int>::min(),
+                                  std::numeric_limits<int>::max()));
 }
 
 void FrameRect(QPainter &painter, const QRect &rect, const QColor &colour)

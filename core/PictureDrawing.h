@@ -22,8 +22,12 @@ QImage NewBitmap(int width, int height, const QColor &fill);
 // "Arial" at a point size as the screen at 96 DPI shows it (9 pt = 12 pixels).
 QFont ArialFont(int pointSize, bool bold = false);
 
-// A rectangle given as left, top, right, bottom (right and bottom exclusive).
+// A rectangle given as left, top, right, bottom (right and bottom exclusive); an empty one
+// when its size or its inclusive edges fall outside the int range.
 QRect EdgesRect(int left, int top, int right, int bottom);
+// An edge moved by delta pixels, held at the ends of the int range (a frame drawn around a
+// stored rectangle whose edges come from a damaged record).
+int MovedEdge(int edge, int delta);
 // A one-pixel frame along the inside of the rectangle.
 void FrameRect(QPainter &painter, const QRect &rect, const QColor &colour);
 // A push-button frame over the rectangle; the inside two pixels in is filled with fill.

@@ -362,7 +362,9 @@ QImage SNPState::CreateAnswerBitmap() const
         QPainter painter(&result);
         const PixelRect &r = m_correctRect;
         DrawPixelFrame(painter, {r.Left, r.Top, r.Right, r.Bottom}, AnswerGreen);
-        DrawPixelFrame(painter, {r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1}, AnswerGreen);
+        using PictureDrawing::MovedEdge;
+        const PixelEdges outside{MovedEdge(r.Left, -1), MovedEdge(r.Top, -1), MovedEdge(r.Right, 1), MovedEdge(r.Bottom, 1)};
+        DrawPixelFrame(painter, outside, AnswerGreen);
     }
     return result.convertToFormat(QImage::Format_RGB32);
 }
