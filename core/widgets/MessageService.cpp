@@ -154,6 +154,14 @@ int RecordingMessageService::showMessageBox(QWidget *owner, const QString &text,
     return m_answers.isEmpty() ? defaultAnswer(flags) : m_answers.takeFirst();
 }
 
+QStringList RecordingMessageService::texts() const
+{
+    QStringList result;
+    for (const Request &request : m_requests)
+        result.append(request.text);
+    return result;
+}
+
 int RecordingMessageService::execDialog(QDialog &dialog)
 {
     if (!m_dialogHandler)

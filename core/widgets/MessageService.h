@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -76,6 +77,8 @@ public:
     void queueAnswer(int result) { m_answers.append(result); }
     void setDialogHandler(std::function<int(QDialog &)> handler) { m_dialogHandler = std::move(handler); }
     const QList<Request> &requests() const { return m_requests; }
+    // The texts of the boxes shown so far, in order.
+    QStringList texts() const;
     void clear() { m_requests.clear(); }
 
 private:

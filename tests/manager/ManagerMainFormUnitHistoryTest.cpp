@@ -146,14 +146,6 @@ protected:
 
     static QAction *action(const QWidget &owner, const QString &name) { return owner.findChild<QAction *>(name); }
 
-    QStringList texts() const
-    {
-        QStringList result;
-        for (const auto &request : service.requests())
-            result.append(request.text);
-        return result;
-    }
-
     TempHome home;
     QTemporaryDir folder;
     RecordingMessageService service;
@@ -380,7 +372,7 @@ TEST_F(ManagerMainFormHistoryTest, ReplayResultsMapToTheirBoxes)
         row = c.row;
         form.acExamHistoryExecute();
         EXPECT_NE(dialogResult, int(QDialog::Accepted));
-        EXPECT_EQ(texts(), c.texts);
+        EXPECT_EQ(service.texts(), c.texts);
         EXPECT_FALSE(form.ExamRunning());
         EXPECT_TRUE(form.isVisible());
     }
@@ -401,7 +393,7 @@ TEST_F(ManagerMainFormHistoryTest, ReplayResultsMapToTheirBoxes)
     service.clear();
     row = 4;
     form.acExamHistoryExecute();
-    EXPECT_TRUE(service.requests().isEmpty()) << texts().join(u" | "_s).toStdString();
+    EXPECT_TRUE(service.requests().isEmpty()) << service.texts().join(u" | "_s).toStdString();
     EXPECT_EQ(dialogResult, int(QDialog::Accepted));
     EXPECT_EQ(host.shownPaths, QStringList{exam});
     EXPECT_TRUE(form.ExamRunning());
@@ -436,7 +428,7 @@ TEST_F(ManagerMainFormHistoryTest, FinishedExamIsRecordedAndReplayedThroughTheMa
 
     // The candidate answers the one question right and ends the exam.
     mainForm.acExamBeginExecute();
-    ASSERT_TRUE(mainForm.ExamRunning()) << texts().join(u" | "_s).toStdString();
+    ASSERT_TRUE(mainForm.ExamRunning()) << service.texts().join(u" | "_s).toStdString();
     ASSERT_TRUE(examForm.isVisible());
     if (examForm.run().Screen() == 2)
         examForm.cmdPrevious->click();
@@ -444,7 +436,7 @@ TEST_F(ManagerMainFormHistoryTest, FinishedExamIsRecordedAndReplayedThroughTheMa
     examForm.Frames().TextFrame()->SetSelectedLetters(u"B"_s);
     service.queueAnswer(IDYES);
     examForm.cmdEndExam->click();
-    ASSERT_EQ(examForm.run().Screen(), 9) << texts().join(u" | "_s).toStdString();
+    ASSERT_EQ(examForm.run().Screen(), 9) << service.texts().join(u" | "_s).toStdString();
 
     // The record is in the main window's history and on disk, with its answers.
     ASSERT_EQ(mainForm.History().Count(), 1);
@@ -473,7 +465,7 @@ TEST_F(ManagerMainFormHistoryTest, FinishedExamIsRecordedAndReplayedThroughTheMa
     service.clear();
     mainForm.Options().TextSize = 3;   // changed since the exam: the replay uses the options in force
     mainForm.acExamHistoryExecute();
-    EXPECT_TRUE(service.requests().isEmpty()) << texts().join(u" | "_s).toStdString();
+    EXPECT_TRUE(service.requests().isEmpty()) << service.texts().join(u" | "_s).toStdString();
     EXPECT_EQ(dialogResult, int(QDialog::Accepted));
     EXPECT_EQ(examForm.run().options().TextSize, 3);
     EXPECT_TRUE(mainForm.ExamRunning());

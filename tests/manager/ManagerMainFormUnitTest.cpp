@@ -94,14 +94,6 @@ protected:
         return result;
     }
 
-    QStringList texts() const
-    {
-        QStringList result;
-        for (const auto &request : service.requests())
-            result.append(request.text);
-        return result;
-    }
-
     TempHome home;
     QTemporaryDir folder;
     RecordingMessageService service;
@@ -176,10 +168,10 @@ TEST_F(ManagerMainFormTest, AddingChosenFiles)
     EXPECT_EQ(form->examList().at(1).FileName, one);
     EXPECT_EQ(form->examList().at(2).FileName, two);
     EXPECT_EQ(form->selectedRow(), 2);
-    EXPECT_TRUE(texts().isEmpty());
+    EXPECT_TRUE(service.texts().isEmpty());
 
     form->AddChosenExamFiles({one});
-    EXPECT_EQ(texts(), QStringList{u"The file is already added to the exam list."_s});
+    EXPECT_EQ(service.texts(), QStringList{u"The file is already added to the exam list."_s});
     EXPECT_EQ(form->selectedRow(), 1);
     EXPECT_EQ(stored().size(), 3);
 }
@@ -236,7 +228,7 @@ TEST_F(ManagerMainFormTest, FolderScanEntriesAreNotSavedAndSurviveRemovalsBefore
     ASSERT_EQ(form->examList().count(), 2);
     EXPECT_EQ(form->examList().at(1).FileName, QDir(folder.path()).filePath(u"MixedCase/s1.oxa"_s));
     EXPECT_TRUE(form->examList().at(1).FromFolder);
-    EXPECT_TRUE(texts().isEmpty());
+    EXPECT_TRUE(service.texts().isEmpty());
 
     form->selectRow(0);
     service.queueAnswer(IDYES);
@@ -261,7 +253,7 @@ TEST_F(ManagerMainFormTest, FolderScanOfAMissingFolderTellsThePath)
     service.clear();
     form->Options().ScanFolderName = folder.path();   // no exam file in it
     form->ScanStartupFolder();
-    EXPECT_TRUE(texts().isEmpty());
+    EXPECT_TRUE(service.texts().isEmpty());
 }
 
 TEST_F(ManagerMainFormTest, ChangeUpdatesTheRowAndTheStore)
@@ -472,7 +464,7 @@ TEST_F(ManagerMainFormTest, LauncherOffersTheExamsThatHaveQuestions)
     entries.clear();
     EXPECT_FALSE(launcher.OpenExam(empty));
     EXPECT_TRUE(entries.isEmpty());
-    EXPECT_EQ(texts(), QStringList{u"The exam file contains no questions."_s});
+    EXPECT_EQ(service.texts(), QStringList{u"The exam file contains no questions."_s});
 
     EXPECT_THROW(launcher.OpenExam(QDir(folder.path()).filePath(u"missing.oxa"_s)), EFileNotFound);
 }

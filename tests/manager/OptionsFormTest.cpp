@@ -33,14 +33,6 @@ protected:
         form.SetOptions(options);
         form.show();
     }
-
-    QStringList warnings() const
-    {
-        QStringList texts;
-        for (const auto &request : messages.requests())
-            texts.append(request.text);
-        return texts;
-    }
 };
 
 TManagerOptions protectedOptions()
@@ -143,7 +135,7 @@ TEST_F(OptionsForm, NewPasswordPassesThenTheEmptyFolderKeepsTheDialogOpen)
     QTest::keyClicks(form.txtPassword, u"Secret1"_s);
     QTest::keyClicks(form.txtConfirmPassword, u"Secret1"_s);
     form.cmdOK->click();
-    EXPECT_EQ(warnings(), QStringList{u"Please enter folder name."_s});
+    EXPECT_EQ(messages.texts(), QStringList{u"Please enter folder name."_s});
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.pcOptions->currentWidget(), form.tsAdministrative);
     EXPECT_TRUE(form.txtFolderName->text().isEmpty());
@@ -164,7 +156,7 @@ TEST_F(OptionsForm, MismatchedAndEmptyPasswordsAreRefused)
     form.txtPassword->selectAll();
     QTest::keyClicks(form.txtPassword, u"abc"_s);
     form.cmdOK->click();
-    EXPECT_EQ(warnings(), QStringList{u"Passwords you typed do not match. Type the new password in both text boxes."_s});
+    EXPECT_EQ(messages.texts(), QStringList{u"Passwords you typed do not match. Type the new password in both text boxes."_s});
     EXPECT_EQ(form.pcOptions->currentWidget(), form.tsPassword);
     EXPECT_TRUE(form.txtPassword->text().isEmpty());
     EXPECT_TRUE(form.txtConfirmPassword->text().isEmpty());
@@ -172,7 +164,7 @@ TEST_F(OptionsForm, MismatchedAndEmptyPasswordsAreRefused)
 
     messages.clear();
     form.cmdOK->click();
-    EXPECT_EQ(warnings(), QStringList{u"You must type password before continuing."_s});
+    EXPECT_EQ(messages.texts(), QStringList{u"You must type password before continuing."_s});
     EXPECT_TRUE(form.isVisible());
 }
 

@@ -70,14 +70,6 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    QStringList texts() const
-    {
-        QStringList result;
-        for (const auto &request : service.requests())
-            result.append(request.text);
-        return result;
-    }
-
     TManagerOptions options;
     RecordingMessageService service;
     ScopedMessageService scope{service};
@@ -91,7 +83,7 @@ TEST_F(StartExamFormTest, TimeLimitBelowRangeIsRefusedOnExitAndOnOk)
     standardForm();
     show();
     typeAndLeave(u"txtTimeLimit"_s, u"3"_s);
-    EXPECT_EQ(texts(), QStringList{u"Please enter an integer value from 5 to 1200."_s});
+    EXPECT_EQ(service.texts(), QStringList{u"Please enter an integer value from 5 to 1200."_s});
     EXPECT_TRUE(child<QLineEdit>(u"txtTimeLimit"_s)->hasFocus());
     EXPECT_EQ(child<UpDown>(u"udTimeLimit"_s)->Position(), 120);
 
@@ -103,7 +95,7 @@ TEST_F(StartExamFormTest, TimeLimitBelowRangeIsRefusedOnExitAndOnOk)
     EXPECT_EQ(child<QLineEdit>(u"txtTimeLimit"_s)->text(), u"90"_s);
     service.clear();
     form->accept();
-    EXPECT_TRUE(texts().isEmpty());
+    EXPECT_TRUE(service.texts().isEmpty());
     EXPECT_EQ(form->result(), QDialog::Accepted);
     EXPECT_EQ(form->Options().TimeLimit, 90);
     EXPECT_TRUE(form->Options().TimerOn);
@@ -121,7 +113,7 @@ TEST_F(StartExamFormTest, TabAndShiftTabLeaveTheNumberBoxes)
         QTest::keyClicks(timeLimit, u"3"_s);
         QTest::keyClick(timeLimit, Qt::Key_Tab, modifier);
         QCoreApplication::processEvents();
-        EXPECT_EQ(texts(), QStringList{u"Please enter an integer value from 5 to 1200."_s}) << int(modifier);
+        EXPECT_EQ(service.texts(), QStringList{u"Please enter an integer value from 5 to 1200."_s}) << int(modifier);
         EXPECT_TRUE(timeLimit->hasFocus());
         EXPECT_EQ(timeLimit->text(), u"3"_s);
     }
@@ -131,7 +123,7 @@ TEST_F(StartExamFormTest, TabAndShiftTabLeaveTheNumberBoxes)
     QTest::keyClicks(timeLimit, u"45"_s);
     QTest::keyClick(timeLimit, Qt::Key_Tab);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(texts().isEmpty());
+    EXPECT_TRUE(service.texts().isEmpty());
     EXPECT_FALSE(timeLimit->hasFocus());
     EXPECT_EQ(child<UpDown>(u"udTimeLimit"_s)->Position(), 45);
 }
@@ -185,7 +177,7 @@ TEST_F(StartExamFormTest, OkInTheExamModeChecksBothBoxesBeforeRefusing)
 
     form->accept();
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(texts(), QStringList{u"Please enter an integer value from 5 to 1200."_s});
+    EXPECT_EQ(service.texts(), QStringList{u"Please enter an integer value from 5 to 1200."_s});
     // The disabled count box was corrected in the same check, not only at the next OK.
     EXPECT_EQ(count->text(), QString::number(child<UpDown>(u"udQuestionCount"_s)->Position()));
 }
@@ -200,7 +192,7 @@ TEST_F(StartExamFormTest, QuestionCountStartsAtTheTotalAndRefusesMore)
     ASSERT_TRUE(child<QLineEdit>(u"txtQuestionCount"_s)->isEnabled());
 
     typeAndLeave(u"txtQuestionCount"_s, u"41"_s);
-    EXPECT_EQ(texts(), QStringList{u"Please enter an integer value from 1 to 40."_s});
+    EXPECT_EQ(service.texts(), QStringList{u"Please enter an integer value from 1 to 40."_s});
     form->accept();
     EXPECT_TRUE(form->isVisible());
 
@@ -223,7 +215,7 @@ TEST_F(StartExamFormTest, QuestionCountStartsAtTheTotalAndRefusesMore)
     EXPECT_EQ(child<UpDown>(u"udQuestionCount"_s)->Position(), 12);
     service.clear();
     form->accept();
-    EXPECT_TRUE(texts().isEmpty());
+    EXPECT_TRUE(service.texts().isEmpty());
     EXPECT_EQ(form->Options().Mode, 2);
     EXPECT_EQ(form->Options().QuestionCount, 12);
 }
@@ -240,7 +232,7 @@ TEST_F(StartExamFormTest, UpDownStaysInsideTheValidRange)
     EXPECT_EQ(limit->Position(), 6);
     EXPECT_EQ(child<QLineEdit>(u"txtTimeLimit"_s)->text(), u"6"_s);
     EXPECT_TRUE(child<QLineEdit>(u"txtTimeLimit"_s)->hasFocus());
-    EXPECT_TRUE(texts().isEmpty());
+    EXPECT_TRUE(service.texts().isEmpty());
 }
 
 TEST_F(StartExamFormTest, SectionsModeChecksRowsAndAsksTheExamWindow)
@@ -260,7 +252,7 @@ TEST_F(StartExamFormTest, SectionsModeChecksRowsAndAsksTheExamWindow)
     EXPECT_TRUE(child<QListWidget>(u"lvSectionList"_s)->isEnabled());
 
     form->accept();
-    EXPECT_EQ(texts(), QStringList{u"Please select at least one section."_s});
+    EXPECT_EQ(service.texts(), QStringList{u"Please select at least one section."_s});
     EXPECT_TRUE(form->isVisible());
 
     auto *list = child<QListWidget>(u"lvSectionList"_s);
@@ -347,7 +339,7 @@ TEST_F(StartExamFormTest, DisabledTimerChangeKeepsTheFilledValues)
     EXPECT_EQ(form->result(), QDialog::Accepted);
     EXPECT_TRUE(form->Options().TimerOn);
     EXPECT_EQ(form->Options().TimeLimit, 90);
-    EXPECT_TRUE(texts().isEmpty());
+    EXPECT_TRUE(service.texts().isEmpty());
 }
 
 TEST_F(StartExamFormTest, TimerSwitchEnablesTheLimit)
