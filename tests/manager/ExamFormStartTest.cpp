@@ -1,4 +1,5 @@
 #include "../core/ReaderFixtures.h"
+#include "ViewFrameFixtures.h"
 
 #include <ExamFormUnit.h>
 #include <FrameCollection.h>
@@ -8,8 +9,6 @@
 #include <OXAQuestions.h>
 #include <OXAReader.h>
 #include <QuestionLayouts.h>
-#include <RVDocument.h>
-#include <RVFCodec.h>
 #include <RichTextView.h>
 #include <TextQuestionViewFrameUnit.h>
 
@@ -24,6 +23,7 @@
 #include <QTextFrame>
 
 using namespace Qt::Literals::StringLiterals;
+using ViewFrameFixtures::richText;
 using namespace ReaderFixtures;
 
 namespace {
@@ -54,13 +54,6 @@ QByteArray twoQuestionFile()
     exam->AddQuestion(question(0, -1));
     exams.Add(std::move(exam));
     return withExams(o, exams);
-}
-
-QByteArray richText(const QString &text)
-{
-    RVDocument document;
-    document.items.append(RVItem::makeText(0, 0, text, false));
-    return writeRVFDocument(document);
 }
 
 std::unique_ptr<TQuestion> choiceQuestion()

@@ -1,5 +1,6 @@
 #include "../core/ReaderFixtures.h"
 #include "PictureQuestionFixtures.h"
+#include "ViewFrameFixtures.h"
 
 #include <AnswersBlock.h>
 #include <CaseStudyViewFrameUnit.h>
@@ -26,7 +27,6 @@
 #include <OXAReader.h>
 #include <QuestionLayouts.h>
 #include <RVDocument.h>
-#include <RVFCodec.h>
 #include <RichTextView.h>
 #include <ScoreReportFrameUnit.h>
 #include <Screenshots.h>
@@ -52,16 +52,11 @@
 #include <functional>
 
 using namespace Qt::Literals::StringLiterals;
+using ViewFrameFixtures::nodeWithCaption;
+using ViewFrameFixtures::richText;
 using namespace ReaderFixtures;
 
 namespace {
-
-QByteArray richText(const QString &text)
-{
-    RVDocument document;
-    document.items.append(RVItem::makeText(0, 0, text, false));
-    return writeRVFDocument(document);
-}
 
 std::unique_ptr<TQuestion> choiceQuestion(quint8 kind, const char *correct, qint32 complexity)
 {
@@ -453,20 +448,6 @@ std::unique_ptr<TQuestion> connectQuestion()
     blocks.QuestionText = richText(u"Connect the parts of the system."_s);
     question->SetQuestionText(WriteQuestionTextBlocks(blocks));
     return question;
-}
-
-TVirtualNode *nodeWithCaption(TTreeViewEx *tree, const QString &caption)
-{
-    std::vector<TVirtualNode *> pending{tree->RootNode()};
-    while (!pending.empty()) {
-        TVirtualNode *node = pending.back();
-        pending.pop_back();
-        if (node != tree->RootNode() && node->Data.Caption == caption)
-            return node;
-        for (int i = 0; i < node->ChildCount(); ++i)
-            pending.push_back(node->Child(i));
-    }
-    return nullptr;
 }
 
 TEST_F(ExamFormTest, TreeAndConnectItemsAreAnsweredInTheirFramesAndScored)

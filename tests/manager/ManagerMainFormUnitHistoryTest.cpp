@@ -1,4 +1,5 @@
 #include "../core/ReaderFixtures.h"
+#include "ViewFrameFixtures.h"
 
 #include <AnswersBlock.h>
 #include <ByteBuilder.h>
@@ -15,8 +16,6 @@
 #include <OXACrc.h>
 #include <OXAQuestions.h>
 #include <QuestionLayouts.h>
-#include <RVDocument.h>
-#include <RVFCodec.h>
 #include <StartExamFormUnit.h>
 #include <TempHome.h>
 #include <TextQuestionViewFrameUnit.h>
@@ -32,16 +31,10 @@
 #include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
+using ViewFrameFixtures::richText;
 using namespace ReaderFixtures;
 
 namespace {
-
-QByteArray richText(const QString &text)
-{
-    RVDocument document;
-    document.items.append(RVItem::makeText(0, 0, text, false));
-    return writeRVFDocument(document);
-}
 
 // One exam of one single-answer choice question, B right, 3 points; number "070-210".
 QByteArray choiceExamFile(const char *correct = "B")

@@ -72,20 +72,6 @@ std::unique_ptr<TTreeQuestion> listQuestion(bool reorderOnly)
     return question;
 }
 
-TVirtualNode *nodeWithCaption(TTreeViewEx *tree, const QString &caption)
-{
-    std::vector<TVirtualNode *> pending{tree->RootNode()};
-    while (!pending.empty()) {
-        TVirtualNode *node = pending.back();
-        pending.pop_back();
-        if (node != tree->RootNode() && node->Data.Caption == caption)
-            return node;
-        for (int i = 0; i < node->ChildCount(); ++i)
-            pending.push_back(node->Child(i));
-    }
-    return nullptr;
-}
-
 QStringList topCaptions(TTreeViewEx *tree)
 {
     QStringList captions;

@@ -5,9 +5,12 @@
 #include <QuestionLayouts.h>
 #include <RVDocument.h>
 #include <RVFCodec.h>
+#include <TreeViewEx.h>
 
 #include <QBuffer>
 #include <QImage>
+
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -92,6 +95,20 @@ QByteArray savedResponse(IQuestionFrame &frame, const QByteArray &stale)
     stream.write(stale);
     frame.SaveResponse(stream);
     return stream.data();
+}
+
+TVirtualNode *nodeWithCaption(TTreeViewEx *tree, const QString &caption)
+{
+    std::vector<TVirtualNode *> pending{tree->RootNode()};
+    while (!pending.empty()) {
+        TVirtualNode *node = pending.back();
+        pending.pop_back();
+        if (node != tree->RootNode() && node->Data.Caption == caption)
+            return node;
+        for (int i = 0; i < node->ChildCount(); ++i)
+            pending.push_back(node->Child(i));
+    }
+    return nullptr;
 }
 
 } // namespace ViewFrameFixtures

@@ -10,6 +10,8 @@ class IQuestionFrame;
 class TFillInTheBlankQuestion;
 class TMultipleChoiceQuestion;
 class TQuestion;
+class TTreeViewEx;
+class TVirtualNode;
 
 // Small questions for the view-frame tests, with real rich-text blocks.
 namespace ViewFrameFixtures {
@@ -33,5 +35,8 @@ void showQuestion(IQuestionFrame &frame, TQuestion *question, const QByteArray *
                   const QString &caption, bool showAnswer);
 // What the frame saves into a stream that already holds stale bytes: the response alone.
 QByteArray savedResponse(IQuestionFrame &frame, const QByteArray &stale = "stale");
+
+// A node below the tree's root whose caption is the text; null when none.
+TVirtualNode *nodeWithCaption(TTreeViewEx *tree, const QString &caption);
 
 } // namespace ViewFrameFixtures
