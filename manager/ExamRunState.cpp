@@ -175,17 +175,22 @@ void ExamRunState::SaveCurrentItem()
     const int p = shownPosition();
     if (p < 0 || p >= m_table.count())
         return;
-    m_rows.SetMarked(p, m_markChecked);
     TQuestionTableItem &item = m_table.itemAt(p);
+    item.Incomplete = saveActiveResponse(item, p);
+}
+
+bool ExamRunState::saveActiveResponse(TQuestionTableItem &item, int row)
+{
+    m_rows.SetMarked(row, m_markChecked);
     if (!item.ResponseStream)
         item.ResponseStream = QByteArray();
     qint32 earned = 0;
     QString summary;
     m_host.saveResponse(item.QuestionType, *item.ResponseStream, earned, summary);
     item.EarnedPoints = earned;
-    m_rows.SetText(p, summary);
-    item.Incomplete = summary.isEmpty();
-    m_rows.SetIncomplete(p, item.Incomplete);
+    m_rows.SetText(row, summary);
+    m_rows.SetIncomplete(row, summary.isEmpty());
+    return summary.isEmpty();
 }
 
 void ExamRunState::showPositionChecked(int position)

@@ -174,6 +174,9 @@ private:
     void beginStoredRun(const StoredRun &run);
     void enterStoredAnswers(StoredRun &run);
     void showPositionChecked(int position);
+    // Saves the active frame's response into the item, with its mark, summary and completeness
+    // in the review row; true when the response is incomplete. throws what the frame's save throws
+    bool saveActiveResponse(TQuestionTableItem &item, int row);
     void startSubset(bool marked);
     // Asks a question of the running exam; false unless Yes was answered and the same run is
     // still going (a clock expiry may have ended it while the box was open).

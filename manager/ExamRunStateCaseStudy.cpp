@@ -332,17 +332,7 @@ void ExamRunState::csSaveCurrentItem()
     const int p = shownPosition();
     if (p < 0 || p >= blockItemCount())
         return;
-    const int row = rowOfPosition(p);
-    m_rows.SetMarked(row, m_markChecked);
-    TQuestionTableItem &item = blockItemAt(p);
-    if (!item.ResponseStream)
-        item.ResponseStream = QByteArray();
-    qint32 earned = 0;
-    QString summary;
-    m_host.saveResponse(item.QuestionType, *item.ResponseStream, earned, summary);
-    item.EarnedPoints = earned;
-    m_rows.SetText(row, summary);
-    m_rows.SetIncomplete(row, summary.isEmpty());
+    saveActiveResponse(blockItemAt(p), rowOfPosition(p));
 }
 
 void ExamRunState::csShowPositionChecked(int position)
