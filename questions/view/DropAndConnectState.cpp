@@ -16,9 +16,13 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// Compared without qAbs: the lowest int has no positive counterpart.
 bool positionAllowed(QPoint point)
 {
-    return qAbs(point.x()) <= DropAndConnectState::MaxPosition && qAbs(point.y()) <= DropAndConnectState::MaxPosition;
+    const auto within = [](int value) {
+        return value >= -DropAndConnectState::MaxPosition && value <= DropAndConnectState::MaxPosition;
+    };
+    return within(point.x()) && within(point.y());
 }
 
 QPoint readPoint(QIODevice &stream)

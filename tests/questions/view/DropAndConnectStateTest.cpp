@@ -267,6 +267,12 @@ TEST(DropAndConnectState, DamagedResponsesAreRefused)
         {"selected connection past the list", positions().int32(1).raw(connection(0, 1, 0)).int32(-1).int32(-1).int32(1)},
         {"position far outside", ByteBuilder().int32(5).int32(2000000).int32(5).int32(80).int32(5).int32(155)
                                       .int32(0).int32(-1).int32(-1).int32(-1)},
+        // The lowest int has no positive counterpart: it is as far outside as any other.
+        {"position at the lowest int", ByteBuilder().int32(5).int32(5).int32(-2147483647 - 1).int32(80).int32(5)
+                                            .int32(155).int32(0).int32(-1).int32(-1).int32(-1)},
+        {"label at the lowest int", positions().int32(1).raw(ByteBuilder().int32(0).int32(1).int32(0).boolean(true)
+                                                                   .int32(10).int32(-2147483647 - 1).data())
+                                        .int32(-1).int32(-1).int32(-1)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
