@@ -952,6 +952,22 @@ bool TExamForm::eventFilter(QObject *watched, QEvent *event)
     return TUIStateMainForm::eventFilter(watched, event);
 }
 
+void TExamForm::changeEvent(QEvent *event)
+{
+    TUIStateMainForm::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TExamForm::FormActivate()
+{
+    if (m_replaying && m_firstActivationDone)
+        return;
+    m_firstActivationDone = true;
+    if (pnlOwner->isVisible() && pnlOwner->isEnabled())
+        pnlOwner->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 // ---- closing ---------------------------------------------------------------------------------
 
 void TExamForm::closeEvent(QCloseEvent *event)
@@ -969,6 +985,7 @@ void TExamForm::closeEvent(QCloseEvent *event)
 void TExamForm::FormClose()
 {
     discardExam();
+    m_firstActivationDone = false;
     m_shownRowCount = -1;
     ReviewGrid->SetItemIndex(-1);
     setWindowTitle(programName);

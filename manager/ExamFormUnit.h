@@ -65,6 +65,9 @@ public:
     bool StartExam(const QString &path, std::unique_ptr<TOXAReader> reader, const TStartExamOptions &options);
     bool isExamOpen() const { return m_reader != nullptr; }
     bool Replaying() const { return m_replaying; }
+    // The window became the active one: the work area takes the focus, so no button of the bars
+    // holds it; a replay does this only on its first activation.
+    void FormActivate();
 
     // ReplayHost: a stored result shown again over its unchanged exam file.
     // throws as OpenExamFileForRun
@@ -177,6 +180,7 @@ public:
     TCaseStudyViewFrame *CaseStudyPane = nullptr;
 
 protected:
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -214,6 +218,7 @@ private:
     QByteArray m_rawBlock;
     int m_shownRowCount = -1;
     bool m_replaying = false;
+    bool m_firstActivationDone = false;
     int m_redrawLock = 0;
     bool m_isTickPending = false;
     int m_tickLoopLevel = 0;

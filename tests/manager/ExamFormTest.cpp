@@ -533,6 +533,22 @@ TEST_F(ExamFormTest, ClosingDuringAnExamAsksAndNoKeepsTheRun)
     EXPECT_EQ(form.Frames().ActiveFrame(), nullptr);
 }
 
+TEST_F(ExamFormTest, ActivatingTheWindowPutsTheFocusOnTheWorkArea)
+{
+    // The start screen, where "&Begin" is the one button shown.
+    ASSERT_TRUE(start(standardFile()));
+    ASSERT_EQ(form.run().Screen(), 2);
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    // No button of the bars holds the focus, so a key pressed first reaches no command.
+    EXPECT_EQ(form.focusWidget(), form.pnlOwner);
+
+    form.cmdPrevious->setFocus();
+    ASSERT_EQ(form.focusWidget(), form.cmdPrevious);
+    form.FormActivate();
+    EXPECT_EQ(form.focusWidget(), form.pnlOwner);
+}
+
 TEST_F(ExamFormTest, ExpiryWhileTheEndQuestionIsOpenFinishesOnce)
 {
     ASSERT_TRUE(start(standardFile(), {.TimerOn = true, .TimeLimit = 1}));
