@@ -37,6 +37,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QShortcutEvent>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextFrameFormat>
@@ -101,6 +102,39 @@ void applyIntroMargins(RichTextView &view)
     view.document()->rootFrame()->setFrameFormat(format);
 }
 
+// A button of the window's bars. Two buttons shown together may carry the same accelerator
+// ("&Previous" and "&Print Item" on the answers, "&Exhibits" and "&End" in a testlet): the key
+// then presses the first of them in the window's order instead of only moving the focus.
+class BarButton : public QPushButton
+{
+public:
+    BarButton(const QString &caption, QWidget *parent, const std::vector<QPushButton *> &order)
+        : QPushButton(caption, parent)
+        , m_order(order)
+    {
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::Shortcut) {
+            const auto *shortcut = static_cast<QShortcutEvent *>(event);
+            if (shortcut->isAmbiguous() && shortcut->key() == this->shortcut()) {
+                for (QPushButton *button : m_order) {
+                    if (button->isVisible() && button->isEnabled() && button->shortcut() == shortcut->key()) {
+                        button->click();
+                        return true;
+                    }
+                }
+            }
+        }
+        return QPushButton::event(event);
+    }
+
+private:
+    const std::vector<QPushButton *> &m_order;
+};
+
 void setButton(QPushButton *button, bool visible, bool enabled = true)
 {
     button->setVisible(visible);
@@ -136,7 +170,8 @@ QFrame *TExamForm::createBar(const QString &name, int height)
 QPushButton *TExamForm::createButton(QWidget *bar, const QString &name, const QString &caption, int left, int width,
                                      void (TExamForm::*handler)())
 {
-    auto *button = new QPushButton(caption, bar);
+    auto *button = new BarButton(caption, bar, m_barButtons);
+    m_barButtons.push_back(button);
     button->setObjectName(name);
     button->setGeometry(left, 5, width, 23);
     button->setAutoDefault(false);

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CaseStudyBlockSource;
 class IQuestionFrame;
@@ -219,6 +220,7 @@ private:
     int m_shownRowCount = -1;
     bool m_replaying = false;
     bool m_firstActivationDone = false;
+    std::vector<QPushButton *> m_barButtons; // the buttons of the bars, in the window's order
     int m_redrawLock = 0;
     bool m_isTickPending = false;
     int m_tickLoopLevel = 0;

@@ -549,6 +549,25 @@ TEST_F(ExamFormTest, ActivatingTheWindowPutsTheFocusOnTheWorkArea)
     EXPECT_EQ(form.focusWidget(), form.pnlOwner);
 }
 
+TEST_F(ExamFormTest, AnAcceleratorSharedByTwoShownButtonsPressesTheFirst)
+{
+    ASSERT_TRUE(start(standardFile()));
+    form.cmdPrevious->click();
+    boxes.answers = {IDYES};
+    form.cmdEndExam->click();
+    ASSERT_EQ(form.run().Screen(), 9);
+    form.cmdViewAnswers->click();
+    form.cmdNext->click();
+    ASSERT_EQ(form.run().shownPosition(), 1);
+    // "&Previous" and "&Print Item" are both shown on the answers: Alt+P goes back.
+    ASSERT_TRUE(form.cmdPrevious->isVisible());
+    ASSERT_TRUE(form.cmdPrintAnswer->isVisible());
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(form.run().shownPosition(), 0);
+}
+
 TEST_F(ExamFormTest, ExpiryWhileTheEndQuestionIsOpenFinishesOnce)
 {
     ASSERT_TRUE(start(standardFile(), {.TimerOn = true, .TimeLimit = 1}));
