@@ -999,6 +999,11 @@ void TExamForm::FormActivate()
     if (m_replaying && m_firstActivationDone)
         return;
     m_firstActivationDone = true;
+    // A view of the work area that has the focus (the score report, the grid, a question)
+    // keeps it: the activation that follows a closed box does not take it away.
+    QWidget *focused = focusWidget();
+    if (focused && pnlOwner->isAncestorOf(focused))
+        return;
     if (pnlOwner->isVisible() && pnlOwner->isEnabled())
         pnlOwner->setFocus(Qt::ActiveWindowFocusReason);
 }

@@ -67,7 +67,8 @@ public:
     bool isExamOpen() const { return m_reader != nullptr; }
     bool Replaying() const { return m_replaying; }
     // The window became the active one: the work area takes the focus, so no button of the bars
-    // holds it; a replay does this only on its first activation.
+    // holds it (a view inside the work area that has it keeps it); a replay does this only on
+    // its first activation.
     void FormActivate();
 
     // ReplayHost: a stored result shown again over its unchanged exam file.

@@ -547,6 +547,11 @@ TEST_F(ExamFormTest, ActivatingTheWindowPutsTheFocusOnTheWorkArea)
     ASSERT_EQ(form.focusWidget(), form.cmdPrevious);
     form.FormActivate();
     EXPECT_EQ(form.focusWidget(), form.pnlOwner);
+
+    // A view of the work area keeps the focus it has.
+    form.IntroView->setFocus();
+    form.FormActivate();
+    EXPECT_EQ(form.focusWidget(), form.IntroView);
 }
 
 TEST_F(ExamFormTest, AnAcceleratorSharedByTwoShownButtonsPressesTheFirst)
