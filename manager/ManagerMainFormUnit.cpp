@@ -33,6 +33,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWhatsThis>
@@ -71,6 +72,10 @@ TOXAManagerMainForm::TOXAManagerMainForm(const QStringList &arguments, Dialogs d
     createControls();
     connectSignals();
     resize(560, 360);
+    // Centred on the desktop by our own hand: a position the window manager picks is not kept
+    // when the window is shown again after an exam.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 
     LoadExamList();
     LoadOptions();

@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -319,6 +321,20 @@ TEST_F(ManagerMainFormTest, StartHidesTheMainWindowUntilTheExamWindowCloses)
     EXPECT_FALSE(form->ExamRunning());
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->selectedRow(), 0);   // the command-line file again
+}
+
+TEST_F(ManagerMainFormTest, WindowIsCentredOnTheDesktopAndStaysThereAfterAnExam)
+{
+    const QString path = writeFile(u"a.oxa"_s);
+    auto form = makeForm({path});
+    form->show();
+    const QPoint desktopCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    EXPECT_LE((form->geometry().center() - desktopCentre).manhattanLength(), 20);
+    const QPoint before = form->pos();
+    form->acExamBeginExecute();
+    ASSERT_FALSE(form->isVisible());
+    form->ExamWindowClosed();
+    EXPECT_EQ(form->pos(), before);
 }
 
 TEST_F(ManagerMainFormTest, StartShowsTheErrorsThatEscapeTheOpening)
