@@ -36,14 +36,24 @@ QList<QPixmap> defaultOrderButtonImages()
 } // namespace
 
 TreePicturePainter::TreePicturePainter(QWidget *host)
-    : m_tree(new TTreeViewEx(host))
+    : m_tree(new TTreeViewEx(nullptr))
     , m_orderImages(defaultOrderButtonImages())
 {
+    // A window of its own that is never shown, not a child of the host: a child shares the
+    // repaint freezes of the windows above it (the exam window holds back its repaints while it
+    // changes the shown question), and a frozen tree paints nothing but its background.
     m_tree->setObjectName(u"tvRender"_s);
     m_tree->hide();
+    if (host)
+        QObject::connect(host, &QObject::destroyed, m_tree.data(), [tree = m_tree] { delete tree.data(); });
     QFont font(u"Arial"_s);
     font.setPixelSize(13);
     m_tree->setFont(font);
+}
+
+TreePicturePainter::~TreePicturePainter()
+{
+    delete m_tree.data();
 }
 
 QImage TreePicturePainter::PaintTree(const QList<TreePictureNode> &nodes, const TreePictureOptions &options)

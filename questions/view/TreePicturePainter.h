@@ -15,8 +15,12 @@ class QWidget;
 class TreePicturePainter : public ITreePicturePainter
 {
 public:
-    // The hidden tree is created as a child of host and dies with it.
+    // The hidden tree is a window of its own that is never shown; it dies with the painter or
+    // with host, whichever goes first.
     explicit TreePicturePainter(QWidget *host);
+    ~TreePicturePainter() override;
+    TreePicturePainter(const TreePicturePainter &) = delete;
+    TreePicturePainter &operator=(const TreePicturePainter &) = delete;
 
     void SetNodeImages(const QList<QPixmap> &images) { m_nodeImages = images; }
     void SetOrderButtonImages(const QList<QPixmap> &images) { m_orderImages = images; }
