@@ -206,9 +206,11 @@ void TOptionsForm::createPasswordPage()
     page->addLayout(grid);
     txtPassword = makeEdit(tsPassword, u"txtPassword"_s, 30, 433);
     txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setStyleSheet(u"QLineEdit { lineedit-password-character: 42; }"_s);
     stPassword = makeLabel(tsPassword, u"stPassword"_s, u"&Password:"_s, txtPassword);
     txtConfirmPassword = makeEdit(tsPassword, u"txtConfirmPassword"_s, 30, 434);
     txtConfirmPassword->setEchoMode(QLineEdit::Password);
+    txtConfirmPassword->setStyleSheet(u"QLineEdit { lineedit-password-character: 42; }"_s);
     stConfirmPassword = makeLabel(tsPassword, u"stConfirmPassword"_s, u"&Confirm password:"_s, txtConfirmPassword);
     grid->addWidget(stPassword, 0, 0);
     grid->addWidget(txtPassword, 0, 1);

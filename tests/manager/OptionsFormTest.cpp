@@ -117,6 +117,9 @@ TEST_F(OptionsForm, StoredPasswordIsNeverShownAndKeptWhenUntouched)
     open(protectedOptions());
     EXPECT_EQ(form.txtPassword->text(), QString(20, u'1'));
     EXPECT_EQ(form.txtConfirmPassword->text(), QString(20, u'2'));
+    form.show();
+    EXPECT_EQ(form.txtPassword->displayText(), QString(20, u'*'));
+    EXPECT_EQ(form.txtConfirmPassword->displayText(), QString(20, u'*'));
     EXPECT_FALSE(form.isPasswordEdited());
     form.cmdOK->click();
     EXPECT_TRUE(messages.requests().isEmpty());
