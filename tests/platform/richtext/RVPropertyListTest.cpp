@@ -1,3 +1,5 @@
+#include "PropertyListBytes.h"
+
 #include <BuiltInStyles.h>
 #include <RVPropertyList.h>
 
@@ -12,30 +14,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QByteArray shortString(const char *text) { return char(qstrlen(text)) + QByteArray(text); }
 QByteArray name(const char *text) { return shortString(text); }
-QByteArray ident(const char *text) { return "\x07" + shortString(text); }
-
-template<typename Item>
-QByteArray written(const Item &item)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    WriteItemProperties(item, buffer);
-    return buffer.data();
-}
-
-template<typename Item>
-Item readBack(const QByteArray &bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    Item item;
-    ReadItemProperties(item, buffer);
-    EXPECT_EQ(buffer.pos(), bytes.size());
-    return item;
-}
 
 const QByteArray kArial = name("FontName") + "\x06" + shortString("Arial");
 

@@ -1,5 +1,7 @@
 // Property lists of added styles laid down byte by byte: every property of both style classes
 // with a value that is not its default, each value type and the identifier tables.
+#include "PropertyListBytes.h"
+
 #include <RVPropertyList.h>
 
 #include <ByteBuilder.h>
@@ -12,9 +14,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QByteArray shortString(const char *text) { return char(qstrlen(text)) + QByteArray(text); }
 QByteArray entry(const char *name, const QByteArray &value) { return shortString(name) + value; }
-QByteArray ident(const char *text) { return "\x07" + shortString(text); }
 QByteArray set(std::initializer_list<const char *> names)
 {
     QByteArray bytes("\x0B");
@@ -24,27 +24,6 @@ QByteArray set(std::initializer_list<const char *> names)
 }
 const QByteArray kFalse("\x08");
 const QByteArray kTrue("\x09");
-
-template<typename Item>
-QByteArray written(const Item &item)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    WriteItemProperties(item, buffer);
-    return buffer.data();
-}
-
-template<typename Item>
-Item readList(const QByteArray &bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    Item item;
-    ReadItemProperties(item, buffer);
-    EXPECT_EQ(buffer.pos(), bytes.size());
-    return item;
-}
 
 } // namespace
 
@@ -99,7 +78,7 @@ TEST(StyleListBytes, EveryTextStyleProperty)
     font.Protection = 0xFF;
     font.Options = RVTextOptions::rvteoHTMLCode | RVTextOptions::rvteoRTFCode;
 
-    EXPECT_EQ(readList<TFontInfo>(bytes), font);
+    EXPECT_EQ(readBack<TFontInfo>(bytes), font);
     EXPECT_EQ(written(font).toHex(' ').toStdString(), bytes.toHex(' ').toStdString());
 }
 
@@ -133,7 +112,7 @@ TEST(StyleListBytes, IdentifierTablesAndValuesWithoutName)
         const QByteArray bytes = "TPF0" + example.charsetEntry + entry("FontName", "\x06" + shortString("Arial"))
                                  + example.colorEntry + example.cursorEntry + '\0';
         EXPECT_EQ(written(font).toHex(' ').toStdString(), bytes.toHex(' ').toStdString());
-        EXPECT_EQ(readList<TFontInfo>(bytes), font);
+        EXPECT_EQ(readBack<TFontInfo>(bytes), font);
     }
 }
 
@@ -189,7 +168,7 @@ TEST(StyleListBytes, EveryParagraphStyleProperty)
                    | RVParaOptions::rvpaoDoNotWantReturns;
     para.BiDiMode = TRVBiDiMode::rvbdLeftToRight;
 
-    EXPECT_EQ(readList<TParaInfo>(bytes), para);
+    EXPECT_EQ(readBack<TParaInfo>(bytes), para);
     EXPECT_EQ(written(para).toHex(' ').toStdString(), bytes.toHex(' ').toStdString());
 }
 
@@ -245,7 +224,7 @@ TEST(StyleListBytes, IntegerWidthsAndStringTypes)
         font.StyleName = example.styleName;
         const QByteArray bytes = "TPF0" + example.entries + entry("FontName", "\x06" + shortString("Arial")) + '\0';
         EXPECT_EQ(written(font).toHex(' ').toStdString(), bytes.toHex(' ').toStdString());
-        EXPECT_EQ(readList<TFontInfo>(bytes), font);
+        EXPECT_EQ(readBack<TFontInfo>(bytes), font);
     }
 }
 
@@ -330,7 +309,7 @@ TEST(StyleListBytes, EveryNameOfTheIdentifierTables)
         const QByteArray bytes = "TPF0" + arial + entry("Color", ident(color.name)) + '\0';
         TFontInfo font;
         font.Color = TColor(quint32(color.value));
-        EXPECT_EQ(readList<TFontInfo>(bytes).Color, font.Color);
+        EXPECT_EQ(readBack<TFontInfo>(bytes).Color, font.Color);
         if (font.Color != clWindowText)
             EXPECT_EQ(written(font), bytes);
     }
@@ -339,7 +318,7 @@ TEST(StyleListBytes, EveryNameOfTheIdentifierTables)
         const QByteArray bytes = "TPF0" + entry("Charset", ident(charset.name)) + arial + '\0';
         TFontInfo font;
         font.Charset = int(charset.value);
-        EXPECT_EQ(readList<TFontInfo>(bytes).Charset, font.Charset);
+        EXPECT_EQ(readBack<TFontInfo>(bytes).Charset, font.Charset);
         if (charset.value != 1)
             EXPECT_EQ(written(font), bytes);
     }
@@ -348,7 +327,7 @@ TEST(StyleListBytes, EveryNameOfTheIdentifierTables)
         const QByteArray bytes = "TPF0" + arial + entry("JumpCursor", ident(cursor.name)) + '\0';
         TFontInfo font;
         font.JumpCursor = int(cursor.value);
-        EXPECT_EQ(readList<TFontInfo>(bytes).JumpCursor, font.JumpCursor);
+        EXPECT_EQ(readBack<TFontInfo>(bytes).JumpCursor, font.JumpCursor);
         EXPECT_EQ(written(font), bytes);
     }
 }
@@ -367,7 +346,7 @@ TEST(StyleListBytes, EveryEnumerationIdentifier)
         const QByteArray bytes = "TPF0" + entry("Alignment", ident(alignments[index])) + options + '\0';
         TParaInfo para;
         para.Alignment = TRVAlignment(index);
-        EXPECT_EQ(readList<TParaInfo>(bytes), para);
+        EXPECT_EQ(readBack<TParaInfo>(bytes), para);
         if (index > 0)
             EXPECT_EQ(written(para), bytes);
     }
@@ -376,7 +355,7 @@ TEST(StyleListBytes, EveryEnumerationIdentifier)
         const QByteArray bytes = "TPF0" + entry("Border.Style", ident(borderStyles[index])) + options + '\0';
         TParaInfo para;
         para.Border.Style = TRVBorderStyle(index);
-        EXPECT_EQ(readList<TParaInfo>(bytes), para);
+        EXPECT_EQ(readBack<TParaInfo>(bytes), para);
         if (index > 0)
             EXPECT_EQ(written(para), bytes);
     }
@@ -385,7 +364,7 @@ TEST(StyleListBytes, EveryEnumerationIdentifier)
         const QByteArray bytes = "TPF0" + entry("LineSpacingType", ident(spacingTypes[index])) + options + '\0';
         TParaInfo para;
         para.LineSpacingType = TRVLineSpacingType(index);
-        EXPECT_EQ(readList<TParaInfo>(bytes), para);
+        EXPECT_EQ(readBack<TParaInfo>(bytes), para);
         if (index > 0)
             EXPECT_EQ(written(para), bytes);
     }
@@ -394,12 +373,12 @@ TEST(StyleListBytes, EveryEnumerationIdentifier)
         const QByteArray paraBytes = "TPF0" + options + entry("BiDiMode", ident(bidiModes[index])) + '\0';
         TParaInfo para;
         para.BiDiMode = TRVBiDiMode(index);
-        EXPECT_EQ(readList<TParaInfo>(paraBytes), para);
+        EXPECT_EQ(readBack<TParaInfo>(paraBytes), para);
         const QByteArray fontBytes =
             "TPF0" + entry("FontName", "\x06" + shortString("Arial")) + entry("BiDiMode", ident(bidiModes[index])) + '\0';
         TFontInfo font;
         font.BiDiMode = TRVBiDiMode(index);
-        EXPECT_EQ(readList<TFontInfo>(fontBytes), font);
+        EXPECT_EQ(readBack<TFontInfo>(fontBytes), font);
         if (index > 0) {
             EXPECT_EQ(written(para), paraBytes);
             EXPECT_EQ(written(font), fontBytes);
