@@ -1,5 +1,7 @@
 #include "ExamFileGenerator.h"
 
+#include "ByteBuilder.h"
+
 #include <ExamDocument.h>
 #include <OXAMain.h>
 #include <OXAStream.h>
@@ -224,4 +226,22 @@ QByteArray ExamFileGenerator::makeFile(quint8 fileKind)
     buffer.open(QIODevice::ReadWrite);
     makeDocument(fileKind)->Write(buffer, ExamDocument::DateStamp::KeepAsRead);
     return buffer.data();
+}
+
+QByteArray ExamFileGenerator::withNewerVersion(const QByteArray &file)
+{
+    QByteArray newer = file;
+    newer[3] = 2;
+    return newer;
+}
+
+QByteArray ExamFileGenerator::withInflatedSectionCount(const QByteArray &file)
+{
+    // The generated files hold two sections, the first with id 1, right after the description.
+    const qsizetype sections = file.indexOf(ByteBuilder().int32(2).int32(1).data());
+    if (sections < 0)
+        return {};
+    QByteArray inflated = file;
+    inflated.replace(sections, 4, ByteBuilder().int32(0x7FFFFFFF).data());
+    return inflated;
 }

@@ -16,6 +16,9 @@ namespace ExamFileGenerator {
 std::unique_ptr<ExamDocument> makeDocument(quint8 fileKind);
 // The bytes of makeDocument(fileKind), written with the dates kept.
 QByteArray makeFile(quint8 fileKind);
+// A generated file claiming a newer format version, and one whose section count is absurd.
+QByteArray withNewerVersion(const QByteArray &file);
+QByteArray withInflatedSectionCount(const QByteArray &file);
 // A stored rich-text document of one paragraph in text style 0, and a second one in the
 // file's first added text style when given.
 QByteArray richText(const QString &text, const QString &secondParagraph = QString());

@@ -220,13 +220,9 @@ TEST_F(DocumentCommands, DumpOfANewFileBuiltFromTheFormatsTables)
 TEST_F(DocumentCommands, UnreadableFilesGiveTheDesignersMessage)
 {
     const QByteArray good = ExamFileGenerator::makeFile(1);
-    QByteArray newer = good;
-    newer[3] = 2;
-    QByteArray inflated = good;
-    // The section count sits right after the description; make it absurd.
-    const qsizetype sections = good.indexOf(ByteBuilder().int32(2).int32(1).data());
-    ASSERT_GT(sections, 0);
-    inflated.replace(sections, 4, ByteBuilder().int32(0x7FFFFFFF).data());
+    const QByteArray newer = ExamFileGenerator::withNewerVersion(good);
+    const QByteArray inflated = ExamFileGenerator::withInflatedSectionCount(good);
+    ASSERT_FALSE(inflated.isEmpty());
 
     struct Case
     {

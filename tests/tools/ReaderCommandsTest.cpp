@@ -1,7 +1,6 @@
 #include <DocumentCommands.h>
 #include <ReaderCommands.h>
 
-#include "ByteBuilder.h"
 #include "ExamFileGenerator.h"
 
 #include <QFile>
@@ -153,12 +152,9 @@ TEST_F(ReaderCommands, CrcIsTheStandardCrc32OfTheFileBytes)
 TEST_F(ReaderCommands, UnreadableFilesGiveTheDesignersMessage)
 {
     const QByteArray good = ExamFileGenerator::makeFile(0);
-    QByteArray newer = good;
-    newer[3] = 2;
-    QByteArray inflated = good;
-    const qsizetype sections = good.indexOf(ByteBuilder().int32(2).int32(1).data());
-    ASSERT_GT(sections, 0);
-    inflated.replace(sections, 4, ByteBuilder().int32(0x7FFFFFFF).data());
+    const QByteArray newer = ExamFileGenerator::withNewerVersion(good);
+    const QByteArray inflated = ExamFileGenerator::withInflatedSectionCount(good);
+    ASSERT_FALSE(inflated.isEmpty());
 
     struct Case
     {
