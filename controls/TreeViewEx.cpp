@@ -372,7 +372,7 @@ int TCustomTreeViewEx::textLeft(PVirtualNode node) const
     int left = indentation() * levels + m_margin;
     const int imageIndex = const_cast<TCustomTreeViewEx *>(this)->GetImageIndex(node);
     if (imageIndex >= 0 && imageIndex < m_images.size())
-        left += m_images.at(imageIndex).width() + 2;
+        left += qRound(m_images.at(imageIndex).deviceIndependentSize().width()) + 2;
     return left;
 }
 
@@ -580,8 +580,10 @@ void TCustomTreeViewEx::drawRow(QPainter *painter, const QStyleOptionViewItem &o
                  index);
     const int imageIndex = self->GetImageIndex(node);
     if (imageIndex >= 0 && imageIndex < m_images.size()) {
+        // Pictures may be drawn for a high-density screen: place them by their size on screen.
         const QPixmap &image = m_images.at(imageIndex);
-        painter->drawPixmap(cellLeft + m_margin, rowRect.top() + (rowRect.height() - image.height()) / 2, image);
+        const int imageHeight = qRound(image.deviceIndependentSize().height());
+        painter->drawPixmap(cellLeft + m_margin, rowRect.top() + (rowRect.height() - imageHeight) / 2, image);
     }
     paintNodeCaption(*painter, node, rowRect, captionColor);
     Q_EMIT self->OnDrawNode(*painter, node, QRect(cellLeft, rowRect.top(), rowRect.right() - cellLeft, rowRect.height()));

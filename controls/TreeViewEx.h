@@ -186,7 +186,7 @@ private:
     QList<QPixmap> m_images;
     bool m_showTreeLines = true;
     bool m_fullRowSelect = false;
-    bool m_hideSelection = true;
+    bool m_hideSelection = false; // as the tree pack: an unfocused tree shows its selection
     bool m_isDragSource = true;
     PVirtualNode m_dropTarget = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "ApplicationTitle.h"
 
+#include <QGuiApplication>
+
 namespace {
 
 QString &title()
@@ -13,6 +15,9 @@ QString &title()
 void SetApplicationTitle(const QString &newTitle)
 {
     title() = newTitle;
+    // Boxes and dialogs made by Qt itself or by layers below the core name the program by its
+    // display name, which otherwise falls back to the executable's file name.
+    QGuiApplication::setApplicationDisplayName(newTitle);
 }
 
 QString ApplicationTitle()

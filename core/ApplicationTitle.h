@@ -4,6 +4,6 @@
 
 // The program's own name, "Orvanta Designer" or "Orvanta Manager", set once by the program's
 // entry. Message boxes and the About box take their caption from here, never from a window
-// title. Empty until the entry sets it.
+// title. Empty until the entry sets it. Setting it also makes it the application's display name.
 void SetApplicationTitle(const QString &title);
 QString ApplicationTitle();

@@ -2,13 +2,30 @@
 
 #include <Exceptions.h>
 
-// A file that could not be opened (missing, no access, or locked by another program); the
-// message is the system's.
+// A file that could not be opened (missing, no access, not a file, or locked by another
+// program); the message is the system's.
 class EFOpenError : public Exception
 {
 public:
     using Exception::Exception;
 };
+
+// The file is there, but another program holds a lock on it that keeps this one out: the one
+// failure to open that the other program of the suite may be the cause of.
+class EFileLocked : public EFOpenError
+{
+public:
+    using EFOpenError::EFOpenError;
+};
+
+// What the user is told when a file cannot be opened: the system's message, followed for a
+// lock by ". It may be opened in " and the other program's name.
+inline QString OpenErrorText(const EFOpenError &error, const QString &otherProgram)
+{
+    if (dynamic_cast<const EFileLocked *>(&error) == nullptr)
+        return error.Message();
+    return error.Message() + QStringLiteral(". It may be opened in ") + otherProgram + QLatin1Char('.');
+}
 
 // Reading a file that is open failed; the message is the system's.
 class EInOutError : public Exception

@@ -54,7 +54,14 @@ void ReadLockedFile::openShared()
     if (fd < 0)
         throw EFOpenError(qt_error_string(errno));
     struct stat info {};
-    if (::flock(fd, LOCK_SH | LOCK_NB) != 0 || ::fstat(fd, &info) != 0) {
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK)
+            throw EFileLocked(qt_error_string(error));
+        throw EFOpenError(qt_error_string(error));
+    }
+    if (::fstat(fd, &info) != 0) {
         const int error = errno;
         ::close(fd);
         throw EFOpenError(qt_error_string(error));

@@ -16,7 +16,8 @@ public:
     explicit ReadLockedFile(const QString &fileName);
     ~ReadLockedFile() override;
 
-    // Opens and locks the file. throws EFOpenError with the system's message
+    // Opens and locks the file. throws EFOpenError with the system's message, EFileLocked when
+    // another holder's lock is in the way
     void openShared();
     const QString &fileName() const { return m_fileName; }
     // The descriptor, for tests and for other readers of the same open file.

@@ -34,6 +34,7 @@
 #include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QScopeGuard>
@@ -985,6 +986,18 @@ bool TExamForm::eventFilter(QObject *watched, QEvent *event)
     if (watched == pnlOwner && event->type() == QEvent::Resize)
         fitWorkArea();
     return TUIStateMainForm::eventFilter(watched, event);
+}
+
+void TExamForm::keyPressEvent(QKeyEvent *event)
+{
+    TTextQuestionViewFrame *frame = m_frames->TextFrame();
+    const bool isChoiceShown = frame && m_frames->ActiveFrame() == frame && frame->isVisible();
+    // Keys from inside the frame were offered to it on their way up already.
+    if (isChoiceShown && focusWidget() == pnlOwner && frame->PressChoiceKey(event->key(), event->modifiers())) {
+        event->accept();
+        return;
+    }
+    TUIStateMainForm::keyPressEvent(event);
 }
 
 void TExamForm::changeEvent(QEvent *event)

@@ -19,14 +19,16 @@ ExamModeLauncher::ExamModeLauncher(TOXAManagerMainForm &mainForm)
 
 bool ExamModeLauncher::OpenExam(const QString &path)
 {
-    if (!QFileInfo::exists(path))
+    // A folder of that name is no exam file either: it is reported as the Properties command
+    // reports it.
+    if (!QFileInfo(path).isFile())
         throw EFileNotFound(u"Cannot find the file '%1'. Make sure the path and filename are correct."_s.arg(path));
     try {
         return openReadable(path);
     } catch (const EReadError &) {
         WarningBox(&m_mainForm, u"Invalid file format or corrupted file."_s);
     } catch (const EFOpenError &error) {
-        ErrorBox(&m_mainForm, error.Message() + u". It may be opened in Orvanta Designer."_s);
+        ErrorBox(&m_mainForm, OpenErrorText(error, u"Orvanta Designer"_s));
     } catch (const Exception &error) {
         ErrorBox(&m_mainForm, error.Message());
     }

@@ -7,6 +7,7 @@
 #include <Exceptions.h>
 #include <HelpSystem.h>
 #include <MessageService.h>
+#include <OXAMessageDialog.h>
 #include <RtfWriter.h>
 
 #include <QAction>
@@ -294,9 +295,8 @@ void THistoryForm::acViewAnswersExecute()
             accept();
             return;
         case -1: {
-            const int answer = messageService().showMessageBox(
-                this, u"File %1 was not found. Do you want to find this file yourself?"_s.arg(pathTried),
-                windowTitle(), MessageBoxFlags::YesNo | MessageBoxFlags::IconWarning);
+            const int answer = WarningYesNoBox(
+                this, u"File %1 was not found. Do you want to find this file yourself?"_s.arg(pathTried));
             if (answer != IDYES)
                 return;
             fileName = chooseExamFile();
@@ -305,10 +305,10 @@ void THistoryForm::acViewAnswersExecute()
             continue;
         }
         case -2:
-            message(u"File %1 was changed since the examination."_s.arg(pathTried), MessageBoxFlags::IconError);
+            ErrorBox(this, u"File %1 was changed since the examination."_s.arg(pathTried));
             return;
         default:
-            message(u"Cannot open file %1."_s.arg(pathTried), MessageBoxFlags::IconError);
+            ErrorBox(this, u"Cannot open file %1."_s.arg(pathTried));
             return;
         }
     }
@@ -341,9 +341,9 @@ void THistoryForm::runGuarded(const std::function<void()> &command)
     try {
         command();
     } catch (const Exception &error) {
-        message(error.Message(), MessageBoxFlags::IconError);
+        ErrorBox(this, error.Message());
     } catch (const std::exception &error) {
-        message(QString::fromLocal8Bit(error.what()), MessageBoxFlags::IconError);
+        ErrorBox(this, QString::fromLocal8Bit(error.what()));
     }
     refreshActions();
 }
@@ -373,9 +373,4 @@ QString THistoryForm::chooseExamFile()
     if (messageService().execDialog(dialog) != QDialog::Accepted)
         return {};
     return dialog.selectedFiles().value(0);
-}
-
-void THistoryForm::message(const QString &text, unsigned flags)
-{
-    messageService().showMessageBox(this, text, windowTitle(), MessageBoxFlags::Ok | flags);
 }

@@ -58,7 +58,6 @@ private:
     void runGuarded(const std::function<void()> &command);
     QString chooseSaveFile(const QString &filter, const QString &suffix, const QString &proposed);
     QString chooseExamFile();
-    void message(const QString &text, unsigned flags);
 
     ScoreHistory &m_history;
     bool m_disableClearHistory;

@@ -374,7 +374,7 @@ int ReplayFromHistory(const ScoreHistory &history, int index, const QString &pat
     run.Block.ExamPath = ReadString(stream);
     run.ExamPath = path.isEmpty() ? run.Block.ExamPath : path;
     pathTried = run.ExamPath;
-    if (!QFileInfo::exists(run.ExamPath))
+    if (!QFileInfo(run.ExamPath).isFile())
         return -1;
     run.Block.Checksum = ReadUInt32(stream);
     if (run.Block.Checksum != Crc32File(run.ExamPath))
@@ -411,8 +411,7 @@ int ReplayHistoryAnswers(const ScoreHistory &history, int index, const QString &
                                 MessageBoxFlags::Ok | MessageBoxFlags::IconWarning);
         return -4;
     } catch (const EFOpenError &error) {
-        messages.showMessageBox(owner, error.Message() + u". It may be opened in Orvanta Designer."_s, programName,
-                                errorFlags);
+        messages.showMessageBox(owner, OpenErrorText(error, u"Orvanta Designer"_s), programName, errorFlags);
         return -3;
     } catch (const EFileNotFound &error) {
         messages.showMessageBox(owner, error.Message(), programName, errorFlags);

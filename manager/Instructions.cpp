@@ -5,6 +5,7 @@
 #include <OXAReader.h>
 #include <RVDocumentBridge.h>
 
+#include <QScrollBar>
 #include <QTextEdit>
 
 #include <initializer_list>
@@ -318,4 +319,9 @@ RVDocument InstructionsDocument(quint8 kind)
 void WriteInstructions(QTextEdit &view, const TRVStyle &styles, quint8 kind)
 {
     loadRVDocument(*view.document(), InstructionsDocument(kind), styles);
+    // Text written through the document leaves the view's cursor behind the last word, and a view
+    // shown with that cursor scrolls to it: the heading would be out of sight.
+    view.moveCursor(QTextCursor::Start);
+    view.verticalScrollBar()->setValue(0);
+    view.horizontalScrollBar()->setValue(0);
 }

@@ -21,6 +21,6 @@ QString GetCommentLine(const TQuestion &question);
 // kind 6 and every kind without a text give an empty document.
 RVDocument InstructionsDocument(quint8 kind);
 
-// Empties the view and writes the instructions of the kind into it. The style table must
-// outlive the view's document.
+// Empties the view and writes the instructions of the kind into it, to be read from its first
+// line. The style table must outlive the view's document.
 void WriteInstructions(QTextEdit &view, const TRVStyle &styles, quint8 kind);

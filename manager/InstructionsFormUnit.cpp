@@ -24,7 +24,9 @@ TInstructionsForm::TInstructionsForm(QWidget *parent)
     RVInstructions->setObjectName(u"RVInstructions"_s);
     RVInstructions->setReadOnly(true);
     RVInstructions->setFrameShape(QFrame::NoFrame);
-    RVInstructions->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Read, not edited: the text can be selected with the mouse, and no caret blinks in it. The
+    // keys still scroll it.
+    RVInstructions->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(RVInstructions);

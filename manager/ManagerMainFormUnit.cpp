@@ -238,7 +238,7 @@ void TOXAManagerMainForm::runWithFileErrors(const std::function<void()> &work)
     } catch (const EReadError &) {
         WarningBox(this, corruptFileText);
     } catch (const EFOpenError &error) {
-        ErrorBox(this, error.Message() + u". It may be opened in Orvanta Designer."_s);
+        ErrorBox(this, OpenErrorText(error, u"Orvanta Designer"_s));
     } catch (const EFileNotFound &error) {
         ErrorBox(this, error.Message());
     } catch (const std::exception &) {

@@ -99,8 +99,17 @@ public:
     // Moves into a cell, whose first block takes the paragraph style.
     void enterCell(QTextTable *table, int row, int column, int paraNo)
     {
-        m_cursor = table->cellAt(row, column).firstCursorPosition();
+        QTextTableCell cell = table->cellAt(row, column);
+        m_cursor = cell.firstCursorPosition();
         paragraph(paraNo);
+        // The text layout drops the space before the first paragraph of a cell; the cell's own
+        // top padding keeps it, so that the chart's labels stand level with their bars.
+        const qreal spaceBefore = paraStyleFormat(m_styles, paraNo).topMargin();
+        if (spaceBefore > 0) {
+            QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+            cellFormat.setTopPadding(cellFormat.topPadding() + spaceBefore);
+            cell.setFormat(cellFormat);
+        }
     }
     void leaveTable(QTextTable *table) { m_cursor = table->lastCursorPosition(); m_cursor.movePosition(QTextCursor::NextBlock); }
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHash>
 #include <QMessageBox>
 #include <QPoint>
@@ -28,7 +29,7 @@ public:
 
     void notify(QWidget *parent, const QString &text) override
     {
-        QMessageBox box(QMessageBox::Information, QCoreApplication::applicationName(), text,
+        QMessageBox box(QMessageBox::Information, QGuiApplication::applicationDisplayName(), text,
                         QMessageBox::Ok, parent);
         box.exec();
     }

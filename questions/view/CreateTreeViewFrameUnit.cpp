@@ -92,7 +92,6 @@ TCreateTreeViewFrame::TCreateTreeViewFrame(QWidget *parent)
     setObjectName(u"CreateTreeViewFrame"_s);
     createControls();
     connectSignals();
-    m_picturePainter->SetNodeImages(TreeNodeImages());
     showAnswerArea(false);
     updateButtons();
 }
@@ -398,7 +397,7 @@ void TCreateTreeViewFrame::setLayoutForKind()
     tveTarget->SetShowTreeLines(isTree);
     tveTarget->SetShowButtons(isTree);
     tveTarget->SetShowRoot(isTree);
-    tveTarget->SetImages(isTree ? TreeNodeImages() : QList<QPixmap>());
+    tveTarget->SetImages(isTree ? TreeNodeImages(devicePixelRatioF()) : QList<QPixmap>());
     tveTarget->SetMargin(isTree ? 4 : 0);
     tveTarget->SetDropMode(0);
     tveTarget->SetRefuseEmptyDrop(isTree);

@@ -12,6 +12,7 @@
 
 #include <QBuffer>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -162,6 +163,26 @@ void TTextQuestionViewFrame::PressChoiceText(int position)
         return;
     }
     syncControls();
+}
+
+bool TTextQuestionViewFrame::PressChoiceKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    if ((modifiers & ~Qt::ShiftModifier) != Qt::NoModifier || key < Qt::Key_A || key > Qt::Key_Z)
+        return false;
+    const int position = key - Qt::Key_A;
+    if (position >= m_state.ChoiceCount())
+        return false;
+    PressChoiceText(position);
+    return true;
+}
+
+void TTextQuestionViewFrame::keyPressEvent(QKeyEvent *event)
+{
+    if (PressChoiceKey(event->key(), event->modifiers())) {
+        event->accept();
+        return;
+    }
+    QuestionViewFrame::keyPressEvent(event);
 }
 
 void TTextQuestionViewFrame::applyShowAnswer(bool)

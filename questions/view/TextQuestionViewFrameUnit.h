@@ -58,9 +58,15 @@ public:
     QAbstractButton *ChoiceControl(int position) const;
     // A mouse press on the text of a choice (display position 0-based), as the view reports it.
     void PressChoiceText(int position);
+    // A key pressed while the frame or its host's work area has the focus: a plain letter (Shift
+    // allowed) is the press on the text of the choice with that display letter. Answers whether
+    // the key was a shown choice's letter.
+    bool PressChoiceKey(int key, Qt::KeyboardModifiers modifiers);
 
 protected:
     void applyShowAnswer(bool value) override;
+    // Keys the pane or a choice's button leave unused arrive here.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void buildDisplay();

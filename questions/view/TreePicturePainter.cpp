@@ -1,5 +1,7 @@
 #include "TreePicturePainter.h"
 
+#include "TreeNodeImages.h"
+
 #include <TreeViewEx.h>
 
 #include <QFont>
@@ -37,6 +39,7 @@ QList<QPixmap> defaultOrderButtonImages()
 
 TreePicturePainter::TreePicturePainter(QWidget *host)
     : m_tree(new TTreeViewEx(nullptr))
+    , m_nodeImages(TreeNodeImages())
     , m_orderImages(defaultOrderButtonImages())
 {
     // A window of its own that is never shown, not a child of the host: a child shares the
@@ -44,6 +47,7 @@ TreePicturePainter::TreePicturePainter(QWidget *host)
     // changes the shown question), and a frozen tree paints nothing but its background.
     m_tree->setObjectName(u"tvRender"_s);
     m_tree->hide();
+    m_tree->SetHideSelection(true);
     if (host)
         QObject::connect(host, &QObject::destroyed, m_tree.data(), [tree = m_tree] { delete tree.data(); });
     QFont font(u"Arial"_s);

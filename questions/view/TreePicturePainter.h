@@ -11,7 +11,8 @@ class QWidget;
 
 // The hosts' tree painter for the tree questions' pictures: a hidden word-wrapping tree, kept
 // by the host (the Designer's document controller, the Manager's main window), filled and
-// painted for each picture. The node pictures and the order-button pictures are the host's.
+// painted for each picture. The node pictures are the tree questions' own unless the host sets
+// others; the order-button pictures are the host's, with plain arrows when it brings none.
 class TreePicturePainter : public ITreePicturePainter
 {
 public:

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <sys/file.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -71,7 +73,7 @@ TEST(ReadLockedFile, HoldsASharedLockUntilClosed)
     }
     ASSERT_EQ(::flock(writer.handle(), LOCK_EX | LOCK_NB), 0);
     ReadLockedFile blocked(f.path);
-    EXPECT_THROW(blocked.openShared(), EFOpenError);
+    EXPECT_THROW(blocked.openShared(), EFileLocked);
 }
 
 TEST(ReadLockedFile, MissingFileAndFolderAreOpenErrors)
@@ -86,4 +88,31 @@ TEST(ReadLockedFile, MissingFileAndFolderAreOpenErrors)
     }
     ReadLockedFile folder(f.dir.path());
     EXPECT_THROW(folder.openShared(), EFOpenError);
+}
+
+TEST(ReadLockedFile, OnlyALockNamesTheOtherProgram)
+{
+    Fixture f(1);
+    QFile writer(f.path);
+    ASSERT_TRUE(writer.open(QIODevice::ReadWrite));
+    ASSERT_EQ(::flock(writer.handle(), LOCK_EX | LOCK_NB), 0);
+    const struct
+    {
+        QString path;
+        QString text;
+    } cases[] = {
+        {f.path, qt_error_string(EWOULDBLOCK) + u". It may be opened in Orvanta Designer."_s},
+        {f.dir.path(), qt_error_string(EISDIR)},
+        {f.dir.filePath(u"none.oxa"_s), qt_error_string(ENOENT)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        ReadLockedFile file(c.path);
+        try {
+            file.openShared();
+            FAIL();
+        } catch (const EFOpenError &error) {
+            EXPECT_EQ(OpenErrorText(error, u"Orvanta Designer"_s), c.text);
+        }
+    }
 }

@@ -573,6 +573,41 @@ TEST_F(ExamFormTest, AnAcceleratorSharedByTwoShownButtonsPressesTheFirst)
     EXPECT_EQ(form.run().shownPosition(), 0);
 }
 
+TEST_F(ExamFormTest, ALetterKeyInTheWorkAreaAnswersTheShownChoiceQuestion)
+{
+    ASSERT_TRUE(start(standardFile()));
+    form.cmdPrevious->click();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_EQ(form.focusWidget(), form.pnlOwner);
+    // The letters of the choice question, with the focus where the window puts it.
+    QTest::keyClick(form.focusWidget(), Qt::Key_B);
+    EXPECT_EQ(textFrame().GetResponseSummary(), u"B"_s);
+    QTest::keyClick(form.focusWidget(), Qt::Key_D);
+    EXPECT_EQ(textFrame().GetResponseSummary(), u"D"_s);
+    // Alt+letter presses the choice's own button, as before (the button shows the press first).
+    QTest::keyClick(&form, Qt::Key_A, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return textFrame().GetResponseSummary() == u"A"_s; }));
+    form.pnlOwner->setFocus();
+    // No letter reaches a command of the bars ("&Next", "&End Exam").
+    QTest::keyClick(form.focusWidget(), Qt::Key_N);
+    QTest::keyClick(form.focusWidget(), Qt::Key_E);
+    EXPECT_EQ(form.run().shownPosition(), 0);
+    EXPECT_EQ(form.run().Screen(), 3);
+
+    form.cmdNext->click();
+    form.cmdNext->click();
+    ASSERT_TRUE(fillFrame().isVisible());
+    // The answer box keeps its typing.
+    QLineEdit *box = fillFrame().AnswerEdit();
+    box->setFocus();
+    QTest::keyClicks(box, u"Abc"_s);
+    EXPECT_EQ(box->text(), u"Abc"_s);
+    form.pnlOwner->setFocus();
+    QTest::keyClick(form.pnlOwner, Qt::Key_A);
+    EXPECT_EQ(box->text(), u"Abc"_s);
+}
+
 TEST_F(ExamFormTest, ExpiryWhileTheEndQuestionIsOpenFinishesOnce)
 {
     ASSERT_TRUE(start(standardFile(), {.TimerOn = true, .TimeLimit = 1}));

@@ -1,3 +1,4 @@
+#include <ApplicationTitle.h>
 #include <HelpSystem.h>
 #include <HistoryFile.h>
 #include <HistoryFormUnit.h>
@@ -12,6 +13,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -183,6 +185,52 @@ TEST(HistoryForm, AnswersResults)
         EXPECT_EQ(d.form->result() == QDialog::Accepted, c.accepted);
         EXPECT_EQ(d.messages.requests().isEmpty() ? QString() : d.messages.requests()[0].text, c.box);
     }
+}
+
+TEST(HistoryForm, BoxesCarryTheProgramNameExceptTheClearConfirmation)
+{
+    SetApplicationTitle(u"Orvanta Manager"_s);
+    const auto restore = qScopeGuard([] { SetApplicationTitle(QString()); });
+    struct Case
+    {
+        QList<int> results;
+        int findYourself;
+        QStringList captions;
+    };
+    const Case cases[] = {
+        {{-1}, IDNO, {u"Orvanta Manager"_s}},                          // not found: find it yourself?
+        {{-1, -2}, IDYES, {u"Orvanta Manager"_s, u"Orvanta Manager"_s}}, // the chosen file was changed
+        {{-3}, IDOK, {u"Orvanta Manager"_s}},
+        {{-4}, IDOK, {u"Orvanta Manager"_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.results.last());
+        QList<int> results = c.results;
+        Dialog d(false, [&results](int, const QString &, QString &pathTried) {
+            pathTried = u"/x.oxa"_s;
+            return results.takeFirst();
+        });
+        d.messages.queueAnswer(c.findYourself);
+        d.answerFileDialogs(d.home.path() + u"/other.oxa"_s);
+        d.action(u"acViewAnswers")->trigger();
+        QStringList captions;
+        for (const RecordingMessageService::Request &request : d.messages.requests())
+            captions.append(request.caption);
+        EXPECT_EQ(captions, c.captions);
+    }
+
+    // An export that cannot be written is reported under the program's name too.
+    Dialog d;
+    d.answerFileDialogs(d.home.path() + u"/no such folder/history.txt"_s);
+    d.action(u"acExport")->trigger();
+    ASSERT_EQ(d.messages.requests().size(), 1);
+    EXPECT_EQ(d.messages.requests()[0].caption, u"Orvanta Manager"_s);
+
+    d.messages.clear();
+    d.messages.queueAnswer(IDNO);
+    d.action(u"acClear")->trigger();
+    ASSERT_EQ(d.messages.requests().size(), 1);
+    EXPECT_EQ(d.messages.requests()[0].caption, u"Score History"_s);
 }
 
 TEST(HistoryForm, SaveAsWritesTheRtfReportAndExportWritesTheText)

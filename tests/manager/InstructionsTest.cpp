@@ -4,7 +4,13 @@
 #include <BuiltInStyles.h>
 #include <MessageService.h>
 #include <OXAQuestions.h>
+#include <RichTextView.h>
+#include <Screenshots.h>
 
+#include <QCoreApplication>
+#include <QDialog>
+#include <QScrollBar>
+#include <QTest>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -144,4 +150,52 @@ TEST(Instructions, FormShowsTheKindsTextInItsView)
     });
     ShowInstructions(nullptr, styles, 8);
     EXPECT_TRUE(shown.startsWith(u"Fill in the Blank\n"_s));
+}
+
+TEST(Instructions, WindowOpensAtTheFirstLineWithoutACaret)
+{
+    // The long texts of the tree and list kinds are taller than the window: it must still open
+    // on their heading, read-only and without a caret.
+    const TRVStyle styles = makeBuiltInStyleTable();
+    for (const quint8 kind : {quint8(4), quint8(5)}) {
+        SCOPED_TRACE(kind);
+        RecordingMessageService service;
+        ScopedMessageService scope(service);
+        bool wasShown = false;
+        service.setDialogHandler([&wasShown, kind](QDialog &dialog) {
+            dialog.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            auto *view = dialog.findChild<QTextEdit *>(u"RVInstructions"_s);
+            view->setFocus();
+            QCoreApplication::processEvents();
+            EXPECT_GT(view->verticalScrollBar()->maximum(), 0) << "the text should need scrolling";
+            EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+            EXPECT_EQ(view->textCursor().position(), 0);
+            EXPECT_TRUE(view->isReadOnly());
+            EXPECT_FALSE(view->textInteractionFlags() & (Qt::TextSelectableByKeyboard | Qt::TextEditable))
+                << "a caret would show";
+            saveScreenshot(u"instructions-kind%1"_s.arg(kind), [&dialog] { return dialog.grab(); });
+            wasShown = true;
+            return int(QDialog::Accepted);
+        });
+        ShowInstructions(nullptr, styles, kind);
+        EXPECT_TRUE(wasShown);
+    }
+}
+
+TEST(Instructions, IntroViewShowsTheTextFromItsTop)
+{
+    TRVStyle styles = makeBuiltInStyleTable();
+    QWidget window;
+    window.resize(480, 200);
+    RichTextView view(styles, &window);
+    view.resize(480, 200);
+    window.show();
+    view.verticalScrollBar()->setValue(0);
+    WriteInstructions(view, styles, 7);
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+    WriteInstructions(view, styles, 5);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(view.textCursor().position(), 0);
 }

@@ -1,24 +1,35 @@
 #include <ChangeExamListItemFormUnit.h>
 #include <ExamModeLauncher.h>
 #include <ManagerMainFormUnit.h>
+#include <ManagerProgram.h>
 
 #include "../core/ReaderFixtures.h"
 
 #include <FileErrors.h>
+#include <FileLock.h>
+#include <HelpSystem.h>
 #include <MessageService.h>
 #include <OXAExceptions.h>
 #include <OXAReader.h>
 #include <Registry.h>
 #include <TempHome.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -349,8 +360,9 @@ TEST_F(ManagerMainFormTest, StartShowsTheErrorsThatEscapeTheOpening)
         unsigned icon;
     } cases[] = {
         {[] { throw EReadError(); }, u"Invalid file format or corrupted file."_s, MessageBoxFlags::IconWarning},
-        {[] { throw EFOpenError(u"Permission denied"_s); }, u"Permission denied. It may be opened in Orvanta Designer."_s,
-         MessageBoxFlags::IconError},
+        {[] { throw EFileLocked(u"Resource temporarily unavailable"_s); },
+         u"Resource temporarily unavailable. It may be opened in Orvanta Designer."_s, MessageBoxFlags::IconError},
+        {[] { throw EFOpenError(u"Permission denied"_s); }, u"Permission denied"_s, MessageBoxFlags::IconError},
         {[] { throw EFileNotFound(u"Cannot find it"_s); }, u"Cannot find it"_s, MessageBoxFlags::IconError},
         {[] { throw EUnknownExamType(); }, u"Invalid file format or corrupted file."_s, MessageBoxFlags::IconError},
     };
@@ -483,4 +495,67 @@ TEST_F(ManagerMainFormTest, LauncherOffersTheExamsThatHaveQuestions)
     EXPECT_EQ(service.texts(), QStringList{u"The exam file contains no questions."_s});
 
     EXPECT_THROW(launcher.OpenExam(QDir(folder.path()).filePath(u"missing.oxa"_s)), EFileNotFound);
+}
+
+TEST_F(ManagerMainFormTest, FolderIsNotAFileAndOnlyALockNamesTheDesigner)
+{
+    // A list entry that names a folder, and a file the Designer holds.
+    const QString folderPath = QDir(folder.path()).filePath(u"exams.oxa"_s);
+    ASSERT_TRUE(QDir().mkpath(folderPath));
+    const QString lockedPath = writeFile(u"locked.oxa"_s);
+    FileLock designer;
+    ASSERT_TRUE(designer.Lock(lockedPath, FileLock::Mode::Exclusive));
+
+    const struct
+    {
+        QString path;
+        QString text;
+    } cases[] = {
+        {folderPath, u"Cannot find the file '%1'. Make sure the path and filename are correct."_s.arg(folderPath)},
+        {lockedPath, qt_error_string(EWOULDBLOCK) + u". It may be opened in Orvanta Designer."_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        auto form = std::make_unique<TOXAManagerMainForm>(QStringList{c.path}, StandardManagerDialogs());
+        ExamModeLauncher launcher(*form);
+        form->SetExamWindow(&launcher);
+        form->show();
+        service.clear();
+        form->acExamBeginExecute();
+        form->acFileProperteisExecute();
+        // Start and Properties say the same.
+        EXPECT_EQ(service.texts(), (QStringList{c.text, c.text}));
+        for (const RecordingMessageService::Request &request : service.requests()) {
+            EXPECT_EQ(request.flags & MessageBoxFlags::IconMask, MessageBoxFlags::IconError);
+            EXPECT_EQ(request.caption, u"Orvanta Manager"_s);
+        }
+        EXPECT_FALSE(form->ExamRunning());
+    }
+}
+
+TEST_F(ManagerMainFormTest, HelpBoxesCarryTheProgramName)
+{
+    // Help pages that are not installed are reported in a box of the help layer, captioned with
+    // the application's display name.
+    QTemporaryDir helpFolder;
+    HelpSystem::setHelpFolder(helpFolder.path());
+    const auto restore = qScopeGuard([] { HelpSystem::setHelpFolder(QString()); });
+    auto form = makeForm();
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), u"Orvanta Manager"_s);
+    form->show();
+    for (const char *name : {"acHelpContents", "acHelpQuickStart"}) {
+        SCOPED_TRACE(name);
+        QString caption;
+        QString text;
+        QTimer::singleShot(0, [&caption, &text] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                caption = box->windowTitle();
+                text = box->text();
+                box->accept();
+            }
+        });
+        form->findChild<QAction *>(QLatin1StringView(name))->trigger();
+        EXPECT_TRUE(text.contains(u"is not installed"_s));
+        EXPECT_EQ(caption, u"Orvanta Manager"_s);
+    }
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextTable>
 #include <QUrl>
 
@@ -104,6 +106,37 @@ TEST(ScoreReport, DocumentHoldsTheTablesAndTexts)
     EXPECT_EQ(sections->cellAt(1, 2).firstCursorPosition().block().text(), QString());
     auto *mainData = qobject_cast<QTextTable *>(document.rootFrame()->childFrames().at(1));
     EXPECT_EQ(mainData->cellAt(0, 0).columnSpan(), 2);
+}
+
+TEST(ScoreReport, ChartLabelsAreCentredOnTheirBars)
+{
+    // The bars of the 483 x 100 chart are centred 20 and 49 pixels below its top.
+    const TRVStyle styles = ScoreReportStyles();
+    for (const bool forRtf : {false, true}) {
+        SCOPED_TRACE(forRtf ? "rtf" : "screen");
+        QTextDocument document;
+        BuildScoreReportDocument(document, styles, reportData(760, 1), forRtf);
+        document.setTextWidth(700);
+        QAbstractTextDocumentLayout *layout = document.documentLayout();
+        // The middle of a label's line, in document coordinates.
+        const auto labelCentre = [&document, layout](const QString &text) {
+            const QTextBlock block = document.find(text).block();
+            const QTextLine line = block.layout()->lineAt(0);
+            return layout->blockBoundingRect(block).top() + line.y() + line.height() / 2;
+        };
+        double chartTop = -1;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                if (!it.fragment().charFormat().isImageFormat())
+                    continue;
+                const QTextLine line = block.layout()->lineForTextPosition(it.fragment().position() - block.position());
+                chartTop = layout->blockBoundingRect(block).top() + line.y() + line.ascent() - 100;
+            }
+        }
+        ASSERT_GE(chartTop, 0);
+        EXPECT_NEAR(labelCentre(u"Required Score"_s), chartTop + 20, 2.0);
+        EXPECT_NEAR(labelCentre(u"Your Score"_s), chartTop + 49, 2.0);
+    }
 }
 
 TEST(ScoreReport, FailWithoutSectionsEndsAfterTheScoreTable)

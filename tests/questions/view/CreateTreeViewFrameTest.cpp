@@ -317,6 +317,35 @@ TEST_F(CreateTreeViewFrameTest, QuestionPaneHeightAndDamagedResponse)
     EXPECT_EQ(frame->QuestionPane()->height(), 200);
 }
 
+TEST_F(CreateTreeViewFrameTest, TreesWithoutTheFocusStillShowTheirSelection)
+{
+    // The first node of each tree is selected when the question shows; the buttons act on it
+    // whichever control has the focus, so both trees show it.
+    QApplication::setActiveWindow(&host);
+    for (const bool isTree : {true, false}) {
+        SCOPED_TRACE(isTree ? "tree" : "list");
+        std::unique_ptr<TTreeQuestion> question = isTree ? animalQuestion(0) : listQuestion(false);
+        show(question.get());
+        if (!isTree) {
+            focus(frame->SourceTree(), u"Plan"_s);
+            frame->cmdMoveClick();
+            focus(frame->SourceTree(), u"Build"_s);
+        }
+        frame->QuestionPane()->setFocus();
+        ASSERT_TRUE(frame->QuestionPane()->hasFocus());
+        for (TTreeViewEx *tree : {frame->TargetTree(), frame->SourceTree()}) {
+            SCOPED_TRACE(tree->objectName().toStdString());
+            TVirtualNode *node = tree->FocusedNode();
+            ASSERT_NE(node, nullptr);
+            const QImage image = tree->grab().toImage();
+            const QRect text = tree->NodeTextRect(node).translated(tree->viewport()->pos());
+            const QColor painted = image.pixel(text.right() - 2, text.top() + node->NodeHeight() / 2);
+            EXPECT_EQ(painted, tree->palette().color(QPalette::Inactive, QPalette::Highlight));
+            EXPECT_NE(painted, tree->palette().color(QPalette::Base));
+        }
+    }
+}
+
 TEST_F(CreateTreeViewFrameTest, Gallery)
 {
     auto tree = animalQuestion(0);

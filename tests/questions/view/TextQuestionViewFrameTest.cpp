@@ -14,6 +14,7 @@
 #include <ByteBuilder.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QBuffer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -24,6 +25,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace ViewFrameFixtures;
@@ -401,4 +404,69 @@ TEST_F(TextQuestionViewFrameTest, MousePressOnTheChoiceTextTogglesItsControl)
     QTest::mouseClick(pane->viewport(), Qt::RightButton, Qt::NoModifier, onText);
     EXPECT_FALSE(frame->ChoiceControl(1)->isChecked());
     EXPECT_EQ(frame->GetResponseSummary(), QString());
+}
+
+TEST_F(TextQuestionViewFrameTest, PlainLetterKeysActLikeClicksOnTheShownChoices)
+{
+    // Shown in the order 3, 1, 2: the letter A is the question's third choice.
+    frame->SetShuffleChoices(true);
+    const QByteArray order = ByteBuilder().int32(3).int32(1).int32(2).string("");
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    struct Step
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *selected;
+    };
+    const struct
+    {
+        quint8 kind;
+        bool focusOnControl;
+        std::vector<Step> steps;
+    } cases[] = {
+        // One answer: a letter selects, another letter moves the selection, the same letter
+        // clears it, a letter past the last choice and Ctrl+letter do nothing.
+        {0, false, {{Qt::Key_A, Qt::NoModifier, "A"}, {Qt::Key_B, Qt::NoModifier, "B"},
+                    {Qt::Key_D, Qt::NoModifier, "B"}, {Qt::Key_C, Qt::ControlModifier, "B"},
+                    {Qt::Key_B, Qt::NoModifier, ""}, {Qt::Key_C, Qt::ShiftModifier, "C"}}},
+        // Several answers: letters check their boxes, the same letter clears its box.
+        {1, false, {{Qt::Key_A, Qt::NoModifier, "A"}, {Qt::Key_C, Qt::NoModifier, "AC"},
+                    {Qt::Key_A, Qt::NoModifier, "C"}, {Qt::Key_Z, Qt::NoModifier, "C"}}},
+        // The same with the focus on a choice's own button.
+        {1, true, {{Qt::Key_B, Qt::NoModifier, "B"}, {Qt::Key_B, Qt::NoModifier, ""}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << ", focus on control " << c.focusOnControl);
+        auto question = choiceQuestion(c.kind, 3, "A");
+        show(question.get(), &order);
+        ASSERT_TRUE(paneText().indexOf(u"Choice 3"_s) < paneText().indexOf(u"Choice 1"_s));
+        QWidget *focus = c.focusOnControl ? static_cast<QWidget *>(frame->ChoiceControl(0)) : frame->QuestionPane();
+        focus->setFocus();
+        for (const Step &step : c.steps) {
+            QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
+            EXPECT_EQ(frame->GetResponseSummary(), QString::fromLatin1(step.selected)) << "after key " << step.key;
+            for (int position = 0; position < 3; ++position)
+                EXPECT_EQ(frame->ChoiceControl(position)->isChecked(),
+                          QString::fromLatin1(step.selected).contains(QChar(u'A' + position)));
+        }
+    }
+}
+
+TEST_F(TextQuestionViewFrameTest, LetterKeysAreRefusedBeyondTheLimitAndWhileTheAnswerShows)
+{
+    frame->SetMessageOwner(&host);
+    auto question = choiceQuestion(1, 3, "AB");
+    question->SetCheckNumberOfSelected(true);
+    show(question.get());
+    frame->QuestionPane()->setFocus();
+    QTest::keyClick(frame->QuestionPane(), Qt::Key_A);
+    QTest::keyClick(frame->QuestionPane(), Qt::Key_B);
+    QTest::keyClick(frame->QuestionPane(), Qt::Key_C);
+    EXPECT_EQ(frame->GetResponseSummary(), u"AB"_s);
+    EXPECT_EQ(recorder.requests().size(), 1);
+
+    frame->SetShowAnswer(true);
+    QTest::keyClick(frame->QuestionPane(), Qt::Key_A);
+    EXPECT_EQ(frame->GetResponseSummary(), u"AB"_s);
 }
