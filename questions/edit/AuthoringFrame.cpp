@@ -354,6 +354,8 @@ void QuestionAuthoringFrame::pageChanging(int newTab, bool &allowChange)
         RefreshPreview();
         if (m_preview)
             static_cast<IQuestionFrame *>(m_preview.data())->SetVisible(true);
+        // The view frame fits itself to the whole frame; the page strip keeps its place below.
+        layoutPages();
         oxaQuestion->hide();
     } else {
         layoutPages();

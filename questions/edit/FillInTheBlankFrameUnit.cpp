@@ -22,6 +22,7 @@ QuestionTableEditor::TableRules singleContentRow()
 {
     QuestionTableEditor::TableRules rules;
     rules.isContent = [](int row, int) { return row == 1; };
+    rules.isHeader = [](int row, int) { return row == 0; };
     return rules;
 }
 
@@ -83,6 +84,7 @@ void TFillInTheBlankFrame::buildEditor(TQuestion &question)
     answerRules.tag = QuestionTableEditor::PlainTextTag;
     answerRules.isOneLine = true;
     answerRules.isContent = [](int row, int) { return row >= 1; };
+    answerRules.isHeader = [](int row, int) { return row == 0; };
     m_answersTable = oxaQuestion->AppendTable(count + 1, 1, answerRules);
     oxaQuestion->SetHeaderCell(m_answersTable, 0, 0, u"Correct Answer(s)"_s);
     // An answer row is one line, as the answer box the candidate types in: a stored break or
@@ -95,13 +97,14 @@ void TFillInTheBlankFrame::buildEditor(TQuestion &question)
 
     if (question.QuestionData().isEmpty()) {
         setModified(true);
-        return;
+    } else {
+        QBuffer stream;
+        stream.setData(question.QuestionData());
+        stream.open(QIODevice::ReadOnly);
+        ReadCellContent(stream, m_questionTable->cellAt(1, 0), styles());
+        ReadCellContent(stream, m_explanationTable->cellAt(1, 0), styles());
     }
-    QBuffer stream;
-    stream.setData(question.QuestionData());
-    stream.open(QIODevice::ReadOnly);
-    ReadCellContent(stream, m_questionTable->cellAt(1, 0), styles());
-    ReadCellContent(stream, m_explanationTable->cellAt(1, 0), styles());
+    oxaQuestion->FormatTables();
 }
 
 QStringList TFillInTheBlankFrame::Answers() const
@@ -161,9 +164,9 @@ void TFillInTheBlankFrame::addAnswers(int count)
         host()->DetachFormatting();
     const int first = m_answersTable->rows();
     m_answersTable->appendRows(count);
-    oxaQuestion->ColourCellBorders(m_answersTable, first, count);
     for (int row = first; row < first + count; ++row)
         setAnswerCell(row, QString());
+    oxaQuestion->FormatTables();
     oxaQuestion->ClearUndo();
 }
 
@@ -176,6 +179,7 @@ void TFillInTheBlankFrame::removeAnswers(int count)
     if (host() != nullptr)
         host()->DetachFormatting();
     m_answersTable->removeRows(m_answersTable->rows() - count, count);
+    oxaQuestion->FormatTables();
     oxaQuestion->ClearUndo();
 }
 

@@ -113,7 +113,6 @@ QTextTable *QuestionTableEditor::AppendTable(int rows, int columns, const TableR
     QTextTableFormat format = table->format();
     format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     table->setFormat(format);
-    ColourCellBorders(table, 0, rows);
     QTextCursor after(document());
     after.movePosition(QTextCursor::End);
     after.setBlockFormat(protectedPara);
@@ -122,28 +121,40 @@ QTextTable *QuestionTableEditor::AppendTable(int rows, int columns, const TableR
     return table;
 }
 
-void QuestionTableEditor::ColourCellBorders(QTextTable *table, int firstRow, int rowCount)
+void QuestionTableEditor::FormatTables()
 {
-    const QColor border = SystemColors::AppWorkSpace(this);
-    for (int row = firstRow; row < firstRow + rowCount && row < table->rows(); ++row) {
-        for (int column = 0; column < table->columns(); ++column) {
-            QTextTableCell cell = table->cellAt(row, column);
-            QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
-            cellFormat.setBorder(1);
-            cellFormat.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-            cellFormat.setBorderBrush(border);
-            cellFormat.setPadding(2);
-            cell.setFormat(cellFormat);
+    const QColor workSpace = SystemColors::AppWorkSpace(this);
+    for (const EditorTable &entry : std::as_const(m_tables)) {
+        QTextTable *table = entry.table;
+        if (table == nullptr)
+            continue;
+        for (int row = 0; row < table->rows(); ++row) {
+            for (int column = 0; column < table->columns(); ++column) {
+                QTextTableCell cell = table->cellAt(row, column);
+                const bool isContent = entry.rules.isContent && entry.rules.isContent(row, column);
+                const bool isHeader = entry.rules.isHeader && entry.rules.isHeader(row, column);
+                QTextTableCellFormat format = cell.format().toTableCellFormat();
+                format.setBorder(1);
+                format.setBorderBrush(workSpace);
+                format.setPadding(2);
+                const QTextFrameFormat::BorderStyle style = isContent || isHeader ? QTextFrameFormat::BorderStyle_Solid
+                                                                                  : QTextFrameFormat::BorderStyle_None;
+                format.setLeftBorderStyle(style);
+                format.setRightBorderStyle(style);
+                format.setTopBorderStyle(style);
+                format.setBottomBorderStyle(style);
+                if (isHeader)
+                    format.setBackground(workSpace);
+                else
+                    format.clearBackground();
+                cell.setFormat(format);
+            }
         }
     }
 }
 
 void QuestionTableEditor::SetHeaderCell(QTextTable *table, int row, int column, const QString &caption)
 {
-    QTextTableCell cell = table->cellAt(row, column);
-    QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
-    cellFormat.setBackground(SystemColors::AppWorkSpace(this));
-    cell.setFormat(cellFormat);
     SetLineCell(table, row, column, caption, RVBuiltIn::MainTextHighlight, RVBuiltIn::NoBreak);
 }
 

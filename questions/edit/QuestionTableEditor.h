@@ -34,6 +34,8 @@ public:
         // Whether a cell takes the caret; the rows and columns of headers, buttons and
         // letters do not.
         std::function<bool(int row, int column)> isContent;
+        // Cells that are neither content nor header (buttons, letters) show no borders.
+        std::function<bool(int row, int column)> isHeader;
     };
 
     explicit QuestionTableEditor(TRVStyle &styles, QWidget *parent = nullptr);
@@ -45,14 +47,17 @@ public:
     // Appends a table after the last one, in the editor table preset; the paragraph that holds
     // it is read-only. Header rows are filled by the caller.
     QTextTable *AppendTable(int rows, int columns, const TableRules &rules);
-    // A header cell: its caption in "Main Text Hightlight" and "NoBreak" on the work-space colour.
+    // A header cell: its caption in "Main Text Hightlight" and "NoBreak".
     void SetHeaderCell(QTextTable *table, int row, int column, const QString &caption);
     // A content cell with one empty text item in text style 0 and paragraph style 0.
     void SetEmptyCell(QTextTable *table, int row, int column);
     // A cell holding one line of text in the given text and paragraph styles.
     void SetLineCell(QTextTable *table, int row, int column, const QString &text, int styleNo, int paraNo);
-    // Gives the cells of the rows the border colour of the editor's tables.
-    void ColourCellBorders(QTextTable *table, int firstRow, int rowCount);
+    // Gives every cell its look: borders in the work-space colour round content and header
+    // cells, the work-space colour behind headers, no borders round button and letter cells.
+    // Run after the content is in: filling a cell resets the format of its first paragraph,
+    // which holds the cell's own format.
+    void FormatTables();
     int TableCount() const { return int(m_tables.size()); }
     QTextTable *Table(int index) const;
     int TableIndexOf(const QTextTable *table) const;

@@ -33,6 +33,7 @@ QuestionTableEditor::TableRules singleContentRow()
 {
     QuestionTableEditor::TableRules rules;
     rules.isContent = [](int row, int) { return row == 1; };
+    rules.isHeader = [](int row, int) { return row != 1; };
     return rules;
 }
 
@@ -102,6 +103,7 @@ void TTextQuestionFrame::buildEditor(TQuestion &question)
     }
     m_state.Start(answerType, count, CodePage::decodeAnsi(question.AnswerData()));
     syncButtons();
+    oxaQuestion->FormatTables();
 }
 
 void TTextQuestionFrame::buildTables(const TMultipleChoiceQuestion &question)
@@ -119,10 +121,11 @@ void TTextQuestionFrame::buildTables(const TMultipleChoiceQuestion &question)
     }
     QuestionTableEditor::TableRules choiceRules;
     choiceRules.isContent = [](int, int column) { return column == textColumn; };
+    choiceRules.isHeader = [](int, int) { return false; };
     m_choicesTable = oxaQuestion->AppendTable(question.NumberOfChoices(), 3, choiceRules);
     QTextTableFormat format = m_choicesTable->format();
     format.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 18),
-                                      QTextLength(QTextLength::FixedLength, 16),
+                                      QTextLength(QTextLength::FixedLength, 24),
                                       QTextLength(QTextLength::VariableLength, 0)});
     m_choicesTable->setFormat(format);
     for (int row = 0; row < question.NumberOfChoices(); ++row)
@@ -134,9 +137,6 @@ void TTextQuestionFrame::buildTables(const TMultipleChoiceQuestion &question)
 
 void TTextQuestionFrame::fillChoiceRow(int row, bool isBuilding)
 {
-    oxaQuestion->ColourCellBorders(m_choicesTable, row, 1);
-    SetCellBordersVisible(m_choicesTable->cellAt(row, buttonColumn), false);
-    SetCellBordersVisible(m_choicesTable->cellAt(row, letterColumn), false);
     oxaQuestion->SetLineCell(m_choicesTable, row, letterColumn, QString(ChoiceAuthoringState::LetterOf(row)) + u'.',
                              RVBuiltIn::MainText, RVBuiltIn::ProtectedData);
     oxaQuestion->SetEmptyCell(m_choicesTable, row, textColumn);
@@ -272,6 +272,7 @@ void TTextQuestionFrame::addChoices(int count)
     m_state.SetChoiceCount(first + count);
     for (int row = first; row < first + count; ++row)
         fillChoiceRow(row, false);
+    oxaQuestion->FormatTables();
     oxaQuestion->ClearUndo();
     syncButtons();
 }
@@ -287,6 +288,7 @@ void TTextQuestionFrame::removeChoices(int count)
     oxaQuestion->Controls().DropRemovedControls();
     m_buttons.resize(kept);
     m_state.SetChoiceCount(kept);
+    oxaQuestion->FormatTables();
     oxaQuestion->ClearUndo();
     syncButtons();
 }
@@ -302,6 +304,7 @@ void TTextQuestionFrame::SetAnswerType(quint8 answerType)
         for (int row = 0; row < m_state.ChoiceCount(); ++row)
             placeButton(row, true);
         oxaQuestion->Controls().DropRemovedControls();
+        oxaQuestion->FormatTables();
         oxaQuestion->ClearUndo();
         syncButtons();
     }
