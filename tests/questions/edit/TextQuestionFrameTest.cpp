@@ -421,3 +421,26 @@ TEST_F(TextQuestionFrameTest, PreviewShowsTheEditsAndItsBoxesBelongToTheMainWind
     EXPECT_EQ(frame->Question(), nullptr);
     EXPECT_EQ(frame->PageStrip()->TabIndex(), 0);
 }
+
+TEST_F(TextQuestionFrameTest, SearchFindsOnlyContentCells)
+{
+    const std::unique_ptr<TMultipleChoiceQuestion> question = choiceQuestion(0, 3, "A");
+    show();
+    load(*question);
+    frame->SetActivePage(2);
+    // The header captions are not part of the question's text.
+    EXPECT_FALSE(frame->SearchText(u"Explanation"_s, 2));
+    EXPECT_EQ(frame->PageStrip()->TabIndex(), 0);
+    EXPECT_TRUE(frame->SearchText(u"choice"_s, 2));
+    EXPECT_EQ(frame->GetSelectedText(), u"Choice"_s);
+    EXPECT_EQ(cellRange(editor()->CurrentCell()).selectedText(), u"Choice A"_s);
+    EXPECT_FALSE(frame->SearchText(u"choice"_s, 2 | 1));   // match case: "Choice" only
+    frame->MoveCaretToEnd();
+    EXPECT_EQ(cellRange(editor()->CurrentCell()).selectedText(), u"Because."_s);
+    EXPECT_TRUE(frame->SearchText(u"Choice"_s, 1));         // backwards from the end
+    EXPECT_EQ(cellRange(editor()->CurrentCell()).selectedText(), u"Choice C"_s);
+    frame->InsertText(u"Option"_s);
+    frame->StoreItem(question.get());
+    EXPECT_EQ(plainText(blocksOf(question->QuestionData()).at(3)), u"Option C"_s);
+    EXPECT_FALSE(frame->SearchText(u"Cho"_s, 2 | 4));       // whole words only
+}
