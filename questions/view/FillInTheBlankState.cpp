@@ -72,7 +72,10 @@ qint32 FillInTheBlankState::EarnedPoints() const
     if (m_question.IgnoreMultipleSpaces)
         typed = CollapseSpaces(typed);
     for (const QString &accepted : m_answers) {
-        if (SameAnswer(typed, accepted, m_question.CaseSensitive))
+        // The accepted answer is collapsed as well: one stored with two spaces in a row
+        // could otherwise never be matched.
+        const QString expected = m_question.IgnoreMultipleSpaces ? CollapseSpaces(accepted) : accepted;
+        if (SameAnswer(typed, expected, m_question.CaseSensitive))
             return m_question.Points;
     }
     return 0;

@@ -42,7 +42,8 @@ public:
     QByteArray SaveResponse() const;
 
     // The full points when the typed text, trimmed and collapsed as the question asks,
-    // equals an accepted answer (letter case as the question's CaseSensitive says), else 0.
+    // equals an accepted answer (collapsed alike; letter case as the question's
+    // CaseSensitive says), else 0.
     qint32 EarnedPoints() const;
     // The typed text trimmed; "[None]" when that is empty.
     QString ResponseText() const;

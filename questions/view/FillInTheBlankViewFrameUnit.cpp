@@ -3,8 +3,8 @@
 #include "QuestionView.h"
 #include "ViewTables.h"
 
+#include <AnsiTextValidator.h>
 #include <BuiltInStyles.h>
-#include <CodePage.h>
 #include <OXAQuestions.h>
 #include <QuestionLayouts.h>
 #include <RVHelpers.h>
@@ -15,7 +15,6 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextTable>
-#include <QValidator>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -23,18 +22,6 @@ namespace {
 
 constexpr int editWidth = 200;
 constexpr int editHeight = 35;
-
-// Refuses what the single-byte code page cannot hold, where it is typed.
-class AnsiValidator : public QValidator
-{
-public:
-    using QValidator::QValidator;
-
-    State validate(QString &input, int &) const override
-    {
-        return CodePage::canEncodeAnsi(input) ? Acceptable : Invalid;
-    }
-};
 
 FillInTheBlankQuestionFields fieldsOf(const TFillInTheBlankQuestion &question)
 {
@@ -164,7 +151,7 @@ void TFillInTheBlankViewFrame::buildDisplay()
         m_answerEdit->setObjectName(u"edtAnswer"_s);
         m_answerEdit->setFont(QFont(u"Courier New"_s, 10));
         m_answerEdit->resize(editWidth, editHeight);
-        m_answerEdit->setValidator(new AnsiValidator(m_answerEdit));
+        m_answerEdit->setValidator(new AnsiTextValidator(m_answerEdit));
         m_answerEdit->setText(m_state.Text());
         connect(m_answerEdit, &QLineEdit::textChanged, this, [this](const QString &text) { m_state.SetText(text); });
         m_answerEdit->show();

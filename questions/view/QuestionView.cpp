@@ -1,6 +1,6 @@
 #include "QuestionView.h"
 
-#include "ControlPlaceholder.h"
+#include "ControlItems.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QMouseEvent>
@@ -24,6 +24,7 @@ constexpr int tableTagProperty = QTextFormat::UserProperty + 42;
 
 QuestionView::QuestionView(QWidget *parent)
     : QTextEdit(parent)
+    , m_controls(new ControlItems(*this))
 {
     setObjectName(u"rvQuestion"_s);
     setReadOnly(true);
@@ -33,9 +34,7 @@ QuestionView::QuestionView(QWidget *parent)
     setCursorWidth(0);
     setFocusPolicy(Qt::StrongFocus);
     document()->setDocumentMargin(0);
-    document()->documentLayout()->registerHandler(ControlPlaceholder::ObjectType, new ControlPlaceholder(this));
-    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::update, this,
-            [this] { scheduleLayoutControls(); });
+    connect(m_controls, &ControlItems::ControlsLaidOut, this, &QuestionView::ControlsLaidOut);
 }
 
 void QuestionView::SetMargins(int left, int top, int right, int bottom)
@@ -57,62 +56,24 @@ void QuestionView::applyMargins()
 
 void QuestionView::InsertControl(QTextCursor &cursor, QWidget *widget)
 {
-    Q_ASSERT(widget != nullptr);
-    widget->setParent(viewport());
-    QTextCharFormat format;
-    format.setObjectType(ControlPlaceholder::ObjectType);
-    format.setProperty(ControlPlaceholder::WidthProperty, qreal(widget->width()));
-    format.setProperty(ControlPlaceholder::HeightProperty, qreal(widget->height()));
-    QTextCursor anchor(cursor);
-    cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
-    anchor.setPosition(cursor.position() - 1);
-    m_controls.append({widget, anchor});
-    widget->show();
-    scheduleLayoutControls();
+    m_controls->InsertControl(cursor, widget);
 }
 
 void QuestionView::InsertLineSpacer(QTextCursor &cursor, int height)
 {
-    QTextCharFormat format;
-    format.setObjectType(ControlPlaceholder::ObjectType);
-    format.setProperty(ControlPlaceholder::WidthProperty, qreal(0));
-    format.setProperty(ControlPlaceholder::HeightProperty, qreal(height));
-    format.setVerticalAlignment(QTextCharFormat::AlignMiddle);
-    cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
+    m_controls->InsertLineSpacer(cursor, height);
 }
 
 void QuestionView::ClearContent()
 {
-    const QList<Control> controls = std::exchange(m_controls, {});
-    // Deleted later: the clear may run inside a click handler of one of these widgets.
-    for (const Control &control : controls) {
-        if (control.widget) {
-            control.widget->hide();
-            control.widget->deleteLater();
-        }
-    }
+    m_controls->ClearControls();
     document()->clear();
     applyMargins();
 }
 
 void QuestionView::LayoutControls()
 {
-    m_isLayoutScheduled = false;
-    // Finishes the layout the document would otherwise complete step by step, so that the
-    // scroll range and every placeholder are known now.
-    document()->size();
-    for (const Control &control : std::as_const(m_controls)) {
-        if (!control.widget)
-            continue;
-        const QRect rect = placeholderRect(control.anchor.position(), QSizeF(control.widget->size())).toRect();
-        if (rect.isNull()) {
-            control.widget->hide();
-            continue;
-        }
-        control.widget->move(rect.topLeft());
-        control.widget->show();
-    }
-    Q_EMIT ControlsLaidOut();
+    m_controls->LayoutControls();
 }
 
 void QuestionView::ScrollToTop()
@@ -144,11 +105,7 @@ QRect QuestionView::TableRect(QTextTable *table) const
 
 QRect QuestionView::ControlRect(const QWidget *widget) const
 {
-    for (const Control &control : m_controls) {
-        if (control.widget == widget)
-            return placeholderRect(control.anchor.position(), QSizeF(widget->size())).toRect();
-    }
-    return QRect();
+    return m_controls->ControlRect(widget);
 }
 
 void QuestionView::mousePressEvent(QMouseEvent *event)
@@ -177,28 +134,3 @@ void QuestionView::scrollContentsBy(int dx, int dy)
     LayoutControls();
     Q_EMIT Scrolled();
 }
-
-void QuestionView::scheduleLayoutControls()
-{
-    if (m_isLayoutScheduled)
-        return;
-    m_isLayoutScheduled = true;
-    QTimer::singleShot(0, this, [this] { LayoutControls(); });
-}
-
-QRectF QuestionView::placeholderRect(int position, const QSizeF &size) const
-{
-    const QTextBlock block = document()->findBlock(position);
-    if (!block.isValid() || block.layout() == nullptr)
-        return QRectF();
-    const QPointF blockTopLeft = document()->documentLayout()->blockBoundingRect(block).topLeft();
-    const int relative = position - block.position();
-    const QTextLine line = block.layout()->lineForTextPosition(relative);
-    if (!line.isValid())
-        return QRectF();
-    // The placeholder sits on the base line: its top is the line's ascent above it.
-    const qreal x = blockTopLeft.x() + line.cursorToX(relative);
-    const qreal y = blockTopLeft.y() + line.y() + line.ascent() - size.height();
-    return QRectF(QPointF(x - horizontalScrollBar()->value(), y - verticalScrollBar()->value()), size);
-}
-

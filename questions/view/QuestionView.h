@@ -6,6 +6,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+class ControlItems;
 class QTextTable;
 
 // The read-only rich-text view of a question pane (`rvQuestion`). Besides the document it
@@ -60,18 +61,8 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    struct Control
-    {
-        QPointer<QWidget> widget;
-        QTextCursor anchor;  // follows edits made before the placeholder
-    };
-
-    void scheduleLayoutControls();
-    QRectF placeholderRect(int position, const QSizeF &size) const;
-
     void applyMargins();
 
-    QList<Control> m_controls;
-    bool m_isLayoutScheduled = false;
+    ControlItems *m_controls;
     QMargins m_margins;
 };

@@ -49,8 +49,11 @@ TEST(FillInTheBlankState, AcceptableAnswerRuleTable)
         {&newYork, true, true, true, u"New York"_s, 7},
         {&newYork, true, true, true, u"New Yor"_s, 0},
         {&twoAnswers, true, true, true, u"Paris"_s, 7},
-        {&twoAnswers, true, true, true, u"New  York"_s, 0},  // the answers themselves are not collapsed
+        // An accepted answer holding two spaces in a row is collapsed alike, so it can be met.
+        {&twoAnswers, true, true, true, u"New  York"_s, 7},
+        {&twoAnswers, true, true, true, u"New York"_s, 7},
         {&twoAnswers, true, false, true, u"New  York"_s, 7},
+        {&twoAnswers, true, false, true, u"New York"_s, 0},
     };
     for (const Case &testCase : cases) {
         SCOPED_TRACE(testCase.typed.toStdString());

@@ -1,0 +1,414 @@
+#include "AuthoringFrame.h"
+
+#include "AuthoringHost.h"
+#include "QuestionTableEditor.h"
+
+#include <BuiltInStyles.h>
+#include <Exceptions.h>
+#include <OXAComponents.h>
+#include <OXAMessageDialog.h>
+#include <OXAQuestions.h>
+#include <QuestionViewFrame.h>
+#include <SystemColors.h>
+
+#include <QMenu>
+#include <QScopedValueRollback>
+#include <QTextDocument>
+#include <QTextTable>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int pageStripHeight = 20;
+
+} // namespace
+
+QuestionAuthoringFrame::EditorQuiet::EditorQuiet(QuestionAuthoringFrame &frame)
+    : m_frame(frame)
+    , m_wasConnected(frame.m_isEditorEnterConnected)
+    , m_wasFocusTaking(frame.oxaQuestion->FocusTaking())
+{
+    m_frame.m_isEditorEnterConnected = false;
+    m_frame.oxaQuestion->LockChanges();
+    m_frame.oxaQuestion->SetFocusTaking(false);
+}
+
+QuestionAuthoringFrame::EditorQuiet::~EditorQuiet()
+{
+    m_frame.oxaQuestion->SetFocusTaking(m_wasFocusTaking);
+    m_frame.oxaQuestion->UnlockChanges();
+    m_frame.m_isEditorEnterConnected = m_wasConnected;
+}
+
+QuestionAuthoringFrame::QuestionAuthoringFrame(QWidget *parent, const QStringList &tabs, bool remembersPage)
+    : QFrame(parent)
+    , oxaQuestion(nullptr)
+    , tsQuestion(new TOXATabSet(this))
+    , m_ownStyles(makeBuiltInStyleTable())
+    , m_remembersPage(remembersPage)
+{
+    // The flat border: one button-shadow line round the frame.
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+    QPalette colors = palette();
+    colors.setColor(QPalette::WindowText, SystemColors::BtnShadow(this));
+    setPalette(colors);
+
+    tsQuestion->setObjectName(u"tsQuestion"_s);
+    tsQuestion->SetStartMargin(-2);
+    tsQuestion->SetSoftTop(true);
+    tsQuestion->SetTabs(tabs);
+    connect(tsQuestion, &TCustomTabSet::OnChange, this,
+            [this](int newTab, bool &allowChange) { pageChanging(newTab, allowChange); });
+
+    oxaQuestion = new QuestionTableEditor(*m_styles, this);
+    oxaQuestion->setFont(QFont(u"Tahoma"_s, 8));
+    connect(oxaQuestion, &QuestionTableEditor::CellChanged, this, [this] { markModified(); });
+    connect(oxaQuestion, &QuestionTableEditor::CellEditorEntered, this, [this](int tag) {
+        if (m_isEditorEnterConnected)
+            Q_EMIT OnEditorEnter(oxaQuestion, tag);
+    });
+    connect(oxaQuestion, &QuestionTableEditor::CaretLeft, this,
+            [this](bool forward) { Q_EMIT OnCaretLeave(oxaQuestion, forward); });
+    hide();
+}
+
+QuestionAuthoringFrame::~QuestionAuthoringFrame() = default;
+
+void QuestionAuthoringFrame::setPreview(QuestionViewFrame *preview)
+{
+    m_preview = preview;
+    preview->setParent(this);
+    preview->hide();
+    preview->SetDetached(false);
+    static_cast<IQuestionFrame *>(preview)->SetShowAnswerButton(true);
+    preview->SetCalculatorButton(true);
+    preview->SetRVStyle(m_styles);
+    layoutPages();
+}
+
+QuestionViewFrame *QuestionAuthoringFrame::Preview() const
+{
+    return m_preview;
+}
+
+bool QuestionAuthoringFrame::GetVisible() const
+{
+    return isVisible();
+}
+
+void QuestionAuthoringFrame::SetVisible(bool value)
+{
+    if (value && isHidden() && parentWidget() != nullptr)
+        setGeometry(parentWidget()->contentsRect());
+    setVisible(value);
+}
+
+int QuestionAuthoringFrame::tabOfCode(quint8 code) const
+{
+    const int tabs = tsQuestion->Tabs().Count();
+    if (code > 2)
+        return -1;
+    if (tabs == 3)
+        return code;
+    return code == 2 ? 1 : 0;
+}
+
+quint8 QuestionAuthoringFrame::codeOfTab(int index) const
+{
+    if (tsQuestion->Tabs().Count() == 3)
+        return quint8(std::max(index, 0));
+    return index == 1 ? 2 : 0;
+}
+
+void QuestionAuthoringFrame::selectTab(int index)
+{
+    const QScopedValueRollback<bool> selecting(m_isSelectingPage, true);
+    tsQuestion->SetTabIndex(index);
+}
+
+void QuestionAuthoringFrame::SetActivePage(quint8 page)
+{
+    const int tab = tabOfCode(page);
+    if (tab < 0)
+        return;
+    selectTab(tab);
+    if (m_remembersPage) {
+        m_pageCode = page;
+        m_isPageChangedByUser = false;
+    }
+}
+
+quint8 QuestionAuthoringFrame::GetActivePage() const
+{
+    if (m_remembersPage && !m_isPageChangedByUser)
+        return m_pageCode;
+    return codeOfTab(tsQuestion->TabIndex());
+}
+
+void QuestionAuthoringFrame::SetShowAnswer(bool value)
+{
+    if (m_preview)
+        m_preview->SetShowAnswer(value);
+}
+
+bool QuestionAuthoringFrame::GetShowAnswer() const
+{
+    return m_preview && m_preview->ShowAnswer();
+}
+
+bool QuestionAuthoringFrame::IsPreviewShown() const
+{
+    return tsQuestion->TabIndex() == tsQuestion->Tabs().Count() - 1;
+}
+
+void QuestionAuthoringFrame::ResetView()
+{
+    CloseCalculator();
+    ClearItem();
+    selectTab(0);
+}
+
+void QuestionAuthoringFrame::ShowEditorPage()
+{
+    selectTab(0);
+}
+
+void QuestionAuthoringFrame::FocusQuestionText()
+{
+    selectTab(0);
+    if (oxaQuestion->isVisible() && oxaQuestion->isEnabled() && oxaQuestion->TableCount() > 0)
+        oxaQuestion->PutCaretInCell(oxaQuestion->Table(0), 1, 0);
+}
+
+bool QuestionAuthoringFrame::SearchText(const QString &text, int flags)
+{
+    if (IsPreviewShown())
+        selectTab(0);
+    QTextDocument::FindFlags findFlags;
+    if (flags & 1)
+        findFlags |= QTextDocument::FindCaseSensitively;
+    if (!(flags & 2))
+        findFlags |= QTextDocument::FindBackward;
+    if (flags & 4)
+        findFlags |= QTextDocument::FindWholeWords;
+    QTextCursor from = oxaQuestion->textCursor();
+    for (;;) {
+        const QTextCursor hit = oxaQuestion->document()->find(text, from, findFlags);
+        if (hit.isNull())
+            return false;
+        // Headers, letters and the paragraphs between the tables are not searched.
+        const QTextTableCell cell = oxaQuestion->ContentCellAt(hit.selectionStart());
+        if (cell.isValid() && hit.selectionEnd() <= cell.lastCursorPosition().position()) {
+            oxaQuestion->setTextCursor(hit);
+            if (oxaQuestion->isVisible() && oxaQuestion->isEnabled() && !oxaQuestion->hasFocus())
+                oxaQuestion->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        from = hit;
+        if (findFlags & QTextDocument::FindBackward)
+            from.setPosition(hit.selectionStart());
+    }
+}
+
+void QuestionAuthoringFrame::InsertText(const QString &text)
+{
+    selectTab(0);
+    QTextCursor cursor = oxaQuestion->textCursor();
+    if (!oxaQuestion->CurrentCell().isValid() || !oxaQuestion->canEditAtCursor(cursor))
+        return;
+    cursor.insertText(text);
+    oxaQuestion->setTextCursor(cursor);
+}
+
+QString QuestionAuthoringFrame::GetSelectedText() const
+{
+    QString text = oxaQuestion->textCursor().selectedText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
+
+void QuestionAuthoringFrame::MoveCaretToEnd()
+{
+    const bool wasFocusTaking = oxaQuestion->FocusTaking();
+    oxaQuestion->SetFocusTaking(false);
+    const int last = oxaQuestion->TableCount() - 1;
+    if (last >= 0)
+        oxaQuestion->PutCaretInCell(oxaQuestion->Table(last), 1, 0, true);
+    oxaQuestion->SetFocusTaking(wasFocusTaking);
+}
+
+void QuestionAuthoringFrame::LoadItem(DocumentItem *item)
+{
+    auto *question = dynamic_cast<TQuestion *>(item);
+    if (question == nullptr || !acceptsItem(*item))
+        return;
+    m_isModified = false;
+    m_question = question;
+    m_kind = question->QuestionType();
+    layoutPages();
+    bool isReadable = true;
+    {
+        const EditorQuiet quiet(*this);
+        oxaQuestion->ClearTables();
+        clearKindState();
+        if (m_preview)
+            m_preview->ClearItem();
+        try {
+            buildEditor(*question);
+            if (oxaQuestion->TableCount() > 0)
+                oxaQuestion->PutCaretInCell(oxaQuestion->Table(0), 1, 0);
+        } catch (const Exception &) {
+            isReadable = false;
+            oxaQuestion->ClearTables();
+            clearKindState();
+        }
+        oxaQuestion->ClearUndo();
+    }
+    if (!isReadable) {
+        m_question = nullptr;
+        m_isModified = false;
+        WarningBox(boxOwner(), u"Invalid file format or corrupted file."_s);
+        return;
+    }
+    if (IsPreviewShown())
+        RefreshPreview();
+    if (m_inspector != nullptr) {
+        m_inspector->SetOnCategoryTypeChanged([this] { RebuildInspector(); });
+        m_inspector->SetOnItemSelected([this](InspectorItemId selected) { ShowPropertyHelp(selected); });
+    }
+    buildInspector();
+}
+
+void QuestionAuthoringFrame::StoreItem(DocumentItem *item)
+{
+    if (item == nullptr || item != m_question || !m_isModified)
+        return;
+    writeBlocks(*m_question);
+    m_isModified = false;
+}
+
+void QuestionAuthoringFrame::ClearItem()
+{
+    m_question = nullptr;
+    m_itemHelp.clear();
+    {
+        const EditorQuiet quiet(*this);
+        oxaQuestion->ClearTables();
+        clearKindState();
+    }
+    if (m_preview)
+        m_preview->ClearItem();
+}
+
+void QuestionAuthoringFrame::RefreshPreview()
+{
+    if (m_question == nullptr || !m_preview)
+        return;
+    StoreItem(m_question);
+    if (m_preview->isHidden())
+        m_preview->setGeometry(oxaQuestion->geometry());
+    m_preview->ShowQuestion(m_question, nullptr, QString(), false, false);
+    m_preview->ScrollToTop();
+}
+
+void QuestionAuthoringFrame::CloseCalculator()
+{
+    if (m_preview)
+        m_preview->CloseCalculator();
+}
+
+void QuestionAuthoringFrame::SetRVStyle(TRVStyle *style)
+{
+    m_styles = style != nullptr ? style : &m_ownStyles;
+    oxaQuestion->setStyles(*m_styles);
+    if (m_preview)
+        m_preview->SetRVStyle(m_styles);
+}
+
+void QuestionAuthoringFrame::SetHost(IAuthoringHost *host)
+{
+    m_host = host;
+    hostChanged();
+}
+
+void QuestionAuthoringFrame::SetEditorPopupMenu(QMenu *menu)
+{
+    if (menu == nullptr) {
+        oxaQuestion->setContextMenuPolicy(Qt::DefaultContextMenu);
+        return;
+    }
+    oxaQuestion->setContextMenuPolicy(Qt::CustomContextMenu);
+    disconnect(oxaQuestion, &QWidget::customContextMenuRequested, this, nullptr);
+    connect(oxaQuestion, &QWidget::customContextMenuRequested, this, [this, menu](const QPoint &point) {
+        menu->popup(oxaQuestion->viewport()->mapToGlobal(point));
+    });
+}
+
+void QuestionAuthoringFrame::pageChanging(int newTab, bool &allowChange)
+{
+    allowChange = true;
+    const bool toPreview = newTab == tsQuestion->Tabs().Count() - 1;
+    if (toPreview) {
+        RefreshPreview();
+        if (m_preview)
+            static_cast<IQuestionFrame *>(m_preview.data())->SetVisible(true);
+        // The view frame fits itself to the whole frame; the page strip keeps its place below.
+        layoutPages();
+        oxaQuestion->hide();
+    } else {
+        layoutPages();
+        oxaQuestion->show();
+        if (m_preview)
+            static_cast<IQuestionFrame *>(m_preview.data())->SetVisible(false);
+    }
+    if (m_remembersPage && !m_isSelectingPage)
+        m_isPageChangedByUser = true;
+}
+
+void QuestionAuthoringFrame::layoutPages()
+{
+    const QRect area = contentsRect();
+    tsQuestion->setGeometry(area.left(), area.bottom() + 1 - pageStripHeight, area.width(), pageStripHeight);
+    const QRect page(area.left(), area.top(), area.width(), std::max(0, area.height() - pageStripHeight));
+    oxaQuestion->setGeometry(page);
+    if (m_preview)
+        m_preview->setGeometry(page);
+}
+
+void QuestionAuthoringFrame::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    layoutPages();
+}
+
+void QuestionAuthoringFrame::markModified()
+{
+    m_isModified = true;
+    Q_EMIT OnModified(this);
+}
+
+void QuestionAuthoringFrame::refreshPreviewIfShown()
+{
+    if (IsPreviewShown())
+        RefreshPreview();
+}
+
+QWidget *QuestionAuthoringFrame::boxOwner() const
+{
+    if (m_host != nullptr && m_host->MainWindow() != nullptr)
+        return m_host->MainWindow();
+    return window();
+}
+
+bool QuestionAuthoringFrame::confirm(const InputVerdict &verdict)
+{
+    if (!verdict.warning.isEmpty())
+        WarningBox(boxOwner(), verdict.warning);
+    if (!verdict.isAccepted)
+        return false;
+    if (verdict.confirmation.isEmpty())
+        return true;
+    return WarningYesNoBox(boxOwner(), verdict.confirmation) == IDYES;
+}

@@ -1,0 +1,172 @@
+#pragma once
+
+#include "AuthoringRules.h"
+#include "InspectorBinding.h"
+
+#include <FrameInterface.h>
+#include <OXAdit.h>
+#include <RVStyle.h>
+
+#include <QFrame>
+#include <QHash>
+#include <QPointer>
+#include <QStringList>
+
+class IAuthoringHost;
+class QMenu;
+class QuestionTableEditor;
+class QuestionViewFrame;
+class TOXATabSet;
+class TQuestion;
+
+// What every question authoring frame shares: the page strip at the bottom with its page
+// codes, the preview page that shows the question in the kind's view frame, the load steps
+// that build the editor without marking, binding or focusing anything, modification tracking,
+// the three events, the caret moves between the editor's tables and the inspector items
+// "Complexity", "Section" and "Exhibits". Each kind adds its tables, data blocks and items.
+// The question belongs to the document; the frame owns its page strip, editor and preview.
+class QuestionAuthoringFrame : public QFrame, public IQuestionDesignerFrame
+{
+    Q_OBJECT
+
+public:
+    ~QuestionAuthoringFrame() override;
+
+    bool GetVisible() const override;
+    void SetVisible(bool value) override;
+    void SetActivePage(quint8 page) override;
+    quint8 GetActivePage() const override;
+    void SetShowAnswer(bool value) override;
+    bool GetShowAnswer() const override;
+    void ResetView() override;
+    void ShowEditorPage() override;
+    void FocusQuestionText() override;
+    bool SearchText(const QString &text, int flags) override;
+    void InsertText(const QString &text) override;
+    QString GetSelectedText() const override;
+    void MoveCaretToEnd() override;
+    // A question the frame cannot read is refused with "Invalid file format or corrupted
+    // file." and forgotten, so nothing is ever stored over its bytes.
+    void LoadItem(DocumentItem *item) override;
+    // throws EWriteError
+    void StoreItem(DocumentItem *item) override;
+    void ClearItem() override;
+    void RefreshPreview() override;
+    void CloseCalculator() override;
+
+    // Set up by the frame collection through the class.
+    void SetRVStyle(TRVStyle *style);
+    void SetEditorPopupMenu(QMenu *menu);
+    void SetHost(IAuthoringHost *host);
+    void SetInspector(IInspectorBinding *inspector) { m_inspector = inspector; }
+
+    bool IsModified() const { return m_isModified; }
+    TQuestion *Question() const { return m_question; }
+    quint8 Kind() const { return m_kind; }
+    QuestionTableEditor *Editor() const { return oxaQuestion; }
+    TOXATabSet *PageStrip() const { return tsQuestion; }
+    QuestionViewFrame *Preview() const;
+    bool IsPreviewShown() const;
+
+    // The inspector's OnCategoryTypeChanged and OnItemSelected.
+    void RebuildInspector();
+    void ShowPropertyHelp(InspectorItemId item);
+    // The items made by the last BuildInspector, by display name (-1 when none).
+    InspectorItemId ItemNamed(const QString &name) const;
+
+Q_SIGNALS:
+    void OnModified(QObject *sender);
+    // A cell editor of the frame got the focus; tag is its table's (-100: plain text only).
+    void OnEditorEnter(TCustomOXAdit *editor, int tag);
+    void OnCaretLeave(TCustomOXAdit *editor, bool forward);
+
+protected:
+    // tabs: the page strip's captions; a frame that remembers the page code hands back the
+    // code it was given until the user switches pages.
+    QuestionAuthoringFrame(QWidget *parent, const QStringList &tabs, bool remembersPage);
+
+    // Takes the kind's view frame as the preview: hidden, not detached, with its show-answer
+    // and calculator buttons.
+    void setPreview(QuestionViewFrame *preview);
+
+    virtual bool acceptsItem(const DocumentItem &item) const = 0;
+    // Builds the editor's tables from the question (its blocks, or empty cells for a new
+    // question, which then marks the frame modified). throws Exception (the data cannot be read)
+    virtual void buildEditor(TQuestion &question) = 0;
+    // Writes the kind's data blocks and fields into the question. throws EWriteError
+    virtual void writeBlocks(TQuestion &question) = 0;
+    // The kind's inspector items; the parents are the categories (or the root in flat mode).
+    virtual void buildKindItems(InspectorItemId questionCategory, InspectorItemId kindCategory) = 0;
+    virtual QString kindCategoryName() const = 0;
+    // Forgets what the kind keeps per question (buttons, counts).
+    virtual void clearKindState() {}
+    // The host was set or changed.
+    virtual void hostChanged() {}
+
+    // modified := true and OnModified.
+    void markModified();
+    void setModified(bool value) { m_isModified = value; }
+    void refreshPreviewIfShown();
+    // Remembers the display name and description of an item for ShowPropertyHelp.
+    InspectorItemId remember(InspectorItemId item, const QString &name, const QString &description);
+    IAuthoringHost *host() const { return m_host; }
+    IInspectorBinding *inspector() const { return m_inspector; }
+    // The window that owns the frame's message boxes.
+    QWidget *boxOwner() const;
+    TRVStyle &styles() const { return *m_styles; }
+    // Shows the warning (if any) and asks the confirmation (if any); true when the value goes ahead.
+    bool confirm(const InputVerdict &verdict);
+    // While it lives the editor reports no change, takes no focus and fires no editor-enter
+    // event; all three come back on every path, also when an exception passes.
+    class EditorQuiet
+    {
+    public:
+        explicit EditorQuiet(QuestionAuthoringFrame &frame);
+        ~EditorQuiet();
+        EditorQuiet(const EditorQuiet &) = delete;
+        EditorQuiet &operator=(const EditorQuiet &) = delete;
+
+    private:
+        QuestionAuthoringFrame &m_frame;
+        bool m_wasConnected;
+        bool m_wasFocusTaking;
+    };
+
+    void resizeEvent(QResizeEvent *event) override;
+
+    QuestionTableEditor *oxaQuestion;
+    TOXATabSet *tsQuestion;
+
+private:
+    void pageChanging(int newTab, bool &allowChange);
+    void layoutPages();
+    void selectTab(int index);
+    int tabOfCode(quint8 code) const;
+    quint8 codeOfTab(int index) const;
+    void buildInspector();
+    void buildCommonItems(InspectorItemId questionCategory);
+    void editExhibits();
+
+    TRVStyle m_ownStyles;
+    TRVStyle *m_styles = &m_ownStyles;
+    QPointer<QuestionViewFrame> m_preview;
+    IAuthoringHost *m_host = nullptr;
+    IInspectorBinding *m_inspector = nullptr;
+    TQuestion *m_question = nullptr;
+    quint8 m_kind = 0;
+    bool m_isModified = false;
+    bool m_remembersPage = false;
+    quint8 m_pageCode = 0;
+    bool m_isPageChangedByUser = false;
+    bool m_isSelectingPage = false;
+    bool m_isEditorEnterConnected = true;
+    qint32 m_complexity = 0;
+    ChoiceList m_sections;
+    QString m_exhibitsText;
+    struct ItemHelp
+    {
+        QString name;
+        QString description;
+    };
+    QHash<InspectorItemId, ItemHelp> m_itemHelp;
+};

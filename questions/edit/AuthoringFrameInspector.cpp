@@ -1,0 +1,127 @@
+#include "AuthoringFrame.h"
+
+#include "AuthoringHost.h"
+
+#include <OXAQuestions.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+// The inspector side of the authoring frames: the bound values, the three items every
+// question has and the help labels.
+
+InspectorItemId QuestionAuthoringFrame::remember(InspectorItemId item, const QString &name, const QString &description)
+{
+    m_itemHelp.insert(item, ItemHelp{name, description});
+    return item;
+}
+
+InspectorItemId QuestionAuthoringFrame::ItemNamed(const QString &name) const
+{
+    for (auto it = m_itemHelp.cbegin(); it != m_itemHelp.cend(); ++it) {
+        if (it.value().name == name)
+            return it.key();
+    }
+    return -1;
+}
+
+void QuestionAuthoringFrame::RebuildInspector()
+{
+    if (m_inspector == nullptr)
+        return;
+    m_inspector->BeginUpdate();
+    buildInspector();
+    m_inspector->EndUpdate();
+    if (m_host != nullptr)
+        m_host->RestoreInspectorSelection();
+}
+
+void QuestionAuthoringFrame::ShowPropertyHelp(InspectorItemId item)
+{
+    if (m_host == nullptr)
+        return;
+    const auto help = m_itemHelp.constFind(item);
+    if (item < 0 || help == m_itemHelp.cend()) {
+        m_host->SetPropertyLabels(QString(), QString());
+        return;
+    }
+    m_host->SetPropertyLabels(help->name, help->description);
+}
+
+void QuestionAuthoringFrame::buildInspector()
+{
+    m_itemHelp.clear();
+    if (m_inspector == nullptr || m_question == nullptr)
+        return;
+    m_complexity = m_question->Complexity();
+    const QList<AuthoringSection> sections = m_host != nullptr ? m_host->Sections() : QList<AuthoringSection>();
+    m_sections = ChoiceList{AuthoringRules::SectionChoices(sections), -1};
+    m_sections.SetSelectedIndex(AuthoringRules::SectionChoiceIndex(sections, m_question->SectionId()));
+    m_exhibitsText = AuthoringRules::ExhibitsText(m_question->ExhibitCount());
+
+    const InspectorItemId root = m_inspector->Root();
+    InspectorItemId questionCategory = root;
+    InspectorItemId kindCategory = root;
+    if (m_inspector->GetCategoryType() == IInspectorBinding::CategoryType::Category) {
+        m_inspector->SetSorted(root, false);
+        questionCategory = m_inspector->AddCategory(root, u"Question"_s);
+        kindCategory = m_inspector->AddCategory(root, kindCategoryName());
+    } else {
+        m_inspector->SetSorted(root, true);
+    }
+    buildCommonItems(questionCategory);
+    buildKindItems(questionCategory, kindCategory);
+}
+
+void QuestionAuthoringFrame::buildCommonItems(InspectorItemId questionCategory)
+{
+    IntegerBinding complexity;
+    complexity.minimum = 1;
+    complexity.maximum = 10;
+    complexity.get = [this] { return m_complexity; };
+    complexity.set = [this](const qint32 &value) { m_complexity = value; };
+    complexity.validate = [this](const QString &typed) { return confirm(AuthoringRules::CheckComplexity(typed)); };
+    complexity.changed = [this] {
+        if (m_question == nullptr)
+            return;
+        m_question->SetComplexity(m_complexity);
+        markModified();
+    };
+    remember(m_inspector->AddInteger(questionCategory, u"Complexity"_s, complexity), u"Complexity"_s,
+             u"Defines the complexity level of the question. The minimal complexity level is 1, the maximal "
+             "complexity level is 10. This property is used to estimate the user's score."_s);
+
+    ChoiceListBinding section;
+    section.list = [this]() -> const ChoiceList & { return m_sections; };
+    section.set = [this](int index) { m_sections.SetSelectedIndex(index); };
+    section.changed = [this] {
+        if (m_question == nullptr)
+            return;
+        const QList<AuthoringSection> sections = m_host != nullptr ? m_host->Sections() : QList<AuthoringSection>();
+        m_question->SetSectionId(AuthoringRules::SectionIdOfChoice(sections, m_sections.SelectedIndex));
+        if (m_host != nullptr)
+            m_host->SetStatusSection(m_sections.SelectedText());
+        // The id is in the question already: nothing is left for StoreItem to write.
+        Q_EMIT OnModified(this);
+    };
+    remember(m_inspector->AddChoiceList(questionCategory, u"Section"_s, section), u"Section"_s,
+             u"Defines the section of the question."_s);
+
+    ButtonBinding exhibits;
+    exhibits.get = [this] { return m_exhibitsText; };
+    exhibits.click = [this] { editExhibits(); };
+    remember(m_inspector->AddButton(questionCategory, u"Exhibits"_s, exhibits), u"Exhibits"_s,
+             u"A collection of exhibits associated with the question."_s);
+}
+
+void QuestionAuthoringFrame::editExhibits()
+{
+    if (m_question == nullptr || m_host == nullptr)
+        return;
+    if (!m_host->EditExhibits(this, *m_question))
+        return;
+    m_exhibitsText = AuthoringRules::ExhibitsText(m_question->ExhibitCount());
+    if (m_inspector != nullptr)
+        m_inspector->Refresh(ItemNamed(u"Exhibits"_s));
+    refreshPreviewIfShown();
+    markModified();
+}

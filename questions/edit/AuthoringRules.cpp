@@ -1,0 +1,97 @@
+#include "AuthoringRules.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace AuthoringRules {
+
+qint32 TypedInteger(const QString &text)
+{
+    bool isNumber = false;
+    const qint32 value = text.trimmed().toInt(&isNumber);
+    return isNumber ? value : -1;
+}
+
+QString IntegerRangeWarning(qint32 minimum, qint32 maximum)
+{
+    return u"Please enter an integer value from %1 to %2."_s.arg(minimum).arg(maximum);
+}
+
+InputVerdict CheckIntegerInRange(const QString &typed, qint32 minimum, qint32 maximum)
+{
+    InputVerdict verdict;
+    verdict.value = TypedInteger(typed);
+    verdict.isAccepted = verdict.value >= minimum && verdict.value <= maximum;
+    if (!verdict.isAccepted)
+        verdict.warning = IntegerRangeWarning(minimum, maximum);
+    return verdict;
+}
+
+InputVerdict CheckComplexity(const QString &typed)
+{
+    return CheckIntegerInRange(typed, 1, 10);
+}
+
+QString ExhibitsText(qint32 exhibitCount)
+{
+    return exhibitCount != 0 ? u"(collection)"_s : u"(empty)"_s;
+}
+
+QStringList SectionChoices(const QList<AuthoringSection> &sections)
+{
+    QStringList choices{u"(none)"_s};
+    for (const AuthoringSection &section : sections)
+        choices.append(section.name);
+    return choices;
+}
+
+int SectionChoiceIndex(const QList<AuthoringSection> &sections, qint32 sectionId)
+{
+    if (sectionId == -1)
+        return 0;
+    for (qsizetype i = 0; i < sections.size(); ++i) {
+        if (sections.at(i).id == sectionId)
+            return int(i) + 1;
+    }
+    return 0;
+}
+
+qint32 SectionIdOfChoice(const QList<AuthoringSection> &sections, int index)
+{
+    if (index <= 0 || index > sections.size())
+        return -1;
+    return sections.at(index - 1).id;
+}
+
+QString OneLineText(const QString &text)
+{
+    QString line;
+    line.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar character = text.at(i);
+        if (character == u'\r') {
+            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            line += u' ';
+        } else if (character == u'\n' || character == u'\t' || character == QChar::LineSeparator
+                   || character == QChar::ParagraphSeparator) {
+            line += u' ';
+        } else {
+            line += character;
+        }
+    }
+    return line;
+}
+
+QString OneLineAnswer(const QString &text)
+{
+    const QString line = OneLineText(text);
+    qsizetype first = 0;
+    qsizetype last = line.size();
+    while (first < last && line.at(first).unicode() <= 32)
+        ++first;
+    while (last > first && line.at(last - 1).unicode() <= 32)
+        --last;
+    return line.mid(first, last - first);
+}
+
+} // namespace AuthoringRules

@@ -1,0 +1,482 @@
+#include "QuestionTableEditor.h"
+
+#include "AuthoringRules.h"
+
+#include <BuiltInStyles.h>
+#include <CodePage.h>
+#include <ControlItems.h>
+#include <RVDocumentBridge.h>
+#include <RVHelpers.h>
+#include <SystemColors.h>
+
+#include <QBuffer>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+bool isCaretKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QTextCursor::MoveOperation moveOf(int key, bool byWord)
+{
+    switch (key) {
+    case Qt::Key_Left:
+        return byWord ? QTextCursor::WordLeft : QTextCursor::Left;
+    case Qt::Key_Right:
+        return byWord ? QTextCursor::WordRight : QTextCursor::Right;
+    case Qt::Key_Up:
+        return QTextCursor::Up;
+    case Qt::Key_Down:
+        return QTextCursor::Down;
+    case Qt::Key_Home:
+        return byWord ? QTextCursor::Start : QTextCursor::StartOfLine;
+    default:
+        return byWord ? QTextCursor::End : QTextCursor::EndOfLine;
+    }
+}
+
+} // namespace
+
+QuestionTableEditor::QuestionTableEditor(TRVStyle &styles, QWidget *parent)
+    : TOXAdit(styles, parent)
+    , m_controls(new ControlItems(*this))
+{
+    setObjectName(u"oxaQuestion"_s);
+    setFrameShape(QFrame::NoFrame);
+    document()->setDocumentMargin(0);
+    QTextFrameFormat margins = document()->rootFrame()->frameFormat();
+    margins.setLeftMargin(3);
+    margins.setRightMargin(3);
+    margins.setTopMargin(3);
+    margins.setBottomMargin(0);
+    document()->rootFrame()->setFrameFormat(margins);
+    connect(this, &QTextEdit::cursorPositionChanged, this, [this] { keepCaretInContent(); });
+    connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        if (m_changeLock == 0)
+            Q_EMIT CellChanged();
+    });
+}
+
+void QuestionTableEditor::UnlockChanges()
+{
+    Q_ASSERT(m_changeLock > 0);
+    --m_changeLock;
+}
+
+void QuestionTableEditor::ClearUndo()
+{
+    document()->clearUndoRedoStacks();
+}
+
+void QuestionTableEditor::ClearTables()
+{
+    m_controls->ClearControls();
+    m_tables.clear();
+    m_current = CellRef();
+    const QTextFrameFormat margins = document()->rootFrame()->frameFormat();
+    document()->clear();
+    document()->rootFrame()->setFrameFormat(margins);
+    ClearUndo();
+}
+
+QTextTable *QuestionTableEditor::AppendTable(int rows, int columns, const TableRules &rules)
+{
+    const bool wasUndoEnabled = document()->isUndoRedoEnabled();
+    document()->setUndoRedoEnabled(false);
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    const QTextBlockFormat protectedPara = paraStyleFormat(styles(), RVBuiltIn::ProtectedData);
+    cursor.setBlockFormat(protectedPara);
+    cursor.setBlockCharFormat(textStyleFormat(styles(), RVBuiltIn::MainText));
+    QTextTable *table = cursor.insertTable(rows, columns);
+    SetEditorTableStyle(*table);
+    QTextTableFormat format = table->format();
+    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    table->setFormat(format);
+    QTextCursor after(document());
+    after.movePosition(QTextCursor::End);
+    after.setBlockFormat(protectedPara);
+    m_tables.append({table, rules});
+    document()->setUndoRedoEnabled(wasUndoEnabled);
+    return table;
+}
+
+void QuestionTableEditor::FormatTables()
+{
+    const QColor workSpace = SystemColors::AppWorkSpace(this);
+    for (const EditorTable &entry : std::as_const(m_tables)) {
+        QTextTable *table = entry.table;
+        if (table == nullptr)
+            continue;
+        for (int row = 0; row < table->rows(); ++row) {
+            for (int column = 0; column < table->columns(); ++column) {
+                QTextTableCell cell = table->cellAt(row, column);
+                const bool isContent = entry.rules.isContent && entry.rules.isContent(row, column);
+                const bool isHeader = entry.rules.isHeader && entry.rules.isHeader(row, column);
+                QTextTableCellFormat format = cell.format().toTableCellFormat();
+                format.setBorder(1);
+                format.setBorderBrush(workSpace);
+                format.setPadding(2);
+                const QTextFrameFormat::BorderStyle style = isContent || isHeader ? QTextFrameFormat::BorderStyle_Solid
+                                                                                  : QTextFrameFormat::BorderStyle_None;
+                format.setLeftBorderStyle(style);
+                format.setRightBorderStyle(style);
+                format.setTopBorderStyle(style);
+                format.setBottomBorderStyle(style);
+                if (isHeader)
+                    format.setBackground(workSpace);
+                else
+                    format.clearBackground();
+                cell.setFormat(format);
+            }
+        }
+    }
+}
+
+void QuestionTableEditor::SetHeaderCell(QTextTable *table, int row, int column, const QString &caption)
+{
+    SetLineCell(table, row, column, caption, RVBuiltIn::MainTextHighlight, RVBuiltIn::NoBreak);
+}
+
+void QuestionTableEditor::SetEmptyCell(QTextTable *table, int row, int column)
+{
+    static const QByteArray emptyBlock(4, '\0');
+    QBuffer stream;
+    stream.setData(emptyBlock);
+    stream.open(QIODevice::ReadOnly);
+    ReadCellContent(stream, table->cellAt(row, column), styles());
+}
+
+void QuestionTableEditor::SetLineCell(QTextTable *table, int row, int column, const QString &text, int styleNo,
+                                      int paraNo)
+{
+    const QTextTableCell cell = table->cellAt(row, column);
+    QTextCursor range = cellRange(cell);
+    range.removeSelectedText();
+    QTextCursor cursor = cell.firstCursorPosition();
+    cursor.setBlockFormat(paraStyleFormat(styles(), paraNo));
+    const QTextCharFormat format = textStyleFormat(styles(), styleNo);
+    cursor.setBlockCharFormat(format);
+    cursor.insertText(text, format);
+}
+
+QTextTable *QuestionTableEditor::Table(int index) const
+{
+    return index >= 0 && index < m_tables.size() ? m_tables.at(index).table.data() : nullptr;
+}
+
+int QuestionTableEditor::TableIndexOf(const QTextTable *table) const
+{
+    for (qsizetype i = 0; i < m_tables.size(); ++i) {
+        if (m_tables.at(i).table == table)
+            return int(i);
+    }
+    return -1;
+}
+
+const QuestionTableEditor::TableRules *QuestionTableEditor::rulesOf(const QTextTable *table) const
+{
+    const int index = TableIndexOf(table);
+    return index < 0 ? nullptr : &m_tables.at(index).rules;
+}
+
+bool QuestionTableEditor::IsContentCell(const QTextTable *table, int row, int column) const
+{
+    const TableRules *rules = rulesOf(table);
+    return rules != nullptr && rules->isContent && rules->isContent(row, column);
+}
+
+QuestionTableEditor::CellRef QuestionTableEditor::cellRefAt(int position) const
+{
+    for (qsizetype i = 0; i < m_tables.size(); ++i) {
+        const QTextTable *table = m_tables.at(i).table;
+        if (table == nullptr || position < table->firstPosition() || position > table->lastPosition())
+            continue;
+        const QTextTableCell cell = table->cellAt(position);
+        if (!cell.isValid() || !IsContentCell(table, cell.row(), cell.column()))
+            return CellRef();
+        return CellRef{int(i), cell.row(), cell.column()};
+    }
+    return CellRef();
+}
+
+QTextTableCell QuestionTableEditor::cellOf(const CellRef &ref) const
+{
+    const QTextTable *table = Table(ref.table);
+    if (table == nullptr || ref.row >= table->rows() || ref.column >= table->columns())
+        return QTextTableCell();
+    return table->cellAt(ref.row, ref.column);
+}
+
+QTextTableCell QuestionTableEditor::ContentCellAt(int position) const
+{
+    return cellOf(cellRefAt(position));
+}
+
+bool QuestionTableEditor::contains(const CellRef &ref, int position) const
+{
+    const QTextTableCell cell = cellOf(ref);
+    return cell.isValid() && position >= cell.firstCursorPosition().position()
+           && position <= cell.lastCursorPosition().position();
+}
+
+QuestionTableEditor::CellRef QuestionTableEditor::neighbourCell(const CellRef &from, bool forward) const
+{
+    QList<CellRef> cells;
+    for (qsizetype i = 0; i < m_tables.size(); ++i) {
+        const QTextTable *table = m_tables.at(i).table;
+        if (table == nullptr)
+            continue;
+        for (int row = 0; row < table->rows(); ++row) {
+            for (int column = 0; column < table->columns(); ++column) {
+                if (IsContentCell(table, row, column))
+                    cells.append(CellRef{int(i), row, column});
+            }
+        }
+    }
+    const qsizetype index = cells.indexOf(from);
+    if (index < 0)
+        return forward ? cells.value(0) : cells.value(cells.size() - 1);
+    return cells.value(forward ? index + 1 : index - 1);
+}
+
+QTextTableCell QuestionTableEditor::CurrentCell() const
+{
+    return cellOf(m_current);
+}
+
+QTextTable *QuestionTableEditor::CurrentTable() const
+{
+    return CurrentCell().isValid() ? Table(m_current.table) : nullptr;
+}
+
+int QuestionTableEditor::CurrentTag() const
+{
+    const TableRules *rules = rulesOf(CurrentTable());
+    return rules == nullptr ? 0 : rules->tag;
+}
+
+bool QuestionTableEditor::isOneLineCell() const
+{
+    const TableRules *rules = rulesOf(CurrentTable());
+    return rules != nullptr && rules->isOneLine;
+}
+
+void QuestionTableEditor::PutCaretInCell(QTextTable *table, int row, int column, bool atEnd)
+{
+    const CellRef ref{TableIndexOf(table), row, column};
+    if (!cellOf(ref).isValid() || !IsContentCell(table, row, column))
+        return;
+    enterCell(ref, atEnd);
+    if (!m_isFocusTaking || !isEnabled() || !isVisible())
+        return;
+    // The cell editor opened here takes the focus; entering it is reported either way.
+    if (hasFocus())
+        Q_EMIT CellEditorEntered(CurrentTag());
+    else
+        setFocus(Qt::OtherFocusReason);
+}
+
+void QuestionTableEditor::enterCell(const CellRef &ref, bool atEnd)
+{
+    const QTextTableCell cell = cellOf(ref);
+    if (!cell.isValid())
+        return;
+    {
+        const QScopedValueRollback<bool> moving(m_isMovingCaret, true);
+        setTextCursor(atEnd ? cell.lastCursorPosition() : cell.firstCursorPosition());
+    }
+    cellMayHaveChanged();
+    ensureCursorVisible();
+}
+
+void QuestionTableEditor::cellMayHaveChanged()
+{
+    const CellRef now = cellRefAt(textCursor().position());
+    if (!now.isValid() || now == m_current)
+        return;
+    m_current = now;
+    // Each cell editor keeps its own undo: what was done in another cell is not undone here.
+    ClearUndo();
+    Q_EMIT CellEditorEntered(CurrentTag());
+}
+
+void QuestionTableEditor::keepCaretInContent()
+{
+    if (m_isMovingCaret || m_changeLock > 0)
+        return;
+    const QScopedValueRollback<bool> moving(m_isMovingCaret, true);
+    QTextCursor cursor = textCursor();
+    const CellRef at = cellRefAt(cursor.position());
+    if (!at.isValid()) {
+        CellRef target = cellOf(m_current).isValid() ? m_current : neighbourCell(CellRef(), true);
+        const QTextTableCell cell = cellOf(target);
+        if (!cell.isValid())
+            return;
+        setTextCursor(cell.firstCursorPosition());
+    } else if (cursor.hasSelection() && !(cellRefAt(cursor.anchor()) == at)) {
+        // A selection never reaches beyond the cell it started in.
+        const CellRef anchorCell = cellRefAt(cursor.anchor());
+        const QTextTableCell cell = cellOf(anchorCell);
+        if (!cell.isValid()) {
+            cursor.clearSelection();
+        } else {
+            const int first = cell.firstCursorPosition().position();
+            const int last = cell.lastCursorPosition().position();
+            cursor.setPosition(std::clamp(cursor.position(), first, last), QTextCursor::KeepAnchor);
+        }
+        setTextCursor(cursor);
+    }
+    cellMayHaveChanged();
+}
+
+void QuestionTableEditor::SelectAllInCell()
+{
+    const QTextTableCell cell = CurrentCell();
+    if (!cell.isValid())
+        return;
+    const QScopedValueRollback<bool> moving(m_isMovingCaret, true);
+    setTextCursor(cellRange(cell));
+}
+
+bool QuestionTableEditor::moveCaret(QKeyEvent *event)
+{
+    if (!isCaretKey(event->key()) || !m_current.isValid())
+        return false;
+    const bool extends = event->modifiers() & Qt::ShiftModifier;
+    QTextCursor probe = textCursor();
+    probe.movePosition(moveOf(event->key(), event->modifiers() & Qt::ControlModifier),
+                       extends ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    if (contains(m_current, probe.position()) && probe.position() != textCursor().position())
+        return false;
+    event->accept();
+    const bool isForward = event->key() == Qt::Key_Right || event->key() == Qt::Key_Down
+                           || event->key() == Qt::Key_End;
+    const QTextTableCell cell = CurrentCell();
+    if (extends || event->key() == Qt::Key_Home || event->key() == Qt::Key_End) {
+        QTextCursor cursor = textCursor();
+        const int limit = isForward ? cell.lastCursorPosition().position() : cell.firstCursorPosition().position();
+        cursor.setPosition(limit, extends ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+        const QScopedValueRollback<bool> moving(m_isMovingCaret, true);
+        setTextCursor(cursor);
+        return true;
+    }
+    const CellRef next = neighbourCell(m_current, isForward);
+    if (!next.isValid()) {
+        Q_EMIT CaretLeft(isForward);
+        return true;
+    }
+    enterCell(next, !isForward);
+    return true;
+}
+
+void QuestionTableEditor::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::SelectAll)) {
+        SelectAllInCell();
+        event->accept();
+        return;
+    }
+    if (moveCaret(event))
+        return;
+    const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool isTab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (isOneLineCell() && (isReturn || isTab || !CodePage::canEncodeAnsi(event->text()))) {
+        event->accept();
+        return;
+    }
+    // Deleting never joins a cell with what stands before or after it.
+    const QTextTableCell cell = CurrentCell();
+    const QTextCursor cursor = textCursor();
+    if (cell.isValid() && !cursor.hasSelection()
+        && ((event->key() == Qt::Key_Backspace && cursor.position() == cell.firstCursorPosition().position())
+            || (event->key() == Qt::Key_Delete && cursor.position() == cell.lastCursorPosition().position()))) {
+        event->accept();
+        return;
+    }
+    TOXAdit::keyPressEvent(event);
+}
+
+void QuestionTableEditor::mousePressEvent(QMouseEvent *event)
+{
+    const QTextCursor at = cursorForPosition(event->position().toPoint());
+    if (!cellRefAt(at.position()).isValid()) {
+        if (!hasFocus() && isEnabled())
+            setFocus(Qt::MouseFocusReason);
+        for (const EditorTable &entry : std::as_const(m_tables)) {
+            QTextTable *table = entry.table;
+            if (table == nullptr || at.position() < table->firstPosition() || at.position() > table->lastPosition())
+                continue;
+            const QTextTableCell cell = table->cellAt(at.position());
+            if (cell.isValid() && event->button() == Qt::LeftButton)
+                Q_EMIT InactiveCellPressed(table, cell.row(), cell.column());
+            break;
+        }
+        event->accept();
+        return;
+    }
+    TOXAdit::mousePressEvent(event);
+}
+
+void QuestionTableEditor::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QTextCursor at = cursorForPosition(event->position().toPoint());
+    if (!cellRefAt(at.position()).isValid()) {
+        event->accept();
+        return;
+    }
+    TOXAdit::mouseDoubleClickEvent(event);
+}
+
+void QuestionTableEditor::focusInEvent(QFocusEvent *event)
+{
+    TOXAdit::focusInEvent(event);
+    if (m_current.isValid())
+        Q_EMIT CellEditorEntered(CurrentTag());
+}
+
+void QuestionTableEditor::insertFromMimeData(const QMimeData *source)
+{
+    if (!isOneLineCell() || !source->hasText()) {
+        TOXAdit::insertFromMimeData(source);
+        return;
+    }
+    const QString text = AuthoringRules::OneLineText(source->text());
+    if (!CodePage::canEncodeAnsi(text))
+        return;
+    QMimeData line;
+    line.setText(text);
+    TOXAdit::insertFromMimeData(&line);
+}
+
+void QuestionTableEditor::resizeEvent(QResizeEvent *event)
+{
+    TOXAdit::resizeEvent(event);
+    m_controls->LayoutControls();
+}
+
+void QuestionTableEditor::scrollContentsBy(int dx, int dy)
+{
+    TOXAdit::scrollContentsBy(dx, dy);
+    m_controls->LayoutControls();
+}

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <OXAdit.h>
+
+#include <QList>
+#include <QPointer>
+#include <QTextTableCell>
+
+#include <functional>
+
+class ControlItems;
+class QTextTable;
+
+// The question editor `oxaQuestion` of the authoring frames: a column of tables whose
+// content cells are edited one at a time, each as a cell editor of its own. The caret never
+// rests in a header, button or letter cell; selection, Select All, cut, paste and undo stay
+// inside the cell being edited; a caret key that would leave that cell moves into the next or
+// previous content cell, across tables, and out of the first or last table it reports
+// CaretLeft. Tables tagged plain text take text only; one-line tables take no line break or
+// tab, and pasted or dropped text comes in on one line.
+class QuestionTableEditor : public TOXAdit
+{
+    Q_OBJECT
+
+public:
+    // Cells of a table tagged so are plain text only (the formatting controller refuses them).
+    static constexpr int PlainTextTag = -100;
+
+    struct TableRules
+    {
+        int tag = 0;
+        // One line of single-byte text: no line break or tab, nothing the code page cannot hold.
+        bool isOneLine = false;
+        // Whether a cell takes the caret; the rows and columns of headers, buttons and
+        // letters do not.
+        std::function<bool(int row, int column)> isContent;
+        // Cells that are neither content nor header (buttons, letters) show no borders.
+        std::function<bool(int row, int column)> isHeader;
+    };
+
+    explicit QuestionTableEditor(TRVStyle &styles, QWidget *parent = nullptr);
+    QuestionTableEditor(const QuestionTableEditor &) = delete;
+    QuestionTableEditor &operator=(const QuestionTableEditor &) = delete;
+
+    // Empties the document, its tables and control items.
+    void ClearTables();
+    // Appends a table after the last one, in the editor table preset; the paragraph that holds
+    // it is read-only. Header rows are filled by the caller.
+    QTextTable *AppendTable(int rows, int columns, const TableRules &rules);
+    // A header cell: its caption in "Main Text Hightlight" and "NoBreak".
+    void SetHeaderCell(QTextTable *table, int row, int column, const QString &caption);
+    // A content cell with one empty text item in text style 0 and paragraph style 0.
+    void SetEmptyCell(QTextTable *table, int row, int column);
+    // A cell holding one line of text in the given text and paragraph styles.
+    void SetLineCell(QTextTable *table, int row, int column, const QString &text, int styleNo, int paraNo);
+    // Gives every cell its look: borders in the work-space colour round content and header
+    // cells, the work-space colour behind headers, no borders round button and letter cells.
+    // Run after the content is in: filling a cell resets the format of its first paragraph,
+    // which holds the cell's own format.
+    void FormatTables();
+    int TableCount() const { return int(m_tables.size()); }
+    QTextTable *Table(int index) const;
+    int TableIndexOf(const QTextTable *table) const;
+    ControlItems &Controls() const { return *m_controls; }
+
+    // Puts the caret at the start (or end) of a cell; with focus taking on, the editor also
+    // takes the keyboard focus when it can.
+    void PutCaretInCell(QTextTable *table, int row, int column, bool atEnd = false);
+    // The content cell holding the caret, invalid when none.
+    QTextTableCell CurrentCell() const;
+    QTextTable *CurrentTable() const;
+    // The tag of the cell editor now open (its table's tag).
+    int CurrentTag() const;
+    bool IsContentCell(const QTextTable *table, int row, int column) const;
+    // The content cell at a document position, invalid when the position is elsewhere.
+    QTextTableCell ContentCellAt(int position) const;
+    void SelectAllInCell();
+
+    // A counter: while above 0 the editor reports no change.
+    void LockChanges() { ++m_changeLock; }
+    void UnlockChanges();
+    int ChangeLock() const { return m_changeLock; }
+    // While off, putting the caret into a cell does not move the keyboard focus.
+    void SetFocusTaking(bool value) { m_isFocusTaking = value; }
+    bool FocusTaking() const { return m_isFocusTaking; }
+    void ClearUndo();
+
+Q_SIGNALS:
+    // A cell editor opened (the caret entered a content cell) or the editor got the focus.
+    void CellEditorEntered(int tag);
+    // The content of the cell being edited changed (not while changes are locked).
+    void CellChanged();
+    // The caret left the first content cell backwards or the last one forwards.
+    void CaretLeft(bool forward);
+    // A press on a cell that takes no caret.
+    void InactiveCellPressed(QTextTable *table, int row, int column);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    struct EditorTable
+    {
+        QPointer<QTextTable> table;
+        TableRules rules;
+    };
+    struct CellRef
+    {
+        int table = -1;
+        int row = -1;
+        int column = -1;
+        bool isValid() const { return table >= 0; }
+        bool operator==(const CellRef &) const = default;
+    };
+
+    CellRef cellRefAt(int position) const;
+    QTextTableCell cellOf(const CellRef &ref) const;
+    CellRef neighbourCell(const CellRef &from, bool forward) const;
+    bool contains(const CellRef &ref, int position) const;
+    const TableRules *rulesOf(const QTextTable *table) const;
+    bool isOneLineCell() const;
+    bool moveCaret(QKeyEvent *event);
+    void enterCell(const CellRef &ref, bool atEnd);
+    void keepCaretInContent();
+    void cellMayHaveChanged();
+
+    QList<EditorTable> m_tables;
+    ControlItems *m_controls;
+    CellRef m_current;
+    int m_changeLock = 0;
+    bool m_isFocusTaking = true;
+    bool m_isMovingCaret = false;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QTextCursor>
+
+class QTextEdit;
+class QWidget;
+
+// Control items of a rich-text pane: widgets (buttons, radio buttons, check boxes) that stand
+// in the text at a placeholder of their size and float over it, following every scroll,
+// resize, reflow and edit made before them. The question pane of the view frames and the
+// question editor of the authoring frames both place their choice buttons this way. The
+// widgets become children of the pane's viewport, which owns them.
+class ControlItems : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ControlItems(QTextEdit &pane);
+    ControlItems(const ControlItems &) = delete;
+    ControlItems &operator=(const ControlItems &) = delete;
+
+    // Inserts a placeholder of the widget's size at the cursor (the cursor ends after it).
+    void InsertControl(QTextCursor &cursor, QWidget *widget);
+    // Inserts an empty placeholder of the given height, centred on the text of its line.
+    void InsertLineSpacer(QTextCursor &cursor, int height);
+    // Frees every control widget (later: a clear may run inside one's click handler).
+    void ClearControls();
+    // Forgets the controls whose placeholder is gone from the text (its row was deleted)
+    // and frees their widgets.
+    void DropRemovedControls();
+    // Places every control over its placeholder.
+    void LayoutControls();
+    // Places them once the event loop runs again; several requests make one layout.
+    void ScheduleLayout();
+    // The widget's placeholder rectangle in viewport coordinates; null when not laid out.
+    QRect ControlRect(const QWidget *widget) const;
+
+Q_SIGNALS:
+    void ControlsLaidOut();
+
+private:
+    struct Control
+    {
+        QPointer<QWidget> widget;
+        QTextCursor anchor;  // follows edits made before the placeholder
+    };
+
+    QRectF placeholderRect(int position, const QSizeF &size) const;
+    bool isPlaceholderAt(int position) const;
+
+    QTextEdit &m_pane;
+    QList<Control> m_controls;
+    bool m_isLayoutScheduled = false;
+};

@@ -1,0 +1,169 @@
+#include <AuthoringRules.h>
+#include <BlankAuthoringRules.h>
+#include <ChoiceAuthoringState.h>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct VerdictCase
+{
+    QString typed;
+    qint32 current;
+    bool isAccepted;
+    QString warning;
+    QString confirmation;
+};
+
+template<typename Check>
+void expectVerdicts(const std::vector<VerdictCase> &cases, Check check)
+{
+    for (const VerdictCase &testCase : cases) {
+        SCOPED_TRACE(testCase.typed.toStdString() + " with " + std::to_string(testCase.current));
+        const InputVerdict verdict = check(testCase.typed, testCase.current);
+        EXPECT_EQ(verdict.isAccepted, testCase.isAccepted);
+        EXPECT_EQ(verdict.warning, testCase.warning);
+        EXPECT_EQ(verdict.confirmation, testCase.confirmation);
+    }
+}
+
+const QString oneToTen = u"Please enter an integer value from 1 to 10."_s;
+const QString oneToTwentySix = u"Please enter an integer value from 1 to 26."_s;
+
+} // namespace
+
+TEST(AuthoringRules, ComplexityTakesOneToTenOnly)
+{
+    expectVerdicts({{u"0"_s, 0, false, oneToTen, {}},
+                    {u"11"_s, 0, false, oneToTen, {}},
+                    {u"five"_s, 0, false, oneToTen, {}},
+                    {u""_s, 0, false, oneToTen, {}},
+                    {u"1"_s, 0, true, {}, {}},
+                    {u"10"_s, 0, true, {}, {}},
+                    {u" 7 "_s, 0, true, {}, {}}},
+                   [](const QString &typed, qint32) { return AuthoringRules::CheckComplexity(typed); });
+}
+
+TEST(AuthoringRules, NumberOfChoicesAsksWhichChoicesGo)
+{
+    expectVerdicts({{u"5"_s, 6, true, {}, u"Do you want to remove the choice F?"_s},
+                    {u"3"_s, 6, true, {}, u"Do you want to remove the choices D-F?"_s},
+                    {u"6"_s, 3, true, {}, {}},
+                    {u"26"_s, 4, true, {}, {}},
+                    {u"27"_s, 4, false, oneToTwentySix, {}},
+                    {u"0"_s, 4, false, oneToTwentySix, {}},
+                    {u"x"_s, 4, false, oneToTwentySix, {}}},
+                   &ChoiceAuthoringState::CheckNumberOfChoices);
+}
+
+TEST(AuthoringRules, LastChoiceLetterIsOneCharacter)
+{
+    expectVerdicts({{u"D"_s, 6, true, {}, u"Do you want to remove the choices E-F?"_s},
+                    {u"E"_s, 6, true, {}, u"Do you want to remove the choice F?"_s},
+                    {u" E "_s, 6, true, {}, u"Do you want to remove the choice F?"_s},
+                    {u"AB"_s, 6, false, {}, {}},
+                    {u""_s, 6, false, {}, {}},
+                    {u"Z"_s, 4, true, {}, {}},
+                    {u"F"_s, 6, true, {}, {}}},
+                   &ChoiceAuthoringState::CheckLastChoiceLetter);
+    EXPECT_EQ(ChoiceAuthoringState::CheckLastChoiceLetter(u"Z"_s, 4).value, 26);
+    EXPECT_EQ(ChoiceAuthoringState::CheckLastChoiceLetter(u"A"_s, 1).value, 1);
+}
+
+TEST(AuthoringRules, NumberOfAnswersAsksOnceWhateverGoes)
+{
+    const QString remove = u"Do you want to remove the answers?"_s;
+    const QString warning = u"Please enter an integer value from 1 to 10."_s;
+    expectVerdicts({{u"1"_s, 3, true, {}, remove},
+                    {u"2"_s, 3, true, {}, remove},
+                    {u"3"_s, 1, true, {}, {}},
+                    {u"11"_s, 1, false, warning, {}},
+                    {u"0"_s, 1, false, warning, {}}},
+                   &BlankAuthoringRules::CheckNumberOfAnswers);
+}
+
+TEST(AuthoringRules, AnswersAreStoredOnOneLine)
+{
+    const struct
+    {
+        QString typed;
+        QString stored;
+    } cases[] = {
+        {u"  cat "_s, u"cat"_s},
+        {u"New\r\nYork"_s, u"New York"_s},
+        {u"New\rYork"_s, u"New York"_s},
+        {u"New\nYork"_s, u"New York"_s},
+        {u"New\tYork"_s, u"New York"_s},
+        {u"New\u2028York"_s, u"New York"_s},
+        {u"New\u2029York"_s, u"New York"_s},
+        {u"a\r\n\r\nb"_s, u"a  b"_s},
+        {u"\r\n\tword\u2029"_s, u"word"_s},
+        {u""_s, u""_s},
+    };
+    for (const auto &testCase : cases) {
+        SCOPED_TRACE(testCase.typed.toStdString());
+        EXPECT_EQ(AuthoringRules::OneLineAnswer(testCase.typed), testCase.stored);
+    }
+    EXPECT_EQ(AuthoringRules::OneLineText(u" a\r\nb "_s), u" a b "_s);
+}
+
+TEST(AuthoringRules, SectionChoicesMapToIds)
+{
+    const QList<AuthoringSection> sections{{7, u"Networks"_s}, {3, u"Storage"_s}};
+    EXPECT_EQ(AuthoringRules::SectionChoices(sections), (QStringList{u"(none)"_s, u"Networks"_s, u"Storage"_s}));
+    EXPECT_EQ(AuthoringRules::SectionChoiceIndex(sections, -1), 0);
+    EXPECT_EQ(AuthoringRules::SectionChoiceIndex(sections, 3), 2);
+    EXPECT_EQ(AuthoringRules::SectionChoiceIndex(sections, 99), 0);
+    EXPECT_EQ(AuthoringRules::SectionIdOfChoice(sections, 0), -1);
+    EXPECT_EQ(AuthoringRules::SectionIdOfChoice(sections, 1), 7);
+    EXPECT_EQ(AuthoringRules::SectionIdOfChoice(sections, 2), 3);
+    EXPECT_EQ(AuthoringRules::SectionIdOfChoice(sections, 3), -1);
+    EXPECT_EQ(AuthoringRules::ExhibitsText(0), u"(empty)"_s);
+    EXPECT_EQ(AuthoringRules::ExhibitsText(2), u"(collection)"_s);
+}
+
+TEST(ChoiceAuthoringState, MarksFollowTheAnswerType)
+{
+    ChoiceAuthoringState state;
+    state.Start(1, 4, u" BD\r\n"_s);
+    EXPECT_EQ(state.CorrectLetters(), u"BD"_s);
+    state.SetAnswerType(0);
+    EXPECT_EQ(state.CorrectLetters(), u"B"_s);
+    state.SetAnswerType(1);
+    EXPECT_EQ(state.CorrectLetters(), u"B"_s);
+
+    // A letter beyond the last choice marks nothing; single select takes the first letter.
+    state.Start(0, 3, u"DB"_s);
+    EXPECT_EQ(state.CorrectLetters(), u"B"_s);
+    state.Start(0, 3, u"Z"_s);
+    EXPECT_EQ(state.CorrectLetters(), QString());
+}
+
+TEST(ChoiceAuthoringState, ToggleClearsTheOneSetRadioButton)
+{
+    ChoiceAuthoringState state;
+    state.Start(0, 4, u"C"_s);
+    state.Toggle(2);
+    EXPECT_EQ(state.CorrectLetters(), QString());
+    state.Toggle(0);
+    state.Toggle(3);
+    EXPECT_EQ(state.CorrectLetters(), u"D"_s);
+
+    state.Start(1, 4, u"AC"_s);
+    state.Toggle(2);
+    state.Toggle(3);
+    EXPECT_EQ(state.CorrectLetters(), u"AD"_s);
+}
+
+TEST(ChoiceAuthoringState, CountIsClampedAndRemovedChoicesLoseTheirMarks)
+{
+    ChoiceAuthoringState state;
+    state.Start(1, 6, u"AF"_s);
+    EXPECT_EQ(state.SetChoiceCount(5), 5);
+    EXPECT_EQ(state.CorrectLetters(), u"A"_s);
+    EXPECT_EQ(state.SetChoiceCount(0), 1);
+    EXPECT_EQ(state.SetChoiceCount(40), 26);
+    EXPECT_EQ(state.CorrectLetters(), u"A"_s);
+}

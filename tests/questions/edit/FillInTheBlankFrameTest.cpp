@@ -1,0 +1,190 @@
+#include "AuthoringFakes.h"
+#include "AuthoringFixtures.h"
+
+#include <FillInTheBlankFrameUnit.h>
+
+#include <MessageService.h>
+#include <OXAQuestions.h>
+#include <OXAdit.h>
+#include <QuestionTableEditor.h>
+#include <RVHelpers.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextTable>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace AuthoringFixtures;
+
+namespace {
+
+class FillInTheBlankFrameTest : public ::testing::Test
+{
+protected:
+    FillInTheBlankFrameTest()
+        : scopedMessages(messages)
+    {
+        window.resize(640, 480);
+        frame = new TFillInTheBlankFrame(&window);
+        host.mainWindow = &window;
+        frame->SetHost(&host);
+        frame->SetInspector(&inspector);
+        frame->SetVisible(true);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    void load(TQuestion &question)
+    {
+        inspector.clear();
+        frame->LoadItem(&question);
+    }
+
+    // Puts the caret into answer row (1-based) as a click would.
+    void enterAnswer(int row)
+    {
+        frame->Editor()->setFocus();
+        frame->Editor()->PutCaretInCell(frame->AnswersTable(), row, 0);
+    }
+
+    QuestionTableEditor *editor() const { return frame->Editor(); }
+
+    RecordingMessageService messages;
+    ScopedMessageService scopedMessages;
+    FakeAuthoringHost host;
+    FakeInspector inspector;
+    QWidget window;
+    TFillInTheBlankFrame *frame;
+};
+
+} // namespace
+
+TEST_F(FillInTheBlankFrameTest, NewQuestionStoresTwoBlocksAndOneEmptyString)
+{
+    TFillInTheBlankQuestion question(8);
+    load(question);
+    EXPECT_TRUE(frame->IsModified());
+    EXPECT_EQ(frame->AnswerCount(), 1);
+    frame->StoreItem(&question);
+    EXPECT_EQ(blocksOf(question.QuestionData()).size(), 2);
+    EXPECT_EQ(question.AnswerData(), QByteArray(4, '\0'));
+    EXPECT_EQ(question.NumberOfAnswers(), 1);
+}
+
+TEST_F(FillInTheBlankFrameTest, AnswersAreTypedOnOneLineAndStoredTrimmed)
+{
+    const std::unique_ptr<TFillInTheBlankQuestion> question = blankQuestion({u"x"_s, u"y"_s});
+    load(*question);
+    QSignalSpy entered(frame, &QuestionAuthoringFrame::OnEditorEnter);
+    enterAnswer(1);
+    ASSERT_GE(entered.count(), 1);
+    EXPECT_EQ(entered.last().at(1).toInt(), QuestionTableEditor::PlainTextTag);
+    QTest::keyClick(editor(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor(), u"  cat "_s);
+    QTest::keyClick(editor(), Qt::Key_Return);
+    QTest::keyClick(editor(), Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClick(editor(), Qt::Key_Tab);
+    QKeyEvent foreign(QEvent::KeyPress, 0, Qt::NoModifier, u"\u4E2D"_s);
+    QApplication::sendEvent(editor(), &foreign);   // beyond the code page: refused where typed
+    EXPECT_EQ(cellRange(frame->AnswersTable()->cellAt(1, 0)).selectedText(), u"  cat "_s);
+
+    enterAnswer(2);
+    QTest::keyClick(editor(), Qt::Key_A, Qt::ControlModifier);
+    QApplication::clipboard()->setText(u"New\r\nYork\tCity\nNY"_s);
+    QTest::keyClick(editor(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(frame->AnswersTable()->rows(), 3);
+
+    frame->StoreItem(question.get());
+    EXPECT_EQ(stringsOf(question->AnswerData(), 2), (QStringList{u"cat"_s, u"New York City NY"_s}));
+
+    // The question cell is rich text: it takes line breaks and tells the formatter so.
+    frame->FocusQuestionText();
+    EXPECT_EQ(entered.last().at(1).toInt(), 0);
+}
+
+TEST_F(FillInTheBlankFrameTest, StoredAnswerWithBreaksComesBackOnOneLine)
+{
+    const std::unique_ptr<TFillInTheBlankQuestion> question = blankQuestion({u"two\r\nlines"_s, u"tab\there"_s});
+    load(*question);
+    EXPECT_EQ(frame->Answers(), (QStringList{u"two lines"_s, u"tab here"_s}));
+    ASSERT_TRUE(inspector.type(u"Case Sensitive"_s, u"True"_s));
+    frame->StoreItem(question.get());
+    EXPECT_EQ(stringsOf(question->AnswerData(), 2), (QStringList{u"two lines"_s, u"tab here"_s}));
+}
+
+TEST_F(FillInTheBlankFrameTest, FlagsLeaveTheBlocksByteIdentical)
+{
+    const std::unique_ptr<TFillInTheBlankQuestion> question = blankQuestion({u"Paris"_s, u"paris, France"_s});
+    const QByteArray data = question->QuestionData();
+    const QByteArray answers = question->AnswerData();
+    load(*question);
+    ASSERT_TRUE(inspector.type(u"Ignore Multiple Spaces"_s, u"False"_s));
+    ASSERT_TRUE(inspector.type(u"Trim User's Response"_s, u"False"_s));
+    ASSERT_TRUE(inspector.type(u"Case Sensitive"_s, u"True"_s));
+    frame->StoreItem(question.get());
+    EXPECT_EQ(question->QuestionData(), data);
+    EXPECT_EQ(question->AnswerData(), answers);
+    EXPECT_FALSE(question->IgnoreMultipleSpaces());
+    EXPECT_FALSE(question->TrimResponse());
+    EXPECT_TRUE(question->CaseSensitive());
+    EXPECT_EQ(inspector.childrenOf(0), (QStringList{u"Question"_s, u"Answer"_s}));
+    EXPECT_EQ(inspector.childrenOf(inspector.find(u"Answer"_s)),
+              (QStringList{u"Number of Answers"_s, u"Case Sensitive"_s, u"Ignore Multiple Spaces"_s,
+                           u"Trim User's Response"_s}));
+}
+
+TEST_F(FillInTheBlankFrameTest, NumberOfAnswersAsksOnceAndChangesTheAnswerDataAlong)
+{
+    const std::unique_ptr<TFillInTheBlankQuestion> question = blankQuestion({u"one"_s, u"two"_s, u"three"_s});
+    load(*question);
+    messages.queueAnswer(IDNO);
+    EXPECT_FALSE(inspector.type(u"Number of Answers"_s, u"1"_s));
+    EXPECT_EQ(messages.texts(), QStringList{u"Do you want to remove the answers?"_s});
+    EXPECT_EQ(frame->AnswerCount(), 3);
+
+    messages.queueAnswer(IDYES);
+    EXPECT_TRUE(inspector.type(u"Number of Answers"_s, u"1"_s));
+    EXPECT_EQ(messages.texts().size(), 2);
+    EXPECT_EQ(question->NumberOfAnswers(), 1);
+    EXPECT_EQ(stringsOf(question->AnswerData(), 1), QStringList{u"one"_s});
+    EXPECT_EQ(question->AnswerData().size(), 4 + 3);
+
+    EXPECT_TRUE(inspector.type(u"Number of Answers"_s, u"3"_s));
+    EXPECT_EQ(messages.texts().size(), 2);
+    EXPECT_EQ(question->NumberOfAnswers(), 3);
+    EXPECT_EQ(stringsOf(question->AnswerData(), 3), (QStringList{u"one"_s, QString(), QString()}));
+    EXPECT_EQ(host.detachCount, 2);
+
+    EXPECT_FALSE(inspector.type(u"Number of Answers"_s, u"11"_s));
+    EXPECT_FALSE(inspector.type(u"Number of Answers"_s, u"0"_s));
+    EXPECT_EQ(messages.texts().mid(2), (QStringList{u"Please enter an integer value from 1 to 10."_s,
+                                                   u"Please enter an integer value from 1 to 10."_s}));
+}
+
+TEST_F(FillInTheBlankFrameTest, UnreadableQuestionIsRefused)
+{
+    const std::function<void(TFillInTheBlankQuestion &)> damages[] = {
+        [](TFillInTheBlankQuestion &question) { question.SetNumberOfAnswers(0); },
+        [](TFillInTheBlankQuestion &question) { question.SetNumberOfAnswers(11); },
+        [](TFillInTheBlankQuestion &question) { question.SetNumberOfAnswers(3); },
+        [](TFillInTheBlankQuestion &question) { question.SetQuestionData(question.QuestionData().left(9)); },
+    };
+    for (const auto &damage : damages) {
+        messages.clear();
+        const std::unique_ptr<TFillInTheBlankQuestion> question = blankQuestion({u"a"_s, u"b"_s});
+        damage(*question);
+        const QByteArray answers = question->AnswerData();
+        load(*question);
+        EXPECT_EQ(messages.texts(), QStringList{u"Invalid file format or corrupted file."_s});
+        EXPECT_EQ(frame->Question(), nullptr);
+        EXPECT_EQ(editor()->ChangeLock(), 0);
+        EXPECT_TRUE(editor()->FocusTaking());
+        frame->StoreItem(question.get());
+        EXPECT_EQ(question->AnswerData(), answers);
+    }
+}

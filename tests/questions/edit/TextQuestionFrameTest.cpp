@@ -1,0 +1,451 @@
+#include "AuthoringFakes.h"
+#include "AuthoringFixtures.h"
+
+#include <TextQuestionFrameUnit.h>
+
+#include <ControlItems.h>
+#include <MessageService.h>
+#include <OXAComponents.h>
+#include <OXAQuestions.h>
+#include <OXAdit.h>
+#include <QuestionTableEditor.h>
+#include <RVHelpers.h>
+#include <TextQuestionViewFrameUnit.h>
+
+#include <QAbstractButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextTable>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace AuthoringFixtures;
+
+namespace {
+
+const QString corrupted = u"Invalid file format or corrupted file."_s;
+
+class TextQuestionFrameTest : public ::testing::Test
+{
+protected:
+    TextQuestionFrameTest()
+        : scopedMessages(messages)
+    {
+        window.resize(640, 520);
+        frame = new TTextQuestionFrame(&window);
+        frame->SetHost(&host);
+        frame->SetInspector(&inspector);
+        host.mainWindow = &window;
+        host.sections = {{4, u"Basics"_s}, {9, u"Advanced"_s}};
+    }
+
+    void show()
+    {
+        frame->SetVisible(true);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    void load(TQuestion &question)
+    {
+        inspector.clear();
+        frame->LoadItem(&question);
+    }
+
+    QuestionTableEditor *editor() const { return frame->Editor(); }
+
+    RecordingMessageService messages;
+    ScopedMessageService scopedMessages;
+    FakeAuthoringHost host;
+    FakeInspector inspector;
+    QWidget window;
+    TTextQuestionFrame *frame;
+};
+
+} // namespace
+
+TEST_F(TextQuestionFrameTest, NewQuestionStoresItsDefaultBlocksEvenWhenHidden)
+{
+    // The document fills a new file's first question through the hidden frame.
+    for (const bool hasCaseStudy : {false, true}) {
+        SCOPED_TRACE(hasCaseStudy);
+        TMultipleChoiceQuestion question(0);
+        question.SetHasCaseStudy(hasCaseStudy);
+        load(question);
+        EXPECT_TRUE(frame->IsModified());
+        EXPECT_EQ(frame->ChoiceCount(), 4);
+        // With a case study the "Available Choices" row closes the case-study table instead.
+        ASSERT_EQ(editor()->TableCount(), hasCaseStudy ? 4 : 3);
+        EXPECT_EQ(editor()->Table(0)->rows(), hasCaseStudy ? 2 : 3);
+        if (hasCaseStudy)
+            EXPECT_EQ(editor()->Table(1)->rows(), 3);
+        frame->StoreItem(&question);
+        frame->ClearItem();
+        EXPECT_FALSE(frame->IsModified());
+        const QList<QByteArray> blocks = blocksOf(question.QuestionData());
+        EXPECT_EQ(blocks.size(), hasCaseStudy ? 4 + 3 : 4 + 2);
+        for (const QByteArray &block : blocks)
+            EXPECT_EQ(plainText(block), QString());
+        EXPECT_TRUE(question.AnswerData().isEmpty());
+        EXPECT_EQ(question.NumberOfChoices(), 4);
+        EXPECT_EQ(question.QuestionType(), 0);
+    }
+    EXPECT_TRUE(messages.requests().isEmpty());
+}
+
+TEST_F(TextQuestionFrameTest, ChangingOnlyAFlagLeavesTheBlocksByteIdentical)
+{
+    const std::unique_ptr<TMultipleChoiceQuestion> question = choiceQuestion(1, 5, "BD", true);
+    question->SetCaseStudyTitle(u"Contoso"_s);
+    const QByteArray data = question->QuestionData();
+    const QByteArray answer = question->AnswerData();
+    load(*question);
+    EXPECT_FALSE(frame->IsModified());
+    // Stored right after loading without an edit: nothing is written.
+    frame->StoreItem(question.get());
+    EXPECT_EQ(question->QuestionData(), data);
+
+    ASSERT_TRUE(inspector.type(u"Allow Shuffle Choices"_s, u"False"_s));
+    ASSERT_TRUE(inspector.type(u"Complexity"_s, u"8"_s));
+    EXPECT_TRUE(frame->IsModified());
+    frame->StoreItem(question.get());
+    EXPECT_EQ(question->QuestionData(), data);
+    EXPECT_EQ(question->AnswerData(), answer);
+    EXPECT_FALSE(question->AllowShuffleChoices());
+    EXPECT_EQ(question->Complexity(), 8);
+}
+
+TEST_F(TextQuestionFrameTest, LoadingMarksBindsAndFocusesNothing)
+{
+    show();
+    QWidget explorer(&window);
+    explorer.setFocusPolicy(Qt::StrongFocus);
+    explorer.show();
+    explorer.setFocus();
+    QSignalSpy modified(frame, &QuestionAuthoringFrame::OnModified);
+    QSignalSpy entered(frame, &QuestionAuthoringFrame::OnEditorEnter);
+    const std::unique_ptr<TMultipleChoiceQuestion> question = choiceQuestion(0, 4, "C");
+    load(*question);
+    EXPECT_EQ(modified.count(), 0);
+    EXPECT_EQ(entered.count(), 0);
+    EXPECT_FALSE(frame->IsModified());
+    EXPECT_FALSE(editor()->hasFocus());
+    EXPECT_TRUE(frame->State().IsMarked(2));
+
+    // Edits after loading are tracked: typing in the question cell marks the frame.
+    editor()->setFocus();
+    EXPECT_GE(entered.count(), 1);
+    QTest::keyClicks(editor(), u"New "_s);
+    EXPECT_GE(modified.count(), 1);
+    frame->StoreItem(question.get());
+    EXPECT_EQ(plainText(blocksOf(question->QuestionData()).at(0)), u"New Which one?"_s);
+}
+
+TEST_F(TextQuestionFrameTest, UnreadableQuestionIsRefusedOnceAndLaterEditsAreStored)
+{
+    show();
+    struct Damage
+    {
+        const char *name;
+        std::function<void(TMultipleChoiceQuestion &)> apply;
+    };
+    const Damage damages[] = {
+        {"no choices", [](TMultipleChoiceQuestion &question) { question.SetNumberOfChoices(0); }},
+        {"27 choices", [](TMultipleChoiceQuestion &question) { question.SetNumberOfChoices(27); }},
+        {"block cut short", [](TMultipleChoiceQuestion &question) {
+             question.SetQuestionData(question.QuestionData().left(question.QuestionData().size() - 5));
+         }},
+        {"blocks missing", [](TMultipleChoiceQuestion &question) { question.SetNumberOfChoices(9); }},
+    };
+    for (const Damage &damage : damages) {
+        SCOPED_TRACE(damage.name);
+        messages.clear();
+        const std::unique_ptr<TMultipleChoiceQuestion> broken = choiceQuestion(0, 4, "A");
+        damage.apply(*broken);
+        const QByteArray bytes = broken->QuestionData();
+        load(*broken);
+        EXPECT_EQ(messages.texts(), QStringList{corrupted});
+        EXPECT_EQ(frame->Question(), nullptr);
+        frame->StoreItem(broken.get());
+        EXPECT_EQ(broken->QuestionData(), bytes);
+
+        // The next question loads and edits as usual: the change lock, the focus switch and
+        // the editor-enter event were all restored.
+        QSignalSpy entered(frame, &QuestionAuthoringFrame::OnEditorEnter);
+        const std::unique_ptr<TMultipleChoiceQuestion> good = choiceQuestion(0, 3, "B");
+        load(*good);
+        EXPECT_TRUE(editor()->FocusTaking());
+        EXPECT_EQ(editor()->ChangeLock(), 0);
+        frame->FocusQuestionText();
+        EXPECT_GE(entered.count(), 1);
+        QTest::keyClicks(editor(), u"Z"_s);
+        frame->StoreItem(good.get());
+        EXPECT_EQ(plainText(blocksOf(good->QuestionData()).at(0)), u"ZWhich one?"_s);
+        EXPECT_EQ(messages.texts(), QStringList{corrupted});
+    }
+}
+
+TEST_F(TextQuestionFrameTest, PageCodesFollowTheUser)
+{
+    const std::unique_ptr<TMultipleChoiceQuestion> question = choiceQuestion(0, 4, "A");
+    show();
+    load(*question);
+    frame->SetActivePage(1);
+    EXPECT_EQ(frame->PageStrip()->TabIndex(), 0);
+    EXPECT_EQ(frame->GetActivePage(), 1);
+    frame->PageStrip()->SetTabIndex(1);   // the user clicks "Preview"
+    EXPECT_EQ(frame->GetActivePage(), 2);
+    EXPECT_TRUE(frame->Preview()->isVisible());
+    EXPECT_FALSE(editor()->isVisible());
+
+    frame->SetActivePage(2);
+    EXPECT_EQ(frame->GetActivePage(), 2);
+    frame->PageStrip()->SetTabIndex(0);   // the user clicks the first tab
+    EXPECT_EQ(frame->GetActivePage(), 0);
+    EXPECT_TRUE(editor()->isVisible());
+
+    frame->SetActivePage(7);              // no such code: nothing changes
+    EXPECT_EQ(frame->GetActivePage(), 0);
+    EXPECT_EQ(QStringList(frame->PageStrip()->Tabs().Strings()), (QStringList{u"Question and Answer"_s, u"Preview"_s}));
+}
+
+TEST_F(TextQuestionFrameTest, NumberOfChoicesConfirmsRemovals)
+{
+    const std::unique_ptr<TMultipleChoiceQuestion> question = choiceQuestion(1, 6, "AF");
+    show();
+    load(*question);
+    messages.queueAnswer(IDNO);
+    EXPECT_FALSE(inspector.type(u"Number of Choices"_s, u"5"_s));
+    EXPECT_EQ(messages.texts(), QStringList{u"Do you want to remove the choice F?"_s});
+    EXPECT_EQ(frame->ChoiceCount(), 6);
+
+    messages.clear();
+    messages.queueAnswer(IDYES);
+    EXPECT_TRUE(inspector.type(u"Number of Choices"_s, u"3"_s));
+    EXPECT_EQ(messages.texts(), QStringList{u"Do you want to remove the choices D-F?"_s});
+    EXPECT_EQ(frame->ChoiceCount(), 3);
+    EXPECT_EQ(inspector.display(u"Last Choice Letter"_s), u"C"_s);
+    EXPECT_EQ(frame->ChoicesTable()->rows(), 3);
+
+    messages.clear();
+    EXPECT_TRUE(inspector.type(u"Number of Choices"_s, u"6"_s));
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(frame->ChoicesTable()->rows(), 6);
+    EXPECT_NE(frame->ChoiceButton(5), nullptr);
+    EXPECT_EQ(frame->ChoiceButton(5)->size(), QSize(12, 16));
+    EXPECT_EQ(frame->ChoiceButton(0)->size(), QSize(14, 16));
+
+    EXPECT_FALSE(inspector.type(u"Number of Choices"_s, u"27"_s));
+    EXPECT_FALSE(inspector.type(u"Number of Choices"_s, u"0"_s));
+    EXPECT_EQ(messages.texts(), (QStringList{u"Please enter an integer value from 1 to 26."_s,
+                                            u"Please enter an integer value from 1 to 26."_s}));
+    EXPECT_EQ(messages.requests().first().owner, &window);
+
+    frame->StoreItem(question.get());
+    EXPECT_EQ(question->NumberOfChoices(), 6);
+    const QList<QByteArray> blocks = blocksOf(question->QuestionData());
+    ASSERT_EQ(blocks.size(), 8);
+    EXPECT_EQ(plainText(blocks.at(3)), u"Choice C"_s);
+    EXPECT_EQ(plainText(blocks.at(4)), QString());
+    EXPECT_EQ(question->AnswerData(), "A");
+}
+
+TEST_F(TextQuestionFrameTest, LastChoiceLetterSetsTheCount)
+{
+    const std::unique_ptr<TMultipleChoiceQuestion> question = choiceQuestion(0, 6, "");
+    show();
+    load(*question);
+    messages.queueAnswer(IDYES);
+    EXPECT_TRUE(inspector.type(u"Last Choice Letter"_s, u"D"_s));
+    EXPECT_EQ(messages.texts(), QStringList{u"Do you want to remove the choices E-F?"_s});
+    EXPECT_EQ(frame->ChoiceCount(), 4);
+    EXPECT_EQ(inspector.display(u"Number of Choices"_s), u"4"_s);
+    messages.clear();
+    EXPECT_FALSE(inspector.type(u"Last Choice Letter"_s, u"AB"_s));
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_TRUE(inspector.type(u"Last Choice Letter"_s, u"Z"_s));
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(frame->ChoiceCount(), 26);
+}
+
+TEST_F(TextQuestionFrameTest, AnswerTypeSwitchKeepsTheFirstLetter)
+{
+    const std::unique_ptr<TMultipleChoiceQuestion> question = choiceQuestion(1, 4, "BD");
+    show();
+    load(*question);
+    EXPECT_TRUE(inspector.item(u"Check Number of Selected"_s).isEnabled);
+    inspector.choose(u"Answer Type"_s, u"Single Select"_s);
+    EXPECT_FALSE(inspector.item(u"Check Number of Selected"_s).isEnabled);
+    EXPECT_EQ(frame->State().CorrectLetters(), u"B"_s);
+    EXPECT_NE(qobject_cast<QAbstractButton *>(frame->ChoiceButton(0)), nullptr);
+    EXPECT_TRUE(frame->ChoiceButton(0)->inherits("QRadioButton"));
+    inspector.choose(u"Answer Type"_s, u"Multiple Select"_s);
+    EXPECT_TRUE(inspector.item(u"Check Number of Selected"_s).isEnabled);
+    EXPECT_TRUE(frame->ChoiceButton(0)->inherits("QCheckBox"));
+    EXPECT_TRUE(frame->ChoiceButton(1)->isChecked());
+    inspector.choose(u"Answer Type"_s, u"Single Select"_s);
+    frame->StoreItem(question.get());
+    EXPECT_EQ(question->QuestionType(), 0);
+    EXPECT_EQ(question->AnswerData(), "B");
+}
+
+TEST_F(TextQuestionFrameTest, ClickingTheLetterOfTheSetRadioButtonClearsIt)
+{
+    const std::unique_ptr<TMultipleChoiceQuestion> question = choiceQuestion(0, 4, "C");
+    show();
+    load(*question);
+    editor()->Controls().LayoutControls();
+    QTextCursor letter = frame->ChoicesTable()->cellAt(2, 1).firstCursorPosition();
+    const QPoint point = editor()->cursorRect(letter).center() + QPoint(3, 0);
+    QSignalSpy modified(frame, &QuestionAuthoringFrame::OnModified);
+    QTest::mouseClick(editor()->viewport(), Qt::LeftButton, {}, point);
+    EXPECT_FALSE(frame->ChoiceButton(2)->isChecked());
+    EXPECT_TRUE(frame->IsModified());
+    EXPECT_EQ(modified.count(), 1);
+    frame->StoreItem(question.get());
+    EXPECT_TRUE(question->AnswerData().isEmpty());
+
+    // The button itself sets its choice alone.
+    QTest::mouseClick(frame->ChoiceButton(1), Qt::LeftButton);
+    EXPECT_EQ(frame->State().CorrectLetters(), u"B"_s);
+}
+
+TEST_F(TextQuestionFrameTest, CaretMovesBetweenContentCellsOnly)
+{
+    const std::unique_ptr<TMultipleChoiceQuestion> question = choiceQuestion(0, 2, "A", true);
+    show();
+    load(*question);
+    QSignalSpy left(frame, &QuestionAuthoringFrame::OnCaretLeave);
+    frame->FocusQuestionText();
+    const auto currentText = [this] { return cellRange(editor()->CurrentCell()).selectedText(); };
+    EXPECT_EQ(currentText(), u"Which one?"_s);
+    QTest::keyClick(editor(), Qt::Key_Left);
+    ASSERT_EQ(left.count(), 1);
+    EXPECT_FALSE(left.at(0).at(1).toBool());
+
+    QTest::keyClick(editor(), Qt::Key_Down);
+    EXPECT_EQ(currentText(), u"The case."_s);
+    QTest::keyClick(editor(), Qt::Key_Down);
+    EXPECT_EQ(currentText(), u"Choice A"_s);
+    QTest::keyClick(editor(), Qt::Key_End);
+    QTest::keyClick(editor(), Qt::Key_Right);
+    EXPECT_EQ(currentText(), u"Choice B"_s);
+    QTest::keyClick(editor(), Qt::Key_Down);
+    EXPECT_EQ(currentText(), u"Because."_s);
+    QTest::keyClick(editor(), Qt::Key_Left);
+    EXPECT_EQ(currentText(), u"Choice B"_s);
+    EXPECT_EQ(editor()->textCursor().position(), editor()->CurrentCell().lastCursorPosition().position());
+    QTest::keyClick(editor(), Qt::Key_Down);
+    QTest::keyClick(editor(), Qt::Key_End);
+    QTest::keyClick(editor(), Qt::Key_Right);
+    ASSERT_EQ(left.count(), 2);
+    EXPECT_TRUE(left.at(1).at(1).toBool());
+
+    // Select All and a shifted move stay in the cell.
+    QTest::keyClick(editor(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(editor()->textCursor().selectedText(), u"Because."_s);
+    QTest::keyClick(editor(), Qt::Key_Home);
+    QTest::keyClick(editor(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(editor(), Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(editor()->textCursor().selectedText(), u"Because."_s);
+    EXPECT_EQ(left.count(), 2);
+}
+
+TEST_F(TextQuestionFrameTest, InspectorItemsInBothModes)
+{
+    const std::unique_ptr<TMultipleChoiceQuestion> question = choiceQuestion(0, 4, "A", true);
+    question->SetSectionId(9);
+    question->SetExhibitCount(0);
+    load(*question);
+    EXPECT_FALSE(inspector.items.at(0).isSorted);
+    EXPECT_EQ(inspector.childrenOf(0), (QStringList{u"Question"_s, u"Choice"_s}));
+    EXPECT_EQ(inspector.childrenOf(inspector.find(u"Question"_s)),
+              (QStringList{u"Complexity"_s, u"Section"_s, u"Exhibits"_s, u"Case Study Title"_s, u"Answer Type"_s}));
+    EXPECT_EQ(inspector.display(u"Section"_s), u"Advanced"_s);
+    EXPECT_EQ(inspector.display(u"Exhibits"_s), u"(empty)"_s);
+
+    // The section is written into the question at once; the status bar follows.
+    QSignalSpy modified(frame, &QuestionAuthoringFrame::OnModified);
+    inspector.choose(u"Section"_s, u"(none)"_s);
+    EXPECT_EQ(question->SectionId(), -1);
+    EXPECT_EQ(host.statusSections, QStringList{u"(none)"_s});
+    EXPECT_EQ(modified.count(), 1);
+    EXPECT_FALSE(frame->IsModified());
+
+    // Help labels.
+    frame->ShowPropertyHelp(inspector.find(u"Complexity"_s));
+    EXPECT_EQ(host.propertyName, u"Complexity"_s);
+    EXPECT_TRUE(host.propertyDescription.startsWith(u"Defines the complexity level"_s));
+    frame->ShowPropertyHelp(-1);
+    EXPECT_TRUE(host.propertyName.isEmpty());
+
+    // Flat mode: everything under the sorted root; the rebuild asks the document to restore
+    // its selection.
+    inspector.clear();
+    inspector.categoryType = IInspectorBinding::CategoryType::Alpha;
+    inspector.onCategoryTypeChanged();
+    EXPECT_TRUE(inspector.items.at(0).isSorted);
+    EXPECT_EQ(inspector.childrenOf(0).size(), 9);
+    EXPECT_EQ(host.restoreCount, 1);
+
+    // Exhibits through the host's editor.
+    host.exhibitEditor = [](TQuestion &edited) {
+        edited.SetExhibitCount(1);
+        return true;
+    };
+    inspector.click(u"Exhibits"_s);
+    EXPECT_EQ(inspector.display(u"Exhibits"_s), u"(collection)"_s);
+    EXPECT_TRUE(frame->IsModified());
+
+    // A case-study title the code page cannot hold is refused.
+    EXPECT_FALSE(inspector.type(u"Case Study Title"_s, u"\u4E2D"_s));
+    EXPECT_TRUE(inspector.type(u"Case Study Title"_s, u"Fabrikam"_s));
+    EXPECT_EQ(question->CaseStudyTitle(), u"Fabrikam"_s);
+}
+
+TEST_F(TextQuestionFrameTest, PreviewShowsTheEditsAndItsBoxesBelongToTheMainWindow)
+{
+    const std::unique_ptr<TMultipleChoiceQuestion> question = choiceQuestion(0, 3, "B");
+    show();
+    load(*question);
+    frame->FocusQuestionText();
+    QTest::keyClicks(editor(), u"Really: "_s);
+    frame->SetActivePage(2);
+    EXPECT_FALSE(frame->IsModified());
+    EXPECT_TRUE(plainText(blocksOf(question->QuestionData()).at(0)).startsWith(u"Really: "_s));
+    auto *preview = qobject_cast<TTextQuestionViewFrame *>(frame->Preview());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->IsShown());
+    EXPECT_NE(preview->ShowAnswerButton(), nullptr);
+    EXPECT_NE(preview->CalculatorButtonWidget(), nullptr);
+    EXPECT_FALSE(preview->DetachedMode());
+    frame->SetShowAnswer(true);
+    EXPECT_TRUE(frame->GetShowAnswer());
+    frame->ResetView();
+    EXPECT_EQ(frame->Question(), nullptr);
+    EXPECT_EQ(frame->PageStrip()->TabIndex(), 0);
+}
+
+TEST_F(TextQuestionFrameTest, SearchFindsOnlyContentCells)
+{
+    const std::unique_ptr<TMultipleChoiceQuestion> question = choiceQuestion(0, 3, "A");
+    show();
+    load(*question);
+    frame->SetActivePage(2);
+    // The header captions are not part of the question's text.
+    EXPECT_FALSE(frame->SearchText(u"Explanation"_s, 2));
+    EXPECT_EQ(frame->PageStrip()->TabIndex(), 0);
+    EXPECT_TRUE(frame->SearchText(u"choice"_s, 2));
+    EXPECT_EQ(frame->GetSelectedText(), u"Choice"_s);
+    EXPECT_EQ(cellRange(editor()->CurrentCell()).selectedText(), u"Choice A"_s);
+    EXPECT_FALSE(frame->SearchText(u"choice"_s, 2 | 1));   // match case: "Choice" only
+    frame->MoveCaretToEnd();
+    EXPECT_EQ(cellRange(editor()->CurrentCell()).selectedText(), u"Because."_s);
+    EXPECT_TRUE(frame->SearchText(u"Choice"_s, 1));         // backwards from the end
+    EXPECT_EQ(cellRange(editor()->CurrentCell()).selectedText(), u"Choice C"_s);
+    frame->InsertText(u"Option"_s);
+    frame->StoreItem(question.get());
+    EXPECT_EQ(plainText(blocksOf(question->QuestionData()).at(3)), u"Option C"_s);
+    EXPECT_FALSE(frame->SearchText(u"Cho"_s, 2 | 4));       // whole words only
+}
