@@ -3,8 +3,8 @@
 #include "QuestionView.h"
 #include "ViewTables.h"
 
+#include <AnsiValidator.h>
 #include <BuiltInStyles.h>
-#include <CodePage.h>
 #include <OXAQuestions.h>
 #include <QuestionLayouts.h>
 #include <RVHelpers.h>
@@ -15,7 +15,6 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextTable>
-#include <QValidator>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -23,18 +22,6 @@ namespace {
 
 constexpr int editWidth = 200;
 constexpr int editHeight = 35;
-
-// Refuses what the single-byte code page cannot hold, where it is typed.
-class AnsiValidator : public QValidator
-{
-public:
-    using QValidator::QValidator;
-
-    State validate(QString &input, int &) const override
-    {
-        return CodePage::canEncodeAnsi(input) ? Acceptable : Invalid;
-    }
-};
 
 FillInTheBlankQuestionFields fieldsOf(const TFillInTheBlankQuestion &question)
 {
