@@ -71,7 +71,7 @@ void TConnectorsForm::createControls()
 
     stConnectorType = new QLabel(u"&Connector type:"_s, this);
     stConnectorType->setObjectName(u"stConnectorType"_s);
-    stConnectorType->setGeometry(262, 220, 84, 16);
+    stConnectorType->setGeometry(250, 220, 96, 16);
     cmbConnectorType = new QComboBox(this);
     cmbConnectorType->setObjectName(u"cmbConnectorType"_s);
     cmbConnectorType->setGeometry(348, 217, 128, 21);

@@ -73,11 +73,14 @@ QTextTable *DragNConnectQuestionEditor::appendTable(const QString &caption, cons
     cursor.movePosition(QTextCursor::End);
     QTextTable *table = cursor.insertTable(2, 1);
     SetEditorTableStyle(*table);
+    QTextTableFormat format = table->format();
+    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    table->setFormat(format);
     QTextTableCell header = table->cellAt(0, 0);
+    loadCellDocument(header, headerDocument(caption), m_styles);
     QTextTableCellFormat headerFormat = header.format().toTableCellFormat();
     headerFormat.setBackground(appWorkSpace);
     header.setFormat(headerFormat);
-    loadCellDocument(header, headerDocument(caption), m_styles);
     QBuffer stream;
     stream.open(QIODevice::ReadWrite);
     WriteBlock(block, stream);
