@@ -340,3 +340,23 @@ TEST_F(DragNConnectEditFrameTest, Gallery)
     EXPECT_TRUE(frame->GetObject(2)->Selected());
     EXPECT_TRUE(frame->GetConnectionLabel(1)->font().bold());
 }
+
+TEST_F(DragNConnectEditFrameTest, ADragShowsItsOutlineAndMovesTheBoxOnlyAtTheDrop)
+{
+    auto question = systemQuestion();
+    frame->LoadQuestion(*question);
+    QWidget *box = frame->GetObject(2);
+    QWidget *viewport = frame->DragArea()->viewport();
+    mouse(box, QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton);
+    const QPoint global = viewport->mapToGlobal(QPoint(420, 230));
+    mouse(box, QEvent::MouseMove, box->mapFromGlobal(global), Qt::LeftButton);
+    auto *outline = frame->DragContent()->findChild<QWidget *>(u"DragOutline"_s);
+    ASSERT_NE(outline, nullptr);
+    EXPECT_TRUE(outline->isVisible());
+    EXPECT_EQ(outline->geometry(), QRect(410, 220, 90, 70));
+    EXPECT_EQ(box->pos(), QPoint(250, 200));
+    EXPECT_EQ(outline->grab().toImage().pixelColor(1, 1), QColor(136, 136, 153));
+    mouse(box, QEvent::MouseButtonRelease, box->mapFromGlobal(global), Qt::NoButton);
+    EXPECT_FALSE(outline->isVisible());
+    EXPECT_EQ(box->pos(), QPoint(410, 220));
+}

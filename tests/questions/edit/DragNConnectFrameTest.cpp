@@ -1,0 +1,106 @@
+#include <DragNConnectEditFrameUnit.h>
+#include <DragNConnectFrameUnit.h>
+#include <DragNConnectViewFrameUnit.h>
+
+#include <BuiltInStyles.h>
+#include <MessageService.h>
+#include <OXAComponents.h>
+#include <OXAQuestions.h>
+#include <OXAdit.h>
+#include <QuestionLayouts.h>
+#include <RVDocument.h>
+#include <RVFCodec.h>
+#include <RVStyle.h>
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class DragNConnectFrameTest : public ::testing::Test
+{
+protected:
+    DragNConnectFrameTest()
+    {
+        host.resize(760, 600);
+        frame = new TDragNConnectFrame(styles, &host);
+        frame->resize(host.size());
+        RVDocument text;
+        text.items.append(RVItem::makeText(0, 0, u"Join them."_s, true));
+        QuestionTextBlocks blocks;
+        blocks.QuestionText = writeRVFDocument(text);
+        question.SetQuestionText(WriteQuestionTextBlocks(blocks));
+        question.SetConnectorsTitle(u"Connectors"_s);
+        host.show();
+    }
+
+    RecordingMessageService messages;
+    ScopedMessageService scopedMessages{messages};
+    TRVStyle styles = makeBuiltInStyleTable();
+    QWidget host;
+    TDragNConnectFrame *frame = nullptr;
+    TDropAndConnectQuestion question{7};
+};
+
+} // namespace
+
+TEST_F(DragNConnectFrameTest, PageCodeIsRememberedUntilTheAuthorPicksATab)
+{
+    const QStringList tabs = {u"Question and Answer"_s, u"Preview"_s};
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(frame->PageStrip()->Tabs().Get(i), tabs[i]);
+    frame->SetActivePage(1);
+    EXPECT_EQ(frame->PageStrip()->TabIndex(), 0);
+    EXPECT_EQ(frame->GetActivePage(), 1);
+    frame->SetActivePage(2);
+    EXPECT_EQ(frame->PageStrip()->TabIndex(), 1);
+    frame->PageStrip()->SetTabIndex(0);  // as a click does
+    EXPECT_EQ(frame->GetActivePage(), 0);
+    frame->SetActivePage(7);
+    EXPECT_EQ(frame->GetActivePage(), 0);
+}
+
+TEST_F(DragNConnectFrameTest, PreviewShowsTheCurrentEdits)
+{
+    int modified = 0;
+    QObject::connect(frame, &TDragNConnectFrame::OnModified, frame, [&modified] { ++modified; });
+    frame->LoadItem(&question);
+    frame->EditFrame()->AddObject(u"Second"_s);
+    EXPECT_GT(modified, 0);
+    frame->PageStrip()->SetTabIndex(1);
+    EXPECT_TRUE(frame->Preview()->isVisible());
+    EXPECT_FALSE(frame->EditFrame()->isVisible());
+    ASSERT_NE(frame->Preview()->GetObject(1), nullptr);
+    EXPECT_EQ(frame->Preview()->GetObject(1)->ObjectCaption(), u"Second"_s);
+    const ConnectQuestion stored = ReadConnectQuestion(question.QuestionData(), question.AnswerData(), question.Layout());
+    EXPECT_EQ(stored.Objects.size(), 2);
+
+    frame->PageStrip()->SetTabIndex(0);
+    EXPECT_TRUE(frame->EditFrame()->isVisible());
+    EXPECT_FALSE(frame->Preview()->isVisible());
+}
+
+TEST_F(DragNConnectFrameTest, LoadingOnThePreviewPageRefreshesIt)
+{
+    frame->SetActivePage(2);
+    frame->LoadItem(&question);
+    ASSERT_NE(frame->Preview()->GetObject(0), nullptr);
+    EXPECT_EQ(frame->Preview()->GetObject(0)->ObjectCaption(), u"Object 1"_s);
+    frame->ClearItem();
+    EXPECT_EQ(frame->Preview()->GetObject(0), nullptr);
+    EXPECT_EQ(frame->EditFrame()->ObjectCount(), 0);
+}
+
+TEST_F(DragNConnectFrameTest, SearchFindsTextInTheQuestionEditor)
+{
+    frame->LoadItem(&question);
+    frame->PageStrip()->SetTabIndex(1);
+    frame->MoveCaretToEnd();
+    EXPECT_TRUE(frame->SearchText(u"join"_s, 0));  // backwards, any case
+    EXPECT_EQ(frame->PageStrip()->TabIndex(), 0);
+    EXPECT_EQ(frame->GetSelectedText(), u"Join"_s);
+    EXPECT_FALSE(frame->SearchText(u"join"_s, 1 | 2));
+}
