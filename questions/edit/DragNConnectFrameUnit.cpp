@@ -2,6 +2,7 @@
 
 #include "DragNConnectEditFrameUnit.h"
 
+#include <CodePage.h>
 #include <DragNConnectViewFrameUnit.h>
 #include <Exceptions.h>
 #include <OXAMessageDialog.h>
@@ -20,6 +21,8 @@ namespace {
 constexpr int questionTab = 0;
 constexpr int previewTab = 1;
 constexpr quint8 previewPage = 2;
+constexpr int minObjectSide = 20;
+constexpr int maxObjectSide = 200;
 
 } // namespace
 
@@ -208,6 +211,71 @@ void TDragNConnectFrame::SetQuestionPaneHeight(int height)
 {
     m_editFrame->SetQuestionPaneHeight(height);
     m_preview->SetQuestionPaneHeight(height);
+}
+
+bool TDragNConnectFrame::ValidateObjectSide(const QString &text)
+{
+    bool isNumber = false;
+    const int value = text.trimmed().toInt(&isNumber);
+    if (isNumber && value >= minObjectSide && value <= maxObjectSide)
+        return true;
+    WarningBox(this, u"Please enter an integer value from %1 to %2."_s.arg(minObjectSide).arg(maxObjectSide));
+    return false;
+}
+
+void TDragNConnectFrame::ApplyObjectHeight(int value)
+{
+    m_editFrame->SetObjectHeight(value);
+    refreshShownPreview();
+}
+
+void TDragNConnectFrame::ApplyObjectWidth(int value)
+{
+    m_editFrame->SetObjectWidth(value);
+    refreshShownPreview();
+}
+
+bool TDragNConnectFrame::AcceptsConnectorsTitle(const QString &text)
+{
+    return CodePage::canEncodeAnsi(text);
+}
+
+void TDragNConnectFrame::ApplyConnectorsTitle(const QString &text)
+{
+    if (m_question != nullptr)
+        m_question->SetConnectorsTitle(text);
+    m_editFrame->SetConnectorsTitle(text);
+    refreshShownPreview();
+}
+
+QString TDragNConnectFrame::EditObjects()
+{
+    m_editFrame->mnuObjectsClick();
+    refreshShownPreview();
+    return ObjectsText();
+}
+
+QString TDragNConnectFrame::EditConnectors()
+{
+    m_editFrame->mnuConnectorsClick();
+    refreshShownPreview();
+    return ConnectorsText();
+}
+
+QString TDragNConnectFrame::ObjectsText() const
+{
+    return m_editFrame->ObjectCount() < 1 ? u"(empty)"_s : u"(collection)"_s;
+}
+
+QString TDragNConnectFrame::ConnectorsText() const
+{
+    return m_editFrame->ConnectorCount() < 1 ? u"(empty)"_s : u"(collection)"_s;
+}
+
+void TDragNConnectFrame::refreshShownPreview()
+{
+    if (tsQuestion->TabIndex() == previewTab)
+        RefreshPreview();
 }
 
 void TDragNConnectFrame::tsQuestionChange(int newTab, bool &allowChange)

@@ -47,6 +47,21 @@ public:
     void CloseCalculator() override;
 
     void SetQuestionPaneHeight(int height);
+
+    // What the frame's inspector items do with their values.
+    // "Height" and "Width": typed text outside 20..200 (or no integer) is refused with a warning.
+    bool ValidateObjectSide(const QString &text);
+    void ApplyObjectHeight(int value);
+    void ApplyObjectWidth(int value);
+    // "Connectors Title": text the single-byte code page cannot hold is refused as typed.
+    static bool AcceptsConnectorsTitle(const QString &text);
+    void ApplyConnectorsTitle(const QString &text);
+    // "Objects" and "Connectors": the dialog, then the item's text ("(empty)" or "(collection)").
+    QString EditObjects();
+    QString EditConnectors();
+    QString ObjectsText() const;
+    QString ConnectorsText() const;
+
     // The page strip's change handler, run before the strip changes.
     void tsQuestionChange(int newTab, bool &allowChange);
 
@@ -62,6 +77,7 @@ Q_SIGNALS:
 private:
     void showEditPage();
     void showPreviewPage();
+    void refreshShownPreview();
 
     TDropAndConnectQuestion *m_question = nullptr;
     quint8 m_pageCode = 0;

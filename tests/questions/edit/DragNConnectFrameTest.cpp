@@ -104,3 +104,40 @@ TEST_F(DragNConnectFrameTest, SearchFindsTextInTheQuestionEditor)
     EXPECT_EQ(frame->GetSelectedText(), u"Join"_s);
     EXPECT_FALSE(frame->SearchText(u"join"_s, 1 | 2));
 }
+
+TEST_F(DragNConnectFrameTest, ObjectSidesFrom20To200)
+{
+    frame->LoadItem(&question);
+    struct Case
+    {
+        QString text;
+        bool isAccepted;
+    };
+    const Case cases[] = {{u"20"_s, true}, {u"200"_s, true}, {u"19"_s, false}, {u"201"_s, false}, {u"wide"_s, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        messages.clear();
+        EXPECT_EQ(frame->ValidateObjectSide(c.text), c.isAccepted);
+        EXPECT_EQ(messages.texts().size(), c.isAccepted ? 0 : 1);
+        if (!c.isAccepted)
+            EXPECT_EQ(messages.texts().first(), u"Please enter an integer value from 20 to 200."_s);
+    }
+    frame->PageStrip()->SetTabIndex(1);
+    frame->ApplyObjectWidth(120);
+    EXPECT_EQ(frame->Preview()->GetObject(0)->width(), 120);
+    EXPECT_EQ(question.ObjectWidth(), 120);
+}
+
+TEST_F(DragNConnectFrameTest, ConnectorsTitleAndCollectionTexts)
+{
+    frame->LoadItem(&question);
+    EXPECT_TRUE(TDragNConnectFrame::AcceptsConnectorsTitle(u"Relations \u20ac"_s));
+    EXPECT_FALSE(TDragNConnectFrame::AcceptsConnectorsTitle(u"\u0394 links"_s));
+    frame->ApplyConnectorsTitle(u"Relations"_s);
+    EXPECT_EQ(question.ConnectorsTitle(), u"Relations"_s);
+    EXPECT_EQ(frame->EditFrame()->GetConnectorsTitle(), u"Relations"_s);
+    EXPECT_EQ(frame->ObjectsText(), u"(collection)"_s);
+    frame->EditFrame()->DeleteConnector(0);
+    messages.setDialogHandler([](QDialog &) { return int(QDialog::Accepted); });
+    EXPECT_EQ(frame->EditConnectors(), u"(empty)"_s);
+}
