@@ -1,12 +1,10 @@
 #include <ConnectFormUnit.h>
 #include <DragNConnectEditFrameUnit.h>
-#include <DragNConnectViewFrameUnit.h>
 
 #include <BuiltInStyles.h>
 #include <MessageService.h>
 #include <OXAComponents.h>
 #include <OXAQuestions.h>
-#include <OXAReader.h>
 #include <OXAdit.h>
 #include <QuestionLayouts.h>
 #include <RVDocument.h>
@@ -286,46 +284,6 @@ TEST_F(DragNConnectEditFrameTest, PropertiesGoesToTheHost)
             action->trigger();
     }
     EXPECT_EQ(shown, 1);
-}
-
-TEST_F(DragNConnectEditFrameTest, SampleQuestionIsWrittenBackUnchanged)
-{
-    // Editing page, then preview (which stores first), then a save: the streams stay byte for byte.
-    auto reader = TOXAReader::CreateFromFile(QStringLiteral(OXA_SAMPLES_DIR) + u"/Sample.oxa"_s);
-    reader->ReadHeader();
-    reader->readProperties();
-    reader->SkipRawBlock();
-    reader->ReadStyles(styles);
-    reader->ReadDescription();
-    reader->readSections();
-    reader->BuildIndex();
-    int found = 0;
-    for (int exam = 0; exam < reader->ExamCount(); ++exam) {
-        for (int index = 0; index < reader->QuestionCount(exam, -1); ++index) {
-            std::unique_ptr<TQuestion> loaded = reader->LoadQuestion(exam, index);
-            auto *question = dynamic_cast<TDropAndConnectQuestion *>(loaded.get());
-            if (question == nullptr)
-                continue;
-            ++found;
-            const QByteArray text = question->QuestionText(), data = question->QuestionData();
-            const QByteArray answer = question->AnswerData(), layout = question->Layout();
-            const QString title = question->ConnectorsTitle();
-            const QSize size(question->ObjectWidth(), question->ObjectHeight());
-            frame->LoadQuestion(*question);
-            TDragNConnectViewFrame preview(&host);
-            frame->StoreQuestion(*question);
-            preview.ShowQuestion(question, nullptr, QString(), false, false);
-            frame->SetModified();  // as after any edit: every store writes all blocks
-            frame->StoreQuestion(*question);
-            EXPECT_EQ(question->QuestionText(), text);
-            EXPECT_EQ(question->QuestionData(), data);
-            EXPECT_EQ(question->AnswerData(), answer);
-            EXPECT_EQ(question->Layout(), layout);
-            EXPECT_EQ(question->ConnectorsTitle(), title);
-            EXPECT_EQ(QSize(question->ObjectWidth(), question->ObjectHeight()), size);
-        }
-    }
-    EXPECT_GT(found, 0);
 }
 
 TEST_F(DragNConnectEditFrameTest, Gallery)

@@ -6,6 +6,7 @@
 #include <MessageService.h>
 #include <OXAComponents.h>
 #include <OXAQuestions.h>
+#include <OXAReader.h>
 #include <OXAdit.h>
 #include <QuestionLayouts.h>
 #include <RVDocument.h>
@@ -15,6 +16,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -140,4 +143,43 @@ TEST_F(DragNConnectFrameTest, ConnectorsTitleAndCollectionTexts)
     frame->EditFrame()->DeleteConnector(0);
     messages.setDialogHandler([](QDialog &) { return int(QDialog::Accepted); });
     EXPECT_EQ(frame->EditConnectors(), u"(empty)"_s);
+}
+
+TEST_F(DragNConnectFrameTest, VisitingBothPagesOfTheSampleWritesItsStreamsBackUnchanged)
+{
+    auto reader = TOXAReader::CreateFromFile(QStringLiteral(OXA_SAMPLES_DIR) + u"/Sample.oxa"_s);
+    reader->ReadHeader();
+    reader->readProperties();
+    reader->SkipRawBlock();
+    reader->ReadStyles(styles);
+    reader->ReadDescription();
+    reader->readSections();
+    reader->BuildIndex();
+    int found = 0;
+    for (int exam = 0; exam < reader->ExamCount(); ++exam) {
+        for (int index = 0; index < reader->QuestionCount(exam, -1); ++index) {
+            std::unique_ptr<TQuestion> loaded = reader->LoadQuestion(exam, index);
+            auto *sample = dynamic_cast<TDropAndConnectQuestion *>(loaded.get());
+            if (sample == nullptr)
+                continue;
+            ++found;
+            const QByteArray text = sample->QuestionText(), data = sample->QuestionData();
+            const QByteArray answer = sample->AnswerData(), layout = sample->Layout();
+            const QString title = sample->ConnectorsTitle();
+            const QSize size(sample->ObjectWidth(), sample->ObjectHeight());
+            frame->LoadItem(sample);
+            frame->EditFrame()->SetModified();  // as after any edit: every store writes all blocks
+            frame->PageStrip()->SetTabIndex(1);
+            frame->PageStrip()->SetTabIndex(0);
+            frame->StoreItem(sample);
+            EXPECT_EQ(sample->QuestionText(), text);
+            EXPECT_EQ(sample->QuestionData(), data);
+            EXPECT_EQ(sample->AnswerData(), answer);
+            EXPECT_EQ(sample->Layout(), layout);
+            EXPECT_EQ(sample->ConnectorsTitle(), title);
+            EXPECT_EQ(QSize(sample->ObjectWidth(), sample->ObjectHeight()), size);
+            frame->ClearItem();
+        }
+    }
+    EXPECT_GT(found, 0);
 }
