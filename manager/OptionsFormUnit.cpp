@@ -1,5 +1,6 @@
 #include "OptionsFormUnit.h"
 
+#include <AnsiValidator.h>
 #include <CodePage.h>
 #include <HelpSystem.h>
 #include <MessageService.h>
@@ -17,23 +18,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QValidator>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// Refuses, as it is typed, text that the single-byte code page of the stored options cannot hold.
-class AnsiTextValidator : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        return CodePage::canEncodeAnsi(input) ? Acceptable : Invalid;
-    }
-};
 
 QCheckBox *addCheckBox(QLayout *layout, QWidget *parent, const QString &name, const QString &caption, int help)
 {
@@ -49,7 +38,7 @@ QLineEdit *makeEdit(QWidget *parent, const QString &name, int maxLength, int hel
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(name);
     edit->setMaxLength(maxLength);
-    edit->setValidator(new AnsiTextValidator(edit));
+    edit->setValidator(new AnsiValidator(edit));
     HelpSystem::setHelpContext(edit, help);
     return edit;
 }
