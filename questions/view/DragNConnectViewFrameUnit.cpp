@@ -1,6 +1,7 @@
 #include "DragNConnectViewFrameUnit.h"
 
 #include "ConnectFormUnit.h"
+#include "DragNConnectCanvas.h"
 #include "FillInTheBlankState.h"
 #include "QuestionView.h"
 #include "ViewTables.h"
@@ -41,8 +42,6 @@ namespace {
 
 constexpr int questionPaneHeight = 140;
 const QString answerPictureName = u"oxa-connect-answer"_s;
-const QColor outlineColour(0x99, 0x88, 0x88);
-
 DropAndConnectQuestionFields fieldsOf(const TDropAndConnectQuestion &question)
 {
     DropAndConnectQuestionFields fields;
@@ -55,32 +54,6 @@ DropAndConnectQuestionFields fieldsOf(const TDropAndConnectQuestion &question)
     fields.Layout = question.Layout();
     return fields;
 }
-
-QFont dragAreaFont()
-{
-    QFont font(u"Arial"_s);
-    font.setPixelSize(12);
-    return font;
-}
-
-// The rectangle a drag shows: two pixels wide, drawn over everything in the drag area.
-class DragOutline : public QWidget
-{
-public:
-    explicit DragOutline(QWidget *parent) : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        hide();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setPen(QPen(outlineColour, 2));
-        painter.drawRect(rect().adjusted(1, 1, -1, -1));
-    }
-};
 
 } // namespace
 
@@ -202,7 +175,7 @@ void TConnector::SetKind(quint8 kind)
 TDragNConnectViewFrame::TDragNConnectViewFrame(QWidget *parent)
     : QuestionViewFrame(parent)
     , m_state([this](const QString &text, bool bold) {
-        const QFontMetrics metrics(labelFont(bold));
+        const QFontMetrics metrics(DragNConnectCanvas::LabelFont(bold));
         return QSize(metrics.horizontalAdvance(text), metrics.height());
     })
 {
@@ -235,23 +208,9 @@ void TDragNConnectViewFrame::createControls()
     m_answerStack = new QStackedLayout(m_answerArea);
     m_answerStack->setContentsMargins(0, 0, 0, 0);
 
-    scrDragArea = new TFlatScrollBox(m_answerArea);
-    scrDragArea->setObjectName(u"scrDragArea"_s);
-    scrDragArea->setFocusPolicy(Qt::StrongFocus);
-    scrDragArea->setWidgetResizable(false);
-    m_content = new QWidget;
-    m_content->setObjectName(u"DragContent"_s);
-    m_content->setAutoFillBackground(true);
-    QPalette window = m_content->palette();
-    window.setColor(QPalette::Window, PictureColors::Window());
-    m_content->setPalette(window);
-    m_content->setFont(dragAreaFont());
-    m_content->installEventFilter(this);
-    scrDragArea->setWidget(m_content);
-    scrDragArea->viewport()->installEventFilter(this);
-    m_outline = new DragOutline(m_content);
-    m_connectForm = new TConnectForm(m_content);
-    m_connectForm->SetConnectorCallback([this](int connector) { ConnectorChosen(connector); });
+    m_canvas = new DragNConnectCanvas(m_state, m_answerArea);
+    scrDragArea = m_canvas->ScrollBox();
+    m_canvas->ConnectForm()->SetConnectorCallback([this](int connector) { ConnectorChosen(connector); });
     rvExplanation = new QuestionView(m_answerArea);
     rvExplanation->setObjectName(u"rvExplanation"_s);
     rvExplanation->SetMargins(10, 10, 10, 0);
@@ -281,6 +240,24 @@ void TDragNConnectViewFrame::connectSignals()
         if (IsShown())
             mnuRelationshipDeleteClick();
     });
+    connect(m_canvas, &DragNConnectCanvas::ObjectPressed, this,
+            [this](int index, Qt::MouseButton, Qt::KeyboardModifiers modifiers, QPoint) {
+                m_state.PressObject(index, modifiers.testFlag(Qt::ShiftModifier));
+                m_canvas->SyncObjects();
+            });
+    connect(m_canvas, &DragNConnectCanvas::LabelPressed, this,
+            [this](int connection, Qt::MouseButton button, QPoint globalPoint) {
+                pressLabel(connection, button, globalPoint);
+            });
+    connect(m_canvas, &DragNConnectCanvas::CanvasPressed, this, [this] { SelectConnection(-1); });
+    connect(m_canvas, &DragNConnectCanvas::ObjectDropped, this, [this](int index, QPoint position) {
+        m_state.MoveObject(index, position);
+        m_canvas->SyncAll();
+    });
+    connect(m_canvas, &DragNConnectCanvas::LabelDropped, this, [this](int connection, QPoint position) {
+        m_state.MoveLabel(connection, position);
+        m_canvas->SyncAll();
+    });
 }
 
 void TDragNConnectViewFrame::ShowQuestion(TQuestion *question, QBuffer *response, const QString &caption,
@@ -296,11 +273,11 @@ void TDragNConnectViewFrame::ShowQuestion(TQuestion *question, QBuffer *response
     takeCommonFields(*connectQuestion, caption);
     m_state.Start(fieldsOf(*connectQuestion));
     m_state.SetLocked(ShowAnswer());
-    m_connectForm->SetCaption(connectQuestion->ConnectorsTitle());
+    ConnectForm()->SetCaption(connectQuestion->ConnectorsTitle());
     const std::optional<QuestionTextBlocks> blocks = ReadQuestionTextBlocks(connectQuestion->QuestionText());
     buildQuestionPane(blocks.has_value() ? blocks->QuestionText : QByteArray());
 
-    TTreeViewEx *tree = m_connectForm->Connections();
+    TTreeViewEx *tree = ConnectForm()->Connections();
     tree->Clear();
     const QList<Connector> &connectors = m_state.Connectors();
     const QStringList &namesAsRead = m_state.ConnectorNamesAsRead();
@@ -314,8 +291,7 @@ void TDragNConnectViewFrame::ShowQuestion(TQuestion *question, QBuffer *response
             tree->AddNode(nullptr, amAddChildLast, false, int(i), false, true, -1, namesAsRead.value(i)));
         m_connectors.push_back(connector);
     }
-    m_connectForm->raise();
-    createObjects();
+    ConnectForm()->raise();
     m_answerPicture = CreateAnswerPicture(*connectQuestion);
     buildExplanation(blocks.has_value() ? blocks->Explanation : QByteArray());
     setShown(true);
@@ -328,7 +304,7 @@ void TDragNConnectViewFrame::ShowQuestion(TQuestion *question, QBuffer *response
             failure = std::current_exception();
         }
     }
-    syncAll();
+    m_canvas->SyncAll();
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -341,23 +317,19 @@ void TDragNConnectViewFrame::SaveResponse(QBuffer &stream)
 void TDragNConnectViewFrame::ResetResponse()
 {
     m_state.Reset();
-    syncAll();
+    m_canvas->SyncAll();
 }
 
 void TDragNConnectViewFrame::ClearItem()
 {
     clearCommon();
     m_state.Clear();
-    placeConnectForm();
+    m_canvas->PlaceConnectForm();
     rvExplanation->ClearContent();
-    m_connectForm->Connections()->Clear();
+    ConnectForm()->Connections()->Clear();
     m_connectors.clear();
-    for (QPointer<TDragObjectControl> &object : m_objects)
-        delete object.data();
-    m_objects.clear();
-    syncConnections();
-    scrDragArea->horizontalScrollBar()->setValue(0);
-    scrDragArea->verticalScrollBar()->setValue(0);
+    m_canvas->SyncAll();
+    m_canvas->ScrollToOrigin();
     m_answerPicture = QImage();
 }
 
@@ -388,7 +360,7 @@ void TDragNConnectViewFrame::FitToParent()
         return;
     resize(parentWidget()->contentsRect().size());
     splDrag->setGeometry(rect());
-    placeConnectForm();
+    m_canvas->PlaceConnectForm();
 }
 
 void TDragNConnectViewFrame::SetQuestionPaneHeight(int height)
@@ -407,7 +379,7 @@ bool TDragNConnectViewFrame::AddConnection(int first, int second, bool atMidpoin
 {
     const bool isAdded = m_state.AddConnection(first, second, atMidpoint, labelPosition, direction, connector);
     if (isAdded)
-        syncAll();
+        m_canvas->SyncAll();
     return isAdded;
 }
 
@@ -415,7 +387,7 @@ void TDragNConnectViewFrame::ConnectorChosen(int connector)
 {
     switch (m_state.ChooseConnector(connector)) {
     case DropAndConnectState::ChooseResult::Added:
-        syncAll();
+        m_canvas->SyncAll();
         break;
     case DropAndConnectState::ChooseResult::NeedsTwoObjects:
         InformationBoxEx(messageOwner(), u"Drop and Connect"_s, u"Please select two objects to connect."_s);
@@ -428,19 +400,19 @@ void TDragNConnectViewFrame::ConnectorChosen(int connector)
 void TDragNConnectViewFrame::SelectConnection(int index)
 {
     m_state.SelectConnection(index);
-    syncConnections();
+    m_canvas->SyncConnections();
 }
 
 void TDragNConnectViewFrame::mnuRelationshipReverseClick()
 {
     if (m_state.ReverseDirection())
-        syncConnections();
+        m_canvas->SyncConnections();
 }
 
 void TDragNConnectViewFrame::mnuRelationshipDeleteClick()
 {
     if (m_state.DeleteConnection())
-        syncConnections();
+        m_canvas->SyncConnections();
 }
 
 const TConnector *TDragNConnectViewFrame::GetConnector(int index) const
@@ -450,12 +422,27 @@ const TConnector *TDragNConnectViewFrame::GetConnector(int index) const
 
 TDragObjectControl *TDragNConnectViewFrame::GetObject(int index) const
 {
-    return index >= 0 && index < int(m_objects.size()) ? m_objects[size_t(index)].data() : nullptr;
+    return m_canvas->Object(index);
 }
 
 QLabel *TDragNConnectViewFrame::GetConnectionLabel(int index) const
 {
-    return index >= 0 && index < int(m_connections.size()) ? m_connections[size_t(index)].label.data() : nullptr;
+    return m_canvas->ConnectionLabel(index);
+}
+
+TFlatScrollBox *TDragNConnectViewFrame::DragArea() const
+{
+    return scrDragArea;
+}
+
+QWidget *TDragNConnectViewFrame::DragContent() const
+{
+    return m_canvas->Content();
+}
+
+TConnectForm *TDragNConnectViewFrame::ConnectForm() const
+{
+    return m_canvas->ConnectForm();
 }
 
 void TDragNConnectViewFrame::applyShowAnswer(bool value)
@@ -474,54 +461,17 @@ void TDragNConnectViewFrame::resizeEvent(QResizeEvent *event)
     splDrag->setGeometry(rect());
 }
 
-bool TDragNConnectViewFrame::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == scrDragArea->viewport() && event->type() == QEvent::Resize) {
-        updateContentSize();
-        placeConnectForm();
-        return QuestionViewFrame::eventFilter(watched, event);
-    }
-    auto *control = qobject_cast<QWidget *>(watched);
-    const bool isOurs = control != nullptr && (control == m_content || control->parentWidget() == m_content);
-    if (!isOurs)
-        return QuestionViewFrame::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        pressControl(control, static_cast<QMouseEvent *>(event));
-        return control != m_content;
-    case QEvent::MouseMove:
-        if (m_drag.control == control)
-            moveDrag(static_cast<QMouseEvent *>(event));
-        return control != m_content;
-    case QEvent::MouseButtonRelease:
-        if (m_drag.control == control)
-            releaseDrag();
-        return control != m_content;
-    default:
-        return QuestionViewFrame::eventFilter(watched, event);
-    }
-}
-
 void TDragNConnectViewFrame::showAnswerArea(bool showAnswer)
 {
     m_state.SetLocked(showAnswer);
+    m_canvas->SetDragAllowed(!showAnswer);
     if (showAnswer) {
         rvExplanation->ScrollToTop();
         m_answerStack->setCurrentWidget(rvExplanation);
     } else {
         m_answerStack->setCurrentWidget(scrDragArea);
-        placeConnectForm();
+        m_canvas->PlaceConnectForm();
     }
-}
-
-void TDragNConnectViewFrame::placeConnectForm()
-{
-    // The window goes to the top-right corner of the visible drag area; between placings it
-    // scrolls with the boxes.
-    const int clientWidth = scrDragArea->viewport()->width();
-    const int left = scrDragArea->horizontalScrollBar()->value() + clientWidth - m_connectForm->width() - 5;
-    m_connectForm->move(std::max(0, left), 5);
-    m_connectForm->raise();
 }
 
 void TDragNConnectViewFrame::buildQuestionPane(const QByteArray &questionText)
@@ -558,164 +508,11 @@ void TDragNConnectViewFrame::buildExplanation(const QByteArray &explanation)
     }
 }
 
-void TDragNConnectViewFrame::createObjects()
+void TDragNConnectViewFrame::pressLabel(int connection, Qt::MouseButton button, QPoint globalPoint)
 {
-    const QList<DropAndConnectState::ObjectBox> &objects = m_state.Objects();
-    for (qsizetype i = 0; i < objects.size(); ++i) {
-        auto *box = new TDragObjectControl(m_content);
-        box->setObjectName(u"Object%1"_s.arg(i));
-        box->SetIndex(int(i));
-        box->SetObjectCaption(objects[i].Caption);
-        box->installEventFilter(this);
-        box->show();
-        m_objects.push_back(box);
-    }
-}
-
-void TDragNConnectViewFrame::syncObjects()
-{
-    for (size_t i = 0; i < m_objects.size(); ++i) {
-        if (!m_objects[i])
-            continue;
-        m_objects[i]->setGeometry(m_state.ObjectRect(int(i)));
-        m_objects[i]->SetSelected(m_state.IsObjectSelected(int(i)));
-    }
-}
-
-void TDragNConnectViewFrame::syncConnections()
-{
-    const std::vector<DropAndConnectState::ConnectionRecord> &records = m_state.Connections();
-    while (m_connections.size() > records.size()) {
-        ConnectionWidgets &last = m_connections.back();
-        delete last.label.data();
-        delete last.lineOne.data();
-        delete last.lineTwo.data();
-        m_connections.pop_back();
-    }
-    while (m_connections.size() < records.size()) {
-        ConnectionWidgets widgets;
-        widgets.label = new QLabel(m_content);
-        widgets.label->setObjectName(u"lblConnection"_s);
-        widgets.label->setContextMenuPolicy(Qt::PreventContextMenu);
-        widgets.label->installEventFilter(this);
-        widgets.lineOne = new TSimpleLine(m_content);
-        widgets.lineTwo = new TSimpleLine(m_content);
-        m_connections.push_back(widgets);
-    }
-    for (size_t i = 0; i < records.size(); ++i) {
-        ConnectionWidgets &widgets = m_connections[i];
-        const bool isSelected = int(i) == m_state.SelectedConnection();
-        widgets.label->setFont(labelFont(isSelected));
-        widgets.label->setText(records[i].LabelText);
-        widgets.label->setProperty("tag", int(i));
-        widgets.label->setGeometry(m_state.LabelRect(int(i)));
-        const ConnectGeometry::Route route = m_state.RouteOf(int(i));
-        widgets.lineOne->SetPoints(route.lineOneFrom, route.lineOneTo);
-        widgets.lineTwo->SetPoints(route.lineTwoFrom, route.lineTwoTo);
-        widgets.lineOne->lower();
-        widgets.lineTwo->lower();
-        widgets.lineOne->show();
-        widgets.lineTwo->show();
-        widgets.label->show();
-        widgets.label->raise();
-    }
-    updateContentSize();
-    m_connectForm->raise();
-}
-
-void TDragNConnectViewFrame::syncAll()
-{
-    syncObjects();
-    syncConnections();
-}
-
-void TDragNConnectViewFrame::updateContentSize()
-{
-    QRect extent(QPoint(0, 0), scrDragArea->viewport()->size());
-    for (const QPointer<TDragObjectControl> &object : m_objects) {
-        if (object)
-            extent = extent.united(object->geometry().adjusted(0, 0, 5, 5));
-    }
-    for (const ConnectionWidgets &widgets : m_connections) {
-        if (widgets.label)
-            extent = extent.united(widgets.label->geometry().adjusted(0, 0, 5, 5));
-    }
-    m_content->resize(extent.right() + 1, extent.bottom() + 1);
-}
-
-QFont TDragNConnectViewFrame::labelFont(bool bold) const
-{
-    QFont font(u"Arial"_s, 10);
-    font.setBold(bold);
-    return font;
-}
-
-void TDragNConnectViewFrame::pressControl(QWidget *control, QMouseEvent *event)
-{
-    scrDragArea->setFocus(Qt::MouseFocusReason);
-    if (auto *box = qobject_cast<TDragObjectControl *>(control)) {
-        m_state.PressObject(box->Index(), event->modifiers().testFlag(Qt::ShiftModifier));
-        syncObjects();
-    } else if (control == m_content) {
-        SelectConnection(-1);
-        return;
-    } else if (control->property("tag").isValid()) {
-        const int connection = control->property("tag").toInt();
-        SelectConnection(connection);
-        if (event->button() == Qt::RightButton) {
-            showRelationshipMenu(connection, event->globalPosition().toPoint());
-            return;
-        }
-    } else {
-        return;
-    }
-    if (event->button() != Qt::LeftButton || m_state.IsLocked())
-        return;
-    m_drag = DragState();
-    m_drag.control = control;
-    m_drag.grabOffset = event->position().toPoint();
-    m_drag.screenRect = QRect(control->mapToGlobal(QPoint(0, 0)), control->size());
-}
-
-void TDragNConnectViewFrame::moveDrag(QMouseEvent *event)
-{
-    if (!m_drag.control || !event->buttons().testFlag(Qt::LeftButton))
-        return;
-    m_drag.isStarted = true;
-    const QPoint pointer = event->globalPosition().toPoint();
-    m_drag.screenRect.moveTopLeft(pointer - m_drag.grabOffset);
-    QWidget *viewport = scrDragArea->viewport();
-    const QPoint inViewport = viewport->mapFromGlobal(pointer);
-    const QPoint inForm = m_connectForm->mapFromGlobal(pointer);
-    m_drag.isDropAllowed = viewport->rect().contains(inViewport) && !m_connectForm->rect().contains(inForm);
-    if (m_drag.isDropAllowed) {
-        m_outline->setGeometry(QRect(m_content->mapFromGlobal(m_drag.screenRect.topLeft()), m_drag.screenRect.size()));
-        m_outline->show();
-        m_outline->raise();
-        m_drag.control->unsetCursor();
-    } else {
-        m_outline->hide();
-        m_drag.control->setCursor(Qt::ForbiddenCursor);
-    }
-}
-
-void TDragNConnectViewFrame::releaseDrag()
-{
-    m_outline->hide();
-    QPointer<QWidget> control = m_drag.control;
-    const DragState drag = m_drag;
-    m_drag = DragState();
-    if (!control)
-        return;
-    control->unsetCursor();
-    if (!drag.isStarted || !drag.isDropAllowed)
-        return;
-    const QPoint position = m_content->mapFromGlobal(drag.screenRect.topLeft());
-    if (auto *box = qobject_cast<TDragObjectControl *>(control.data()))
-        m_state.MoveObject(box->Index(), position);
-    else
-        m_state.MoveLabel(control->property("tag").toInt(), position);
-    syncAll();
+    SelectConnection(connection);
+    if (button == Qt::RightButton)
+        showRelationshipMenu(connection, globalPoint);
 }
 
 void TDragNConnectViewFrame::showRelationshipMenu(int connection, const QPoint &globalPoint)

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class DragNConnectCanvas;
 class QAction;
 class QLabel;
 class QMenu;
@@ -144,9 +145,9 @@ public:
     const TConnector *GetConnector(int index) const;
     TDragObjectControl *GetObject(int index) const;
     QLabel *GetConnectionLabel(int index) const;
-    TFlatScrollBox *DragArea() const { return scrDragArea; }
-    QWidget *DragContent() const { return m_content; }
-    TConnectForm *ConnectForm() const { return m_connectForm; }
+    TFlatScrollBox *DragArea() const;
+    QWidget *DragContent() const;
+    TConnectForm *ConnectForm() const;
     QuestionView *ExplanationPane() const { return rvExplanation; }
     const QImage &AnswerPicture() const { return m_answerPicture; }
     QMenu *RelationshipMenu() const { return mnuRelationship; }
@@ -159,55 +160,25 @@ protected:
     void applyShowAnswer(bool value) override;
     QWidget *calculatorParent() const override;
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct ConnectionWidgets
-    {
-        QPointer<QLabel> label;
-        QPointer<TSimpleLine> lineOne;
-        QPointer<TSimpleLine> lineTwo;
-    };
-    struct DragState
-    {
-        QPointer<QWidget> control;
-        QPoint grabOffset;
-        QRect screenRect;
-        bool isStarted = false;
-        bool isDropAllowed = false;
-    };
-
     void createControls();
     void connectSignals();
     void showAnswerArea(bool showAnswer);
-    void placeConnectForm();
     void buildQuestionPane(const QByteArray &questionText);
     void buildExplanation(const QByteArray &explanation);
-    void createObjects();
-    void syncObjects();
-    void syncConnections();
-    void syncAll();
-    void updateContentSize();
-    QFont labelFont(bool bold) const;
-    void pressControl(QWidget *control, QMouseEvent *event);
-    void moveDrag(QMouseEvent *event);
-    void releaseDrag();
+    void pressLabel(int connection, Qt::MouseButton button, QPoint globalPoint);
     void showRelationshipMenu(int connection, const QPoint &globalPoint);
 
     DropAndConnectState m_state;
     std::vector<TConnector> m_connectors;
-    std::vector<QPointer<TDragObjectControl>> m_objects;
-    std::vector<ConnectionWidgets> m_connections;
-    DragState m_drag;
     QImage m_answerPicture;
 
     QSplitter *splDrag;
     QWidget *m_answerArea;
     QStackedLayout *m_answerStack;
+    DragNConnectCanvas *m_canvas;
     TFlatScrollBox *scrDragArea;
-    QWidget *m_content;
-    QWidget *m_outline;
-    TConnectForm *m_connectForm;
     QuestionView *rvExplanation;
     QMenu *mnuRelationship;
     QAction *mnuRelationshipReverse;

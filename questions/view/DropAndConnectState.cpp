@@ -159,6 +159,13 @@ bool DropAndConnectState::addConnection(int first, int second, bool atMidpoint, 
     if (!validObject(first) || !validObject(second) || first == second || connector < 0
         || connector >= m_connectors.size())
         return false;
+    appendConnection(first, second, atMidpoint, labelPosition, direction, connector);
+    return true;
+}
+
+void DropAndConnectState::appendConnection(int first, int second, bool atMidpoint, QPoint labelPosition,
+                                           quint8 direction, int connector)
+{
     if (m_firstSelected == first || m_firstSelected == second)
         m_firstSelected = -1;
     if (m_secondSelected == first || m_secondSelected == second)
@@ -175,7 +182,6 @@ bool DropAndConnectState::addConnection(int first, int second, bool atMidpoint, 
                               : labelPosition;
     m_connections.push_back(record);
     layOut(int(m_connections.size()) - 1);
-    return true;
 }
 
 QString DropAndConnectState::labelTextOf(const ConnectionRecord &record) const
@@ -198,11 +204,16 @@ QRect DropAndConnectState::LabelRect(int index) const
     if (index < 0 || index >= int(m_connections.size()))
         return {};
     const ConnectionRecord &record = m_connections[size_t(index)];
-    const QSize normal = m_measure(record.LabelText, false);
     if (index != m_selectedConnection)
-        return QRect(record.Label, normal);
+        return QRect(record.Label, m_measure(record.LabelText, false));
     const QSize bold = m_measure(record.LabelText, true);
-    return QRect(QPoint(record.Label.x() - (bold.width() - normal.width()) / 2, record.Label.y()), bold);
+    return QRect(QPoint(record.Label.x() - boldShift(record.LabelText), record.Label.y()), bold);
+}
+
+int DropAndConnectState::boldShift(const QString &labelText) const
+{
+    const int growth = m_measure(labelText, true).width() - m_measure(labelText, false).width();
+    return int(RoundHalfEven(growth, 2));
 }
 
 ConnectGeometry::Route DropAndConnectState::RouteOf(int index) const

@@ -130,13 +130,17 @@ public:
     QString ResponseSummary() const;
     QString ResponseText() const;
 
-private:
+protected:
     bool addConnection(int first, int second, bool atMidpoint, QPoint labelPosition, quint8 direction,
                        int connector);
+    // Appends a connection whose indexes the caller has checked and routes it.
+    void appendConnection(int first, int second, bool atMidpoint, QPoint labelPosition, quint8 direction,
+                          int connector);
     void layOut(int index);
     QString labelTextOf(const ConnectionRecord &record) const;
-    bool applyResponse(const QByteArray &response);
     bool validObject(int index) const { return index >= 0 && index < m_objects.size(); }
+    // How far a label moves left when it turns bold, so that its centre stays.
+    int boldShift(const QString &labelText) const;
 
     LabelMeasure m_measure;
     DropAndConnectQuestionFields m_question;
@@ -150,4 +154,7 @@ private:
     int m_selectedConnection = -1;
     bool m_answered = false;
     bool m_isLocked = false;
+
+private:
+    bool applyResponse(const QByteArray &response);
 };

@@ -1,0 +1,145 @@
+#include "CaptionListEditing.h"
+
+#include <AnsiTextValidator.h>
+#include <OXAComponents.h>
+
+#include <QDialog>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Edits a caption in a line edit that refuses text the code page cannot hold; the typed text
+// goes to the dialog's handler instead of straight into the list.
+class CaptionDelegate : public QStyledItemDelegate
+{
+public:
+    CaptionDelegate(QObject *parent, std::function<void(const QModelIndex &, const QString &)> commit)
+        : QStyledItemDelegate(parent)
+        , m_commit(std::move(commit))
+    {
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+            line->setObjectName(QStringLiteral("CaptionEditor"));
+            line->setValidator(new AnsiTextValidator(line));
+        }
+        return editor;
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
+    {
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            m_commit(index, line->text());
+    }
+
+private:
+    std::function<void(const QModelIndex &, const QString &)> m_commit;
+};
+
+} // namespace
+
+CaptionListEditing::CaptionListEditing(TFlatBorderListView &list, QPushButton &closeButton, QDialog &dialog)
+    : QObject(&dialog)
+    , m_list(list)
+    , m_closeButton(closeButton)
+    , m_dialog(dialog)
+{
+    m_list.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list.setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list.setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list.header()->setSectionsClickable(false);
+    auto *delegate = new CaptionDelegate(&m_list, [this](const QModelIndex &index, const QString &text) {
+        QTreeWidgetItem *item = m_list.topLevelItem(index.row());
+        if (item != nullptr && m_edited)
+            m_edited(item, text);
+    });
+    m_list.setItemDelegate(delegate);
+    // The end of an edit: Close is the default and cancel button again.
+    connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this] { endEdit(); });
+    m_list.installEventFilter(this);
+    m_dialog.installEventFilter(this);
+}
+
+void CaptionListEditing::SetKeyHandlers(std::function<void()> rename, std::function<void()> remove)
+{
+    m_rename = std::move(rename);
+    m_remove = std::move(remove);
+}
+
+void CaptionListEditing::StartEdit(QTreeWidgetItem *item)
+{
+    if (item == nullptr)
+        return;
+    m_tag = 1;
+    if (!Editing())
+        return;
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    m_list.setCurrentItem(item);
+    m_list.editItem(item, 0);
+}
+
+bool CaptionListEditing::Editing()
+{
+    if (m_tag != 1)
+        return false;
+    m_tag = 0;
+    m_isEditing = true;
+    m_closeButton.setDefault(false);
+    return true;
+}
+
+void CaptionListEditing::SelectAfterDelete(int deletedRow)
+{
+    const int count = m_list.topLevelItemCount();
+    if (count == 0)
+        return;
+    SelectRow(std::min(deletedRow, count - 1));
+}
+
+void CaptionListEditing::SelectRow(int row)
+{
+    QTreeWidgetItem *item = m_list.topLevelItem(row);
+    if (item == nullptr)
+        return;
+    m_list.setCurrentItem(item);
+    item->setSelected(true);
+    m_list.setFocus(Qt::OtherFocusReason);
+}
+
+bool CaptionListEditing::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (watched == &m_dialog) {
+        // Enter and Escape that reach the dialog during an edit only end the edit.
+        const bool isEndKey = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+        return m_isEditing && isEndKey;
+    }
+    if (watched != &m_list || m_isEditing)
+        return false;
+    if (key == Qt::Key_F2 && m_rename) {
+        m_rename();
+        return true;
+    }
+    if (key == Qt::Key_Delete && m_remove) {
+        m_remove();
+        return true;
+    }
+    return false;
+}
+
+void CaptionListEditing::endEdit()
+{
+    m_isEditing = false;
+    m_closeButton.setDefault(true);
+    if (QTreeWidgetItem *item = m_list.currentItem())
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+}

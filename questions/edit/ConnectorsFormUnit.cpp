@@ -1,0 +1,249 @@
+#include "ConnectorsFormUnit.h"
+
+#include "CaptionListEditing.h"
+#include "DragNConnectEditFrameUnit.h"
+
+#include <FillInTheBlankState.h>
+#include <OXAComponents.h>
+#include <OXAMessageDialog.h>
+#include <OXAQuestions.h>
+#include <QuestionLayouts.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QPushButton *actionButton(QWidget *parent, QAction *action, const QString &name, QRect geometry)
+{
+    auto *button = new QPushButton(action->text(), parent);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    button->setAutoDefault(false);
+    QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    return button;
+}
+
+bool hasFixedName(quint8 kind)
+{
+    return kind >= quint8(ConnectorKind::OneToOne);
+}
+
+} // namespace
+
+TConnectorsForm::TConnectorsForm(QWidget *parent) : TUIStateForm(parent)
+{
+    setObjectName(u"ConnectorsForm"_s);
+    setWindowTitle(u"Connectors"_s);
+    QFont tahoma(u"Tahoma"_s);
+    tahoma.setPixelSize(11);
+    setFont(tahoma);
+    setFixedSize(484, 273);
+    createControls();
+    connectSignals();
+}
+
+void TConnectorsForm::createControls()
+{
+    lvConnectors = new TFlatBorderListView(this);
+    lvConnectors->setObjectName(u"lvConnectors"_s);
+    lvConnectors->setGeometry(8, 8, 468, 200);
+    lvConnectors->setHeaderLabels({u"Title"_s, u"Type"_s});
+    lvConnectors->setColumnWidth(0, 315);
+    lvConnectors->setColumnWidth(1, 130);
+    lvConnectors->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    acAdd = new QAction(u"&Add"_s, this);
+    acAdd->setObjectName(u"acAdd"_s);
+    acRename = new QAction(u"&Rename"_s, this);
+    acRename->setObjectName(u"acRename"_s);
+    acDelete = new QAction(u"&Delete"_s, this);
+    acDelete->setObjectName(u"acDelete"_s);
+    cmdAdd = actionButton(this, acAdd, u"cmdAdd"_s, QRect(8, 216, 75, 23));
+    cmdRename = actionButton(this, acRename, u"cmdRename"_s, QRect(89, 216, 75, 23));
+    cmdDelete = actionButton(this, acDelete, u"cmdDelete"_s, QRect(170, 216, 75, 23));
+
+    stConnectorType = new QLabel(u"&Connector type:"_s, this);
+    stConnectorType->setObjectName(u"stConnectorType"_s);
+    stConnectorType->setGeometry(250, 220, 96, 16);
+    cmbConnectorType = new QComboBox(this);
+    cmbConnectorType->setObjectName(u"cmbConnectorType"_s);
+    cmbConnectorType->setGeometry(348, 217, 128, 21);
+    for (int kind = 0; kind < ConnectorKindCount; ++kind)
+        cmbConnectorType->addItem(GetConnectorName(kind));
+    cmbConnectorType->setCurrentIndex(-1);
+    stConnectorType->setBuddy(cmbConnectorType);
+    stConnectorType->setEnabled(false);
+    cmbConnectorType->setEnabled(false);
+
+    pnlLine = new QFrame(this);
+    pnlLine->setObjectName(u"pnlLine"_s);
+    pnlLine->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    pnlLine->setGeometry(8, 244, 468, 2);
+    cmdClose = new QPushButton(u"Close"_s, this);
+    cmdClose->setObjectName(u"cmdClose"_s);
+    cmdClose->setGeometry(401, 248, 75, 23);
+    cmdClose->setDefault(true);
+    m_editing = new CaptionListEditing(*lvConnectors, *cmdClose, *this);
+}
+
+void TConnectorsForm::connectSignals()
+{
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(acAdd, &QAction::triggered, this, [this] { acAddExecute(); });
+    connect(acRename, &QAction::triggered, this, [this] { acRenameExecute(); });
+    connect(acDelete, &QAction::triggered, this, [this] { acDeleteExecute(); });
+    connect(cmbConnectorType, &QComboBox::activated, this, [this] { cmbConnectorTypeChange(); });
+    connect(lvConnectors, &QTreeWidget::itemSelectionChanged, this, [this] { lvConnectorsSelectItem(); });
+    connect(lvConnectors, &QTreeWidget::currentItemChanged, this, [this] { lvConnectorsSelectItem(); });
+    m_editing->SetKeyHandlers([this] { acRenameExecute(); }, [this] { acDeleteExecute(); });
+    m_editing->SetEditedHandler(
+        [this](QTreeWidgetItem *item, const QString &text) { lvConnectorsEdited(item, text); });
+}
+
+void TConnectorsForm::SetEditFrame(TDragNConnectEditFrame *frame)
+{
+    m_frame = frame;
+    lvConnectors->clear();
+    for (int i = 0; i < frame->ConnectorCount(); ++i) {
+        auto *item = new QTreeWidgetItem(lvConnectors);
+        Q_UNUSED(item);
+        showRow(i);
+    }
+    int selected = frame->ConnectorCount() > 0 ? 0 : -1;
+    const int connection = frame->SelectedConnection();
+    if (connection >= 0 && connection < int(frame->State().Connections().size()))
+        selected = frame->State().Connections()[size_t(connection)].Connector;
+    m_editing->SelectRow(selected);
+    lvConnectorsSelectItem();
+}
+
+bool TConnectorsForm::IsEditing() const
+{
+    return m_editing->IsEditing();
+}
+
+void TConnectorsForm::acAddExecute()
+{
+    if (m_frame == nullptr || m_editing->IsEditing())
+        return;
+    const QString caption = u"Connector %1"_s.arg(m_frame->ConnectorCount() + 1);
+    m_frame->AddConnector(caption, 0);
+    new QTreeWidgetItem(lvConnectors);
+    const int row = lvConnectors->topLevelItemCount() - 1;
+    showRow(row);
+    m_editing->SelectRow(row);
+    m_editing->StartEdit(lvConnectors->topLevelItem(row));
+    refreshActions();
+}
+
+void TConnectorsForm::acRenameExecute()
+{
+    const int row = selectedRow();
+    if (m_frame == nullptr || row < 0 || m_editing->IsEditing())
+        return;
+    if (hasFixedName(m_frame->GetConnector(row)->Kind())) {
+        WarningBoxEx(this, u"Connectors"_s,
+                     u"This type of connector has a predefined name. You cannot rename it."_s);
+        return;
+    }
+    m_editing->StartEdit(lvConnectors->topLevelItem(row));
+}
+
+void TConnectorsForm::acDeleteExecute()
+{
+    const int row = selectedRow();
+    if (m_frame == nullptr || row < 0 || m_editing->IsEditing())
+        return;
+    if (WarningYesNoBox(this, u"Are you sure you want to delete this connector?"_s) != IDYES)
+        return;
+    m_frame->DeleteConnector(row);
+    delete lvConnectors->takeTopLevelItem(row);
+    m_editing->SelectAfterDelete(row);
+    lvConnectorsSelectItem();
+}
+
+void TConnectorsForm::lvConnectorsEdited(QTreeWidgetItem *item, const QString &text)
+{
+    const int row = lvConnectors->indexOfTopLevelItem(item);
+    if (m_frame == nullptr || row < 0 || row >= m_frame->ConnectorCount())
+        return;
+    const QString name = FillInTheBlankState::TrimControl(text);
+    if (name.isEmpty()) {
+        WarningBox(this, u"You must type the connector title."_s);
+        showRow(row);
+        return;
+    }
+    if (!hasFixedName(m_frame->GetConnector(row)->Kind()))
+        m_frame->RenameConnector(row, name);
+    showRow(row);
+}
+
+void TConnectorsForm::cmbConnectorTypeChange()
+{
+    const int row = selectedRow();
+    const int kind = cmbConnectorType->currentIndex();
+    if (m_frame == nullptr || row < 0 || kind < 0)
+        return;
+    m_frame->SetConnectorKind(row, quint8(kind));
+    showRow(row);
+    m_frame->RenameConnector(row, m_frame->GetConnector(row)->Caption());
+}
+
+void TConnectorsForm::lvConnectorsSelectItem()
+{
+    refreshActions();
+}
+
+void TConnectorsForm::acRenameUpdate()
+{
+    acRename->setEnabled(selectedRow() >= 0);
+    // The kind can be chosen exactly while a connector is selected.
+    const bool hasSelection = selectedRow() >= 0;
+    if (hasSelection != cmbConnectorType->isEnabled() || hasSelection) {
+        const QSignalBlocker blocker(cmbConnectorType);
+        cmbConnectorType->setEnabled(hasSelection);
+        stConnectorType->setEnabled(hasSelection);
+        cmbConnectorType->setCurrentIndex(hasSelection && m_frame != nullptr
+                                              ? m_frame->GetConnector(selectedRow())->Kind()
+                                              : -1);
+    }
+}
+
+void TConnectorsForm::acDeleteUpdate()
+{
+    acDelete->setEnabled(selectedRow() >= 0);
+}
+
+void TConnectorsForm::refreshActions()
+{
+    acRenameUpdate();
+    acDeleteUpdate();
+    cmdRename->setEnabled(acRename->isEnabled());
+    cmdDelete->setEnabled(acDelete->isEnabled());
+}
+
+int TConnectorsForm::selectedRow() const
+{
+    QTreeWidgetItem *item = lvConnectors->currentItem();
+    if (item == nullptr || !item->isSelected())
+        return -1;
+    const int row = lvConnectors->indexOfTopLevelItem(item);
+    return m_frame != nullptr && row < m_frame->ConnectorCount() ? row : -1;
+}
+
+void TConnectorsForm::showRow(int row)
+{
+    QTreeWidgetItem *item = lvConnectors->topLevelItem(row);
+    const TConnector *connector = m_frame != nullptr ? m_frame->GetConnector(row) : nullptr;
+    if (item == nullptr || connector == nullptr)
+        return;
+    item->setText(0, connector->Caption());
+    item->setText(1, GetConnectorName(connector->Kind()));
+}

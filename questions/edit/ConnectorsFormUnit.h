@@ -1,0 +1,62 @@
+#pragma once
+
+#include <UIStateForm.h>
+
+class CaptionListEditing;
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTreeWidgetItem;
+class TDragNConnectEditFrame;
+class TFlatBorderListView;
+
+// The "Connectors" dialog of drop-and-connect authoring: the connectors with their kinds, with
+// Add, Rename, Delete and the kind applied to the edit frame at once, so the pane and every
+// label follow. Close only closes it.
+class TConnectorsForm : public TUIStateForm
+{
+    Q_OBJECT
+
+public:
+    explicit TConnectorsForm(QWidget *parent);
+
+    // Remembers the edit frame (which must outlive the dialog) and fills the list.
+    void SetEditFrame(TDragNConnectEditFrame *frame);
+
+    void acAddExecute();
+    void acRenameExecute();
+    void acDeleteExecute();
+    void acRenameUpdate();
+    void acDeleteUpdate();
+    void cmbConnectorTypeChange();
+    void lvConnectorsEdited(QTreeWidgetItem *item, const QString &text);
+    void lvConnectorsSelectItem();
+    bool IsEditing() const;
+
+    TFlatBorderListView *List() const { return lvConnectors; }
+    QComboBox *ConnectorType() const { return cmbConnectorType; }
+
+private:
+    void createControls();
+    void connectSignals();
+    void refreshActions();
+    int selectedRow() const;
+    void showRow(int row);
+
+    TDragNConnectEditFrame *m_frame = nullptr;
+    CaptionListEditing *m_editing;
+
+    TFlatBorderListView *lvConnectors;
+    QAction *acAdd;
+    QAction *acRename;
+    QAction *acDelete;
+    QPushButton *cmdAdd;
+    QPushButton *cmdRename;
+    QPushButton *cmdDelete;
+    QLabel *stConnectorType;
+    QComboBox *cmbConnectorType;
+    QPushButton *cmdClose;
+    QFrame *pnlLine;
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <UIStateForm.h>
+
+class CaptionListEditing;
+class QAction;
+class QFrame;
+class QPushButton;
+class QTreeWidgetItem;
+class TDragNConnectEditFrame;
+class TFlatBorderListView;
+
+// The "Objects" dialog of drop-and-connect authoring: the object boxes by caption, with Add,
+// Rename and Delete applied to the edit frame's canvas at once. Close only closes it.
+class TObjectsForm : public TUIStateForm
+{
+    Q_OBJECT
+
+public:
+    static constexpr int MaxObjects = 30;
+
+    explicit TObjectsForm(QWidget *parent);
+
+    // Remembers the edit frame (which must outlive the dialog) and fills the list.
+    void SetEditFrame(TDragNConnectEditFrame *frame);
+
+    void acAddObjectExecute();
+    void acRenameObjectExecute();
+    void acDeleteObjectExecute();
+    void acRenameObjectUpdate();
+    void acDeleteObjectUpdate();
+    void lvObjectsEdited(QTreeWidgetItem *item, const QString &text);
+    bool IsEditing() const;
+
+    TFlatBorderListView *List() const { return lvObjects; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void createControls();
+    void connectSignals();
+    void refreshActions();
+
+    TDragNConnectEditFrame *m_frame = nullptr;
+    CaptionListEditing *m_editing;
+
+    TFlatBorderListView *lvObjects;
+    QAction *acAddObject;
+    QAction *acRenameObject;
+    QAction *acDeleteObject;
+    QPushButton *cmdAdd;
+    QPushButton *cmdRename;
+    QPushButton *cmdDelete;
+    QPushButton *cmdClose;
+    QFrame *pnlLine;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <DragNConnectEditFrameUnit.h>
+
+#include <BuiltInStyles.h>
+#include <MessageService.h>
+#include <OXAQuestions.h>
+#include <QuestionLayouts.h>
+#include <RVStyle.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// An edit frame on a question with objects Server, Client, Database and connectors "calls"
+// (Directed), "uses" (Undirected, used twice) and "stores"; the dialogs work on it.
+class ConnectDialogsFixture : public ::testing::Test
+{
+protected:
+    ConnectDialogsFixture();
+
+    // The in-place editor of the list, when an edit runs.
+    static QLineEdit *captionEditor(QTreeWidget *list);
+    // Replaces the editor's text by typing and ends the edit with the key.
+    static void typeAndEnd(QTreeWidget *list, const QString &text, int key = Qt::Key_Return);
+    static void clickItem(QTreeWidget *list, int row);
+    static QStringList captions(const QTreeWidget *list, int column = 0);
+    QStringList paneNames() const;
+
+    RecordingMessageService messages;
+    ScopedMessageService scopedMessages{messages};
+    TRVStyle styles = makeBuiltInStyleTable();
+    QWidget host;
+    TDragNConnectEditFrame *frame = nullptr;
+    std::unique_ptr<TDropAndConnectQuestion> question;
+};

@@ -1,0 +1,320 @@
+#include <ConnectFormUnit.h>
+#include <DragNConnectEditFrameUnit.h>
+
+#include <BuiltInStyles.h>
+#include <MessageService.h>
+#include <OXAComponents.h>
+#include <OXAQuestions.h>
+#include <OXAdit.h>
+#include <QuestionLayouts.h>
+#include <RVDocument.h>
+#include <RVFCodec.h>
+#include <RVStyle.h>
+#include <Screenshots.h>
+#include <TreeViewEx.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+void mouse(QWidget *widget, QEvent::Type type, QPoint local, Qt::MouseButtons buttons,
+           Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const Qt::MouseButton pressed = type == QEvent::MouseMove ? Qt::NoButton : button;
+    QMouseEvent event(type, QPointF(local), QPointF(widget->mapToGlobal(local)), pressed, buttons, modifiers);
+    QApplication::sendEvent(widget, &event);
+}
+
+// A left-button drag of a control by its point grab to the viewport point target.
+void drag(QWidget *control, QPoint grab, QWidget *viewport, QPoint target)
+{
+    mouse(control, QEvent::MouseButtonPress, grab, Qt::LeftButton);
+    mouse(control, QEvent::MouseMove, grab + QPoint(3, 3), Qt::LeftButton);
+    const QPoint global = viewport->mapToGlobal(target);
+    mouse(control, QEvent::MouseMove, control->mapFromGlobal(global), Qt::LeftButton);
+    mouse(control, QEvent::MouseButtonRelease, control->mapFromGlobal(global), Qt::NoButton);
+}
+
+QByteArray richText(const QString &text)
+{
+    RVDocument document;
+    document.items.append(RVItem::makeText(0, 0, text, true));
+    return writeRVFDocument(document);
+}
+
+// Objects Server, Client, Database; connectors "calls" (Directed), "uses" (Undirected),
+// "stores" (Undirected); Client calls Server, Server uses Database.
+std::unique_ptr<TDropAndConnectQuestion> systemQuestion()
+{
+    auto question = std::make_unique<TDropAndConnectQuestion>(7);
+    question->SetConnectorsTitle(u"Relations"_s);
+    ConnectQuestion items;
+    items.HasItems = items.HasConnections = items.HasLayout = true;
+    items.Connectors = {{u"calls"_s, 1}, {u"uses"_s, 0}, {u"stores"_s, 0}};
+    items.Objects = {{u"Server"_s, 250, 20}, {u"Client"_s, 20, 20}, {u"Database"_s, 250, 200}};
+    items.Connections = {{1, 0, 0, true, 130, 40}, {0, 2, 1, true, 260, 140}};
+    const ConnectStreams streams = WriteConnectQuestion(items);
+    question->SetQuestionData(streams.QuestionData);
+    question->SetAnswerData(streams.AnswerData);
+    question->SetLayout(streams.Layout);
+    QuestionTextBlocks text;
+    text.QuestionText = richText(u"Connect the parts of the system."_s);
+    text.Explanation = richText(u"The client never reaches the database."_s);
+    question->SetQuestionText(WriteQuestionTextBlocks(text));
+    return question;
+}
+
+class DragNConnectEditFrameTest : public ::testing::Test
+{
+protected:
+    DragNConnectEditFrameTest()
+    {
+        host.resize(760, 600);
+        frame = new TDragNConnectEditFrame(styles, &host);
+        frame->resize(host.size());
+        QObject::connect(frame, &TDragNConnectEditFrame::OnModified, frame, [this] { ++modifiedCount; });
+        host.show();
+    }
+
+    void click(int object, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::mouseClick(frame->GetObject(object), Qt::LeftButton, modifiers, QPoint(10, 10));
+    }
+    // Releases the mouse over the pane's node in the given row.
+    void chooseConnector(int row)
+    {
+        TTreeViewEx *tree = frame->ConnectForm()->Connections();
+        const QModelIndex index = tree->model()->index(row, 0);
+        frame->ConnectForm()->tveConnectionsMouseUp(tree->visualRect(index).center());
+    }
+    QStringList paneNames() const
+    {
+        QStringList names;
+        const QAbstractItemModel *model = frame->ConnectForm()->Connections()->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            names.append(model->index(row, 0).data().toString());
+        return names;
+    }
+
+    RecordingMessageService messages;
+    ScopedMessageService scopedMessages{messages};
+    TRVStyle styles = makeBuiltInStyleTable();
+    QWidget host;
+    TDragNConnectEditFrame *frame = nullptr;
+    int modifiedCount = 0;
+};
+
+} // namespace
+
+TEST_F(DragNConnectEditFrameTest, NewQuestionShowsObjectOneAndConnectorOne)
+{
+    TDropAndConnectQuestion question(7);
+    question.SetConnectorsTitle(u"Connectors"_s);
+    frame->LoadQuestion(question);
+    EXPECT_TRUE(frame->IsModified());
+    EXPECT_EQ(modifiedCount, 0);  // loading is no edit of the document
+    ASSERT_NE(frame->GetObject(0), nullptr);
+    EXPECT_EQ(frame->GetObject(0)->ObjectCaption(), u"Object 1"_s);
+    EXPECT_EQ(frame->GetObject(0)->pos(), QPoint(5, 5));
+    EXPECT_EQ(paneNames(), QStringList{u"Connector 1"_s});
+    EXPECT_EQ(frame->ConnectForm()->Caption(), u"Connectors"_s);
+
+    frame->StoreQuestion(question);
+    const std::optional<QuestionTextBlocks> text = ReadQuestionTextBlocks(question.QuestionText());
+    ASSERT_TRUE(text.has_value());
+    const ConnectQuestion stored = ReadConnectQuestion(question.QuestionData(), question.AnswerData(), question.Layout());
+    ASSERT_EQ(stored.Objects.size(), 1);
+    EXPECT_EQ(stored.Objects[0].Left, 5);
+    EXPECT_EQ(stored.Connectors[0].Name, u"Connector 1"_s);
+}
+
+TEST_F(DragNConnectEditFrameTest, ConnectingThroughThePaneAndSelectingTheLabel)
+{
+    auto question = systemQuestion();
+    frame->LoadQuestion(*question);
+    EXPECT_FALSE(frame->IsModified());
+    click(1);
+    click(2, Qt::ShiftModifier);
+    EXPECT_TRUE(frame->GetObject(1)->Selected());
+    EXPECT_TRUE(frame->GetObject(2)->Selected());
+    chooseConnector(2);
+    ASSERT_EQ(frame->State().Connections().size(), 3u);
+    EXPECT_FALSE(frame->GetObject(2)->Selected());
+    EXPECT_TRUE(frame->IsModified());
+    EXPECT_GT(modifiedCount, 0);
+    QLabel *label = frame->GetConnectionLabel(2);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), u"stores"_s);
+
+    const QPoint centre = label->geometry().center();
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_EQ(frame->SelectedConnection(), 2);
+    EXPECT_TRUE(label->font().bold());
+    EXPECT_LE(std::abs(label->geometry().center().x() - centre.x()), 1);
+
+    // Without two objects the author is told so.
+    click(0);
+    chooseConnector(1);
+    ASSERT_EQ(messages.texts(), QStringList{u"Please select two objects to connect."_s});
+    EXPECT_EQ(messages.requests().first().caption, u"Drop and Connect"_s);
+}
+
+TEST_F(DragNConnectEditFrameTest, PaneNodesFollowTheConnectorsAfterADelete)
+{
+    auto question = systemQuestion();
+    frame->LoadQuestion(*question);
+    frame->DeleteConnector(0);
+    EXPECT_EQ(paneNames(), (QStringList{u"uses"_s, u"stores"_s}));
+    ASSERT_EQ(frame->State().Connections().size(), 1u);
+    click(1);
+    click(2, Qt::ShiftModifier);
+    chooseConnector(1);  // the last node names "stores", now connector 1
+    ASSERT_EQ(frame->State().Connections().size(), 2u);
+    EXPECT_EQ(frame->State().Connections()[1].Connector, 1);
+    EXPECT_EQ(frame->GetConnectionLabel(1)->text(), u"stores"_s);
+}
+
+TEST_F(DragNConnectEditFrameTest, DirectedLabelTurnsWhenTheFromBoxIsDraggedPastIt)
+{
+    auto question = systemQuestion();
+    frame->LoadQuestion(*question);
+    QLabel *label = frame->GetConnectionLabel(0);
+    EXPECT_EQ(label->text(), u">> calls >>"_s);
+    QWidget *viewport = frame->DragArea()->viewport();
+    drag(frame->GetObject(1), QPoint(10, 10), viewport, QPoint(410, 30));
+    EXPECT_EQ(frame->GetObject(1)->pos(), QPoint(400, 20));
+    EXPECT_EQ(label->text(), u"<< calls <<"_s);
+    EXPECT_TRUE(frame->IsModified());
+
+    // Reverse Direction is offered for the directed connection only.
+    mouse(label, QEvent::MouseButtonPress, QPoint(2, 2), Qt::RightButton, Qt::RightButton);
+    EXPECT_TRUE(frame->RelationshipMenu()->actions()[0]->isVisible());
+    frame->RelationshipMenu()->hide();
+    frame->mnuRelationshipReverseClick();
+    EXPECT_EQ(label->text(), u">> calls >>"_s);
+    mouse(frame->GetConnectionLabel(1), QEvent::MouseButtonPress, QPoint(2, 2), Qt::RightButton, Qt::RightButton);
+    EXPECT_FALSE(frame->RelationshipMenu()->actions()[0]->isVisible());
+    frame->RelationshipMenu()->hide();
+}
+
+TEST_F(DragNConnectEditFrameTest, DropsOverThePaneOrOutsideAreRefused)
+{
+    auto question = systemQuestion();
+    frame->LoadQuestion(*question);
+    QWidget *viewport = frame->DragArea()->viewport();
+    const QPoint paneCentre = viewport->mapFromGlobal(
+        frame->DragContent()->mapToGlobal(frame->ConnectForm()->geometry().center()));
+    drag(frame->GetObject(2), QPoint(10, 10), viewport, paneCentre);
+    EXPECT_EQ(frame->State().Objects()[2].Position, QPoint(250, 200));
+    drag(frame->GetObject(2), QPoint(10, 10), viewport, QPoint(-30, 40));
+    EXPECT_EQ(frame->State().Objects()[2].Position, QPoint(250, 200));
+    EXPECT_FALSE(frame->IsModified());
+}
+
+TEST_F(DragNConnectEditFrameTest, StoringWhileScrolledWritesContentPositions)
+{
+    auto question = systemQuestion();
+    frame->LoadQuestion(*question);
+    frame->DragContent()->resize(2000, 2000);
+    QScrollBar *bar = frame->DragArea()->verticalScrollBar();
+    bar->setValue(150);
+    ASSERT_EQ(bar->value(), 150);
+    QWidget *viewport = frame->DragArea()->viewport();
+    drag(frame->GetObject(1), QPoint(10, 10), viewport, QPoint(60, 110));
+    EXPECT_EQ(frame->State().Objects()[1].Position, QPoint(50, 250));
+
+    TDropAndConnectQuestion scrolled(7);
+    frame->StoreQuestion(scrolled);
+    bar->setValue(0);
+    TDropAndConnectQuestion unscrolled(7);
+    frame->StoreQuestion(unscrolled);
+    EXPECT_EQ(scrolled.Layout(), unscrolled.Layout());
+    const ConnectQuestion stored = ReadConnectQuestion(scrolled.QuestionData(), scrolled.AnswerData(), scrolled.Layout());
+    EXPECT_EQ(stored.Objects[1].Top, 250);
+}
+
+TEST_F(DragNConnectEditFrameTest, ResetAsksFirst)
+{
+    auto question = systemQuestion();
+    frame->LoadQuestion(*question);
+    messages.queueAnswer(IDNO);
+    frame->mnuResetClick();
+    EXPECT_EQ(frame->State().Connections().size(), 2u);
+    messages.queueAnswer(IDYES);
+    frame->mnuResetClick();
+    ASSERT_EQ(messages.requests().size(), 2);
+    EXPECT_EQ(messages.requests()[1].caption, u"Drop and Connect"_s);
+    EXPECT_EQ(messages.requests()[1].text,
+              u"Are you sure you want to remove all changes you have made to this question?"_s);
+    EXPECT_TRUE(frame->State().Connections().empty());
+    EXPECT_EQ(frame->GetConnectionLabel(0), nullptr);
+    EXPECT_EQ(frame->GetObject(0)->pos(), QPoint(5, 5));
+}
+
+TEST_F(DragNConnectEditFrameTest, ObjectMenuDeletesTheBoxUnderTheClick)
+{
+    auto question = systemQuestion();
+    frame->LoadQuestion(*question);
+    mouse(frame->GetObject(0), QEvent::MouseButtonPress, QPoint(5, 5), Qt::RightButton, Qt::RightButton);
+    frame->ObjectMenu()->hide();
+    frame->mnuObjectDeleteClick();
+    ASSERT_EQ(frame->ObjectCount(), 2);
+    EXPECT_EQ(frame->GetObject(0)->ObjectCaption(), u"Client"_s);
+    EXPECT_TRUE(frame->State().Connections().empty());
+    EXPECT_EQ(frame->GetConnectionLabel(0), nullptr);
+}
+
+TEST_F(DragNConnectEditFrameTest, PropertiesGoesToTheHost)
+{
+    int shown = 0;
+    frame->SetShowPropertiesWindow([&shown] { ++shown; });
+    for (QAction *action : frame->CanvasMenu()->actions()) {
+        if (action->objectName() == u"TBXItem1"_s)
+            action->trigger();
+    }
+    EXPECT_EQ(shown, 1);
+}
+
+TEST_F(DragNConnectEditFrameTest, Gallery)
+{
+    auto question = systemQuestion();
+    frame->LoadQuestion(*question);
+    click(1);
+    click(2, Qt::ShiftModifier);
+    frame->SelectConnection(1);
+    saveScreenshot(u"connect-edit-canvas"_s, [this] { return host.grab(); });
+    EXPECT_TRUE(frame->GetObject(1)->Selected());
+    EXPECT_TRUE(frame->GetObject(2)->Selected());
+    EXPECT_TRUE(frame->GetConnectionLabel(1)->font().bold());
+}
+
+TEST_F(DragNConnectEditFrameTest, ADragShowsItsOutlineAndMovesTheBoxOnlyAtTheDrop)
+{
+    auto question = systemQuestion();
+    frame->LoadQuestion(*question);
+    QWidget *box = frame->GetObject(2);
+    QWidget *viewport = frame->DragArea()->viewport();
+    mouse(box, QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton);
+    const QPoint global = viewport->mapToGlobal(QPoint(420, 230));
+    mouse(box, QEvent::MouseMove, box->mapFromGlobal(global), Qt::LeftButton);
+    auto *outline = frame->DragContent()->findChild<QWidget *>(u"DragOutline"_s);
+    ASSERT_NE(outline, nullptr);
+    EXPECT_TRUE(outline->isVisible());
+    EXPECT_EQ(outline->geometry(), QRect(410, 220, 90, 70));
+    EXPECT_EQ(box->pos(), QPoint(250, 200));
+    EXPECT_EQ(outline->grab().toImage().pixelColor(1, 1), QColor(136, 136, 153));
+    mouse(box, QEvent::MouseButtonRelease, box->mapFromGlobal(global), Qt::NoButton);
+    EXPECT_FALSE(outline->isVisible());
+    EXPECT_EQ(box->pos(), QPoint(410, 220));
+}

@@ -1,0 +1,151 @@
+#include "ConnectDialogsFixture.h"
+
+#include <ObjectsFormUnit.h>
+
+#include <OXAComponents.h>
+#include <Screenshots.h>
+
+#include <QPushButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class ObjectsFormTest : public ConnectDialogsFixture
+{
+protected:
+    ObjectsFormTest()
+    {
+        dialog.SetEditFrame(frame);
+        dialog.show();
+        list = dialog.List();
+    }
+
+    QPushButton *button(const char *name) { return dialog.findChild<QPushButton *>(QLatin1StringView(name)); }
+
+    TObjectsForm dialog{frame};
+    QTreeWidget *list = nullptr;
+};
+
+} // namespace
+
+TEST_F(ObjectsFormTest, ListsTheBoxesAndStartsOnTheSelectedOne)
+{
+    EXPECT_EQ(dialog.windowTitle(), u"Objects"_s);
+    EXPECT_EQ(captions(list), (QStringList{u"Server"_s, u"Client"_s, u"Database"_s}));
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(0));
+    // A frame whose first selection is Database opens on it.
+    QTest::mouseClick(frame->GetObject(2), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    TObjectsForm again(frame);
+    again.SetEditFrame(frame);
+    EXPECT_EQ(again.List()->currentItem(), again.List()->topLevelItem(2));
+}
+
+TEST_F(ObjectsFormTest, AddStartsAnEditThatEnterEndsWithoutClosing)
+{
+    QTest::mouseClick(button("cmdAdd"), Qt::LeftButton);
+    ASSERT_EQ(frame->ObjectCount(), 4);
+    EXPECT_EQ(frame->GetObject(3)->ObjectCaption(), u"Object 4"_s);
+    ASSERT_TRUE(dialog.IsEditing());
+    EXPECT_FALSE(button("cmdClose")->isDefault());
+    EXPECT_EQ(captionEditor(list)->text(), u"Object 4"_s);
+
+    typeAndEnd(list, u"  Router  "_s);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.IsEditing());
+    EXPECT_TRUE(button("cmdClose")->isDefault());
+    EXPECT_EQ(list->topLevelItem(3)->text(0), u"Router"_s);
+    EXPECT_EQ(frame->GetObject(3)->ObjectCaption(), u"Router"_s);
+    EXPECT_TRUE(frame->IsModified());
+}
+
+TEST_F(ObjectsFormTest, ClickNeverEditsF2DoesAndEscapeKeepsTheCaption)
+{
+    clickItem(list, 1);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       list->visualItemRect(list->topLevelItem(1)).center());
+    EXPECT_FALSE(dialog.IsEditing());
+    EXPECT_EQ(captionEditor(list), nullptr);
+
+    QTest::keyClick(list, Qt::Key_F2);
+    ASSERT_TRUE(dialog.IsEditing());
+    typeAndEnd(list, u"Browser"_s, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.IsEditing());
+    EXPECT_EQ(list->topLevelItem(1)->text(0), u"Client"_s);
+    EXPECT_EQ(frame->GetObject(1)->ObjectCaption(), u"Client"_s);
+}
+
+TEST_F(ObjectsFormTest, BlankNamesAndTextOutsideTheCodePageAreRefused)
+{
+    clickItem(list, 0);
+    QTest::keyClick(list, Qt::Key_F2);
+    typeAndEnd(list, u"   "_s);
+    EXPECT_EQ(messages.texts(), QStringList{u"You must type the object title."_s});
+    EXPECT_EQ(list->topLevelItem(0)->text(0), u"Server"_s);
+    EXPECT_EQ(frame->GetObject(0)->ObjectCaption(), u"Server"_s);
+
+    QTest::keyClick(list, Qt::Key_F2);
+    typeAndEnd(list, u"Caf\u00e9 \u03a9 \u20ac"_s);  // the Greek letter cannot be stored
+    EXPECT_EQ(frame->GetObject(0)->ObjectCaption(), u"Caf\u00e9  \u20ac"_s);
+}
+
+TEST_F(ObjectsFormTest, ThirtyObjectsAtMost)
+{
+    while (frame->ObjectCount() < 30)
+        frame->AddObject(u"Object %1"_s.arg(frame->ObjectCount() + 1));
+    dialog.SetEditFrame(frame);
+    QTest::mouseClick(button("cmdAdd"), Qt::LeftButton);
+    EXPECT_EQ(frame->ObjectCount(), 30);
+    EXPECT_EQ(list->topLevelItemCount(), 30);
+    EXPECT_EQ(messages.texts(), QStringList{u"A maximum of 30 objects is permitted."_s});
+    EXPECT_FALSE(dialog.IsEditing());
+}
+
+TEST_F(ObjectsFormTest, DeleteAsksAndSelectsTheNeighbour)
+{
+    clickItem(list, 2);
+    messages.queueAnswer(IDNO);
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(frame->ObjectCount(), 3);
+    EXPECT_EQ(messages.texts(), QStringList{u"Are you sure you want to delete this object?"_s});
+
+    messages.queueAnswer(IDYES);
+    QTest::mouseClick(button("cmdDelete"), Qt::LeftButton);
+    ASSERT_EQ(frame->ObjectCount(), 2);
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(1));  // the last went: the one before it
+    clickItem(list, 0);
+    messages.queueAnswer(IDYES);
+    QTest::mouseClick(button("cmdDelete"), Qt::LeftButton);
+    ASSERT_EQ(captions(list), QStringList{u"Client"_s});
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(0));
+    EXPECT_EQ(frame->GetObject(0)->ObjectCaption(), u"Client"_s);
+    EXPECT_TRUE(frame->State().Connections().empty());
+    messages.queueAnswer(IDYES);
+    QTest::mouseClick(button("cmdDelete"), Qt::LeftButton);
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+    EXPECT_FALSE(button("cmdRename")->isEnabled());
+    EXPECT_FALSE(button("cmdDelete")->isEnabled());
+}
+
+TEST_F(ObjectsFormTest, OpenedFromTheCanvasMenuThroughTheMessageService)
+{
+    int runs = 0;
+    messages.setDialogHandler([&runs](QDialog &shown) {
+        auto *objects = qobject_cast<TObjectsForm *>(&shown);
+        EXPECT_NE(objects, nullptr);
+        if (objects != nullptr)
+            EXPECT_EQ(objects->List()->topLevelItemCount(), 3);
+        ++runs;
+        return int(QDialog::Accepted);
+    });
+    frame->mnuObjectsClick();
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(ObjectsFormTest, Gallery)
+{
+    clickItem(list, 1);
+    saveScreenshot(u"connect-objects-dialog"_s, [this] { return dialog.grab(); });
+    SUCCEED();
+}
