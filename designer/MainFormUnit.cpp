@@ -64,7 +64,7 @@ TAppMainForm::TAppMainForm(const QStringList &arguments, Dialogs dialogs, QWidge
 {
     AppMainForm = this;
     setObjectName(u"AppMainForm"_s);
-    RestoreBuiltInStyles(rvsMain);
+    rvsMain = makeBuiltInStyleTable();
     resize(686, 391 + 100);
     FormCreate();
 }
@@ -371,8 +371,10 @@ void TAppMainForm::SaveLayout()
         ini.WriteBool(u"Settings"_s, u"LockToolbars"_s, locked);
         ini.WriteBool(Properties->objectName(), u"SortType"_s, action(u"acPropertiesSortCategorized"_s)->isChecked());
         ini.WriteInteger(u"Settings"_s, u"SplitterHeight"_s, m_frameCollection->GetSplitterHeight());
-        const int commentHeight = pnlComment->isVisible() ? pnlComment->height()
-                                                          : pnlComment->property("storedHeight").toInt();
+        // A hidden panel keeps the sizes it was last laid out with.
+        int commentHeight = splProperties->sizes().value(1);
+        if (commentHeight <= 0)
+            commentHeight = pnlComment->property("storedHeight").toInt();
         ini.WriteInteger(u"Settings"_s, u"CommentHeight"_s, commentHeight > 0 ? commentHeight : defaultCommentHeight);
         ini.WriteInteger(u"Settings"_s, u"Divider"_s, m_inspector->Divider());
         if (locked) {

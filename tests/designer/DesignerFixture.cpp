@@ -118,7 +118,7 @@ QString frameName(FrameSlot slot)
 
 DesignerFixture::DesignerFixture(bool withFakeFrames)
 {
-    RestoreBuiltInStyles(styles);
+    styles = makeBuiltInStyleTable();
     m_file = std::make_unique<TExamFile>(host, *host.tree, styles);
     TDesignerFrameCollection::FrameFactory factory;
     if (withFakeFrames)

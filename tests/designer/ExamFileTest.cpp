@@ -134,7 +134,7 @@ TEST_F(ExamFileTest, SavingRewritesTheHeaderTextsBooleansLengthsAndTrailer)
     // Every record of the generated file, with its styles record in the written form.
     std::unique_ptr<ExamDocument> document = ExamFileGenerator::makeDocument(0);
     TRVStyle styles;
-    RestoreBuiltInStyles(styles);
+    styles = makeBuiltInStyleTable();
     loadStylesRecord(styles, document->Styles());
     document->Styles() = writeStylesRecord(styles);
     QBuffer generatedFile;
