@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -111,6 +112,17 @@ void TAppMainForm::createActions()
                                       u"acExamNewQuestionSet"};
     for (const auto &image : images)
         action(QString::fromUtf16(imageActions[image[0]]))->setIcon(DesignerImage(image[1]));
+    const std::pair<const char16_t *, QStyle::StandardPixmap> standardIcons[] = {
+        {u"acFileNew", QStyle::SP_FileIcon},           {u"acFileNewStandard", QStyle::SP_FileIcon},
+        {u"acToolbarNewStandard", QStyle::SP_FileIcon}, {u"acFileNewCaseStudy", QStyle::SP_DirIcon},
+        {u"acToolbarNewCaseStudy", QStyle::SP_DirIcon}, {u"acFileOpen", QStyle::SP_DialogOpenButton},
+        {u"acFileSave", QStyle::SP_DialogSaveButton},   {u"acExamMoveUp", QStyle::SP_ArrowUp},
+        {u"acExamMoveDown", QStyle::SP_ArrowDown},      {u"acExamPrevItem", QStyle::SP_ArrowBack},
+        {u"acExamNextItem", QStyle::SP_ArrowForward},   {u"acViewProperties", QStyle::SP_FileDialogDetailedView},
+        {u"acViewExamExplorer", QStyle::SP_FileDialogListView},
+    };
+    for (const auto &[name, pixmap] : standardIcons)
+        action(QString::fromUtf16(name))->setIcon(style()->standardIcon(pixmap));
 }
 
 void TAppMainForm::createMenus()
