@@ -2,6 +2,7 @@
 
 #include "DesignerSeams.h"
 #include "ExplorerNode.h"
+#include "ScopeGuard.h"
 
 #include <BuiltInStyles.h>
 #include <EnterPasswordFormUnit.h>
@@ -29,23 +30,6 @@ namespace {
 const QString newFileName = u"Exam1.oxa"_s;
 const QString programName = u"Orvanta Designer"_s;
 const QString corruptFileText = u"Invalid file format or corrupted file."_s;
-
-// Runs the end of a bracket on every path out of a scope.
-template<typename End>
-class ScopeEnd
-{
-public:
-    explicit ScopeEnd(End end)
-        : m_end(std::move(end))
-    {
-    }
-    ~ScopeEnd() { m_end(); }
-    ScopeEnd(const ScopeEnd &) = delete;
-    ScopeEnd &operator=(const ScopeEnd &) = delete;
-
-private:
-    End m_end;
-};
 
 // A file another program may not take from us: it cannot be opened for writing or its lock
 // is held. throws EFOpenError
@@ -182,11 +166,8 @@ void TExamFile::OpenFile(const QString &fileName)
         m_lock = std::move(lock);
         bool isRead = false;
         {
-            m_host.BeginWorkAreaUpdate();
-            const ScopeEnd end([this] {
-                SetProgress(0);
-                m_host.EndWorkAreaUpdate();
-            });
+            const WorkAreaUpdate lock(m_host);
+            const ScopeGuard resetProgress([this] { SetProgress(0); });
             const QScopedValueRollback ignore(m_ignoreTreeChange, true);
             AddRootNode();
             isRead = readDocument(file);
@@ -353,8 +334,7 @@ void TExamFile::afterSave(const QString &fileName)
 
 void TExamFile::Close()
 {
-    m_host.BeginWorkAreaUpdate();
-    const ScopeEnd end([this] { m_host.EndWorkAreaUpdate(); });
+    const WorkAreaUpdate lock(m_host);
     m_suppressTreeChange = false;
     m_resetPage = false;
     ClearInspector();
@@ -467,8 +447,7 @@ void TExamFile::NewFileWithPrompt(quint8 kind)
     }
     if (SavePrompt() == PromptResult::Stop)
         return;
-    m_host.BeginWorkAreaUpdate();
-    const ScopeEnd end([this] { m_host.EndWorkAreaUpdate(); });
+    const WorkAreaUpdate lock(m_host);
     Close();
     NewFile(newFileName, kind);
 }
@@ -479,8 +458,7 @@ void TExamFile::OpenFileWithPrompt(const QString &fileName)
         return;
     if (m_isOpen && SavePrompt() == PromptResult::Stop)
         return;
-    m_host.BeginWorkAreaUpdate();
-    const ScopeEnd end([this] { m_host.EndWorkAreaUpdate(); });
+    const WorkAreaUpdate lock(m_host);
     if (m_isOpen)
         Close();
     OpenFile(fileName);

@@ -78,6 +78,23 @@ public:
     virtual void FillFirstQuestion(TQuestion &question) = 0;
 };
 
+// Holds the work area's redraw lock for a scope: the end runs on every path out of it.
+class WorkAreaUpdate
+{
+public:
+    explicit WorkAreaUpdate(IExamFileHost &host)
+        : m_host(host)
+    {
+        m_host.BeginWorkAreaUpdate();
+    }
+    ~WorkAreaUpdate() { m_host.EndWorkAreaUpdate(); }
+    WorkAreaUpdate(const WorkAreaUpdate &) = delete;
+    WorkAreaUpdate &operator=(const WorkAreaUpdate &) = delete;
+
+private:
+    IExamFileHost &m_host;
+};
+
 // The Designer's one document: the open exam file with its model, its lock and its explorer
 // tree. It keeps the window in step with the document (caption, status bar, progress, recent
 // files) and runs the frame switch when the explorer selection changes.
@@ -163,6 +180,12 @@ public:
     // Selects and focuses node (or nothing) and runs the frame switch for it.
     void SelectNode(ExplorerNode *node);
     qint32 GetTotalBlockTimeLimit() const;
+    // The section choices of the frames: "(none)" and the section names in order; selected is
+    // the row of sectionId (0 for none, and for an id no section has).
+    void FillSectionList(QStringList &list, int &selected, qint32 sectionId) const;
+    // The statistics rows, a caption and one value each: exams, sections, testlets, question
+    // sets and questions.
+    void FillStatistics(QTreeWidget &list) const;
     qint32 GetTestletCount() const;
     qint32 GetQuestionSetCount() const;
     void RefreshCurrentFrame();

@@ -199,6 +199,29 @@ qint32 TExamFile::GetTotalBlockTimeLimit() const
     return total;
 }
 
+void TExamFile::FillSectionList(QStringList &list, int &selected, qint32 sectionId) const
+{
+    list.clear();
+    list.append(u"(none)"_s);
+    for (int i = 0; i < m_sections->Count(); ++i)
+        list.append(m_sections->GetSection(i).Name);
+    selected = sectionId == -1 ? 0 : m_sections->IndexOfId(sectionId) + 1;
+}
+
+void TExamFile::FillStatistics(QTreeWidget &list) const
+{
+    list.clear();
+    const std::pair<QString, qint32> rows[] = {
+        {u"Exams:"_s, m_exams->Count()},
+        {u"Sections:"_s, m_sections->Count()},
+        {u"Testlets:"_s, GetTestletCount()},
+        {u"Question Sets:"_s, GetQuestionSetCount()},
+        {u"Questions:"_s, m_exams->GetQuestionCount()},
+    };
+    for (const auto &[caption, value] : rows)
+        list.addTopLevelItem(new QTreeWidgetItem(QStringList{caption, QString::number(value)}));
+}
+
 qint32 TExamFile::GetTestletCount() const
 {
     qint32 count = 0;
@@ -308,8 +331,7 @@ void TExamFile::DeleteQuestion(TQuestion *question)
 {
     ExplorerNode *chosen = nullptr;
     {
-        m_host.BeginWorkAreaUpdate();
-        struct End { IExamFileHost &host; ~End() { host.EndWorkAreaUpdate(); } } end{m_host};
+        const WorkAreaUpdate lock(m_host);
         ExplorerNode *node = question->Node();
         if (leaveNodeBeforeDelete(node))
             chosen = nextSelectionAfterDelete(node);
@@ -329,8 +351,7 @@ void TExamFile::DeleteExam(TExam *exam)
 {
     ExplorerNode *chosen = nullptr;
     {
-        m_host.BeginWorkAreaUpdate();
-        struct End { IExamFileHost &host; ~End() { host.EndWorkAreaUpdate(); } } end{m_host};
+        const WorkAreaUpdate lock(m_host);
         ExplorerNode *node = exam->Node();
         if (leaveNodeBeforeDelete(node))
             chosen = nextSelectionAfterDelete(node);
@@ -347,8 +368,7 @@ void TExamFile::DeleteQuestionBlock(TQuestionSet *block)
 {
     ExplorerNode *chosen = nullptr;
     {
-        m_host.BeginWorkAreaUpdate();
-        struct End { IExamFileHost &host; ~End() { host.EndWorkAreaUpdate(); } } end{m_host};
+        const WorkAreaUpdate lock(m_host);
         ExplorerNode *node = block->Node();
         if (leaveNodeBeforeDelete(node))
             chosen = nextSelectionAfterDelete(node);

@@ -2,6 +2,7 @@
 
 #include "DesignerSeams.h"
 #include "ExplorerNode.h"
+#include "ScopeGuard.h"
 
 #include <FrameInterface.h>
 #include <OXAExceptions.h>
@@ -64,8 +65,7 @@ void TExamFile::switchFrameTo(ExplorerNode *node)
 {
     if (!m_frames)
         return;
-    m_host.BeginWorkAreaUpdate();
-    struct End { IExamFileHost &host; ~End() { host.EndWorkAreaUpdate(); } } end{m_host};
+    const WorkAreaUpdate lock(m_host);
     IQuestionDesignerFrame *oldFrame = m_frames->ActiveFrame();
     IQuestionDesignerFrame *newFrame = m_frames->FindFrameForNode(node->Data());
     if (!newFrame) {
@@ -88,7 +88,7 @@ void TExamFile::switchFrameTo(ExplorerNode *node)
         oldFrame->CloseCalculator();
     {
         BeginInspectorUpdate();
-        struct EndInspector { TExamFile &file; ~EndInspector() { file.EndInspectorUpdate(); } } endInspector{*this};
+        const ScopeGuard endInspector([this] { EndInspectorUpdate(); });
         ClearInspector();
         newFrame->SetShowAnswer(m_showAnswer);
         if (m_resetPage)

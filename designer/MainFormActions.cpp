@@ -544,8 +544,7 @@ void TAppMainForm::acNavigationItemExecute(int tag)
 void TAppMainForm::acViewExamExplorerExecute()
 {
     {
-        BeginWorkAreaUpdate();
-        struct End { TAppMainForm &form; ~End() { form.EndWorkAreaUpdate(); } } end{*this};
+        const WorkAreaUpdate lock(*this);
         ExamExplorer->show();
         ExamExplorer->raise();
     }

@@ -390,8 +390,7 @@ void TAppMainForm::SaveLayout()
 
 void TAppMainForm::acViewSetDefaultLayoutExecute()
 {
-    BeginWorkAreaUpdate();
-    struct End { TAppMainForm &form; ~End() { form.EndWorkAreaUpdate(); } } end{*this};
+    const WorkAreaUpdate lock(*this);
     LoadDefaultLayout();
     m_frameCollection->SetSplitterHeight(defaultPaneHeight);
     const QList<int> sizes = splProperties->sizes();
@@ -437,6 +436,13 @@ void TAppMainForm::closeEvent(QCloseEvent *event)
     }
     SaveLayout();
     event->accept();
+}
+
+void TAppMainForm::moveEvent(QMoveEvent *event)
+{
+    // A drop-down list of the inspector does not stay open while the window moves.
+    CloseInspectorDropDown();
+    TUIStateMainForm::moveEvent(event);
 }
 
 void TAppMainForm::dragEnterEvent(QDragEnterEvent *event)
@@ -520,8 +526,7 @@ void TAppMainForm::scheduleRefresh()
 void TAppMainForm::ShowPropertiesWindow()
 {
     {
-        BeginWorkAreaUpdate();
-        struct End { TAppMainForm &form; ~End() { form.EndWorkAreaUpdate(); } } end{*this};
+        const WorkAreaUpdate lock(*this);
         Properties->show();
         Properties->raise();
     }

@@ -53,10 +53,12 @@ void FakeExamFileHost::FillFirstQuestion(TQuestion &question)
     question.SetQuestionData(QByteArray("first"));
 }
 
-FakeFrame::FakeFrame(const QString &name, QStringList &log, QWidget *parent)
+FakeFrame::FakeFrame(const QString &name, QStringList &log, std::function<void(const QString &)> &loadHook,
+                     QWidget *parent)
     : QWidget(parent)
     , m_name(name)
     , m_log(log)
+    , m_loadHook(loadHook)
 {
 }
 
@@ -94,6 +96,8 @@ void FakeFrame::LoadItem(DocumentItem *loaded)
 {
     m_log.append(m_name + u".LoadItem"_s);
     item = loaded;
+    if (m_loadHook)
+        m_loadHook(m_name);
 }
 
 void FakeFrame::StoreItem(DocumentItem *stored)
@@ -123,7 +127,7 @@ DesignerFixture::DesignerFixture(bool withFakeFrames)
     TDesignerFrameCollection::FrameFactory factory;
     if (withFakeFrames)
         factory = [this](FrameSlot slot, QWidget *panel) -> QWidget * {
-            return new FakeFrame(frameName(slot), frameLog, panel);
+            return new FakeFrame(frameName(slot), frameLog, loadHook, panel);
         };
     else
         factory = TDesignerFrameCollection::StandardFrames(*m_file);

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 // The main window as the document controller sees it, recording what it is told.
@@ -59,7 +60,9 @@ class FakeFrame : public QWidget, public IQuestionDesignerFrame
     Q_OBJECT
 
 public:
-    FakeFrame(const QString &name, QStringList &log, QWidget *parent);
+    // loadHook, when set, runs after each LoadItem with the frame's name (a frame fills the
+    // inspector there).
+    FakeFrame(const QString &name, QStringList &log, std::function<void(const QString &)> &loadHook, QWidget *parent);
 
     bool GetVisible() const override { return isVisible(); }
     void SetVisible(bool value) override;
@@ -87,6 +90,37 @@ public:
 private:
     QString m_name;
     QStringList &m_log;
+    std::function<void(const QString &)> &m_loadHook;
+};
+
+// An inspector with a plain list of items; a name starting with "#" is a category heading.
+class FakeInspector : public IDesignerInspector
+{
+public:
+    QWidget *widget() override { return nullptr; }
+    bool HasItems() const override { return !items.isEmpty(); }
+    int VisibleItemCount() const override { return int(items.size()); }
+    QString DisplayName(int index) const override { return items.value(index); }
+    bool IsCategory(int index) const override { return items.value(index).startsWith(u'#'); }
+    int SelectedIndex() const override { return selected; }
+    void SelectItem(int index) override { selected = index; }
+    void ClearItems() override
+    {
+        items.clear();
+        selected = -1;
+    }
+    void ClearEvents() override {}
+    void BeginUpdate() override {}
+    void EndUpdate() override {}
+    bool IsCategorized() const override { return categorized; }
+    void SetCategorized(bool value) override { categorized = value; }
+    int Divider() const override { return 50; }
+    void SetDivider(int) override {}
+    void CloseDropDown() override {}
+
+    QStringList items;
+    int selected = -1;
+    bool categorized = true;
 };
 
 QString frameName(FrameSlot slot);
@@ -113,6 +147,7 @@ public:
     FakeExamFileHost host;
     TRVStyle styles;
     QStringList frameLog;
+    std::function<void(const QString &)> loadHook;
 
 private:
     std::unique_ptr<TExamFile> m_file;

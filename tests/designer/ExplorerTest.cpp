@@ -294,3 +294,37 @@ TEST_F(ExplorerTest, MoveToMovesBlocksAndQuestionsOfCaseStudyFiles)
               QStringList{u"The exam cannot contain more than 99 testlets and question sets."_s});
     EXPECT_EQ(a->BlockCount(), 1);
 }
+
+TEST_F(ExplorerTest, SectionChoicesAndStatisticsCountTheDocument)
+{
+    makeCaseStudyFile();
+    file.Sections().Add(u"Networking"_s);
+    file.Sections().Add(u"Security"_s);
+    const qint32 security = file.Sections().GetSection(1).Id;
+    struct Case
+    {
+        qint32 sectionId;
+        int selected;
+    };
+    for (const Case &testCase : {Case{-1, 0}, Case{security, 2}, Case{99, 0}}) {
+        QStringList list;
+        int selected = -1;
+        file.FillSectionList(list, selected, testCase.sectionId);
+        EXPECT_EQ(list, (QStringList{u"(none)"_s, u"Networking"_s, u"Security"_s}));
+        EXPECT_EQ(selected, testCase.selected) << testCase.sectionId;
+    }
+    TQuestionSet *set = static_cast<TCaseStudyExam *>(file.Exams().GetExam(0))->GetBlock(0);
+    set->GetQuestion(1)->SetSectionId(security);
+    select({u"Exam A"_s, u"Question Set 1"_s, u"Question 2"_s});
+    EXPECT_EQ(fixture.host.status[0], u" Question Set 1    Question 2 of 5"_s);
+    EXPECT_EQ(fixture.host.status[2], u"Security"_s);
+
+    QTreeWidget statistics;
+    file.FillStatistics(statistics);
+    QStringList rows;
+    for (int i = 0; i < statistics.topLevelItemCount(); ++i)
+        rows.append(statistics.topLevelItem(i)->text(0) + statistics.topLevelItem(i)->text(1));
+    EXPECT_EQ(rows, (QStringList{u"Exams:1"_s, u"Sections:2"_s, u"Testlets:1"_s, u"Question Sets:1"_s,
+                                 u"Questions:7"_s}));
+    EXPECT_EQ(file.GetTotalBlockTimeLimit(), 50);
+}

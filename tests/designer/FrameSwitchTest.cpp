@@ -119,3 +119,43 @@ TEST_F(FrameSwitchTest, ClosingHidesTheFrameAndResetsEveryFrame)
     EXPECT_EQ(fixture.host.tree->topLevelItemCount(), 0);
     EXPECT_EQ(fixture.host.status[0], QString());
 }
+
+TEST_F(FrameSwitchTest, TheFormattingCommandsForgetTheirEditorOnEverySwitchAndClose)
+{
+    struct CountingFormatControl : IFormatControl
+    {
+        void ForgetEditor() override { ++count; }
+        int count = 0;
+    } control;
+    file.SetFormatControl(&control);
+    select({u"Exam A"_s, u"Question 1"_s});
+    EXPECT_EQ(control.count, 1);
+    select({u"Exam A"_s});
+    EXPECT_EQ(control.count, 2);
+    file.Close();
+    EXPECT_EQ(control.count, 3);
+    file.SetFormatControl(nullptr);
+}
+
+TEST_F(FrameSwitchTest, TheSelectedPropertyStaysSelectedFromNodeToNode)
+{
+    FakeInspector inspector;
+    file.SetInspector(&inspector);
+    fixture.loadHook = [&inspector](const QString &frameName) {
+        if (frameName == u"Exam"_s)
+            inspector.items = {u"#Exam"_s, u"Letter"_s, u"Time Limit"_s};
+        else
+            inspector.items = {u"#Question"_s, u"Section"_s, u"Complexity"_s, u"Answer Type"_s};
+    };
+    select({u"Exam A"_s, u"Question 1"_s});
+    // Nothing remembered yet: the first item that is no category heading.
+    EXPECT_EQ(inspector.selected, 1);
+    inspector.selected = 2;
+    select({u"Exam A"_s, u"Question 3"_s});
+    EXPECT_EQ(inspector.items.value(inspector.selected), u"Complexity"_s);
+    // No "Complexity" here: the item at the same place.
+    select({u"Exam A"_s});
+    EXPECT_EQ(inspector.selected, 2);
+    EXPECT_EQ(inspector.items.value(inspector.selected), u"Time Limit"_s);
+    file.SetInspector(nullptr);
+}
