@@ -110,7 +110,7 @@ public:
     TExamFile(const TExamFile &) = delete;
     TExamFile &operator=(const TExamFile &) = delete;
 
-    // The parts made after the controller (the frame collection is made next, Part of start-up).
+    // The parts the main window makes after the controller; each may be left out (null).
     void SetFrameCollection(TDesignerFrameCollection *frames) { m_frames = frames; }
     void SetInspector(IDesignerInspector *inspector) { m_inspector = inspector; }
     void SetFormatControl(IFormatControl *control) { m_formatControl = control; }
