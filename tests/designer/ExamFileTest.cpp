@@ -83,7 +83,7 @@ protected:
     {
         fixture.messages.setDialogHandler([this](QDialog &dialog) -> int {
             if (dynamic_cast<TEnterPasswordForm *>(&dialog))
-                return QDialog::Accepted;
+                return acceptPassword ? QDialog::Accepted : QDialog::Rejected;
             if (auto *files = dynamic_cast<QFileDialog *>(&dialog)) {
                 ++saveDialogs;
                 if (saveAs.isEmpty())
@@ -106,6 +106,7 @@ protected:
     TExamFile &file = fixture.file();
     QString saveAs;
     int saveDialogs = 0;
+    bool acceptPassword = true;
 };
 
 } // namespace
@@ -413,4 +414,20 @@ TEST_F(ExamFileTest, RecentFilesKeepFourAndSurviveARestart)
     RecentFiles loaded;
     loaded.Load();
     EXPECT_EQ(loaded.Items(), file.MRU().Items());
+}
+
+TEST_F(ExamFileTest, CancellingThePasswordClosesTheFileWithoutAMessage)
+{
+    const QString path = fixture.temporaryPath(u"protected.oxa"_s);
+    writeAll(path, ExamFileGenerator::makeFile(0));
+    acceptPassword = false;
+    file.OpenFile(path);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_TRUE(fixture.messages.texts().isEmpty());
+    EXPECT_TRUE(otherProgramCanRead(path));
+    EXPECT_EQ(fixture.host.tree->topLevelItemCount(), 0);
+    acceptPassword = true;
+    file.OpenFile(path);
+    EXPECT_TRUE(file.IsOpen());
+    EXPECT_TRUE(file.HasPassword());
 }
