@@ -14,10 +14,11 @@ FileLock::~FileLock()
     Unlock();
 }
 
-bool FileLock::Lock(const QString &path, Mode mode)
+bool FileLock::Lock(const QString &path, Mode mode, Access access)
 {
     Unlock();
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int flags = access == Access::ReadWrite ? O_RDWR : O_RDONLY;
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
     if (fd < 0) {
         m_errorString = QString::fromLocal8Bit(std::strerror(errno));
         return false;

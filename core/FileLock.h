@@ -8,6 +8,9 @@ class FileLock
 {
 public:
     enum class Mode { Exclusive, Shared };
+    // The Designer opens what it holds for writing, so a file it could not write is refused
+    // when it is opened, not when it is saved.
+    enum class Access { ReadOnly, ReadWrite };
 
     FileLock() = default;
     ~FileLock();
@@ -16,7 +19,7 @@ public:
 
     // Opens path and takes the lock without waiting. False when the file cannot be opened
     // or another holder's lock is in the way; ErrorString then says why.
-    bool Lock(const QString &path, Mode mode);
+    bool Lock(const QString &path, Mode mode, Access access = Access::ReadOnly);
     void Unlock();
     bool IsLocked() const { return m_fd >= 0; }
     const QString &ErrorString() const { return m_errorString; }

@@ -1,6 +1,6 @@
 #include <ExamFormUnit.h>
 #include <ExamModeLauncher.h>
-#include <ManagerApplication.h>
+#include <GuardedApplication.h>
 #include <ManagerMainFormUnit.h>
 #include <ManagerProgram.h>
 
@@ -8,7 +8,7 @@ using namespace Qt::Literals::StringLiterals;
 
 int main(int argc, char **argv)
 {
-    ManagerApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     TOXAManagerMainForm mainForm(app.arguments().mid(1), StandardManagerDialogs());
     TExamForm examForm(&mainForm);
     ExamModeLauncher launcher(mainForm);

@@ -1,15 +1,15 @@
-#include "ManagerApplication.h"
+#include "GuardedApplication.h"
 
 #include <Exceptions.h>
 
 #include <cstdio>
 
-ManagerApplication::ManagerApplication(int &argc, char **argv)
+GuardedApplication::GuardedApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
 }
 
-bool ManagerApplication::notify(QObject *receiver, QEvent *event)
+bool GuardedApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);

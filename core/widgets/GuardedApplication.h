@@ -4,16 +4,16 @@
 
 #include <functional>
 
-// The Manager's application object: an error that escapes an event handler ends here and is
-// shown by the handler the main window installs, instead of ending the program.
-class ManagerApplication : public QApplication
+// The application object of both programs: an error that escapes an event handler ends here
+// and is shown by the handler the main window installs, instead of ending the program.
+class GuardedApplication : public QApplication
 {
     Q_OBJECT
 
 public:
     using ExceptionHandler = std::function<void(const QString &message)>;
 
-    ManagerApplication(int &argc, char **argv);
+    GuardedApplication(int &argc, char **argv);
 
     void SetExceptionHandler(ExceptionHandler handler) { m_handler = std::move(handler); }
     bool notify(QObject *receiver, QEvent *event) override;

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+class QWidget;
+
+// The small interfaces through which the document controller and the frame switch reach the
+// parts of the Designer that are built elsewhere: the file's properties (kept by the
+// properties frame), the property inspector and the formatting controller of the rich-text
+// editors. Each has a stand-in here until its real owner implements it.
+
+// The file's properties as the properties frame keeps them: its controls are the data, the
+// document holds no second copy.
+class IPropertiesAccess
+{
+public:
+    virtual ~IPropertiesAccess() = default;
+
+    virtual QString GetExamNumber() const = 0;
+    virtual void SetExamNumber(const QString &value) = 0;
+    virtual QString GetExamTitle() const = 0;
+    virtual void SetExamTitle(const QString &value) = 0;
+    virtual QString GetFileVersion() const = 0;
+    virtual void SetFileVersion(const QString &value) = 0;
+    virtual qint32 GetPassingScore() const = 0;
+    virtual void SetPassingScore(qint32 value) = 0;
+    virtual qint32 GetTimeLimit() const = 0;
+    virtual void SetTimeLimit(qint32 value) = 0;
+    virtual bool GetShowDescription() const = 0;
+    virtual void SetShowDescription(bool value) = 0;
+    // 0 standard, 1 case study; also shows the first page.
+    virtual void SetFileKind(quint8 kind) = 0;
+    // The description document in the stored rich-text form.
+    // throws EWriteError
+    virtual QByteArray GetDescription() = 0;
+    virtual void SetDescription(const QByteArray &bytes) = 0;
+};
+
+// The property inspector as the frame switch uses it: its items, their selection and its
+// events. Indexes count the visible items from the top.
+class IDesignerInspector
+{
+public:
+    virtual ~IDesignerInspector() = default;
+
+    virtual QWidget *widget() = 0;
+    virtual bool HasItems() const = 0;
+    virtual int VisibleItemCount() const = 0;
+    virtual QString DisplayName(int index) const = 0;
+    virtual bool IsCategory(int index) const = 0;
+    // -1 when nothing is selected.
+    virtual int SelectedIndex() const = 0;
+    virtual void SelectItem(int index) = 0;
+    virtual void ClearItems() = 0;
+    // Forgets the item-selected and category-type-changed handlers of the last frame.
+    virtual void ClearEvents() = 0;
+    virtual void BeginUpdate() = 0;
+    virtual void EndUpdate() = 0;
+    // True when items are grouped by category, false when sorted by name.
+    virtual bool IsCategorized() const = 0;
+    virtual void SetCategorized(bool categorized) = 0;
+    virtual int Divider() const = 0;
+    virtual void SetDivider(int divider) = 0;
+    // Closes an open drop-down list without applying a choice.
+    virtual void CloseDropDown() = 0;
+};
+
+// The formatting controller of the rich-text editors, as far as the document controller
+// drives it.
+class IFormatControl
+{
+public:
+    virtual ~IFormatControl() = default;
+    // The formatting commands stop working on the editor they were bound to.
+    virtual void ForgetEditor() = 0;
+};
+
+// Stand-ins until the real owners exist.
+
+// Keeps the values as they are given; the range checks belong to the properties frame.
+class PropertiesValues : public IPropertiesAccess
+{
+public:
+    QString GetExamNumber() const override { return m_examNumber; }
+    void SetExamNumber(const QString &value) override { m_examNumber = value; }
+    QString GetExamTitle() const override { return m_examTitle; }
+    void SetExamTitle(const QString &value) override { m_examTitle = value; }
+    QString GetFileVersion() const override { return m_fileVersion; }
+    void SetFileVersion(const QString &value) override { m_fileVersion = value; }
+    qint32 GetPassingScore() const override { return m_passingScore; }
+    void SetPassingScore(qint32 value) override { m_passingScore = value; }
+    qint32 GetTimeLimit() const override { return m_timeLimit; }
+    void SetTimeLimit(qint32 value) override { m_timeLimit = value; }
+    bool GetShowDescription() const override { return m_showDescription; }
+    void SetShowDescription(bool value) override { m_showDescription = value; }
+    void SetFileKind(quint8 kind) override { m_fileKind = kind; }
+    QByteArray GetDescription() override { return m_description; }
+    void SetDescription(const QByteArray &bytes) override { m_description = bytes; }
+
+    quint8 FileKind() const { return m_fileKind; }
+
+private:
+    QString m_examNumber;
+    QString m_examTitle;
+    QString m_fileVersion;
+    qint32 m_passingScore = 0;
+    qint32 m_timeLimit = 0;
+    bool m_showDescription = false;
+    quint8 m_fileKind = 0;
+    QByteArray m_description;
+};
+
+class NoFormatControl : public IFormatControl
+{
+public:
+    void ForgetEditor() override {}
+};

@@ -1,0 +1,314 @@
+#pragma once
+
+#include "FrameCollection.h"
+#include "RecentFiles.h"
+
+#include <DocumentHost.h>
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class ExplorerNode;
+class FileLock;
+class QIODevice;
+class IDesignerInspector;
+class IFormatControl;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+class TCaseStudyExam;
+class TExam;
+class TExamCollection;
+class TQuestion;
+class TQuestionSet;
+class TRVStyle;
+class TSectionCollection;
+
+// The choice of the New Question dialog.
+struct NewQuestionChoice
+{
+    quint8 Kind = 0;
+    bool HasCaseStudy = false;
+};
+
+// The choice of the Move To dialog: the exam, and in a case-study file the block of it.
+struct MoveTarget
+{
+    TExam *Exam = nullptr;
+    TQuestionSet *Block = nullptr;
+};
+
+// What the document controller needs of the main window: the window itself (caption, owner of
+// the message boxes), the status bar, the progress bar, the work-area redraw lock, the look of
+// an open or closed document, the case-study commands, and the dialogs other modules own.
+class IExamFileHost
+{
+public:
+    virtual ~IExamFileHost() = default;
+
+    virtual QWidget *HostWindow() = 0;
+    // Panels 0 to 2 of the status bar.
+    virtual void SetStatusText(int panel, const QString &text) = 0;
+    // The selected property's name and description under the inspector.
+    virtual void SetCommentTexts(const QString &name, const QString &description) = 0;
+    // Moves the progress bar and shows the new position at once.
+    virtual void ShowProgress(int position) = 0;
+    virtual void BeginWorkAreaUpdate() = 0;
+    virtual void EndWorkAreaUpdate() = 0;
+    // Switches the work area's redrawing on whatever the lock count says.
+    virtual void ResumeWorkAreaRedraw() = 0;
+    // The colours of the work area and the window with and without a document.
+    virtual void SetDocumentLook(bool isOpen) = 0;
+    virtual void SetCaseStudyCommandsVisible(bool visible) = 0;
+    virtual void RecentFilesChanged() = 0;
+    virtual void ProcessPendingMessages() = 0;
+    // The "Exam Explorer" panel shows.
+    virtual bool IsExplorerVisible() const = 0;
+
+    // The New Question dialog; nothing when cancelled.
+    virtual std::optional<NewQuestionChoice> ChooseNewQuestion(bool isCaseStudyFile) = 0;
+    // The Move To dialog, preset with exam and block; examsOnly for moving a block.
+    virtual std::optional<MoveTarget> ChooseMoveTarget(TExamCollection &exams, TExam *exam, TQuestionSet *block,
+                                                       bool examsOnly) = 0;
+    // Gives a new standard file's first question the default content of its authoring frame.
+    virtual void FillFirstQuestion(TQuestion &question) = 0;
+};
+
+// Holds the work area's redraw lock for a scope: the end runs on every path out of it.
+class WorkAreaUpdate
+{
+public:
+    explicit WorkAreaUpdate(IExamFileHost &host)
+        : m_host(host)
+    {
+        m_host.BeginWorkAreaUpdate();
+    }
+    ~WorkAreaUpdate() { m_host.EndWorkAreaUpdate(); }
+    WorkAreaUpdate(const WorkAreaUpdate &) = delete;
+    WorkAreaUpdate &operator=(const WorkAreaUpdate &) = delete;
+
+private:
+    IExamFileHost &m_host;
+};
+
+// The Designer's one document: the open exam file with its model, its lock and its explorer
+// tree. It keeps the window in step with the document (caption, status bar, progress, recent
+// files) and runs the frame switch when the explorer selection changes.
+class TExamFile : public QObject, public IDocumentHost, public IFrameDocumentState
+{
+    Q_OBJECT
+
+public:
+    enum class PromptResult { GoOn, Stop };
+
+    TExamFile(IExamFileHost &host, QTreeWidget &tree, TRVStyle &styles);
+    ~TExamFile() override;
+    TExamFile(const TExamFile &) = delete;
+    TExamFile &operator=(const TExamFile &) = delete;
+
+    // The parts the main window makes after the controller; each may be left out (null).
+    void SetFrameCollection(TDesignerFrameCollection *frames) { m_frames = frames; }
+    void SetInspector(IDesignerInspector *inspector) { m_inspector = inspector; }
+    void SetFormatControl(IFormatControl *control) { m_formatControl = control; }
+
+    // ---- the document -------------------------------------------------------------------
+    bool IsOpen() const { return m_isOpen; }
+    bool Modified() const { return m_modified; }
+    bool Untitled() const { return m_untitled; }
+    const QString &FileName() const { return m_fileName; }
+    quint8 FileKind() const override { return m_fileKind; }
+    bool HasPassword() const { return m_hasPassword; }
+    const QString &Password() const { return m_password; }
+    double CreatedDate() const { return m_createdDate; }
+    double CreatedTime() const { return m_createdTime; }
+    TExamCollection &Exams() { return *m_exams; }
+    TSectionCollection &Sections() { return *m_sections; }
+    const QByteArray &RawData() const { return m_rawData; }
+    RecentFiles &MRU() { return m_recentFiles; }
+    QTreeWidget &Tree() { return m_tree; }
+    ExplorerNode *RootNode() const { return m_rootNode; }
+    // The properties as the properties frame keeps them.
+    IPropertiesAccess &Properties();
+
+    void NewFile(const QString &fileName, quint8 kind);
+    // Opens, locks and reads a file; reports its own errors.
+    void OpenFile(const QString &fileName);
+    // Writes the whole document; false (after telling the user) when it could not, and the
+    // document keeps its file, its lock and its state.
+    bool SaveToFile(const QString &fileName);
+    void Close();
+    void MarkModified() override;
+    void UpdateCaption();
+    QString GetTitleName() const;
+    QString WindowCaption() const;
+
+    // ---- the document commands -------------------------------------------------------------
+    // "Save changes to %s?" for a modified document; Stop when cancelled or not saved.
+    PromptResult SavePrompt();
+    void NewFileWithPrompt(quint8 kind);
+    void OpenFileWithPrompt(const QString &fileName);
+    // A click on a recent file.
+    void OpenRecentFile(const QString &fileName);
+    bool SaveCommand();
+    bool SaveAsCommand();
+    void CloseCommand();
+    // The window may close: the document, if any, was closed after the save prompt.
+    bool CloseQuery();
+
+    // ---- progress -----------------------------------------------------------------------------
+    void LoadProgress(qint64 size, qint64 position) override;
+    void StartSaveProgress(qint32 total) override;
+    void StepSaveProgress() override;
+    void SetProgress(int percent);
+    qint32 GetQuestionCount() override;
+
+    // ---- the explorer --------------------------------------------------------------------
+    ExplorerNode *FileNode() override { return m_rootNode; }
+    ExplorerNode *AddExplorerNode(ExplorerNode *parent, const QString &caption, const TExamNodeData &data,
+                                  int imageIndex) override;
+    void RenameExplorerNode(ExplorerNode *node, const QString &caption) override;
+    SectionRow *AddSectionRow(const QString &, const QString &, qint32, qint32, int) override { return nullptr; }
+    void ClearSectionRows() override {}
+
+    ExplorerNode *GetSelectedNode() const;
+    quint8 GetSelectedNodeKind() const;
+    void UpdateStatusBar(ExplorerNode *node);
+    // Selects and focuses node (or nothing) and runs the frame switch for it.
+    void SelectNode(ExplorerNode *node);
+    qint32 GetTotalBlockTimeLimit() const;
+    // The section choices of the frames: "(none)" and the section names in order; selected is
+    // the row of sectionId (0 for none, and for an id no section has).
+    void FillSectionList(QStringList &list, int &selected, qint32 sectionId) const;
+    // The statistics rows, a caption and one value each: exams, sections, testlets, question
+    // sets and questions.
+    void FillStatistics(QTreeWidget &list) const;
+    qint32 GetTestletCount() const;
+    qint32 GetQuestionSetCount() const;
+    void RefreshCurrentFrame();
+
+    // The document operations on items.
+    TExam *AddExam(quint8 kind);
+    TQuestion *AddQuestion(TExam *exam, quint8 kind);
+    TQuestionSet *AddQuestionBlock(TExam *exam, quint8 blockKind);
+    TQuestion *AddQuestionToBlock(TQuestionSet *block, quint8 kind);
+    void DeleteQuestion(TQuestion *question);
+    void DeleteExam(TExam *exam);
+    void DeleteQuestionBlock(TQuestionSet *block);
+    void MoveQuestionUp(TQuestion *question, bool reselect);
+    void MoveQuestionDown(TQuestion *question, bool reselect);
+    void SwapQuestions(TQuestion *question, TQuestion *other, bool reselect);
+    void MoveQuestionBlockUp(TQuestionSet *block, bool reselect);
+    void MoveQuestionBlockDown(TQuestionSet *block, bool reselect);
+    void SwapQuestionBlocks(TQuestionSet *block, TQuestionSet *other, bool reselect);
+    void MoveExamUp(TExam *exam);
+    void MoveExamDown(TExam *exam);
+    void SwapExams(TExam *exam, TExam *other, bool reselect);
+    void MoveQuestionToExam(TQuestion *question, TExam *exam, bool keepFrame);
+    void MoveQuestionToBlock(TQuestion *question, TQuestionSet *block, bool keepFrame);
+    void MoveBlockToExam(TQuestionSet *block, TExam *exam, bool keepFrame);
+
+    // The item commands on the selected node.
+    void NewExamCommand();
+    void NewQuestionCommand();
+    void NewBlockCommand(quint8 blockKind);
+    void DeleteQuestionCommand();
+    void DeleteExamCommand();
+    void DeleteBlockCommand();
+    // The delete command that fits the selected node; nothing on the file node.
+    void DeleteObjectCommand();
+    // tag 1 up, 2 down.
+    void MoveCommand(int tag);
+    void MoveToCommand();
+
+    // ---- the frame switch -------------------------------------------------------------------
+    // The explorer's selection moved to node (or to none).
+    void TreeChanging(ExplorerNode *node);
+    void StoreCurrentItem();
+    void ClearInspector();
+    void SaveInspectorSelection();
+    void RestoreInspectorSelection();
+    void BeginInspectorUpdate();
+    void EndInspectorUpdate();
+    ExplorerNode *CurrentNode() const { return m_currentNode; }
+    quint8 DocumentActivePage() const override { return m_activePage; }
+    bool DocumentShowAnswer() const override { return m_showAnswer; }
+    void SetResetPage(bool value) { m_resetPage = value; }
+
+private:
+    struct SaveTarget;
+
+    void createDefaultContent();
+    void afterNew(bool modified);
+    void afterOpen();
+    void afterDocument();
+    void afterSave(const QString &fileName);
+    // False when the password was not given.
+    bool readDocument(QIODevice &stream);
+    bool ReadProperties(QIODevice &stream);
+    void WriteProperties(QIODevice &stream);
+    void writeDocument(QIODevice &stream);
+    std::optional<QString> chooseSaveFileName();
+    void reportOpenError(const QString &message, bool isWarning, bool dropFromList);
+    void showError(const QString &message);
+    void showWarning(const QString &message);
+
+    void AddRootNode();
+    void ClearTree();
+    void removeNode(ExplorerNode *node);
+    void selectAndFocus(ExplorerNode *node);
+    void focusTree();
+    void switchFrameTo(ExplorerNode *node);
+    void onCurrentItemChanged(QTreeWidgetItem *current);
+    // Before a node goes: the switch runs towards none when it or one of its children carries
+    // the frame's item; answers whether it did.
+    bool leaveNodeBeforeDelete(ExplorerNode *node);
+    ExplorerNode *nextSelectionAfterDelete(ExplorerNode *node) const;
+    void finishDelete(ExplorerNode *chosen, bool focusTreeAfter);
+    // Makes the child nodes of node anew from what its item holds now.
+    void recreateChildren(ExplorerNode *node);
+    void exchangeNodes(ExplorerNode *first, ExplorerNode *second, bool reselect);
+    bool targetIsFull(TExam *exam, TQuestionSet *block, bool movingBlock);
+    TExam *examOfSelection() const;
+
+    IExamFileHost &m_host;
+    QTreeWidget &m_tree;
+    TRVStyle &m_styles;
+    TDesignerFrameCollection *m_frames = nullptr;
+    IDesignerInspector *m_inspector = nullptr;
+    IFormatControl *m_formatControl = nullptr;
+    PropertiesValues m_ownProperties;
+
+    std::unique_ptr<TExamCollection> m_exams;
+    std::unique_ptr<TSectionCollection> m_sections;
+    std::unique_ptr<FileLock> m_lock;
+    RecentFiles m_recentFiles;
+    QByteArray m_rawData;
+    QString m_fileName;
+    QString m_password;
+    ExplorerNode *m_rootNode = nullptr;
+    ExplorerNode *m_currentNode = nullptr;
+    double m_createdDate = 0;
+    double m_createdTime = 0;
+    double m_modifiedDate = 0;
+    double m_modifiedTime = 0;
+    qint32 m_savedQuestions = 0;
+    qint32 m_totalQuestions = 0;
+    int m_progress = 0;
+    quint8 m_fileKind = 0;
+    quint8 m_activePage = 0;
+    bool m_hasPassword = false;
+    bool m_isOpen = false;
+    bool m_modified = false;
+    bool m_untitled = false;
+    bool m_showAnswer = false;
+    bool m_resetPage = false;
+    bool m_suppressTreeChange = false;
+    bool m_ignoreTreeChange = false;
+    bool m_hasInspectorSelection = false;
+    QString m_inspectorItemName;
+    int m_inspectorItemIndex = -1;
+};

@@ -1,0 +1,850 @@
+#include "ExamFile.h"
+
+#include "ExplorerNode.h"
+
+#include <FrameInterface.h>
+#include <MessageService.h>
+#include <OXAMain.h>
+#include <OXAMessageDialog.h>
+#include <OXAUtils.h>
+
+#include <QScopedValueRollback>
+#include <QTreeWidget>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int maximumExams = 26;
+constexpr int maximumQuestions = 999;
+constexpr int maximumBlocks = 99;
+
+QString questionCaption(int index)
+{
+    return u"Question "_s + QString::number(index + 1);
+}
+
+TExamNodeData questionData(TQuestion *question)
+{
+    TExamNodeData data;
+    data.Item = question;
+    data.Kind = 4;
+    data.SubKind = question->QuestionType();
+    data.StoreBack = 1;
+    return data;
+}
+
+TExamNodeData blockData(TQuestionSet *block)
+{
+    TExamNodeData data;
+    data.Item = block;
+    data.Kind = 3;
+    data.SubKind = block->Kind();
+    data.StoreBack = block->StoreBack();
+    return data;
+}
+
+int blockImage(const TQuestionSet *block)
+{
+    return block->Kind() == 1 ? ExplorerImages::Testlet : ExplorerImages::QuestionSet;
+}
+
+// The node that shows an item now.
+ExplorerNode *nodeOfItem(DocumentItem *item)
+{
+    if (auto *question = dynamic_cast<TQuestion *>(item))
+        return question->Node();
+    if (auto *block = dynamic_cast<TQuestionSet *>(item))
+        return block->Node();
+    if (auto *exam = dynamic_cast<TExam *>(item))
+        return exam->Node();
+    return nullptr;
+}
+
+// Puts the item in place of another of the same owner kind and hands that one back.
+std::unique_ptr<TQuestion> putQuestion(TQuestion::Owner ownerKind, TExam *exam, TQuestionSet *block, int index,
+                                       std::unique_ptr<TQuestion> question)
+{
+    if (ownerKind == TQuestion::Owner::Exam)
+        return exam->SetQuestion(index, std::move(question));
+    return block->SetQuestion(index, std::move(question));
+}
+
+QString questionLimitText(const TQuestionSet *block)
+{
+    if (!block)
+        return u"A maximum of %1 questions per exam is permitted."_s.arg(maximumQuestions);
+    if (block->Kind() == 1)
+        return u"A maximum of %1 questions per testlet is permitted."_s.arg(maximumQuestions);
+    return u"A maximum of %1 questions per question set is permitted."_s.arg(maximumQuestions);
+}
+
+} // namespace
+
+// ---- the explorer ----------------------------------------------------------------------------
+
+ExplorerNode *TExamFile::AddExplorerNode(ExplorerNode *parent, const QString &caption, const TExamNodeData &data,
+                                         int imageIndex)
+{
+    const QScopedValueRollback ignore(m_ignoreTreeChange, true);
+    auto node = std::make_unique<ExplorerNode>(caption, data);
+    node->SetImageIndex(imageIndex);
+    ExplorerNode *added = node.get();
+    if (parent)
+        parent->addChild(node.release());
+    else
+        m_tree.addTopLevelItem(node.release());
+    return added;
+}
+
+void TExamFile::RenameExplorerNode(ExplorerNode *node, const QString &caption)
+{
+    node->SetCaption(caption);
+}
+
+void TExamFile::AddRootNode()
+{
+    TExamNodeData data;
+    data.Item = m_exams.get();
+    data.Kind = 1;
+    data.StoreBack = 1;
+    m_rootNode = AddExplorerNode(nullptr, GetTitleName(), data, ExplorerImages::File);
+}
+
+void TExamFile::ClearTree()
+{
+    const QScopedValueRollback ignore(m_ignoreTreeChange, true);
+    m_tree.clear();
+    m_rootNode = nullptr;
+    m_currentNode = nullptr;
+}
+
+void TExamFile::removeNode(ExplorerNode *node)
+{
+    const QScopedValueRollback ignore(m_ignoreTreeChange, true);
+    std::unique_ptr<QTreeWidgetItem> removed;
+    if (QTreeWidgetItem *parent = node->parent())
+        removed.reset(parent->takeChild(parent->indexOfChild(node)));
+    else
+        removed.reset(m_tree.takeTopLevelItem(m_tree.indexOfTopLevelItem(node)));
+}
+
+ExplorerNode *TExamFile::GetSelectedNode() const
+{
+    return static_cast<ExplorerNode *>(m_tree.currentItem());
+}
+
+quint8 TExamFile::GetSelectedNodeKind() const
+{
+    const ExplorerNode *node = GetSelectedNode();
+    return node ? node->Kind() : 0;
+}
+
+void TExamFile::SelectNode(ExplorerNode *node)
+{
+    {
+        const QScopedValueRollback ignore(m_ignoreTreeChange, true);
+        m_tree.setCurrentItem(node);
+        if (node)
+            m_tree.scrollToItem(node);
+    }
+    if (node != m_currentNode)
+        TreeChanging(node);
+}
+
+void TExamFile::selectAndFocus(ExplorerNode *node)
+{
+    SelectNode(node);
+    focusTree();
+}
+
+void TExamFile::focusTree()
+{
+    if (m_tree.isVisible() && m_tree.isEnabled() && !m_tree.hasFocus())
+        m_tree.setFocus();
+}
+
+void TExamFile::UpdateStatusBar(ExplorerNode *node)
+{
+    QString position;
+    QString kind;
+    QString section;
+    if (node && (node->Kind() == 2 || node->Kind() == 3)) {
+        position = u"   "_s + node->Caption();
+    } else if (node && node->Kind() == 4) {
+        auto *question = dynamic_cast<TQuestion *>(node->Item());
+        const int count = question->OwnerKind() == TQuestion::Owner::Exam ? question->Exam()->Count()
+                                                                          : question->QuestionSet()->Count();
+        const QString parentCaption = node->ParentNode() ? node->ParentNode()->Caption() : QString();
+        position = u" "_s + parentCaption + u"    "_s + node->Caption() + u" of "_s + QString::number(count);
+        kind = GetQuestionTypeName(question->QuestionType());
+        section = m_sections->GetSectionName(question->SectionId());
+    }
+    m_host.SetStatusText(0, position);
+    m_host.SetStatusText(1, kind);
+    m_host.SetStatusText(2, section);
+}
+
+qint32 TExamFile::GetTotalBlockTimeLimit() const
+{
+    if (m_fileKind != 1)
+        return 0;
+    qint32 total = 0;
+    for (int i = 0; i < m_exams->Count(); ++i) {
+        if (auto *exam = dynamic_cast<TCaseStudyExam *>(m_exams->GetExam(i))) {
+            for (int b = 0; b < exam->BlockCount(); ++b)
+                total += exam->GetBlock(b)->TimeLimit();
+        }
+    }
+    return total;
+}
+
+void TExamFile::FillSectionList(QStringList &list, int &selected, qint32 sectionId) const
+{
+    list.clear();
+    list.append(u"(none)"_s);
+    for (int i = 0; i < m_sections->Count(); ++i)
+        list.append(m_sections->GetSection(i).Name);
+    selected = sectionId == -1 ? 0 : m_sections->IndexOfId(sectionId) + 1;
+}
+
+void TExamFile::FillStatistics(QTreeWidget &list) const
+{
+    list.clear();
+    const std::pair<QString, qint32> rows[] = {
+        {u"Exams:"_s, m_exams->Count()},
+        {u"Sections:"_s, m_sections->Count()},
+        {u"Testlets:"_s, GetTestletCount()},
+        {u"Question Sets:"_s, GetQuestionSetCount()},
+        {u"Questions:"_s, m_exams->GetQuestionCount()},
+    };
+    for (const auto &[caption, value] : rows)
+        list.addTopLevelItem(new QTreeWidgetItem(QStringList{caption, QString::number(value)}));
+}
+
+qint32 TExamFile::GetTestletCount() const
+{
+    qint32 count = 0;
+    for (int i = 0; m_fileKind == 1 && i < m_exams->Count(); ++i) {
+        if (auto *exam = dynamic_cast<TCaseStudyExam *>(m_exams->GetExam(i))) {
+            for (int b = 0; b < exam->BlockCount(); ++b)
+                count += exam->GetBlock(b)->Kind() == 1 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+qint32 TExamFile::GetQuestionSetCount() const
+{
+    qint32 count = 0;
+    for (int i = 0; m_fileKind == 1 && i < m_exams->Count(); ++i) {
+        if (auto *exam = dynamic_cast<TCaseStudyExam *>(m_exams->GetExam(i))) {
+            for (int b = 0; b < exam->BlockCount(); ++b)
+                count += exam->GetBlock(b)->Kind() == 0 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+void TExamFile::RefreshCurrentFrame()
+{
+    if (m_frames && m_frames->ActiveFrame())
+        m_frames->ActiveFrame()->RefreshPreview();
+    UpdateStatusBar(GetSelectedNode());
+}
+
+// ---- adding -------------------------------------------------------------------------------
+
+TExam *TExamFile::AddExam(quint8 kind)
+{
+    if (m_exams->Count() >= maximumExams) {
+        WarningBox(m_host.HostWindow(), u"The maximum number of exams is 26 (A-Z)."_s);
+        MarkModified();
+        return nullptr;
+    }
+    TExam *exam = m_exams->Add(GetExamClass(kind).Create(kind));
+    selectAndFocus(exam->Node());
+    MarkModified();
+    return exam;
+}
+
+TQuestion *TExamFile::AddQuestion(TExam *exam, quint8 kind)
+{
+    TQuestion *question = exam->AddQuestion(GetQuestionClass(kind).Create(kind));
+    MarkModified();
+    return question;
+}
+
+TQuestionSet *TExamFile::AddQuestionBlock(TExam *exam, quint8 blockKind)
+{
+    auto *caseStudyExam = dynamic_cast<TCaseStudyExam *>(exam);
+    if (!caseStudyExam)
+        return nullptr;
+    TQuestionSet *block = caseStudyExam->AddBlock(GetQuestionBlockClass(blockKind).Create(blockKind));
+    MarkModified();
+    return block;
+}
+
+TQuestion *TExamFile::AddQuestionToBlock(TQuestionSet *block, quint8 kind)
+{
+    TQuestion *question = block->AddQuestion(GetQuestionClass(kind).Create(kind));
+    MarkModified();
+    return question;
+}
+
+// ---- deleting --------------------------------------------------------------------------------
+
+bool TExamFile::leaveNodeBeforeDelete(ExplorerNode *node)
+{
+    if (!m_currentNode || !node->Contains(m_currentNode))
+        return false;
+    TreeChanging(nullptr);
+    // No frame keeps an item that is about to go.
+    if (m_frames && m_frames->ActiveFrame())
+        m_frames->ActiveFrame()->ClearItem();
+    return true;
+}
+
+ExplorerNode *TExamFile::nextSelectionAfterDelete(ExplorerNode *node) const
+{
+    ExplorerNode *parent = node->ParentNode();
+    if (!parent)
+        return nullptr;
+    const int index = parent->indexOfChild(node);
+    if (index + 1 < parent->childCount())
+        return parent->ChildNode(index + 1);
+    if (index > 0)
+        return parent->ChildNode(index - 1);
+    return parent;
+}
+
+void TExamFile::finishDelete(ExplorerNode *chosen, bool focusTreeAfter)
+{
+    if (!chosen)
+        return;
+    if (focusTreeAfter)
+        focusTree();
+    m_tree.scrollToItem(chosen);
+}
+
+void TExamFile::DeleteQuestion(TQuestion *question)
+{
+    ExplorerNode *chosen = nullptr;
+    {
+        const WorkAreaUpdate lock(m_host);
+        ExplorerNode *node = question->Node();
+        if (leaveNodeBeforeDelete(node))
+            chosen = nextSelectionAfterDelete(node);
+        removeNode(node);
+        if (question->OwnerKind() == TQuestion::Owner::Exam)
+            question->Exam()->DeleteQuestion(question->Index());
+        else
+            question->QuestionSet()->DeleteQuestion(question->Index());
+        if (chosen)
+            selectAndFocus(chosen);
+    }
+    finishDelete(chosen, true);
+    MarkModified();
+}
+
+void TExamFile::DeleteExam(TExam *exam)
+{
+    ExplorerNode *chosen = nullptr;
+    {
+        const WorkAreaUpdate lock(m_host);
+        ExplorerNode *node = exam->Node();
+        if (leaveNodeBeforeDelete(node))
+            chosen = nextSelectionAfterDelete(node);
+        removeNode(node);
+        m_exams->Delete(exam->Index());
+        if (chosen)
+            selectAndFocus(chosen);
+    }
+    finishDelete(chosen, false);
+    MarkModified();
+}
+
+void TExamFile::DeleteQuestionBlock(TQuestionSet *block)
+{
+    ExplorerNode *chosen = nullptr;
+    {
+        const WorkAreaUpdate lock(m_host);
+        ExplorerNode *node = block->Node();
+        if (leaveNodeBeforeDelete(node))
+            chosen = nextSelectionAfterDelete(node);
+        removeNode(node);
+        block->Exam()->DeleteBlock(block->Index());
+        if (chosen)
+            selectAndFocus(chosen);
+    }
+    finishDelete(chosen, true);
+    MarkModified();
+}
+
+// ---- swapping --------------------------------------------------------------------------------
+
+void TExamFile::exchangeNodes(ExplorerNode *first, ExplorerNode *second, bool reselect)
+{
+    // first now carries what second carried and the other way round; the selection follows
+    // the item it showed.
+    ExplorerNode *selected = GetSelectedNode();
+    ExplorerNode *target = selected == first ? second : selected == second ? first : nullptr;
+    if (m_currentNode == first || m_currentNode == second)
+        m_currentNode = m_currentNode == first ? second : first;
+    if (reselect && target)
+        selectAndFocus(target);
+}
+
+void TExamFile::MoveQuestionUp(TQuestion *question, bool reselect)
+{
+    if (question->Index() == 0)
+        return;
+    TQuestion *other = m_fileKind == 1 ? question->QuestionSet()->GetQuestion(question->Index() - 1)
+                                       : question->Exam()->GetQuestion(question->Index() - 1);
+    SwapQuestions(question, other, reselect);
+}
+
+void TExamFile::MoveQuestionDown(TQuestion *question, bool reselect)
+{
+    const int count = m_fileKind == 1 ? question->QuestionSet()->Count() : question->Exam()->Count();
+    if (question->Index() >= count - 1)
+        return;
+    TQuestion *other = m_fileKind == 1 ? question->QuestionSet()->GetQuestion(question->Index() + 1)
+                                       : question->Exam()->GetQuestion(question->Index() + 1);
+    SwapQuestions(question, other, reselect);
+}
+
+void TExamFile::SwapQuestions(TQuestion *question, TQuestion *other, bool reselect)
+{
+    {
+        const QScopedValueRollback suppress(m_suppressTreeChange, true);
+        const TQuestion::Owner questionOwner = question->OwnerKind();
+        TExam *questionExam = question->Exam();
+        TQuestionSet *questionBlock = question->QuestionSet();
+        const int questionIndex = question->Index();
+        const TQuestion::Owner otherOwner = other->OwnerKind();
+        TExam *otherExam = other->Exam();
+        TQuestionSet *otherBlock = other->QuestionSet();
+        const int otherIndex = other->Index();
+
+        std::unique_ptr<TQuestion> spare = GetQuestionClass(0).Create(0);
+        std::unique_ptr<TQuestion> taken =
+            putQuestion(questionOwner, questionExam, questionBlock, questionIndex, std::move(spare));
+        std::unique_ptr<TQuestion> otherTaken =
+            putQuestion(otherOwner, otherExam, otherBlock, otherIndex, std::move(taken));
+        spare = putQuestion(questionOwner, questionExam, questionBlock, questionIndex, std::move(otherTaken));
+
+        ExplorerNode *questionNode = question->Node();
+        ExplorerNode *otherNode = other->Node();
+        question->SetNode(otherNode);
+        other->SetNode(questionNode);
+        otherNode->SetData(questionData(question));
+        questionNode->SetData(questionData(other));
+        exchangeNodes(questionNode, otherNode, reselect);
+    }
+    RefreshCurrentFrame();
+    MarkModified();
+}
+
+void TExamFile::MoveQuestionBlockUp(TQuestionSet *block, bool reselect)
+{
+    if (block->Index() > 0)
+        SwapQuestionBlocks(block, block->Exam()->GetBlock(block->Index() - 1), reselect);
+}
+
+void TExamFile::MoveQuestionBlockDown(TQuestionSet *block, bool reselect)
+{
+    if (block->Index() < block->Exam()->BlockCount() - 1)
+        SwapQuestionBlocks(block, block->Exam()->GetBlock(block->Index() + 1), reselect);
+}
+
+void TExamFile::recreateChildren(ExplorerNode *to)
+{
+    const QScopedValueRollback ignore(m_ignoreTreeChange, true);
+    // The old child nodes go; new ones are made for what the node's item holds now.
+    for (std::unique_ptr<QTreeWidgetItem> old; to->childCount() > 0;)
+        old.reset(to->takeChild(0));
+    DocumentItem *item = to->Item();
+    auto addQuestions = [this](ExplorerNode *parent, auto *owner) {
+        for (int i = 0; i < owner->Count(); ++i) {
+            TQuestion *question = owner->GetQuestion(i);
+            question->SetNode(AddExplorerNode(parent, questionCaption(i), questionData(question),
+                                              ExplorerImages::Question));
+        }
+    };
+    if (auto *block = dynamic_cast<TQuestionSet *>(item)) {
+        addQuestions(to, block);
+    } else if (auto *caseStudyExam = dynamic_cast<TCaseStudyExam *>(item)) {
+        for (int b = 0; b < caseStudyExam->BlockCount(); ++b) {
+            TQuestionSet *child = caseStudyExam->GetBlock(b);
+            child->SetNode(AddExplorerNode(to, child->Caption(), blockData(child), blockImage(child)));
+            addQuestions(child->Node(), child);
+        }
+    } else if (auto *exam = dynamic_cast<TExam *>(item)) {
+        addQuestions(to, exam);
+    }
+}
+
+void TExamFile::SwapQuestionBlocks(TQuestionSet *block, TQuestionSet *other, bool reselect)
+{
+    {
+        const QScopedValueRollback suppress(m_suppressTreeChange, true);
+        DocumentItem *currentItem = m_currentNode ? m_currentNode->Item() : nullptr;
+        TCaseStudyExam *exam = block->Exam();
+        const int blockIndex = block->Index();
+        const int otherIndex = other->Index();
+        std::unique_ptr<TQuestionSet> spare = GetQuestionBlockClass(0).Create(0);
+        std::unique_ptr<TQuestionSet> taken = exam->SetBlock(blockIndex, std::move(spare));
+        std::unique_ptr<TQuestionSet> otherTaken = exam->SetBlock(otherIndex, std::move(taken));
+        spare = exam->SetBlock(blockIndex, std::move(otherTaken));
+
+        ExplorerNode *blockNode = block->Node();
+        ExplorerNode *otherNode = other->Node();
+        const bool blockExpanded = blockNode->isExpanded();
+        const bool otherExpanded = otherNode->isExpanded();
+        block->SetNode(otherNode);
+        other->SetNode(blockNode);
+        otherNode->SetData(blockData(block));
+        otherNode->SetCaption(block->Caption());
+        otherNode->SetImageIndex(blockImage(block));
+        blockNode->SetData(blockData(other));
+        blockNode->SetCaption(other->Caption());
+        blockNode->SetImageIndex(blockImage(other));
+        {
+            const bool wasInside = m_currentNode && m_currentNode->Kind() == 4
+                && (blockNode->Contains(m_currentNode) || otherNode->Contains(m_currentNode));
+            ExplorerNode *selected = GetSelectedNode();
+            const bool selectedInside = selected && selected->Kind() == 4
+                && (blockNode->Contains(selected) || otherNode->Contains(selected));
+            DocumentItem *selectedItem = selectedInside ? selected->Item() : nullptr;
+            recreateChildren(otherNode);
+            recreateChildren(blockNode);
+            if (wasInside)
+                m_currentNode = nodeOfItem(currentItem);
+            if (selectedItem) {
+                const QScopedValueRollback ignore(m_ignoreTreeChange, true);
+                m_tree.setCurrentItem(nodeOfItem(selectedItem));
+            }
+        }
+        otherNode->setExpanded(blockExpanded);
+        blockNode->setExpanded(otherExpanded);
+        exchangeNodes(blockNode, otherNode, reselect);
+    }
+    MarkModified();
+}
+
+void TExamFile::MoveExamUp(TExam *exam)
+{
+    if (exam->Index() > 0)
+        SwapExams(exam, m_exams->GetExam(exam->Index() - 1), true);
+}
+
+void TExamFile::MoveExamDown(TExam *exam)
+{
+    if (exam->Index() < m_exams->Count() - 1)
+        SwapExams(exam, m_exams->GetExam(exam->Index() + 1), true);
+}
+
+void TExamFile::SwapExams(TExam *exam, TExam *other, bool reselect)
+{
+    {
+        const QScopedValueRollback suppress(m_suppressTreeChange, true);
+        DocumentItem *currentItem = m_currentNode ? m_currentNode->Item() : nullptr;
+        const int examIndex = exam->Index();
+        const int otherIndex = other->Index();
+        std::unique_ptr<TExam> spare = GetExamClass(0).Create(0);
+        std::unique_ptr<TExam> taken = m_exams->SetExam(examIndex, std::move(spare));
+        std::unique_ptr<TExam> otherTaken = m_exams->SetExam(otherIndex, std::move(taken));
+        spare = m_exams->SetExam(examIndex, std::move(otherTaken));
+
+        ExplorerNode *examNode = exam->Node();
+        ExplorerNode *otherNode = other->Node();
+        const bool examExpanded = examNode->isExpanded();
+        const bool otherExpanded = otherNode->isExpanded();
+        exam->SetNode(otherNode);
+        other->SetNode(examNode);
+        TExamNodeData data = examNode->Data();
+        data.Item = exam;
+        data.SubKind = exam->Kind();
+        otherNode->SetData(data);
+        data.Item = other;
+        data.SubKind = other->Kind();
+        examNode->SetData(data);
+        ExplorerNode *selected = GetSelectedNode();
+        const bool selectedInside = selected && selected->Kind() > 2
+            && (examNode->Contains(selected) || otherNode->Contains(selected));
+        DocumentItem *selectedItem = selectedInside ? selected->Item() : nullptr;
+        const bool currentInside = m_currentNode && m_currentNode->Kind() > 2
+            && (examNode->Contains(m_currentNode) || otherNode->Contains(m_currentNode));
+        recreateChildren(otherNode);
+        recreateChildren(examNode);
+        if (currentInside)
+            m_currentNode = nodeOfItem(currentItem);
+        if (selectedItem) {
+            const QScopedValueRollback ignore(m_ignoreTreeChange, true);
+            m_tree.setCurrentItem(nodeOfItem(selectedItem));
+        }
+        otherNode->setExpanded(examExpanded);
+        examNode->setExpanded(otherExpanded);
+        exchangeNodes(examNode, otherNode, reselect);
+    }
+    MarkModified();
+}
+
+// ---- moving to another parent ----------------------------------------------------------
+
+void TExamFile::MoveQuestionToExam(TQuestion *question, TExam *exam, bool keepFrame)
+{
+    if (question->OwnerKind() == TQuestion::Owner::Exam && question->Exam() == exam)
+        return;
+    {
+        const QScopedValueRollback suppress(m_suppressTreeChange, keepFrame || m_suppressTreeChange);
+        const bool wasCurrent = m_currentNode == question->Node();
+        removeNode(question->Node());
+        std::unique_ptr<TQuestion> moved = question->OwnerKind() == TQuestion::Owner::Exam
+            ? question->Exam()->TakeQuestion(question->Index())
+            : question->QuestionSet()->TakeQuestion(question->Index());
+        exam->AddQuestion(std::move(moved));
+        if (wasCurrent)
+            m_currentNode = question->Node();
+        selectAndFocus(question->Node());
+    }
+    MarkModified();
+    RefreshCurrentFrame();
+}
+
+void TExamFile::MoveQuestionToBlock(TQuestion *question, TQuestionSet *block, bool keepFrame)
+{
+    if (question->OwnerKind() == TQuestion::Owner::QuestionSet && question->QuestionSet() == block)
+        return;
+    {
+        const QScopedValueRollback suppress(m_suppressTreeChange, keepFrame || m_suppressTreeChange);
+        const bool wasCurrent = m_currentNode == question->Node();
+        removeNode(question->Node());
+        std::unique_ptr<TQuestion> moved = question->OwnerKind() == TQuestion::Owner::Exam
+            ? question->Exam()->TakeQuestion(question->Index())
+            : question->QuestionSet()->TakeQuestion(question->Index());
+        block->AddQuestion(std::move(moved));
+        if (wasCurrent)
+            m_currentNode = question->Node();
+        selectAndFocus(question->Node());
+    }
+    MarkModified();
+    RefreshCurrentFrame();
+}
+
+void TExamFile::MoveBlockToExam(TQuestionSet *block, TExam *exam, bool keepFrame)
+{
+    auto *target = dynamic_cast<TCaseStudyExam *>(exam);
+    if (!target || block->Exam() == target)
+        return;
+    {
+        const QScopedValueRollback suppress(m_suppressTreeChange, keepFrame || m_suppressTreeChange);
+        DocumentItem *currentItem = m_currentNode ? m_currentNode->Item() : nullptr;
+        const bool currentInside = m_currentNode && block->Node()->Contains(m_currentNode);
+        const bool expanded = block->Node()->isExpanded();
+        removeNode(block->Node());
+        std::unique_ptr<TQuestionSet> moved = block->Exam()->TakeBlock(block->Index());
+        target->AddBlock(std::move(moved));
+        recreateChildren(block->Node());
+        block->Node()->setExpanded(expanded);
+        if (currentInside)
+            m_currentNode = nodeOfItem(currentItem);
+        selectAndFocus(block->Node());
+    }
+    MarkModified();
+}
+
+// ---- the item commands ----------------------------------------------------------------------
+
+TExam *TExamFile::examOfSelection() const
+{
+    ExplorerNode *node = GetSelectedNode();
+    if (!node)
+        return nullptr;
+    DocumentItem *item = node->Item();
+    if (auto *exam = dynamic_cast<TExam *>(item))
+        return exam;
+    if (auto *block = dynamic_cast<TQuestionSet *>(item))
+        return block->Exam();
+    if (auto *question = dynamic_cast<TQuestion *>(item))
+        return question->OwnerKind() == TQuestion::Owner::Exam ? question->Exam() : question->QuestionSet()->Exam();
+    return nullptr;
+}
+
+void TExamFile::NewExamCommand()
+{
+    AddExam(m_fileKind == 1 ? 1 : 0);
+}
+
+void TExamFile::NewQuestionCommand()
+{
+    ExplorerNode *node = GetSelectedNode();
+    if (!node)
+        return;
+    DocumentItem *item = node->Item();
+    TExam *exam = nullptr;
+    TQuestionSet *block = nullptr;
+    if (auto *question = dynamic_cast<TQuestion *>(item)) {
+        if (question->OwnerKind() == TQuestion::Owner::Exam)
+            exam = question->Exam();
+        else
+            block = question->QuestionSet();
+    } else if (auto *selectedBlock = dynamic_cast<TQuestionSet *>(item)) {
+        block = selectedBlock;
+    } else if (auto *selectedExam = dynamic_cast<TExam *>(item); selectedExam && m_fileKind == 0) {
+        exam = selectedExam;
+    }
+    if (!exam && !block)
+        return;
+    if ((block ? block->Count() : exam->Count()) >= maximumQuestions) {
+        WarningBox(m_host.HostWindow(), questionLimitText(block));
+        return;
+    }
+    const std::optional<NewQuestionChoice> choice = m_host.ChooseNewQuestion(m_fileKind == 1);
+    if (!choice)
+        return;
+    TQuestion *question = block ? AddQuestionToBlock(block, choice->Kind) : AddQuestion(exam, choice->Kind);
+    if (auto *multipleChoice = dynamic_cast<TMultipleChoiceQuestion *>(question))
+        multipleChoice->SetHasCaseStudy(choice->HasCaseStudy);
+    question->SetSectionId(-1);
+    {
+        const QScopedValueRollback reset(m_resetPage, true);
+        selectAndFocus(question->Node());
+    }
+    if (m_frames && m_frames->ActiveFrame())
+        m_frames->ActiveFrame()->FocusQuestionText();
+}
+
+void TExamFile::NewBlockCommand(quint8 blockKind)
+{
+    auto *exam = dynamic_cast<TCaseStudyExam *>(examOfSelection());
+    if (!exam)
+        return;
+    if (exam->BlockCount() >= maximumBlocks) {
+        WarningBox(m_host.HostWindow(),
+                   u"The exam cannot contain more than %1 testlets and question sets."_s.arg(maximumBlocks));
+        return;
+    }
+    TQuestionSet *block = AddQuestionBlock(exam, blockKind);
+    if (blockKind != 1) {
+        selectAndFocus(block->Node());
+        return;
+    }
+    {
+        const QScopedValueRollback reset(m_resetPage, true);
+        selectAndFocus(block->Node());
+    }
+    if (m_frames && m_frames->ActiveFrame())
+        m_frames->ActiveFrame()->FocusQuestionText();
+}
+
+void TExamFile::DeleteQuestionCommand()
+{
+    ExplorerNode *node = GetSelectedNode();
+    auto *question = node ? dynamic_cast<TQuestion *>(node->Item()) : nullptr;
+    if (question
+        && WarningYesNoBoxEx(m_host.HostWindow(), u"Confirm Question Delete"_s,
+                             u"Are you sure you want to delete this question?"_s)
+            == IDYES)
+        DeleteQuestion(question);
+}
+
+void TExamFile::DeleteExamCommand()
+{
+    ExplorerNode *node = GetSelectedNode();
+    auto *exam = node ? dynamic_cast<TExam *>(node->Item()) : nullptr;
+    if (exam
+        && WarningYesNoBoxEx(m_host.HostWindow(), u"Confirm Exam Delete"_s,
+                             u"Are you sure you want to delete this exam?"_s)
+            == IDYES)
+        DeleteExam(exam);
+}
+
+void TExamFile::DeleteBlockCommand()
+{
+    ExplorerNode *node = GetSelectedNode();
+    auto *block = node ? dynamic_cast<TQuestionSet *>(node->Item()) : nullptr;
+    if (!block)
+        return;
+    const bool isTestlet = block->Kind() == 1;
+    const QString caption = isTestlet ? u"Confirm Testlet Delete"_s : u"Confirm Question Set Delete"_s;
+    const QString text = isTestlet ? u"Are you sure you want to delete this testlet?"_s
+                                   : u"Are you sure you want to delete this question set?"_s;
+    if (WarningYesNoBoxEx(m_host.HostWindow(), caption, text) == IDYES)
+        DeleteQuestionBlock(block);
+}
+
+void TExamFile::DeleteObjectCommand()
+{
+    switch (GetSelectedNodeKind()) {
+    case 2: DeleteExamCommand(); break;
+    case 3: DeleteBlockCommand(); break;
+    case 4: DeleteQuestionCommand(); break;
+    default: break;
+    }
+}
+
+void TExamFile::MoveCommand(int tag)
+{
+    ExplorerNode *node = GetSelectedNode();
+    if (!node)
+        return;
+    DocumentItem *item = node->Item();
+    const bool isUp = tag == 1;
+    if (auto *question = dynamic_cast<TQuestion *>(item))
+        isUp ? MoveQuestionUp(question, true) : MoveQuestionDown(question, true);
+    else if (auto *block = dynamic_cast<TQuestionSet *>(item))
+        isUp ? MoveQuestionBlockUp(block, true) : MoveQuestionBlockDown(block, true);
+    else if (auto *exam = dynamic_cast<TExam *>(item))
+        isUp ? MoveExamUp(exam) : MoveExamDown(exam);
+}
+
+bool TExamFile::targetIsFull(TExam *exam, TQuestionSet *block, bool movingBlock)
+{
+    if (movingBlock) {
+        auto *caseStudyExam = dynamic_cast<TCaseStudyExam *>(exam);
+        if (!caseStudyExam || caseStudyExam->BlockCount() < maximumBlocks)
+            return false;
+        WarningBox(m_host.HostWindow(),
+                   u"The exam cannot contain more than %1 testlets and question sets."_s.arg(maximumBlocks));
+        return true;
+    }
+    if ((block ? block->Count() : exam->Count()) < maximumQuestions)
+        return false;
+    WarningBox(m_host.HostWindow(), questionLimitText(block));
+    return true;
+}
+
+void TExamFile::MoveToCommand()
+{
+    ExplorerNode *node = GetSelectedNode();
+    if (!node)
+        return;
+    DocumentItem *item = node->Item();
+    if (auto *block = dynamic_cast<TQuestionSet *>(item)) {
+        const std::optional<MoveTarget> target = m_host.ChooseMoveTarget(*m_exams, block->Exam(), nullptr, true);
+        if (!target || !target->Exam || target->Exam == block->Exam() || targetIsFull(target->Exam, nullptr, true))
+            return;
+        MoveBlockToExam(block, target->Exam, true);
+        return;
+    }
+    auto *question = dynamic_cast<TQuestion *>(item);
+    if (!question)
+        return;
+    const bool inBlock = question->OwnerKind() == TQuestion::Owner::QuestionSet;
+    TExam *exam = inBlock ? question->QuestionSet()->Exam() : question->Exam();
+    const std::optional<MoveTarget> target =
+        m_host.ChooseMoveTarget(*m_exams, exam, inBlock ? question->QuestionSet() : nullptr, false);
+    if (!target)
+        return;
+    if (m_fileKind == 1) {
+        if (!target->Block || target->Block == question->QuestionSet() || targetIsFull(target->Exam, target->Block, false))
+            return;
+        MoveQuestionToBlock(question, target->Block, true);
+        return;
+    }
+    if (!target->Exam || target->Exam == question->Exam() || targetIsFull(target->Exam, nullptr, false))
+        return;
+    MoveQuestionToExam(question, target->Exam, true);
+}

@@ -1,0 +1,168 @@
+#include "ExamFile.h"
+
+#include "DesignerSeams.h"
+#include "ExplorerNode.h"
+#include "ScopeGuard.h"
+
+#include <FrameInterface.h>
+#include <OXAExceptions.h>
+#include <OXAMessageDialog.h>
+
+#include <QTreeWidget>
+
+// The selection of the explorer moved. Qt reports it after the change, so the node left is
+// the one whose item the frames hold (m_currentNode), not the tree's previous item: the two
+// differ when nodes were removed or re-created in between.
+void TExamFile::onCurrentItemChanged(QTreeWidgetItem *current)
+{
+    if (m_ignoreTreeChange)
+        return;
+    auto *node = static_cast<ExplorerNode *>(current);
+    if (node == m_currentNode)
+        return;
+    try {
+        TreeChanging(node);
+    } catch (const Exception &error) {
+        ErrorBox(m_host.HostWindow(), error.Message());
+    } catch (const std::exception &error) {
+        ErrorBox(m_host.HostWindow(), QString::fromUtf8(error.what()));
+    }
+}
+
+void TExamFile::TreeChanging(ExplorerNode *node)
+{
+    if (m_suppressTreeChange) {
+        m_currentNode = node;
+        return;
+    }
+    ExplorerNode *previous = m_currentNode;
+    StoreCurrentItem();
+    if (previous != node)
+        ClearInspector();
+    if (m_formatControl)
+        m_formatControl->ForgetEditor();
+    m_currentNode = node;
+    if (node)
+        switchFrameTo(node);
+    UpdateStatusBar(node);
+}
+
+void TExamFile::StoreCurrentItem()
+{
+    if (!m_currentNode || !m_frames)
+        return;
+    // A node whose frame is not the one showing (no frame for its kind) has nothing to store.
+    IQuestionDesignerFrame *frame = m_frames->FindFrameForNode(m_currentNode->Data());
+    if (!frame || frame != m_frames->ActiveFrame())
+        return;
+    m_activePage = frame->GetActivePage();
+    m_showAnswer = frame->GetShowAnswer();
+    if (m_currentNode->Data().StoreBack)
+        frame->StoreItem(m_currentNode->Item());
+}
+
+void TExamFile::switchFrameTo(ExplorerNode *node)
+{
+    if (!m_frames)
+        return;
+    const WorkAreaUpdate lock(m_host);
+    IQuestionDesignerFrame *oldFrame = m_frames->ActiveFrame();
+    IQuestionDesignerFrame *newFrame = m_frames->FindFrameForNode(node->Data());
+    if (!newFrame) {
+        // A node of a kind without a frame shows none: the message once, here, and no frame
+        // that could store into it later.
+        if (oldFrame) {
+            oldFrame->CloseCalculator();
+            m_frames->SetActiveFrame(nullptr);
+            oldFrame->ClearItem();
+        }
+        try {
+            m_frames->GetFrameForNode(node->Data());
+        } catch (const EOXAException &error) {
+            ErrorBox(m_host.HostWindow(), error.Message());
+        }
+        return;
+    }
+    const bool frameChanged = oldFrame && oldFrame != newFrame;
+    if (oldFrame)
+        oldFrame->CloseCalculator();
+    {
+        BeginInspectorUpdate();
+        const ScopeGuard endInspector([this] { EndInspectorUpdate(); });
+        ClearInspector();
+        newFrame->SetShowAnswer(m_showAnswer);
+        if (m_resetPage)
+            newFrame->ResetView();
+        else
+            newFrame->SetActivePage(m_activePage);
+        newFrame->LoadItem(node->Item());
+    }
+    m_frames->SetActiveFrame(newFrame);
+    if (frameChanged)
+        oldFrame->ClearItem();
+}
+
+// ---- the inspector memo ---------------------------------------------------------------------
+
+void TExamFile::SaveInspectorSelection()
+{
+    if (!m_inspector || !m_inspector->HasItems())
+        return;
+    const int selected = m_inspector->SelectedIndex();
+    m_hasInspectorSelection = selected >= 0;
+    m_inspectorItemIndex = selected;
+    m_inspectorItemName = selected >= 0 ? m_inspector->DisplayName(selected) : QString();
+}
+
+void TExamFile::ClearInspector()
+{
+    SaveInspectorSelection();
+    if (!m_inspector)
+        return;
+    if (m_inspector->HasItems()) {
+        m_inspector->ClearItems();
+        m_host.SetCommentTexts(QString(), QString());
+    }
+    m_inspector->ClearEvents();
+}
+
+void TExamFile::BeginInspectorUpdate()
+{
+    if (m_inspector)
+        m_inspector->BeginUpdate();
+}
+
+void TExamFile::EndInspectorUpdate()
+{
+    if (!m_inspector)
+        return;
+    m_inspector->EndUpdate();
+    RestoreInspectorSelection();
+}
+
+void TExamFile::RestoreInspectorSelection()
+{
+    if (!m_inspector || m_inspector->SelectedIndex() >= 0)
+        return;
+    const int count = m_inspector->VisibleItemCount();
+    if (m_hasInspectorSelection) {
+        int matched = -1;
+        for (int i = 0; i < count; ++i) {
+            if (m_inspector->DisplayName(i) == m_inspectorItemName) {
+                m_inspector->SelectItem(i);
+                matched = i;
+            }
+        }
+        if (matched < 0 && count > 0)
+            m_inspector->SelectItem(qMin(m_inspectorItemIndex, count - 1));
+        return;
+    }
+    if (!m_inspector->HasItems())
+        return;
+    for (int i = 0; i < count; ++i) {
+        if (!m_inspector->IsCategorized() || !m_inspector->IsCategory(i)) {
+            m_inspector->SelectItem(i);
+            return;
+        }
+    }
+}

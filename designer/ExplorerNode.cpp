@@ -1,0 +1,148 @@
+#include "ExplorerNode.h"
+
+#include <OXAMain.h>
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include <map>
+
+ExplorerNode::ExplorerNode(const QString &caption, const TExamNodeData &data)
+    : m_data(data)
+{
+    setText(0, caption);
+}
+
+DocumentItem *ExplorerNode::Item() const
+{
+    if (auto *const *exam = std::get_if<TExam *>(&m_data.Item))
+        return *exam;
+    if (auto *const *block = std::get_if<TQuestionSet *>(&m_data.Item))
+        return *block;
+    if (auto *const *question = std::get_if<TQuestion *>(&m_data.Item))
+        return *question;
+    return nullptr;
+}
+
+void ExplorerNode::SetImageIndex(int index)
+{
+    m_imageIndex = index;
+    setIcon(0, DesignerImage(index));
+}
+
+bool ExplorerNode::Contains(const ExplorerNode *node) const
+{
+    for (const QTreeWidgetItem *item = node; item; item = item->parent()) {
+        if (item == this)
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// A page with a folded corner: the file.
+void drawFile(QPainter &painter)
+{
+    QPainterPath page;
+    page.moveTo(3, 1);
+    page.lineTo(10, 1);
+    page.lineTo(13, 4);
+    page.lineTo(13, 15);
+    page.lineTo(3, 15);
+    page.closeSubpath();
+    painter.setPen(QColor(64, 64, 64));
+    painter.setBrush(Qt::white);
+    painter.drawPath(page);
+    painter.drawLine(10, 1, 10, 4);
+    painter.drawLine(10, 4, 13, 4);
+    painter.setPen(QColor(0, 0, 160));
+    for (int y = 7; y <= 12; y += 2)
+        painter.drawLine(5, y, 11, y);
+}
+
+// A sheet with a ruled header: an exam.
+void drawExam(QPainter &painter)
+{
+    painter.setPen(QColor(64, 64, 64));
+    painter.setBrush(QColor(255, 244, 200));
+    painter.drawRect(2, 2, 11, 12);
+    painter.fillRect(3, 3, 10, 3, QColor(200, 60, 40));
+    painter.setPen(QColor(80, 80, 80));
+    painter.drawLine(4, 8, 11, 8);
+    painter.drawLine(4, 10, 11, 10);
+    painter.drawLine(4, 12, 9, 12);
+}
+
+// Two stacked sheets: a question set.
+void drawQuestionSet(QPainter &painter)
+{
+    painter.setPen(QColor(64, 64, 64));
+    painter.setBrush(QColor(220, 235, 255));
+    painter.drawRect(4, 1, 10, 11);
+    painter.setBrush(Qt::white);
+    painter.drawRect(1, 4, 10, 11);
+    painter.setPen(QColor(0, 90, 170));
+    painter.drawLine(3, 8, 9, 8);
+    painter.drawLine(3, 11, 9, 11);
+}
+
+// A folder with a sheet: a testlet.
+void drawTestlet(QPainter &painter)
+{
+    painter.setPen(QColor(120, 90, 20));
+    painter.setBrush(QColor(240, 200, 90));
+    painter.drawRect(1, 4, 14, 10);
+    painter.drawRect(1, 2, 5, 2);
+    painter.setPen(QColor(64, 64, 64));
+    painter.setBrush(Qt::white);
+    painter.drawRect(5, 6, 7, 6);
+}
+
+// A speech bubble with a question mark: a question.
+void drawQuestion(QPainter &painter)
+{
+    painter.setPen(QColor(0, 70, 140));
+    painter.setBrush(QColor(90, 160, 230));
+    painter.drawEllipse(1, 1, 13, 13);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(11);
+    painter.setFont(font);
+    painter.drawText(QRect(1, 1, 14, 14), Qt::AlignCenter, QStringLiteral("?"));
+}
+
+// A tag: a section.
+void drawSection(QPainter &painter)
+{
+    painter.setPen(QColor(60, 110, 40));
+    painter.setBrush(QColor(140, 200, 100));
+    QPolygon tag({QPoint(1, 4), QPoint(10, 4), QPoint(14, 8), QPoint(10, 12), QPoint(1, 12)});
+    painter.drawPolygon(tag);
+}
+
+QIcon paintIcon(void (*draw)(QPainter &))
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    draw(painter);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+QIcon DesignerImage(int index)
+{
+    static const std::map<int, void (*)(QPainter &)> drawings{
+        {ExplorerImages::File, &drawFile},         {ExplorerImages::Question, &drawQuestion},
+        {ExplorerImages::Testlet, &drawTestlet},   {ExplorerImages::Exam, &drawExam},
+        {ExplorerImages::QuestionSet, &drawQuestionSet}, {ExplorerImages::Section, &drawSection},
+    };
+    const auto found = drawings.find(index);
+    if (found == drawings.end())
+        return QIcon();
+    return paintIcon(found->second);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <DocumentHost.h>
+
+#include <QTreeWidgetItem>
+
+class DocumentItem;
+
+// A node of the exam explorer: a tree item that carries the record tying it to its model
+// object. The record dies with the item.
+class ExplorerNode : public QTreeWidgetItem
+{
+public:
+    ExplorerNode(const QString &caption, const TExamNodeData &data);
+
+    const TExamNodeData &Data() const { return m_data; }
+    void SetData(const TExamNodeData &data) { m_data = data; }
+    quint8 Kind() const { return m_data.Kind; }
+    // The node's object as the frames take it; the file node has none.
+    DocumentItem *Item() const;
+    QString Caption() const { return text(0); }
+    void SetCaption(const QString &caption) { setText(0, caption); }
+    int ImageIndex() const { return m_imageIndex; }
+    void SetImageIndex(int index);
+
+    ExplorerNode *ParentNode() const { return static_cast<ExplorerNode *>(parent()); }
+    ExplorerNode *ChildNode(int index) const { return static_cast<ExplorerNode *>(child(index)); }
+    // Whether node is this node or lies below it.
+    bool Contains(const ExplorerNode *node) const;
+
+private:
+    TExamNodeData m_data;
+    int m_imageIndex = -1;
+};
+
+// The explorer pictures the Designer draws itself, by their index in the main window's list.
+namespace ExplorerImages {
+constexpr int File = 56;
+constexpr int Question = 59;
+constexpr int Testlet = 61;
+constexpr int Exam = 62;
+constexpr int QuestionSet = 63;
+constexpr int Section = 65;
+} // namespace ExplorerImages
+
+// The picture of an index; an index without a picture of its own gives an empty icon.
+QIcon DesignerImage(int index);

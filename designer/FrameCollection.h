@@ -1,0 +1,84 @@
+#pragma once
+
+#include "DesignerSeams.h"
+
+#include <DocumentHost.h>
+
+#include <QPointer>
+
+#include <array>
+#include <functional>
+
+class IQuestionDesignerFrame;
+class QWidget;
+
+// The slots of the content frames, in the order they are made.
+enum class FrameSlot {
+    TextQuestion,
+    FillInTheBlank,
+    Properties,
+    Exam,
+    ImageQuestion,
+    PointAndShot,
+    CreateTree,
+    CaseStudy,
+    DragNConnect,
+    HotArea,
+};
+constexpr int frameSlotCount = 10;
+
+// What a frame without pages of its own hands back: the page and the show-answer state the
+// document carries from node to node.
+class IFrameDocumentState
+{
+public:
+    virtual ~IFrameDocumentState() = default;
+    virtual quint8 DocumentActivePage() const = 0;
+    virtual bool DocumentShowAnswer() const = 0;
+};
+
+// The Designer's content frames: one instance of each frame class, made once on the work
+// panel (which owns them), hidden, with exactly one of them visible at a time. The frame
+// switch of the document controller picks the frame of a node here.
+class TDesignerFrameCollection
+{
+public:
+    // Makes the frame of a slot as a hidden child of panel; the widget implements
+    // IQuestionDesignerFrame.
+    using FrameFactory = std::function<QWidget *(FrameSlot slot, QWidget *panel)>;
+
+    TDesignerFrameCollection(QWidget *panel, FrameFactory factory);
+    TDesignerFrameCollection(const TDesignerFrameCollection &) = delete;
+    TDesignerFrameCollection &operator=(const TDesignerFrameCollection &) = delete;
+
+    // The frames of this build: a placeholder in every slot whose frame comes later.
+    static FrameFactory StandardFrames(const IFrameDocumentState &document);
+
+    IQuestionDesignerFrame *Frame(FrameSlot slot) const;
+    QWidget *FrameWidget(FrameSlot slot) const;
+
+    // throws EUnknownBlockType, EUnknownQBlockType ("Unknown node type.")
+    IQuestionDesignerFrame *GetFrameForNode(const TExamNodeData &data) const;
+    // Null for kind 6 and every code without a frame (the top bit included).
+    IQuestionDesignerFrame *GetFrameForQuestionType(quint8 kind) const;
+    // The frame of a node, or null where GetFrameForNode raises.
+    IQuestionDesignerFrame *FindFrameForNode(const TExamNodeData &data) const;
+
+    IQuestionDesignerFrame *ActiveFrame() const { return m_activeFrame; }
+    void SetActiveFrame(IQuestionDesignerFrame *frame);
+    void ResetFrames();
+    void CloseCalculators();
+    // The question-pane height of the picture, tree and drop-and-connect frames; kept here
+    // while none of them is built, so a stored height survives.
+    int GetSplitterHeight() const { return m_splitterHeight; }
+    void SetSplitterHeight(int height) { m_splitterHeight = height; }
+
+    // The file's properties, as the properties frame keeps them.
+    IPropertiesAccess &Properties() { return m_properties; }
+
+private:
+    std::array<QPointer<QWidget>, frameSlotCount> m_frames;
+    IQuestionDesignerFrame *m_activeFrame = nullptr;
+    PropertiesValues m_properties;
+    int m_splitterHeight = 140;
+};

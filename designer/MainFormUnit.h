@@ -1,0 +1,219 @@
+#pragma once
+
+#include "ExamFile.h"
+#include "KeyStates.h"
+
+#include <RVStyle.h>
+#include <UIStateForm.h>
+
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class IDesignerInspector;
+class QAction;
+class QComboBox;
+class QDockWidget;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QToolBar;
+class QToolButton;
+class RichTextView;
+class TDesignerFrameCollection;
+class TFlatBorderTreeView;
+class TFlatPanel;
+class TOXAProgressBar;
+class TreePicturePainter;
+
+// The Designer's main window: menus, toolbars, the "Exam Explorer" and "Properties" panels,
+// the status bar and the work panel that hosts the content frames. It owns the document
+// controller and the frame collection, keeps the window layout in the registry and runs the
+// commands of the action list.
+class TAppMainForm : public TUIStateMainForm, public IExamFileHost
+{
+    Q_OBJECT
+
+public:
+    // The dialogs of other modules; an empty one uses the stand-in of this module.
+    struct Dialogs
+    {
+        std::function<std::optional<NewQuestionChoice>(QWidget *owner, bool isCaseStudyFile)> ChooseNewQuestion;
+        std::function<std::optional<MoveTarget>(QWidget *owner, TExamCollection &exams, TExam *exam,
+                                                TQuestionSet *block, bool examsOnly)>
+            ChooseMoveTarget;
+        std::function<void(TQuestion &question)> FillFirstQuestion;
+        // Makes the property inspector inside its host panel; empty: a placeholder.
+        std::function<IDesignerInspector *(QWidget *host)> CreateInspector;
+    };
+
+    // arguments: the command line after the program name.
+    explicit TAppMainForm(const QStringList &arguments, Dialogs dialogs = {}, QWidget *parent = nullptr);
+    ~TAppMainForm() override;
+
+    TExamFile &ExamFile() { return *m_examFile; }
+    TDesignerFrameCollection &FrameCollection() { return *m_frameCollection; }
+    TRVStyle &Styles() { return rvsMain; }
+    RichTextView *SearchView() const { return m_searchView; }
+    TreePicturePainter &RenderTree() { return *m_renderTree; }
+    TFlatPanel *WorkPanel() const { return m_workPanel; }
+    TFlatBorderTreeView *ExamTree() const { return m_examTree; }
+    IDesignerInspector *Inspector() const { return m_inspector; }
+    quint8 NewFileKind() const { return m_newFileKind; }
+
+    // ---- the work-area redraw lock ---------------------------------------------------------
+    void BeginWorkAreaUpdate() override;
+    void EndWorkAreaUpdate() override;
+    void SuspendWorkAreaRedraw();
+    void ResumeWorkAreaRedraw() override;
+    void SuspendWindowRedraw();
+    void ResumeWindowRedraw();
+    int RedrawLockCount() const { return m_redrawLockCount; }
+
+    // ---- layout ----------------------------------------------------------------------------
+    void LoadLayout();
+    void SaveLayout();
+    void LoadDefaultLayout();
+    void SaveDefaultLayout();
+    void UpdateToolbarChecks();
+
+    // ---- files from outside, errors ---------------------------------------------------------
+    void ProcessCommandLine();
+    // Files dropped on the window: only the first counts.
+    void DropFiles(const QStringList &files);
+    void ApplicationException(const QString &message);
+    void UpdateKeyStatePanels();
+
+    // ---- operations other modules call ------------------------------------------------------
+    void ShowPropertiesWindow();
+    void FocusNextPane(bool forward);
+    void CloseInspectorDropDown();
+    void SetNewFileKind(quint8 kind);
+
+    // ---- the commands ----------------------------------------------------------------------
+    void acFileNewExecute();
+    void acFileNewStandardExecute();
+    void acFileNewCaseStudyExecute();
+    void acFileOpenExecute();
+    void acFileCloseExecute();
+    void acFileSaveExecute();
+    void acFileSaveAsExecute();
+    void acExamNewQuestionExecute();
+    void acExamNewExamExecute();
+    void acExamNewTestletExecute();
+    void acExamNewQuestionSetExecute();
+    void acExamDeleteQuestionExecute();
+    void acExamDeleteExamExecute();
+    void acExamDeleteQuestionSetExecute();
+    void acExamDeleteObjectExecute();
+    void acExamMoveExecute(int tag);
+    void acExamMoveToExecute();
+    void acNavigationItemExecute(int tag);
+    void acViewExamExplorerExecute();
+    void acViewPropertiesExecute();
+    void acViewSetDefaultLayoutExecute();
+    void acViewToolbarsLockExecute();
+    void acPropertiesSortExecute(bool categorized);
+    // Runs the update handlers of every action.
+    void refreshActions();
+    QAction *action(const QString &name) const;
+
+    // ---- IExamFileHost -----------------------------------------------------------------------
+    QWidget *HostWindow() override { return this; }
+    void SetStatusText(int panel, const QString &text) override;
+    void SetCommentTexts(const QString &name, const QString &description) override;
+    void ShowProgress(int position) override;
+    void SetDocumentLook(bool isOpen) override;
+    void SetCaseStudyCommandsVisible(bool visible) override;
+    void RecentFilesChanged() override;
+    void ProcessPendingMessages() override;
+    bool IsExplorerVisible() const override;
+    std::optional<NewQuestionChoice> ChooseNewQuestion(bool isCaseStudyFile) override;
+    std::optional<MoveTarget> ChooseMoveTarget(TExamCollection &exams, TExam *exam, TQuestionSet *block,
+                                               bool examsOnly) override;
+    void FillFirstQuestion(TQuestion &question) override;
+
+    QString StatusText(int panel) const;
+    bool IsKeyPanelEnabled(int panel) const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void FormCreate();
+    void CreateWorkArea();
+    void CreateSearchView();
+    void CreateExamExplorer();
+    void CreateInspector();
+    void CreateExamFile();
+    void CreateFrameCollection();
+    void CreateRenderTree();
+    void createStatusBar();
+    void createActions();
+    void createMenus();
+    void createToolbars();
+    void createPopupMenus();
+    void connectSignals();
+    QAction *createAction(const QString &objectName, const QString &caption, const QKeySequence &shortcut,
+                          int helpContext, std::function<void()> handler);
+    void runGuarded(const std::function<void()> &work);
+    void scheduleRefresh();
+    void rebuildRecentFilesMenu();
+    void showExplorerPopup(const QPoint &position);
+    void setPopupVisibility();
+    ExplorerNode *neighbourNode(ExplorerNode *node, int tag) const;
+
+    Dialogs m_dialogs;
+    KeyStates m_keyStates;
+    QStringList m_arguments;
+    TRVStyle rvsMain;
+    std::unique_ptr<TExamFile> m_examFile;
+    std::unique_ptr<TDesignerFrameCollection> m_frameCollection;
+    std::unique_ptr<TreePicturePainter> m_renderTree;
+    std::unique_ptr<IDesignerInspector> m_ownInspector;
+    IDesignerInspector *m_inspector = nullptr;
+    TFlatPanel *m_workPanel = nullptr;
+    RichTextView *m_searchView = nullptr;
+    TFlatBorderTreeView *m_examTree = nullptr;
+    quint8 m_previewMode = 0;
+    bool m_printToFile = false;
+    bool m_collate = true;
+    quint8 m_newFileKind = 0;
+    int m_redrawLockCount = 0;
+    bool m_isRefreshScheduled = false;
+    bool m_isFirstShow = true;
+
+    QDockWidget *ExamExplorer = nullptr;
+    QDockWidget *Properties = nullptr;
+    QToolBar *StandardToolbar = nullptr;
+    QToolBar *NavigationToolbar = nullptr;
+    QToolBar *FormattingToolbar = nullptr;
+    QToolBar *ExamExplorerToolbar = nullptr;
+    QToolBar *PropertiesToolbar = nullptr;
+    QWidget *pnlPropertiesHost = nullptr;
+    QSplitter *splProperties = nullptr;
+    TFlatPanel *pnlComment = nullptr;
+    QLabel *lblPropertyName = nullptr;
+    QLabel *lblPropertyDesc = nullptr;
+    QList<QLabel *> m_statusPanels;
+    TOXAProgressBar *pgProgress = nullptr;
+    QToolButton *tbsFileNew = nullptr;
+    QLabel *lblFontStyle = nullptr;
+    QComboBox *tbfFontStyle = nullptr;
+    QComboBox *tbfFontSize = nullptr;
+    QMenu *m_recentFilesMenu = nullptr;
+    QAction *m_recentFilesSeparator = nullptr;
+    QList<QAction *> m_recentFileActions;
+    QMenu *mnuExamExplorer = nullptr;
+    QMenu *mnuToolbarsPopUp = nullptr;
+    QMenu *m_fileMenu = nullptr;
+};
+
+// The Designer's one main window, set before the window's construction runs.
+extern TAppMainForm *AppMainForm;

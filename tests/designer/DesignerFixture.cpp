@@ -1,0 +1,171 @@
+#include "DesignerFixture.h"
+
+#include <BuiltInStyles.h>
+#include <OXAMain.h>
+
+#include <QDir>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+FakeExamFileHost::FakeExamFileHost()
+    : tree(new QTreeWidget(&window))
+    , panel(new QWidget(&window))
+{
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(tree);
+    layout->addWidget(panel);
+}
+
+void FakeExamFileHost::SetCommentTexts(const QString &, const QString &)
+{
+}
+
+void FakeExamFileHost::BeginWorkAreaUpdate()
+{
+    ++lockCount;
+}
+
+void FakeExamFileHost::EndWorkAreaUpdate()
+{
+    --lockCount;
+}
+
+std::optional<NewQuestionChoice> FakeExamFileHost::ChooseNewQuestion(bool)
+{
+    if (newQuestionAnswers.empty())
+        return NewQuestionChoice{};
+    std::optional<NewQuestionChoice> answer = newQuestionAnswers.front();
+    newQuestionAnswers.pop_front();
+    return answer;
+}
+
+std::optional<MoveTarget> FakeExamFileHost::ChooseMoveTarget(TExamCollection &, TExam *, TQuestionSet *, bool)
+{
+    ++moveDialogCount;
+    return moveAnswer;
+}
+
+void FakeExamFileHost::FillFirstQuestion(TQuestion &question)
+{
+    question.SetQuestionData(QByteArray("first"));
+}
+
+FakeFrame::FakeFrame(const QString &name, QStringList &log, std::function<void(const QString &)> &loadHook,
+                     QWidget *parent)
+    : QWidget(parent)
+    , m_name(name)
+    , m_log(log)
+    , m_loadHook(loadHook)
+{
+}
+
+void FakeFrame::SetVisible(bool value)
+{
+    m_log.append(m_name + u".SetVisible("_s + (value ? u"1"_s : u"0"_s) + u")"_s);
+    setVisible(value);
+}
+
+void FakeFrame::SetActivePage(quint8 value)
+{
+    m_log.append(m_name + u".SetActivePage("_s + QString::number(value) + u")"_s);
+    page = value;
+}
+
+void FakeFrame::SetShowAnswer(bool value)
+{
+    m_log.append(m_name + u".SetShowAnswer("_s + (value ? u"1"_s : u"0"_s) + u")"_s);
+    showAnswer = value;
+}
+
+void FakeFrame::ResetView()
+{
+    m_log.append(m_name + u".ResetView"_s);
+    item = nullptr;
+    page = 0;
+}
+
+void FakeFrame::FocusQuestionText()
+{
+    m_log.append(m_name + u".FocusQuestionText"_s);
+}
+
+void FakeFrame::LoadItem(DocumentItem *loaded)
+{
+    m_log.append(m_name + u".LoadItem"_s);
+    item = loaded;
+    if (m_loadHook)
+        m_loadHook(m_name);
+}
+
+void FakeFrame::StoreItem(DocumentItem *stored)
+{
+    m_log.append(m_name + u".StoreItem"_s);
+    // A frame stores only into the item it holds.
+    EXPECT_EQ(stored, item) << m_name.toStdString();
+}
+
+void FakeFrame::ClearItem()
+{
+    m_log.append(m_name + u".ClearItem"_s);
+    item = nullptr;
+}
+
+QString frameName(FrameSlot slot)
+{
+    static const char16_t *names[] = {u"Text",       u"Blank",     u"Properties", u"Exam",     u"Image",
+                                      u"PointAndShot", u"Tree",   u"CaseStudy",  u"Connect",  u"HotArea"};
+    return QString::fromUtf16(names[int(slot)]);
+}
+
+DesignerFixture::DesignerFixture(bool withFakeFrames)
+{
+    styles = makeBuiltInStyleTable();
+    m_file = std::make_unique<TExamFile>(host, *host.tree, styles);
+    TDesignerFrameCollection::FrameFactory factory;
+    if (withFakeFrames)
+        factory = [this](FrameSlot slot, QWidget *panel) -> QWidget * {
+            return new FakeFrame(frameName(slot), frameLog, loadHook, panel);
+        };
+    else
+        factory = TDesignerFrameCollection::StandardFrames(*m_file);
+    m_frames = std::make_unique<TDesignerFrameCollection>(host.panel, factory);
+    m_file->SetFrameCollection(m_frames.get());
+}
+
+DesignerFixture::~DesignerFixture()
+{
+    m_file.reset();
+    m_frames.reset();
+}
+
+ExplorerNode *DesignerFixture::node(const QStringList &path) const
+{
+    QTreeWidgetItem *current = host.tree->topLevelItem(0);
+    for (const QString &caption : path) {
+        QTreeWidgetItem *found = nullptr;
+        for (int i = 0; current && i < current->childCount(); ++i) {
+            if (current->child(i)->text(0) == caption)
+                found = current->child(i);
+        }
+        current = found;
+    }
+    return static_cast<ExplorerNode *>(current);
+}
+
+QStringList DesignerFixture::childCaptions(const QStringList &path) const
+{
+    QStringList captions;
+    if (ExplorerNode *parent = node(path)) {
+        for (int i = 0; i < parent->childCount(); ++i)
+            captions.append(parent->child(i)->text(0));
+    }
+    return captions;
+}
+
+QString DesignerFixture::temporaryPath(const QString &name) const
+{
+    return QDir(home.path()).filePath(name);
+}

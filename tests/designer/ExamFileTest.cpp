@@ -1,0 +1,433 @@
+#include "DesignerFixture.h"
+
+#include <BuiltInStyles.h>
+#include <ByteBuilder.h>
+#include <EnterPasswordFormUnit.h>
+#include <ExamDocument.h>
+#include <ExamFileGenerator.h>
+#include <FileErrors.h>
+#include <FileLock.h>
+#include <OXAFile.h>
+#include <OXAMain.h>
+#include <OXAStream.h>
+#include <RVPropertyList.h>
+#include <ReadLockedFile.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Where the modified stamp (two doubles) starts in a file.
+qint64 modifiedStampOffset(const QByteArray &file)
+{
+    QBuffer buffer;
+    buffer.setData(file);
+    buffer.open(QIODevice::ReadOnly);
+    buffer.seek(5);
+    ReadScrambledString(buffer);
+    ReadScrambledString(buffer);
+    ReadInteger(buffer);
+    ReadInteger(buffer);
+    ReadScrambledString(buffer);
+    ReadDouble(buffer);
+    ReadDouble(buffer);
+    return buffer.pos();
+}
+
+TFileProperties propertiesOf(const QByteArray &file)
+{
+    QBuffer buffer;
+    buffer.setData(file);
+    buffer.open(QIODevice::ReadOnly);
+    buffer.seek(4);
+    return ReadFileProperties(buffer);
+}
+
+// Another program holding the file as the Manager does while it runs an exam.
+bool otherProgramCanRead(const QString &path)
+{
+    ReadLockedFile file(path);
+    try {
+        file.openShared();
+        return true;
+    } catch (const EFOpenError &) {
+        return false;
+    }
+}
+
+class ExamFileTest : public ::testing::Test
+{
+protected:
+    ExamFileTest()
+    {
+        fixture.messages.setDialogHandler([this](QDialog &dialog) -> int {
+            if (dynamic_cast<TEnterPasswordForm *>(&dialog))
+                return acceptPassword ? QDialog::Accepted : QDialog::Rejected;
+            if (auto *files = dynamic_cast<QFileDialog *>(&dialog)) {
+                ++saveDialogs;
+                if (saveAs.isEmpty())
+                    return QDialog::Rejected;
+                files->selectFile(saveAs);
+                return QDialog::Accepted;
+            }
+            return QDialog::Rejected;
+        });
+    }
+
+    QString copySample(const QString &name)
+    {
+        const QString path = fixture.temporaryPath(name);
+        writeAll(path, readAll(QStringLiteral(OXA_SAMPLES_DIR "/") + name));
+        return path;
+    }
+
+    DesignerFixture fixture{false};
+    TExamFile &file = fixture.file();
+    QString saveAs;
+    int saveDialogs = 0;
+    bool acceptPassword = true;
+};
+
+} // namespace
+
+TEST_F(ExamFileTest, OpenThenSaveOfTheSamplesChangesOnlyTheModifiedStamp)
+{
+    for (const QString name : {u"Sample.oxa"_s, u"CaseStudy.oxa"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = copySample(name);
+        const QByteArray before = readAll(path);
+        file.OpenFile(path);
+        ASSERT_TRUE(file.IsOpen()) << fixture.messages.texts().join(u'\n').toStdString();
+        ASSERT_TRUE(file.SaveToFile(path));
+        const QByteArray after = readAll(path);
+        ASSERT_EQ(after.size(), before.size());
+        const qint64 stamp = modifiedStampOffset(before);
+        EXPECT_EQ(after.left(stamp), before.left(stamp));
+        EXPECT_EQ(after.mid(stamp + 16), before.mid(stamp + 16));
+        EXPECT_NE(after.mid(stamp, 16), before.mid(stamp, 16));
+        file.Close();
+    }
+}
+
+TEST_F(ExamFileTest, SavingRewritesTheHeaderTextsBooleansLengthsAndTrailer)
+{
+    // Every record of the generated file, with its styles record in the written form.
+    std::unique_ptr<ExamDocument> document = ExamFileGenerator::makeDocument(0);
+    TRVStyle styles;
+    styles = makeBuiltInStyleTable();
+    loadStylesRecord(styles, document->Styles());
+    document->Styles() = writeStylesRecord(styles);
+    QBuffer generatedFile;
+    generatedFile.open(QIODevice::ReadWrite);
+    document->Write(generatedFile, ExamDocument::DateStamp::KeepAsRead);
+    const QByteArray generated = generatedFile.data();
+    QBuffer parse;
+    parse.setData(generated);
+    parse.open(QIODevice::ReadOnly);
+    parse.seek(4);
+    const TFileProperties original = ReadFileProperties(parse);
+    ASSERT_TRUE(original.HasPassword);
+    const QByteArray rest = generated.mid(parse.pos(), generated.size() - parse.pos() - 4);
+
+    QBuffer password;
+    password.open(QIODevice::ReadWrite);
+    WriteScrambledString(original.Password, password);
+    ByteBuilder properties;
+    properties.byte(0)
+        .string(" 000-123 ", true)
+        .string("\tTitle  ", true)
+        .int32(900)
+        .int32(60)
+        .int32(-3) // a negative length: an empty version
+        .float64(original.CreatedDate)
+        .float64(original.CreatedTime)
+        .float64(original.ModifiedDate)
+        .float64(original.ModifiedTime)
+        .byte(2) // show description, stored as 2
+        .byte(1)
+        .block(password.data(), true);
+    QByteArray input = ByteBuilder().bytes({0x85, 0xA8, 1, 0}).raw(properties.data()).raw(rest);
+    ByteBuilder trailer;
+    trailer.int32(qint32(input.size()));
+    input += trailer.data() + QByteArray("after the trailer");
+    const QString path = fixture.temporaryPath(u"rewrite.oxa"_s);
+    writeAll(path, input);
+
+    file.OpenFile(path);
+    ASSERT_TRUE(file.IsOpen()) << fixture.messages.texts().join(u'\n').toStdString();
+    ASSERT_TRUE(file.SaveToFile(path));
+    const QByteArray output = readAll(path);
+
+    EXPECT_EQ(output.left(4), ByteBuilder::hex("85 A8 01 01"));
+    const TFileProperties saved = propertiesOf(output);
+    EXPECT_EQ(saved.ExamNumber, u"000-123"_s);
+    EXPECT_EQ(saved.ExamTitle, u"Title"_s);
+    EXPECT_EQ(saved.FileVersion, QString());
+    EXPECT_EQ(saved.PassingScore, 900);
+    EXPECT_EQ(saved.TimeLimit, 60);
+    EXPECT_EQ(saved.CreatedDate, original.CreatedDate);
+    EXPECT_EQ(saved.CreatedTime, original.CreatedTime);
+    EXPECT_TRUE(saved.ShowDescription);
+    EXPECT_EQ(saved.Password, original.Password);
+    ByteBuilder expected;
+    expected.byte(0)
+        .string("000-123", true)
+        .string("Title", true)
+        .int32(900)
+        .int32(60)
+        .int32(0)
+        .float64(original.CreatedDate)
+        .float64(original.CreatedTime)
+        .float64(saved.ModifiedDate)
+        .float64(saved.ModifiedTime)
+        .byte(1)
+        .byte(1)
+        .block(password.data(), true)
+        .raw(rest);
+    const QByteArray written = output.mid(4, expected.size());
+    qsizetype firstDifference = 0;
+    while (firstDifference < written.size() && written.at(firstDifference) == expected.data().at(firstDifference))
+        ++firstDifference;
+    EXPECT_EQ(written, expected.data()) << "sizes " << output.size() << " " << expected.size() << " differ at "
+                                        << firstDifference;
+    ByteBuilder expectedTrailer;
+    expectedTrailer.int32(qint32(4 + expected.size()));
+    EXPECT_EQ(output.mid(4 + expected.size()), expectedTrailer.data());
+}
+
+TEST_F(ExamFileTest, TheOpenFileIsHeldUntilClosedAndFollowsSaveAs)
+{
+    const QString path = copySample(u"Sample.oxa"_s);
+    file.OpenFile(path);
+    ASSERT_TRUE(file.IsOpen());
+    EXPECT_FALSE(otherProgramCanRead(path));
+    const QString other = fixture.temporaryPath(u"Other.oxa"_s);
+    saveAs = other;
+    ASSERT_TRUE(file.SaveAsCommand());
+    EXPECT_EQ(file.FileName(), other);
+    EXPECT_TRUE(otherProgramCanRead(path));
+    EXPECT_FALSE(otherProgramCanRead(other));
+    file.Close();
+    EXPECT_TRUE(otherProgramCanRead(other));
+}
+
+TEST_F(ExamFileTest, AFileHeldByTheManagerIsRefusedAndKeptInTheRecentList)
+{
+    const QString path = copySample(u"Sample.oxa"_s);
+    file.MRU().Add(path);
+    ReadLockedFile manager(path);
+    manager.openShared();
+    file.OpenFile(path);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(fixture.messages.texts(),
+              QStringList{u"Cannot open file "_s + path + u". It may be opened in Orvanta Manager."_s});
+    EXPECT_TRUE(file.MRU().Items().contains(path));
+}
+
+TEST_F(ExamFileTest, ADamagedFileIsReportedAndLeavesTheRecentList)
+{
+    const QString path = fixture.temporaryPath(u"damaged.oxa"_s);
+    writeAll(path, ExamFileGenerator::makeFile(1).left(300));
+    file.MRU().Add(path);
+    file.OpenFile(path);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(fixture.messages.texts(), QStringList{u"Invalid file format or corrupted file."_s});
+    EXPECT_FALSE(file.MRU().Items().contains(path));
+    EXPECT_EQ(fixture.host.tree->topLevelItemCount(), 0);
+}
+
+TEST_F(ExamFileTest, SaveToATargetAnotherProgramHoldsFailsAndKeepsTheDocument)
+{
+    const QString path = copySample(u"Sample.oxa"_s);
+    file.OpenFile(path);
+    file.MarkModified();
+    const QString held = copySample(u"CaseStudy.oxa"_s);
+    const QByteArray heldBytes = readAll(held);
+    FileLock manager;
+    ASSERT_TRUE(manager.Lock(held, FileLock::Mode::Shared));
+    saveAs = held;
+    EXPECT_FALSE(file.SaveAsCommand());
+    EXPECT_EQ(fixture.messages.texts().last(), u"Cannot create file "_s + held);
+    EXPECT_EQ(file.FileName(), path);
+    EXPECT_TRUE(file.Modified());
+    EXPECT_EQ(readAll(held), heldBytes);
+    EXPECT_FALSE(otherProgramCanRead(path));
+}
+
+TEST_F(ExamFileTest, AFailedSaveLeavesTheOldFileItsLockAndTheState)
+{
+    const QString folder = fixture.temporaryPath(u"work"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + u"/Sample.oxa"_s;
+    writeAll(path, readAll(QStringLiteral(OXA_SAMPLES_DIR "/Sample.oxa")));
+    const QByteArray before = readAll(path);
+    file.OpenFile(path);
+    file.MarkModified();
+    // The folder goes away while the file is open: nothing can be written beside it.
+    const QString moved = fixture.temporaryPath(u"moved"_s);
+    ASSERT_TRUE(QDir().rename(folder, moved));
+    EXPECT_FALSE(file.SaveToFile(path));
+    ASSERT_TRUE(QDir().rename(moved, folder));
+    EXPECT_EQ(fixture.messages.texts().last(), u"Cannot create file "_s + path);
+    EXPECT_TRUE(file.IsOpen());
+    EXPECT_TRUE(file.Modified());
+    EXPECT_EQ(readAll(path), before);
+    EXPECT_FALSE(otherProgramCanRead(path));
+    EXPECT_TRUE(file.SaveToFile(path));
+    EXPECT_FALSE(file.Modified());
+}
+
+TEST_F(ExamFileTest, AFailedSaveInThePromptStopsEveryCommand)
+{
+    const QString held = copySample(u"CaseStudy.oxa"_s);
+    FileLock manager;
+    ASSERT_TRUE(manager.Lock(held, FileLock::Mode::Shared));
+    const QString other = copySample(u"Sample.oxa"_s);
+    struct Command
+    {
+        const char *name;
+        std::function<bool(TExamFile &)> run; // true when the window may close
+    };
+    const Command commands[] = {
+        {"New", [](TExamFile &f) { f.NewFileWithPrompt(1); return false; }},
+        {"Open", [other](TExamFile &f) { f.OpenFileWithPrompt(other); return false; }},
+        {"Close", [](TExamFile &f) { f.CloseCommand(); return false; }},
+        {"Exit", [](TExamFile &f) { return f.CloseQuery(); }},
+    };
+    for (const Command &command : commands) {
+        SCOPED_TRACE(command.name);
+        file.NewFile(u"Exam1.oxa"_s, 0);
+        file.MarkModified();
+        fixture.messages.clear();
+        fixture.messages.queueAnswer(IDYES);
+        saveAs = held;
+        EXPECT_FALSE(command.run(file));
+        EXPECT_TRUE(file.IsOpen());
+        EXPECT_TRUE(file.Modified());
+        EXPECT_TRUE(file.Untitled());
+        EXPECT_EQ(file.FileName(), u"Exam1.oxa"_s);
+        EXPECT_EQ(fixture.messages.texts(),
+                  (QStringList{u"Save changes to Exam1.oxa?"_s, u"Cannot create file "_s + held}));
+        // Cancelling the save dialog stops the command just the same.
+        fixture.messages.queueAnswer(IDYES);
+        saveAs.clear();
+        EXPECT_FALSE(command.run(file));
+        EXPECT_TRUE(file.IsOpen());
+        file.Close();
+    }
+}
+
+TEST_F(ExamFileTest, ANewFileKeepsTheCreationStampOfItsFirstSave)
+{
+    file.NewFile(u"Exam1.oxa"_s, 0);
+    const QString path = fixture.temporaryPath(u"new.oxa"_s);
+    ASSERT_TRUE(file.SaveToFile(path));
+    const TFileProperties first = propertiesOf(readAll(path));
+    ASSERT_TRUE(file.SaveToFile(path));
+    const TFileProperties second = propertiesOf(readAll(path));
+    EXPECT_EQ(second.CreatedDate, first.CreatedDate);
+    EXPECT_EQ(second.CreatedTime, first.CreatedTime);
+    EXPECT_EQ(first.CreatedTime, first.ModifiedTime);
+}
+
+TEST_F(ExamFileTest, ANewStandardFileHasItsDefaultsAndFirstQuestion)
+{
+    file.NewFile(u"Exam1.oxa"_s, 0);
+    EXPECT_EQ(fixture.host.window.windowTitle(), u"Exam1 - Orvanta Designer"_s);
+    file.MarkModified();
+    EXPECT_EQ(fixture.host.window.windowTitle(), u"Exam1* - Orvanta Designer"_s);
+    ASSERT_EQ(file.Exams().Count(), 1);
+    ASSERT_EQ(file.Exams().GetExam(0)->Count(), 1);
+    EXPECT_EQ(file.Exams().GetExam(0)->GetQuestion(0)->QuestionData(), QByteArray("first"));
+    EXPECT_EQ(fixture.childCaptions({}), QStringList{u"Exam A"_s});
+    EXPECT_EQ(fixture.childCaptions({u"Exam A"_s}), QStringList{u"Question 1"_s});
+    EXPECT_EQ(file.Properties().GetExamTitle(), u"Untitled Exam"_s);
+    EXPECT_FALSE(fixture.host.caseStudyCommandsVisible);
+    file.Close();
+    EXPECT_EQ(fixture.host.window.windowTitle(), u"Orvanta Designer"_s);
+    file.NewFile(u"Exam1.oxa"_s, 1);
+    EXPECT_EQ(fixture.childCaptions({u"Exam A"_s}), QStringList{u"Testlet 1"_s});
+    EXPECT_TRUE(fixture.host.caseStudyCommandsVisible);
+}
+
+TEST_F(ExamFileTest, SaveProgressStepsForwardAndEndsAtZero)
+{
+    struct Case
+    {
+        int questions;
+        QList<int> targets; // the positions the bar is moved to, in order
+    };
+    const Case cases[] = {{0, {5, 0}}, {3, {5, 37, 68, 100, 0}}};
+    for (const Case &testCase : cases) {
+        SCOPED_TRACE(testCase.questions);
+        file.NewFile(u"Exam1.oxa"_s, 0);
+        TExam *exam = file.Exams().GetExam(0);
+        file.DeleteQuestion(exam->GetQuestion(0));
+        for (int i = 0; i < testCase.questions; ++i)
+            file.AddQuestion(exam, 0);
+        fixture.host.progress.clear();
+        ASSERT_TRUE(file.SaveToFile(fixture.temporaryPath(u"progress.oxa"_s)));
+        QList<int> expected;
+        int position = 0;
+        for (int target : testCase.targets) {
+            if (target == 0) {
+                expected.append(0);
+                position = 0;
+            }
+            while (position < target)
+                expected.append(++position);
+        }
+        EXPECT_EQ(fixture.host.progress, expected);
+        file.Close();
+    }
+}
+
+TEST_F(ExamFileTest, RecentFilesKeepFourAndSurviveARestart)
+{
+    for (int i = 1; i <= 5; ++i)
+        file.MRU().Add(u"/exams/%1.oxa"_s.arg(i));
+    file.MRU().Add(u"/exams/3.oxa"_s);
+    EXPECT_EQ(file.MRU().Items(),
+              (QStringList{u"/exams/3.oxa"_s, u"/exams/5.oxa"_s, u"/exams/4.oxa"_s, u"/exams/2.oxa"_s}));
+    file.MRU().Save();
+    RecentFiles loaded;
+    loaded.Load();
+    EXPECT_EQ(loaded.Items(), file.MRU().Items());
+}
+
+TEST_F(ExamFileTest, CancellingThePasswordClosesTheFileWithoutAMessage)
+{
+    const QString path = fixture.temporaryPath(u"protected.oxa"_s);
+    writeAll(path, ExamFileGenerator::makeFile(0));
+    acceptPassword = false;
+    file.OpenFile(path);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_TRUE(fixture.messages.texts().isEmpty());
+    EXPECT_TRUE(otherProgramCanRead(path));
+    EXPECT_EQ(fixture.host.tree->topLevelItemCount(), 0);
+    acceptPassword = true;
+    file.OpenFile(path);
+    EXPECT_TRUE(file.IsOpen());
+    EXPECT_TRUE(file.HasPassword());
+}

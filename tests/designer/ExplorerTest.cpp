@@ -1,0 +1,330 @@
+#include "DesignerFixture.h"
+
+#include <OXAMain.h>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class ExplorerTest : public ::testing::Test
+{
+protected:
+    // A standard file with exams A..C holding 1, 3 and 0 questions.
+    void makeStandardFile()
+    {
+        file.NewFile(u"Exam1.oxa"_s, 0);
+        TExam *b = file.AddExam(0);
+        for (int i = 0; i < 3; ++i)
+            file.AddQuestion(b, quint8(i == 1 ? 8 : 0));
+        file.AddExam(0);
+    }
+
+    // A case-study file whose exam A holds a question set of five questions and a testlet
+    // of two.
+    void makeCaseStudyFile()
+    {
+        file.NewFile(u"Exam1.oxa"_s, 1);
+        auto *exam = static_cast<TCaseStudyExam *>(file.Exams().GetExam(0));
+        file.DeleteQuestionBlock(exam->GetBlock(0));
+        TQuestionSet *set = file.AddQuestionBlock(exam, 0);
+        for (int i = 0; i < 5; ++i)
+            file.AddQuestionToBlock(set, 0);
+        TQuestionSet *testlet = file.AddQuestionBlock(exam, 1);
+        file.AddQuestionToBlock(testlet, 4);
+        file.AddQuestionToBlock(testlet, 9);
+    }
+
+    void select(const QStringList &path) { file.SelectNode(fixture.node(path)); }
+
+    DesignerFixture fixture;
+    TExamFile &file = fixture.file();
+};
+
+} // namespace
+
+TEST_F(ExplorerTest, NodesShowTheirPositionsPicturesAndStatusTexts)
+{
+    makeStandardFile();
+    EXPECT_EQ(fixture.childCaptions({}), (QStringList{u"Exam A"_s, u"Exam B"_s, u"Exam C"_s}));
+    EXPECT_EQ(fixture.node({})->ImageIndex(), 56);
+    EXPECT_EQ(fixture.node({u"Exam B"_s})->ImageIndex(), 62);
+    EXPECT_EQ(fixture.node({u"Exam B"_s, u"Question 2"_s})->ImageIndex(), 59);
+
+    struct Case
+    {
+        QStringList path;
+        QString position;
+        QString kind;
+        QString section;
+    };
+    const Case cases[] = {
+        {{}, QString(), QString(), QString()},
+        {{u"Exam B"_s}, u"   Exam B"_s, QString(), QString()},
+        {{u"Exam B"_s, u"Question 2"_s}, u" Exam B    Question 2 of 3"_s, u"Fill in the Blank"_s, u"(none)"_s},
+    };
+    for (const Case &testCase : cases) {
+        SCOPED_TRACE(testCase.position.toStdString());
+        select(testCase.path);
+        EXPECT_EQ(fixture.host.status[0], testCase.position);
+        EXPECT_EQ(fixture.host.status[1], testCase.kind);
+        EXPECT_EQ(fixture.host.status[2], testCase.section);
+    }
+}
+
+TEST_F(ExplorerTest, LimitsRefuseWithTheirWarnings)
+{
+    makeCaseStudyFile();
+    auto *exam = static_cast<TCaseStudyExam *>(file.Exams().GetExam(0));
+    TQuestionSet *set = exam->GetBlock(0);
+    TQuestionSet *testlet = exam->GetBlock(1);
+    while (set->Count() < 999)
+        file.AddQuestionToBlock(set, 0);
+    while (testlet->Count() < 999)
+        file.AddQuestionToBlock(testlet, 0);
+    struct Case
+    {
+        QStringList path;
+        QString warning;
+    };
+    const Case cases[] = {
+        {{u"Exam A"_s, u"Question Set 1"_s}, u"A maximum of 999 questions per question set is permitted."_s},
+        {{u"Exam A"_s, u"Question Set 1"_s, u"Question 999"_s},
+         u"A maximum of 999 questions per question set is permitted."_s},
+        {{u"Exam A"_s, u"Testlet 2"_s, u"Question 1"_s}, u"A maximum of 999 questions per testlet is permitted."_s},
+    };
+    for (const Case &testCase : cases) {
+        SCOPED_TRACE(testCase.warning.toStdString());
+        fixture.messages.clear();
+        select(testCase.path);
+        file.NewQuestionCommand();
+        EXPECT_EQ(fixture.messages.texts(), QStringList{testCase.warning});
+    }
+    EXPECT_EQ(set->Count(), 999);
+    EXPECT_EQ(testlet->Count(), 999);
+
+    while (exam->BlockCount() < 99)
+        file.AddQuestionBlock(exam, 0);
+    fixture.messages.clear();
+    select({u"Exam A"_s});
+    file.NewBlockCommand(1);
+    EXPECT_EQ(fixture.messages.texts(),
+              QStringList{u"The exam cannot contain more than 99 testlets and question sets."_s});
+
+    while (file.Exams().Count() < 26)
+        file.AddExam(1);
+    fixture.messages.clear();
+    EXPECT_EQ(file.AddExam(1), nullptr);
+    EXPECT_EQ(fixture.messages.texts(), QStringList{u"The maximum number of exams is 26 (A-Z)."_s});
+    EXPECT_EQ(file.Exams().Count(), 26);
+}
+
+TEST_F(ExplorerTest, NewQuestionAddsTheChosenKindAndOpensIt)
+{
+    makeStandardFile();
+    select({u"Exam B"_s, u"Question 1"_s});
+    fixture.host.newQuestionAnswers.push_back(NewQuestionChoice{1, true});
+    file.NewQuestionCommand();
+    TExam *exam = file.Exams().GetExam(1);
+    ASSERT_EQ(exam->Count(), 4);
+    auto *question = dynamic_cast<TMultipleChoiceQuestion *>(exam->GetQuestion(3));
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->QuestionType(), 1);
+    EXPECT_TRUE(question->HasCaseStudy());
+    EXPECT_EQ(file.GetSelectedNode(), question->Node());
+    EXPECT_EQ(fixture.frameLog.mid(fixture.frameLog.size() - 2),
+              (QStringList{u"Text.LoadItem"_s, u"Text.FocusQuestionText"_s}));
+    EXPECT_TRUE(fixture.frameLog.contains(u"Text.ResetView"_s));
+    // A cancelled dialog adds nothing.
+    fixture.host.newQuestionAnswers.push_back(std::nullopt);
+    file.NewQuestionCommand();
+    EXPECT_EQ(exam->Count(), 4);
+}
+
+TEST_F(ExplorerTest, DeletingChoosesTheNextSelection)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList selected;
+        QStringList expected; // the path of the node selected afterwards
+    };
+    const Case cases[] = {
+        {"only question", {u"Exam A"_s, u"Question 1"_s}, {u"Exam A"_s}},
+        {"middle question", {u"Exam B"_s, u"Question 2"_s}, {u"Exam B"_s, u"Question 2"_s}},
+        {"last exam", {u"Exam C"_s}, {u"Exam B"_s}},
+        {"exam of the selected question", {u"Exam B"_s, u"Question 1"_s}, {u"Exam B"_s}},
+    };
+    for (const Case &testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        makeStandardFile();
+        select(testCase.selected);
+        if (QString::fromLatin1(testCase.name) == u"exam of the selected question"_s) {
+            TQuestion *held = file.Exams().GetExam(1)->GetQuestion(0);
+            file.DeleteExam(file.Exams().GetExam(1));
+            auto *frame = dynamic_cast<FakeFrame *>(fixture.frames().ActiveFrame());
+            ASSERT_NE(frame, nullptr);
+            EXPECT_NE(frame->item, held);
+            EXPECT_EQ(dynamic_cast<FakeFrame *>(fixture.frames().Frame(FrameSlot::TextQuestion))->item, nullptr);
+            EXPECT_EQ(file.GetSelectedNode(), fixture.node({u"Exam B"_s}));
+            EXPECT_EQ(fixture.childCaptions({}), (QStringList{u"Exam A"_s, u"Exam B"_s}));
+        } else {
+            fixture.messages.queueAnswer(IDYES);
+            file.DeleteObjectCommand();
+            EXPECT_EQ(file.GetSelectedNode(), fixture.node(testCase.expected));
+        }
+        file.Close();
+    }
+    // The only exam leaves the file node selected; No deletes nothing.
+    file.NewFile(u"Exam1.oxa"_s, 0);
+    select({u"Exam A"_s});
+    fixture.messages.queueAnswer(IDNO);
+    file.DeleteExamCommand();
+    EXPECT_EQ(file.Exams().Count(), 1);
+    fixture.messages.queueAnswer(IDYES);
+    file.DeleteExamCommand();
+    EXPECT_EQ(file.Exams().Count(), 0);
+    EXPECT_EQ(file.GetSelectedNode(), file.RootNode());
+    EXPECT_EQ(fixture.messages.requests().last().caption, u"Confirm Exam Delete"_s);
+}
+
+TEST_F(ExplorerTest, MovingAQuestionUpKeepsTheCaptionsAndFollowsTheSelection)
+{
+    makeCaseStudyFile();
+    TQuestionSet *set = static_cast<TCaseStudyExam *>(file.Exams().GetExam(0))->GetBlock(0);
+    TQuestion *third = set->GetQuestion(2);
+    select({u"Exam A"_s, u"Question Set 1"_s, u"Question 3"_s});
+    fixture.frameLog.clear();
+    file.MoveCommand(1);
+    EXPECT_EQ(fixture.childCaptions({u"Exam A"_s, u"Question Set 1"_s}),
+              (QStringList{u"Question 1"_s, u"Question 2"_s, u"Question 3"_s, u"Question 4"_s, u"Question 5"_s}));
+    EXPECT_EQ(set->GetQuestion(1), third);
+    EXPECT_EQ(third->Index(), 1);
+    EXPECT_EQ(file.GetSelectedNode(), fixture.node({u"Exam A"_s, u"Question Set 1"_s, u"Question 2"_s}));
+    EXPECT_EQ(file.GetSelectedNode()->Item(), third);
+    // The frame keeps its content: nothing is stored or loaded.
+    EXPECT_FALSE(fixture.frameLog.contains(u"Text.LoadItem"_s));
+    EXPECT_TRUE(file.Modified());
+    // Leaving it stores into the moved question itself.
+    select({u"Exam A"_s});
+    EXPECT_TRUE(fixture.frameLog.contains(u"Text.StoreItem"_s));
+}
+
+TEST_F(ExplorerTest, SwappingCaseStudyExamsCarriesTheirBlocksAndPictures)
+{
+    makeCaseStudyFile();
+    TExam *first = file.Exams().GetExam(0);
+    TExam *second = file.AddExam(1);
+    file.AddQuestionBlock(second, 1);
+    select({u"Exam A"_s, u"Testlet 2"_s, u"Question 2"_s});
+    TQuestion *selected = file.GetSelectedNode() ? dynamic_cast<TQuestion *>(file.GetSelectedNode()->Item()) : nullptr;
+    ASSERT_NE(selected, nullptr);
+    file.SwapExams(first, second, true);
+    EXPECT_EQ(file.Exams().GetExam(0), second);
+    EXPECT_EQ(fixture.childCaptions({u"Exam A"_s}), QStringList{u"Testlet 1"_s});
+    EXPECT_EQ(fixture.childCaptions({u"Exam B"_s}), (QStringList{u"Question Set 1"_s, u"Testlet 2"_s}));
+    EXPECT_EQ(fixture.node({u"Exam B"_s, u"Question Set 1"_s})->ImageIndex(), 63);
+    EXPECT_EQ(fixture.node({u"Exam B"_s, u"Testlet 2"_s})->ImageIndex(), 61);
+    EXPECT_EQ(fixture.node({u"Exam A"_s, u"Testlet 1"_s})->ImageIndex(), 61);
+    EXPECT_EQ(fixture.childCaptions({u"Exam B"_s, u"Question Set 1"_s}).size(), 5);
+    EXPECT_EQ(fixture.node({u"Exam B"_s, u"Testlet 2"_s, u"Question 2"_s})->Item(), selected);
+    EXPECT_EQ(file.GetSelectedNode(), selected->Node());
+    EXPECT_EQ(file.CurrentNode(), selected->Node());
+}
+
+TEST_F(ExplorerTest, MoveToAppendsRenumbersAndRefusesAFullTarget)
+{
+    makeStandardFile();
+    TExam *a = file.Exams().GetExam(0);
+    TExam *b = file.Exams().GetExam(1);
+    TQuestion *moved = b->GetQuestion(0);
+    select({u"Exam B"_s, u"Question 1"_s});
+    fixture.host.moveAnswer = MoveTarget{a, nullptr};
+    file.MoveToCommand();
+    EXPECT_EQ(a->Count(), 2);
+    EXPECT_EQ(a->GetQuestion(1), moved);
+    EXPECT_EQ(fixture.childCaptions({u"Exam A"_s}), (QStringList{u"Question 1"_s, u"Question 2"_s}));
+    EXPECT_EQ(fixture.childCaptions({u"Exam B"_s}), (QStringList{u"Question 1"_s, u"Question 2"_s}));
+    EXPECT_EQ(b->GetQuestion(0)->Index(), 0);
+    EXPECT_EQ(file.GetSelectedNode(), moved->Node());
+    EXPECT_EQ(file.CurrentNode(), moved->Node());
+
+    TExam *c = file.Exams().GetExam(2);
+    while (c->Count() < 999)
+        file.AddQuestion(c, 0);
+    fixture.messages.clear();
+    fixture.host.moveAnswer = MoveTarget{c, nullptr};
+    file.MoveToCommand();
+    EXPECT_EQ(fixture.messages.texts(), QStringList{u"A maximum of 999 questions per exam is permitted."_s});
+    EXPECT_EQ(c->Count(), 999);
+    EXPECT_EQ(a->Count(), 2);
+}
+
+TEST_F(ExplorerTest, MoveToMovesBlocksAndQuestionsOfCaseStudyFiles)
+{
+    makeCaseStudyFile();
+    auto *a = static_cast<TCaseStudyExam *>(file.Exams().GetExam(0));
+    auto *b = static_cast<TCaseStudyExam *>(file.AddExam(1));
+    TQuestionSet *testlet = a->GetBlock(1);
+    select({u"Exam A"_s, u"Testlet 2"_s});
+    fixture.host.moveAnswer = MoveTarget{b, nullptr};
+    file.MoveToCommand();
+    ASSERT_EQ(b->BlockCount(), 1);
+    EXPECT_EQ(b->GetBlock(0), testlet);
+    EXPECT_EQ(fixture.childCaptions({u"Exam B"_s, u"Testlet 1"_s}), (QStringList{u"Question 1"_s, u"Question 2"_s}));
+    EXPECT_EQ(file.GetSelectedNode(), testlet->Node());
+
+    TQuestionSet *set = a->GetBlock(0);
+    TQuestion *question = set->GetQuestion(4);
+    select({u"Exam A"_s, u"Question Set 1"_s, u"Question 5"_s});
+    fixture.host.moveAnswer = MoveTarget{b, testlet};
+    file.MoveToCommand();
+    EXPECT_EQ(testlet->Count(), 3);
+    EXPECT_EQ(testlet->GetQuestion(2), question);
+    EXPECT_EQ(set->Count(), 4);
+
+    while (b->BlockCount() < 99)
+        file.AddQuestionBlock(b, 0);
+    fixture.messages.clear();
+    select({u"Exam A"_s, u"Question Set 1"_s});
+    fixture.host.moveAnswer = MoveTarget{b, nullptr};
+    file.MoveToCommand();
+    EXPECT_EQ(fixture.messages.texts(),
+              QStringList{u"The exam cannot contain more than 99 testlets and question sets."_s});
+    EXPECT_EQ(a->BlockCount(), 1);
+}
+
+TEST_F(ExplorerTest, SectionChoicesAndStatisticsCountTheDocument)
+{
+    makeCaseStudyFile();
+    file.Sections().Add(u"Networking"_s);
+    file.Sections().Add(u"Security"_s);
+    const qint32 security = file.Sections().GetSection(1).Id;
+    struct Case
+    {
+        qint32 sectionId;
+        int selected;
+    };
+    for (const Case &testCase : {Case{-1, 0}, Case{security, 2}, Case{99, 0}}) {
+        QStringList list;
+        int selected = -1;
+        file.FillSectionList(list, selected, testCase.sectionId);
+        EXPECT_EQ(list, (QStringList{u"(none)"_s, u"Networking"_s, u"Security"_s}));
+        EXPECT_EQ(selected, testCase.selected) << testCase.sectionId;
+    }
+    TQuestionSet *set = static_cast<TCaseStudyExam *>(file.Exams().GetExam(0))->GetBlock(0);
+    set->GetQuestion(1)->SetSectionId(security);
+    select({u"Exam A"_s, u"Question Set 1"_s, u"Question 2"_s});
+    EXPECT_EQ(fixture.host.status[0], u" Question Set 1    Question 2 of 5"_s);
+    EXPECT_EQ(fixture.host.status[2], u"Security"_s);
+
+    QTreeWidget statistics;
+    file.FillStatistics(statistics);
+    QStringList rows;
+    for (int i = 0; i < statistics.topLevelItemCount(); ++i)
+        rows.append(statistics.topLevelItem(i)->text(0) + statistics.topLevelItem(i)->text(1));
+    EXPECT_EQ(rows, (QStringList{u"Exams:1"_s, u"Sections:2"_s, u"Testlets:1"_s, u"Question Sets:1"_s,
+                                 u"Questions:7"_s}));
+    EXPECT_EQ(file.GetTotalBlockTimeLimit(), 50);
+}

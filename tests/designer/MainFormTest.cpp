@@ -1,0 +1,281 @@
+#include <MainFormUnit.h>
+
+#include <ApplicationTitle.h>
+#include <DesignerSeams.h>
+#include <ExplorerNode.h>
+#include <FrameCollection.h>
+#include <MessageService.h>
+#include <OXAComponents.h>
+#include <OXAMain.h>
+#include <OXAProgressBar.h>
+#include <ReadLockedFile.h>
+#include <Registry.h>
+#include <Screenshots.h>
+#include <TempHome.h>
+
+#include <QAction>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QSplitter>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString copyOf(const QString &sample, const QString &target)
+{
+    QFile::remove(target);
+    EXPECT_TRUE(QFile::copy(QStringLiteral(OXA_SAMPLES_DIR "/") + sample, target));
+    QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    return target;
+}
+
+class MainFormTest : public ::testing::Test
+{
+protected:
+    MainFormTest() { SetApplicationTitle(u"Orvanta Designer"_s); }
+
+    std::unique_ptr<TAppMainForm> makeWindow(const QStringList &arguments = {})
+    {
+        auto window = std::make_unique<TAppMainForm>(arguments);
+        window->resize(1000, 700);
+        window->show();
+        QCoreApplication::processEvents();
+        return window;
+    }
+
+    // Closes the window as the user would, answering the save prompt with No.
+    void closeWindow(TAppMainForm &window)
+    {
+        messages.queueAnswer(IDNO);
+        window.close();
+        QCoreApplication::processEvents();
+    }
+
+    TempHome home;
+    RecordingMessageService messages;
+    ScopedMessageService scope{messages};
+};
+
+} // namespace
+
+TEST_F(MainFormTest, FirstStartShowsTheDesignedLayout)
+{
+    auto window = makeWindow();
+    EXPECT_EQ(window->windowTitle(), u"Orvanta Designer"_s);
+    EXPECT_FALSE(window->action(u"acViewToolbarsLock"_s)->isChecked());
+    EXPECT_TRUE(window->action(u"acPropertiesSortCategorized"_s)->isChecked());
+    EXPECT_FALSE(window->action(u"acPropertiesSortAlphabetic"_s)->isChecked());
+    EXPECT_EQ(window->findChild<QWidget *>(u"pnlComment"_s)->height(), 60);
+    EXPECT_EQ(window->Inspector()->Divider(), 50);
+    EXPECT_EQ(window->FrameCollection().GetSplitterHeight(), 140);
+    EXPECT_TRUE(window->findChild<QToolBar *>(u"StandardToolbar"_s)->isMovable());
+    EXPECT_EQ(window->findChild<QWidget *>(u"sbMainPanel4"_s)->property("text").toString(), u"CAP"_s);
+    EXPECT_EQ(window->findChild<QWidget *>(u"sbMainPanel5"_s)->property("text").toString(), u"NUM"_s);
+    EXPECT_FALSE(window->action(u"acFileSave"_s)->isEnabled());
+    EXPECT_TRUE(window->action(u"acFileOpen"_s)->isEnabled());
+}
+
+TEST_F(MainFormTest, TheLayoutAndItsSettingsSurviveARestart)
+{
+    int commentHeight = 0;
+    {
+        auto window = makeWindow();
+        window->action(u"acViewToolbarsLock"_s)->trigger();
+        window->action(u"acPropertiesSortAlphabetic"_s)->trigger();
+        window->Inspector()->SetDivider(80);
+        window->FrameCollection().SetSplitterHeight(210);
+        auto *splitter = window->findChild<QSplitter *>(u"splProperties"_s);
+        const QList<int> sizes = splitter->sizes();
+        splitter->setSizes({sizes.value(0) + sizes.value(1) - 90, 90});
+        QCoreApplication::processEvents();
+        commentHeight = window->findChild<QWidget *>(u"pnlComment"_s)->height();
+        ASSERT_NE(commentHeight, 60);
+        window->findChild<QDockWidget *>(u"Properties"_s)->hide();
+        closeWindow(*window);
+    }
+    auto window = makeWindow();
+    EXPECT_TRUE(window->action(u"acViewToolbarsLock"_s)->isChecked());
+    EXPECT_FALSE(window->findChild<QToolBar *>(u"StandardToolbar"_s)->isMovable());
+    EXPECT_TRUE(window->action(u"acPropertiesSortAlphabetic"_s)->isChecked());
+    EXPECT_FALSE(window->Inspector()->IsCategorized());
+    EXPECT_EQ(window->Inspector()->Divider(), 80);
+    EXPECT_EQ(window->FrameCollection().GetSplitterHeight(), 210);
+    EXPECT_FALSE(window->findChild<QDockWidget *>(u"Properties"_s)->isVisible());
+    window->action(u"acViewProperties"_s)->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->findChild<QDockWidget *>(u"Properties"_s)->isVisible());
+    EXPECT_EQ(RegistryIniFile(RegistryHive::CurrentUser, u"Software\\Orvanta Suite\\Layout"_s)
+                  .ReadInteger(u"Settings"_s, u"CommentHeight"_s, 0),
+              commentHeight);
+    // The splitter's handle may take a pixel or two when the panel is laid out again.
+    EXPECT_NEAR(window->findChild<QWidget *>(u"pnlComment"_s)->height(), commentHeight, 3);
+}
+
+TEST_F(MainFormTest, DroppedFilesOpenOnlyTheFirstOxaFile)
+{
+    auto window = makeWindow();
+    QDir folder(home.path());
+    const QString capitals = copyOf(u"Sample.oxa"_s, folder.filePath(u"CAPITALS.OXA"_s));
+    window->DropFiles({capitals});
+    EXPECT_EQ(messages.texts(), QStringList{u"Unsupported file type."_s});
+    EXPECT_FALSE(window->ExamFile().IsOpen());
+
+    window->DropFiles({folder.filePath(u"missing.oxa"_s)});
+    EXPECT_EQ(messages.texts().size(), 1);
+
+    // A long path is taken whole.
+    QString deep = home.path();
+    while (deep.size() < 300)
+        deep += u"/a-folder-with-a-rather-long-name"_s;
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString first = copyOf(u"CaseStudy.oxa"_s, deep + u"/CaseStudy.oxa"_s);
+    const QString second = copyOf(u"Sample.oxa"_s, folder.filePath(u"Sample.oxa"_s));
+    window->DropFiles({first, second});
+    EXPECT_TRUE(window->ExamFile().IsOpen());
+    EXPECT_EQ(window->ExamFile().FileName(), first);
+    EXPECT_EQ(window->windowTitle(), u"CaseStudy - Orvanta Designer"_s);
+    closeWindow(*window);
+}
+
+TEST_F(MainFormTest, TheCommandLineFileOpensTrimmedAndMadeAbsolute)
+{
+    const QString path = copyOf(u"Sample.oxa"_s, QDir(home.path()).filePath(u"Sample.oxa"_s));
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(home.path());
+    auto window = makeWindow({u"  Sample.oxa  "_s});
+    QDir::setCurrent(previous);
+    EXPECT_TRUE(window->ExamFile().IsOpen()) << messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(window->ExamFile().FileName(), path);
+    EXPECT_TRUE(window->isMaximized() || window->windowState().testFlag(Qt::WindowMaximized));
+    // The Manager cannot take the file while the Designer has it.
+    ReadLockedFile manager(path);
+    EXPECT_ANY_THROW(manager.openShared());
+    closeWindow(*window);
+}
+
+TEST_F(MainFormTest, NestedRedrawLocksEndAtTheOutermost)
+{
+    auto window = makeWindow();
+    QWidget *panel = window->WorkPanel();
+    window->BeginWorkAreaUpdate();
+    window->BeginWorkAreaUpdate();
+    EXPECT_FALSE(panel->updatesEnabled());
+    window->EndWorkAreaUpdate();
+    EXPECT_FALSE(panel->updatesEnabled());
+    EXPECT_EQ(window->RedrawLockCount(), 1);
+    window->EndWorkAreaUpdate();
+    EXPECT_TRUE(panel->updatesEnabled());
+    EXPECT_EQ(window->RedrawLockCount(), 0);
+}
+
+TEST_F(MainFormTest, CommandsFollowTheSelectedNode)
+{
+    auto window = makeWindow();
+    TExamFile &file = window->ExamFile();
+    window->action(u"acFileNewCaseStudy"_s)->trigger();
+    ASSERT_TRUE(file.IsOpen());
+    EXPECT_EQ(window->NewFileKind(), 1);
+    EXPECT_EQ(window->action(u"acFileNew"_s)->text(), u"New Case Study Based Exam"_s);
+    EXPECT_TRUE(window->action(u"acExamNewTestlet"_s)->isVisible());
+    auto *exam = static_cast<TCaseStudyExam *>(file.Exams().GetExam(0));
+    TQuestionSet *testlet = exam->GetBlock(0);
+    file.AddQuestionToBlock(testlet, 0);
+    file.AddQuestionToBlock(testlet, 0);
+    TQuestionSet *set = file.AddQuestionBlock(exam, 0);
+    file.AddQuestionToBlock(set, 0);
+
+    struct Case
+    {
+        ExplorerNode *node;
+        bool moveDown;
+        bool deleteSet;
+        bool deleteTestlet;
+        bool newQuestion;
+    };
+    const Case cases[] = {
+        {exam->Node(), false, false, false, false},
+        {testlet->Node(), true, false, true, true},
+        {set->Node(), false, true, false, true},
+        {testlet->GetQuestion(1)->Node(), false, false, false, true},
+        {testlet->GetQuestion(0)->Node(), true, false, false, true},
+    };
+    for (const Case &testCase : cases) {
+        SCOPED_TRACE(testCase.node->Caption().toStdString());
+        file.SelectNode(testCase.node);
+        window->refreshActions();
+        EXPECT_EQ(window->action(u"acExamMoveDown"_s)->isEnabled(), testCase.moveDown);
+        EXPECT_EQ(window->action(u"acExamDeleteQuestionSet"_s)->isEnabled(), testCase.deleteSet);
+        EXPECT_EQ(window->action(u"acExamDeleteTestlet"_s)->isEnabled(), testCase.deleteTestlet);
+        EXPECT_EQ(window->action(u"acExamNewQuestion"_s)->isEnabled(), testCase.newQuestion);
+    }
+    // Ctrl+N repeats the kind made last.
+    messages.queueAnswer(IDNO);
+    window->action(u"acFileNew"_s)->trigger();
+    EXPECT_EQ(file.FileKind(), 1);
+    EXPECT_EQ(messages.texts().last(), u"Save changes to Exam1.oxa?"_s);
+    closeWindow(*window);
+}
+
+TEST_F(MainFormTest, NextAndPreviousWalkTheWholeTree)
+{
+    auto window = makeWindow();
+    TExamFile &file = window->ExamFile();
+    window->action(u"acFileNewStandard"_s)->trigger();
+    TExam *b = file.AddExam(0);
+    file.AddQuestion(b, 0);
+    file.Exams().GetExam(0)->Node()->setExpanded(false);
+    file.SelectNode(file.Exams().GetExam(0)->GetQuestion(0)->Node());
+    auto step = [&window](const QString &name) {
+        window->refreshActions();
+        window->action(name)->trigger();
+    };
+    step(u"acExamNextItem"_s);
+    EXPECT_EQ(file.GetSelectedNode(), b->Node());
+    step(u"acExamPrevItem"_s);
+    step(u"acExamPrevItem"_s);
+    EXPECT_EQ(file.GetSelectedNode(), file.Exams().GetExam(0)->Node());
+    closeWindow(*window);
+}
+
+TEST_F(MainFormTest, ClosingAModifiedDocumentAsksFirst)
+{
+    auto window = makeWindow();
+    window->action(u"acFileNewStandard"_s)->trigger();
+    window->ExamFile().MarkModified();
+    EXPECT_EQ(window->windowTitle(), u"Exam1* - Orvanta Designer"_s);
+    messages.queueAnswer(IDCANCEL);
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->ExamFile().IsOpen());
+    messages.queueAnswer(IDNO);
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->ExamFile().IsOpen());
+    EXPECT_EQ(messages.texts(), (QStringList{u"Save changes to Exam1.oxa?"_s, u"Save changes to Exam1.oxa?"_s}));
+}
+
+// Pictures of the window for a person to look at (written when OXA_SCREENSHOT_DIR is set).
+TEST_F(MainFormTest, Gallery)
+{
+    auto window = makeWindow();
+    saveScreenshot(u"designer-closed"_s, [&] { return window->grab(); });
+    for (const QString name : {u"Sample"_s, u"CaseStudy"_s}) {
+        const QString path = copyOf(name + u".oxa"_s, QDir(home.path()).filePath(name + u".oxa"_s));
+        window->ExamFile().OpenFileWithPrompt(path);
+        ASSERT_TRUE(window->ExamFile().IsOpen());
+        window->ExamTree()->expandAll();
+        QTreeWidgetItem *last = window->ExamTree()->topLevelItem(0);
+        while (last->childCount() > 0)
+            last = last->child(last->childCount() - 1);
+        window->ExamFile().SelectNode(static_cast<ExplorerNode *>(last));
+        QCoreApplication::processEvents();
+        saveScreenshot(u"designer-"_s + name, [&] { return window->grab(); });
+    }
+    closeWindow(*window);
+}
