@@ -23,6 +23,35 @@ QImage flattenOnWhite(const QImage &image)
     return result;
 }
 
+// Decodes through one of Qt's built-in readers, the size read from the header and checked
+// before any pixel memory is taken.
+QImage decodeWithQt(const QByteArray &bytes, const char *format, const QString &name,
+                    const PictureLimits &limits)
+{
+    QByteArray data = bytes;  // shared, not copied
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(false);
+    // The reader's own allocation limit (MB) backs up the size check below.
+    const qint64 limitBytes = limits.maxPixels * 4;
+    reader.setAllocationLimit(int(qMin<qint64>(limitBytes / (1024 * 1024) + 1, 1 << 20)));
+    if (!reader.canRead())
+        throw PictureError(u"Invalid %1 image."_s.arg(name));
+    const QSize size = reader.size();
+    if (!pictureSizeAllowed(size.width(), size.height(), limits))
+        throw PictureError(u"The %1 image is too large or has no size."_s.arg(name));
+    QImage image = reader.read();
+    if (image.isNull())
+        throw PictureError(u"Invalid %1 image."_s.arg(name));
+    if (!pictureSizeAllowed(image.width(), image.height(), limits))
+        throw PictureError(u"The %1 image is too large or has no size."_s.arg(name));
+    QImage result = flattenOnWhite(image);
+    if (result.isNull())
+        throw PictureError(u"Invalid %1 image."_s.arg(name));
+    return result;
+}
+
 } // namespace
 
 bool pictureSizeAllowed(int width, int height, const PictureLimits &limits)
@@ -33,28 +62,12 @@ bool pictureSizeAllowed(int width, int height, const PictureLimits &limits)
 
 QImage DecodeGif(const QByteArray &bytes, const PictureLimits &limits)
 {
-    QByteArray data = bytes;  // shared, not copied
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "gif");
-    reader.setDecideFormatFromContent(false);
-    // The reader's own allocation limit (MB) backs up the size check below.
-    const qint64 limitBytes = limits.maxPixels * 4;
-    reader.setAllocationLimit(int(qMin<qint64>(limitBytes / (1024 * 1024) + 1, 1 << 20)));
-    if (!reader.canRead())
-        throw PictureError(u"Invalid GIF image."_s);
-    const QSize size = reader.size();
-    if (!pictureSizeAllowed(size.width(), size.height(), limits))
-        throw PictureError(u"The GIF image is too large or has no size."_s);
-    QImage image = reader.read();
-    if (image.isNull())
-        throw PictureError(u"Invalid GIF image."_s);
-    if (!pictureSizeAllowed(image.width(), image.height(), limits))
-        throw PictureError(u"The GIF image is too large or has no size."_s);
-    QImage result = flattenOnWhite(image);
-    if (result.isNull())
-        throw PictureError(u"Invalid GIF image."_s);
-    return result;
+    return decodeWithQt(bytes, "gif", u"GIF"_s, limits);
+}
+
+QImage DecodePng(const QByteArray &bytes, const PictureLimits &limits)
+{
+    return decodeWithQt(bytes, "png", u"PNG"_s, limits);
 }
 
 QImage DecodeJpeg(const QByteArray &bytes, const PictureLimits &limits)

@@ -41,6 +41,10 @@ public:
 // (QImage::Format_RGB32). throws PictureError
 [[nodiscard]] QImage DecodeJpeg(const QByteArray &bytes, const PictureLimits &limits = {});
 
+// Decodes PNG bytes into a 32-bit bitmap (QImage::Format_RGB32) on white, for pictures that
+// arrive in a coding the exam file does not store. throws PictureError
+[[nodiscard]] QImage DecodePng(const QByteArray &bytes, const PictureLimits &limits = {});
+
 // throws PictureError
 [[nodiscard]] QImage DecodePicture(const QByteArray &bytes, PictureCoding coding,
                                    const PictureLimits &limits = {});

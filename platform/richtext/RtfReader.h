@@ -1,0 +1,80 @@
+#pragma once
+
+#include <Exceptions.h>
+#include <PictureDecoder.h>
+
+#include <QByteArray>
+#include <QList>
+#include <QSize>
+#include <QString>
+
+
+// Reads Rich Text Format as word processors write it into plain paragraphs of formatted text
+// and pictures, for importing and pasting. What the document shows as running text is kept:
+// text runs with their weight, slant, underline, font pitch and size, field results, list
+// numbers as text, and pictures that the exam file can hold (JPEG as stored, PNG turned into
+// JPEG). Everything else is left out: style sheets, headers and footers, footnotes, hidden
+// destinations, field instructions, table rows and metafile pictures.
+//
+// The bytes come from outside, so nothing in them is trusted: nesting is bounded, numbers are
+// bounded, every length is checked against the bytes left, and a picture is decoded only within
+// the picture limits, its size read before any pixel memory is taken.
+
+// Bytes that are not readable RTF: no RTF header, groups nested too deeply, a number or word too
+// long, binary data longer than what is left, or a file that ends inside a group.
+class RtfReadError : public EReadError
+{
+public:
+    using EReadError::EReadError;
+};
+
+struct RtfCharFormat
+{
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool fixedPitch = false; // the font is a fixed-pitch (monospace) one
+    QString fontName;
+    int halfPoints = 24;     // font size in half points
+
+    bool operator==(const RtfCharFormat &) const = default;
+};
+
+struct RtfRun
+{
+    enum class Kind { Text, Picture };
+
+    Kind kind = Kind::Text;
+    QString text;          // text runs
+    RtfCharFormat format;
+    QByteArray jpeg;       // pictures: a JPEG file
+    QSize displaySize;     // pictures: the size the document shows, pixels at 96 per inch; empty when not given
+
+    bool operator==(const RtfRun &) const = default;
+};
+
+// One paragraph; \par, \line, \page and \sect all end one.
+struct RtfParagraph
+{
+    QList<RtfRun> runs;
+
+    // The text runs joined; pictures add nothing.
+    QString plainText() const;
+    bool operator==(const RtfParagraph &) const = default;
+};
+
+struct RtfDocument
+{
+    QList<RtfParagraph> paragraphs;
+
+    bool operator==(const RtfDocument &) const = default;
+};
+
+struct RtfReadLimits
+{
+    int maxNesting = 256;
+    PictureLimits pictures;
+};
+
+// throws RtfReadError
+[[nodiscard]] RtfDocument ReadRtf(const QByteArray &bytes, const RtfReadLimits &limits = {});

@@ -1,0 +1,260 @@
+#include <BuiltInStyles.h>
+#include <FileErrors.h>
+#include <ImportParser.h>
+#include <RVFCodec.h>
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+RVDocument readPart(const QByteArray &bytes)
+{
+    return readRVFDocument(bytes, styleCountsOf(makeBuiltInStyleTable()));
+}
+
+QString partText(const QByteArray &bytes)
+{
+    return documentPlainText(readPart(bytes));
+}
+
+// A parsed question with its parts as plain text.
+struct ParsedQuestion
+{
+    QString text;
+    QStringList choices;
+    QString answer;
+    QString explanation;
+
+    bool operator==(const ParsedQuestion &) const = default;
+};
+
+void PrintTo(const ParsedQuestion &q, std::ostream *out)
+{
+    *out << "{" << q.text.toStdString() << " | " << q.choices.join(u" / "_s).toStdString() << " | "
+         << q.answer.toStdString() << " | " << q.explanation.toStdString() << "}";
+}
+
+struct Parsed
+{
+    std::optional<QString> description;
+    QList<ParsedQuestion> questions;
+};
+
+Parsed parseText(const QByteArray &bytes, TImportDelimiterKind kind = TImportDelimiterKind::Number,
+                 bool importDescription = true)
+{
+    ImportParser parser(ImportSettings{ImportSourceKind::Text, {}, kind, importDescription});
+    parser.parseLines(textSourceLines(bytes));
+    Parsed parsed;
+    if (parser.HasDescription())
+        parsed.description = partText(parser.Description());
+    for (const TRVFImportQuestion &question : parser.Questions()) {
+        ParsedQuestion q{partText(question.QuestionText), {}, question.Answer, partText(question.Explanation)};
+        for (const QByteArray &choice : question.Choices)
+            q.choices.append(partText(choice));
+        parsed.questions.append(q);
+    }
+    return parsed;
+}
+
+struct FileCase
+{
+    const char *name;
+    QByteArray source;
+    TImportDelimiterKind kind;
+    bool importDescription;
+    std::optional<QString> description;
+    QList<ParsedQuestion> questions;
+};
+
+} // namespace
+
+TEST(ImportParser, ParsesEachSmallFile)
+{
+    using K = TImportDelimiterKind;
+    const QList<FileCase> cases{
+        {"five lines", "1. What?\nA. one\nB) two\nAnswer: B\nBecause.\n", K::Number, true, std::nullopt,
+         {{u"What?"_s, {u"one"_s, u"two"_s}, u"B"_s, u"Because."_s}}},
+        {"letters found as C, A are stored ascending", "1. Q\nA. a\nB. b\nC. c\nAnswer: C, A\n", K::Number, true,
+         std::nullopt, {{u"Q"_s, {u"a"_s, u"b"_s, u"c"_s}, u"AC"_s, u""_s}}},
+        {"description kept", "Intro line\n\nmore\n1. Q\nA. a\n", K::Number, true, u"Intro line\n\nmore"_s,
+         {{u"Q"_s, {u"a"_s}, u""_s, u""_s}}},
+        {"description skipped", "Intro line\n1. Q\nA. a\n", K::Number, false, std::nullopt,
+         {{u"Q"_s, {u"a"_s}, u""_s, u""_s}}},
+        {"a number out of sequence is text", "1. One\n2. Two\nA. a\n4. Four\nAnswer: A\n", K::Number, true,
+         std::nullopt, {{u"One"_s, {}, u""_s, u""_s}, {u"Two"_s, {u"a\n4. Four"_s}, u"A"_s, u""_s}}},
+        {"numbering from the first number found", "7. Seven\n8. Eight\n", K::Number, true, std::nullopt,
+         {{u"Seven"_s, {}, u""_s, u""_s}, {u"Eight"_s, {}, u""_s, u""_s}}},
+        {"lower-case choice letters", "1. Q\na) first\nb) second\nans : b\n", K::Number, true, std::nullopt,
+         {{u"Q"_s, {u"first"_s, u"second"_s}, u"B"_s, u""_s}}},
+        {"a choice letter out of order is text", "1. Q\nA. a\nC. c\nAnswer: A and C\n", K::Number, true,
+         std::nullopt, {{u"Q"_s, {u"a\nC. c"_s}, u"A"_s, u""_s}}},
+        {"answer without choices", "1. Q\nmore text\nAnswer: A\nwhy\n\n2. Next\n", K::Number, true, std::nullopt,
+         {{u"Q\nmore text"_s, {}, u""_s, u"why"_s}, {u"Next"_s, {}, u""_s, u""_s}}},
+        {"Q-prefixed numbers", "Q1. First\nA. a\nQ2. Second\n", K::PrefixedNumber, true, std::nullopt,
+         {{u"First"_s, {u"a"_s}, u""_s, u""_s}, {u"Second"_s, {}, u""_s, u""_s}}},
+        {"Q alone on its line", "Q1\nFirst line\nsecond\nA. a\nq 2\nNext\n", K::PrefixedNumberAtSeparateLine, true,
+         std::nullopt, {{u"First line\nsecond"_s, {u"a"_s}, u""_s, u""_s}, {u"Next"_s, {}, u""_s, u""_s}}},
+        {"no question at all", "just\ntext\n", K::Number, true, u"just\ntext"_s, {}},
+        {"empty file", "", K::Number, true, std::nullopt, {}},
+        {"lone CR, CR LF and LF line ends", "1. Q\rA. a\r\nB. b\nAnswer: A\r", K::Number, true, std::nullopt,
+         {{u"Q"_s, {u"a"_s, u"b"_s}, u"A"_s, u""_s}}},
+        {"NUL and control characters dropped", QByteArray("1. Q\0x\x01y\x7f\nA. a\tb\n", 17), K::Number, true,
+         std::nullopt, {{u"Qxy"_s, {u"a\tb"_s}, u""_s, u""_s}}},
+        {"paragraph and line separators become blanks", "1. a\xE2\x80\xA9" "b\xE2\x80\xA8" "c\n", K::Number, true,
+         std::nullopt, {{u"a b c"_s, {}, u""_s, u""_s}}},
+        {"UTF-8 text", "1. caf\xC3\xA9 \xE2\x82\xAC\n", K::Number, true, std::nullopt,
+         {{u"caf\u00e9 \u20ac"_s, {}, u""_s, u""_s}}},
+        {"UTF-8 text after a byte-order mark", "\xEF\xBB\xBF" "1. \xC3\xA9\n", K::Number, true, std::nullopt,
+         {{u"\u00e9"_s, {}, u""_s, u""_s}}},
+        {"Windows-1252 text", "1. caf\xE9 \x80\n", K::Number, true, std::nullopt,
+         {{u"caf\u00e9 \u20ac"_s, {}, u""_s, u""_s}}},
+        {"blank lines around parts removed", "1.   Q  \n\n\nA.  a \n\n", K::Number, true, std::nullopt,
+         {{u"Q"_s, {u"a"_s}, u""_s, u""_s}}},
+    };
+    for (const FileCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Parsed parsed = parseText(c.source, c.kind, c.importDescription);
+        EXPECT_EQ(parsed.description, c.description);
+        EXPECT_EQ(parsed.questions, c.questions);
+    }
+}
+
+TEST(ImportParser, KeepsTwentySixOfThirtyChoices)
+{
+    QByteArray source = "1. Many\n";
+    for (int i = 0; i < 30; ++i)
+        source += QByteArray(1, char('A' + i)) + ". choice " + QByteArray::number(i) + "\n";
+    source += "2. Next\n";
+    const Parsed parsed = parseText(source);
+    ASSERT_EQ(parsed.questions.size(), 2);
+    ASSERT_EQ(parsed.questions[0].choices.size(), 26);
+    EXPECT_EQ(parsed.questions[0].choices[25], u"choice 25"_s);
+    EXPECT_EQ(parsed.questions[1].text, u"Next"_s);
+}
+
+TEST(ImportParser, LineTests)
+{
+    using K = TImportDelimiterKind;
+    struct QuestionCase
+    {
+        QString line;
+        K kind;
+        int expected;
+        int last;
+        bool passes;
+        int lastAfter;
+    };
+    const QList<QuestionCase> questions{
+        {u"1. x"_s, K::Number, 0, -1, true, 1},    {u"12. x"_s, K::Number, 5, -1, true, 12},
+        {u"123. x"_s, K::Number, 123, 4, true, 123}, {u"1234. x"_s, K::Number, 0, -1, false, -1},
+        {u" 1 0. x"_s, K::Number, 10, 9, true, 10}, {u"3. x"_s, K::Number, 2, 1, false, 3},
+        {u"a. x"_s, K::Number, 0, -1, false, -1},   {u"Q1. x"_s, K::Number, 0, -1, false, -1},
+        {u"q12. x"_s, K::PrefixedNumber, 0, -1, true, 12}, {u"1. x"_s, K::PrefixedNumber, 0, -1, false, -1},
+        {u"Q 3"_s, K::PrefixedNumberAtSeparateLine, 3, 2, true, 3},
+        {u"Q1234"_s, K::PrefixedNumberAtSeparateLine, 0, -1, false, -1},
+        {u"Q"_s, K::PrefixedNumberAtSeparateLine, 0, -1, false, -1},
+    };
+    for (const QuestionCase &c : questions) {
+        SCOPED_TRACE(c.line.toStdString());
+        int last = c.last;
+        EXPECT_EQ(ImportParser::IsQuestionStart(c.line, c.kind, c.expected, last), c.passes);
+        EXPECT_EQ(last, c.lastAfter);
+    }
+
+    EXPECT_TRUE(ImportParser::IsChoiceStart(u"a) x"_s, 0));
+    EXPECT_TRUE(ImportParser::IsChoiceStart(u" c . x"_s, 2));
+    EXPECT_TRUE(ImportParser::IsChoiceStart(u"B.x) y"_s, 1));
+    EXPECT_FALSE(ImportParser::IsChoiceStart(u"B. x"_s, 0));
+    EXPECT_FALSE(ImportParser::IsChoiceStart(u"AB. x"_s, 0));
+    EXPECT_FALSE(ImportParser::IsChoiceStart(u"A x"_s, 0));
+
+    for (const QString &line : {u"Answer: A"_s, u"answer : a"_s, u"ANS  : c"_s, u"Ans: B"_s})
+        EXPECT_TRUE(ImportParser::IsAnswerLine(line)) << line.toStdString();
+    for (const QString &line : {u"Answers: A"_s, u"An: A"_s, u"The answer: A"_s, u"Ans A"_s})
+        EXPECT_FALSE(ImportParser::IsAnswerLine(line)) << line.toStdString();
+
+    const QList<std::tuple<QString, int, QString>> letters{
+        {u"Answer: A and C"_s, 4, u"AC"_s}, {u"ANS  : c"_s, 4, u"C"_s}, {u"Answer: E, A"_s, 4, u"A"_s},
+        {u"Answer: B, B"_s, 4, u"B"_s},     {u"Answer: C, A"_s, 4, u"AC"_s}, {u"Answer B"_s, 4, u""_s},
+        {u"Answer: D C B A"_s, 26, u"ABCD"_s}, {u"Answer: A"_s, 0, u""_s},
+    };
+    for (const auto &[line, count, expected] : letters)
+        EXPECT_EQ(ImportParser::ParseAnswerLetters(line, count), expected) << line.toStdString();
+}
+
+TEST(ImportParser, ReportsProgressOverTheLines)
+{
+    ImportParser parser;
+    QStringList labels;
+    int maximum = -1;
+    QList<int> positions;
+    ImportProgress progress{[&labels](const QString &text) { labels.append(text); },
+                            [&maximum](int value) { maximum = value; },
+                            [&positions](int value) { positions.append(value); }};
+    parser.parseLines(textSourceLines("Intro\n1. Q\nA. a\nAnswer: A\n2. R\n"), progress);
+    EXPECT_EQ(labels, (QStringList{u"Importing: Description"_s, u"Importing: Question 1"_s,
+                                   u"Importing: Question 2"_s}));
+    EXPECT_EQ(maximum, 4);
+    EXPECT_EQ(positions, (QList<int>{0, 1, 2, 3, 4}));
+}
+
+TEST(ImportParser, ReadsFilesAndRefusesTooLargeOnes)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(u"questions.txt"_s);
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("1. Q\r\nA. a\r\nAnswer: A\r\n");
+    file.close();
+    ImportParser parser(ImportSettings{ImportSourceKind::Text, name, TImportDelimiterKind::Number, true});
+    parser.ParseImportSource();
+    ASSERT_EQ(parser.Questions().size(), 1u);
+    EXPECT_EQ(parser.Questions()[0].Answer, u"A"_s);
+
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(MaxImportSourceSize + 1)); // sparse: no 64 MB written
+    file.close();
+    try {
+        parser.ParseImportSource();
+        ADD_FAILURE() << "not refused";
+    } catch (const EFOpenError &error) {
+        EXPECT_EQ(error.Message(), importSourceTooLargeText());
+    }
+    EXPECT_EQ(parser.Questions().size(), 1u); // what was parsed before stays
+    EXPECT_THROW(loadImportSource(dir.path(), ImportSourceKind::Text), EFOpenError);
+    EXPECT_THROW(loadImportSource(dir.filePath(u"missing.txt"_s), ImportSourceKind::Text), EFOpenError);
+}
+
+TEST(ImportParser, TakesRtfRunsPicturesAndTablesIntoParts)
+{
+    const QByteArray rtf =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fmodern Courier New;}}"
+        "Title line\\par"
+        "{\\listtext 1.\\tab}What is {\\b bold} and {\\f1 code}?\\par"
+        "\\trowd\\cellx1000\\pard\\intbl 2. cell\\cell\\row\\pard"
+        "{\\listtext a)\\tab}First\\line second line\\par"
+        "\\tab b)  Other\\par "
+        "Answer: b\\par}";
+    ImportParser parser(ImportSettings{ImportSourceKind::Rtf, {}, TImportDelimiterKind::Number, true});
+    parser.parseLines(rtfSourceLines(rtf));
+    EXPECT_EQ(partText(parser.Description()), u"Title line"_s);
+    ASSERT_EQ(parser.Questions().size(), 1u);
+    const TRVFImportQuestion &question = parser.Questions()[0];
+    const RVDocument text = readPart(question.QuestionText);
+    ASSERT_EQ(text.items.size(), 5);
+    EXPECT_EQ(text.items[0].text, u"What is "_s);
+    EXPECT_EQ(text.items[1].styleNo, RVBuiltIn::MainTextBold);
+    EXPECT_EQ(text.items[1].text, u"bold"_s);
+    EXPECT_EQ(text.items[3].styleNo, RVBuiltIn::MonowidthFont);
+    EXPECT_EQ(text.items[3].options, RVItemOption::Unicode | RVItemOption::ContinuesParagraph);
+    ASSERT_EQ(question.Choices.size(), 2);
+    EXPECT_EQ(partText(question.Choices[0]), u"First\nsecond line"_s);
+    EXPECT_EQ(partText(question.Choices[1]), u"Other"_s);
+    EXPECT_EQ(question.Answer, u"B"_s);
+}

@@ -1,0 +1,146 @@
+#include <ImportWizardState.h>
+#include <RtfReader.h>
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class FakeTarget : public IImportTarget
+{
+public:
+    explicit FakeTarget(const ImportWizardState &wizard) : m_wizard(wizard) {}
+
+    void ImportQuestions(const QByteArray &description, const TImportArray &questions, const QString &name,
+                         const ImportProgress &) override
+    {
+        calls.append(name);
+        count = int(questions.size());
+        hasDescription = !description.isEmpty();
+        couldClose = m_wizard.CanClose();
+        header = m_wizard.HeaderTitle();
+    }
+
+    QStringList calls;
+    int count = -1;
+    bool hasDescription = false;
+    bool couldClose = true;
+    QString header;
+
+private:
+    const ImportWizardState &m_wizard;
+};
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    QFile file(dir.filePath(name));
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return file.fileName();
+}
+
+} // namespace
+
+TEST(ImportWizardState, WalksThePagesWithTheirTexts)
+{
+    ImportWizardState wizard;
+    FakeTarget target(wizard);
+    EXPECT_EQ(wizard.Caption(), u"Import Wizard - Step 1 of 6"_s);
+    EXPECT_EQ(wizard.HeaderTitle(), u"Overview"_s);
+    EXPECT_FALSE(wizard.IsBackEnabled());
+    EXPECT_EQ(wizard.NextText(), u"&Next >"_s);
+    EXPECT_FALSE(wizard.Next(target));
+    EXPECT_EQ(wizard.HeaderTitle(), u"Select Source File Type"_s);
+    EXPECT_TRUE(wizard.IsBackEnabled());
+    wizard.Back();
+    EXPECT_EQ(wizard.Page(), 1);
+    EXPECT_FALSE(wizard.IsBackEnabled());
+}
+
+TEST(ImportWizardState, SourceFilePageWarnsAndForgetsTheNameWhenTheKindChanges)
+{
+    QTemporaryDir dir;
+    const QString text = writeFile(dir, u"questions.txt"_s, "1. Q\n");
+    ImportWizardState wizard;
+    FakeTarget target(wizard);
+    wizard.Next(target);
+    wizard.Next(target);
+    ASSERT_EQ(wizard.Page(), 3);
+    EXPECT_EQ(wizard.FileFilter(), u"Text Files (*.txt)|*.txt"_s);
+    wizard.SetFileName(u"   "_s);
+    EXPECT_EQ(wizard.Next(target), u"Please select a file to import."_s);
+    wizard.SetFileName(dir.filePath(u"missing.txt"_s));
+    EXPECT_EQ(wizard.Next(target), u"Selected file does not exist."_s);
+    wizard.SetFileName(dir.path()); // a folder is no file
+    EXPECT_EQ(wizard.Next(target), u"Selected file does not exist."_s);
+    EXPECT_EQ(wizard.Page(), 3);
+    wizard.SetFileName(u" "_s + text + u" "_s);
+    EXPECT_FALSE(wizard.Next(target));
+    EXPECT_EQ(wizard.FileName(), text);
+    EXPECT_EQ(wizard.Page(), 4);
+
+    wizard.Back();
+    EXPECT_EQ(wizard.FileName(), text); // same kind: kept
+    wizard.Back();
+    wizard.SetSourceKind(ImportSourceKind::Rtf);
+    wizard.Next(target);
+    EXPECT_TRUE(wizard.FileName().isEmpty());
+    EXPECT_EQ(wizard.FileFilter(), u"Rich Text Format Files (*.rtf)|*.rtf"_s);
+}
+
+TEST(ImportWizardState, PreviewsAndImportsIntoTheTarget)
+{
+    QTemporaryDir dir;
+    const QString name = writeFile(dir, u"Network Quiz.txt"_s, "About\n1. Q\nA. a\nB. b\nAnswer: B, A\n2. R\n");
+    ImportWizardState wizard;
+    FakeTarget target(wizard);
+    wizard.Next(target);
+    wizard.Next(target);
+    wizard.SetFileName(name);
+    wizard.Next(target);
+    QStringList labels;
+    const ImportProgress progress{[&labels](const QString &text) { labels.append(text); }, {}, {}};
+    EXPECT_FALSE(wizard.Next(target, progress));
+    EXPECT_EQ(wizard.Page(), 5);
+    EXPECT_EQ(wizard.HeaderTitle(), u"Import Preview"_s);
+    EXPECT_EQ(labels.last(), u"Importing:"_s);
+    EXPECT_EQ(wizard.Items(), (QStringList{u"Description"_s, u"Question 1"_s, u"Question 2"_s}));
+    EXPECT_EQ(documentPlainText(wizard.PreviewOf(1)), u"Q\n\nA. a\nB. b\n\nAnswer: A, B"_s);
+    EXPECT_EQ(documentPlainText(wizard.PreviewOf(0)), u"About"_s);
+
+    wizard.Next(target);
+    EXPECT_EQ(wizard.NextText(), u"Import"_s);
+    wizard.Back();
+    EXPECT_EQ(wizard.Items().size(), 3); // shown again, not parsed again
+    wizard.Next(target);
+    EXPECT_FALSE(wizard.Next(target));
+    EXPECT_EQ(target.calls, QStringList{u"Network Quiz"_s});
+    EXPECT_EQ(target.count, 2);
+    EXPECT_TRUE(target.hasDescription);
+    EXPECT_FALSE(target.couldClose);
+    EXPECT_EQ(target.header, u"Import in Progress"_s);
+    EXPECT_TRUE(wizard.IsImported());
+    EXPECT_TRUE(wizard.CanClose());
+}
+
+TEST(ImportWizardState, ParseErrorLeavesThePreviewUsable)
+{
+    QTemporaryDir dir;
+    const QString name = writeFile(dir, u"broken.rtf"_s, "{\\rtf1 cut");
+    ImportWizardState wizard;
+    FakeTarget target(wizard);
+    wizard.Next(target);
+    wizard.SetSourceKind(ImportSourceKind::Rtf);
+    wizard.Next(target);
+    wizard.SetFileName(name);
+    wizard.Next(target);
+    EXPECT_THROW(wizard.Next(target), RtfReadError);
+    EXPECT_EQ(wizard.Page(), 5);
+    EXPECT_TRUE(wizard.IsNextEnabled());
+    EXPECT_TRUE(wizard.CanClose());
+    EXPECT_TRUE(wizard.Items().isEmpty());
+}
