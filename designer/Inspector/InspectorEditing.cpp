@@ -71,7 +71,8 @@ void TJvCustomInspectorItem::InitEdit()
     if (hasFlag(iifValueList))
         m_listBox = host.createList();
     m_editCtrl->setReadOnly(!m_enabled || fixedValue);
-    m_editCtrl->setBounds(Rects(iprEditValue));
+    m_editorPlace = Rects(iprEditValue);
+    m_editCtrl->setBounds(m_editorPlace);
     m_editCtrl->setText(m_data->IsAssigned() ? ValueText() : QString());
     m_editCtrl->setModified(false);
 }

@@ -458,16 +458,19 @@ void TJvCustomInspectorItem::SetRects(int kind, const QRect &rect)
 {
     if (kind < 0 || kind >= iprCount)
         return;
-    const QRect previous = m_rects[size_t(kind)];
     if (m_inspector && m_rectStamp != m_inspector->PaintGeneration()) {
         m_rects.fill(QRect());
         m_rectStamp = m_inspector->PaintGeneration();
     }
     m_rects[size_t(kind)] = rect;
-    if (kind == iprEditValue && previous != rect && m_editCtrl) {
-        m_editCtrl->setBounds(rect);
-        if (m_droppedDown)
-            CloseUp(false);
+    // The editor moves only when its place really changed, not at every paint.
+    if (kind == iprEditValue && rect != m_editorPlace) {
+        m_editorPlace = rect;
+        if (m_editCtrl) {
+            m_editCtrl->setBounds(rect);
+            if (m_droppedDown)
+                CloseUp(false);
+        }
     }
 }
 

@@ -292,6 +292,7 @@ private:
     bool m_destroying = false;
     std::shared_ptr<int> m_life = std::make_shared<int>(0);
     QRect m_listScreenRect;
+    QRect m_editorPlace;
     QString m_searchText;
     qint64 m_lastSearchKey = 0;
 

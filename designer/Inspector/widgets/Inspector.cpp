@@ -79,6 +79,12 @@ bool TCustomInspector::focusInside() const
     return focus == this || isAncestorOf(focus) || (m_list && focus == m_list.data());
 }
 
+bool TCustomInspector::listIsActivePopup() const
+{
+    // Our own list opening may take the activation from the window: that is no deactivation.
+    return m_list && QApplication::activePopupWidget() == m_list.data();
+}
+
 QSize TCustomInspector::clientSize() const
 {
     return viewport()->size();
@@ -218,7 +224,8 @@ void TCustomInspector::focusMayLeave(Qt::FocusReason reason)
         return;
     }
     if (reason == Qt::ActiveWindowFocusReason) {
-        m_state->Deactivate();
+        if (!listIsActivePopup())
+            m_state->Deactivate();
         return;
     }
     m_state->FocusLeave();
@@ -314,7 +321,7 @@ void TCustomInspector::keyReleaseEvent(QKeyEvent *event)
 void TCustomInspector::focusInEvent(QFocusEvent *event)
 {
     FlatBorderControl<QAbstractScrollArea>::focusInEvent(event);
-    if (event->reason() != Qt::PopupFocusReason)
+    if (event->reason() != Qt::PopupFocusReason && !listIsActivePopup())
         m_state->FocusEnter();
     invalidate();
 }
@@ -337,7 +344,7 @@ void TCustomInspector::changeEvent(QEvent *event)
     if (event->type() == QEvent::ActivationChange && m_state) {
         if (isActiveWindow())
             m_state->Activate();
-        else
+        else if (!listIsActivePopup())
             m_state->Deactivate();
     }
 }

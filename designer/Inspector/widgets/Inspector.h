@@ -106,6 +106,7 @@ protected:
 
 private:
     void updateCursor(InspectorCursor cursor);
+    bool listIsActivePopup() const;
 
     std::unique_ptr<InspectorState> m_state;
     TJvInspectorPainter *m_painter = nullptr;

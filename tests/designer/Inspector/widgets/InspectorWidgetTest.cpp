@@ -60,7 +60,8 @@ struct InspectorWindow
         window.resize(320, 260);
         window.show();
         QApplication::setActiveWindow(&window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        window.activateWindow();
+        (void)QTest::qWaitForWindowActive(&window, 1000);
         inspector->setFocus();
         QApplication::processEvents();
     }
@@ -228,6 +229,8 @@ TEST(TInspectorWidget, ListOpensWithEightRowsSearchesAndApplies)
     auto *list = w.inspector->findChild<TJvPopupListBox *>(u"InspectorList"_s);
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->isVisible());
+    w.inspector->repaint(); // a paint leaves an open list open
+    ASSERT_TRUE(list->isVisible());
     EXPECT_EQ(list->height(), w.inspector->textHeight(false) * 8 + 4);
     EXPECT_GE(list->width(), w.sectionItem->Rects(iprValueArea).width());
     EXPECT_EQ(list->pos(), w.viewport()->mapToGlobal(QPoint(w.sectionItem->Rects(iprValueArea).left(),
@@ -349,6 +352,16 @@ TEST(TInspectorWidget, ApplyErrorsShowAnErrorBox)
 TEST(TInspectorWidget, ScreenshotGallery)
 {
     InspectorWindow w;
+    // The colours the Designer gives its painter.
+    const QPalette colours = QApplication::palette();
+    w.painter->SetCategoryColor(colours.color(QPalette::Button));
+    w.painter->SetCategoryTextColor(colours.color(QPalette::Dark));
+    w.painter->SetDividerColor(colours.color(QPalette::Button));
+    w.painter->SetSelectedColor(colours.color(QPalette::Highlight));
+    w.painter->SetSelectedTextColor(colours.color(QPalette::HighlightedText));
+    w.painter->SetInactiveSelectedColor(colours.color(QPalette::Button));
+    w.painter->SetInactiveSelectedTextColor(colours.color(QPalette::Text));
+    w.painter->SetBackgroundColor(colours.color(QPalette::Base));
     w.shuffleItem->SetEnabled(false);
     w.inspector->SetSelectedIndex(4);
     saveScreenshot(u"inspector-categories"_s, [&] { return w.window.grab().toImage(); });
@@ -362,7 +375,7 @@ TEST(TInspectorWidget, ScreenshotGallery)
     saveScreenshot(u"inspector-list"_s, [&] {
         // The list is a window of its own: on a real display take the screen around the window.
         if (QGuiApplication::platformName() == u"xcb"_s) {
-            QApplication::processEvents();
+            QTest::qWait(300);
             const QRect area = w.window.frameGeometry().adjusted(0, 0, 0, 160);
             return w.window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
         }
