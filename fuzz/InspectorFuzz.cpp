@@ -162,6 +162,11 @@ void check(InspectorState &state)
         __builtin_trap();
     if (state.VisibleItems(state.SelectedIndex()) != state.Selected())
         __builtin_trap();
+    // Only the selected item carries an editor.
+    for (TJvCustomInspectorItem *item : all) {
+        if ((item->Editing() || item->EditCtrl()) && item != state.Selected())
+            __builtin_trap();
+    }
 }
 
 TJvCustomInspectorItem *pick(InspectorState &state, Input &input)
@@ -203,6 +208,14 @@ void addItem(InspectorState &state, Input &input, int &count)
         item->OnValidate = [mode](const QString &text) { return (mode & 2) || text.size() % 2 == 0; };
     if (mode & 4)
         item->SetExpanded(true);
+    // A host that rebuilds the whole inspector when a value is applied.
+    if ((mode & 24) == 24) {
+        item->OnValueChanged = [&state](TJvCustomInspectorItem *) {
+            state.BeginUpdate();
+            state.Root()->Clear();
+            state.EndUpdate();
+        };
+    }
 }
 
 void step(InspectorState &state, Host &host, Input &input, int &locks, int &count)

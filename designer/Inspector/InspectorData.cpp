@@ -102,8 +102,8 @@ void TJvCustomInspectorData::changed()
 
 void TJvCustomInspectorData::NotifyValueChanged()
 {
-    if (OnValueChanged)
-        OnValueChanged(this);
+    if (const auto handler = OnValueChanged)
+        handler(this);
     // A handler may rebuild the inspector: only items still bound are told.
     const std::vector<TJvCustomInspectorItem *> items = m_items;
     std::vector<InspectorState *> inspectors;

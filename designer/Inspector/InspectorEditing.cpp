@@ -106,12 +106,16 @@ void TJvCustomInspectorItem::DoneEdit(bool cancel)
             CloseUp(false);
         const bool modified = m_editCtrl && m_editCtrl->isModified();
         if (!cancel && modified) {
+            // A handler of the written value may rebuild the inspector and free this item.
+            const std::weak_ptr<int> alive = m_life;
             try {
                 if (!m_data->IsAssigned() || text != DisplayValue())
                     SetDisplayValue(text);
             } catch (const Exception &error) {
                 m_inspector->reportError(error.Message());
             }
+            if (alive.expired())
+                return;
         }
         freeEditor();
         if (hadFocus)
@@ -157,7 +161,8 @@ bool TJvCustomInspectorItem::DoValidate(const QString &text)
         return true;
     InvalidateItem();
     const std::weak_ptr<int> alive = m_life;
-    const bool accepted = OnValidate(text);
+    const ValidateEvent handler = OnValidate;
+    const bool accepted = handler(text);
     if (alive.expired())
         return false;
     if (!accepted && m_editCtrl && !m_editCtrl->hasFocus())
@@ -235,8 +240,8 @@ void TJvCustomInspectorItem::NameDoubleClick()
 
 void TJvCustomInspectorItem::Edit()
 {
-    if (OnEditButtonClick)
-        OnEditButtonClick(this);
+    if (const ValueChangedEvent handler = OnEditButtonClick)
+        handler(this);
 }
 
 void TJvCustomInspectorItem::DoEditButton()
@@ -352,8 +357,10 @@ void TJvCustomInspectorItem::EditChange()
 {
     if (!AutoUpdate() || !m_editCtrl)
         return;
+    const std::weak_ptr<int> alive = m_life;
     SetDisplayValue(m_editCtrl->text());
-    InvalidateItem();
+    if (!alive.expired())
+        InvalidateItem();
 }
 
 bool TJvCustomInspectorItem::ListKeyDown(int key, Qt::KeyboardModifiers modifiers)

@@ -235,7 +235,11 @@ void InspectorState::MouseDown(QPoint point, Qt::MouseButton button, bool double
                 accepted = validatePending();
                 InvalidateView();
             } else {
+                // The old row's value is applied here; its handlers may rebuild the rows.
+                const std::weak_ptr<int> alive = item->lifeToken();
                 SetSelectedIndex(row);
+                if (alive.expired())
+                    return;
                 item = VisibleItems(row);
                 selectionChanged = item && item == m_selected;
             }
@@ -245,10 +249,14 @@ void InspectorState::MouseDown(QPoint point, Qt::MouseButton button, bool double
                 if (item->EditCtrl())
                     item->EditCtrl()->takeFocus(false);
             } else if (item->Rects(iprNameArea).contains(point)) {
-                if (doubleClick && item->Editing())
+                if (doubleClick && item->Editing()) {
+                    const std::weak_ptr<int> alive = item->lifeToken();
                     item->NameDoubleClick();
-                else if ((selectionChanged || accepted) && m_host.canFocus())
+                    if (alive.expired())
+                        return;
+                } else if ((selectionChanged || accepted) && m_host.canFocus()) {
                     m_host.focusControl();
+                }
             }
         }
         if (!item || VisibleIndex(item) < 0)

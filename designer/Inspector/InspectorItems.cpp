@@ -495,8 +495,9 @@ void TJvCustomInspectorItem::DataValueChanged()
 
 void TJvCustomInspectorItem::DoValueChanged()
 {
-    if (OnValueChanged)
-        OnValueChanged(this);
+    // The handler may free this item and with it the handler: run a copy.
+    if (const ValueChangedEvent handler = OnValueChanged)
+        handler(this);
 }
 
 // Values

@@ -35,8 +35,6 @@ bool isDescendantOrSelf(const TJvCustomInspectorItem *item, const TJvCustomInspe
     return false;
 }
 
-} // namespace
-
 // A rectangle with exclusive right and bottom edges, as the layout computes them, turned into
 // the pixels it covers (empty when it covers none). Every stored rectangle goes through here.
 QRect edgeRect(int left, int top, int right, int bottom)
@@ -45,6 +43,8 @@ QRect edgeRect(int left, int top, int right, int bottom)
         return QRect();
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
+
+} // namespace
 
 InspectorState::InspectorState(InspectorHost &host)
     : m_host(host)
@@ -245,8 +245,13 @@ void InspectorState::SetSelectedIndex(int value)
     if (!DoBeforeSelection(newItem))
         return;
     const std::weak_ptr<int> newAlive = newItem ? newItem->lifeToken() : std::weak_ptr<int>();
-    if (TJvCustomInspectorItem *old = m_selected)
+    if (TJvCustomInspectorItem *old = m_selected) {
         old->DoneEdit(false);
+        // A handler of the applied value chose the selection itself (a host rebuilding its
+        // rows): that choice stands.
+        if (m_selected != old)
+            return;
+    }
     if (newItem && newAlive.expired())
         newItem = nullptr;
     m_selected = newItem;
@@ -755,8 +760,6 @@ QImage InspectorState::buttonImage(const TJvCustomInspectorItem *item) const
         return m_expandButton.isNull() ? defaultButtonImage(true, qRgb(212, 208, 200)) : m_expandButton;
     return QImage();
 }
-
-QRect edgeRect(int left, int top, int right, int bottom);
 
 void InspectorState::LayoutRow(TJvCustomInspectorItem *item, const QRect &row)
 {

@@ -5,6 +5,7 @@
 #include <InspectorErrors.h>
 #include <InspectorItems.h>
 #include <InspectorState.h>
+#include <SystemColors.h>
 
 #include <QApplication>
 #include <QPainter>
@@ -17,7 +18,6 @@ namespace {
 
 // The system colours by the same palette roles the controls use.
 QColor btnFace() { return QApplication::palette().color(QPalette::Button); }
-QColor btnShadow() { return QApplication::palette().color(QPalette::Dark); }
 QColor btnText() { return QApplication::palette().color(QPalette::ButtonText); }
 QColor window() { return QApplication::palette().color(QPalette::Base); }
 QColor windowText() { return QApplication::palette().color(QPalette::Text); }
@@ -138,7 +138,7 @@ void TJvInspectorPainter::Paint(QPainter &painter)
         painter.restore();
     }
     if (state.UseBands()) {
-        painter.setPen(btnShadow());
+        painter.setPen(SystemColors::BtnShadow(m_inspector));
         const int width = state.BandWidth();
         const int first = state.BandForIndex(state.TopIndex());
         const int bands = int(state.BandStarts().size());
@@ -175,7 +175,7 @@ void TJvInspectorPainter::drawValue(QPainter &painter, TJvCustomInspectorItem *i
     if (item->Editing() && item->EditCtrl()) {
         const QRect valueArea = item->Rects(iprValueArea);
         if (!valueArea.isNull())
-            painter.fillRect(valueArea.adjusted(0, 1, 0, 0), window());
+            painter.fillRect(valueArea.adjusted(0, 1, 0, 0), SystemColors::Window(m_inspector));
         drawEditButton(painter, item);
         return;
     }
@@ -279,7 +279,7 @@ void TJvInspectorDotNETPainter::ApplyNameFont(QPainter &painter, TJvCustomInspec
         } else {
             m_brush = m_backgroundColor;
             if (!item->Enabled())
-                painter.setPen(btnShadow());
+                painter.setPen(SystemColors::BtnShadow(m_inspector));
         }
     } else if (item->IsCategory()) {
         m_brush = m_categoryColor;
@@ -294,7 +294,7 @@ void TJvInspectorDotNETPainter::ApplyValueFont(QPainter &painter, TJvCustomInspe
 {
     TJvInspectorQuorvilNETBasePainter::ApplyValueFont(painter, item);
     if (!item->Enabled())
-        painter.setPen(btnShadow());
+        painter.setPen(SystemColors::BtnShadow(m_inspector));
 }
 
 void TJvInspectorDotNETPainter::DoPaintItem(QPainter &painter, TJvCustomInspectorItem *item, int index)
@@ -352,10 +352,10 @@ void TJvInspectorDotNETPainter::DoPaintItem(QPainter &painter, TJvCustomInspecto
     if (!image.isNull() && !destination.isNull())
         painter.drawImage(destination, image, item->Rects(iprBtnSrcRect));
 
-    painter.setPen(btnFace());
+    painter.setPen(SystemColors::BtnFace(m_inspector));
     painter.drawLine(longLine ? left : left + gutter, bottom, right, bottom);
     if (!levelZeroCategory) {
-        painter.setPen(item->Category() ? btnFace() : m_categoryColor);
+        painter.setPen(item->Category() ? SystemColors::BtnFace(m_inspector) : m_categoryColor);
         painter.drawLine(left + gutter, top, left + gutter, bottom);
     }
 }

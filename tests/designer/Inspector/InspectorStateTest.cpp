@@ -458,3 +458,64 @@ TEST(InspectorMouse, ClicksSelectFocusAndToggle)
     EXPECT_EQ(f.questionCategory->Rects(iprBtnDstRect).topLeft(),
               f.questionCategory->Rects(iprButtonArea).topLeft() + QPoint(2, 3));
 }
+
+TEST(InspectorTree, EmptyInspectorAndManualOrder)
+{
+    FakeInspectorHost host;
+    InspectorState state(host);
+    EXPECT_EQ(state.VisibleCount(), 0);
+    EXPECT_EQ(state.GetPaintRect().top(), 0);
+    EXPECT_TRUE(state.KeyDown(Qt::Key_Home, Qt::NoModifier));
+    EXPECT_TRUE(state.KeyDown(Qt::Key_End, Qt::NoModifier));
+    EXPECT_EQ(state.SelectedIndex(), -1);
+
+    qint32 a = 0, b = 0, c = 0;
+    TJvInspectorVarData::New(state.Root(), u"A"_s, a);
+    TJvInspectorVarData::New(state.Root(), u"B"_s, b);
+    TJvCustomInspectorItem *last = TJvInspectorVarData::New(state.Root(), u"C"_s, c);
+    EXPECT_EQ(state.GetPaintRect().top(), 1);
+    last->SetDisplayIndex(0);
+    EXPECT_EQ(rowNames(state), (QStringList{u"C"_s, u"A"_s, u"B"_s}));
+}
+
+TEST(InspectorPaging, ASelectedRowOutOfViewHidesItsEditor)
+{
+    PagingFixture f;
+    f.state->LayoutRows();
+    f.state->SetSelectedIndex(0);
+    f.state->LayoutRows();
+    ASSERT_NE(f.host.editor(), nullptr);
+    EXPECT_FALSE(f.host.editor()->bounds.isNull());
+    f.state->SetTopIndex(10);
+    f.state->IncPaintGeneration();
+    f.state->LayoutRows();
+    EXPECT_TRUE(f.host.editor()->bounds.isNull());
+    EXPECT_EQ(f.state->ItemAtPoint(QPoint(10, 5)), 10);
+}
+
+// A host that rebuilds every row when a value is applied: the applying item is gone afterwards.
+TEST(InspectorSelection, HostRebuildWhileApplying)
+{
+    InspectorFixture f;
+    const auto rebuild = [&f](TJvCustomInspectorItem *) {
+        f.state->BeginUpdate();
+        f.state->Root()->Clear();
+        f.build();
+        f.state->EndUpdate();
+    };
+    f.complexityItem->OnValueChanged = rebuild;
+    f.select(4);
+    f.editor()->type(u"8"_s);
+    f.state->SetSelectedIndex(5);
+    EXPECT_EQ(f.complexity, 8);
+    EXPECT_LE(f.host.liveEditors, 1);
+    EXPECT_TRUE(f.state->Selected() == nullptr || f.state->Selected()->Editing());
+
+    f.complexityItem->OnValueChanged = rebuild;
+    f.select(4);
+    f.editor()->type(u"9"_s);
+    f.state->LayoutRows();
+    f.state->MouseDown(f.shuffleItem->Rects(iprName).center(), Qt::LeftButton, true);
+    EXPECT_EQ(f.complexity, 9);
+    EXPECT_LE(f.host.liveEditors, 1);
+}

@@ -7,10 +7,13 @@
 #include <InspectorPainters.h>
 #include <MessageService.h>
 #include <Screenshots.h>
+#include <SLEditorFormUnit.h>
 #include <SelectedStringList.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
@@ -387,4 +390,33 @@ TEST(TInspectorWidget, ScreenshotGallery)
     w.build();
     w.inspector->SetSelectedIndex(1);
     saveScreenshot(u"inspector-alphabetic"_s, [&] { return w.window.grab().toImage(); });
+}
+
+TEST(TSLEditorForm, CountsLinesAndWritesOnOkOrAtOnce)
+{
+    EXPECT_EQ(TSLEditorForm::LineCountText(1), u"1 line"_s);
+    EXPECT_EQ(TSLEditorForm::LineCountText(0), u"0 lines"_s);
+    EXPECT_EQ(TSLEditorForm::LineCountText(3), u"3 lines"_s);
+    QStringList strings{u"a"_s, u"b"_s};
+    {
+        TSLEditorForm form(nullptr, strings, false);
+        EXPECT_EQ(form.windowTitle(), u"String list editor"_s);
+        EXPECT_EQ(form.size(), QSize(435, 305));
+        EXPECT_NE(form.findChild<QLabel *>(), nullptr);
+        EXPECT_EQ(form.findChild<QLabel *>()->text(), u"2 lines"_s);
+        form.memo()->setPlainText(u"x\ny\nz"_s);
+        EXPECT_EQ(form.findChild<QLabel *>()->text(), u"3 lines"_s);
+        EXPECT_EQ(strings, (QStringList{u"a"_s, u"b"_s}));
+        form.reject();
+    }
+    EXPECT_EQ(strings, (QStringList{u"a"_s, u"b"_s}));
+    {
+        TSLEditorForm form(nullptr, strings, false);
+        form.memo()->setPlainText(u"x\ny\n"_s);
+        form.accept();
+    }
+    EXPECT_EQ(strings, (QStringList{u"x"_s, u"y"_s}));
+    TSLEditorForm live(nullptr, strings, true);
+    live.memo()->setPlainText(u"only"_s);
+    EXPECT_EQ(strings, QStringList{u"only"_s});
 }
