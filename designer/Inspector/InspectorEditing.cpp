@@ -94,8 +94,10 @@ void TJvCustomInspectorItem::freeEditor()
 
 void TJvCustomInspectorItem::DoneEdit(bool cancel)
 {
-    if (!m_inspector)
+    // Applying the text runs the host's handlers, which may deselect this item again.
+    if (!m_inspector || m_endingEdit)
         return;
+    m_endingEdit = true;
     m_inspector->host().capturePointer(false);
     m_tracking = false;
     m_pressed = false;
@@ -124,6 +126,7 @@ void TJvCustomInspectorItem::DoneEdit(bool cancel)
         freeEditor();
     }
     m_editing = false;
+    m_endingEdit = false;
 }
 
 void TJvCustomInspectorItem::Apply()

@@ -69,6 +69,8 @@ TJvCustomInspectorItem::~TJvCustomInspectorItem()
     m_destroying = true;
     if (m_parent)
         DoneEdit(true);
+    // Freed while its own editing was ending (a handler of the applied value): the editor goes too.
+    freeEditor();
     if (m_inspector) {
         m_inspector->RemoveNotifySort(this);
         m_inspector->itemDestroying(this);

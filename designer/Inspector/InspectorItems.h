@@ -290,6 +290,7 @@ private:
     bool m_tracking = false;
     bool m_enabled = true;
     bool m_destroying = false;
+    bool m_endingEdit = false;
     std::shared_ptr<int> m_life = std::make_shared<int>(0);
     QRect m_listScreenRect;
     QRect m_editorPlace;
