@@ -140,9 +140,13 @@ void TJvCustomInspectorItem::Delete(int index)
     if (!child)
         return;
     TJvCustomInspectorItem *displayParent = child->DisplayParent();
+    // Moving the selection away applies its text; a handler may then free the child or this item.
+    const std::weak_ptr<int> alive = m_life;
+    const std::weak_ptr<int> childAlive = child->m_life;
     if (m_inspector)
         m_inspector->itemDestroying(child);
-    // The child may have been freed by a handler of the selection change.
+    if (alive.expired() || childAlive.expired())
+        return;
     index = IndexOf(child);
     if (index < 0)
         return;
@@ -165,18 +169,20 @@ void TJvCustomInspectorItem::Delete(TJvCustomInspectorData *data)
 
 void TJvCustomInspectorItem::Clear()
 {
-    if (m_inspector)
-        m_inspector->BeginUpdate();
+    InspectorState *inspector = m_inspector;
+    const std::weak_ptr<int> alive = m_life;
+    if (inspector)
+        inspector->BeginUpdate();
     try {
-        while (Count() > 0)
+        while (!alive.expired() && Count() > 0)
             Delete(Count() - 1);
     } catch (...) {
-        if (m_inspector)
-            m_inspector->EndUpdate();
+        if (inspector)
+            inspector->EndUpdate();
         throw;
     }
-    if (m_inspector)
-        m_inspector->EndUpdate();
+    if (inspector)
+        inspector->EndUpdate();
 }
 
 // Names and levels

@@ -905,13 +905,22 @@ void InspectorState::itemDestroying(TJvCustomInspectorItem *item)
     if (m_selected && isDescendantOrSelf(m_selected, item)) {
         // The selection leaves the subtree that goes: to its display parent when that is a row,
         // else to no row; a refusal or a failure cannot keep a freed item selected.
+        // Applying the selected text runs host handlers that may free the item themselves;
+        // its destructor has then taken it out of the rows.
+        const std::weak_ptr<int> alive = item->lifeToken();
         TJvCustomInspectorItem *target = item->DisplayParent();
         if (target && target != m_root.get() && !isDescendantOrSelf(target, item))
             SelectItem(target);
+        if (alive.expired())
+            return;
         if (m_selected && isDescendantOrSelf(m_selected, item))
             SetSelectedIndex(-1);
+        if (alive.expired())
+            return;
         if (m_selected && isDescendantOrSelf(m_selected, item))
             forceDeselect();
+        if (alive.expired())
+            return;
     }
     const auto removed = std::remove_if(m_visible.begin(), m_visible.end(),
                                         [item](const auto &row) { return row.second == item; });

@@ -519,3 +519,19 @@ TEST(InspectorSelection, HostRebuildWhileApplying)
     EXPECT_EQ(f.complexity, 9);
     EXPECT_LE(f.host.liveEditors, 1);
 }
+
+// Deleting the selected row applies its text first; the host's rebuild frees the deleting parent.
+TEST(InspectorSelection, HostRebuildWhileDeleting)
+{
+    InspectorFixture f;
+    f.complexityItem->OnValueChanged = [&f](TJvCustomInspectorItem *) {
+        f.state->Root()->Clear();
+        f.build();
+    };
+    f.select(4);
+    f.editor()->type(u"8"_s);
+    f.questionCategory->Delete(f.complexityItem);
+    EXPECT_EQ(f.complexity, 8);
+    EXPECT_EQ(f.state->VisibleCount(), 7);
+    EXPECT_LE(f.host.liveEditors, 1);
+}
