@@ -15,7 +15,8 @@
 // and the peak memory of `oxatool roundtrip` in a process of its own, against
 // 2.5 × the file size + 60 MB ("peakRatio" at most 1 meets it).
 //
-// Targets: roundtrip at most 4, dump at most 3, index at most 1.5, peakRatio at most 1.
+// "ratio" compares wall times, "cpuRatio" the CPU time of the process. Targets: roundtrip at
+// most 4, dump at most 3, index at most 1.5, peakRatio at most 1.
 
 #include "LargeExam.h"
 
@@ -43,6 +44,7 @@
 #include <vector>
 
 #include <spawn.h>
+#include <time.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -180,26 +182,51 @@ std::unique_ptr<ExamDocument> readModel(const QString &path)
 }
 
 // Times one run of each step, alternating so that both see the same state of the machine.
-struct Timing
+// Wall time and the process's CPU time (user and system) of each side: on a busy machine the
+// CPU time shows the work when the wall time mostly shows the wait for a processor; the wall
+// time also holds what the disk takes to sync.
+struct Span
 {
-    qint64 measured = 0;
-    qint64 baseline = 0;
+    qint64 wall = 0;
+    qint64 cpu = 0;
+
+    Span &operator+=(const Span &other)
+    {
+        wall += other.wall;
+        cpu += other.cpu;
+        return *this;
+    }
 };
 
-qint64 timed(const std::function<void()> &step)
+struct Timing
+{
+    Span measured;
+    Span baseline;
+};
+
+qint64 processCpuNanoseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+Span timed(const std::function<void()> &step)
 {
     QElapsedTimer timer;
+    const qint64 cpuStart = processCpuNanoseconds();
     timer.start();
     step();
-    return timer.nsecsElapsed();
+    return {timer.nsecsElapsed(), processCpuNanoseconds() - cpuStart};
 }
 
 void report(benchmark::State &state, const Timing &timing, const char *name, const char *baselineName)
 {
     const double iterations = double(state.iterations());
-    state.counters[name] = double(timing.measured) / 1e6 / iterations;
-    state.counters[baselineName] = double(timing.baseline) / 1e6 / iterations;
-    state.counters["ratio"] = timing.baseline > 0 ? double(timing.measured) / double(timing.baseline) : 0.0;
+    state.counters[name] = double(timing.measured.wall) / 1e6 / iterations;
+    state.counters[baselineName] = double(timing.baseline.wall) / 1e6 / iterations;
+    state.counters["ratio"] = timing.baseline.wall > 0 ? double(timing.measured.wall) / double(timing.baseline.wall) : 0.0;
+    state.counters["cpuRatio"] = timing.baseline.cpu > 0 ? double(timing.measured.cpu) / double(timing.baseline.cpu) : 0.0;
     state.counters["fileMB"] = double(LargeFile::instance().size()) / 1e6;
 }
 

@@ -2,10 +2,13 @@
 
 #include <CodePage.h>
 
+#include <QByteArrayView>
+#include <QVarLengthArray>
 #include <QtEndian>
 
 #include <cctype>
-
+#include <charconv>
+#include <cstring>
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
@@ -33,14 +36,17 @@ public:
     bool atEnd() const { return m_position >= m_bytes.size(); }
 
     // A single-byte line up to CR LF, without them.
-    QByteArray ansiLine()
+    QByteArray ansiLine() { return ansiLineView().toByteArray(); }
+
+    // The same line as a view into the document's bytes, valid while they are.
+    QByteArrayView ansiLineView()
     {
         const qsizetype cr = m_bytes.indexOf('\r', m_position);
         if (cr < 0)
             fail(u"line without end"_s);
         if (cr + 1 >= m_bytes.size() || m_bytes[cr + 1] != '\n')
             fail(u"CR without LF"_s);
-        QByteArray line = m_bytes.mid(m_position, cr - m_position);
+        const QByteArrayView line(m_bytes.constData() + m_position, cr - m_position);
         m_position = cr + 2;
         return line;
     }
@@ -92,20 +98,42 @@ private:
     qsizetype m_position = 0;
 };
 
-QList<qint32> parseHeader(const QByteArray &line)
+using HeaderFields = QVarLengthArray<qint32, 16>;
+
+// One field of a header line. The usual form, an optional minus and up to nine digits, is
+// read here; anything else goes through the general number parser, which decides as always.
+qint32 parseHeaderField(QByteArrayView part)
 {
-    QList<qint32> fields;
-    const QList<QByteArray> parts = line.split(' ');
-    for (const QByteArray &part : parts) {
-        bool isNumber = false;
-        const qint64 value = part.toLongLong(&isNumber);
-        const bool plain = !part.isEmpty() && (std::isdigit(static_cast<unsigned char>(part[0])) || part[0] == '-');
-        if (!isNumber || !plain || value < std::numeric_limits<qint32>::min()
-            || value > std::numeric_limits<qint32>::max())
-            fail(u"bad header line"_s);
-        fields.append(qint32(value));
+    const qsizetype digitsFrom = !part.isEmpty() && part[0] == '-' ? 1 : 0;
+    const qsizetype digits = part.size() - digitsFrom;
+    if (digits > 0 && digits <= 9 && std::isdigit(static_cast<unsigned char>(part[digitsFrom]))) {
+        qint32 value = 0;
+        const auto [end, error] = std::from_chars(part.data() + digitsFrom, part.data() + part.size(), value);
+        if (error == std::errc() && end == part.data() + part.size())
+            return digitsFrom == 1 ? -value : value;
     }
-    return fields;
+    const QByteArray copy = part.toByteArray();
+    bool isNumber = false;
+    const qint64 value = copy.toLongLong(&isNumber);
+    const bool plain = !copy.isEmpty() && (std::isdigit(static_cast<unsigned char>(copy[0])) || copy[0] == '-');
+    if (!isNumber || !plain || value < std::numeric_limits<qint32>::min()
+        || value > std::numeric_limits<qint32>::max())
+        fail(u"bad header line"_s);
+    return qint32(value);
+}
+
+HeaderFields parseHeader(QByteArrayView line)
+{
+    HeaderFields fields;
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype space = line.indexOf(' ', start);
+        const qsizetype end = space < 0 ? line.size() : space;
+        fields.append(parseHeaderField(line.sliced(start, end - start)));
+        if (space < 0)
+            return fields;
+        start = space + 1;
+    }
 }
 
 class DocumentReader
@@ -126,7 +154,7 @@ public:
 private:
     void readRecord()
     {
-        const QList<qint32> fields = parseHeader(m_lines.ansiLine());
+        const HeaderFields fields = parseHeader(m_lines.ansiLineView());
         const qint32 kind = fields[0];
         if (kind == kVersionKind) {
             if (fields.size() < 3)
@@ -178,10 +206,10 @@ private:
             if (item.isUnicode()) {
                 item.text = m_lines.unicodeLine();
             } else {
-                const QByteArray bytes = m_lines.ansiLine();
+                const QByteArrayView bytes = m_lines.ansiLineView();
                 if (bytes.contains('\n') || bytes.contains('\0'))
                     fail(u"control character in text"_s);
-                item.text = CodePage::decodeAnsi(bytes);
+                item.text = CodePage::decodeAnsi(bytes.data(), bytes.size());
             }
             m_document.items.append(item);
         }
@@ -279,7 +307,9 @@ private:
 
 void appendNumber(QByteArray &out, qint64 value)
 {
-    out += QByteArray::number(value);
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, result.ptr - digits);
 }
 
 void appendLineEnd(QByteArray &out) { out += "\r\n"; }
@@ -303,10 +333,17 @@ void appendTextLine(QByteArray &out, const RVItem &item)
         out += "\x29\x20";
         return;
     }
-    const std::optional<QByteArray> bytes = CodePage::encodeAnsi(item.text);
-    if (!bytes || bytes->contains('\r') || bytes->contains('\n') || bytes->contains('\0'))
+    // Encoded straight into the output; a refused text leaves the output as it was.
+    const qsizetype start = out.size();
+    const qsizetype length = item.text.size();
+    out.resize(start + length);
+    const bool isEncoded = CodePage::encodeAnsi(item.text, out.data() + start);
+    const QByteArrayView bytes(out.constData() + start, length);
+    if (!isEncoded || bytes.contains('\r') || bytes.contains('\n') || bytes.contains('\0')) {
+        out.truncate(start);
         throw EWriteError(u"Text cannot be stored in the single-byte code page"_s);
-    appendAnsiLine(out, *bytes);
+    }
+    appendLineEnd(out);
 }
 
 void appendHeader(QByteArray &out, qint32 kind, qint64 lineCount, const RVItem &item, bool withOptions,
@@ -432,6 +469,11 @@ QByteArray writeRVFDocument(const RVDocument &document)
     QByteArray out;
     if (document.items.isEmpty())
         return out;
+    // Room for the usual document at once: each item's text or body and a header line.
+    qsizetype expected = 16;
+    for (const RVItem &item : document.items)
+        expected += 48 + 2 * item.text.size() + item.body.size() + item.name.size() + item.className.size();
+    out.reserve(expected);
     const bool withOptions = document.version >= 1 && document.subVersion >= 2;
     out += "-8 ";
     appendNumber(out, document.version);
