@@ -15,7 +15,7 @@
 // and the peak memory of `oxatool roundtrip` in a process of its own, against
 // 2.5 × the file size + 60 MB ("peakRatio" at most 1 meets it).
 //
-// "ratio" compares wall times, "cpuRatio" the CPU time of the process. Targets: roundtrip at
+// "ratio" compares the best wall times, "cpuRatio" the best CPU times of the process. Targets: roundtrip at
 // most 4, dump at most 3, index at most 1.5, peakRatio at most 1.
 
 #include "LargeExam.h"
@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -184,24 +185,35 @@ std::unique_ptr<ExamDocument> readModel(const QString &path)
 // Times one run of each step, alternating so that both see the same state of the machine.
 // Wall time and the process's CPU time (user and system) of each side: on a busy machine the
 // CPU time shows the work when the wall time mostly shows the wait for a processor; the wall
-// time also holds what the disk takes to sync.
+// time also holds what the disk takes to sync. Each side keeps its best run: on a shared
+// machine the other processes only ever add to a run, so the fastest one is the closest to
+// what the work itself costs.
 struct Span
 {
     qint64 wall = 0;
     qint64 cpu = 0;
+    qint64 pageFaults = 0;
+};
 
-    Span &operator+=(const Span &other)
+struct Best
+{
+    qint64 wall = std::numeric_limits<qint64>::max();
+    qint64 cpu = std::numeric_limits<qint64>::max();
+    qint64 pageFaults = std::numeric_limits<qint64>::max();
+
+    Best &operator+=(const Span &run)
     {
-        wall += other.wall;
-        cpu += other.cpu;
+        wall = std::min(wall, run.wall);
+        cpu = std::min(cpu, run.cpu);
+        pageFaults = std::min(pageFaults, run.pageFaults);
         return *this;
     }
 };
 
 struct Timing
 {
-    Span measured;
-    Span baseline;
+    Best measured;
+    Best baseline;
 };
 
 qint64 processCpuNanoseconds()
@@ -211,22 +223,33 @@ qint64 processCpuNanoseconds()
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+// Page faults of the process so far: on a virtual machine each first touch of a page can
+// cost more than the bytes it holds.
+qint64 processPageFaults()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_minflt) + qint64(usage.ru_majflt);
+}
+
 Span timed(const std::function<void()> &step)
 {
     QElapsedTimer timer;
     const qint64 cpuStart = processCpuNanoseconds();
+    const qint64 faultsStart = processPageFaults();
     timer.start();
     step();
-    return {timer.nsecsElapsed(), processCpuNanoseconds() - cpuStart};
+    return {timer.nsecsElapsed(), processCpuNanoseconds() - cpuStart, processPageFaults() - faultsStart};
 }
 
 void report(benchmark::State &state, const Timing &timing, const char *name, const char *baselineName)
 {
-    const double iterations = double(state.iterations());
-    state.counters[name] = double(timing.measured.wall) / 1e6 / iterations;
-    state.counters[baselineName] = double(timing.baseline.wall) / 1e6 / iterations;
+    state.counters[name] = double(timing.measured.wall) / 1e6;
+    state.counters[baselineName] = double(timing.baseline.wall) / 1e6;
     state.counters["ratio"] = timing.baseline.wall > 0 ? double(timing.measured.wall) / double(timing.baseline.wall) : 0.0;
     state.counters["cpuRatio"] = timing.baseline.cpu > 0 ? double(timing.measured.cpu) / double(timing.baseline.cpu) : 0.0;
+    state.counters["pageFaults"] = double(timing.measured.pageFaults);
+    state.counters["plainPageFaults"] = double(timing.baseline.pageFaults);
     state.counters["fileMB"] = double(LargeFile::instance().size()) / 1e6;
 }
 
