@@ -6,6 +6,7 @@
 #include <QVarLengthArray>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstring>
@@ -141,12 +142,16 @@ class DocumentReader
 public:
     DocumentReader(const QByteArray &bytes, const RVStyleCounts &counts, const RVReadOptions &options,
                    RVDocument &target)
-        : m_lines(bytes), m_counts(counts), m_options(options), m_document(target)
+        : m_bytes(bytes), m_lines(bytes), m_counts(counts), m_options(options), m_document(target)
     {
     }
 
     void run()
     {
+        // Every item takes a header line and usually one line of its own: room for that many
+        // items at once instead of growing the list item by item.
+        const auto lineEnds = std::count(m_bytes.cbegin(), m_bytes.cend(), '\n');
+        m_document.items.reserve(m_document.items.size() + qsizetype(lineEnds / 2 + 1));
         while (!m_lines.atEnd())
             readRecord();
     }
@@ -211,7 +216,10 @@ private:
                     fail(u"control character in text"_s);
                 item.text = CodePage::decodeAnsi(bytes.data(), bytes.size());
             }
-            m_document.items.append(item);
+            if (line + 1 < lineCount)
+                m_document.items.append(item);
+            else
+                m_document.items.append(std::move(item));
         }
     }
 
@@ -241,7 +249,7 @@ private:
         default:
             fail(u"unknown item kind %1"_s.arg(kind));
         }
-        m_document.items.append(item);
+        m_document.items.append(std::move(item));
     }
 
     static void requireLines(qint32 lineCount, qint32 expected)
@@ -296,6 +304,7 @@ private:
         fail(u"unknown save type"_s);
     }
 
+    const QByteArray &m_bytes;
     LineReader m_lines;
     const RVStyleCounts &m_counts;
     const RVReadOptions &m_options;
@@ -346,29 +355,58 @@ void appendTextLine(QByteArray &out, const RVItem &item)
     appendLineEnd(out);
 }
 
+// Collects a header line's numbers on the stack and appends them to the output in one go.
+class HeaderLine
+{
+public:
+    explicit HeaderLine(QByteArray &out) : m_out(out) {}
+    ~HeaderLine() { flush(); }
+    HeaderLine(const HeaderLine &) = delete;
+    HeaderLine &operator=(const HeaderLine &) = delete;
+
+    void number(qint64 value, bool first = false)
+    {
+        if (m_end - m_line > qsizetype(sizeof m_line) - 24)
+            flush();
+        if (!first)
+            *m_end++ = ' ';
+        m_end = std::to_chars(m_end, m_line + sizeof m_line, value).ptr;
+    }
+    void end()
+    {
+        *m_end++ = '\r';
+        *m_end++ = '\n';
+        flush();
+    }
+
+private:
+    void flush()
+    {
+        m_out.append(m_line, m_end - m_line);
+        m_end = m_line;
+    }
+
+    QByteArray &m_out;
+    char m_line[160];
+    char *m_end = m_line;
+};
+
 void appendHeader(QByteArray &out, qint32 kind, qint64 lineCount, const RVItem &item, bool withOptions,
                   bool withExtra)
 {
-    appendNumber(out, kind);
-    out += ' ';
-    appendNumber(out, lineCount);
-    out += ' ';
-    appendNumber(out, item.paraNo);
-    if (withOptions) {
-        out += ' ';
-        appendNumber(out, item.options);
-    }
-    out += ' ';
-    appendNumber(out, item.saveType);
-    out += ' ';
-    appendNumber(out, item.tag);
+    HeaderLine line(out);
+    line.number(kind, true);
+    line.number(lineCount);
+    line.number(item.paraNo);
+    if (withOptions)
+        line.number(item.options);
+    line.number(item.saveType);
+    line.number(item.tag);
     if (withExtra) {
-        for (const qint32 field : item.extra) {
-            out += ' ';
-            appendNumber(out, field);
-        }
+        for (const qint32 field : item.extra)
+            line.number(field);
     }
-    appendLineEnd(out);
+    line.end();
 }
 
 void appendBody(QByteArray &out, const RVItem &item)
