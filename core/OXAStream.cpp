@@ -80,8 +80,10 @@ void skipBytes(QIODevice &stream, qint64 count)
         }
         return;
     }
-    requireBytesLeft(stream, count);
-    if (!stream.seek(stream.pos() + count))
+    // One query each for the position and the size: a skip is one of the commonest calls of
+    // an index walk.
+    const qint64 position = stream.pos();
+    if (count > std::max<qint64>(0, stream.size() - position) || !stream.seek(position + count))
         throw EReadError();
 }
 
