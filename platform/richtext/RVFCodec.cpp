@@ -149,9 +149,11 @@ public:
     void run()
     {
         // Every item takes a header line and usually one line of its own: room for that many
-        // items at once instead of growing the list item by item.
+        // items at once instead of growing the list item by item. The room is capped, so that
+        // a block of bare line ends cannot make us allocate far more than its own size.
+        constexpr qsizetype mostItemsAhead = 256;
         const auto lineEnds = std::count(m_bytes.cbegin(), m_bytes.cend(), '\n');
-        m_document.items.reserve(m_document.items.size() + qsizetype(lineEnds / 2 + 1));
+        m_document.items.reserve(m_document.items.size() + std::min<qsizetype>(lineEnds / 2 + 1, mostItemsAhead));
         while (!m_lines.atEnd())
             readRecord();
     }
