@@ -33,8 +33,10 @@ QByteArray LayoutReader::takeRest()
     return readExactly(m_buffer, left());
 }
 
-LayoutWriter::LayoutWriter()
+LayoutWriter::LayoutWriter(qsizetype expectedSize)
 {
+    if (expectedSize > 0)
+        m_buffer.buffer().reserve(expectedSize);
     m_buffer.open(QIODevice::WriteOnly);
 }
 

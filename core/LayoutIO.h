@@ -31,7 +31,8 @@ private:
 class LayoutWriter
 {
 public:
-    LayoutWriter();
+    // expectedSize, when known, is the room the bytes take at once instead of growing to it.
+    explicit LayoutWriter(qsizetype expectedSize = 0);
     LayoutWriter(const LayoutWriter &) = delete;
     LayoutWriter &operator=(const LayoutWriter &) = delete;
 

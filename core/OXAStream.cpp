@@ -8,6 +8,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -19,6 +20,33 @@ constexpr qint64 copyChunkSize = 61440;
 // Reading from a sequential device, whose length is unknown, grows the target by this much
 // at a time so that a forged length cannot make us allocate ahead of the data.
 constexpr qint64 sequentialChunkSize = 65536;
+// Strings up to this length are read through the stack; longer ones through one array.
+constexpr qint64 shortStringSize = 256;
+// 32 × 256, so that each chunk of a written payload starts with key 0.
+constexpr qint64 writeChunkSize = 8192;
+
+// The scrambler's key for one 256-byte period: byte i is XORed with i.
+constexpr std::array<quint8, 256> keyPeriod = [] {
+    std::array<quint8, 256> key {};
+    for (std::size_t i = 0; i < key.size(); ++i)
+        key[i] = quint8(i);
+    return key;
+}();
+
+// XORs count bytes with the key, byte 0 of the buffer taking key 0. Whole periods go through
+// a fixed-length loop the compiler turns into wide-word operations.
+void applyKey(char *buffer, qsizetype count)
+{
+    auto *bytes = reinterpret_cast<quint8 *>(buffer);
+    qsizetype done = 0;
+    for (; count - done >= qsizetype(keyPeriod.size()); done += qsizetype(keyPeriod.size())) {
+        quint8 *period = bytes + done;
+        for (std::size_t i = 0; i < keyPeriod.size(); ++i)
+            period[i] ^= keyPeriod[i];
+    }
+    for (qsizetype i = 0; done + i < count; ++i)
+        bytes[done + i] ^= keyPeriod[std::size_t(i)];
+}
 
 template<typename T>
 T readFixed(QIODevice &stream)
@@ -52,8 +80,10 @@ void skipBytes(QIODevice &stream, qint64 count)
         }
         return;
     }
-    requireBytesLeft(stream, count);
-    if (!stream.seek(stream.pos() + count))
+    // One query each for the position and the size: a skip is one of the commonest calls of
+    // an index walk.
+    const qint64 position = stream.pos();
+    if (count > std::max<qint64>(0, stream.size() - position) || !stream.seek(position + count))
         throw EReadError();
 }
 
@@ -73,38 +103,75 @@ qint32 readBlockInto(QIODevice &stream, QByteArray &target, bool scrambled)
         return length;
     QByteArray payload = readExactly(stream, length);
     if (scrambled)
-        UnscrambleBuffer(payload);
-    target = payload;
+        applyKey(payload.data(), payload.size());
+    target = std::move(payload);
+    return length;
+}
+
+// Reads the payload of a string whose length was just read and decodes it.
+QString readStringPayload(QIODevice &stream, qint32 length, bool scrambled)
+{
+    if (length <= 0)
+        return CodePage::decodeAnsi(nullptr, 0);
+    if (length > shortStringSize) {
+        QByteArray bytes = readExactly(stream, length);
+        if (scrambled)
+            applyKey(bytes.data(), bytes.size());
+        return CodePage::decodeAnsi(bytes.constData(), bytes.size());
+    }
+    requireBytesLeft(stream, length);
+    char bytes[shortStringSize];
+    if (stream.read(bytes, length) != length)
+        throw EReadError();
+    if (scrambled)
+        applyKey(bytes, length);
+    return CodePage::decodeAnsi(bytes, length);
+}
+
+// Writes the length and the payload, scrambled when asked, through a scratch area on the
+// stack: the length and a payload of up to writeChunkSize bytes go out in one write, a longer
+// payload in chunks of that size. (A scratch on the heap would be taken and given back once
+// per block, which makes the allocator grow and trim the heap over and over.)
+qint32 writeLengthAndPayload(QIODevice &stream, const char *payload, qint64 size, bool scrambled)
+{
+    // The length is the low 32 bits of the size, as the format has always stored it.
+    const auto length = qint32(quint32(quint64(size)));
+    if (length <= 0) {
+        WriteInteger(stream, length);
+        return length;
+    }
+    char scratch[4 + writeChunkSize];
+    qToLittleEndian(length, scratch);
+    qint64 header = 4;
+    for (qint64 offset = 0; offset < length; offset += writeChunkSize) {
+        const qint64 step = std::min<qint64>(writeChunkSize, length - offset);
+        std::memcpy(scratch + header, payload + offset, std::size_t(step));
+        if (scrambled)
+            applyKey(scratch + header, step);
+        writeExactly(stream, scratch, header + step);
+        header = 0;
+    }
     return length;
 }
 
 qint32 writeBlockFrom(const QByteArray &source, QIODevice &stream, bool scrambled)
 {
-    // The length is the low 32 bits of the size, as the format has always stored it.
-    const auto length = qint32(quint32(quint64(source.size())));
-    WriteInteger(stream, length);
-    if (length <= 0)
-        return length;
-    if (!scrambled) {
-        writeExactly(stream, source.constData(), length);
-        return length;
-    }
-    QByteArray chunk;
-    for (qint64 offset = 0; offset < length; offset += copyChunkSize) {
-        const qint64 size = std::min<qint64>(copyChunkSize, length - offset);
-        chunk = source.mid(offset, size);
-        ScrambleBuffer(chunk);
-        writeExactly(stream, chunk);
-    }
-    return length;
+    return writeLengthAndPayload(stream, source.constData(), source.size(), scrambled);
 }
 
-QByteArray encodeForStream(const QString &text)
+qint32 writeStringFrom(const QString &text, QIODevice &stream, bool scrambled)
 {
+    const qsizetype size = text.size();
+    if (size <= shortStringSize) {
+        char bytes[shortStringSize];
+        if (!CodePage::encodeAnsi(text, bytes))
+            throw EWriteError();
+        return writeLengthAndPayload(stream, bytes, size, scrambled);
+    }
     const std::optional<QByteArray> bytes = CodePage::encodeAnsi(text);
     if (!bytes)
         throw EWriteError();
-    return *bytes;
+    return writeLengthAndPayload(stream, bytes->constData(), bytes->size(), scrambled);
 }
 
 qint64 copyWithKey(QIODevice &dest, QIODevice &source, qint64 count, bool scrambled)
@@ -123,7 +190,7 @@ qint64 copyWithKey(QIODevice &dest, QIODevice &source, qint64 count, bool scramb
         if (source.read(buffer.data(), n) != n)
             throw EReadError();
         if (scrambled)
-            ScrambleBuffer(buffer.data(), n);
+            applyKey(buffer.data(), n);
         writeExactly(dest, buffer.data(), n);
         count -= n;
     }
@@ -136,15 +203,13 @@ qint64 copyWithKey(QIODevice &dest, QIODevice &source, qint64 count, bool scramb
 
 char *ScrambleBuffer(char *buffer, qsizetype count)
 {
-    for (qsizetype i = 0; i < count; ++i)
-        buffer[i] = char(quint8(buffer[i]) ^ quint8(i & 0xFF));
+    applyKey(buffer, count);
     return buffer;
 }
 
 char *UnscrambleBuffer(char *buffer, qsizetype count)
 {
-    for (qsizetype i = 0; i < count; ++i)
-        buffer[i] = char(quint8(buffer[i]) ^ quint8(i & 0xFF));
+    applyKey(buffer, count);
     return buffer;
 }
 
@@ -310,9 +375,7 @@ void SkipBlock(QIODevice &stream)
 
 QString ReadString(QIODevice &stream)
 {
-    QByteArray bytes;
-    readBlockInto(stream, bytes, false);
-    return CodePage::decodeAnsi(bytes);
+    return readStringPayload(stream, ReadInteger(stream), false);
 }
 
 void ReadString(QIODevice &stream, QString &text)
@@ -322,9 +385,7 @@ void ReadString(QIODevice &stream, QString &text)
 
 QString ReadScrambledString(QIODevice &stream)
 {
-    QByteArray bytes;
-    readBlockInto(stream, bytes, true);
-    return CodePage::decodeAnsi(bytes);
+    return readStringPayload(stream, ReadInteger(stream), true);
 }
 
 void ReadScrambledString(QIODevice &stream, QString &text)
@@ -334,12 +395,12 @@ void ReadScrambledString(QIODevice &stream, QString &text)
 
 qint32 WriteString(const QString &text, QIODevice &stream)
 {
-    return writeBlockFrom(encodeForStream(text), stream, false);
+    return writeStringFrom(text, stream, false);
 }
 
 qint32 WriteScrambledString(const QString &text, QIODevice &stream)
 {
-    return writeBlockFrom(encodeForStream(text), stream, true);
+    return writeStringFrom(text, stream, true);
 }
 
 void SkipString(QIODevice &stream)
@@ -369,18 +430,19 @@ QByteArray readExactly(QIODevice &stream, qint64 count)
         return {};
     requireBytesLeft(stream, count);
     if (!stream.isSequential()) {
-        QByteArray bytes = stream.read(count);
-        if (bytes.size() != count)
+        // The length is within the bytes left, so the array can take its final size at once.
+        QByteArray bytes(count, Qt::Uninitialized);
+        if (stream.read(bytes.data(), count) != count)
             throw EReadError();
         return bytes;
     }
     QByteArray bytes;
     while (bytes.size() < count) {
-        const qint64 step = std::min<qint64>(sequentialChunkSize, count - bytes.size());
-        const QByteArray chunk = stream.read(step);
-        if (chunk.size() != step)
+        const qint64 done = bytes.size();
+        const qint64 step = std::min<qint64>(sequentialChunkSize, count - done);
+        bytes.resize(done + step);
+        if (stream.read(bytes.data() + done, step) != step)
             throw EReadError();
-        bytes.append(chunk);
     }
     return bytes;
 }

@@ -53,7 +53,8 @@ std::optional<QuestionTextBlocks> ReadQuestionTextBlocks(const QByteArray &strea
 
 QByteArray WriteQuestionTextBlocks(const QuestionTextBlocks &blocks)
 {
-    LayoutWriter writer;
+    LayoutWriter writer(2 * BlockBytes + blocks.QuestionText.size() + blocks.Explanation.size()
+                        + blocks.Trailing.size());
     WriteBlock(blocks.QuestionText, writer.stream());
     WriteBlock(blocks.Explanation, writer.stream());
     writer.writeRaw(blocks.Trailing);
@@ -83,7 +84,11 @@ std::optional<ChoiceQuestionData> ReadChoiceQuestionData(const QByteArray &strea
 
 QByteArray WriteChoiceQuestionData(const ChoiceQuestionData &data)
 {
-    LayoutWriter writer;
+    qsizetype expectedSize = 3 * BlockBytes + data.QuestionText.size() + data.CaseStudyText.size()
+        + data.Explanation.size() + data.Trailing.size();
+    for (const RichTextBlock &choice : data.ChoiceTexts)
+        expectedSize += BlockBytes + choice.size();
+    LayoutWriter writer(expectedSize);
     WriteBlock(data.QuestionText, writer.stream());
     if (data.HasCaseStudy)
         WriteBlock(data.CaseStudyText, writer.stream());
@@ -176,7 +181,10 @@ std::optional<ExhibitList> ReadExhibitList(const QByteArray &stream, qint32 exhi
 
 QByteArray WriteExhibitList(const ExhibitList &list)
 {
-    LayoutWriter writer;
+    qsizetype expectedSize = list.Trailing.size();
+    for (const Exhibit &exhibit : list.Exhibits)
+        expectedSize += BlockBytes + exhibit.Title.size() + 1 + BlockBytes + exhibit.Picture.size();
+    LayoutWriter writer(expectedSize);
     for (const Exhibit &exhibit : list.Exhibits) {
         WriteString(exhibit.Title, writer.stream());
         WriteByte(writer.stream(), exhibit.Format);

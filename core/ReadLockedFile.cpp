@@ -15,9 +15,10 @@
 
 namespace {
 
-// Large enough that the header fields of the next few records usually lie in the window,
-// small enough that skipping a picture does not read much of it.
-constexpr qint64 windowSize = 16 * 1024;
+// Large enough that an index walk over records of a few kilobytes makes one system call for
+// dozens of records, so that it costs about what one read of the file costs; small enough that
+// skipping a large picture reads little of it.
+constexpr qint64 windowSize = 256 * 1024;
 
 qint64 preadFully(int fd, char *data, qint64 count, qint64 offset)
 {

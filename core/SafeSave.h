@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QFile>
+#include "SizedFile.h"
+
 #include <QString>
 
 // Writes a file so that the old copy is never truncated: the bytes go to a temporary file
@@ -24,6 +25,6 @@ public:
 private:
     QString m_targetPath;
     QString m_temporaryPath;
-    QFile m_file;
+    SizedFile m_file;
     bool m_isCommitted = false;
 };

@@ -67,6 +67,20 @@ QString trimmedLetters(const QByteArray &stream)
     return CodePage::decodeAnsi(stream.mid(first, last - first));
 }
 
+// The JSON is UTF-8 already: a stream on a device gets its bytes as they are, instead of
+// decoding them to text and encoding that again.
+void writeUtf8Line(QTextStream &out, const QByteArray &utf8)
+{
+    QIODevice *device = out.device();
+    if (!device || out.encoding() != QStringConverter::Utf8) {
+        out << utf8 << '\n';
+        return;
+    }
+    out.flush();
+    device->write(utf8);
+    device->write("\n", 1);
+}
+
 class Dumper
 {
 public:
@@ -284,8 +298,8 @@ int RunDumpCommand(const QString &fileName, QTextStream &out, QTextStream &err)
 {
     try {
         const LoadedExamFile file = LoadExamFile(fileName);
-        const QJsonObject json = Dumper(file).document();
-        out << QJsonDocument(json).toJson(QJsonDocument::Compact) << '\n';
+        const QByteArray json = QJsonDocument(Dumper(file).document()).toJson(QJsonDocument::Compact);
+        writeUtf8Line(out, json);
         return 0;
     } catch (const std::exception &error) {
         err << failureText(error) << '\n';

@@ -7,12 +7,11 @@
 #include <OXAMain.h>
 #include <RVDocument.h>
 #include <RVPropertyList.h>
-
-#include <QFile>
+#include <SizedFile.h>
 
 LoadedExamFile LoadExamFile(const QString &fileName)
 {
-    QFile file(fileName);
+    SizedFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EFOpenError(file.errorString());
     LoadedExamFile loaded;

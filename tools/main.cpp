@@ -2,6 +2,8 @@
 #include "ReaderCommands.h"
 #include "RenderCommand.h"
 
+#include <HeapPolicy.h>
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QStringList>
@@ -44,6 +46,7 @@ int runRender(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    configureHeapForDocuments();
     if (argc > 1 && qstrcmp(argv[1], "render") == 0)
         return runRender(argc, argv);
     QCoreApplication app(argc, argv);

@@ -2,10 +2,14 @@
 
 #include <CodePage.h>
 
+#include <QByteArrayView>
+#include <QVarLengthArray>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cctype>
-
+#include <charconv>
+#include <cstring>
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
@@ -33,14 +37,17 @@ public:
     bool atEnd() const { return m_position >= m_bytes.size(); }
 
     // A single-byte line up to CR LF, without them.
-    QByteArray ansiLine()
+    QByteArray ansiLine() { return ansiLineView().toByteArray(); }
+
+    // The same line as a view into the document's bytes, valid while they are.
+    QByteArrayView ansiLineView()
     {
         const qsizetype cr = m_bytes.indexOf('\r', m_position);
         if (cr < 0)
             fail(u"line without end"_s);
         if (cr + 1 >= m_bytes.size() || m_bytes[cr + 1] != '\n')
             fail(u"CR without LF"_s);
-        QByteArray line = m_bytes.mid(m_position, cr - m_position);
+        const QByteArrayView line(m_bytes.constData() + m_position, cr - m_position);
         m_position = cr + 2;
         return line;
     }
@@ -92,20 +99,42 @@ private:
     qsizetype m_position = 0;
 };
 
-QList<qint32> parseHeader(const QByteArray &line)
+using HeaderFields = QVarLengthArray<qint32, 16>;
+
+// One field of a header line. The usual form, an optional minus and up to nine digits, is
+// read here; anything else goes through the general number parser, which decides as always.
+qint32 parseHeaderField(QByteArrayView part)
 {
-    QList<qint32> fields;
-    const QList<QByteArray> parts = line.split(' ');
-    for (const QByteArray &part : parts) {
-        bool isNumber = false;
-        const qint64 value = part.toLongLong(&isNumber);
-        const bool plain = !part.isEmpty() && (std::isdigit(static_cast<unsigned char>(part[0])) || part[0] == '-');
-        if (!isNumber || !plain || value < std::numeric_limits<qint32>::min()
-            || value > std::numeric_limits<qint32>::max())
-            fail(u"bad header line"_s);
-        fields.append(qint32(value));
+    const qsizetype digitsFrom = !part.isEmpty() && part[0] == '-' ? 1 : 0;
+    const qsizetype digits = part.size() - digitsFrom;
+    if (digits > 0 && digits <= 9 && std::isdigit(static_cast<unsigned char>(part[digitsFrom]))) {
+        qint32 value = 0;
+        const auto [end, error] = std::from_chars(part.data() + digitsFrom, part.data() + part.size(), value);
+        if (error == std::errc() && end == part.data() + part.size())
+            return digitsFrom == 1 ? -value : value;
     }
-    return fields;
+    const QByteArray copy = part.toByteArray();
+    bool isNumber = false;
+    const qint64 value = copy.toLongLong(&isNumber);
+    const bool plain = !copy.isEmpty() && (std::isdigit(static_cast<unsigned char>(copy[0])) || copy[0] == '-');
+    if (!isNumber || !plain || value < std::numeric_limits<qint32>::min()
+        || value > std::numeric_limits<qint32>::max())
+        fail(u"bad header line"_s);
+    return qint32(value);
+}
+
+HeaderFields parseHeader(QByteArrayView line)
+{
+    HeaderFields fields;
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype space = line.indexOf(' ', start);
+        const qsizetype end = space < 0 ? line.size() : space;
+        fields.append(parseHeaderField(line.sliced(start, end - start)));
+        if (space < 0)
+            return fields;
+        start = space + 1;
+    }
 }
 
 class DocumentReader
@@ -113,12 +142,18 @@ class DocumentReader
 public:
     DocumentReader(const QByteArray &bytes, const RVStyleCounts &counts, const RVReadOptions &options,
                    RVDocument &target)
-        : m_lines(bytes), m_counts(counts), m_options(options), m_document(target)
+        : m_bytes(bytes), m_lines(bytes), m_counts(counts), m_options(options), m_document(target)
     {
     }
 
     void run()
     {
+        // Every item takes a header line and usually one line of its own: room for that many
+        // items at once instead of growing the list item by item. The room is capped, so that
+        // a block of bare line ends cannot make us allocate far more than its own size.
+        constexpr qsizetype mostItemsAhead = 256;
+        const auto lineEnds = std::count(m_bytes.cbegin(), m_bytes.cend(), '\n');
+        m_document.items.reserve(m_document.items.size() + std::min<qsizetype>(lineEnds / 2 + 1, mostItemsAhead));
         while (!m_lines.atEnd())
             readRecord();
     }
@@ -126,7 +161,7 @@ public:
 private:
     void readRecord()
     {
-        const QList<qint32> fields = parseHeader(m_lines.ansiLine());
+        const HeaderFields fields = parseHeader(m_lines.ansiLineView());
         const qint32 kind = fields[0];
         if (kind == kVersionKind) {
             if (fields.size() < 3)
@@ -178,12 +213,15 @@ private:
             if (item.isUnicode()) {
                 item.text = m_lines.unicodeLine();
             } else {
-                const QByteArray bytes = m_lines.ansiLine();
+                const QByteArrayView bytes = m_lines.ansiLineView();
                 if (bytes.contains('\n') || bytes.contains('\0'))
                     fail(u"control character in text"_s);
-                item.text = CodePage::decodeAnsi(bytes);
+                item.text = CodePage::decodeAnsi(bytes.data(), bytes.size());
             }
-            m_document.items.append(item);
+            if (line + 1 < lineCount)
+                m_document.items.append(item);
+            else
+                m_document.items.append(std::move(item));
         }
     }
 
@@ -213,7 +251,7 @@ private:
         default:
             fail(u"unknown item kind %1"_s.arg(kind));
         }
-        m_document.items.append(item);
+        m_document.items.append(std::move(item));
     }
 
     static void requireLines(qint32 lineCount, qint32 expected)
@@ -268,6 +306,7 @@ private:
         fail(u"unknown save type"_s);
     }
 
+    const QByteArray &m_bytes;
     LineReader m_lines;
     const RVStyleCounts &m_counts;
     const RVReadOptions &m_options;
@@ -279,7 +318,9 @@ private:
 
 void appendNumber(QByteArray &out, qint64 value)
 {
-    out += QByteArray::number(value);
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, result.ptr - digits);
 }
 
 void appendLineEnd(QByteArray &out) { out += "\r\n"; }
@@ -303,35 +344,71 @@ void appendTextLine(QByteArray &out, const RVItem &item)
         out += "\x29\x20";
         return;
     }
-    const std::optional<QByteArray> bytes = CodePage::encodeAnsi(item.text);
-    if (!bytes || bytes->contains('\r') || bytes->contains('\n') || bytes->contains('\0'))
+    // Encoded straight into the output; a refused text leaves the output as it was.
+    const qsizetype start = out.size();
+    const qsizetype length = item.text.size();
+    out.resize(start + length);
+    const bool isEncoded = CodePage::encodeAnsi(item.text, out.data() + start);
+    const QByteArrayView bytes(out.constData() + start, length);
+    if (!isEncoded || bytes.contains('\r') || bytes.contains('\n') || bytes.contains('\0')) {
+        out.truncate(start);
         throw EWriteError(u"Text cannot be stored in the single-byte code page"_s);
-    appendAnsiLine(out, *bytes);
+    }
+    appendLineEnd(out);
 }
+
+// Collects a header line's numbers on the stack and appends them to the output in one go.
+class HeaderLine
+{
+public:
+    explicit HeaderLine(QByteArray &out) : m_out(out) {}
+    ~HeaderLine() { flush(); }
+    HeaderLine(const HeaderLine &) = delete;
+    HeaderLine &operator=(const HeaderLine &) = delete;
+
+    void number(qint64 value, bool first = false)
+    {
+        if (m_end - m_line > qsizetype(sizeof m_line) - 24)
+            flush();
+        if (!first)
+            *m_end++ = ' ';
+        m_end = std::to_chars(m_end, m_line + sizeof m_line, value).ptr;
+    }
+    void end()
+    {
+        *m_end++ = '\r';
+        *m_end++ = '\n';
+        flush();
+    }
+
+private:
+    void flush()
+    {
+        m_out.append(m_line, m_end - m_line);
+        m_end = m_line;
+    }
+
+    QByteArray &m_out;
+    char m_line[160];
+    char *m_end = m_line;
+};
 
 void appendHeader(QByteArray &out, qint32 kind, qint64 lineCount, const RVItem &item, bool withOptions,
                   bool withExtra)
 {
-    appendNumber(out, kind);
-    out += ' ';
-    appendNumber(out, lineCount);
-    out += ' ';
-    appendNumber(out, item.paraNo);
-    if (withOptions) {
-        out += ' ';
-        appendNumber(out, item.options);
-    }
-    out += ' ';
-    appendNumber(out, item.saveType);
-    out += ' ';
-    appendNumber(out, item.tag);
+    HeaderLine line(out);
+    line.number(kind, true);
+    line.number(lineCount);
+    line.number(item.paraNo);
+    if (withOptions)
+        line.number(item.options);
+    line.number(item.saveType);
+    line.number(item.tag);
     if (withExtra) {
-        for (const qint32 field : item.extra) {
-            out += ' ';
-            appendNumber(out, field);
-        }
+        for (const qint32 field : item.extra)
+            line.number(field);
     }
-    appendLineEnd(out);
+    line.end();
 }
 
 void appendBody(QByteArray &out, const RVItem &item)
@@ -432,6 +509,11 @@ QByteArray writeRVFDocument(const RVDocument &document)
     QByteArray out;
     if (document.items.isEmpty())
         return out;
+    // Room for the usual document at once: each item's text or body and a header line.
+    qsizetype expected = 16;
+    for (const RVItem &item : document.items)
+        expected += 48 + 2 * item.text.size() + item.body.size() + item.name.size() + item.className.size();
+    out.reserve(expected);
     const bool withOptions = document.version >= 1 && document.subVersion >= 2;
     out += "-8 ";
     appendNumber(out, document.version);

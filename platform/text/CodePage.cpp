@@ -2,6 +2,8 @@
 
 #include <array>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // Characters of the bytes 0x80..0x9F; the rest of the page equals Latin-1.
@@ -11,6 +13,14 @@ constexpr std::array<char16_t, 32> kHighControls = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
+
+// Every byte's character, for decoding whole strings without a branch per byte.
+constexpr std::array<char16_t, 256> kDecodeTable = [] {
+    std::array<char16_t, 256> table {};
+    for (std::size_t byte = 0; byte < table.size(); ++byte)
+        table[byte] = byte >= 0x80 && byte <= 0x9F ? kHighControls[byte - 0x80] : char16_t(byte);
+    return table;
+}();
 
 } // namespace
 
@@ -25,11 +35,16 @@ QChar decodeByte(quint8 byte)
 
 QString decodeAnsi(const QByteArray &bytes)
 {
-    QString text;
-    text.resize(bytes.size());
-    QChar *out = text.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        out[i] = decodeByte(quint8(bytes[i]));
+    return decodeAnsi(bytes.constData(), bytes.size());
+}
+
+QString decodeAnsi(const char *bytes, qsizetype count)
+{
+    // An empty result is the shared empty string, never a null one.
+    QString text = count > 0 ? QString(count, Qt::Uninitialized) : QString(u""_s);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    for (qsizetype i = 0; i < count; ++i)
+        out[i] = kDecodeTable[quint8(bytes[i])];
     return text;
 }
 
@@ -47,15 +62,27 @@ std::optional<quint8> encodeChar(QChar character)
 
 std::optional<QByteArray> encodeAnsi(const QString &text)
 {
-    QByteArray bytes;
-    bytes.resize(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const std::optional<quint8> byte = encodeChar(text[i]);
-        if (!byte)
-            return std::nullopt;
-        bytes[i] = char(*byte);
-    }
+    QByteArray bytes = text.isEmpty() ? QByteArray("") : QByteArray(text.size(), Qt::Uninitialized);
+    if (!encodeAnsi(text, bytes.data()))
+        return std::nullopt;
     return bytes;
+}
+
+bool encodeAnsi(const QString &text, char *out)
+{
+    const char16_t *in = reinterpret_cast<const char16_t *>(text.constData());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t code = in[i];
+        if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) {
+            out[i] = char(code);
+            continue;
+        }
+        const std::optional<quint8> byte = encodeChar(QChar(code));
+        if (!byte)
+            return false;
+        out[i] = char(*byte);
+    }
+    return true;
 }
 
 bool canEncodeAnsi(const QString &text)

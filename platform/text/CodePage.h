@@ -14,11 +14,15 @@ namespace CodePage {
 
 QChar decodeByte(quint8 byte);
 QString decodeAnsi(const QByteArray &bytes);
+QString decodeAnsi(const char *bytes, qsizetype count);
 
 // The byte of one character, or nothing when the code page has no such character.
 std::optional<quint8> encodeChar(QChar character);
 // The bytes of a text, or nothing when any character cannot be held by the code page.
 std::optional<QByteArray> encodeAnsi(const QString &text);
+// Writes the text.size() bytes of the text to out; false, with out partly written, when any
+// character cannot be held by the code page.
+bool encodeAnsi(const QString &text, char *out);
 bool canEncodeAnsi(const QString &text);
 
 } // namespace CodePage

@@ -305,3 +305,54 @@ TEST(OXAStream, ShortWriteRaisesWriteError)
     }
     EXPECT_THROW(WriteInteger(readOnly, 1), EWriteError);
 }
+
+// Blocks and strings around the sizes where the readers and writers change how they move the
+// bytes (stack or array, one write or chunks) come back as written, with the key of each byte
+// its offset in the whole payload.
+TEST(OXAStream, BlocksAndStringsKeepTheirBytesAcrossChunkSizes)
+{
+    for (const qsizetype size : {1, 255, 256, 257, 8191, 8192, 8193, 61440, 61441, 70000}) {
+        SCOPED_TRACE(size);
+        const QByteArray payload = countingBytes(size);
+        Output out;
+        EXPECT_EQ(WriteScrambledBlock(payload, out.buffer), size);
+        EXPECT_EQ(WriteBlock(payload, out.buffer), size);
+        const QByteArray expected = ByteBuilder().int32(qint32(size)).data() + ByteBuilder::scramble(payload)
+            + ByteBuilder().int32(qint32(size)).data() + payload;
+        EXPECT_EQ(out.bytes(), expected);
+
+        Input in(out.bytes());
+        QByteArray scrambled;
+        QByteArray plain;
+        EXPECT_EQ(ReadScrambledBlock(in.buffer, scrambled), size);
+        EXPECT_EQ(ReadBlock(in.buffer, plain), size);
+        EXPECT_EQ(scrambled, payload);
+        EXPECT_EQ(plain, payload);
+    }
+    for (const qsizetype size : {0, 1, 255, 256, 257, 1000}) {
+        SCOPED_TRACE(size);
+        QString text;
+        for (qsizetype i = 0; i < size; ++i)
+            text += QChar(i % 3 == 0 ? u'\u00e9' : i % 3 == 1 ? u'\u20ac' : char16_t(u'a' + i % 26));
+        Output out;
+        WriteScrambledString(text, out.buffer);
+        WriteString(text, out.buffer);
+        const QByteArray bytes = *CodePage::encodeAnsi(text);
+        EXPECT_EQ(out.bytes(), ByteBuilder().int32(qint32(size)).data() + ByteBuilder::scramble(bytes)
+                                   + ByteBuilder().int32(qint32(size)).data() + bytes);
+        Input in(out.bytes());
+        EXPECT_EQ(ReadScrambledString(in.buffer), text);
+        EXPECT_EQ(ReadString(in.buffer), text);
+        EXPECT_TRUE(in.buffer.atEnd());
+    }
+}
+
+TEST(OXAStream, StringLongerThanWhatIsLeftRaisesBeforeReading)
+{
+    for (const qint32 length : {10, 300}) {
+        SCOPED_TRACE(length);
+        Input in(ByteBuilder().int32(length).data() + QByteArray(9, 'x'));
+        expectReadError([&] { ReadScrambledString(in.buffer); });
+        EXPECT_EQ(in.buffer.pos(), 4);
+    }
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+// The allocator settings of a process that reads and writes whole exam files. By default the C
+// library gives freed memory at the top of its heap back to the system as soon as a little of
+// it is free, and serves every block of 128 KB or more with a mapping of its own. A document of
+// many thousand blocks, freed last block first, then returns its pages one system call at a
+// time, and the next document takes them back one page fault at a time. With these settings
+// up to 64 MB of freed memory stays with the process and blocks up to 32 MB come from the heap,
+// so the next file reuses the pages. Call once, at the start of main.
+void configureHeapForDocuments();
