@@ -2,11 +2,14 @@
 
 #include "RVDocument.h"
 
+#include <QHash>
 #include <QObject>
 #include <QTextBlock>
 #include <QTextObjectInterface>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 class TRVStyle;
 
@@ -32,7 +35,20 @@ public:
     void setStyles(const TRVStyle &styles) { m_styles = &styles; }
 
 private:
+    // The number a marker of a list and level gets in a block, from the markers before it.
+    int numberInBlock(const QTextDocument &document, int blockNumber, const RVItem &marker) const;
+    void numberDocument(const QTextDocument &document) const;
+
     const TRVStyle *m_styles;
+    // The numbers of the markers that start blocks, per list and level in block order, as
+    // (block number, marker number): made in one pass over the document when it is first
+    // numbered and again after each change of it, so that laying out and painting a long
+    // numbered list does not walk back through every earlier paragraph for each marker.
+    mutable QHash<std::pair<int, int>, std::vector<std::pair<int, int>>> m_numbers;
+    mutable const QTextDocument *m_numberedDocument = nullptr;
+    mutable bool m_isNumberingStale = true;
+    mutable QMetaObject::Connection m_changeConnection;
+    mutable QMetaObject::Connection m_destroyConnection;
 };
 
 // The marker item at the start of a block (after any checkpoints), if there is one.
