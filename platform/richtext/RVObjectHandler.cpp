@@ -105,8 +105,10 @@ QString RVObjectHandler::markerText(const QTextDocument &document, int positionI
 
 int RVObjectHandler::numberInBlock(const QTextDocument &document, int blockNumber, const RVItem &marker) const
 {
-    if (m_numberedDocument != &document || m_isNumberingStale)
-        numberDocument(document);
+    if (m_numberedDocument != &document)
+        watchDocument(document);
+    if (m_staleFromBlock != INT_MAX)
+        numberFrom(document, m_staleFromBlock);
     const auto found = m_numbers.constFind({marker.listNo(), marker.level()});
     if (found == m_numbers.cend())
         return 1;
@@ -115,29 +117,46 @@ int RVObjectHandler::numberInBlock(const QTextDocument &document, int blockNumbe
     return after == numbers.begin() ? 1 : following(std::prev(after)->second);
 }
 
-void RVObjectHandler::numberDocument(const QTextDocument &document) const
+void RVObjectHandler::watchDocument(const QTextDocument &document) const
 {
-    if (m_numberedDocument != &document) {
-        disconnect(m_changeConnection);
-        disconnect(m_destroyConnection);
-        m_changeConnection = connect(&document, &QTextDocument::contentsChange, this,
-                                     [this] { m_isNumberingStale = true; });
-        m_destroyConnection = connect(&document, &QObject::destroyed, this, [this] {
-            m_numberedDocument = nullptr;
-            m_numbers.clear();
-        });
-        m_numberedDocument = &document;
-    }
+    disconnect(m_changeConnection);
+    disconnect(m_destroyConnection);
+    m_changeConnection = connect(&document, &QTextDocument::contentsChange, this,
+                                 [this, &document](int position, int, int) {
+                                     const int block = document.findBlock(position).blockNumber();
+                                     m_staleFromBlock = qMin(m_staleFromBlock, qMax(block, 0));
+                                 });
+    m_destroyConnection = connect(&document, &QObject::destroyed, this, [this] {
+        m_numberedDocument = nullptr;
+        m_numbers.clear();
+        m_numberedBlocks.clear();
+    });
+    m_numberedDocument = &document;
     m_numbers.clear();
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    m_numberedBlocks.clear();
+    m_staleFromBlock = 0;
+}
+
+void RVObjectHandler::numberFrom(const QTextDocument &document, int firstBlock) const
+{
+    while (!m_numberedBlocks.empty() && m_numberedBlocks.back().first >= firstBlock) {
+        auto found = m_numbers.find(m_numberedBlocks.back().second);
+        found->pop_back();
+        if (found->empty())
+            m_numbers.erase(found);
+        m_numberedBlocks.pop_back();
+    }
+    for (QTextBlock block = document.findBlockByNumber(firstBlock); block.isValid(); block = block.next()) {
         const std::optional<RVItem> marker = blockListMarker(block);
         if (!marker)
             continue;
-        std::vector<std::pair<int, int>> &numbers = m_numbers[{marker->listNo(), marker->level()}];
+        const std::pair<int, int> key(marker->listNo(), marker->level());
+        std::vector<std::pair<int, int>> &numbers = m_numbers[key];
         const int number = marker->isReset() ? marker->startFrom() : numbers.empty() ? 1 : following(numbers.back().second);
         numbers.emplace_back(block.blockNumber(), number);
+        m_numberedBlocks.emplace_back(block.blockNumber(), key);
     }
-    m_isNumberingStale = false;
+    m_staleFromBlock = INT_MAX;
 }
 
 QSizeF RVObjectHandler::intrinsicSize(QTextDocument *document, int positionInDocument, const QTextFormat &format)

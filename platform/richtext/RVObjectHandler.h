@@ -37,16 +37,20 @@ public:
 private:
     // The number a marker of a list and level gets in a block, from the markers before it.
     int numberInBlock(const QTextDocument &document, int blockNumber, const RVItem &marker) const;
-    void numberDocument(const QTextDocument &document) const;
+    void watchDocument(const QTextDocument &document) const;
+    // Numbers the markers from the block on, after dropping those numbered there before.
+    void numberFrom(const QTextDocument &document, int firstBlock) const;
 
     const TRVStyle *m_styles;
     // The numbers of the markers that start blocks, per list and level in block order, as
-    // (block number, marker number): made in one pass over the document when it is first
-    // numbered and again after each change of it, so that laying out and painting a long
-    // numbered list does not walk back through every earlier paragraph for each marker.
+    // (block number, marker number), and every numbered block in order with its list and
+    // level. They are made in one pass when a document is first numbered; a change of the
+    // document renumbers only from the changed block on, so laying out and painting a long
+    // numbered list, or appending to it, never walks back through every earlier paragraph.
     mutable QHash<std::pair<int, int>, std::vector<std::pair<int, int>>> m_numbers;
+    mutable std::vector<std::pair<int, std::pair<int, int>>> m_numberedBlocks;
     mutable const QTextDocument *m_numberedDocument = nullptr;
-    mutable bool m_isNumberingStale = true;
+    mutable int m_staleFromBlock = 0;
     mutable QMetaObject::Connection m_changeConnection;
     mutable QMetaObject::Connection m_destroyConnection;
 };
