@@ -3,6 +3,7 @@
 #include "DocumentModel.h"
 #include "JsonOut.h"
 
+#include <BuiltInStyles.h>
 #include <CodePage.h>
 #include <ExamDocument.h>
 #include <FileErrors.h>
@@ -82,7 +83,8 @@ public:
     {
         const ExamDocument &document = *m_file.document;
         const TFileProperties &properties = document.Properties();
-        const RVAddedStyles added = readStylesRecord(document.Styles());
+        // The added styles are those of the loaded table after the built-in ones: no second copy.
+        const auto added = [](std::size_t size, std::size_t builtIn) { return qint64(size > builtIn ? size - builtIn : 0); };
         m_out.beginObject();
         m_out.member(u"kind"_s, int(properties.FileKind));
         m_out.member(u"number"_s, properties.ExamNumber);
@@ -93,8 +95,8 @@ public:
         m_out.member(u"showDescription"_s, properties.ShowDescription);
         m_out.member(u"hasPassword"_s, properties.HasPassword);
         m_out.member(u"rawBlockSize"_s, qint64(document.RawBlock().size()));
-        m_out.member(u"addedTextStyles"_s, qint64(added.textStyles.size()));
-        m_out.member(u"addedParaStyles"_s, qint64(added.paraStyles.size()));
+        m_out.member(u"addedTextStyles"_s, added(m_file.styles.TextStyles().size(), kBuiltInTextStyleCount));
+        m_out.member(u"addedParaStyles"_s, added(m_file.styles.ParaStyles().size(), kBuiltInParaStyleCount));
         m_out.member(u"description"_s, plainText(document.Description()));
         m_out.key(u"sections"_s);
         m_out.beginArray();

@@ -35,6 +35,15 @@ void JsonOut::close(char bracket)
 {
     m_isFirst.pop_back();
     write(QByteArray(1, bracket));
+    if (m_isFirst.empty())
+        flush();
+}
+
+void JsonOut::flush()
+{
+    if (m_out && !m_pending.isEmpty())
+        *m_out << QString::fromUtf8(m_pending);
+    m_pending.clear();
 }
 
 // A comma before every element but the first of its container; none after a key.
@@ -59,8 +68,13 @@ QByteArray JsonOut::leaf(const QJsonValue &item) const
     return wrapped.mid(1, wrapped.size() - 2);
 }
 
+// The text goes to the stream in pieces of some kilobytes: one small write per value costs
+// more than the value itself.
 void JsonOut::write(const QByteArray &bytes)
 {
-    if (m_out)
-        *m_out << QString::fromUtf8(bytes);
+    if (!m_out)
+        return;
+    m_pending += bytes;
+    if (m_pending.size() >= 64 * 1024)
+        flush();
 }

@@ -11,7 +11,8 @@ class QTextStream;
 // Writes one JSON document as it goes, so that a file of millions of small records never
 // holds its whole JSON tree in memory; without a stream it only walks the values (a dry run
 // that finds the errors before anything is printed). Leaves are written through QJsonDocument,
-// so strings are escaped as it escapes them.
+// so strings are escaped as it escapes them. The whole document is on the stream once its
+// outermost object or array is closed.
 class JsonOut
 {
 public:
@@ -32,8 +33,10 @@ private:
     void separate();
     QByteArray leaf(const QJsonValue &item) const;
     void write(const QByteArray &bytes);
+    void flush();
 
     QTextStream *m_out;
     std::vector<bool> m_isFirst;
     bool m_isKeyed = false;
+    QByteArray m_pending;
 };
