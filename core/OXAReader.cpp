@@ -74,13 +74,14 @@ void indexCaseStudyExam(QIODevice &stream, TOffsetItem &item)
         timeLimit += block.TimeLimit;
         item.Blocks.append(block);
     }
-    for (int i = int(item.Blocks.size()) - 1; i >= 0; --i) {
-        const TBlockOffsetItem &block = item.Blocks.at(i);
-        if (block.Kind == 0 && block.QuestionOffsets.isEmpty()) {
+    // One pass that keeps the order of the rest: dropping the sets one at a time would move
+    // every later block each time, which takes quadratic time on a file of many empty sets.
+    item.Blocks.removeIf([&timeLimit](const TBlockOffsetItem &block) {
+        const bool isEmptySet = block.Kind == 0 && block.QuestionOffsets.isEmpty();
+        if (isEmptySet)
             timeLimit -= block.TimeLimit;
-            DeleteBlockOffset(item.Blocks, i);
-        }
-    }
+        return isEmptySet;
+    });
     item.TimeLimit = saturate(timeLimit);
 }
 

@@ -23,6 +23,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr int kPictureParagraph = RVBuiltIn::NormalText;
+constexpr int kLargestPrintedPictureSide = 2048;
 constexpr int kCaseStudyHeader = 4;
 constexpr int kCaseStudyHeaderWithSubitem = 5;
 constexpr int kCaseStudySubHeader = 6;
@@ -121,6 +122,9 @@ RenderView::RenderView(QTextDocument &document, const IRenderHost &host)
     , m_cursor(&document)
 {
     registerRVObjectHandler(document, host.StyleTable());
+    // What a page shows of a picture needs no more pixels than these (a page's width at
+    // 300 dots per inch); a whole printed file keeps only such scaled copies.
+    setLargestPictureSide(document, kLargestPrintedPictureSide);
     m_cursor.movePosition(QTextCursor::End);
     m_freshBlock = document.isEmpty();
 }
@@ -182,7 +186,8 @@ void RenderView::AddBitmap(const QImage &image, int paraNo, const QString &itemN
 {
     startParagraph(paraNo, RVBuiltIn::MainText, false);
     const QString name = newBitmapName();
-    m_document->addResource(QTextDocument::ImageResource, QUrl(name), image);
+    m_document->addResource(QTextDocument::ImageResource, QUrl(name),
+                            boundedPicture(image, largestPictureSide(*m_document)));
     QTextImageFormat format;
     format.merge(textStyleFormat(Styles(), RVBuiltIn::MainText));
     format.setObjectType(QTextFormat::ImageObject);

@@ -8,6 +8,10 @@
 // in the target's folder, which Commit flushes to disk and renames over the target. Without
 // a Commit (a failure or an exception on the way) the temporary file is removed and the
 // target stays as it was.
+//
+// The temporary file is named after the target (".~", a random base-36 number, ".tmp") and
+// locked while the save runs; a save first removes what a killed save of the same target
+// left behind under such a name.
 class SafeSave
 {
 public:
@@ -19,7 +23,8 @@ public:
 
     QIODevice &Device() { return m_file; }
     const QString &TemporaryPath() const { return m_temporaryPath; }
-    // Flushes, syncs and renames over the target. throws EWriteError
+    // Flushes, syncs and renames over the target; any write that failed on the way fails it.
+    // throws EWriteError
     void Commit();
 
 private:

@@ -6,11 +6,12 @@
 #include <OXAComponents.h>
 #include <OXAExams.h>
 #include <OXAStream.h>
-#include <PictureDecoder.h>
+#include <PictureBudget.h>
 #include <QuestionLayouts.h>
 #include <RVDocument.h>
 #include <RVFCodec.h>
 #include <RichTextView.h>
+#include <StoredPictureView.h>
 #include <SystemColors.h>
 
 #include <QBuffer>
@@ -21,6 +22,8 @@
 #include <QTextFrame>
 #include <QTextFrameFormat>
 #include <QVBoxLayout>
+
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -73,17 +76,13 @@ protected:
     }
 };
 
-QImage decodeExhibit(const Exhibit &exhibit)
+std::optional<PictureCoding> codingOf(const Exhibit &exhibit)
 {
-    try {
-        if (exhibit.Format == quint8(ExhibitFormat::Gif))
-            return DecodeGif(exhibit.Picture);
-        if (exhibit.Format == quint8(ExhibitFormat::Jpeg))
-            return DecodeJpeg(exhibit.Picture);
-    } catch (const Exception &) {
-        // A picture that cannot be read gets no tab.
-    }
-    return QImage();
+    if (exhibit.Format == quint8(ExhibitFormat::Gif))
+        return PictureCoding::Gif;
+    if (exhibit.Format == quint8(ExhibitFormat::Jpeg))
+        return PictureCoding::Jpeg;
+    return std::nullopt;
 }
 
 // The exhibits of the block one after another; a damaged or short block ends the list at the
@@ -113,6 +112,7 @@ QList<Exhibit> readExhibits(const QByteArray &bytes, qint32 count)
 TCaseStudyViewFrame::TCaseStudyViewFrame(TRVStyle &styles, QWidget *parent)
     : QFrame(parent)
     , m_styles(styles)
+    , m_exhibitPictures(std::make_shared<PictureBudget>())
 {
     setObjectName(u"CaseStudyPane"_s);
     setFrameShape(QFrame::Box);
@@ -209,6 +209,7 @@ void TCaseStudyViewFrame::Clear()
         tab->deleteLater();
     }
     m_exhibitCount = 0;
+    m_exhibitPictures = std::make_shared<PictureBudget>();
     rvAll->clearDocument();
     applyAllMargins(*rvAll->document());
 }
@@ -242,9 +243,14 @@ void TCaseStudyViewFrame::LoadTestlet(const TTestlet &testlet)
     }
     m_exhibitCount = testlet.ExhibitCount();
     if (m_exhibitCount > 0 && !testlet.Exhibits().isEmpty()) {
+        // A picture whose header cannot be read gets no tab; the others are decoded when
+        // their tab is shown, within the frame's budget.
         for (const Exhibit &exhibit : readExhibits(testlet.Exhibits(), m_exhibitCount)) {
-            const QImage picture = decodeExhibit(exhibit);
-            if (!picture.isNull())
+            const std::optional<PictureCoding> coding = codingOf(exhibit);
+            if (!coding)
+                continue;
+            const int picture = m_exhibitPictures->add(exhibit.Picture, *coding);
+            if (m_exhibitPictures->isReadable(picture))
                 AddExhibitTab(picture, exhibit.Title);
         }
     }
@@ -288,14 +294,13 @@ int TCaseStudyViewFrame::ExhibitTabCount() const
     return m_exhibitTabs->count();
 }
 
-void TCaseStudyViewFrame::AddExhibitTab(const QImage &picture, const QString &title)
+void TCaseStudyViewFrame::AddExhibitTab(int picture, const QString &title)
 {
     auto *box = new TFlatScrollBox(m_exhibitTabs);
     box->setBackgroundRole(QPalette::Base);
     // The picture stands in the top left corner, sized to itself.
-    auto *image = new QLabel(box);
-    image->setPixmap(QPixmap::fromImage(picture));
-    image->setFixedSize(picture.size());
+    auto *image = new StoredPictureView(m_exhibitPictures, picture, box);
+    image->setFixedSize(image->sizeHint());
     box->setWidget(image);
     m_exhibitTabs->addTab(box, title);
 }

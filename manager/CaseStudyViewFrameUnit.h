@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class PictureBudget;
 class QLabel;
 class QTabWidget;
 class RichTextView;
@@ -38,7 +39,10 @@ public:
     void SetVisible(bool value);
     void Arrange();
     QString GetTitle() const;
-    void AddExhibitTab(const QImage &picture, const QString &title);
+    // A tab showing picture number index of the frame's exhibit pictures, decoded when shown.
+    void AddExhibitTab(int picture, const QString &title);
+    // The stored exhibit pictures of the testlet shown and their decoded bitmaps.
+    const PictureBudget &ExhibitPictures() const { return *m_exhibitPictures; }
 
     int PageCount() const { return int(m_pages.size()); }
     TCasePage &Page(int index) const { return *m_pages.at(size_t(index)); }
@@ -65,6 +69,7 @@ private:
     RichTextView *rvAll;
     QTabWidget *m_exhibitTabs;
     std::vector<std::unique_ptr<TCasePage>> m_pages;
+    std::shared_ptr<PictureBudget> m_exhibitPictures;
     qint32 m_exhibitCount = 0;
     quint8 m_exhibitsShown = 0;
 };

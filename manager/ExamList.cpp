@@ -58,17 +58,18 @@ QStringList ExamList::ReadStoredEntries(const RegistryKey &key)
 
 void ExamList::Save(RegistryKey &key) const
 {
-    qint64 written = 0;
+    QList<std::pair<QString, QString>> values;
     for (const TExamListItem &entry : m_entries) {
-        if (entry.FromFolder)
-            continue;
-        ++written;
-        key.writeString(titlePrefix + QString::number(written), EntryText(entry));
+        if (!entry.FromFolder)
+            values.append({titlePrefix + QString::number(values.size() + 1), EntryText(entry)});
     }
+    QStringList deleted;
     for (const auto &title : numberedTitles(key)) {
-        if (title.first > written)
-            key.deleteValue(title.second);
+        if (title.first > values.size())
+            deleted.append(title.second);
     }
+    // One write of the settings file for the whole list.
+    key.writeStrings(values, deleted);
 }
 
 bool ExamList::AddExamListEntry(const QString &text, bool fromFolder)

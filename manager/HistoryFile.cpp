@@ -104,6 +104,25 @@ void copyAside(const QString &fileName, const QString &suffix)
         throw EWriteError(u"Cannot copy %1 to %2"_s.arg(fileName, target));
 }
 
+// Keeps the file as it is before its damaged part is cut, as "history.dat.damaged". Only the
+// newest damage is kept: each crash would otherwise leave one more copy of the whole history.
+// The copy replaces the older one only once it is complete. throws EWriteError
+void keepDamagedCopy(const QString &fileName)
+{
+    constexpr qint64 chunkSize = 1 << 20;
+    QFile source(fileName);
+    if (!source.open(QIODevice::ReadOnly))
+        throw EWriteError(u"Cannot copy %1: %2"_s.arg(fileName, source.errorString()));
+    SafeSave copy(fileName + u".damaged"_s);
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(chunkSize);
+        if (chunk.isEmpty())
+            throw EWriteError(u"Cannot copy %1: %2"_s.arg(fileName, source.errorString()));
+        writeExactly(copy.Device(), chunk);
+    }
+    copy.Commit();
+}
+
 void writeSection(const TSectionHistoryItem &section, QIODevice &stream)
 {
     WriteScrambledString(section.Name, stream);
@@ -181,7 +200,7 @@ qint64 prepareForAppend(ExclusiveHistoryFile &locked, const QString &fileName)
         qint64 goodEnd = 3;
         readRecords(file, goodEnd);
         if (goodEnd != size) {
-            copyAside(fileName, u".damaged"_s);
+            keepDamagedCopy(fileName);
             if (!file.resize(goodEnd))
                 throw EWriteError(file.errorString());
         }
@@ -194,7 +213,7 @@ qint64 prepareForAppend(ExclusiveHistoryFile &locked, const QString &fileName)
             content = currentLayoutBytes(readEarlierLayout(file));
             copyAside(fileName, u".bak"_s);
         } catch (const EReadError &) {
-            copyAside(fileName, u".damaged"_s);
+            keepDamagedCopy(fileName);
         }
     }
     locked.writeAt(0, content);
@@ -317,6 +336,23 @@ QString ScoreHistory::LoadErrorText()
 }
 
 ScoreHistory::LoadResult ScoreHistory::LoadHistory()
+{
+    const LoadResult result = readHistory();
+    if (result == LoadResult::Damaged) {
+        // Cut the damage now, keeping a copy, so that only this start reports it and not
+        // every start until the next append.
+        try {
+            ExclusiveHistoryFile locked(m_fileName);
+            prepareForAppend(locked, m_fileName);
+        } catch (const Exception &) {
+            // Another Manager holds the file, or the copy cannot be written: the next append
+            // cuts the damage instead, as before.
+        }
+    }
+    return result;
+}
+
+ScoreHistory::LoadResult ScoreHistory::readHistory()
 {
     m_items.clear();
     if (!QFileInfo::exists(m_fileName))

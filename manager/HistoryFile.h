@@ -66,8 +66,9 @@ QByteArray HistoryRecordBytes(const THistoryItem &item, const QByteArray *answer
 // keeps them. The file is opened only for each load, append and clear.
 //
 // A record is appended in one write and flushed, so a crash can at worst leave one torn record
-// at the end. Loading keeps every complete record before such a tail; the next append first
-// copies the damaged file aside and cuts it back to its last complete record.
+// at the end. Loading keeps every complete record before such a tail; the load (or, when the
+// file is held elsewhere, the next append) first copies the damaged file aside, replacing an
+// older such copy, and cuts it back to its last complete record.
 class ScoreHistory
 {
 public:
@@ -88,8 +89,9 @@ public:
     std::vector<THistoryItem> &Items() { return m_items; }
     int Count() const { return int(m_items.size()); }
 
-    // Reads the file. Damaged: the caller shows LoadErrorText() once. A failed conversion keeps
-    // the records read and leaves the earlier file as it was.
+    // Reads the file. Damaged: the caller shows LoadErrorText() once; the damaged part is cut
+    // at once (the file as it was is kept as "history.dat.damaged") when the file can be had
+    // alone. A failed conversion keeps the records read and leaves the earlier file as it was.
     LoadResult LoadHistory();
     static QString LoadErrorText();
 
@@ -114,6 +116,8 @@ public:
     QByteArray ReadAnswers(int index) const;
 
 private:
+    LoadResult readHistory();
+
     QString m_fileName;
     std::vector<THistoryItem> m_items;
 };

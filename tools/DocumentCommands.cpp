@@ -1,7 +1,9 @@
 #include "DocumentCommands.h"
 
 #include "DocumentModel.h"
+#include "JsonOut.h"
 
+#include <BuiltInStyles.h>
 #include <CodePage.h>
 #include <ExamDocument.h>
 #include <FileErrors.h>
@@ -67,106 +69,116 @@ QString trimmedLetters(const QByteArray &stream)
     return CodePage::decodeAnsi(stream.mid(first, last - first));
 }
 
-// The JSON is UTF-8 already: a stream on a device gets its bytes as they are, instead of
-// decoding them to text and encoding that again.
-void writeUtf8Line(QTextStream &out, const QByteArray &utf8)
-{
-    QIODevice *device = out.device();
-    if (!device || out.encoding() != QStringConverter::Utf8) {
-        out << utf8 << '\n';
-        return;
-    }
-    out.flush();
-    device->write(utf8);
-    device->write("\n", 1);
-}
-
 class Dumper
 {
 public:
-    explicit Dumper(const LoadedExamFile &file)
+    Dumper(const LoadedExamFile &file, JsonOut &out)
         : m_file(file)
+        , m_out(out)
     {
     }
 
-    QJsonObject document() const
+    // throws EReadError (a rich-text block that cannot be read)
+    void document()
     {
         const ExamDocument &document = *m_file.document;
         const TFileProperties &properties = document.Properties();
-        const RVAddedStyles added = readStylesRecord(document.Styles());
-        QJsonArray sections;
+        // The added styles are those of the loaded table after the built-in ones: no second copy.
+        const auto added = [](std::size_t size, std::size_t builtIn) { return qint64(size > builtIn ? size - builtIn : 0); };
+        m_out.beginObject();
+        m_out.member(u"kind"_s, int(properties.FileKind));
+        m_out.member(u"number"_s, properties.ExamNumber);
+        m_out.member(u"title"_s, properties.ExamTitle);
+        m_out.member(u"passingScore"_s, properties.PassingScore);
+        m_out.member(u"timeLimit"_s, properties.TimeLimit);
+        m_out.member(u"version"_s, properties.FileVersion);
+        m_out.member(u"showDescription"_s, properties.ShowDescription);
+        m_out.member(u"hasPassword"_s, properties.HasPassword);
+        m_out.member(u"rawBlockSize"_s, qint64(document.RawBlock().size()));
+        m_out.member(u"addedTextStyles"_s, added(m_file.styles.TextStyles().size(), kBuiltInTextStyleCount));
+        m_out.member(u"addedParaStyles"_s, added(m_file.styles.ParaStyles().size(), kBuiltInParaStyleCount));
+        m_out.member(u"description"_s, plainText(document.Description()));
+        m_out.key(u"sections"_s);
+        m_out.beginArray();
         for (int i = 0; i < document.Sections().Count(); ++i) {
             const TSection section = document.Sections().GetSection(i);
-            sections.append(QJsonObject{{u"id"_s, section.Id}, {u"name"_s, section.Name}});
+            m_out.value(QJsonObject{{u"id"_s, section.Id}, {u"name"_s, section.Name}});
         }
-        QJsonArray exams;
+        m_out.endArray();
+        m_out.key(u"exams"_s);
+        m_out.beginArray();
         for (int i = 0; i < document.Exams().Count(); ++i)
-            exams.append(exam(*document.Exams().GetExam(i)));
-        return QJsonObject{
-            {u"kind"_s, int(properties.FileKind)},
-            {u"number"_s, properties.ExamNumber},
-            {u"title"_s, properties.ExamTitle},
-            {u"passingScore"_s, properties.PassingScore},
-            {u"timeLimit"_s, properties.TimeLimit},
-            {u"version"_s, properties.FileVersion},
-            {u"showDescription"_s, properties.ShowDescription},
-            {u"hasPassword"_s, properties.HasPassword},
-            {u"rawBlockSize"_s, qint64(document.RawBlock().size())},
-            {u"addedTextStyles"_s, qint64(added.textStyles.size())},
-            {u"addedParaStyles"_s, qint64(added.paraStyles.size())},
-            {u"description"_s, plainText(document.Description())},
-            {u"sections"_s, sections},
-            {u"exams"_s, exams},
-        };
+            exam(*document.Exams().GetExam(i));
+        m_out.endArray();
+        m_out.endObject();
     }
 
 private:
     QString plainText(const QByteArray &richText) const { return RichTextPlainText(richText, m_file.counts); }
 
-    QJsonObject exam(const TExam &exam) const
+    void exam(const TExam &exam)
     {
+        m_out.beginObject();
         if (const auto *caseStudy = dynamic_cast<const TCaseStudyExam *>(&exam)) {
-            QJsonArray blocks;
+            m_out.member(u"kind"_s, 1);
+            m_out.key(u"blocks"_s);
+            m_out.beginArray();
             for (int i = 0; i < caseStudy->BlockCount(); ++i)
-                blocks.append(block(*caseStudy->GetBlock(i)));
-            return QJsonObject{{u"kind"_s, 1}, {u"blocks"_s, blocks}};
+                block(*caseStudy->GetBlock(i));
+            m_out.endArray();
+        } else {
+            m_out.member(u"kind"_s, 0);
+            m_out.key(u"questions"_s);
+            questions(exam);
         }
-        QJsonArray questions;
-        for (int i = 0; i < exam.Count(); ++i)
-            questions.append(question(*exam.GetQuestion(i)));
-        return QJsonObject{{u"kind"_s, 0}, {u"questions"_s, questions}};
+        m_out.endObject();
     }
 
-    QJsonObject block(const TQuestionSet &block) const
+    // The questions of an exam or of a block.
+    template<typename Owner>
+    void questions(const Owner &owner)
     {
-        QJsonArray questions;
-        for (int i = 0; i < block.Count(); ++i)
-            questions.append(question(*block.GetQuestion(i)));
+        m_out.beginArray();
+        for (int i = 0; i < owner.Count(); ++i)
+            m_out.value(question(*owner.GetQuestion(i)));
+        m_out.endArray();
+    }
+
+    void block(const TQuestionSet &block)
+    {
+        m_out.beginObject();
         const auto *testlet = dynamic_cast<const TTestlet *>(&block);
-        if (!testlet)
-            return QJsonObject{{u"kind"_s, 0}, {u"timeLimit"_s, block.TimeLimit()}, {u"questions"_s, questions}};
-        QJsonArray tabs;
-        for (int i = 0; i < testlet->TabCount(); ++i)
-            tabs.append(tab(testlet->GetTab(i)));
-        return QJsonObject{{u"kind"_s, 1},
-                           {u"timeLimit"_s, block.TimeLimit()},
-                           {u"title"_s, testlet->Title()},
-                           {u"exhibits"_s, exhibitTitles(testlet->Exhibits(), testlet->ExhibitCount())},
-                           {u"caseStudy"_s, plainText(testlet->CaseStudy())},
-                           {u"tabs"_s, tabs},
-                           {u"questions"_s, questions}};
+        m_out.member(u"kind"_s, testlet ? 1 : 0);
+        m_out.member(u"timeLimit"_s, block.TimeLimit());
+        if (testlet) {
+            m_out.member(u"title"_s, testlet->Title());
+            m_out.member(u"exhibits"_s, exhibitTitles(testlet->Exhibits(), testlet->ExhibitCount()));
+            m_out.member(u"caseStudy"_s, plainText(testlet->CaseStudy()));
+            m_out.key(u"tabs"_s);
+            m_out.beginArray();
+            for (int i = 0; i < testlet->TabCount(); ++i)
+                tab(testlet->GetTab(i));
+            m_out.endArray();
+        }
+        m_out.key(u"questions"_s);
+        questions(block);
+        m_out.endObject();
     }
 
-    QJsonObject tab(const TCaseStudyTab *tab) const
+    void tab(const TCaseStudyTab *tab)
     {
-        if (!tab)
-            return QJsonObject{{u"name"_s, QString()}, {u"content"_s, QString()}};
-        if (tab->ChildCount() == 0)
-            return QJsonObject{{u"name"_s, tab->Name()}, {u"content"_s, plainText(tab->Content())}};
-        QJsonArray children;
-        for (int i = 0; i < tab->ChildCount(); ++i)
-            children.append(this->tab(tab->GetChild(i)));
-        return QJsonObject{{u"name"_s, tab->Name()}, {u"children"_s, children}};
+        m_out.beginObject();
+        m_out.member(u"name"_s, tab ? tab->Name() : QString());
+        if (!tab || tab->ChildCount() == 0) {
+            m_out.member(u"content"_s, tab ? plainText(tab->Content()) : QString());
+        } else {
+            m_out.key(u"children"_s);
+            m_out.beginArray();
+            for (int i = 0; i < tab->ChildCount(); ++i)
+                this->tab(tab->GetChild(i));
+            m_out.endArray();
+        }
+        m_out.endObject();
     }
 
     QJsonObject question(const TQuestion &question) const
@@ -198,6 +210,7 @@ private:
     }
 
     const LoadedExamFile &m_file;
+    JsonOut &m_out;
 };
 
 // ---- roundtrip ------------------------------------------------------------------------
@@ -298,8 +311,12 @@ int RunDumpCommand(const QString &fileName, QTextStream &out, QTextStream &err)
 {
     try {
         const LoadedExamFile file = LoadExamFile(fileName);
-        const QByteArray json = QJsonDocument(Dumper(file).document()).toJson(QJsonDocument::Compact);
-        writeUtf8Line(out, json);
+        // A dry run first, so that a block that cannot be read leaves nothing on out.
+        JsonOut check(nullptr);
+        Dumper(file, check).document();
+        JsonOut json(&out);
+        Dumper(file, json).document();
+        out << '\n';
         return 0;
     } catch (const std::exception &error) {
         err << failureText(error) << '\n';

@@ -1,13 +1,14 @@
 #include "ReaderCommands.h"
 
+#include "JsonOut.h"
+
 #include <FileErrors.h>
 #include <OXACrc.h>
 #include <OXAExceptions.h>
 #include <OXAReader.h>
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QHash>
+#include <QSet>
 #include <QTextStream>
 
 #include <exception>
@@ -16,25 +17,58 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QJsonObject indexDocument(TOXAReader &reader, const QList<ReaderSection> &sections)
+// Questions per section id in one pass over the index (only standard files count sections).
+QHash<qint32, int> sectionCounts(const TOXAReader &reader)
 {
-    QJsonArray exams;
+    QHash<qint32, int> counts;
+    if (reader.FileKind() != 0)
+        return counts;
     for (int exam = 0; exam < reader.ExamCount(); ++exam) {
         const TOffsetItem item = reader.GetExamIndex(exam);
-        if (item.Kind == 1) {
-            QJsonArray blocks;
-            for (int block = 0; block < reader.BlockCount(exam); ++block)
-                blocks.append(reader.QuestionCount(exam, block));
-            exams.append(QJsonObject{{u"kind"_s, 1}, {u"blocks"_s, blocks}});
-        } else {
-            exams.append(QJsonObject{{u"kind"_s, int(item.Kind)}, {u"questions"_s, reader.QuestionCount(exam, -1)}});
-        }
+        for (const qint32 id : item.SectionIds)
+            ++counts[id];
     }
-    QJsonObject counts;
-    for (const ReaderSection &section : sections)
-        counts.insert(QString::number(section.Id), CountSectionQuestions(reader, section.Id));
-    counts.insert(u"-1"_s, CountSectionQuestions(reader, -1));
-    return QJsonObject{{u"exams"_s, exams}, {u"total"_s, reader.TotalQuestionCount()}, {u"sections"_s, counts}};
+    return counts;
+}
+
+// Written as it goes: a file of millions of empty exams or sections never holds its whole
+// JSON tree. Each section id is one member, where it first appears.
+void writeIndexDocument(TOXAReader &reader, const QList<ReaderSection> &sections, QTextStream &out)
+{
+    JsonOut json(&out);
+    json.beginObject();
+    json.key(u"exams"_s);
+    json.beginArray();
+    for (int exam = 0; exam < reader.ExamCount(); ++exam) {
+        const TOffsetItem item = reader.GetExamIndex(exam);
+        json.beginObject();
+        json.member(u"kind"_s, int(item.Kind));
+        if (item.Kind == 1) {
+            json.key(u"blocks"_s);
+            json.beginArray();
+            for (int block = 0; block < reader.BlockCount(exam); ++block)
+                json.value(reader.QuestionCount(exam, block));
+            json.endArray();
+        } else {
+            json.member(u"questions"_s, reader.QuestionCount(exam, -1));
+        }
+        json.endObject();
+    }
+    json.endArray();
+    json.member(u"total"_s, reader.TotalQuestionCount());
+    const QHash<qint32, int> counts = sectionCounts(reader);
+    QSet<qint32> written;
+    json.key(u"sections"_s);
+    json.beginObject();
+    for (const ReaderSection &section : sections) {
+        if (section.Id == -1 || written.contains(section.Id))
+            continue;
+        written.insert(section.Id);
+        json.member(QString::number(section.Id), counts.value(section.Id));
+    }
+    json.member(u"-1"_s, counts.value(-1));
+    json.endObject();
+    json.endObject();
 }
 
 // The text the Designer shows for a file it cannot read.
@@ -58,7 +92,8 @@ int RunIndexCommand(const QString &fileName, QTextStream &out, QTextStream &err)
         const ReaderOutline outline = reader->indexWholeFile();
         if (reader->FileKind() > 1)
             throw EUnknownExamType();
-        out << QJsonDocument(indexDocument(*reader, outline.Sections)).toJson(QJsonDocument::Compact) << '\n';
+        writeIndexDocument(*reader, outline.Sections, out);
+        out << '\n';
         return 0;
     } catch (const std::exception &error) {
         err << failureText(error) << '\n';

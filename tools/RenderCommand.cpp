@@ -7,6 +7,7 @@
 #include <FileErrors.h>
 #include <OXAExceptions.h>
 #include <OXARender.h>
+#include <SafeSave.h>
 
 #include <QFile>
 #include <QMarginsF>
@@ -17,6 +18,8 @@
 #include <QTextStream>
 
 #include <exception>
+
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -52,18 +55,32 @@ QString loadFailureText(const std::exception &error)
     return EIncorrectFileFormat().Message();
 }
 
-// throws EFOpenError when the output file cannot be created
+// Whether two names lead to one file (also through links), so that writing the one would
+// destroy the other.
+bool isSameFile(const QString &first, const QString &second)
+{
+    struct stat a {};
+    struct stat b {};
+    if (::stat(QFile::encodeName(first).constData(), &a) != 0 || ::stat(QFile::encodeName(second).constData(), &b) != 0)
+        return false;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Writes the PDF beside the output and puts it in place only once every byte is on the disk,
+// so a failed or interrupted render leaves an earlier PDF as it was.
+// throws EWriteError (the output cannot be created or a write failed)
 void writePdf(QTextDocument &document, const QString &outName, const QString &title)
 {
-    QFile output(outName);
-    if (!output.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EFOpenError(output.errorString());
-    QPdfWriter writer(&output);
-    writer.setTitle(title);
-    writer.setCreator(u"oxatool"_s);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20),
-                                     QPageLayout::Millimeter));
-    document.print(&writer);
+    SafeSave save(outName);
+    {
+        QPdfWriter writer(&save.Device());
+        writer.setTitle(title);
+        writer.setCreator(u"oxatool"_s);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter));
+        document.print(&writer);
+    }
+    save.Commit();
 }
 
 } // namespace
@@ -78,6 +95,10 @@ int ParseRenderFlags(const QString &text)
 
 int RunRenderCommand(const QString &fileName, const QString &outName, int flags, QTextStream &err)
 {
+    if (isSameFile(fileName, outName)) {
+        err << u"The output file is the exam file itself; nothing was written."_s << '\n';
+        return 1;
+    }
     LoadedExamFile file;
     try {
         file = LoadExamFile(fileName);

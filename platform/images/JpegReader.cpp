@@ -1,5 +1,6 @@
 #include "JpegReader.h"
 
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -160,7 +161,45 @@ bool decode(DecodeState &state, const unsigned char *data, unsigned long size,
     return true;
 }
 
+// Plain data only, as DecodeState.
+struct HeaderState
+{
+    jpeg_decompress_struct cinfo;
+    ErrorManager error;
+    int width = 0;
+    int height = 0;
+};
+
+bool readHeader(HeaderState &state, const unsigned char *data, unsigned long size)
+{
+    jpeg_decompress_struct &cinfo = state.cinfo;
+    cinfo.err = jpeg_std_error(&state.error.base);
+    state.error.base.error_exit = errorExit;
+    state.error.base.emit_message = silentMessage;
+    if (setjmp(state.error.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    cinfo.mem->max_memory_to_use = MaxLibraryMemory;
+    jpeg_mem_src(&cinfo, data, size);
+    jpeg_read_header(&cinfo, TRUE);
+    state.width = int(qMin<JDIMENSION>(cinfo.image_width, JDIMENSION(INT_MAX)));
+    state.height = int(qMin<JDIMENSION>(cinfo.image_height, JDIMENSION(INT_MAX)));
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
 } // namespace
+
+QSize readJpegSize(const QByteArray &bytes)
+{
+    auto state = std::make_unique<HeaderState>();
+    if (!readHeader(*state, reinterpret_cast<const unsigned char *>(bytes.constData()),
+                    static_cast<unsigned long>(bytes.size())))
+        return {};
+    return QSize(state->width, state->height);
+}
 
 JpegReadResult readJpeg(const QByteArray &bytes, const PictureLimits &limits)
 {

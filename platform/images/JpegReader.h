@@ -16,3 +16,6 @@ struct JpegReadResult
 // the reader leaves the decoder with longjmp and turns the error into a message here, so no C++
 // exception ever travels through the library's C frames.
 [[nodiscard]] JpegReadResult readJpeg(const QByteArray &bytes, const PictureLimits &limits);
+
+// The size the header gives, without decoding a pixel; an invalid size when no header can be read.
+[[nodiscard]] QSize readJpegSize(const QByteArray &bytes);

@@ -4,23 +4,36 @@
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QPainter>
+
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QImage flattenOnWhite(const QImage &image)
+// Transparent pixels become white. The bitmap is changed where it is: a picture near the size
+// limit would otherwise need twice its memory for a moment.
+QImage flattenOnWhite(QImage image)
 {
     if (!image.hasAlphaChannel())
         return image.convertToFormat(QImage::Format_RGB32);
-    QImage result(image.size(), QImage::Format_RGB32);
-    if (result.isNull())
+    if (image.format() != QImage::Format_ARGB32)
+        image = image.convertToFormat(QImage::Format_ARGB32);
+    if (image.isNull())
         return {};
-    result.fill(Qt::white);
-    QPainter painter(&result);
-    painter.drawImage(0, 0, image);
-    return result;
+    const auto overWhite = [](int channel, int alpha) { return (channel * alpha + 255 * (255 - alpha) + 127) / 255; };
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = line[x];
+            const int alpha = qAlpha(pixel);
+            line[x] = alpha == 255 ? pixel | 0xFF000000u
+                                   : qRgb(overWhite(qRed(pixel), alpha), overWhite(qGreen(pixel), alpha),
+                                          overWhite(qBlue(pixel), alpha));
+        }
+    }
+    image.reinterpretAsFormat(QImage::Format_RGB32);
+    return image;
 }
 
 // Decodes through one of Qt's built-in readers, the size read from the header and checked
@@ -46,7 +59,7 @@ QImage decodeWithQt(const QByteArray &bytes, const char *format, const QString &
         throw PictureError(u"Invalid %1 image."_s.arg(name));
     if (!pictureSizeAllowed(image.width(), image.height(), limits))
         throw PictureError(u"The %1 image is too large or has no size."_s.arg(name));
-    QImage result = flattenOnWhite(image);
+    QImage result = flattenOnWhite(std::move(image));
     if (result.isNull())
         throw PictureError(u"Invalid %1 image."_s.arg(name));
     return result;

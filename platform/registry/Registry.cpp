@@ -124,6 +124,18 @@ void RegistryKey::deleteValue(const QString &name)
     commit(*settings, name);
 }
 
+void RegistryKey::writeStrings(const QList<std::pair<QString, QString>> &values, const QStringList &deletedNames)
+{
+    const auto settings = openStore(m_hive);
+    settings->beginGroup(m_group);
+    for (const auto &[name, text] : values)
+        settings->setValue(name, text);
+    for (const QString &name : deletedNames)
+        settings->remove(name);
+    settings->endGroup();
+    commit(*settings, values.isEmpty() ? m_keyPath : values.front().first);
+}
+
 void RegistryKey::deleteKey()
 {
     const auto settings = openStore(m_hive);

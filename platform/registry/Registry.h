@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <Exceptions.h>
 
 #include <optional>
+#include <utility>
 
 // The two stores our settings live in. Both are INI files under the user's configuration
 // folder ("$XDG_CONFIG_HOME/Orvanta Suite/"); "local machine" is a store of its own so the
@@ -47,6 +49,10 @@ public:
     void writeString(const QString &name, const QString &text);
     // Removing a missing value is no error. throws ERegistryException
     void deleteValue(const QString &name);
+    // Writes the named texts and removes the named values in one replacement of the store:
+    // a list of many values costs one write of the file, not one per value.
+    // throws ERegistryException
+    void writeStrings(const QList<std::pair<QString, QString>> &values, const QStringList &deletedNames);
     // Removes the key with all its values and subkeys. throws ERegistryException
     void deleteKey();
 

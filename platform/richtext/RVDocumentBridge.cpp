@@ -28,6 +28,9 @@ int validIndex(const QVariant &value, std::size_t count)
     return index >= 0 && std::size_t(index) < count ? index : 0;
 }
 
+// The dynamic property of a QTextDocument that holds its largest picture side.
+constexpr const char *kLargestPictureSideProperty = "rvLargestPictureSide";
+
 QImage placeholderImage()
 {
     QImage image(24, 24, QImage::Format_RGB32);
@@ -262,6 +265,23 @@ QImage rvPictureImage(const RVItem &item)
     return image.isNull() ? placeholderImage() : image;
 }
 
+void setLargestPictureSide(QTextDocument &document, int pixels)
+{
+    document.setProperty(kLargestPictureSideProperty, qMax(pixels, 0));
+}
+
+int largestPictureSide(const QTextDocument &document)
+{
+    return document.property(kLargestPictureSideProperty).toInt();
+}
+
+QImage boundedPicture(const QImage &image, int pixels)
+{
+    if (pixels <= 0 || (image.width() <= pixels && image.height() <= pixels))
+        return image;
+    return image.scaled(QSize(pixels, pixels), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
 void registerRVObjectHandler(QTextDocument &document, const TRVStyle &styles)
 {
     if (auto *existing = document.findChild<RVObjectHandler *>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -282,7 +302,9 @@ void insertRVItem(QTextCursor &cursor, const RVItem &item, const TRVStyle &style
         cursor.insertText(QString(QChar::ObjectReplacementCharacter), objectFormat(item, styles));
         return;
     }
-    const QImage image = rvPictureImage(item);
+    QImage image = rvPictureImage(item);
+    const QSize decodedSize = image.size();
+    image = boundedPicture(image, largestPictureSide(*cursor.document()));
     const QString name = newPictureName();
     cursor.document()->addResource(QTextDocument::ImageResource, QUrl(name), image);
     QTextImageFormat format;
@@ -293,8 +315,8 @@ void insertRVItem(QTextCursor &cursor, const RVItem &item, const TRVStyle &style
     const qint64 height = item.property("height", 0);
     // The stored size is taken from the file: keep it within what a screen can show.
     constexpr qint64 kLargestSide = 16384;
-    format.setWidth(qreal(width > 0 ? qMin(width, kLargestSide) : image.width()));
-    format.setHeight(qreal(height > 0 ? qMin(height, kLargestSide) : image.height()));
+    format.setWidth(qreal(width > 0 ? qMin(width, kLargestSide) : decodedSize.width()));
+    format.setHeight(qreal(height > 0 ? qMin(height, kLargestSide) : decodedSize.height()));
     format.setProperty(RVTextProperty::Item, QVariant::fromValue(item));
     cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
 }

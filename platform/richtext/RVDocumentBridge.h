@@ -50,6 +50,16 @@ RVDocument saveRVRange(const QTextDocument &source, int start, int end, TRVStyle
 // Inserts a picture item holding the file's bytes ("TGIFImage" or "TJPEGImage").
 void insertRVItem(QTextCursor &cursor, const RVItem &item, const TRVStyle &styles);
 
+// Keeps the pictures inserted into the document from now on no larger than pixels on either
+// side: a larger picture keeps its place and size in the layout but only a scaled copy of its
+// bitmap, so a document of many large pictures (a printed exam) does not hold every one at
+// full size. 0 (the default) keeps pictures as decoded.
+void setLargestPictureSide(QTextDocument &document, int pixels);
+int largestPictureSide(const QTextDocument &document);
+// The bitmap scaled down to fit pixels on either side, keeping its proportions; itself when it
+// fits already or pixels is 0.
+QImage boundedPicture(const QImage &image, int pixels);
+
 // Makes sure the QTextDocument can lay out and paint the object items.
 void registerRVObjectHandler(QTextDocument &document, const TRVStyle &styles);
 

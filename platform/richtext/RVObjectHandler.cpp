@@ -9,6 +9,10 @@
 #include <QPainter>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <climits>
+#include <iterator>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -56,6 +60,13 @@ QString letters(int number)
     return text;
 }
 
+// The number after a marker's number; a stored start value near the end of the int range
+// stays there.
+int following(int number)
+{
+    return number == INT_MAX ? number : number + 1;
+}
+
 } // namespace
 
 std::optional<RVItem> blockListMarker(const QTextBlock &block)
@@ -83,26 +94,69 @@ QString RVObjectHandler::markerText(const QTextDocument &document, int positionI
         return QString(QChar(0x2022));
     if (level->ListType == TRVListType::rvlstPicture)
         return QString(QChar(0x25AA));
-    int number = marker.isReset() ? marker.startFrom() : 1;
-    if (!marker.isReset()) {
-        int earlier = 0;
-        for (QTextBlock block = document.findBlock(positionInDocument).previous(); block.isValid();
-             block = block.previous()) {
-            const std::optional<RVItem> previous = blockListMarker(block);
-            if (!previous || previous->listNo() != marker.listNo() || previous->level() != marker.level())
-                continue;
-            ++earlier;
-            if (previous->isReset()) {
-                number = previous->startFrom();
-                break;
-            }
-        }
-        number += earlier;
-    }
+    const int number = marker.isReset()
+        ? marker.startFrom()
+        : numberInBlock(document, document.findBlock(positionInDocument).blockNumber(), marker);
     QString text = level->FormatString;
     text.replace(u"%s"_s, QString::number(number));
     text.replace(u"%S"_s, letters(number));
     return text;
+}
+
+int RVObjectHandler::numberInBlock(const QTextDocument &document, int blockNumber, const RVItem &marker) const
+{
+    if (m_numberedDocument != &document)
+        watchDocument(document);
+    if (m_staleFromBlock != INT_MAX)
+        numberFrom(document, m_staleFromBlock);
+    const auto found = m_numbers.constFind({marker.listNo(), marker.level()});
+    if (found == m_numbers.cend())
+        return 1;
+    const std::vector<std::pair<int, int>> &numbers = *found;
+    const auto after = std::lower_bound(numbers.begin(), numbers.end(), std::pair<int, int>(blockNumber, INT_MIN));
+    return after == numbers.begin() ? 1 : following(std::prev(after)->second);
+}
+
+void RVObjectHandler::watchDocument(const QTextDocument &document) const
+{
+    disconnect(m_changeConnection);
+    disconnect(m_destroyConnection);
+    m_changeConnection = connect(&document, &QTextDocument::contentsChange, this,
+                                 [this, &document](int position, int, int) {
+                                     const int block = document.findBlock(position).blockNumber();
+                                     m_staleFromBlock = qMin(m_staleFromBlock, qMax(block, 0));
+                                 });
+    m_destroyConnection = connect(&document, &QObject::destroyed, this, [this] {
+        m_numberedDocument = nullptr;
+        m_numbers.clear();
+        m_numberedBlocks.clear();
+    });
+    m_numberedDocument = &document;
+    m_numbers.clear();
+    m_numberedBlocks.clear();
+    m_staleFromBlock = 0;
+}
+
+void RVObjectHandler::numberFrom(const QTextDocument &document, int firstBlock) const
+{
+    while (!m_numberedBlocks.empty() && m_numberedBlocks.back().first >= firstBlock) {
+        auto found = m_numbers.find(m_numberedBlocks.back().second);
+        found->pop_back();
+        if (found->empty())
+            m_numbers.erase(found);
+        m_numberedBlocks.pop_back();
+    }
+    for (QTextBlock block = document.findBlockByNumber(firstBlock); block.isValid(); block = block.next()) {
+        const std::optional<RVItem> marker = blockListMarker(block);
+        if (!marker)
+            continue;
+        const std::pair<int, int> key(marker->listNo(), marker->level());
+        std::vector<std::pair<int, int>> &numbers = m_numbers[key];
+        const int number = marker->isReset() ? marker->startFrom() : numbers.empty() ? 1 : following(numbers.back().second);
+        numbers.emplace_back(block.blockNumber(), number);
+        m_numberedBlocks.emplace_back(block.blockNumber(), key);
+    }
+    m_staleFromBlock = INT_MAX;
 }
 
 QSizeF RVObjectHandler::intrinsicSize(QTextDocument *document, int positionInDocument, const QTextFormat &format)

@@ -2,11 +2,14 @@
 
 #include "RVDocument.h"
 
+#include <QHash>
 #include <QObject>
 #include <QTextBlock>
 #include <QTextObjectInterface>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 class TRVStyle;
 
@@ -32,7 +35,24 @@ public:
     void setStyles(const TRVStyle &styles) { m_styles = &styles; }
 
 private:
+    // The number a marker of a list and level gets in a block, from the markers before it.
+    int numberInBlock(const QTextDocument &document, int blockNumber, const RVItem &marker) const;
+    void watchDocument(const QTextDocument &document) const;
+    // Numbers the markers from the block on, after dropping those numbered there before.
+    void numberFrom(const QTextDocument &document, int firstBlock) const;
+
     const TRVStyle *m_styles;
+    // The numbers of the markers that start blocks, per list and level in block order, as
+    // (block number, marker number), and every numbered block in order with its list and
+    // level. They are made in one pass when a document is first numbered; a change of the
+    // document renumbers only from the changed block on, so laying out and painting a long
+    // numbered list, or appending to it, never walks back through every earlier paragraph.
+    mutable QHash<std::pair<int, int>, std::vector<std::pair<int, int>>> m_numbers;
+    mutable std::vector<std::pair<int, std::pair<int, int>>> m_numberedBlocks;
+    mutable const QTextDocument *m_numberedDocument = nullptr;
+    mutable int m_staleFromBlock = 0;
+    mutable QMetaObject::Connection m_changeConnection;
+    mutable QMetaObject::Connection m_destroyConnection;
 };
 
 // The marker item at the start of a block (after any checkpoints), if there is one.

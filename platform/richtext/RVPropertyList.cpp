@@ -132,6 +132,26 @@ QString toText(const QString &name, const Value &value)
     invalidValue(name);
 }
 
+// A style or font name as the table keeps it: without the characters no name can hold (U+0000,
+// which ends a name wherever it is passed on, and halves of surrogate pairs standing alone, which
+// no single-byte or UTF-8 form keeps), so that the name is written back as it was read.
+QString toName(const QString &name, const Value &value)
+{
+    const QString text = toText(name, value);
+    QString kept;
+    kept.reserve(text.size());
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        const QChar character = text[index];
+        if (character.isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate()) {
+            kept += character;
+            kept += text[++index];
+        } else if (!character.isNull() && !character.isSurrogate()) {
+            kept += character;
+        }
+    }
+    return kept;
+}
+
 template<std::size_t N>
 int toEnum(const QString &name, const Value &value, const std::array<const char *, N> &names)
 {
@@ -186,10 +206,15 @@ void applyFontProperty(TFontInfo &font, const QString &name, const Value &value)
         return name.compare(QLatin1StringView(property), Qt::CaseInsensitive) == 0;
     };
     if (is("BaseStyleNo")) font.BaseStyleNo = toInteger(name, value);
-    else if (is("StyleName")) font.StyleName = toText(name, value);
+    else if (is("StyleName")) font.StyleName = toName(name, value);
     else if (is("Standard")) font.Standard = toBoolean(name, value);
     else if (is("Charset")) font.Charset = toInteger(name, value, charsetIdent);
-    else if (is("FontName")) font.FontName = toText(name, value);
+    else if (is("FontName")) {
+        // An empty font name is what the writer leaves out, so it reads as the absent one.
+        font.FontName = toName(name, value);
+        if (font.FontName.isEmpty())
+            font.FontName = TFontInfo().FontName;
+    }
     else if (is("Size")) font.Size = toInteger(name, value);
     else if (is("Style")) font.Style = toSet(name, value, kFontStyles);
     else if (is("VShift")) font.VShift = toInteger(name, value);
@@ -277,7 +302,7 @@ void applyParaProperty(TParaInfo &para, const QString &name, const Value &value)
         return name.compare(QLatin1StringView(property), Qt::CaseInsensitive) == 0;
     };
     if (is("BaseStyleNo")) para.BaseStyleNo = toInteger(name, value);
-    else if (is("StyleName")) para.StyleName = toText(name, value);
+    else if (is("StyleName")) para.StyleName = toName(name, value);
     else if (is("Standard")) para.Standard = toBoolean(name, value);
     else if (is("FirstIndent")) para.FirstIndent = toInteger(name, value);
     else if (is("LeftIndent")) para.LeftIndent = toInteger(name, value);

@@ -3,12 +3,15 @@
 #include "QuestionView.h"
 
 #include <OXAComponents.h>
+#include <StoredPictureView.h>
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -64,6 +67,22 @@ void TCaseStudyForm::AddExhibitTab(const QImage &picture, const QString &title)
 {
     if (!m_pages)
         return;
+    auto *image = new QLabel;
+    image->setAlignment(Qt::AlignCenter);
+    image->setPixmap(QPixmap::fromImage(picture));
+    image->adjustSize();
+    addPictureTab(image, title);
+}
+
+void TCaseStudyForm::AddExhibitTab(std::shared_ptr<PictureBudget> pictures, int picture, const QString &title)
+{
+    if (m_pages)
+        addPictureTab(new StoredPictureView(std::move(pictures), picture), title);
+}
+
+void TCaseStudyForm::addPictureTab(QWidget *image, const QString &title)
+{
+    Q_ASSERT(m_pages);
     auto *sheet = new QWidget;
     m_pages->addTab(sheet, title);
     auto *layout = new QVBoxLayout(sheet);
@@ -74,11 +93,7 @@ void TCaseStudyForm::AddExhibitTab(const QImage &picture, const QString &title)
     scrollBox->SetBorderStyle(TBorderStyle::bsSingle);
     scrollBox->viewport()->setBackgroundRole(QPalette::Base);
     scrollBox->setAlignment(Qt::AlignCenter);
-    auto *image = new QLabel;
     scrollBox->setWidget(image);
-    image->setAlignment(Qt::AlignCenter);
-    image->setPixmap(QPixmap::fromImage(picture));
-    image->adjustSize();
 }
 
 void TCaseStudyForm::FormActivate()

@@ -4,6 +4,9 @@
 
 #include <QImage>
 
+#include <memory>
+
+class PictureBudget;
 class QPushButton;
 class QTabWidget;
 class QuestionView;
@@ -25,6 +28,8 @@ public:
     bool HasTabs() const { return m_hasTabs; }
     // Appends a tab captioned title holding a copy of the picture.
     void AddExhibitTab(const QImage &picture, const QString &title);
+    // Appends a tab captioned title showing a stored picture, decoded when the tab is shown.
+    void AddExhibitTab(std::shared_ptr<PictureBudget> pictures, int picture, const QString &title);
 
     QPushButton *cmdClose;
     QuestionView *rvCaseStudy;
@@ -38,6 +43,8 @@ private:
     void FormCreate();
     void FormActivate();
     void placeControls();
+    // A tab of its own scroll box around the widget showing a picture.
+    void addPictureTab(QWidget *image, const QString &title);
 
     QString m_caseStudyTitle;
     bool m_hasTabs = false;

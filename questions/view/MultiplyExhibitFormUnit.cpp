@@ -1,11 +1,15 @@
 #include "MultiplyExhibitFormUnit.h"
 
+#include <StoredPictureView.h>
+
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -32,6 +36,20 @@ TMultiplyExhibitForm::TMultiplyExhibitForm(QWidget *parent)
 
 void TMultiplyExhibitForm::AddExhibit(const QImage &picture, const QString &title)
 {
+    auto *image = new QLabel;
+    image->setAlignment(Qt::AlignCenter);
+    image->setPixmap(QPixmap::fromImage(picture));
+    addPictureTab(image, picture.size(), title);
+}
+
+void TMultiplyExhibitForm::AddExhibit(std::shared_ptr<PictureBudget> pictures, int picture, const QString &title)
+{
+    auto *image = new StoredPictureView(std::move(pictures), picture);
+    addPictureTab(image, image->sizeHint(), title);
+}
+
+void TMultiplyExhibitForm::addPictureTab(QWidget *image, QSize pictureSize, const QString &title)
+{
     auto *sheet = new QWidget;
     pcExhibit->addTab(sheet, title);
     auto *layout = new QVBoxLayout(sheet);
@@ -40,12 +58,9 @@ void TMultiplyExhibitForm::AddExhibit(const QImage &picture, const QString &titl
     layout->addWidget(scrollBox);
     scrollBox->setFrameShape(QFrame::NoFrame);
     scrollBox->setWidgetResizable(false);
-    auto *image = new QLabel;
     scrollBox->setWidget(image);
-    image->setAlignment(Qt::AlignCenter);
-    image->setPixmap(QPixmap::fromImage(picture));
-    image->resize(picture.size());
-    m_exhibits.push_back({sheet, scrollBox, image, picture.size()});
+    image->resize(pictureSize);
+    m_exhibits.push_back({sheet, scrollBox, image, pictureSize});
 }
 
 void TMultiplyExhibitForm::FitToPictures()

@@ -6,8 +6,10 @@
 
 #include <QImage>
 
+#include <memory>
 #include <vector>
 
+class PictureBudget;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -24,13 +26,15 @@ public:
 
     // Appends a tab captioned title holding a copy of the picture.
     void AddExhibit(const QImage &picture, const QString &title);
+    // Appends a tab captioned title showing a stored picture, decoded when the tab is shown.
+    void AddExhibit(std::shared_ptr<PictureBudget> pictures, int picture, const QString &title);
     // Sizes the dialog to its largest picture (nothing without tabs).
     void FitToPictures();
     void SetScreenMetrics(const ScreenMetrics &metrics) { m_metrics = metrics; }
 
     int ExhibitCount() const { return int(m_exhibits.size()); }
     QScrollArea *ExhibitScrollBox(int index) const { return m_exhibits.at(size_t(index)).scrollBox; }
-    QLabel *ExhibitImage(int index) const { return m_exhibits.at(size_t(index)).image; }
+    QWidget *ExhibitImage(int index) const { return m_exhibits.at(size_t(index)).image; }
 
     QPushButton *cmdClose;
     QTabWidget *pcExhibit;
@@ -43,12 +47,13 @@ private:
     {
         QWidget *sheet;
         QScrollArea *scrollBox;
-        QLabel *image;
+        QWidget *image;
         QSize pictureSize;
     };
 
     void setClientSize(QSize client);
     void placeControls();
+    void addPictureTab(QWidget *image, QSize pictureSize, const QString &title);
 
     std::vector<Exhibit> m_exhibits;  // the widgets are owned by pcExhibit
     ScreenMetrics m_metrics;

@@ -13,6 +13,7 @@
 #include <OXAExams.h>
 #include <OXAMessageDialog.h>
 #include <OXAQuestions.h>
+#include <PictureBudget.h>
 #include <PictureDecoder.h>
 #include <QuestionLayouts.h>
 #include <RVHelpers.h>
@@ -149,24 +150,48 @@ void QuestionViewFrame::CalculatorButtonClick()
 
 void QuestionViewFrame::ShowExhibits()
 {
-    const QList<ShownExhibit> exhibits = decodedExhibits();
-    if (exhibits.isEmpty())
-        return;
     if (m_presentExhibits) {
-        m_presentExhibits(this, exhibits);
+        const QList<ShownExhibit> exhibits = decodedExhibits();
+        if (!exhibits.isEmpty())
+            m_presentExhibits(this, exhibits);
         return;
     }
-    if (exhibits.size() == 1) {
+    QStringList titles;
+    const std::shared_ptr<PictureBudget> pictures = storedExhibits(titles);
+    if (titles.isEmpty())
+        return;
+    if (titles.size() == 1) {
         TExhibitForm dialog(this);
-        dialog.SetPicture(exhibits.first().Picture);
+        dialog.SetPicture(decodedExhibits().first().Picture);
         messageService().execDialog(dialog);
         return;
     }
+    // Many exhibits of large pictures would not fit in memory at once: each tab decodes its
+    // picture when it is shown, within the dialog's budget.
     TMultiplyExhibitForm dialog(this);
-    for (const ShownExhibit &exhibit : exhibits)
-        dialog.AddExhibit(exhibit.Picture, exhibit.Title);
+    for (int index = 0; index < titles.size(); ++index)
+        dialog.AddExhibit(pictures, index, titles[index]);
     dialog.FitToPictures();
     messageService().execDialog(dialog);
+}
+
+std::shared_ptr<PictureBudget> QuestionViewFrame::storedExhibits(QStringList &titles) const
+{
+    auto pictures = std::make_shared<PictureBudget>();
+    titles.clear();
+    if (m_exhibitCount <= 0)
+        return pictures;
+    const std::optional<ExhibitList> list = ReadExhibitList(m_exhibits, m_exhibitCount);
+    if (!list.has_value())
+        return pictures;
+    for (const Exhibit &exhibit : list->Exhibits) {
+        const bool isKnown = exhibit.Format == quint8(ExhibitFormat::Gif)
+                             || exhibit.Format == quint8(ExhibitFormat::Jpeg);
+        pictures->add(isKnown ? exhibit.Picture : QByteArray(),
+                      exhibit.Format == quint8(ExhibitFormat::Jpeg) ? PictureCoding::Jpeg : PictureCoding::Gif);
+        titles.append(exhibit.Title);
+    }
+    return pictures;
 }
 
 QList<ShownExhibit> QuestionViewFrame::decodedExhibits() const

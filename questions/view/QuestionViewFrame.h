@@ -9,9 +9,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <memory>
 
+class PictureBudget;
 class QBuffer;
 class QTextCursor;
 class QuestionView;
@@ -116,6 +119,9 @@ protected:
     static void replaceResponse(QBuffer &stream, const QByteArray &bytes);
     // The copied exhibits, decoded, in list order. throws EReadError, PictureError
     QList<ShownExhibit> decodedExhibits() const;
+    // The question's exhibits as stored pictures, decoded only when shown, and their titles in
+    // the same order (an exhibit of an unknown format is a picture that never decodes).
+    std::shared_ptr<PictureBudget> storedExhibits(QStringList &titles) const;
     void setShown(bool value) { m_isShown = value; }
     QWidget *messageOwner() const;
     // Runs a user action; its errors are shown in an error box owned by the message owner.

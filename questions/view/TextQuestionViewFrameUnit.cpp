@@ -8,6 +8,7 @@
 #include <MessageService.h>
 #include <OXAMessageDialog.h>
 #include <OXAQuestions.h>
+#include <PictureBudget.h>
 #include <RVHelpers.h>
 
 #include <QBuffer>
@@ -123,17 +124,19 @@ void TTextQuestionViewFrame::SetCaseStudyPresenter(CaseStudyPresenter presenter)
 
 void TTextQuestionViewFrame::ShowCaseStudy()
 {
-    const QList<ShownExhibit> exhibits = decodedExhibits();
     if (m_presentCaseStudy) {
-        m_presentCaseStudy(this, m_caseStudyTitle, m_data.CaseStudyText, exhibits);
+        m_presentCaseStudy(this, m_caseStudyTitle, m_data.CaseStudyText, decodedExhibits());
         return;
     }
     TCaseStudyForm dialog(this);
     dialog.SetCaseStudyTitle(m_caseStudyTitle);
-    if (!exhibits.isEmpty()) {
+    QStringList titles;
+    const std::shared_ptr<PictureBudget> pictures = storedExhibits(titles);
+    if (!titles.isEmpty()) {
+        // Each exhibit tab decodes its picture when it is shown, within the dialog's budget.
         dialog.EnableTabs(true);
-        for (const ShownExhibit &exhibit : exhibits)
-            dialog.AddExhibitTab(exhibit.Picture, exhibit.Title);
+        for (int index = 0; index < titles.size(); ++index)
+            dialog.AddExhibitTab(pictures, index, titles[index]);
     }
     QTextCursor cursor(dialog.rvCaseStudy->document());
     if (!dialog.HasTabs()) {

@@ -7,7 +7,9 @@
 #include <QuestionLayouts.h>
 #include <RVDocument.h>
 #include <RVFCodec.h>
+#include <PictureBudget.h>
 #include <RichTextView.h>
+#include <StoredPictureView.h>
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -154,9 +156,24 @@ TEST(TCaseStudyViewFrame, OnlyExhibitsOfAKnownFormatThatCanBeReadGetATab)
                                       {u"Wrong coding"_s, 1, gif}}));
     EXPECT_EQ(pane.frame->ExhibitCount(), 5);
     EXPECT_EQ(tabTitles(*pane.frame->ExhibitTabs()), (QStringList{u"Network"_s, u"Photo"_s}));
-    const auto *image = pane.frame->ExhibitTabs()->widget(0)->findChild<QLabel *>();
+    const auto *image = pane.frame->ExhibitTabs()->widget(0)->findChild<StoredPictureView *>();
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->size(), QSize(6, 4));
+}
+
+// Opening a case study decodes no exhibit; showing a tab decodes its picture only.
+TEST(TCaseStudyViewFrame, ExhibitsAreDecodedWhenTheirTabIsShown)
+{
+    const QByteArray gif = writeTestGif(picture(Qt::blue));
+    Pane pane;
+    pane.host.show();
+    pane.frame->LoadTestlet(*testlet({{u"One"_s, 0, gif}, {u"Two"_s, 0, gif}, {u"Three"_s, 0, gif}}));
+    EXPECT_EQ(pane.frame->ExhibitPictures().decodeCount(), 0);
+    pane.frame->ShowExhibits(1);
+    pane.frame->ExhibitTabs()->setCurrentIndex(1);
+    pane.frame->grab();
+    EXPECT_EQ(pane.frame->ExhibitPictures().decodeCount(), 1);
+    EXPECT_EQ(pane.frame->ExhibitPictures().heldPixels(), 6 * 4);
 }
 
 TEST(TCaseStudyViewFrame, ADamagedExhibitBlockKeepsTheExhibitsBeforeTheDamage)
@@ -188,7 +205,7 @@ TEST(TCaseStudyViewFrame, ShowsOneTabSetAtATimeAndClearsEverything)
     EXPECT_TRUE(pane.frame->ExhibitTabs()->isVisible());
     EXPECT_EQ(pane.frame->ExhibitTabs()->geometry(), QRect(QPoint(4, 30), QPoint(595, 395)));
     // The picture stands in the top left corner of its tab, however large the tab.
-    const auto *image = pane.frame->ExhibitTabs()->widget(0)->findChild<QLabel *>();
+    const auto *image = pane.frame->ExhibitTabs()->widget(0)->findChild<StoredPictureView *>();
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->geometry(), QRect(0, 0, 6, 4));
     pane.frame->ShowExhibits(0);

@@ -181,14 +181,15 @@ TEST(HistoryFile, EarlierLayoutIsConvertedAtOnceAndKeptAsBackup)
     EXPECT_EQ(again.Items(), h.history.Items());
 }
 
-TEST(HistoryFile, DamagedEarlierLayoutIsLeftAloneThenSetAsideByTheNextAppend)
+TEST(HistoryFile, DamagedEarlierLayoutIsSetAsideByTheLoad)
 {
     History h;
     const QByteArray damaged = ByteBuilder().int32(50).raw("short").data();
     writeFile(h.fileName(), damaged);
     EXPECT_EQ(h.history.LoadHistory(), ScoreHistory::LoadResult::Damaged);
     EXPECT_EQ(h.history.Count(), 0);
-    EXPECT_EQ(readFile(h.fileName()), damaged);
+    EXPECT_EQ(readFile(h.fileName()), HistoryMagic());
+    EXPECT_EQ(readFile(h.fileName() + u".damaged"_s), damaged);
 
     const THistoryItem item = record(u"Ann"_s, 750);
     h.append(item, std::nullopt);
@@ -196,7 +197,28 @@ TEST(HistoryFile, DamagedEarlierLayoutIsLeftAloneThenSetAsideByTheNextAppend)
     EXPECT_EQ(readFile(h.fileName() + u".damaged"_s), damaged);
 }
 
-TEST(HistoryFile, TornLastRecordKeepsEveryEarlierRecordAndTheNextAppendRepairs)
+TEST(HistoryFile, DamageIsReportedByOneLoadAndOnlyTheNewestCopyIsKept)
+{
+    History h;
+    h.append(record(u"Ann"_s, 750), QByteArray("aa"));
+    const QByteArray good = readFile(h.fileName());
+    for (const QByteArray &tail : {QByteArray("\x05"), QByteArray("\x07\x00\x00")}) {
+        SCOPED_TRACE(tail.toHex().toStdString());
+        writeFile(h.fileName(), good + tail);
+        ScoreHistory first(h.fileName());
+        EXPECT_EQ(first.LoadHistory(), ScoreHistory::LoadResult::Damaged);
+        EXPECT_EQ(first.Count(), 1);
+        ScoreHistory second(h.fileName());
+        EXPECT_EQ(second.LoadHistory(), ScoreHistory::LoadResult::Loaded);
+        EXPECT_EQ(second.Items(), first.Items());
+        EXPECT_EQ(readFile(h.fileName()), good);
+        EXPECT_EQ(readFile(h.fileName() + u".damaged"_s), good + tail);
+        const QStringList beside = QDir(QFileInfo(h.fileName()).absolutePath()).entryList(QDir::Files);
+        EXPECT_EQ(beside, QStringList({u"history.dat"_s, u"history.dat.damaged"_s}));
+    }
+}
+
+TEST(HistoryFile, TornLastRecordKeepsEveryEarlierRecordAndTheLoadRepairs)
 {
     History source;
     source.append(record(u"Ann"_s, 750), QByteArray("aa"));
@@ -215,6 +237,7 @@ TEST(HistoryFile, TornLastRecordKeepsEveryEarlierRecordAndTheNextAppendRepairs)
         ASSERT_EQ(h.history.Count(), 2);
         EXPECT_EQ(h.history.Items()[0], source.history.Items()[0]);
         EXPECT_EQ(h.history.Items()[1], source.history.Items()[1]);
+        EXPECT_EQ(QFileInfo(h.fileName()).size(), lastStart);
 
         h.append(next, QByteArray("dee"));
         ScoreHistory reread(h.fileName());

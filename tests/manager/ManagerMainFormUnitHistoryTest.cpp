@@ -252,15 +252,16 @@ TEST_F(ManagerMainFormHistoryTest, DamagedHistoryShowsItsBoxOnceAndTheNextAppend
         std::optional<QByteArray> bytes; // none: no file
         int records;
         bool box;
-        bool fileKept;                   // the load leaves the file as it was
+        bool fileKept;                   // the load leaves the file as it was (else it cuts
+                                         // the damage, or converts, keeping the file beside)
     };
     const Case cases[] = {
         {"no file", std::nullopt, 0, false, true},
         {"complete records", HistoryMagic() + records, 2, false, true},
-        {"torn last record", HistoryMagic() + records.left(records.size() - 5), 1, true, true},
+        {"torn last record", HistoryMagic() + records.left(records.size() - 5), 1, true, false},
         {"torn magic", HistoryMagic().left(2), 0, false, true},
         {"earlier layout", earlier, 2, false, false},
-        {"unreadable earlier layout", ByteBuilder().int32(50).raw("short").data(), 0, true, true},
+        {"unreadable earlier layout", ByteBuilder().int32(50).raw("short").data(), 0, true, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -291,6 +292,8 @@ TEST_F(ManagerMainFormHistoryTest, DamagedHistoryShowsItsBoxOnceAndTheNextAppend
             EXPECT_EQ(readFile(fileName), *c.bytes);
         if (!c.fileKept)
             EXPECT_TRUE(readFile(fileName).startsWith(HistoryMagic()));
+        if (c.box)
+            EXPECT_EQ(readFile(fileName + u".damaged"_s), *c.bytes);
 
         // A finished exam is still recorded where every record can be read again.
         form.AddHistoryRecord(u"Cy"_s, u"070-210"_s, 900, 700, true, u"Networks"_s);

@@ -8,6 +8,7 @@
 #include <OXAMain.h>
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -15,6 +16,10 @@
 #include <QTextStream>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -168,6 +173,78 @@ TEST_F(RenderCommand, UnreadableFileAndUndecodablePictureAreReported)
     // The generated file's background pictures are not pictures at all.
     EXPECT_FALSE(render(ExamFileGenerator::makeFile(0), DefaultToolRenderFlags, &exitCode).isEmpty());
     EXPECT_EQ(exitCode, 1);
+}
+
+namespace {
+
+// Files may grow only to the given size while the object lives, as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = m_old;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_old {};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(RenderCommand, FailedWriteKeepsTheEarlierPdf)
+{
+    const QString exam = file(u"in.oxa"_s, fileWithEveryKind(0));
+    const QString pdf = m_folder.filePath(u"out.pdf"_s);
+    const QByteArray earlier("%PDF-1.4 earlier");
+    file(u"out.pdf"_s, earlier);
+    QString errors;
+    QTextStream err(&errors);
+    int exitCode = 0;
+    {
+        const FileSizeLimit full(4096);
+        exitCode = RunRenderCommand(exam, pdf, DefaultToolRenderFlags, err);
+    }
+    EXPECT_EQ(exitCode, 1);
+    err.flush();
+    EXPECT_FALSE(errors.trimmed().isEmpty());
+    EXPECT_EQ(contentOf(pdf), earlier);
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files, QDir::Name), QStringList({u"in.oxa"_s, u"out.pdf"_s}));
+}
+
+TEST_F(RenderCommand, OutputThatIsTheExamFileIsRefused)
+{
+    const QByteArray bytes = fileWithEveryKind(0);
+    const QString exam = file(u"in.oxa"_s, bytes);
+    const QString link = m_folder.filePath(u"link.pdf"_s);
+    ASSERT_TRUE(QFile::link(exam, link));
+    for (const QString &output : {exam, m_folder.filePath(u"./in.oxa"_s), link}) {
+        SCOPED_TRACE(output.toStdString());
+        QString errors;
+        QTextStream err(&errors);
+        EXPECT_EQ(RunRenderCommand(exam, output, DefaultToolRenderFlags, err), 1);
+        err.flush();
+        EXPECT_EQ(errors.trimmed(), u"The output file is the exam file itself; nothing was written."_s);
+        EXPECT_EQ(contentOf(exam), bytes);
+    }
 }
 
 TEST(RenderFlags, ParsesDecimalAndHexadecimal)

@@ -83,6 +83,17 @@ TEST(Registry, DeleteValueAndKey)
     EXPECT_TRUE(parent.subKeyNames().isEmpty());
 }
 
+TEST(Registry, WriteStringsWritesAndDeletesTogether)
+{
+    TempHome home;
+    RegistryKey key(RegistryHive::LocalMachine, managerKey);
+    key.writeString(u"Old"_s, u"x"_s);
+    key.writeString(u"Kept"_s, u"y"_s);
+    key.writeStrings({{u"A"_s, u"1"_s}, {u"Kept"_s, u"z"_s}}, {u"Old"_s, u"Missing"_s});
+    EXPECT_EQ(key.valueNames(), QStringList({u"A"_s, u"Kept"_s}));
+    EXPECT_EQ(key.readString(u"Kept"_s), u"z"_s);
+}
+
 TEST(Registry, WriteThatCannotReachTheStoreRaises)
 {
     TempHome home;

@@ -147,6 +147,34 @@ TEST(RVDocumentBridge, ListMarkersNumberFromTheirStartValue)
     EXPECT_EQ(third.text(), QString(QChar::ObjectReplacementCharacter) + u"third"_s);
 }
 
+// Numbers follow the markers of their own list and level; a change of the document renumbers.
+TEST(RVDocumentBridge, ListMarkersRenumberAfterAChange)
+{
+    TRVStyle styles = stylesWithRed();
+    RVDocument numbered;
+    const std::pair<int, int> lists[] = {{0, 0}, {3, 0}, {0, 0}, {4, 0}, {0, 0}, {3, 0}};
+    for (const auto &[list, level] : lists) {
+        numbered.items.push_back(RVItem::makeListMarker(list, level, 1, false, 0));
+        numbered.items.push_back(RVItem::makeText(0, 0, u"item"_s, true, RVItemOption::ContinuesParagraph));
+    }
+    QTextDocument document;
+    loadRVDocument(document, numbered, styles);
+    RVObjectHandler handler(styles, nullptr);
+    const auto numbers = [&document, &handler] {
+        QStringList texts;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            if (const std::optional<RVItem> marker = blockListMarker(block))
+                texts.append(handler.markerText(document, block.position(), *marker).left(1));
+        }
+        return texts.join(u' ');
+    };
+    EXPECT_EQ(numbers(), u"1 A 2 1 3 B"_s);
+    QTextCursor cursor(document.begin());
+    cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, 2);
+    cursor.removeSelectedText();
+    EXPECT_EQ(numbers(), u"1 1 2 A"_s);
+}
+
 TEST(RVDocumentBridge, PicturesShowDecodedAndKeepTheirBytes)
 {
     TRVStyle styles = stylesWithRed();

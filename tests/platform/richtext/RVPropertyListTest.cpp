@@ -217,3 +217,79 @@ TEST(RVPropertyList, BrokenStylesRecordLeavesTheTableAlone)
         EXPECT_EQ(styles, before);
     }
 }
+
+namespace {
+
+// A styles record of one text style or one paragraph style made of the given list entries.
+QByteArray oneTextStyleRecord(const QByteArray &entries)
+{
+    return ByteBuilder().int32(1).raw("TPF0").data() + entries + QByteArray(1, '\0') + ByteBuilder().int32(0).data();
+}
+
+QByteArray oneParaStyleRecord(const QByteArray &entries)
+{
+    return ByteBuilder().int32(0).int32(1).raw("TPF0").data() + entries + QByteArray(1, '\0');
+}
+
+QByteArray wideString(const QString &text)
+{
+    ByteBuilder out;
+    out.byte(18).int32(qint32(text.size()));
+    for (const QChar character : text)
+        out.byte(quint8(character.unicode() & 0xFF)).byte(quint8(character.unicode() >> 8));
+    return out.data();
+}
+
+QByteArray utf8String(const QByteArray &bytes)
+{
+    return ByteBuilder().byte(20).int32(qint32(bytes.size())).data() + bytes;
+}
+
+} // namespace
+
+// Whatever the reader accepts reads the same again after it is written back: names keep no
+// character a name cannot hold, and an empty font name is the default one.
+TEST(RVPropertyList, AcceptedStyleRecordsSurviveAWriteBack)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray record;
+        QString styleName;
+        QString fontName;
+    };
+    const Case cases[] = {
+        {"explicit empty font name", oneTextStyleRecord(name("FontName") + "\x06" + shortString("")), QString(),
+         u"Arial"_s},
+        {"font name of U+0000 only", oneTextStyleRecord(name("FontName") + wideString(QString(1, QChar(0)))),
+         QString(), u"Arial"_s},
+        {"style name with U+0000", oneTextStyleRecord(name("StyleName") + utf8String(QByteArray("\xC3\xA9\0x", 4))),
+         u"\u00E9x"_s, u"Arial"_s},
+        {"style name with a lone high surrogate",
+         oneTextStyleRecord(name("StyleName") + wideString(u"ab"_s + QChar(0xD800))), u"ab"_s, u"Arial"_s},
+        {"style name with a lone low surrogate first",
+         oneTextStyleRecord(name("StyleName") + wideString(QChar(0xDC00) + u"cd"_s)), u"cd"_s, u"Arial"_s},
+        {"surrogate pair kept", oneTextStyleRecord(name("StyleName") + wideString(u"a\U0001F600"_s)),
+         u"a\U0001F600"_s, u"Arial"_s},
+        {"paragraph style name with U+0000",
+         oneParaStyleRecord(name("StyleName") + "\x06" + shortString("") + name("StyleName")
+                            + wideString(u"p"_s + QChar(0) + QChar(0xDFFF))),
+         u"p"_s, QString()},
+    };
+    for (const Case &example : cases) {
+        SCOPED_TRACE(example.name);
+        TRVStyle styles = makeBuiltInStyleTable();
+        loadStylesRecord(styles, example.record);
+        if (example.fontName.isEmpty()) {
+            EXPECT_EQ(styles.ParaStyles().back().StyleName, example.styleName);
+        } else {
+            EXPECT_EQ(styles.TextStyles().back().StyleName, example.styleName);
+            EXPECT_EQ(styles.TextStyles().back().FontName, example.fontName);
+        }
+        const QByteArray written = writeStylesRecord(styles);
+        TRVStyle again = makeBuiltInStyleTable();
+        loadStylesRecord(again, written);
+        EXPECT_EQ(again, styles);
+        EXPECT_EQ(writeStylesRecord(again), written);
+    }
+}

@@ -3,8 +3,10 @@
 #include <ExhibitSizing.h>
 #include <MultiplyExhibitFormUnit.h>
 #include <OXAComponents.h>
+#include <PictureBudget.h>
 #include <QuestionView.h>
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -98,6 +100,33 @@ TEST(ExhibitViewers, TabbedDialogBordersOnlyOversizeTabs)
     EXPECT_EQ(form.ExhibitScrollBox(0)->frameShape(), QFrame::NoFrame);
     EXPECT_NE(form.ExhibitScrollBox(1)->frameShape(), QFrame::NoFrame);
     EXPECT_EQ(form.ExhibitImage(1)->size(), QSize(1200, 454));
+}
+
+// Stored exhibits size the dialog from their headers; only the tab shown is decoded.
+TEST(ExhibitViewers, TabbedDialogOfStoredPicturesDecodesTheShownTabOnly)
+{
+    const auto jpeg = [](int width, int height) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture(width, height).save(&buffer, "JPG");
+        return bytes;
+    };
+    auto pictures = std::make_shared<PictureBudget>();
+    TMultiplyExhibitForm form;
+    form.SetScreenMetrics(Desk);
+    for (const QSize size : {QSize(300, 200), QSize(1200, 100), QSize(200, 450)})
+        form.AddExhibit(pictures, pictures->add(jpeg(size.width(), size.height()), PictureCoding::Jpeg), u"x"_s);
+    form.FitToPictures();
+    EXPECT_EQ(form.size(), QSize(904, 522));
+    EXPECT_EQ(form.ExhibitImage(1)->size(), QSize(1200, 454));
+    EXPECT_EQ(pictures->decodeCount(), 0);
+    form.show();
+    form.pcExhibit->setCurrentIndex(2);
+    form.grab();
+    EXPECT_EQ(pictures->decodeCount(), 1);
+    EXPECT_EQ(pictures->heldPixels(), 200 * 450);
+    form.hide();
 }
 
 TEST(ExhibitViewers, ExhibitDialogsOpenFixedInTheMiddleOfTheScreen)

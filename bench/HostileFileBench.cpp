@@ -1,0 +1,271 @@
+// Hostile but valid exam files: dump, roundtrip, index and whole-file render of generated
+// case-study files of 2 and 20 MB whose bytes are spread over many small records of every
+// kind (added styles, sections, numbered description paragraphs, empty exams, empty question
+// sets, case-study tabs) and many exhibits of large pictures that compress well.
+//
+// Each command runs as its own oxatool process, so its peak memory is the child's maximum
+// resident set. Baseline: "oxatool crc" of the same file, which reads every byte once.
+// Reported per run: seconds and peak MB per MB of file, the ratio to the baseline's time,
+// "withinMemory" (1 when the peak stays within 10 x the file size + 100 MB) and, on the
+// 20 MB file, "growth" = its time / the 2 MB file's time (the target is at most 12).
+
+#include <BuiltInStyles.h>
+#include <OXAExams.h>
+#include <OXAStream.h>
+#include <RVDocument.h>
+#include <RVFCodec.h>
+#include <RVPropertyList.h>
+#include <RVStyle.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr qint64 megabyte = 1024 * 1024;
+
+// A JPEG of a large, nearly flat picture: few bytes, many pixels once decoded.
+QByteArray largeFlatJpeg()
+{
+    QImage image(1600, 1600, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 0; y < image.height(); y += 200)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, 0x336699);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 30);
+    return bytes;
+}
+
+QByteArray exhibitList(int count, const QByteArray &picture)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    for (int i = 0; i < count; ++i) {
+        WriteString(u"Exhibit "_s + QString::number(i + 1), buffer);
+        WriteByte(buffer, 1);
+        WriteBlock(picture, buffer);
+    }
+    return buffer.data();
+}
+
+QByteArray numberedParagraphs(qint64 bytes)
+{
+    RVDocument document;
+    const qint64 count = qMax<qint64>(1, bytes / 40);
+    for (qint64 i = 0; i < count; ++i) {
+        document.items.append(RVItem::makeListMarker(0, 0, 1, false, 0));
+        document.items.append(RVItem::makeText(0, 0, u"x"_s, false, 1));
+    }
+    return writeRVFDocument(document);
+}
+
+QByteArray manyStyles(qint64 bytes)
+{
+    TRVStyle styles = makeBuiltInStyleTable();
+    const qint64 count = qMax<qint64>(1, bytes / 2 / 40);
+    for (qint64 i = 0; i < count; ++i) {
+        styles.TextStyles().push_back(TFontInfo());
+        styles.ParaStyles().push_back(TParaInfo());
+    }
+    return writeStylesRecord(styles);
+}
+
+// A case-study file of about the given size, a sixth of it each: styles, sections, numbered
+// description paragraphs, empty exams, empty question sets, and testlets of empty tabs and
+// large exhibits.
+QByteArray hostileFile(qint64 size)
+{
+    const qint64 share = size / 6;
+    TExamCollection exams;
+    for (qint64 i = 0; i < share / 5; ++i)
+        exams.Add(GetExamClass(1).Create(1));
+
+    auto *sets = static_cast<TCaseStudyExam *>(exams.Add(GetExamClass(1).Create(1)));
+    for (qint64 i = 0; i < share / 9; ++i)
+        sets->AddBlock(GetQuestionBlockClass(0).Create(0));
+
+    const QByteArray picture = largeFlatJpeg();
+    qint64 left = share;
+    while (left > 0) {
+        auto *exam = static_cast<TCaseStudyExam *>(exams.Add(GetExamClass(1).Create(1)));
+        auto *testlet = static_cast<TTestlet *>(exam->AddBlock(GetQuestionBlockClass(1).Create(1)));
+        const int exhibits = int(std::clamp<qint64>(left / 2 / picture.size(), 1, 255));
+        testlet->SetExhibitCount(exhibits);
+        testlet->SetExhibits(exhibitList(exhibits, picture));
+        const int tabs = int(std::clamp<qint64>(left / 2 / 13, 1, 100000));
+        testlet->SetTabCount(tabs);
+        for (int t = 0; t < tabs; ++t)
+            testlet->SetTab(t, std::make_unique<TCaseStudyTab>());
+        left -= qint64(exhibits) * picture.size() + qint64(tabs) * 13;
+    }
+
+    QBuffer file;
+    file.open(QIODevice::ReadWrite);
+    for (const int byte : {0x85, 0xA8, 1, 1, 1})
+        WriteByte(file, quint8(byte));
+    WriteScrambledString(u"000-000"_s, file);
+    WriteScrambledString(u"Hostile"_s, file);
+    WriteInteger(file, 800);
+    WriteInteger(file, 120);
+    WriteScrambledString(u"1.0"_s, file);
+    for (int i = 0; i < 4; ++i)
+        WriteDouble(file, 45000);
+    WriteBoolean(file, true);
+    WriteBoolean(file, false);
+    WriteBlock(QByteArray(), file);
+    WriteScrambledBlock(manyStyles(share), file);
+    WriteScrambledBlock(numberedParagraphs(share), file);
+    const qint32 sections = qint32(share / 8);
+    WriteInteger(file, sections);
+    for (qint32 id = 1; id <= sections; ++id) {
+        WriteInteger(file, id);
+        WriteScrambledString(QString(), file);
+    }
+    exams.WriteToStream(file);
+    WriteInteger(file, qint32(file.pos()));
+    return file.data();
+}
+
+struct ChildRun
+{
+    double seconds = 0;
+    double peakMegabytes = 0;
+    int exitCode = -1;
+};
+
+// Runs oxatool with the arguments, its output thrown away; wall time and peak resident set.
+ChildRun runTool(const QStringList &arguments)
+{
+    std::vector<QByteArray> bytes{QByteArray(OXATOOL_PATH)};
+    for (const QString &argument : arguments)
+        bytes.push_back(QFile::encodeName(argument));
+    std::vector<char *> argv;
+    for (QByteArray &argument : bytes)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        freopen("/dev/null", "w", stdout);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage {};
+    wait4(child, &status, 0, &usage);
+    ChildRun run;
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.peakMegabytes = double(usage.ru_maxrss) / 1024;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+class HostileFiles
+{
+public:
+    static HostileFiles &instance()
+    {
+        static HostileFiles files;
+        return files;
+    }
+
+    QString fileOf(int megabytes)
+    {
+        if (!m_paths.contains(megabytes)) {
+            const QString path = m_folder.filePath(u"hostile-%1.oxa"_s.arg(megabytes));
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+            file.write(hostileFile(megabytes * megabyte));
+            m_paths.insert(megabytes, path);
+        }
+        return m_paths.value(megabytes);
+    }
+    QString outputPath(const QString &name) const { return m_folder.filePath(name); }
+
+    QMap<QString, double> smallFileSeconds;
+
+private:
+    QTemporaryDir m_folder;
+    QMap<int, QString> m_paths;
+};
+
+void BM_HostileFile(benchmark::State &state, const QString &command)
+{
+    HostileFiles &files = HostileFiles::instance();
+    const int megabytes = int(state.range(0));
+    const QString path = files.fileOf(megabytes);
+    const double fileMegabytes = double(QFile(path).size()) / megabyte;
+    QStringList arguments{command, path};
+    if (command == u"roundtrip"_s)
+        arguments.append(files.outputPath(u"roundtrip.oxa"_s));
+    else if (command == u"render"_s)
+        arguments.append(files.outputPath(u"render.pdf"_s));
+
+    ChildRun run;
+    ChildRun baseline;
+    for (auto _ : state) {
+        baseline = runTool({u"crc"_s, path});
+        run = runTool(arguments);
+        state.SetIterationTime(run.seconds);
+    }
+    if (run.exitCode != 0)
+        state.SkipWithError("oxatool failed");
+    state.counters["fileMB"] = fileMegabytes;
+    state.counters["secondsPerMB"] = run.seconds / fileMegabytes;
+    state.counters["peakMBPerMB"] = run.peakMegabytes / fileMegabytes;
+    state.counters["peakMB"] = run.peakMegabytes;
+    state.counters["ratio"] = run.seconds / qMax(baseline.seconds, 1e-6);
+    state.counters["withinMemory"] = run.peakMegabytes <= 10 * fileMegabytes + 100 ? 1 : 0;
+    if (megabytes == 2)
+        files.smallFileSeconds.insert(command, run.seconds);
+    else if (files.smallFileSeconds.contains(command))
+        state.counters["growth"] = run.seconds / qMax(files.smallFileSeconds.value(command), 1e-6);
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(BM_HostileFile, dump, u"dump"_s)->Arg(2)->Arg(20)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_HostileFile, roundtrip, u"roundtrip"_s)->Arg(2)->Arg(20)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_HostileFile, index, u"index"_s)->Arg(2)->Arg(20)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_HostileFile, render, u"render"_s)->Arg(2)->Arg(20)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// "HostileFileBench --write FILE KILOBYTES" writes one generated file (for the fuzz seeds)
+// instead of measuring.
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--write") == 0) {
+        QFile file(QFile::decodeName(argv[2]));
+        if (!file.open(QIODevice::WriteOnly))
+            return 1;
+        file.write(hostileFile(QByteArray(argv[3]).toLongLong() * 1024));
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,90 @@
+#include <ChildTest.h>
+#include <SafeSave.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr const char *fileVariable = "OXA_CHILD_SAVE";
+constexpr qsizetype contentSize = 4 << 20;
+
+// The content of the n-th save: one byte repeated, so any mix of two saves shows.
+QByteArray contentOf(int number)
+{
+    return QByteArray(contentSize, char(1 + number % 250));
+}
+
+void save(const QString &path, const QByteArray &bytes)
+{
+    SafeSave file(path);
+    file.Device().write(bytes);
+    file.Commit();
+}
+
+bool isOneWholeSave(const QByteArray &bytes)
+{
+    return bytes.size() == contentSize && bytes.count(bytes.front()) == bytes.size();
+}
+
+} // namespace
+
+// The child: saves the target again and again until it is killed.
+TEST(SafeSaveKill, DISABLED_SavesUntilKilled)
+{
+    const QString path = qEnvironmentVariable(fileVariable);
+    for (int number = 0; number < 10000; ++number) {
+        save(path, contentOf(number));
+        ChildTest::markStep();
+    }
+}
+
+// A save killed on its way leaves the target as one whole earlier save and a temporary file
+// that the next save of the target removes.
+TEST(SafeSaveKill, KilledSaveLeavesTheTargetWholeAndTheNextSaveTidies)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"exam.oxa"_s);
+    const QString other = folder.filePath(u"other.oxa.~abc.tmp"_s);
+    save(path, contentOf(0));
+    for (const QString &name : {other, path + u".~stale1.tmp"_s}) {
+        QFile leftover(name);
+        ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(fileVariable), path);
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        {
+            ChildTest child(u"SafeSaveKill.DISABLED_SavesUntilKilled"_s, environment);
+            ASSERT_TRUE(child.waitForSteps(1 + round % 2));
+            child.killNow();
+        }
+        QFile target(path);
+        ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(isOneWholeSave(target.readAll()));
+    }
+    save(path, contentOf(7));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({u"exam.oxa"_s, u"other.oxa.~abc.tmp"_s}));
+}
+
+// A save in progress keeps its temporary file while another save of the same target starts.
+TEST(SafeSave, SaveInProgressKeepsItsTemporaryFile)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"exam.oxa"_s);
+    SafeSave first(path);
+    first.Device().write("first");
+    save(path, "second");
+    ASSERT_TRUE(QFile::exists(first.TemporaryPath()));
+    first.Commit();
+    QFile target(path);
+    ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+    EXPECT_EQ(target.readAll(), QByteArray("first"));
+}

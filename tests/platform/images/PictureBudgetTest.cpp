@@ -1,0 +1,75 @@
+#include <PictureBudget.h>
+
+#include <GifWriter.h>
+
+#include <QBuffer>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray gifOf(int width, int height, QRgb colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return writeTestGif(image);
+}
+
+QByteArray jpegOf(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes;
+}
+
+} // namespace
+
+TEST(PictureBudget, SizesComeFromTheHeadersAndNothingIsDecodedBeforeItIsShown)
+{
+    PictureBudget budget;
+    const int gif = budget.add(gifOf(12, 7, qRgb(1, 2, 3)), PictureCoding::Gif);
+    const int jpeg = budget.add(jpegOf(9, 5), PictureCoding::Jpeg);
+    const int broken = budget.add(QByteArray("not a picture"), PictureCoding::Gif);
+    const int wrongCoding = budget.add(gifOf(3, 3, qRgb(0, 0, 0)), PictureCoding::Jpeg);
+    EXPECT_EQ(budget.size(gif), QSize(12, 7));
+    EXPECT_EQ(budget.size(jpeg), QSize(9, 5));
+    EXPECT_FALSE(budget.isReadable(broken));
+    EXPECT_FALSE(budget.isReadable(wrongCoding));
+    EXPECT_EQ(budget.decodeCount(), 0);
+    EXPECT_EQ(budget.heldPixels(), 0);
+
+    EXPECT_EQ(budget.bitmap(gif).pixel(5, 5), qRgb(1, 2, 3));
+    EXPECT_TRUE(budget.bitmap(broken).isNull());
+    EXPECT_EQ(budget.decodeCount(), 1);
+    EXPECT_EQ(budget.heldPixels(), 12 * 7);
+}
+
+TEST(PictureBudget, BitmapsShownLongestAgoGoWhenTheBudgetIsFull)
+{
+    PictureBudget budget(250);
+    const int first = budget.add(gifOf(10, 10, qRgb(255, 0, 0)), PictureCoding::Gif);
+    const int second = budget.add(gifOf(10, 10, qRgb(0, 255, 0)), PictureCoding::Gif);
+    const int third = budget.add(gifOf(10, 10, qRgb(0, 0, 255)), PictureCoding::Gif);
+    const int huge = budget.add(gifOf(30, 30, qRgb(9, 9, 9)), PictureCoding::Gif);
+    budget.bitmap(first);
+    budget.bitmap(second);
+    budget.bitmap(first);
+    EXPECT_EQ(budget.decodeCount(), 2);
+    EXPECT_EQ(budget.heldPixels(), 200);
+
+    // The second was shown longest ago: it goes, and comes back decoded anew.
+    EXPECT_EQ(budget.bitmap(third).pixel(0, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(budget.heldPixels(), 200);
+    EXPECT_EQ(budget.bitmap(second).pixel(0, 0), qRgb(0, 255, 0));
+    EXPECT_EQ(budget.decodeCount(), 4);
+    EXPECT_LE(budget.heldPixels(), 250);
+
+    // A picture beyond the whole budget is still shown, alone.
+    EXPECT_EQ(budget.bitmap(huge).size(), QSize(30, 30));
+    EXPECT_EQ(budget.heldPixels(), 900);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+
+// One disabled test of the running test program, started as a child process, for tests that
+// kill a process in the middle of its work. The child reads its parameters from the
+// environment and prints MarkLine() after each step it has finished.
+class ChildTest
+{
+public:
+    ChildTest(const QString &testName, const QProcessEnvironment &environment);
+    ~ChildTest();
+    ChildTest(const ChildTest &) = delete;
+    ChildTest &operator=(const ChildTest &) = delete;
+
+    static const char *MarkLine() { return "child-step-done\n"; }
+    // In the child: tells the parent one more step is done.
+    static void markStep();
+
+    // Waits until the child has reported count steps in all; false when it ended or failed first.
+    bool waitForSteps(int count);
+    // Kills the child at once (SIGKILL) and waits until it has gone.
+    void killNow();
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
