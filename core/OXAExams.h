@@ -111,7 +111,8 @@ public:
     quint8 Kind() const { return m_kind; }
     TExamCollection *Collection() const { return m_collection; }
     qint32 Index() const { return m_index; }
-    QChar Letter() const { return QChar(u'A' + m_index); }
+    // Files may hold more exams than letters; the caption character wraps instead of overflowing.
+    QChar Letter() const { return QChar(char16_t(u'A' + m_index)); }
     ExplorerNode *Node() const { return m_node; }
     void SetNode(ExplorerNode *node) { m_node = node; }
     IDocumentHost *Host() const;
