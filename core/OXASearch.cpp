@@ -12,6 +12,8 @@
 #include <QBuffer>
 #include <QTextCursor>
 
+#include <climits>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -63,6 +65,185 @@ bool searchAnswers(const TFillInTheBlankQuestion &question, const QString &Text,
             return true;
     }
     return false;
+}
+
+// Where a FindNext walk starts: the exam, the block (case-study exams) and the question index
+// in that block or exam; an index past the end stands for the last one. SkipTestlet leaves
+// out the start block's own testlet tabs.
+struct SearchStart
+{
+    int Exam = 0;
+    int Block = 0;
+    int Question = 0;
+    bool SkipTestlet = false;
+};
+
+int indexOfExam(const TExamCollection &exams, const TExam *exam)
+{
+    for (int i = 0; exam && i < exams.Count(); ++i) {
+        if (exams.GetExam(i) == exam)
+            return i;
+    }
+    return -1;
+}
+
+int indexOfBlock(const TCaseStudyExam &exam, const TQuestionSet *block)
+{
+    for (int i = 0; i < exam.BlockCount(); ++i) {
+        if (exam.GetBlock(i) == block)
+            return i;
+    }
+    return -1;
+}
+
+template <typename Owner>
+int indexOfQuestion(const Owner &owner, const TQuestion *question)
+{
+    for (int i = 0; i < owner.Count(); ++i) {
+        if (owner.GetQuestion(i) == question)
+            return i;
+    }
+    return -1;
+}
+
+// The start of a walk from a block or from a question; false for an object outside exams.
+bool blockStart(const TExamCollection &exams, const TQuestionSet &block, bool forwards, SearchStart &start)
+{
+    const int exam = indexOfExam(exams, block.Exam());
+    const int index = exam < 0 ? -1 : indexOfBlock(*block.Exam(), &block);
+    if (index < 0)
+        return false;
+    // Down: the block's own questions; up: the block before it, from its last question.
+    start = forwards ? SearchStart{exam, index, 0, true} : SearchStart{exam, index - 1, INT_MAX, false};
+    return true;
+}
+
+bool questionStart(const TExamCollection &exams, const TQuestion &question, bool forwards, SearchStart &start)
+{
+    const int step = forwards ? 1 : -1;
+    if (question.OwnerKind() == TQuestion::Owner::QuestionSet) {
+        const TQuestionSet *block = question.QuestionSet();
+        const TCaseStudyExam *exam = block ? block->Exam() : nullptr;
+        const int examIndex = indexOfExam(exams, exam);
+        const int blockIndex = examIndex < 0 ? -1 : indexOfBlock(*exam, block);
+        const int index = blockIndex < 0 ? -1 : indexOfQuestion(*block, &question);
+        if (index < 0)
+            return false;
+        // Up passes the block's earlier questions and then its testlet tabs.
+        start = SearchStart{examIndex, blockIndex, index + step, forwards};
+        return true;
+    }
+    const int examIndex = indexOfExam(exams, question.Exam());
+    const int index = examIndex < 0 ? -1 : indexOfQuestion(*question.Exam(), &question);
+    if (index < 0)
+        return false;
+    start = SearchStart{examIndex, 0, index + step, false};
+    return true;
+}
+
+class ItemSearch
+{
+public:
+    ItemSearch(const QString &text, int flags, const TRVStyle &styles)
+        : m_text(text)
+        , m_flags(flags)
+        , m_styles(styles)
+    {
+    }
+
+    // A question without a frame of its own (top bit of its kind byte) is never an answer.
+    bool question(const TQuestion *question) const
+    {
+        return question && !(question->QuestionType() & 0x80) && Search(*question, m_text, m_flags, m_styles);
+    }
+    bool testlet(const TQuestionSet *block) const
+    {
+        const auto *testlet = dynamic_cast<const TTestlet *>(block);
+        return testlet && Search(*testlet, m_text, m_flags, m_styles);
+    }
+
+private:
+    const QString &m_text;
+    int m_flags;
+    const TRVStyle &m_styles;
+};
+
+TFoundItem foundQuestion(TQuestion *question)
+{
+    return {TFoundItem::Place::Question, question};
+}
+
+TFoundItem foundTestlet(TQuestionSet *block)
+{
+    return {TFoundItem::Place::Testlet, block};
+}
+
+template <typename Owner>
+TFoundItem questionsDown(const Owner &owner, int from, const ItemSearch &search)
+{
+    for (int q = qMax(0, from); q < owner.Count(); ++q) {
+        if (search.question(owner.GetQuestion(q)))
+            return foundQuestion(owner.GetQuestion(q));
+    }
+    return {};
+}
+
+template <typename Owner>
+TFoundItem questionsUp(const Owner &owner, int from, const ItemSearch &search)
+{
+    for (int q = qMin(from, owner.Count() - 1); q >= 0; --q) {
+        if (search.question(owner.GetQuestion(q)))
+            return foundQuestion(owner.GetQuestion(q));
+    }
+    return {};
+}
+
+TFoundItem walkDown(const TExamCollection &exams, const SearchStart &start, const ItemSearch &search)
+{
+    for (int e = qMax(0, start.Exam); e < exams.Count(); ++e) {
+        const bool startExam = e == start.Exam;
+        const TExam *exam = exams.GetExam(e);
+        const auto *caseStudy = dynamic_cast<const TCaseStudyExam *>(exam);
+        if (!caseStudy) {
+            if (TFoundItem found = questionsDown(*exam, startExam ? start.Question : 0, search); found.Item)
+                return found;
+            continue;
+        }
+        for (int b = startExam ? qMax(0, start.Block) : 0; b < caseStudy->BlockCount(); ++b) {
+            const bool startBlock = startExam && b == start.Block;
+            TQuestionSet *block = caseStudy->GetBlock(b);
+            if (!(startBlock && start.SkipTestlet) && search.testlet(block))
+                return foundTestlet(block);
+            if (TFoundItem found = questionsDown(*block, startBlock ? start.Question : 0, search); found.Item)
+                return found;
+        }
+    }
+    return {};
+}
+
+TFoundItem walkUp(const TExamCollection &exams, const SearchStart &start, const ItemSearch &search)
+{
+    for (int e = qMin(start.Exam, exams.Count() - 1); e >= 0; --e) {
+        const bool startExam = e == start.Exam;
+        const TExam *exam = exams.GetExam(e);
+        const auto *caseStudy = dynamic_cast<const TCaseStudyExam *>(exam);
+        if (!caseStudy) {
+            if (TFoundItem found = questionsUp(*exam, startExam ? start.Question : INT_MAX, search); found.Item)
+                return found;
+            continue;
+        }
+        // An earlier exam starts at its last block's last question.
+        for (int b = startExam ? qMin(start.Block, caseStudy->BlockCount() - 1) : caseStudy->BlockCount() - 1; b >= 0;
+             --b) {
+            const bool startBlock = startExam && b == start.Block;
+            TQuestionSet *block = caseStudy->GetBlock(b);
+            if (TFoundItem found = questionsUp(*block, startBlock ? start.Question : INT_MAX, search); found.Item)
+                return found;
+            if (!(startBlock && start.SkipTestlet) && search.testlet(block))
+                return foundTestlet(block);
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -148,4 +329,38 @@ bool Search(const TCaseStudyTab &tab, const QString &Text, int Flags, const TRVS
             return true;
     }
     return false;
+}
+
+TFoundItem FindNext(const TExamCollection &exams, const QString &Text, const DocumentItem *From, int Flags,
+                    const TRVStyle &styles, const DescriptionSearch &searchDescription)
+{
+    const bool forwards = Flags & SearchFlag::Forwards;
+    SearchStart start;
+    if (!From) {
+        // The file node: nothing comes before it.
+        if (!forwards)
+            return {};
+    } else if (const auto *exam = dynamic_cast<const TExam *>(From)) {
+        // Both ways the exam's first question (and its first block's testlet) comes first.
+        start.Exam = indexOfExam(exams, exam);
+        if (start.Exam < 0)
+            return {};
+    } else if (const auto *block = dynamic_cast<const TQuestionSet *>(From)) {
+        if (!blockStart(exams, *block, forwards, start))
+            return {};
+    } else if (const auto *question = dynamic_cast<const TQuestion *>(From)) {
+        if (!questionStart(exams, *question, forwards, start))
+            return {};
+    } else {
+        return {};
+    }
+
+    const ItemSearch search(Text, Flags, styles);
+    if (forwards)
+        return walkDown(exams, start, search);
+    if (TFoundItem found = walkUp(exams, start, search); found.Item)
+        return found;
+    if (searchDescription && searchDescription(Text, Flags))
+        return {TFoundItem::Place::Description, nullptr};
+    return {};
 }

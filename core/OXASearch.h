@@ -3,9 +3,13 @@
 #include <QString>
 #include <QTextDocument>
 
+#include <functional>
+
+class DocumentItem;
 class QByteArray;
 class QIODevice;
 class TCaseStudyTab;
+class TExamCollection;
 class TQuestion;
 class TRVStyle;
 class TTestlet;
@@ -46,3 +50,27 @@ bool Search(const TQuestion &question, const QString &Text, int Flags, const TRV
 bool Search(const TTestlet &testlet, const QString &Text, int Flags, const TRVStyle &styles);
 // A tab's content, or its children's in turn.
 bool Search(const TCaseStudyTab &tab, const QString &Text, int Flags, const TRVStyle &styles);
+
+// What FindNext reached: nothing, the file description, or a question or testlet (Item).
+struct TFoundItem
+{
+    enum class Place { Nothing, Description, Question, Testlet };
+    Place Where = Place::Nothing;
+    DocumentItem *Item = nullptr;
+};
+
+// Searches the file description for Text with the search flags (upwards: from its end); the
+// host hands it in, since the description lives in the properties frame.
+using DescriptionSearch = std::function<bool(const QString &Text, int Flags)>;
+
+// The next item after (SearchFlag::Forwards) or before From, in explorer order, whose text
+// holds Text. From is an exam, a question set, a testlet or a question of exams, or null for
+// the file node (also the start when nothing is selected). Down: each exam in turn; in a
+// case-study exam each block's testlet tabs come before its questions, and a start at a block
+// or a question of it does not search that testlet again. Up: the reverse, and when no item
+// holds the text, the description (searchDescription; none when it is empty). Nothing comes
+// before the file node, nothing wraps around, and down never reaches the description. A
+// question whose kind byte has the top bit set has no frame to show it and is passed over.
+// An object that is not in exams answers nothing. throws EReadError
+TFoundItem FindNext(const TExamCollection &exams, const QString &Text, const DocumentItem *From, int Flags,
+                    const TRVStyle &styles, const DescriptionSearch &searchDescription);
