@@ -228,9 +228,8 @@ QWidget *TPropertiesFrame::createPropertiesPage()
     auto *page = new QWidget(this);
     page->setObjectName(u"pnlProperties"_s);
     page->setAutoFillBackground(true);
-    auto *bar = captionBar(u"Properties"_s, page);
-    bar->move(0, 0);
-    bar->setObjectName(u"captionProperties"_s);
+    m_propertiesCaption = captionBar(u"Properties"_s, page);
+    m_propertiesCaption->move(0, 0);
     auto *text = new QLabel(u"On this page you can set the main properties and the exam description. The exam "
                             "description will be shown immediately before beginning the exam and may be used for "
                             "displaying some additional information."_s,
@@ -238,7 +237,7 @@ QWidget *TPropertiesFrame::createPropertiesPage()
     text->setObjectName(u"stProperties"_s);
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    text->setGeometry(labelLeft, 28, 500, 44);
+    stProperties = text;
 
     txtExamTitle = lineEdit(page, u"txtExamTitle"_s, 250);
     txtExamTitle->setGeometry(editLeft, 78, 360, 22);
@@ -374,6 +373,8 @@ void TPropertiesFrame::layoutPages()
     pnlProperties->setGeometry(page);
     pnlSections->setGeometry(page);
     tsProperties->setGeometry(area.left(), area.bottom() - tabStripHeight + 1, area.width(), tabStripHeight);
+    m_propertiesCaption->resize(page.width(), m_propertiesCaption->height());
+    stProperties->setGeometry(labelLeft, 28, qMax(40, page.width() - 2 * labelLeft), 44);
     // The description editor keeps its bottom edge; the file kind moves its top.
     const int top = m_fileKind == 1 ? 272 : 251;
     rveDescription->setGeometry(labelLeft, top, qMax(40, page.width() - 2 * labelLeft),

@@ -182,6 +182,8 @@ private:
     TOXATabSet *tsProperties;
     QWidget *pnlProperties;
     QWidget *pnlSections;
+    QLabel *m_propertiesCaption;
+    QLabel *stProperties;
     QLineEdit *txtExamTitle;
     QLineEdit *txtExamNumber;
     QLineEdit *txtFileVersion;
