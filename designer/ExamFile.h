@@ -1,8 +1,10 @@
 #pragma once
 
 #include "FrameCollection.h"
+#include "PropertiesFrameUnit.h"
 #include "RecentFiles.h"
 
+#include <AuthoringHost.h>
 #include <DocumentHost.h>
 
 #include <QByteArray>
@@ -76,6 +78,13 @@ public:
                                                        bool examsOnly) = 0;
     // Gives a new standard file's first question the default content of its authoring frame.
     virtual void FillFirstQuestion(TQuestion &question) = 0;
+    // The exhibit editor on a question's exhibits, owned by owner; true when it wrote them.
+    virtual bool EditExhibits(QWidget *owner, TQuestion &question)
+    {
+        Q_UNUSED(owner);
+        Q_UNUSED(question);
+        return false;
+    }
 };
 
 // Holds the work area's redraw lock for a scope: the end runs on every path out of it.
@@ -98,7 +107,11 @@ private:
 // The Designer's one document: the open exam file with its model, its lock and its explorer
 // tree. It keeps the window in step with the document (caption, status bar, progress, recent
 // files) and runs the frame switch when the explorer selection changes.
-class TExamFile : public QObject, public IDocumentHost, public IFrameDocumentState
+class TExamFile : public QObject,
+                  public IDocumentHost,
+                  public IFrameDocumentState,
+                  public IAuthoringHost,
+                  public IPropertiesDocument
 {
     Q_OBJECT
 
@@ -114,6 +127,17 @@ public:
     void SetFrameCollection(TDesignerFrameCollection *frames) { m_frames = frames; }
     void SetInspector(IDesignerInspector *inspector) { m_inspector = inspector; }
     void SetFormatControl(IFormatControl *control) { m_formatControl = control; }
+    // What every content frame gets from the document: its page state, the authoring host,
+    // the style table and the modified notifier. The main window adds its own parts.
+    FrameWiring ContentFrameWiring();
+
+    // ---- what the authoring frames ask of the document (IAuthoringHost) ----------------------
+    QWidget *MainWindow() const override;
+    QList<AuthoringSection> Sections() const override;
+    void SetStatusSection(const QString &text) override;
+    void SetPropertyLabels(const QString &name, const QString &description) override;
+    void DetachFormatting() override;
+    bool EditExhibits(QWidget *owner, TQuestion &question) override;
 
     // ---- the document -------------------------------------------------------------------
     bool IsOpen() const { return m_isOpen; }
@@ -125,8 +149,8 @@ public:
     const QString &Password() const { return m_password; }
     double CreatedDate() const { return m_createdDate; }
     double CreatedTime() const { return m_createdTime; }
-    TExamCollection &Exams() { return *m_exams; }
-    TSectionCollection &Sections() { return *m_sections; }
+    TExamCollection &Exams() override { return *m_exams; }
+    TSectionCollection &SectionList() override { return *m_sections; }
     const QByteArray &RawData() const { return m_rawData; }
     RecentFiles &MRU() { return m_recentFiles; }
     QTreeWidget &Tree() { return m_tree; }
@@ -171,15 +195,17 @@ public:
     ExplorerNode *AddExplorerNode(ExplorerNode *parent, const QString &caption, const TExamNodeData &data,
                                   int imageIndex) override;
     void RenameExplorerNode(ExplorerNode *node, const QString &caption) override;
-    SectionRow *AddSectionRow(const QString &, const QString &, qint32, qint32, int) override { return nullptr; }
-    void ClearSectionRows() override {}
+    // The rows of the properties frame's section list (none without that frame).
+    SectionRow *AddSectionRow(const QString &caption, const QString &subItem, qint32 id, qint32 index,
+                              int imageIndex) override;
+    void ClearSectionRows() override;
 
     ExplorerNode *GetSelectedNode() const;
     quint8 GetSelectedNodeKind() const;
     void UpdateStatusBar(ExplorerNode *node);
     // Selects and focuses node (or nothing) and runs the frame switch for it.
     void SelectNode(ExplorerNode *node);
-    qint32 GetTotalBlockTimeLimit() const;
+    qint32 GetTotalBlockTimeLimit() const override;
     // The section choices of the frames: "(none)" and the section names in order; selected is
     // the row of sectionId (0 for none, and for an id no section has).
     void FillSectionList(QStringList &list, int &selected, qint32 sectionId) const;
@@ -230,7 +256,7 @@ public:
     void StoreCurrentItem();
     void ClearInspector();
     void SaveInspectorSelection();
-    void RestoreInspectorSelection();
+    void RestoreInspectorSelection() override;
     void BeginInspectorUpdate();
     void EndInspectorUpdate();
     ExplorerNode *CurrentNode() const { return m_currentNode; }

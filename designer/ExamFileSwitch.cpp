@@ -7,6 +7,7 @@
 #include <FrameInterface.h>
 #include <OXAExceptions.h>
 #include <OXAMessageDialog.h>
+#include <OXASections.h>
 
 #include <QTreeWidget>
 
@@ -165,4 +166,67 @@ void TExamFile::RestoreInspectorSelection()
             return;
         }
     }
+}
+
+// ---- the authoring host -------------------------------------------------------------------
+
+FrameWiring TExamFile::ContentFrameWiring()
+{
+    FrameWiring wiring;
+    wiring.document = this;
+    wiring.authoringHost = this;
+    wiring.propertiesDocument = this;
+    wiring.styles = &m_styles;
+    wiring.modified = [this] { MarkModified(); };
+    return wiring;
+}
+
+QWidget *TExamFile::MainWindow() const
+{
+    return m_host.HostWindow();
+}
+
+QList<AuthoringSection> TExamFile::Sections() const
+{
+    QList<AuthoringSection> sections;
+    for (int i = 0; i < m_sections->Count(); ++i) {
+        const TSection section = m_sections->GetSection(i);
+        sections.append(AuthoringSection{section.Id, section.Name});
+    }
+    return sections;
+}
+
+void TExamFile::SetStatusSection(const QString &text)
+{
+    m_host.SetStatusText(2, text);
+}
+
+void TExamFile::SetPropertyLabels(const QString &name, const QString &description)
+{
+    m_host.SetCommentTexts(name, description);
+}
+
+void TExamFile::DetachFormatting()
+{
+    if (m_formatControl)
+        m_formatControl->ForgetEditor();
+}
+
+bool TExamFile::EditExhibits(QWidget *owner, TQuestion &question)
+{
+    return m_host.EditExhibits(owner, question);
+}
+
+// ---- the section rows -------------------------------------------------------------------------
+
+SectionRow *TExamFile::AddSectionRow(const QString &caption, const QString &subItem, qint32 id, qint32, int)
+{
+    auto *frame = m_frames ? dynamic_cast<TPropertiesFrame *>(m_frames->FrameWidget(FrameSlot::Properties)) : nullptr;
+    return frame ? frame->AddSectionRow(caption, subItem, id) : nullptr;
+}
+
+void TExamFile::ClearSectionRows()
+{
+    if (auto *frame = m_frames ? dynamic_cast<TPropertiesFrame *>(m_frames->FrameWidget(FrameSlot::Properties)) : nullptr)
+        frame->ClearSectionRows();
 }

@@ -1,9 +1,14 @@
 #include "FrameCollection.h"
 
 #include "PlaceholderFrame.h"
+#include "PropertiesFrameUnit.h"
 
+#include <DragNConnectFrameUnit.h>
+#include <FillInTheBlankFrameUnit.h>
 #include <FrameInterface.h>
 #include <OXAExceptions.h>
+#include <OXAQuestions.h>
+#include <TextQuestionFrameUnit.h>
 
 #include <QGridLayout>
 #include <QWidget>
@@ -73,12 +78,96 @@ TDesignerFrameCollection::TDesignerFrameCollection(QWidget *panel, FrameFactory 
     }
 }
 
-TDesignerFrameCollection::FrameFactory TDesignerFrameCollection::StandardFrames(const IFrameDocumentState &document)
+namespace {
+
+// The multiple-choice and fill-in frames take the whole wiring through their class.
+void wireAuthoringFrame(QuestionAuthoringFrame &frame, const FrameWiring &wiring)
+{
+    frame.SetInspector(wiring.inspector);
+    frame.SetRVStyle(wiring.styles);
+    frame.SetEditorPopupMenu(wiring.editorMenu);
+    frame.SetHost(wiring.authoringHost);
+    if (wiring.modified)
+        QObject::connect(&frame, &QuestionAuthoringFrame::OnModified, &frame,
+                         [notify = wiring.modified](QObject *) { notify(); });
+    if (wiring.editorEnter)
+        QObject::connect(&frame, &QuestionAuthoringFrame::OnEditorEnter, &frame,
+                         [enter = wiring.editorEnter](TCustomOXAdit *editor, int) { enter(editor); });
+    if (wiring.caretLeave)
+        QObject::connect(&frame, &QuestionAuthoringFrame::OnCaretLeave, &frame,
+                         [leave = wiring.caretLeave](TCustomOXAdit *, bool forward) { leave(forward); });
+}
+
+QWidget *makeDragNConnectFrame(const FrameWiring &wiring, QWidget *panel)
+{
+    auto *frame = new TDragNConnectFrame(*wiring.styles, panel);
+    if (wiring.modified)
+        QObject::connect(frame, &TDragNConnectFrame::OnModified, frame, [notify = wiring.modified] { notify(); });
+    if (wiring.editorEnter)
+        QObject::connect(frame, &TDragNConnectFrame::OnEditorEnter, frame, wiring.editorEnter);
+    if (wiring.caretLeave)
+        QObject::connect(frame, &TDragNConnectFrame::OnCaretLeave, frame,
+                         [leave = wiring.caretLeave](QWidget *, bool forward) { leave(forward); });
+    return frame;
+}
+
+} // namespace
+
+TDesignerFrameCollection::FrameFactory TDesignerFrameCollection::StandardFrames(const FrameWiring &wiring)
+{
+    Q_ASSERT(wiring.document && wiring.styles);
+    return [wiring](FrameSlot slot, QWidget *panel) -> QWidget * {
+        switch (slot) {
+        case FrameSlot::TextQuestion: {
+            auto *frame = new TTextQuestionFrame(panel);
+            wireAuthoringFrame(*frame, wiring);
+            return frame;
+        }
+        case FrameSlot::FillInTheBlank: {
+            auto *frame = new TFillInTheBlankFrame(panel);
+            wireAuthoringFrame(*frame, wiring);
+            return frame;
+        }
+        case FrameSlot::DragNConnect:
+            return makeDragNConnectFrame(wiring, panel);
+        case FrameSlot::Properties:
+            if (wiring.propertiesDocument) {
+                auto *frame = new TPropertiesFrame(*wiring.document, *wiring.propertiesDocument, *wiring.styles,
+                                                   panel);
+                frame->SetModifiedNotifier(wiring.modified);
+                frame->SetDescriptionEnterHandler(wiring.editorEnter);
+                frame->SetDescriptionPopupMenu(wiring.editorMenu);
+                return frame;
+            }
+            return new PlaceholderFrame(slotCaption(slot), *wiring.document, panel);
+        default:
+            return new PlaceholderFrame(slotCaption(slot), *wiring.document, panel);
+        }
+    };
+}
+
+TDesignerFrameCollection::FrameFactory TDesignerFrameCollection::PlaceholderFrames(const IFrameDocumentState &document)
 {
     return [&document](FrameSlot slot, QWidget *panel) -> QWidget * {
-        auto *frame = new PlaceholderFrame(slotCaption(slot), document, panel);
-        return frame;
+        return new PlaceholderFrame(slotCaption(slot), document, panel);
     };
+}
+
+IPropertiesAccess &TDesignerFrameCollection::Properties()
+{
+    if (auto *frame = dynamic_cast<IPropertiesAccess *>(FrameWidget(FrameSlot::Properties)))
+        return *frame;
+    return m_properties;
+}
+
+void TDesignerFrameCollection::FillNewQuestion(TQuestion &question) const
+{
+    IQuestionDesignerFrame *frame = GetFrameForQuestionType(question.QuestionType());
+    if (!frame)
+        return;
+    frame->LoadItem(&question);
+    frame->StoreItem(&question);
+    frame->ClearItem();
 }
 
 QWidget *TDesignerFrameCollection::FrameWidget(FrameSlot slot) const
@@ -146,4 +235,11 @@ void TDesignerFrameCollection::CloseCalculators()
 {
     for (FrameSlot slot : calculatorOrder)
         Frame(slot)->CloseCalculator();
+}
+
+void TDesignerFrameCollection::SetSplitterHeight(int height)
+{
+    m_splitterHeight = height;
+    if (auto *frame = qobject_cast<TDragNConnectFrame *>(FrameWidget(FrameSlot::DragNConnect)))
+        frame->SetQuestionPaneHeight(height);
 }

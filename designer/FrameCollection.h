@@ -9,8 +9,14 @@
 #include <array>
 #include <functional>
 
+class IAuthoringHost;
+class IInspectorBinding;
+class IPropertiesDocument;
 class IQuestionDesignerFrame;
+class QMenu;
 class QWidget;
+class TQuestion;
+class TRVStyle;
 
 // The slots of the content frames, in the order they are made.
 enum class FrameSlot {
@@ -37,6 +43,24 @@ public:
     virtual bool DocumentShowAnswer() const = 0;
 };
 
+// What the content frames receive right after they are made: the document's page state, the
+// authoring host, the inspector, the style table, the editors' popup menu, the modified
+// notifier, the editor-enter handler (the formatting controller binds that editor) and the
+// caret-leave handler (the main window focuses the next pane). Empty parts are left out.
+struct FrameWiring
+{
+    const IFrameDocumentState *document = nullptr;
+    // What the properties frame reads of the document; without it the slot keeps a placeholder.
+    IPropertiesDocument *propertiesDocument = nullptr;
+    IAuthoringHost *authoringHost = nullptr;
+    IInspectorBinding *inspector = nullptr;
+    TRVStyle *styles = nullptr;
+    QMenu *editorMenu = nullptr;
+    std::function<void()> modified;
+    std::function<void(QWidget *editor)> editorEnter;
+    std::function<void(bool forward)> caretLeave;
+};
+
 // The Designer's content frames: one instance of each frame class, made once on the work
 // panel (which owns them), hidden, with exactly one of them visible at a time. The frame
 // switch of the document controller picks the frame of a node here.
@@ -51,11 +75,19 @@ public:
     TDesignerFrameCollection(const TDesignerFrameCollection &) = delete;
     TDesignerFrameCollection &operator=(const TDesignerFrameCollection &) = delete;
 
-    // The frames of this build: a placeholder in every slot whose frame comes later.
-    static FrameFactory StandardFrames(const IFrameDocumentState &document);
+    // The frames of this build, wired as given: a placeholder in every slot whose frame
+    // comes later. wiring.document and wiring.styles are required.
+    static FrameFactory StandardFrames(const FrameWiring &wiring);
+    // A placeholder in every slot.
+    static FrameFactory PlaceholderFrames(const IFrameDocumentState &document);
 
     IQuestionDesignerFrame *Frame(FrameSlot slot) const;
     QWidget *FrameWidget(FrameSlot slot) const;
+
+    // Gives a new question the default content of its kind's authoring frame: loaded into the
+    // frame, stored back and cleared, without showing it. Nothing for a kind without a frame.
+    // throws EWriteError
+    void FillNewQuestion(TQuestion &question) const;
 
     // throws EUnknownBlockType, EUnknownQBlockType ("Unknown node type.")
     IQuestionDesignerFrame *GetFrameForNode(const TExamNodeData &data) const;
@@ -71,10 +103,10 @@ public:
     // The question-pane height of the picture, tree and drop-and-connect frames; kept here
     // while none of them is built, so a stored height survives.
     int GetSplitterHeight() const { return m_splitterHeight; }
-    void SetSplitterHeight(int height) { m_splitterHeight = height; }
+    void SetSplitterHeight(int height);
 
     // The file's properties, as the properties frame keeps them.
-    IPropertiesAccess &Properties() { return m_properties; }
+    IPropertiesAccess &Properties();
 
 private:
     std::array<QPointer<QWidget>, frameSlotCount> m_frames;

@@ -258,8 +258,10 @@ void TAppMainForm::CreateExamFile()
 
 void TAppMainForm::CreateFrameCollection()
 {
+    FrameWiring wiring = m_examFile->ContentFrameWiring();
+    wiring.caretLeave = [this](bool forward) { FocusNextPane(forward); };
     m_frameCollection = std::make_unique<TDesignerFrameCollection>(
-        m_workPanel, TDesignerFrameCollection::StandardFrames(*m_examFile));
+        m_workPanel, TDesignerFrameCollection::StandardFrames(wiring));
     m_examFile->SetFrameCollection(m_frameCollection.get());
 }
 
@@ -619,4 +621,6 @@ void TAppMainForm::FillFirstQuestion(TQuestion &question)
 {
     if (m_dialogs.FillFirstQuestion)
         m_dialogs.FillFirstQuestion(question);
+    else if (m_frameCollection)
+        m_frameCollection->FillNewQuestion(question);
 }

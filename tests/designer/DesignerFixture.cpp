@@ -2,8 +2,11 @@
 
 #include <BuiltInStyles.h>
 #include <OXAMain.h>
+#include <OXAStream.h>
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -50,7 +53,10 @@ std::optional<MoveTarget> FakeExamFileHost::ChooseMoveTarget(TExamCollection &, 
 
 void FakeExamFileHost::FillFirstQuestion(TQuestion &question)
 {
-    question.SetQuestionData(QByteArray("first"));
+    if (fillFirst)
+        fillFirst(question);
+    else
+        question.SetQuestionData(QByteArray("first"));
 }
 
 FakeFrame::FakeFrame(const QString &name, QStringList &log, std::function<void(const QString &)> &loadHook,
@@ -120,7 +126,7 @@ QString frameName(FrameSlot slot)
     return QString::fromUtf16(names[int(slot)]);
 }
 
-DesignerFixture::DesignerFixture(bool withFakeFrames)
+DesignerFixture::DesignerFixture(bool withFakeFrames, IInspectorBinding *inspector)
 {
     styles = makeBuiltInStyleTable();
     m_file = std::make_unique<TExamFile>(host, *host.tree, styles);
@@ -130,7 +136,11 @@ DesignerFixture::DesignerFixture(bool withFakeFrames)
             return new FakeFrame(frameName(slot), frameLog, loadHook, panel);
         };
     else
-        factory = TDesignerFrameCollection::StandardFrames(*m_file);
+    {
+        FrameWiring wiring = m_file->ContentFrameWiring();
+        wiring.inspector = inspector;
+        factory = TDesignerFrameCollection::StandardFrames(wiring);
+    }
     m_frames = std::make_unique<TDesignerFrameCollection>(host.panel, factory);
     m_file->SetFrameCollection(m_frames.get());
 }
@@ -168,4 +178,50 @@ QStringList DesignerFixture::childCaptions(const QStringList &path) const
 QString DesignerFixture::temporaryPath(const QString &name) const
 {
     return QDir(home.path()).filePath(name);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Where the modified stamp (two doubles) starts in a file.
+qint64 modifiedStampOffset(const QByteArray &file)
+{
+    QBuffer buffer;
+    buffer.setData(file);
+    buffer.open(QIODevice::ReadOnly);
+    buffer.seek(5);
+    ReadScrambledString(buffer);
+    ReadScrambledString(buffer);
+    ReadInteger(buffer);
+    ReadInteger(buffer);
+    ReadScrambledString(buffer);
+    ReadDouble(buffer);
+    ReadDouble(buffer);
+    return buffer.pos();
+}
+
+QByteArray withTimeLimit(QByteArray file, qint32 minutes)
+{
+    QBuffer buffer;
+    buffer.setData(file);
+    buffer.open(QIODevice::ReadOnly);
+    buffer.seek(5);
+    ReadScrambledString(buffer);
+    ReadScrambledString(buffer);
+    ReadInteger(buffer);
+    const qint64 offset = buffer.pos();
+    for (int i = 0; i < 4; ++i)
+        file[offset + i] = char((quint32(minutes) >> (8 * i)) & 0xff);
+    return file;
 }

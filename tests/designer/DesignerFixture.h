@@ -52,6 +52,8 @@ public:
     std::deque<std::optional<NewQuestionChoice>> newQuestionAnswers;
     std::optional<MoveTarget> moveAnswer;
     int moveDialogCount = 0;
+    // What a new file's first question gets; empty: the question data "first".
+    std::function<void(TQuestion &)> fillFirst;
 };
 
 // A content frame that writes every call it gets into a shared log ("Name.Operation").
@@ -94,7 +96,7 @@ private:
 };
 
 // An inspector with a plain list of items; a name starting with "#" is a category heading.
-class FakeInspector : public IDesignerInspector
+class FakeDesignerInspector : public IDesignerInspector
 {
 public:
     QWidget *widget() override { return nullptr; }
@@ -125,12 +127,23 @@ public:
 
 QString frameName(FrameSlot slot);
 
+QByteArray readAll(const QString &path);
+void writeAll(const QString &path, const QByteArray &bytes);
+// Where the modified stamp (two doubles) starts in a file.
+qint64 modifiedStampOffset(const QByteArray &file);
+// The file with its stored time limit replaced.
+QByteArray withTimeLimit(QByteArray file, qint32 minutes);
+// A case-study file stores the sum of its blocks' time limits, as the properties frame shows
+// it: 20 + 25 minutes in the case-study sample.
+constexpr qint32 caseStudySampleBlockTotal = 45;
+
 // A document controller over the fake host, with fake frames (logging into frameLog) or the
 // placeholder frames of the program, and a recording message service.
 class DesignerFixture
 {
 public:
-    explicit DesignerFixture(bool withFakeFrames = true);
+    // The program's frames get inspector as their property inspector (may be null).
+    explicit DesignerFixture(bool withFakeFrames = true, IInspectorBinding *inspector = nullptr);
     ~DesignerFixture();
 
     TExamFile &file() { return *m_file; }

@@ -24,37 +24,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-// Where the modified stamp (two doubles) starts in a file.
-qint64 modifiedStampOffset(const QByteArray &file)
-{
-    QBuffer buffer;
-    buffer.setData(file);
-    buffer.open(QIODevice::ReadOnly);
-    buffer.seek(5);
-    ReadScrambledString(buffer);
-    ReadScrambledString(buffer);
-    ReadInteger(buffer);
-    ReadInteger(buffer);
-    ReadScrambledString(buffer);
-    ReadDouble(buffer);
-    ReadDouble(buffer);
-    return buffer.pos();
-}
-
 TFileProperties propertiesOf(const QByteArray &file)
 {
     QBuffer buffer;
@@ -122,9 +91,11 @@ TEST_F(ExamFileTest, OpenThenSaveOfTheSamplesChangesOnlyTheModifiedStamp)
         ASSERT_TRUE(file.SaveToFile(path));
         const QByteArray after = readAll(path);
         ASSERT_EQ(after.size(), before.size());
+        const QByteArray expected
+            = name == u"CaseStudy.oxa"_s ? withTimeLimit(before, caseStudySampleBlockTotal) : before;
         const qint64 stamp = modifiedStampOffset(before);
-        EXPECT_EQ(after.left(stamp), before.left(stamp));
-        EXPECT_EQ(after.mid(stamp + 16), before.mid(stamp + 16));
+        EXPECT_EQ(after.left(stamp), expected.left(stamp));
+        EXPECT_EQ(after.mid(stamp + 16), expected.mid(stamp + 16));
         EXPECT_NE(after.mid(stamp, 16), before.mid(stamp, 16));
         file.Close();
     }

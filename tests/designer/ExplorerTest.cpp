@@ -298,9 +298,9 @@ TEST_F(ExplorerTest, MoveToMovesBlocksAndQuestionsOfCaseStudyFiles)
 TEST_F(ExplorerTest, SectionChoicesAndStatisticsCountTheDocument)
 {
     makeCaseStudyFile();
-    file.Sections().Add(u"Networking"_s);
-    file.Sections().Add(u"Security"_s);
-    const qint32 security = file.Sections().GetSection(1).Id;
+    file.SectionList().Add(u"Networking"_s);
+    file.SectionList().Add(u"Security"_s);
+    const qint32 security = file.SectionList().GetSection(1).Id;
     struct Case
     {
         qint32 sectionId;

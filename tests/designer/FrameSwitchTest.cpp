@@ -139,7 +139,7 @@ TEST_F(FrameSwitchTest, TheFormattingCommandsForgetTheirEditorOnEverySwitchAndCl
 
 TEST_F(FrameSwitchTest, TheSelectedPropertyStaysSelectedFromNodeToNode)
 {
-    FakeInspector inspector;
+    FakeDesignerInspector inspector;
     file.SetInspector(&inspector);
     fixture.loadHook = [&inspector](const QString &frameName) {
         if (frameName == u"Exam"_s)

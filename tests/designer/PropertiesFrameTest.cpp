@@ -1,0 +1,186 @@
+#include "DesignerFixture.h"
+
+#include <OXAExams.h>
+#include <OXAQuestions.h>
+#include <OXASections.h>
+#include <PropertiesFrameUnit.h>
+#include <RichTextEditor.h>
+
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class PropertiesFrameTest : public ::testing::Test
+{
+protected:
+    PropertiesFrameTest()
+    {
+        fixture.host.window.resize(800, 600);
+        fixture.host.window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&fixture.host.window));
+    }
+
+    TPropertiesFrame &frame()
+    {
+        return *static_cast<TPropertiesFrame *>(fixture.frames().FrameWidget(FrameSlot::Properties));
+    }
+    QStringList rows() const
+    {
+        QStringList texts;
+        QTreeWidget *view = const_cast<PropertiesFrameTest *>(this)->frame().SectionView();
+        for (int i = 0; i < view->topLevelItemCount(); ++i)
+            texts.append(view->topLevelItem(i)->text(0) + u'|' + view->topLevelItem(i)->text(1));
+        return texts;
+    }
+    // Types into an integer edit and presses Enter.
+    void typeAndEnter(IntegerField &field, const QString &text)
+    {
+        field.Edit()->setFocus();
+        field.Edit()->selectAll();
+        QTest::keyClicks(field.Edit(), text);
+        QTest::keyClick(field.Edit(), Qt::Key_Return);
+    }
+
+    DesignerFixture fixture{false};
+    TExamFile &file = fixture.file();
+};
+
+} // namespace
+
+TEST_F(PropertiesFrameTest, TheDocumentsPropertiesLiveInTheFramesControls)
+{
+    file.NewFile(u"Exam1.oxa"_s, 0);
+    EXPECT_EQ(&file.Properties(), static_cast<IPropertiesAccess *>(&frame()));
+    EXPECT_EQ(frame().TitleEdit()->text(), u"Untitled Exam"_s);
+    EXPECT_TRUE(frame().isVisible());
+    EXPECT_FALSE(file.Modified());
+    // Setters trim and clamp to the up-downs' ranges.
+    frame().SetExamTitle(u"  Geography \t"_s);
+    EXPECT_EQ(frame().GetExamTitle(), u"Geography"_s);
+    const struct
+    {
+        qint32 given, score, limit;
+    } cases[] = {{2000, 1000, 1200}, {-5, 0, 4}, {0, 0, 4}, {250, 250, 250}};
+    for (const auto &c : cases) {
+        frame().SetPassingScore(c.given);
+        frame().SetTimeLimit(c.given);
+        EXPECT_EQ(frame().GetPassingScore(), c.score) << c.given;
+        EXPECT_EQ(frame().GetTimeLimit(), c.limit) << c.given;
+        EXPECT_EQ(frame().PassingScoreField().Edit()->text(), QString::number(c.score));
+    }
+    EXPECT_FALSE(file.Modified());
+    QTest::keyClicks(frame().TitleEdit(), u"!"_s);
+    EXPECT_TRUE(file.Modified());
+}
+
+TEST_F(PropertiesFrameTest, IntegerFieldsWarnOutsideTheirRangeAndKeepTheValue)
+{
+    file.NewFile(u"Exam1.oxa"_s, 0);
+    const struct
+    {
+        bool isScore;
+        QString typed;
+        QString warning;
+        qint32 stored;
+    } cases[] = {
+        {true, u"0"_s, u"Please enter an integer value from 1 to 1000."_s, 800},
+        {false, u"4"_s, u"Please enter an integer value from 5 to 1200."_s, 120},
+        {true, u"1000"_s, QString(), 1000},
+        {false, u"5"_s, QString(), 5},
+    };
+    for (const auto &c : cases) {
+        fixture.messages.clear();
+        IntegerField &field = c.isScore ? frame().PassingScoreField() : frame().TimeLimitField();
+        typeAndEnter(field, c.typed);
+        EXPECT_EQ(fixture.messages.texts().join(u'\n'), c.warning) << c.typed.toStdString();
+        EXPECT_EQ(c.isScore ? frame().GetPassingScore() : frame().GetTimeLimit(), c.stored) << c.typed.toStdString();
+        // Escape shows the stored value again, so leaving the edit warns no more.
+        QTest::keyClick(field.Edit(), Qt::Key_Escape);
+        EXPECT_EQ(field.Edit()->text(), QString::number(c.stored));
+    }
+    // Letters never reach the edit.
+    QTest::keyClicks(frame().PassingScoreField().Edit(), u"x"_s);
+    EXPECT_FALSE(frame().PassingScoreField().Edit()->text().contains(u'x'));
+}
+
+TEST_F(PropertiesFrameTest, ACaseStudyFileShowsItsBlocksTimeTotalDisabled)
+{
+    file.NewFile(u"Exam1.oxa"_s, 1);
+    auto *exam = static_cast<TCaseStudyExam *>(file.Exams().GetExam(0));
+    exam->GetBlock(0)->SetTimeLimit(25);
+    file.AddQuestionBlock(exam, 0)->SetTimeLimit(30);
+    const bool modified = file.Modified();
+    file.SelectNode(file.RootNode());
+    file.SelectNode(fixture.node({u"Exam A"_s}));
+    file.SelectNode(file.RootNode());
+    EXPECT_EQ(frame().TimeLimitField().Edit()->text(), u"55"_s);
+    EXPECT_EQ(frame().GetTimeLimit(), 55);
+    EXPECT_FALSE(frame().TimeLimitField().Edit()->isEnabled());
+    EXPECT_TRUE(frame().CommentPanel()->isVisible());
+    EXPECT_EQ(file.Modified(), modified);
+    file.Close();
+    file.NewFile(u"Exam2.oxa"_s, 0);
+    EXPECT_TRUE(frame().TimeLimitField().Edit()->isEnabled());
+    EXPECT_FALSE(frame().CommentPanel()->isVisible());
+}
+
+TEST_F(PropertiesFrameTest, SectionsAreAddedRenamedAndDeletedThroughTheCollection)
+{
+    file.NewFile(u"Exam1.oxa"_s, 0);
+    file.SectionList().Add(u"New Section"_s);
+    file.SectionList().Add(u"New Section (2)"_s);
+    file.Exams().GetExam(0)->GetQuestion(0)->SetSectionId(file.SectionList().GetSection(1).Id);
+    file.SelectNode(fixture.node({u"Exam A"_s}));
+    file.SelectNode(file.RootNode());
+    EXPECT_EQ(rows(), (QStringList{u"New Section|0"_s, u"New Section (2)|1"_s}));
+
+    frame().AddSection();
+    ASSERT_EQ(file.SectionList().Count(), 3);
+    EXPECT_EQ(file.SectionList().GetSection(2).Name, u"New Section (3)"_s);
+
+    fixture.messages.clear();
+    frame().EndSectionEdit(2, u"New Section"_s);
+    EXPECT_EQ(fixture.messages.requests().value(0).caption, u"Error Renaming Section"_s);
+    EXPECT_EQ(file.SectionList().GetSection(2).Name, u"New Section (3)"_s);
+    frame().EndSectionEdit(2, u"  "_s);
+    EXPECT_EQ(fixture.messages.texts().value(1), u"You must type the section name."_s);
+    frame().EndSectionEdit(2, u" Rivers "_s);
+    EXPECT_EQ(file.SectionList().GetSection(2).Name, u"Rivers"_s);
+    EXPECT_EQ(rows().value(2), u"Rivers|0"_s);
+
+    // Deleting the last row selects the one above; the question loses its section.
+    fixture.messages.clear();
+    fixture.messages.queueAnswer(IDYES);
+    frame().SectionView()->setCurrentItem(frame().SectionView()->topLevelItem(2));
+    frame().DeleteSection();
+    EXPECT_EQ(rows(), (QStringList{u"New Section|0"_s, u"New Section (2)|1"_s}));
+    EXPECT_EQ(frame().SectionView()->currentItem(), frame().SectionView()->topLevelItem(1));
+    fixture.messages.queueAnswer(IDYES);
+    frame().DeleteSection();
+    EXPECT_EQ(fixture.messages.texts().value(1),
+              u"The selected section contains 1 question(s). Are you sure you want to delete this section?"_s);
+    EXPECT_EQ(file.Exams().GetExam(0)->GetQuestion(0)->SectionId(), -1);
+    EXPECT_EQ(rows(), QStringList{u"New Section|0"_s});
+}
+
+TEST_F(PropertiesFrameTest, AnUntouchedDescriptionWritesBackItsBytesAndAnEditMarksTheFile)
+{
+    const QString path = fixture.temporaryPath(u"Sample.oxa"_s);
+    writeAll(path, readAll(QStringLiteral(OXA_SAMPLES_DIR "/Sample.oxa")));
+    file.OpenFile(path);
+    ASSERT_TRUE(file.IsOpen());
+    const QByteArray stored = file.Properties().GetDescription();
+    EXPECT_FALSE(stored.isEmpty());
+    EXPECT_FALSE(file.Modified());
+    frame().DescriptionEditor()->setFocus();
+    frame().MoveCaretToEnd();
+    QTest::keyClicks(frame().DescriptionEditor(), u" More."_s);
+    EXPECT_TRUE(file.Modified());
+    EXPECT_NE(file.Properties().GetDescription(), stored);
+}
