@@ -308,18 +308,28 @@ bool CreateTreeState::ReorderByDrag(TreeItem *dragged, TreeItem *dropNode)
 bool CreateTreeState::MoveUp()
 {
     ItemTree &list = ListTree();
-    return swapWithSibling(list, list.PreviousSibling(list.Focused()));
+    return !IsTreeKind() && swapWithSibling(list, list.PreviousSibling(list.Focused()));
 }
 
 bool CreateTreeState::MoveDown()
 {
     ItemTree &list = ListTree();
-    return swapWithSibling(list, list.NextSibling(list.Focused()));
+    return !IsTreeKind() && swapWithSibling(list, list.NextSibling(list.Focused()));
+}
+
+bool CreateTreeState::MoveChoiceUp()
+{
+    return swapWithSibling(m_source, m_source.PreviousSibling(m_source.Focused()));
+}
+
+bool CreateTreeState::MoveChoiceDown()
+{
+    return swapWithSibling(m_source, m_source.NextSibling(m_source.Focused()));
 }
 
 bool CreateTreeState::swapWithSibling(ItemTree &list, TreeItem *sibling)
 {
-    if (m_isLocked || IsTreeKind() || sibling == nullptr)
+    if (m_isLocked || sibling == nullptr)
         return false;
     TreeItem *node = list.Focused();
     std::swap(node->Tag, sibling->Tag);

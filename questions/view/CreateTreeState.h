@@ -106,6 +106,10 @@ public:
     bool ReorderByDrag(TreeItem *dragged, TreeItem *dropNode);
     bool MoveUp();
     bool MoveDown();
+    // The focused choice of the choice list and its neighbour trade places, whatever the kind
+    // (the author orders the choices of a tree question too).
+    bool MoveChoiceUp();
+    bool MoveChoiceDown();
     bool ToggleCollapse();
 
     // The user's commands, on the focused items.

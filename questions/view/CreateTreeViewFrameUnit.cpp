@@ -1,5 +1,7 @@
 #include "CreateTreeViewFrameUnit.h"
 
+#include "ItemTreeMirror.h"
+
 #include "QuestionView.h"
 #include "TreeNodeImages.h"
 #include "TreePicturePainter.h"
@@ -18,8 +20,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedLayout>
 #include <QTextBlockFormat>
@@ -501,32 +501,7 @@ void TCreateTreeViewFrame::syncTrees()
 void TCreateTreeViewFrame::syncTree(TTreeViewEx *view, const ItemTree &tree, QHash<TVirtualNode *, TreeItem *> &items,
                                     bool isActive)
 {
-    const int scrolled = view->verticalScrollBar()->value();
-    {
-        const QSignalBlocker blocker(view);
-        view->SetAutoNodeHeights(false);
-        view->Clear();
-        items.clear();
-        QHash<const TreeItem *, TVirtualNode *> nodes;
-        const QList<TreeItem *> all = tree.Items();
-        for (TreeItem *item : all) {
-            TVirtualNode *parent = item->Parent() == tree.Root() ? nullptr : nodes.value(item->Parent());
-            TVirtualNode *node = view->AddNode(parent, amAddChildLast, false, item->Tag, item->AcceptDrop, item->Fixed,
-                                               item->ImageIndex, item->Caption);
-            nodes.insert(item, node);
-            items.insert(node, item);
-        }
-        for (TreeItem *item : all) {
-            if (item->ChildCount() > 0)
-                view->SetExpanded(nodes.value(item), item->Expanded);
-        }
-        view->SetAutoNodeHeights(true);
-        view->UpdateNodeHeights();
-        view->SetFocusedNode(nodes.value(tree.Focused()));
-    }
-    view->verticalScrollBar()->setValue(scrolled);
-    if (isActive && view->isVisible())
-        view->setFocus(Qt::OtherFocusReason);
+    MirrorItemTree(view, tree, items, isActive);
 }
 
 void TCreateTreeViewFrame::updateButtons()

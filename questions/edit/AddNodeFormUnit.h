@@ -1,0 +1,57 @@
+#pragma once
+
+#include <UIStateForm.h>
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+// The Node dialog: edits the text of a tree node or answer choice and, for a node, whether it
+// takes choices and its shape. Enter in the text accepts, Esc closes; a text of blanks only
+// is refused.
+class TAddNodeForm : public TUIStateForm
+{
+    Q_OBJECT
+
+public:
+    static constexpr int MaxTextLength = 250;
+
+    explicit TAddNodeForm(QWidget *parent = nullptr);
+
+    // The text without leading and trailing blanks.
+    QString GetText() const;
+    // Sets the text with the caret at its end.
+    void SetText(const QString &text);
+    bool GetCanAccept() const;
+    void SetCanAccept(bool value);
+    int GetShape() const;
+    void SetShape(int shape);
+    // Shows or hides the accept and shape rows (height 185 shown, 130 hidden).
+    void SetNodeFieldsVisible(bool value);
+    bool NodeFieldsVisible() const { return m_nodeFieldsVisible; }
+
+    // The close check: false (after telling the user) when the dialog closes with OK and the
+    // text is empty.
+    bool FormCloseQuery();
+    void done(int result) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createControls();
+    void layoutControls();
+    void txtTextChanged();
+
+    bool m_nodeFieldsVisible = true;
+    QString m_lastAcceptedText;
+    QLabel *stText = nullptr;
+    QPlainTextEdit *txtText = nullptr;
+    QLabel *stCanAcceptNode = nullptr;
+    QComboBox *cbCanAcceptNode = nullptr;
+    QLabel *stImage = nullptr;
+    QComboBox *cbNodeImage = nullptr;
+    QPushButton *cmdOK = nullptr;
+    QPushButton *cmdCancel = nullptr;
+};

@@ -1,0 +1,450 @@
+#include "CreateTreeEditFrameUnit.h"
+
+#include "AddNodeFormUnit.h"
+
+#include <CreateTreeState.h>
+#include <OXAComponents.h>
+#include <OXAMessageDialog.h>
+#include <TreeNodeImages.h>
+#include <TreeViewEx.h>
+
+#include <QAction>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int ButtonWidth = 75;
+constexpr int ButtonHeight = 25;
+constexpr int TitleHeight = 18;
+constexpr int ListTop = 24;
+
+QLabel *createTitle(QWidget *parent, const QString &name)
+{
+    auto *title = new QLabel(parent);
+    title->setObjectName(name);
+    QFont font = title->font();
+    font.setBold(true);
+    title->setFont(font);
+    return title;
+}
+
+QPushButton *createButton(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->resize(ButtonWidth, ButtonHeight);
+    return button;
+}
+
+QRect span(int left, int top, int right, int bottom)
+{
+    return QRect(left, top, std::max(0, right - left), std::max(0, bottom - top));
+}
+
+} // namespace
+
+TCreateTreeEditFrame::TCreateTreeEditFrame(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(u"CreateTreeEditFrame"_s);
+    createControls();
+    connectSignals();
+    arrangeForKind();
+    updateButtons();
+}
+
+void TCreateTreeEditFrame::createControls()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    splDrag = new QSplitter(Qt::Vertical, this);
+    splDrag->setObjectName(u"splDrag"_s);
+    splDrag->setHandleWidth(3);
+    splDrag->setChildrenCollapsible(false);
+    layout->addWidget(splDrag);
+    m_editorHolder = new QWidget(splDrag);
+    m_editorHolder->setMinimumHeight(60);
+    auto *editorLayout = new QVBoxLayout(m_editorHolder);
+    editorLayout->setContentsMargins(0, 0, 0, 0);
+    pnlTreeEdit = new TFlatPanel(splDrag);
+    pnlTreeEdit->setObjectName(u"pnlTreeEdit"_s);
+    QFont panelFont(u"Arial"_s);
+    panelFont.setPixelSize(13);
+    pnlTreeEdit->setFont(panelFont);
+    pnlTreeEdit->installEventFilter(this);
+    splDrag->addWidget(m_editorHolder);
+    splDrag->addWidget(pnlTreeEdit);
+    splDrag->setStretchFactor(1, 1);
+    splDrag->setSizes({140, 300});
+
+    stTarget = createTitle(pnlTreeEdit, u"stTarget"_s);
+    tveTarget = new TTreeViewEx(pnlTreeEdit);
+    tveTarget->setObjectName(u"tveTarget"_s);
+    tveTarget->SetImages(TreeNodeImages());
+    tveTarget->setIndentation(23);
+    tveTarget->SetShowButtons(true);
+    tveTarget->SetShowRoot(true);
+    tveTarget->SetShowTreeLines(true);
+    tveTarget->setContextMenuPolicy(Qt::CustomContextMenu);
+    cmdAdd = createButton(pnlTreeEdit, u"cmdAdd"_s, u"Add"_s);
+    cmdAddChild = createButton(pnlTreeEdit, u"cmdAddChild"_s, u"Add Child"_s);
+    cmdChange = createButton(pnlTreeEdit, u"cmdChange"_s, u"Change"_s);
+    cmdDelete = createButton(pnlTreeEdit, u"cmdDelete"_s, u"Delete"_s);
+
+    stSource = createTitle(pnlTreeEdit, u"stSource"_s);
+    tveSource = new TTreeViewEx(pnlTreeEdit);
+    tveSource->setObjectName(u"tveSource"_s);
+    tveSource->SetShowButtons(false);
+    tveSource->SetShowRoot(false);
+    tveSource->SetShowTreeLines(false);
+    tveSource->SetMargin(0);
+    tveSource->SetDragSource(false);
+    tveSource->setContextMenuPolicy(Qt::CustomContextMenu);
+    cmdAddS = createButton(pnlTreeEdit, u"cmdAddS"_s, u"Add"_s);
+    cmdChangeS = createButton(pnlTreeEdit, u"cmdChangeS"_s, u"Change"_s);
+    cmdDeleteS = createButton(pnlTreeEdit, u"cmdDeleteS"_s, u"Delete"_s);
+
+    pnlUpDownButtonHolder = new QWidget(pnlTreeEdit);
+    pnlUpDownButtonHolder->setObjectName(u"pnlUpDownButtonHolder"_s);
+    pnlUpDownButtonHolder->setGeometry(6, ListTop, 18, 37);
+    sbUp = new TOXASpeedButton(pnlUpDownButtonHolder);
+    sbUp->setObjectName(u"sbUp"_s);
+    sbUp->SetSpeedButtonType(TOXASpeedButtonType::vstUp);
+    sbUp->setGeometry(0, 0, 18, 18);
+    sbDown = new TOXASpeedButton(pnlUpDownButtonHolder);
+    sbDown->setObjectName(u"sbDown"_s);
+    sbDown->SetSpeedButtonType(TOXASpeedButtonType::vstDown);
+    sbDown->setGeometry(0, 19, 18, 18);
+
+    acTargetAdd = new QAction(u"Add"_s, this);
+    acTargetAddChild = new QAction(u"Add Child"_s, this);
+    acTargetChange = new QAction(u"Change"_s, this);
+    acTargetRemove = new QAction(u"Remove"_s, this);
+    acSourceAdd = new QAction(u"Add"_s, this);
+    acSourceChange = new QAction(u"Change"_s, this);
+    acSourceRemove = new QAction(u"Remove"_s, this);
+    popTarget = new QMenu(this);
+    popTarget->addActions({acTargetAdd, acTargetAddChild, acTargetChange});
+    popTarget->addSeparator();
+    popTarget->addAction(acTargetRemove);
+    popSource = new QMenu(this);
+    popSource->addActions({acSourceAdd, acSourceChange});
+    popSource->addSeparator();
+    popSource->addAction(acSourceRemove);
+}
+
+void TCreateTreeEditFrame::connectSignals()
+{
+    connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAddClick(); });
+    connect(cmdAddChild, &QPushButton::clicked, this, [this] { cmdAddChildClick(); });
+    connect(cmdChange, &QPushButton::clicked, this, [this] { cmdChangeClick(); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDeleteClick(); });
+    connect(cmdAddS, &QPushButton::clicked, this, [this] { cmdAddSClick(); });
+    connect(cmdChangeS, &QPushButton::clicked, this, [this] { cmdChangeSClick(); });
+    connect(cmdDeleteS, &QPushButton::clicked, this, [this] { cmdDeleteSClick(); });
+    connect(sbUp, &QToolButton::clicked, this, [this] { sbUpClick(); });
+    connect(sbDown, &QToolButton::clicked, this, [this] { sbDownClick(); });
+    connect(acTargetAdd, &QAction::triggered, this, [this] { cmdAddClick(); });
+    connect(acTargetAddChild, &QAction::triggered, this, [this] { cmdAddChildClick(); });
+    connect(acTargetChange, &QAction::triggered, this, [this] { cmdChangeClick(); });
+    connect(acTargetRemove, &QAction::triggered, this, [this] { cmdDeleteClick(); });
+    connect(acSourceAdd, &QAction::triggered, this, [this] { cmdAddSClick(); });
+    connect(acSourceChange, &QAction::triggered, this, [this] { cmdChangeSClick(); });
+    connect(acSourceRemove, &QAction::triggered, this, [this] { cmdDeleteSClick(); });
+    connect(tveTarget, &TCustomTreeViewEx::OnFocusChanged, this, [this](TVirtualNode *node) {
+        m_state.SelectNode(node != nullptr ? node->Data.Tag : -1);
+        updateButtons();
+    });
+    connect(tveSource, &TCustomTreeViewEx::OnFocusChanged, this, [this](TVirtualNode *node) {
+        m_state.SelectChoice(node != nullptr ? node->Data.Tag : -1);
+        updateButtons();
+    });
+    connect(tveTarget, &QAbstractItemView::doubleClicked, this, [this] { cmdChangeClick(); });
+    connect(tveSource, &QAbstractItemView::doubleClicked, this, [this] { cmdChangeSClick(); });
+    connect(tveTarget, &QWidget::customContextMenuRequested, this, [this](const QPoint &point) {
+        if (TVirtualNode *node = tveTarget->NodeAt(point))
+            tveTarget->SetFocusedNode(node);
+        tveTarget->setFocus();
+        popTarget->popup(tveTarget->viewport()->mapToGlobal(point));
+    });
+    connect(tveSource, &QWidget::customContextMenuRequested, this, [this](const QPoint &point) {
+        if (TVirtualNode *node = tveSource->NodeAt(point))
+            tveSource->SetFocusedNode(node);
+        tveSource->setFocus();
+        popSource->popup(tveSource->viewport()->mapToGlobal(point));
+    });
+    // Nodes and choices are placed on the Answer page, never dragged here.
+    connect(tveTarget, &TCustomTreeViewEx::OnDragAllowed, this, [](TVirtualNode *, bool &allowed) { allowed = false; });
+}
+
+void TCreateTreeEditFrame::SetQuestionEditor(QWidget *editor)
+{
+    editor->setParent(m_editorHolder);
+    m_editorHolder->layout()->addWidget(editor);
+}
+
+void TCreateTreeEditFrame::SetTitles(const QString &choicesTitle, const QString &structureTitle)
+{
+    stSource->setText(choicesTitle);
+    stTarget->setText(structureTitle);
+}
+
+void TCreateTreeEditFrame::LoadQuestion(quint8 kind, quint8 dragType, bool reorderOnly, const QString &choicesTitle,
+                                        const QString &structureTitle, const QByteArray &questionData,
+                                        const QByteArray &answerData)
+{
+    pnlTreeEdit->setUpdatesEnabled(false);
+    const auto thaw = qScopeGuard([this] { pnlTreeEdit->setUpdatesEnabled(true); });
+    Clear();
+    SetTitles(choicesTitle, structureTitle);
+    m_state.Load(kind, dragType, reorderOnly, questionData, answerData);
+    arrangeForKind();
+    syncTrees(false, false);
+    updateButtons();
+}
+
+void TCreateTreeEditFrame::Clear()
+{
+    m_state.Clear();
+    tveTarget->Clear();
+    tveSource->Clear();
+    updateButtons();
+}
+
+void TCreateTreeEditFrame::arrangeForKind()
+{
+    const bool isTree = m_state.IsTreeKind();
+    for (QWidget *widget : {static_cast<QWidget *>(tveTarget), static_cast<QWidget *>(stTarget),
+                            static_cast<QWidget *>(cmdAdd), static_cast<QWidget *>(cmdAddChild),
+                            static_cast<QWidget *>(cmdChange), static_cast<QWidget *>(cmdDelete)})
+        widget->setVisible(isTree);
+    pnlUpDownButtonHolder->setVisible(!isTree);
+    pnlTreeEditResize();
+}
+
+void TCreateTreeEditFrame::pnlTreeEditResize()
+{
+    const int width = pnlTreeEdit->width();
+    const int height = pnlTreeEdit->height();
+    const int sourceButtons = width - ButtonWidth - 10;
+    cmdAddS->move(sourceButtons, ListTop);
+    cmdChangeS->move(sourceButtons, ListTop + ButtonHeight + 6);
+    cmdDeleteS->move(sourceButtons, ListTop + 2 * (ButtonHeight + 6));
+    int sourceLeft = 0;
+    if (m_state.IsTreeKind()) {
+        const int treeButtons = width / 2 - ButtonWidth - 5;
+        cmdAdd->move(treeButtons, ListTop);
+        cmdAddChild->move(treeButtons, ListTop + ButtonHeight + 6);
+        cmdChange->move(treeButtons, ListTop + 2 * (ButtonHeight + 6));
+        cmdDelete->move(treeButtons, ListTop + 3 * (ButtonHeight + 6));
+        tveTarget->setGeometry(span(6, ListTop, treeButtons - 6, height - 6));
+        stTarget->setGeometry(tveTarget->x() + 2, ListTop - TitleHeight - 2, tveTarget->width() - 2, TitleHeight);
+        sourceLeft = width / 2 + 5;
+    } else {
+        sourceLeft = pnlUpDownButtonHolder->geometry().right() + 1 + 2;
+    }
+    tveSource->setGeometry(span(sourceLeft, ListTop, sourceButtons - 6, height - 6));
+    stSource->setGeometry(tveSource->x() + 2, ListTop - TitleHeight - 2, std::max(0, tveSource->width() - 2),
+                          TitleHeight);
+}
+
+bool TCreateTreeEditFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == pnlTreeEdit && event->type() == QEvent::Resize)
+        pnlTreeEditResize();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TCreateTreeEditFrame::syncTrees(bool focusTarget, bool focusSource)
+{
+    const CreateTreeEditState &state = m_state;
+    {
+        const QSignalBlocker blocker(tveTarget);
+        tveTarget->SetAutoNodeHeights(false);
+        tveTarget->Clear();
+        QList<TVirtualNode *> nodes;
+        for (qint32 i = 0; i < state.Structure().Nodes.size(); ++i) {
+            const TreeNode &node = state.Structure().Nodes[i];
+            TVirtualNode *parent = node.Parent >= 0 ? nodes.value(node.Parent) : nullptr;
+            nodes.append(tveTarget->AddNode(parent, amAddChildLast, true, i, node.AcceptsChoices, true, node.Shape,
+                                            node.Caption));
+        }
+        tveTarget->SetAutoNodeHeights(true);
+        tveTarget->UpdateNodeHeights();
+        tveTarget->SetFocusedNode(nodes.value(state.SelectedNode()));
+    }
+    {
+        const QSignalBlocker blocker(tveSource);
+        tveSource->SetAutoNodeHeights(false);
+        tveSource->Clear();
+        QList<TVirtualNode *> nodes;
+        for (qint32 c = 0; c < state.Structure().Choices.size(); ++c)
+            nodes.append(tveSource->AddNode(nullptr, amAddChildLast, false, c, false, true, -1,
+                                            state.Structure().Choices[c]));
+        tveSource->SetAutoNodeHeights(true);
+        tveSource->UpdateNodeHeights();
+        tveSource->SetFocusedNode(nodes.value(state.SelectedChoice()));
+    }
+    if (focusTarget && tveTarget->isVisible())
+        tveTarget->setFocus(Qt::OtherFocusReason);
+    if (focusSource && tveSource->isVisible())
+        tveSource->setFocus(Qt::OtherFocusReason);
+}
+
+void TCreateTreeEditFrame::updateButtons()
+{
+    const bool hasNode = m_state.SelectedNode() >= 0;
+    const bool hasChoice = m_state.SelectedChoice() >= 0;
+    for (QPushButton *button : {cmdAddChild, cmdChange, cmdDelete})
+        button->setEnabled(hasNode);
+    for (QAction *action : {acTargetAddChild, acTargetChange, acTargetRemove})
+        action->setEnabled(hasNode);
+    cmdChangeS->setEnabled(hasChoice);
+    cmdDeleteS->setEnabled(hasChoice);
+    acSourceChange->setEnabled(hasChoice);
+    acSourceRemove->setEnabled(hasChoice);
+    sbUp->setEnabled(m_state.CanMoveChoiceUp());
+    sbDown->setEnabled(m_state.CanMoveChoiceDown());
+}
+
+void TCreateTreeEditFrame::changed()
+{
+    m_state.SetModified(true);
+    updateButtons();
+    Q_EMIT OnModified(this);
+}
+
+bool TCreateTreeEditFrame::editNode(const QString &caption, bool nodeFieldsVisible,
+                                    CreateTreeEditState::NodeFields &fields)
+{
+    TAddNodeForm dialog(window());
+    dialog.setWindowTitle(caption);
+    dialog.SetNodeFieldsVisible(nodeFieldsVisible);
+    dialog.SetText(fields.Text);
+    dialog.SetCanAccept(fields.AcceptsChoices);
+    dialog.SetShape(fields.Shape);
+    if (messageService().execDialog(dialog) != QDialog::Accepted)
+        return false;
+    fields.Text = dialog.GetText();
+    fields.AcceptsChoices = dialog.GetCanAccept();
+    fields.Shape = dialog.GetShape();
+    return true;
+}
+
+void TCreateTreeEditFrame::cmdAddClick()
+{
+    CreateTreeEditState::NodeFields fields{QString(), 0, false};
+    if (!m_state.IsTreeKind() || !editNode(u"Add Node"_s, true, fields))
+        return;
+    m_state.AddNode(fields);
+    syncTrees(true, false);
+    changed();
+}
+
+void TCreateTreeEditFrame::cmdAddChildClick()
+{
+    const qint32 parent = m_state.SelectedNode();
+    if (parent < 0)
+        return;
+    CreateTreeEditState::NodeFields fields{QString(), m_state.ProposedChildShape(parent), true};
+    if (!editNode(u"Add Child Node"_s, true, fields))
+        return;
+    m_state.AddChildNode(parent, fields);
+    syncTrees(true, false);
+    changed();
+}
+
+void TCreateTreeEditFrame::cmdChangeClick()
+{
+    const qint32 index = m_state.SelectedNode();
+    if (index < 0)
+        return;
+    CreateTreeEditState::NodeFields fields = m_state.NodeAt(index);
+    if (!editNode(u"Node Properties"_s, true, fields))
+        return;
+    m_state.ChangeNode(index, fields);
+    syncTrees(true, false);
+    changed();
+}
+
+void TCreateTreeEditFrame::cmdDeleteClick()
+{
+    const qint32 index = m_state.SelectedNode();
+    if (index < 0)
+        return;
+    if (WarningYesNoBox(this, u"Are you sure you want to delete this node?"_s) == IDYES) {
+        m_state.DeleteNode(index);
+        syncTrees(true, false);
+    }
+    changed();
+}
+
+void TCreateTreeEditFrame::cmdAddSClick()
+{
+    CreateTreeEditState::NodeFields fields;
+    if (!editNode(u"Add Answer Choice"_s, false, fields))
+        return;
+    m_state.AddChoice(fields.Text);
+    syncTrees(false, true);
+    changed();
+}
+
+void TCreateTreeEditFrame::cmdChangeSClick()
+{
+    const qint32 index = m_state.SelectedChoice();
+    if (index < 0)
+        return;
+    CreateTreeEditState::NodeFields fields{m_state.Structure().Choices.value(index), 0, false};
+    if (!editNode(u"Answer Choice Properties"_s, false, fields))
+        return;
+    m_state.ChangeChoice(index, fields.Text);
+    syncTrees(false, true);
+    changed();
+}
+
+void TCreateTreeEditFrame::cmdDeleteSClick()
+{
+    const qint32 index = m_state.SelectedChoice();
+    if (index < 0 || WarningYesNoBox(this, u"Are you sure you want to delete this answer choice?"_s) != IDYES)
+        return;
+    m_state.DeleteChoice(index);
+    syncTrees(false, true);
+    changed();
+}
+
+void TCreateTreeEditFrame::sbUpClick()
+{
+    if (!m_state.MoveChoiceUp())
+        return;
+    syncTrees(false, true);
+    changed();
+}
+
+void TCreateTreeEditFrame::sbDownClick()
+{
+    if (!m_state.MoveChoiceDown())
+        return;
+    syncTrees(false, true);
+    changed();
+}
+
+void TCreateTreeEditFrame::ResetAnswerForDragType(quint8 dragType)
+{
+    m_state.SetDragType(dragType);
+    changed();
+}
+
+void TCreateTreeEditFrame::ResetAnswerForReorderOnly(bool value)
+{
+    m_state.SetReorderOnly(value);
+    changed();
+}

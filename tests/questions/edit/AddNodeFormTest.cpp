@@ -1,0 +1,86 @@
+#include <AddNodeFormUnit.h>
+
+#include <HelpSystem.h>
+#include <MessageService.h>
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QPlainTextEdit *memo(TAddNodeForm &form)
+{
+    return form.findChild<QPlainTextEdit *>(u"txtText"_s);
+}
+
+} // namespace
+
+TEST(AddNodeForm, EnterAcceptsEscClosesAndBlanksAreRefused)
+{
+    RecordingMessageService messages;
+    ScopedMessageService scope(messages);
+    {
+        TAddNodeForm form;
+        form.show();
+        form.SetText(u"  Mammals  "_s);
+        QTest::keyClick(memo(form), Qt::Key_Return);
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(form.GetText(), u"Mammals"_s);
+        EXPECT_EQ(memo(form)->toPlainText(), u"  Mammals  "_s) << "Enter never reaches the memo";
+    }
+    {
+        TAddNodeForm form;
+        form.show();
+        form.SetText(u"x"_s);
+        QTest::keyClick(memo(form), Qt::Key_Escape);
+        EXPECT_EQ(form.result(), QDialog::Rejected);
+        EXPECT_FALSE(form.isVisible());
+    }
+    {
+        TAddNodeForm form;
+        form.show();
+        form.SetText(u"   "_s);
+        QTest::keyClick(memo(form), Qt::Key_Return);
+        EXPECT_TRUE(form.isVisible()) << "the dialog stays open";
+        EXPECT_TRUE(memo(form)->toPlainText().isEmpty());
+        ASSERT_EQ(messages.requests().size(), 1);
+        EXPECT_EQ(messages.requests().at(0).text, u"You must enter text."_s);
+        EXPECT_EQ(messages.requests().at(0).owner, &form);
+    }
+}
+
+TEST(AddNodeForm, TextLimitsFieldsAndHeights)
+{
+    TAddNodeForm form;
+    EXPECT_TRUE(form.GetCanAccept());
+    EXPECT_EQ(form.GetShape(), 0);
+    EXPECT_EQ(form.height(), 185);
+    EXPECT_EQ(HelpSystem::helpContext(memo(form)), 542);
+    const auto *shapes = form.findChild<QComboBox *>(u"cbNodeImage"_s);
+    ASSERT_EQ(shapes->count(), 7);
+    EXPECT_EQ(shapes->itemText(6), u"Folder"_s);
+    EXPECT_EQ(shapes->itemText(3), u"Category"_s);
+
+    form.SetNodeFieldsVisible(false);
+    EXPECT_EQ(form.height(), 130);
+    EXPECT_EQ(HelpSystem::helpContext(memo(form)), 543);
+    EXPECT_TRUE(shapes->isHidden());
+
+    form.SetCanAccept(false);
+    form.SetShape(6);
+    EXPECT_FALSE(form.GetCanAccept());
+    EXPECT_EQ(form.GetShape(), 6);
+
+    form.SetText(QString(250, u'a'));
+    form.show();
+    QTest::keyClicks(memo(form), u"b"_s);
+    EXPECT_EQ(memo(form)->toPlainText().size(), 250);
+    form.SetText(u"ok"_s);
+    memo(form)->insertPlainText(u"\u4e2d"_s);
+    EXPECT_EQ(memo(form)->toPlainText(), u"ok"_s) << "text the code page cannot hold is refused";
+}
