@@ -53,6 +53,6 @@ function(oxa_test name)
     target_link_libraries(${name} PRIVATE oxa_test_support ${ARG_LINKS} GTest::gtest GTest::gmock Qt6::Test)
     oxa_common_options(${name})
     gtest_discover_tests(${name}
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300
         DISCOVERY_TIMEOUT 60)
 endfunction()

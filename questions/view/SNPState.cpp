@@ -1,5 +1,7 @@
 #include "SNPState.h"
 
+#include "PlaceLinkRule.h"
+
 #include <OXAStream.h>
 #include <PictureColors.h>
 #include <PictureDrawing.h>
@@ -221,14 +223,17 @@ void SNPState::LoadResponse(QIODevice &stream)
     const qint32 count = ReadInteger(stream);
     if (count > 0)
         requireBytesLeft(stream, qint64(count) * 4);
-    QList<qint32> occupants(RecordCount(), -1);
+    QList<qint32> stored(RecordCount(), -1);
     for (qint32 i = 0; i < count; ++i) {
         const qint32 value = ReadInteger(stream);
-        // Only a source object can sit anywhere; any other index counts as none.
-        if (i < RecordCount() && value >= 0 && value < RecordCount()
-            && m_records[std::size_t(value)]->PlaceKind == TObjectPlace::SourceObject)
-            occupants[i] = value;
+        if (i < RecordCount())
+            stored[i] = value;
     }
+    QList<quint8> kinds;
+    kinds.reserve(RecordCount());
+    for (const auto &record : m_records)
+        kinds.append(record->PlaceKind);
+    const QList<qint32> occupants = SettlePlaceLinks(kinds, stored, m_dragType);
     ImageViewUpdateLock lock(m_view);
     restoreRecords();
     if (isSingleInstance())
@@ -238,29 +243,9 @@ void SNPState::LoadResponse(QIODevice &stream)
     keepOverlaysOnTop();
 }
 
-void SNPState::applySingleInstance(QList<qint32> occupants)
+void SNPState::applySingleInstance(const QList<qint32> &occupants)
 {
-    // An object sits on one record at most: at its home when its own entry says so, else on
-    // the first record that names it. An object that sits nowhere goes back to an empty home.
-    QList<qint32> where(RecordCount(), -1);
-    for (qint32 i = 0; i < RecordCount(); ++i) {
-        if (occupants[i] == i)
-            where[i] = i;
-    }
-    for (qint32 i = 0; i < RecordCount(); ++i) {
-        const qint32 object = occupants[i];
-        if (object < 0 || object == i)
-            continue;
-        if (where[object] >= 0)
-            occupants[i] = -1;
-        else
-            where[object] = i;
-    }
-    for (qint32 i = 0; i < RecordCount(); ++i) {
-        if (m_records[std::size_t(i)]->PlaceKind == TObjectPlace::SourceObject && where[i] < 0 && occupants[i] < 0)
-            occupants[i] = i;
-    }
-
+    // The links are settled: each object lies in one slot at most.
     for (qint32 i = 0; i < RecordCount(); ++i) {
         TObjectPlace &record = *m_records[std::size_t(i)];
         const qint32 object = occupants[i];

@@ -110,7 +110,7 @@ private:
     void moveObjectTo(TObjectPlace &object, const TObjectPlace &place);
     void paintPlace(TObjectPlace &place);
     void restoreRecords();
-    void applySingleInstance(QList<qint32> occupants);
+    void applySingleInstance(const QList<qint32> &occupants);
     void applyMultipleInstance(const QList<qint32> &occupants);
     void keepOverlaysOnTop();
     QImage piece(const TObjectPlace &record) const;
