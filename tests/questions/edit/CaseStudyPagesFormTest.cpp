@@ -11,6 +11,8 @@
 #include <RichTextView.h>
 #include <Screenshots.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -118,6 +120,7 @@ protected:
         frame.modifiedCount = 0;
         dialog.Setup(frame);
         dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     }
 
     TCasePage &network() { return frame.Page(1); }
@@ -125,11 +128,17 @@ protected:
     // Types the text into the running caption editor and presses the key.
     void typeIntoEditor(QTreeWidget *list, const QString &typed, int key)
     {
-        auto *editor = list->findChild<QLineEdit *>(u"CaptionEditor"_s);
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *candidate : list->findChildren<QLineEdit *>(u"CaptionEditor"_s))
+            if (candidate->isVisible())
+                editor = candidate;
         ASSERT_NE(editor, nullptr);
         editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Delete);
         QTest::keyClicks(editor, typed);
         QTest::keyClick(editor, Qt::Key(key));
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     RecordingMessageService messages;
@@ -149,15 +158,13 @@ TEST_F(CaseStudyPagesFormTest, OpensOnTheFirstTabWhenAllIsActiveAndFollowsTheSel
     EXPECT_TRUE(captions(dialog.lvPageItems).isEmpty());
     EXPECT_FALSE(dialog.acItemMoveUp->isEnabled());
 
-    // Clicking a tab row activates that tab and lists its items with the current one selected.
-    QTest::mouseClick(dialog.lvPages->viewport(), Qt::LeftButton, {},
-                      dialog.lvPages->visualItemRect(dialog.lvPages->topLevelItem(1)).center());
+    // Choosing a tab row activates that tab and lists its items with the current one selected.
+    dialog.lvPages->setCurrentItem(dialog.lvPages->topLevelItem(1));
     EXPECT_EQ(frame.ActivePageIndex(), 1);
     EXPECT_EQ(captions(dialog.lvPageItems), (QStringList{u"Servers"_s, u"Clients"_s, u"Links"_s}));
     EXPECT_EQ(dialog.SelectedItemRow(), 2);
-    // Clicking an item row shows that item behind the dialog, without marking anything.
-    QTest::mouseClick(dialog.lvPageItems->viewport(), Qt::LeftButton, {},
-                      dialog.lvPageItems->visualItemRect(dialog.lvPageItems->topLevelItem(0)).center());
+    // Choosing an item row shows that item behind the dialog, without marking anything.
+    dialog.lvPageItems->setCurrentItem(dialog.lvPageItems->topLevelItem(0));
     EXPECT_EQ(network().CurrentItem(), 0);
     EXPECT_EQ(frame.modifiedCount, 0);
     saveScreenshot(u"case-study-tabs-dialog"_s, [this] { return dialog.grab(); });
@@ -205,7 +212,10 @@ TEST_F(CaseStudyPagesFormTest, TitlesRefuseWhatTheCodePageCannotHold)
     auto *editor = dialog.lvPages->findChild<QLineEdit *>(u"CaptionEditor"_s);
     ASSERT_NE(editor, nullptr);
     editor->clear();
-    QTest::keyClicks(editor, u"Caf\u00e9 \u4e2d"_s);
+    for (const QChar character : u"Caf\u00e9 \u4e2d"_s) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(editor, &press);
+    }
     EXPECT_EQ(editor->text(), u"Caf\u00e9 "_s);
 }
 
