@@ -429,5 +429,8 @@ bool EditExhibits(QWidget *owner, QByteArray &stream, qint32 &count, IExhibitFil
         ErrorBox(owner, error.Message());
         return false;
     }
-    return messageService().execDialog(dialog) == QDialog::Accepted;
+    if (messageService().execDialog(dialog) != QDialog::Accepted)
+        return false;
+    count = dialog.ExhibitCount();
+    return true;
 }

@@ -135,7 +135,7 @@ TEST_F(ExhibitEditorFormTest, AddedFilesAreWrittenOnOkAsTheirBytesInListOrder)
 
     QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(count, 2);
+    EXPECT_EQ(dialog.ExhibitCount(), 2);
     EXPECT_EQ(stream, block({{u"Rack"_s, 1, jpeg}, {u"Floor plan"_s, 0, gif}}));
 }
 
@@ -157,6 +157,22 @@ TEST_F(ExhibitEditorFormTest, CancelAfterAddingRemovingAndMovingLeavesTheStreamA
     EXPECT_FALSE(EditExhibits(nullptr, stream, count, dialogs));
     EXPECT_EQ(stream, before);
     EXPECT_EQ(count, 3);
+}
+
+TEST_F(ExhibitEditorFormTest, OkThroughTheHostCallCopiesTheNewCount)
+{
+    QByteArray stream = block({{u"One"_s, 0, gif}, {u"Two"_s, 1, jpeg}});
+    qint32 count = 2;
+    messages.setDialogHandler([this](QDialog &shown) {
+        auto &dialog = static_cast<TExhibitEditorForm &>(shown);
+        messages.queueAnswer(IDYES);
+        dialog.acRemoveExecute();
+        dialog.cmdOKClick();
+        return int(QDialog::Accepted);
+    });
+    EXPECT_TRUE(EditExhibits(nullptr, stream, count, dialogs));
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(stream, block({{u"Two"_s, 1, jpeg}}));
 }
 
 TEST_F(ExhibitEditorFormTest, TheTwentyFirstExhibitIsRefusedWithoutAFileDialog)
