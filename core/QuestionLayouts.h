@@ -3,6 +3,7 @@
 #include "OXAUtils.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -318,6 +319,9 @@ struct ExhibitList
 // The count is the question's or testlet's ExhibitCount. throws EReadError
 std::optional<ExhibitList> ReadExhibitList(const QByteArray &stream, qint32 exhibitCount);
 QByteArray WriteExhibitList(const ExhibitList &list);
+// The exhibit's picture, decoded by its format byte: a null image for a format byte other than
+// GIF or JPEG. throws PictureError when the bytes are not a picture of that format
+[[nodiscard]] QImage DecodeExhibit(const Exhibit &exhibit);
 
 // The background picture of the picture kinds: the picture file's bytes as read from disk
 // and the question's PictureFormat (1 GIF, 2 JPEG; other values: no picture).

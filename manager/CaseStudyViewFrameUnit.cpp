@@ -29,36 +29,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Paragraph styles of the "All" tab's headings.
-constexpr int caseStudyHeader = 4;
-constexpr int caseStudyHeaderWithSubitem = 5;
-constexpr int caseStudySubHeader = 6;
-
-QByteArray heading(const QString &text, int paraNo, bool isListItem)
-{
-    RVDocument document;
-    if (isListItem) {
-        document.items.append(RVItem::makeListMarker(RVBuiltIn::CaseStudySubHeader, 0, 1, false, paraNo));
-        document.items.append(RVItem::makeText(RVBuiltIn::MainTextBold, paraNo, text, true,
-                                               RVItemOption::ContinuesParagraph));
-    } else {
-        document.items.append(RVItem::makeText(RVBuiltIn::MainTextBold, paraNo, text, true));
-    }
-    return writeRVFDocument(document);
-}
-
-// The text margins of "All": 10 on the left and right, none above and below. They live in the
-// document's root frame, which every load makes anew.
-void applyAllMargins(QTextDocument &document)
-{
-    QTextFrameFormat format = document.rootFrame()->frameFormat();
-    format.setLeftMargin(10);
-    format.setRightMargin(10);
-    format.setTopMargin(0);
-    format.setBottomMargin(0);
-    document.rootFrame()->setFrameFormat(format);
-}
-
 // The title's background: the window colour inside a one-pixel line in the button-shadow colour.
 class TitleShape : public QFrame
 {
@@ -143,7 +113,7 @@ TCaseStudyViewFrame::TCaseStudyViewFrame(TRVStyle &styles, QWidget *parent)
     rvAll->setReadOnly(true);
     rvAll->setTextInteractionFlags(Qt::NoTextInteraction);
     rvAll->setFrameShape(QFrame::NoFrame);
-    applyAllMargins(*rvAll->document());
+    ApplyAllViewMargins(*rvAll->document());
     allLayout->addWidget(rvAll);
     pcCaseStudy->addTab(tshAll, u"All"_s);
     connect(pcCaseStudy, &QTabWidget::currentChanged, this, [this](int index) { pcCaseStudyChange(index); });
@@ -211,7 +181,7 @@ void TCaseStudyViewFrame::Clear()
     m_exhibitCount = 0;
     m_exhibitPictures = std::make_shared<PictureBudget>();
     rvAll->clearDocument();
-    applyAllMargins(*rvAll->document());
+    ApplyAllViewMargins(*rvAll->document());
 }
 
 TCasePage &TCaseStudyViewFrame::AddPage(const QString &title)
@@ -228,18 +198,7 @@ void TCaseStudyViewFrame::LoadTestlet(const TTestlet &testlet)
         const TCaseStudyTab *tab = testlet.GetTab(t);
         if (!tab)
             continue;
-        TCasePage &page = AddPage(tab->Name());
-        if (tab->ChildCount() > 0) {
-            for (int c = 0; c < tab->ChildCount(); ++c) {
-                const TCaseStudyTab *child = tab->GetChild(c);
-                page.AddItem(child ? child->Name() : QString(), false);
-                if (child)
-                    page.GetItemStream(c) = child->Content();
-            }
-            page.SelectItem(qBound(0, tab->ActiveItem(), page.ItemCount() - 1));
-        } else {
-            page.LoadContent(tab->Content());
-        }
+        FillCasePage(AddPage(tab->Name()), *tab);
     }
     m_exhibitCount = testlet.ExhibitCount();
     if (m_exhibitCount > 0 && !testlet.Exhibits().isEmpty()) {
@@ -260,23 +219,7 @@ void TCaseStudyViewFrame::LoadTestlet(const TTestlet &testlet)
 
 void TCaseStudyViewFrame::BuildAllTab()
 {
-    rvAll->clearDocument();
-    applyAllMargins(*rvAll->document());
-    for (const std::unique_ptr<TCasePage> &page : m_pages) {
-        if (page->ItemCount() > 0) {
-            rvAll->appendDocument(heading(page->GetTitle(), caseStudyHeaderWithSubitem, false));
-            for (int i = 0; i < page->ItemCount(); ++i) {
-                rvAll->appendDocument(heading(page->GetItemTitle(i) + u":"_s, caseStudySubHeader, true));
-                if (!page->GetItemStream(i).isEmpty())
-                    rvAll->appendDocument(page->GetItemStream(i));
-            }
-        } else {
-            rvAll->appendDocument(heading(page->GetTitle(), caseStudyHeader, false));
-            const QByteArray content = page->View()->saveDocument();
-            if (!content.isEmpty())
-                rvAll->appendDocument(content);
-        }
-    }
+    BuildAllView(*rvAll, m_pages);
 }
 
 void TCaseStudyViewFrame::ShowExhibits(quint8 value)

@@ -113,6 +113,20 @@ void CaptionListEditing::SelectRow(int row)
     m_list.setFocus(Qt::OtherFocusReason);
 }
 
+void CaptionListEditing::FinishEdit()
+{
+    if (!m_isEditing)
+        return;
+    QAbstractItemDelegate *delegate = m_list.itemDelegate();
+    QWidget *editor = m_list.indexWidget(m_list.currentIndex());
+    if (delegate == nullptr || editor == nullptr) {
+        endEdit();
+        return;
+    }
+    Q_EMIT delegate->commitData(editor);
+    Q_EMIT delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 bool CaptionListEditing::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)

@@ -39,6 +39,8 @@ public:
     // Selects and focuses the item now at the deleted row, else the one before; none when empty.
     void SelectAfterDelete(int deletedRow);
     void SelectRow(int row);
+    // Ends a running edit as Enter would: the typed text goes to the edited handler.
+    void FinishEdit();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

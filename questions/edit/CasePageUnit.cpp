@@ -1,6 +1,11 @@
 #include "CasePageUnit.h"
 
+#include <BuiltInStyles.h>
+#include <OXAExams.h>
+#include <RVDocument.h>
+#include <RVFCodec.h>
 #include <RadioPanel.h>
+#include <RichTextEditor.h>
 #include <RichTextView.h>
 
 #include <QRadioButton>
@@ -11,7 +16,27 @@
 #include <QTextFrameFormat>
 #include <QVBoxLayout>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
+
+// Paragraph styles of the "All" view's headings.
+constexpr int caseStudyHeader = 4;
+constexpr int caseStudyHeaderWithSubitem = 5;
+constexpr int caseStudySubHeader = 6;
+
+QByteArray heading(const QString &text, int paraNo, bool isListItem)
+{
+    RVDocument document;
+    if (isListItem) {
+        document.items.append(RVItem::makeListMarker(RVBuiltIn::CaseStudySubHeader, 0, 1, false, paraNo));
+        document.items.append(RVItem::makeText(RVBuiltIn::MainTextBold, paraNo, text, true,
+                                               RVItemOption::ContinuesParagraph));
+    } else {
+        document.items.append(RVItem::makeText(RVBuiltIn::MainTextBold, paraNo, text, true));
+    }
+    return writeRVFDocument(document);
+}
 
 // Margins of the text inside the view, in pixels. They live in the document's root frame, which
 // every load makes anew, so they are applied after each load.
@@ -44,7 +69,11 @@ TCasePage::TCasePage(QTabWidget *pageControl, TRVStyle &style, const QString &ti
     layout->addWidget(m_radioPanel);
     QObject::connect(m_radioPanel, &TCustomRadioPanel::OnChange, sheet, [this] { RadioClick(); });
 
-    m_view = new RichTextView(style, sheet);
+    // An editing page types into an editor; the Manager's pages only show their text.
+    if (readOnly)
+        m_view = new RichTextView(style, sheet);
+    else
+        m_view = new RichTextEditor(style, sheet);
     m_view->setFrameShape(QFrame::NoFrame);
     if (readOnly) {
         m_view->setReadOnly(true);
@@ -76,6 +105,11 @@ void TCasePage::applyViewMargins()
         applyMargins(*m_view->document(), 10, 10, 10, 0);
     else
         applyMargins(*m_view->document(), 1, 1, 1, 1);
+}
+
+RichTextEditor *TCasePage::Editor() const
+{
+    return m_isReadOnly ? nullptr : static_cast<RichTextEditor *>(m_view);
 }
 
 QRadioButton *TCasePage::button(int index) const
@@ -166,6 +200,7 @@ void TCasePage::SetItemTitle(int index, const QString &title)
     button(index)->setText(title);
     m_radioPanel->UpdateButtonWidth(index);
     m_radioPanel->ArrangeButtons();
+    modified();
 }
 
 int TCasePage::GetCheckedIndex() const
@@ -239,4 +274,45 @@ bool TCasePage::LoadContent(const QByteArray &bytes)
         isComplete = m_view->loadDocument(bytes);
     applyViewMargins();
     return isComplete;
+}
+
+void FillCasePage(TCasePage &page, const TCaseStudyTab &tab)
+{
+    if (tab.ChildCount() == 0) {
+        page.LoadContent(tab.Content());
+        return;
+    }
+    for (int c = 0; c < tab.ChildCount(); ++c) {
+        const TCaseStudyTab *child = tab.GetChild(c);
+        page.AddItem(child ? child->Name() : QString(), false);
+        if (child)
+            page.GetItemStream(c) = child->Content();
+    }
+    page.SelectItem(qBound(0, tab.ActiveItem(), page.ItemCount() - 1));
+}
+
+void ApplyAllViewMargins(QTextDocument &document)
+{
+    applyMargins(document, 10, 0, 10, 0);
+}
+
+void BuildAllView(RichTextView &all, const std::vector<std::unique_ptr<TCasePage>> &pages)
+{
+    all.clearDocument();
+    ApplyAllViewMargins(*all.document());
+    for (const std::unique_ptr<TCasePage> &page : pages) {
+        if (page->ItemCount() > 0) {
+            all.appendDocument(heading(page->GetTitle(), caseStudyHeaderWithSubitem, false));
+            for (int i = 0; i < page->ItemCount(); ++i) {
+                all.appendDocument(heading(page->GetItemTitle(i) + u":"_s, caseStudySubHeader, true));
+                if (!page->GetItemStream(i).isEmpty())
+                    all.appendDocument(page->GetItemStream(i));
+            }
+        } else {
+            all.appendDocument(heading(page->GetTitle(), caseStudyHeader, false));
+            const QByteArray content = page->View()->saveDocument();
+            if (!content.isEmpty())
+                all.appendDocument(content);
+        }
+    }
 }

@@ -6,11 +6,15 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QRadioButton;
 class QTabWidget;
+class QTextDocument;
+class RichTextEditor;
 class RichTextView;
+class TCaseStudyTab;
 class TRadioPanel;
 class TRVStyle;
 
@@ -56,6 +60,8 @@ public:
     int CurrentItem() const { return m_currentItem; }
     QWidget *Sheet() const { return m_sheet; }
     RichTextView *View() const { return m_view; }
+    // The editor of an editing page; null on a read-only page.
+    RichTextEditor *Editor() const;
     TRadioPanel *RadioPanel() const { return m_radioPanel; }
     bool isReadOnly() const { return m_isReadOnly; }
     // Told of every change an editing page makes to its tabs and items.
@@ -75,3 +81,15 @@ private:
     bool m_isReadOnly;
     std::function<void()> m_onModified;
 };
+
+// Fills a new page from a stored tab: its items with their texts, the tab's active item shown,
+// or, for a tab without items, the tab's own text.
+void FillCasePage(TCasePage &page, const TCaseStudyTab &tab);
+
+// The text margins of the "All" view: 10 on the left and right, none above and below.
+void ApplyAllViewMargins(QTextDocument &document);
+
+// Rebuilds the "All" view from the pages in order: each tab's title as a heading, then either
+// each item's title and stored text or the tab's own text as shown. Editing pages store their
+// current item before.
+void BuildAllView(RichTextView &all, const std::vector<std::unique_ptr<TCasePage>> &pages);

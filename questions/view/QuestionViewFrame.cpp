@@ -34,18 +34,6 @@ constexpr int calculatorHelpContext = 305;
 constexpr int exhibitHelpContext = 306;
 constexpr int captionCellHeight = 25;
 
-QImage decodeExhibit(const Exhibit &exhibit)
-{
-    switch (exhibit.Format) {
-    case quint8(ExhibitFormat::Gif):
-        return DecodeGif(exhibit.Picture);
-    case quint8(ExhibitFormat::Jpeg):
-        return DecodeJpeg(exhibit.Picture);
-    default:
-        return QImage();
-    }
-}
-
 } // namespace
 
 QuestionViewFrame::QuestionViewFrame(QWidget *parent)
@@ -203,7 +191,7 @@ QList<ShownExhibit> QuestionViewFrame::decodedExhibits() const
     if (!list.has_value())
         return exhibits;
     for (const Exhibit &exhibit : list->Exhibits)
-        exhibits.append({exhibit.Title, decodeExhibit(exhibit)});
+        exhibits.append({exhibit.Title, DecodeExhibit(exhibit)});
     return exhibits;
 }
 

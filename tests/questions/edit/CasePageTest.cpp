@@ -4,6 +4,7 @@
 #include <RVDocument.h>
 #include <RVFCodec.h>
 #include <RadioPanel.h>
+#include <RichTextEditor.h>
 #include <RichTextView.h>
 
 #include <QRadioButton>
@@ -201,4 +202,25 @@ TEST(TCasePage, EditedItemTextIsStoredWhenAnotherItemIsShown)
     EXPECT_EQ(page->GetItemTitle(1), u"Renamed"_s);
     page->SetTitle(u"New title"_s);
     EXPECT_EQ(control.titles().first(), u"New title"_s);
+}
+
+TEST(TCasePage, RenamingOnlyAnItemMarksThePageModified)
+{
+    PageControl control;
+    auto page = threeItems(control);
+    control.modifiedCount = 0;
+    page->SetItemTitle(2, u"Renamed"_s);
+    EXPECT_EQ(control.modifiedCount, 1);
+    page->SelectItem(1);
+    EXPECT_EQ(control.modifiedCount, 1);
+}
+
+TEST(TCasePage, EditingPagesHoldAnEditorAndReadOnlyPagesAView)
+{
+    PageControl control;
+    auto editing = control.page(u"Edited"_s, false);
+    auto shownOnly = control.page(u"Shown"_s, true);
+    ASSERT_NE(editing->Editor(), nullptr);
+    EXPECT_EQ(static_cast<RichTextView *>(editing->Editor()), editing->View());
+    EXPECT_EQ(shownOnly->Editor(), nullptr);
 }

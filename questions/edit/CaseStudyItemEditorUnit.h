@@ -1,0 +1,98 @@
+#pragma once
+
+#include <UIStateForm.h>
+
+class CaptionListEditing;
+class ICaseStudyPages;
+class QAction;
+class QLabel;
+class QPushButton;
+class QTreeWidgetItem;
+class TFlatBorderListView;
+class TXPSpeedButton;
+
+// The "Tabs" dialog of the testlet editor: the case-study tabs on the left, the items of the
+// selected tab on the right, with add, rename, delete and move of both. It works on the live
+// editor: every change takes effect at once, and closing the dialog undoes nothing.
+class TCaseStudyPagesForm : public TUIStateForm
+{
+    Q_OBJECT
+
+public:
+    static constexpr int MaxPages = 30;
+    static constexpr int MaxItems = 30;
+
+    explicit TCaseStudyPagesForm(QWidget *parent);
+
+    // Fills the tab list from the editor (which must outlive the dialog) and selects the row of
+    // its active tab; with "All" active, the first tab is activated.
+    void Setup(ICaseStudyPages &frame);
+
+    void acAddPageExecute();
+    void acRenamePageExecute();
+    void acDeletePageExecute();
+    void acPageMoveUpExecute();
+    void acPageMoveDownExecute();
+    void acAddItemExecute();
+    void acRenameItemExecute();
+    void acDeleteItemExecute();
+    void acItemMoveUpExecute();
+    void acItemMoveDownExecute();
+    void lvPagesEdited(QTreeWidgetItem *item, const QString &text);
+    void lvPageItemsEdited(QTreeWidgetItem *item, const QString &text);
+
+    int SelectedPageRow() const;
+    int SelectedItemRow() const;
+    bool IsEditingPages() const;
+    bool IsEditingItems() const;
+
+    QLabel *lblPages;
+    TFlatBorderListView *lvPages;
+    QPushButton *cmdPagesAdd;
+    QPushButton *cmdPagesRename;
+    QPushButton *cmdPagesDelete;
+    TXPSpeedButton *sbPageMoveUp;
+    TXPSpeedButton *sbPageMoveDown;
+    QLabel *lblPageItems;
+    TFlatBorderListView *lvPageItems;
+    QPushButton *cmdSubitemsAdd;
+    QPushButton *cmdSubitemsRename;
+    QPushButton *cmdSubitemsDelete;
+    TXPSpeedButton *sbSubitemsMoveUp;
+    TXPSpeedButton *sbSubitemsMoveDown;
+    QPushButton *cmdClose;
+    QAction *acAddPage;
+    QAction *acRenamePage;
+    QAction *acDeletePage;
+    QAction *acPageMoveUp;
+    QAction *acPageMoveDown;
+    QAction *acAddItem;
+    QAction *acRenameItem;
+    QAction *acDeleteItem;
+    QAction *acItemMoveUp;
+    QAction *acItemMoveDown;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void createControls();
+    void connectSignals();
+    void updateActions();
+    void lvPagesSelectItem();
+    void lvPageItemsSelectItem();
+    // Selects and focuses the row; with the guard on, the selection only refills the lists.
+    void selectPageRow(int row, bool guarded);
+    void selectItemRow(int row, bool guarded);
+    void fillItems();
+    void updateItemMarks();
+    void finishEdits();
+    void movePage(int from, int to);
+    void moveItem(int from, int to);
+
+    ICaseStudyPages *m_frame = nullptr;
+    CaptionListEditing *m_pagesEditing = nullptr;
+    CaptionListEditing *m_itemsEditing = nullptr;
+    bool m_pagesGuard = false;
+    bool m_itemsGuard = false;
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+// One exhibit of the Exhibits dialog: its title, its format byte, the picture file's bytes as
+// they were loaded (written back unchanged) and the decoded picture. An exhibit whose bytes
+// cannot be decoded keeps them all and has a null picture; it is shown with the type "-".
+struct ExhibitRecord
+{
+    QString Title;
+    quint8 Format = 0;
+    QByteArray Bytes;
+    QImage Picture;
+};
+
+// The ordered exhibits the Exhibits dialog edits, without a screen. The caller's stream and
+// count change only through WriteTo, which builds the whole block before replacing them.
+class ExhibitEditorState
+{
+public:
+    static constexpr int MaxExhibits = 20;
+
+    // Size in kilobytes, halves to even, followed by " KB".
+    static QString SizeText(qint64 bytes);
+    // "GIF", "JPEG", or "-" for any other format byte.
+    static QString FormatText(quint8 format);
+
+    // Reads count exhibits from the stream's start; pictures that cannot be decoded are kept
+    // as they are. throws Exception (EReadError and the like) when the stream cannot be read
+    void Load(const QByteArray &stream, qint32 count);
+
+    // Reads a GIF or JPEG file by its extension into a new exhibit titled with the file name.
+    // throws Exception: "Unsupported image file format." for another kind, or the decoder's
+    // or reader's message
+    static ExhibitRecord ReadPictureFile(const QString &path);
+
+    void Append(const ExhibitRecord &record) { m_records.append(record); }
+    void Remove(int index) { m_records.removeAt(index); }
+    void Swap(int a, int b) { m_records.swapItemsAt(a, b); }
+    // The title trimmed; an empty one is refused (false) and the old title stays.
+    bool Rename(int index, const QString &title);
+
+    // The row texts: width and height joined by " x ", the type and the size.
+    QString ResolutionText(int index) const;
+    QString TypeText(int index) const { return FormatText(m_records.at(index).Format); }
+    QString SizeText(int index) const { return SizeText(m_records.at(index).Bytes.size()); }
+
+    // The exhibits block in list order; the count is not part of it.
+    QByteArray Block() const;
+    // Builds the block aside, then replaces stream and count together.
+    void WriteTo(QByteArray &stream, qint32 &count) const;
+    // Writes the exhibit's bytes as loaded to the file, replacing it only when all is written.
+    // throws EWriteError
+    void SaveBytes(int index, const QString &path) const;
+
+    int Count() const { return int(m_records.size()); }
+    bool IsFull() const { return Count() >= MaxExhibits; }
+    const ExhibitRecord &Record(int index) const { return m_records.at(index); }
+    const QList<ExhibitRecord> &Records() const { return m_records; }
+
+private:
+    QList<ExhibitRecord> m_records;
+};

@@ -1,0 +1,296 @@
+#include <CaseStudyItemEditorUnit.h>
+
+#include <CasePageUnit.h>
+#include <CaseStudyPagesHost.h>
+
+#include <BuiltInStyles.h>
+#include <MessageService.h>
+#include <OXAComponents.h>
+#include <RVDocument.h>
+#include <RVFCodec.h>
+#include <RichTextView.h>
+#include <Screenshots.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QByteArray text(const QString &value)
+{
+    RVDocument document;
+    document.items.append(RVItem::makeText(0, 0, value, true));
+    return writeRVFDocument(document);
+}
+
+// The testlet editor's tabs as the dialog sees them: editing pages before an "All" sheet.
+class FakeCaseStudy : public ICaseStudyPages
+{
+public:
+    FakeCaseStudy()
+    {
+        tabs.addTab(new QWidget(&tabs), u"All"_s);
+        tabs.resize(400, 300);
+    }
+
+    int PageCount() const override { return int(pages.size()); }
+    TCasePage &Page(int index) override { return *pages.at(size_t(index)); }
+    int ActivePageIndex() const override
+    {
+        for (size_t i = 0; i < pages.size(); ++i)
+            if (tabs.currentWidget() == pages[i]->Sheet())
+                return int(i);
+        return -1;
+    }
+    void ActivatePage(int index) override
+    {
+        if (index >= 0 && index < PageCount())
+            tabs.setCurrentWidget(Page(index).Sheet());
+        activations.append(index);
+    }
+    void AddPage(const QString &title) override
+    {
+        pages.push_back(std::make_unique<TCasePage>(&tabs, styles, title, false));
+        pages.back()->SetOnModified([this] { ++modifiedCount; });
+        ++modifiedCount;
+    }
+    void DeletePage(int index) override
+    {
+        pages.erase(pages.begin() + index);
+        ++modifiedCount;
+    }
+    void SwapPages(int a, int b) override
+    {
+        pages[size_t(a)]->StoreCurrent();
+        pages[size_t(b)]->StoreCurrent();
+        tabs.tabBar()->moveTab(a, b);
+        std::swap(pages[size_t(a)], pages[size_t(b)]);
+        ++modifiedCount;
+    }
+    void BuildAllView() override { ++allBuilt; }
+
+    QStringList titles() const
+    {
+        QStringList result;
+        for (int i = 0; i < tabs.count(); ++i)
+            result.append(tabs.tabText(i));
+        return result;
+    }
+
+    TRVStyle styles = makeBuiltInStyleTable();
+    QTabWidget tabs;
+    std::vector<std::unique_ptr<TCasePage>> pages;
+    QList<int> activations;
+    int modifiedCount = 0;
+    int allBuilt = 0;
+};
+
+QStringList captions(const QTreeWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        texts.append(list->topLevelItem(i)->text(0));
+    return texts;
+}
+
+class CaseStudyPagesFormTest : public ::testing::Test
+{
+protected:
+    CaseStudyPagesFormTest()
+    {
+        frame.AddPage(u"Background"_s);
+        frame.Page(0).LoadContent(text(u"Company background"_s));
+        frame.AddPage(u"Network"_s);
+        frame.Page(1).AddItem(u"Servers"_s, true);
+        frame.Page(1).AddItem(u"Clients"_s, true);
+        frame.Page(1).AddItem(u"Links"_s, true);
+        frame.AddPage(u"Requirements"_s);
+        frame.tabs.setCurrentIndex(frame.tabs.count() - 1); // "All"
+        frame.modifiedCount = 0;
+        dialog.Setup(frame);
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    }
+
+    TCasePage &network() { return frame.Page(1); }
+
+    // Types the text into the running caption editor and presses the key.
+    void typeIntoEditor(QTreeWidget *list, const QString &typed, int key)
+    {
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *candidate : list->findChildren<QLineEdit *>(u"CaptionEditor"_s))
+            if (candidate->isVisible())
+                editor = candidate;
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key(key));
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    RecordingMessageService messages;
+    ScopedMessageService scopedMessages{messages};
+    FakeCaseStudy frame;
+    TCaseStudyPagesForm dialog{nullptr};
+};
+
+} // namespace
+
+TEST_F(CaseStudyPagesFormTest, OpensOnTheFirstTabWhenAllIsActiveAndFollowsTheSelection)
+{
+    EXPECT_EQ(dialog.windowTitle(), u"Tabs"_s);
+    EXPECT_EQ(captions(dialog.lvPages), (QStringList{u"Background"_s, u"Network"_s, u"Requirements"_s}));
+    EXPECT_EQ(dialog.SelectedPageRow(), 0);
+    EXPECT_EQ(frame.ActivePageIndex(), 0);
+    EXPECT_TRUE(captions(dialog.lvPageItems).isEmpty());
+    EXPECT_FALSE(dialog.acItemMoveUp->isEnabled());
+
+    // Choosing a tab row activates that tab and lists its items with the current one selected.
+    dialog.lvPages->setCurrentItem(dialog.lvPages->topLevelItem(1));
+    EXPECT_EQ(frame.ActivePageIndex(), 1);
+    EXPECT_EQ(captions(dialog.lvPageItems), (QStringList{u"Servers"_s, u"Clients"_s, u"Links"_s}));
+    EXPECT_EQ(dialog.SelectedItemRow(), 2);
+    // Choosing an item row shows that item behind the dialog, without marking anything.
+    dialog.lvPageItems->setCurrentItem(dialog.lvPageItems->topLevelItem(0));
+    EXPECT_EQ(network().CurrentItem(), 0);
+    EXPECT_EQ(frame.modifiedCount, 0);
+    saveScreenshot(u"case-study-tabs-dialog"_s, [this] { return dialog.grab(); });
+}
+
+TEST_F(CaseStudyPagesFormTest, AddingAndRenamingTabsAndItemsEndsWithEnterWithoutClosing)
+{
+    dialog.acAddPageExecute();
+    EXPECT_EQ(frame.titles().last(2), (QStringList{u"New Tab"_s, u"All"_s}));
+    EXPECT_TRUE(dialog.IsEditingPages());
+    typeIntoEditor(dialog.lvPages, u"Costs"_s, Qt::Key_Return);
+    EXPECT_FALSE(dialog.IsEditingPages());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(frame.Page(3).GetTitle(), u"Costs"_s);
+    EXPECT_EQ(dialog.lvPages->topLevelItem(3)->text(0), u"Costs"_s);
+
+    // The first item of a tab that holds text keeps that text.
+    dialog.lvPages->setCurrentItem(dialog.lvPages->topLevelItem(0));
+    dialog.acAddItemExecute();
+    EXPECT_EQ(frame.Page(0).ItemCount(), 1);
+    EXPECT_EQ(frame.Page(0).View()->toPlainText().trimmed(), u"Company background"_s);
+    typeIntoEditor(dialog.lvPageItems, u"History"_s, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.IsEditingItems());
+    EXPECT_EQ(frame.Page(0).GetItemTitle(0), u"New Tab Item"_s);
+
+    // Renaming only an item marks the editor modified.
+    frame.modifiedCount = 0;
+    dialog.acRenameItemExecute();
+    typeIntoEditor(dialog.lvPageItems, u"History"_s, Qt::Key_Return);
+    EXPECT_EQ(frame.Page(0).GetItemTitle(0), u"History"_s);
+    EXPECT_GT(frame.modifiedCount, 0);
+
+    // Blanks are refused; the title stays.
+    dialog.lvPagesEdited(dialog.lvPages->topLevelItem(0), u"   "_s);
+    dialog.lvPageItemsEdited(dialog.lvPageItems->topLevelItem(0), u"  "_s);
+    EXPECT_EQ(messages.texts(), (QStringList{u"You must type the title."_s, u"You must type the title."_s}));
+    EXPECT_EQ(frame.Page(0).GetTitle(), u"Background"_s);
+    EXPECT_EQ(dialog.lvPageItems->topLevelItem(0)->text(0), u"History"_s);
+}
+
+TEST_F(CaseStudyPagesFormTest, TitlesRefuseWhatTheCodePageCannotHold)
+{
+    dialog.acRenamePageExecute();
+    auto *editor = dialog.lvPages->findChild<QLineEdit *>(u"CaptionEditor"_s);
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    for (const QChar character : u"Caf\u00e9 \u4e2d"_s) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(editor, &press);
+    }
+    EXPECT_EQ(editor->text(), u"Caf\u00e9 "_s);
+}
+
+TEST_F(CaseStudyPagesFormTest, TheThirtyFirstTabAndItemAreRefused)
+{
+    while (frame.PageCount() < 30)
+        frame.AddPage(u"More"_s);
+    dialog.Setup(frame);
+    dialog.acAddPageExecute();
+    EXPECT_EQ(frame.PageCount(), 30);
+    EXPECT_EQ(messages.texts(), QStringList{u"A maximum of 30 case study tabs is permitted."_s});
+
+    messages.clear();
+    dialog.lvPages->setCurrentItem(dialog.lvPages->topLevelItem(1));
+    while (network().ItemCount() < 30)
+        network().AddItem(u"Item"_s, true);
+    dialog.lvPages->setCurrentItem(dialog.lvPages->topLevelItem(2));
+    dialog.lvPages->setCurrentItem(dialog.lvPages->topLevelItem(1));
+    EXPECT_EQ(dialog.lvPageItems->topLevelItemCount(), 30);
+    dialog.acAddItemExecute();
+    EXPECT_EQ(network().ItemCount(), 30);
+    EXPECT_EQ(messages.texts(), QStringList{u"A maximum of 30 items per case study tab is permitted."_s});
+}
+
+TEST_F(CaseStudyPagesFormTest, MovingTheCurrentItemKeepsItCurrentWithItsUnsavedText)
+{
+    dialog.lvPages->setCurrentItem(dialog.lvPages->topLevelItem(1));
+    ASSERT_EQ(network().CurrentItem(), 2);
+    network().View()->setPlainText(u"Unsaved links"_s);
+    dialog.acItemMoveUpExecute();
+    EXPECT_EQ(captions(dialog.lvPageItems), (QStringList{u"Servers"_s, u"Links"_s, u"Clients"_s}));
+    EXPECT_EQ(dialog.SelectedItemRow(), 1);
+    EXPECT_EQ(network().CurrentItem(), 1);
+    EXPECT_EQ(network().GetItemTitle(1), u"Links"_s);
+    EXPECT_EQ(network().View()->toPlainText().trimmed(), u"Unsaved links"_s);
+
+    // Tabs move with their rows; the moved tab stays active.
+    dialog.acPageMoveDownExecute();
+    EXPECT_EQ(captions(dialog.lvPages), (QStringList{u"Background"_s, u"Requirements"_s, u"Network"_s}));
+    EXPECT_EQ(frame.titles(), (QStringList{u"Background"_s, u"Requirements"_s, u"Network"_s, u"All"_s}));
+    EXPECT_EQ(dialog.SelectedPageRow(), 2);
+    EXPECT_EQ(frame.ActivePageIndex(), 2);
+    EXPECT_FALSE(dialog.acPageMoveDown->isEnabled());
+}
+
+TEST_F(CaseStudyPagesFormTest, DeletingAsksAndSelectsTheNeighbour)
+{
+    dialog.lvPages->setCurrentItem(dialog.lvPages->topLevelItem(1));
+    // Del in the item list asks; No keeps the item.
+    messages.queueAnswer(IDNO);
+    QTest::keyClick(dialog.lvPageItems, Qt::Key_Delete);
+    EXPECT_EQ(messages.texts(), QStringList{u"Are you sure you want to delete this tab item?"_s});
+    EXPECT_EQ(network().ItemCount(), 3);
+    messages.queueAnswer(IDYES);
+    dialog.acDeleteItemExecute();
+    EXPECT_EQ(captions(dialog.lvPageItems), (QStringList{u"Servers"_s, u"Clients"_s}));
+    EXPECT_EQ(dialog.SelectedItemRow(), network().CurrentItem());
+
+    // The last tab goes: the one before is selected and active.
+    dialog.lvPages->setCurrentItem(dialog.lvPages->topLevelItem(2));
+    messages.queueAnswer(IDYES);
+    dialog.acDeletePageExecute();
+    EXPECT_EQ(messages.texts().last(), u"Are you sure you want to delete this tab?"_s);
+    EXPECT_EQ(captions(dialog.lvPages), (QStringList{u"Background"_s, u"Network"_s}));
+    EXPECT_EQ(dialog.SelectedPageRow(), 1);
+    EXPECT_EQ(frame.ActivePageIndex(), 1);
+
+    // Deleting every tab leaves "All", rebuilt.
+    for (int i = 0; i < 2; ++i) {
+        messages.queueAnswer(IDYES);
+        dialog.acDeletePageExecute();
+    }
+    EXPECT_EQ(frame.PageCount(), 0);
+    EXPECT_EQ(frame.titles(), QStringList{u"All"_s});
+    EXPECT_EQ(frame.allBuilt, 1);
+    EXPECT_EQ(dialog.SelectedPageRow(), -1);
+    EXPECT_FALSE(dialog.acAddItem->isEnabled());
+}
