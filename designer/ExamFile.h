@@ -4,6 +4,7 @@
 #include "RecentFiles.h"
 
 #include <DocumentHost.h>
+#include <ImportWizardState.h>
 
 #include <QByteArray>
 #include <QObject>
@@ -98,7 +99,7 @@ private:
 // The Designer's one document: the open exam file with its model, its lock and its explorer
 // tree. It keeps the window in step with the document (caption, status bar, progress, recent
 // files) and runs the frame switch when the explorer selection changes.
-class TExamFile : public QObject, public IDocumentHost, public IFrameDocumentState
+class TExamFile : public QObject, public IDocumentHost, public IFrameDocumentState, public IImportTarget
 {
     Q_OBJECT
 
@@ -158,6 +159,10 @@ public:
     void CloseCommand();
     // The window may close: the document, if any, was closed after the save prompt.
     bool CloseQuery();
+    // The import wizard's questions: into a new document named after the source when none is
+    // open, else into a new exam (or testlet) of the open one.
+    void ImportQuestions(const QByteArray &description, const TImportArray &questions, const QString &name,
+                         const ImportProgress &progress) override;
 
     // ---- progress -----------------------------------------------------------------------------
     void LoadProgress(qint64 size, qint64 position) override;
@@ -242,6 +247,8 @@ private:
     struct SaveTarget;
 
     void createDefaultContent();
+    void AddImportedQuestions(const QByteArray &description, const TImportArray &questions,
+                              const ImportProgress &progress);
     void afterNew(bool modified);
     void afterOpen();
     void afterDocument();
