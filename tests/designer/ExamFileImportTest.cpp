@@ -144,12 +144,13 @@ TEST_F(ExamFileImportTest, IntoACaseStudyFileAppendsAnExamWithOneTestlet)
 
 TEST_F(ExamFileImportTest, AllQuestionsGoIntoOneExamEvenPast999)
 {
-    QByteArray text;
-    for (int i = 1; i <= 1001; ++i)
-        text += QByteArray::number(i) + ". Q\nA. x\nB. y\nAnswer: A\n";
-    importText(u"many.txt"_s, text);
+    TImportArray questions(1001);
+    for (TRVFImportQuestion &question : questions)
+        question.Answer = u"A"_s;
+    file.ImportQuestions(QByteArray(), questions, u"many"_s, {});
     ASSERT_EQ(file.Exams().Count(), 1);
     EXPECT_EQ(file.Exams().GetExam(0)->Count(), 1001);
+    EXPECT_EQ(file.FileName(), u"many.oxa"_s);
 }
 
 TEST_F(ExamFileImportTest, ATwentySeventhExamIsRefusedWithTheWarning)
