@@ -6,6 +6,7 @@
 
 #include <AuthoringHost.h>
 #include <DocumentHost.h>
+#include <ImportWizardState.h>
 
 #include <QByteArray>
 #include <QObject>
@@ -111,7 +112,8 @@ class TExamFile : public QObject,
                   public IDocumentHost,
                   public IFrameDocumentState,
                   public IAuthoringHost,
-                  public IPropertiesDocument
+                  public IPropertiesDocument,
+                  public IImportTarget
 {
     Q_OBJECT
 
@@ -182,6 +184,10 @@ public:
     void CloseCommand();
     // The window may close: the document, if any, was closed after the save prompt.
     bool CloseQuery();
+    // The import wizard's questions: into a new document named after the source when none is
+    // open, else into a new exam (or testlet) of the open one.
+    void ImportQuestions(const QByteArray &description, const TImportArray &questions, const QString &name,
+                         const ImportProgress &progress) override;
 
     // ---- progress -----------------------------------------------------------------------------
     void LoadProgress(qint64 size, qint64 position) override;
@@ -268,6 +274,8 @@ private:
     struct SaveTarget;
 
     void createDefaultContent();
+    void AddImportedQuestions(const QByteArray &description, const TImportArray &questions,
+                              const ImportProgress &progress);
     void afterNew(bool modified);
     void afterOpen();
     void afterDocument();

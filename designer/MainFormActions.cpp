@@ -5,6 +5,7 @@
 
 #include <FrameInterface.h>
 #include <HelpSystem.h>
+#include <ImportWizardFormUnit.h>
 #include <MessageService.h>
 #include <OXAComponents.h>
 #include <OXAMain.h>
@@ -56,6 +57,11 @@ void TAppMainForm::createActions()
     add(u"acToolbarNewStandard"_s, u"New &Standard Exam"_s, {}, 0, [this] { acFileNewStandardExecute(); });
     add(u"acToolbarNewCaseStudy"_s, u"New &Case Study Based Exam"_s, {}, 0, [this] { acFileNewCaseStudyExecute(); });
     add(u"acFileOpen"_s, u"&Open..."_s, QKeySequence(u"Ctrl+O"_s), 103, [this] { acFileOpenExecute(); });
+    add(u"acFileImport"_s, u"&Import..."_s, {}, 0, [this] {
+        menuBar()->repaint();
+        TImportWizardForm wizard(*m_examFile, this);
+        wizard.exec();
+    });
     add(u"acFileClose"_s, u"&Close"_s, {}, 0, [this] { acFileCloseExecute(); });
     add(u"acFileCloseKey"_s, u"Close"_s, QKeySequence(u"Ctrl+F4"_s), 0, [this] { acFileCloseExecute(); });
     add(u"acFileSave"_s, u"&Save"_s, QKeySequence(u"Ctrl+S"_s), 104, [this] { acFileSaveExecute(); });
@@ -130,7 +136,7 @@ void TAppMainForm::createMenus()
     m_fileMenu = menuBar()->addMenu(u"&File"_s);
     QMenu *newMenu = m_fileMenu->addMenu(u"New"_s);
     newMenu->addActions({action(u"acFileNewStandard"_s), action(u"acFileNewCaseStudy"_s)});
-    m_fileMenu->addActions({action(u"acFileOpen"_s), action(u"acFileClose"_s)});
+    m_fileMenu->addActions({action(u"acFileOpen"_s), action(u"acFileImport"_s), action(u"acFileClose"_s)});
     m_fileMenu->addSeparator();
     m_fileMenu->addActions({action(u"acFileSave"_s), action(u"acFileSaveAs"_s)});
     m_recentFilesSeparator = m_fileMenu->addSeparator();

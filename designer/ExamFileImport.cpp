@@ -1,0 +1,132 @@
+#include "ExamFile.h"
+
+#include "ExplorerNode.h"
+#include "ScopeGuard.h"
+
+#include <ImportedQuestions.h>
+#include <MessageService.h>
+#include <OXAFile.h>
+#include <OXAMain.h>
+#include <OXAMessageDialog.h>
+
+#include <QScopedValueRollback>
+#include <QTreeWidget>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int maximumExams = 26;
+
+// Holds the explorer's painting for a scope.
+class TreeUpdate
+{
+public:
+    explicit TreeUpdate(QTreeWidget &tree)
+        : m_tree(tree)
+        , m_wasEnabled(tree.updatesEnabled())
+    {
+        m_tree.setUpdatesEnabled(false);
+    }
+    ~TreeUpdate() { m_tree.setUpdatesEnabled(m_wasEnabled); }
+    TreeUpdate(const TreeUpdate &) = delete;
+    TreeUpdate &operator=(const TreeUpdate &) = delete;
+
+private:
+    QTreeWidget &m_tree;
+    bool m_wasEnabled;
+};
+
+} // namespace
+
+void TExamFile::ImportQuestions(const QByteArray &description, const TImportArray &questions, const QString &name,
+                                const ImportProgress &progress)
+{
+    if (m_isOpen) {
+        {
+            const TreeUpdate update(m_tree);
+            AddImportedQuestions(description, questions, progress);
+        }
+        MarkModified();
+        RefreshCurrentFrame();
+        return;
+    }
+
+    // A new untitled standard document named after the source.
+    m_suppressTreeChange = false;
+    m_resetPage = false;
+    m_activePage = 0;
+    m_fileName = name + u".oxa"_s;
+    std::tie(m_createdDate, m_createdTime) = CurrentFileDateTime();
+    m_modifiedDate = m_createdDate;
+    m_modifiedTime = m_createdTime;
+    m_fileKind = 0;
+    Properties().SetFileKind(0);
+    try {
+        {
+            const TreeUpdate update(m_tree);
+            const QScopedValueRollback ignore(m_ignoreTreeChange, true);
+            AddRootNode();
+            IPropertiesAccess &properties = Properties();
+            properties.SetExamNumber(u"000-000"_s);
+            properties.SetExamTitle(name);
+            properties.SetTimeLimit(120);
+            properties.SetFileVersion(u"1.0"_s);
+            properties.SetPassingScore(800);
+            properties.SetShowDescription(false);
+            properties.SetDescription(QByteArray());
+            AddImportedQuestions(description, questions, progress);
+            m_rootNode->setExpanded(true);
+        }
+        afterNew(true);
+    } catch (const Exception &error) {
+        Close();
+        m_host.ResumeWorkAreaRedraw();
+        showError(error.Message());
+    }
+}
+
+void TExamFile::AddImportedQuestions(const QByteArray &description, const TImportArray &questions,
+                                     const ImportProgress &progress)
+{
+    if (!description.isEmpty()) {
+        if (progress.SetLabel)
+            progress.SetLabel(u"Importing: Description"_s);
+        m_host.ProcessPendingMessages();
+        IPropertiesAccess &properties = Properties();
+        properties.SetDescription(description);
+        properties.SetShowDescription(true);
+    }
+
+    if (m_exams->Count() >= maximumExams) {
+        WarningBox(m_host.HostWindow(), u"The maximum number of exams is 26 (A-Z)."_s);
+        return;
+    }
+    // Every question goes into the one new exam or testlet, however many there are: the
+    // readers take any count, and splitting them would be a choice the user did not make.
+    const quint8 examKind = m_fileKind == 1 ? 1 : 0;
+    TExam *exam = m_exams->Add(GetExamClass(examKind).Create(examKind));
+    TQuestionSet *testlet = nullptr;
+    if (examKind == 1)
+        testlet = static_cast<TCaseStudyExam *>(exam)->AddBlock(GetQuestionBlockClass(1).Create(1));
+
+    const int count = int(questions.size());
+    if (progress.SetMaximum)
+        progress.SetMaximum(count > 0 ? count - 1 : 0);
+    for (int index = 0; index < count; ++index) {
+        std::unique_ptr<TMultipleChoiceQuestion> question = MakeImportedQuestion(questions[std::size_t(index)]);
+        if (testlet)
+            testlet->AddQuestion(std::move(question));
+        else
+            exam->AddQuestion(std::move(question));
+        if (progress.SetPosition)
+            progress.SetPosition(index);
+        if (progress.SetLabel)
+            progress.SetLabel(u"Importing: Question "_s + QString::number(index + 1));
+        m_host.ProcessPendingMessages();
+    }
+
+    ExplorerNode *node = testlet ? testlet->Node() : exam->Node();
+    node->setExpanded(true);
+    selectAndFocus(node);
+}

@@ -1,0 +1,165 @@
+#include "DesignerFixture.h"
+
+#include <ImportWizardState.h>
+#include <OXAMain.h>
+#include <OXAQuestions.h>
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Two questions: the first single select with three choices, the second answered "C, A".
+constexpr char questionsText[] = "Pick files\r\n"
+                                 "1. First question\r\n"
+                                 "A. one\r\nB. two\r\nC. three\r\n"
+                                 "Answer: B\r\n"
+                                 "2. Second question\r\n"
+                                 "A. red\r\nB. green\r\nC. blue\r\nD. white\r\n"
+                                 "Answer: C, A\r\n"
+                                 "Because.\r\n";
+
+class ExamFileImportTest : public ::testing::Test
+{
+protected:
+    // Runs the wizard over a text file named name holding text, into the document controller.
+    void importText(const QString &name, const QByteArray &text)
+    {
+        const QString path = fixture.temporaryPath(name);
+        QFile source(path);
+        ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+        source.write(text);
+        source.close();
+        ImportWizardState wizard;
+        wizard.Next(file);
+        wizard.Next(file);
+        wizard.SetFileName(path);
+        ASSERT_FALSE(wizard.Next(file));
+        wizard.Next(file);
+        ASSERT_EQ(wizard.Page(), 5);
+        wizard.Next(file);
+        wizard.Next(file);
+        ASSERT_TRUE(wizard.IsImported());
+    }
+
+    // Saves, closes and opens the document again.
+    void saveAndReopen()
+    {
+        const QString path = fixture.temporaryPath(u"saved.oxa"_s);
+        ASSERT_TRUE(file.SaveToFile(path));
+        file.Close();
+        file.OpenFile(path);
+        ASSERT_TRUE(file.IsOpen());
+    }
+
+    static void expectImported(const QList<TQuestion *> &questions)
+    {
+        ASSERT_EQ(questions.size(), 2);
+        const struct
+        {
+            quint8 kind;
+            qint32 choices;
+            QByteArray answer;
+        } expected[] = {{0, 3, "B"}, {1, 4, "AC"}};
+        for (int i = 0; i < 2; ++i) {
+            auto *question = dynamic_cast<TMultipleChoiceQuestion *>(questions[i]);
+            ASSERT_NE(question, nullptr) << i;
+            EXPECT_EQ(question->QuestionType(), expected[i].kind) << i;
+            EXPECT_EQ(question->NumberOfChoices(), expected[i].choices) << i;
+            EXPECT_EQ(question->AnswerData(), expected[i].answer) << i;
+            EXPECT_FALSE(question->AllowShuffleChoices()) << i;
+        }
+    }
+
+    static QList<TQuestion *> questionsOf(TExam &exam)
+    {
+        QList<TQuestion *> result;
+        for (int i = 0; i < exam.Count(); ++i)
+            result.append(exam.GetQuestion(i));
+        return result;
+    }
+
+    static QList<TQuestion *> questionsOf(TQuestionSet &block)
+    {
+        QList<TQuestion *> result;
+        for (int i = 0; i < block.Count(); ++i)
+            result.append(block.GetQuestion(i));
+        return result;
+    }
+
+    DesignerFixture fixture;
+    TExamFile &file = fixture.file();
+};
+
+} // namespace
+
+TEST_F(ExamFileImportTest, IntoNothingMakesANewDocumentNamedAfterTheSource)
+{
+    importText(u"Networking.txt"_s, questionsText);
+    ASSERT_TRUE(file.IsOpen());
+    EXPECT_TRUE(file.Untitled());
+    EXPECT_TRUE(file.Modified());
+    EXPECT_EQ(file.FileKind(), 0);
+    EXPECT_EQ(fixture.host.window.windowTitle(), u"Networking* - Orvanta Designer"_s);
+    EXPECT_EQ(file.Properties().GetExamTitle(), u"Networking"_s);
+    EXPECT_EQ(file.Properties().GetShowDescription(), true);
+    EXPECT_EQ(fixture.childCaptions({}), QStringList{u"Exam A"_s});
+    EXPECT_EQ(fixture.childCaptions({u"Exam A"_s}), (QStringList{u"Question 1"_s, u"Question 2"_s}));
+    saveAndReopen();
+    ASSERT_EQ(file.Exams().Count(), 1);
+    expectImported(questionsOf(*file.Exams().GetExam(0)));
+    EXPECT_TRUE(fixture.messages.texts().isEmpty());
+}
+
+TEST_F(ExamFileImportTest, IntoAStandardFileAppendsOneExam)
+{
+    file.NewFile(u"Exam1.oxa"_s, 0);
+    importText(u"more.txt"_s, questionsText);
+    EXPECT_TRUE(file.Modified());
+    EXPECT_EQ(fixture.childCaptions({}), (QStringList{u"Exam A"_s, u"Exam B"_s}));
+    EXPECT_EQ(file.GetSelectedNode(), fixture.node({u"Exam B"_s}));
+    saveAndReopen();
+    ASSERT_EQ(file.Exams().Count(), 2);
+    EXPECT_EQ(file.Exams().GetExam(0)->Count(), 1);
+    expectImported(questionsOf(*file.Exams().GetExam(1)));
+}
+
+TEST_F(ExamFileImportTest, IntoACaseStudyFileAppendsAnExamWithOneTestlet)
+{
+    file.NewFile(u"Exam1.oxa"_s, 1);
+    importText(u"more.txt"_s, questionsText);
+    EXPECT_EQ(fixture.childCaptions({}), (QStringList{u"Exam A"_s, u"Exam B"_s}));
+    EXPECT_EQ(fixture.childCaptions({u"Exam B"_s}), QStringList{u"Testlet 1"_s});
+    EXPECT_EQ(file.GetSelectedNode(), fixture.node({u"Exam B"_s, u"Testlet 1"_s}));
+    saveAndReopen();
+    ASSERT_EQ(file.Exams().Count(), 2);
+    auto *exam = dynamic_cast<TCaseStudyExam *>(file.Exams().GetExam(1));
+    ASSERT_NE(exam, nullptr);
+    ASSERT_EQ(exam->BlockCount(), 1);
+    expectImported(questionsOf(*exam->GetBlock(0)));
+}
+
+TEST_F(ExamFileImportTest, AllQuestionsGoIntoOneExamEvenPast999)
+{
+    TImportArray questions(1001);
+    for (TRVFImportQuestion &question : questions)
+        question.Answer = u"A"_s;
+    file.ImportQuestions(QByteArray(), questions, u"many"_s, {});
+    ASSERT_EQ(file.Exams().Count(), 1);
+    EXPECT_EQ(file.Exams().GetExam(0)->Count(), 1001);
+    EXPECT_EQ(file.FileName(), u"many.oxa"_s);
+}
+
+TEST_F(ExamFileImportTest, ATwentySeventhExamIsRefusedWithTheWarning)
+{
+    file.NewFile(u"Exam1.oxa"_s, 0);
+    while (file.Exams().Count() < 26)
+        file.AddExam(0);
+    fixture.messages.clear();
+    importText(u"more.txt"_s, questionsText);
+    EXPECT_EQ(fixture.messages.texts(), QStringList{u"The maximum number of exams is 26 (A-Z)."_s});
+    EXPECT_EQ(file.Exams().Count(), 26);
+}
