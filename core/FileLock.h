@@ -20,6 +20,9 @@ public:
     // Opens path and takes the lock without waiting. False when the file cannot be opened
     // or another holder's lock is in the way; ErrorString then says why.
     bool Lock(const QString &path, Mode mode, Access access = Access::ReadOnly);
+    // Takes over the lock held through an open handle (a save's temporary file): the handle
+    // is duplicated, so the lock stays when the handle is closed. False when that fails.
+    bool Adopt(int handle, Mode mode);
     void Unlock();
     bool IsLocked() const { return m_fd >= 0; }
     const QString &ErrorString() const { return m_errorString; }

@@ -23,6 +23,8 @@ public:
 
     QIODevice &Device() { return m_file; }
     const QString &TemporaryPath() const { return m_temporaryPath; }
+    // The temporary file's handle, locked exclusively until the save ends.
+    int Handle() const { return m_file.handle(); }
     // Flushes, syncs and renames over the target; any write that failed on the way fails it.
     // throws EWriteError
     void Commit();

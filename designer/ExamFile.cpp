@@ -264,7 +264,9 @@ bool TExamFile::SaveToFile(const QString &fileName)
         writeDocument(save->Device());
         // The new copy is locked before it takes the target's name, so no other program can
         // open it in between; the old lock goes only once the new file is in place.
-        std::unique_ptr<FileLock> newLock = lockForWriting(save->TemporaryPath(), createError);
+        auto newLock = std::make_unique<FileLock>();
+        if (!newLock->Adopt(save->Handle(), FileLock::Mode::Exclusive))
+            throw EFOpenError(createError);
         save->Commit();
         m_lock = std::move(newLock);
         heldTarget.reset();
