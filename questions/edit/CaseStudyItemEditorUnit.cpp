@@ -161,8 +161,10 @@ void TCaseStudyPagesForm::connectSignals()
         {acItemMoveUp, &TCaseStudyPagesForm::acItemMoveUpExecute},
         {acItemMoveDown, &TCaseStudyPagesForm::acItemMoveDownExecute},
     };
-    for (const auto &[act, handler] : handlers)
-        connect(act, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    for (const auto &entry : handlers) {
+        const auto handler = entry.second;
+        connect(entry.first, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    }
     connect(lvPages, &QTreeWidget::currentItemChanged, this, [this] { lvPagesSelectItem(); });
     connect(lvPageItems, &QTreeWidget::currentItemChanged, this, [this] { lvPageItemsSelectItem(); });
     connect(lvPages, &QTreeWidget::itemSelectionChanged, this, [this] { updateActions(); });
