@@ -126,7 +126,8 @@ void TSectionCollection::ReadFromStream(QIODevice &stream)
     Clear();
     const qint32 count = OXAReadChecks::ReadCount(stream, minimumSectionRecord);
     // The count is checked against the bytes left: the list takes what it holds, no more.
-    m_sections.reserve(std::size_t(count));
+    if (count > 0)
+        m_sections.reserve(std::size_t(count));
     for (qint32 i = 0; i < count; ++i) {
         const qint32 id = ReadInteger(stream);
         append(id, ReadScrambledString(stream));

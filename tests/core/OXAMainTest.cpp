@@ -185,6 +185,16 @@ TEST(OXAMain, SectionIdsAndNames)
                                      .string("Two", true).int32(3).string("Again", true).data());
 }
 
+TEST(OXAMain, NegativeSectionCountReadsAsNoSections)
+{
+    QByteArray bytes = ByteBuilder().int32(-1).data();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    TSectionCollection sections;
+    sections.ReadFromStream(buffer);
+    EXPECT_EQ(sections.Count(), 0);
+}
+
 TEST(OXAMain, DeletingSectionFreesItsQuestions)
 {
     TExamCollection exams;
