@@ -44,13 +44,13 @@ constexpr int defaultPaneHeight = 140;
 constexpr int defaultCommentHeight = 60;
 constexpr int defaultDivider = 50;
 
-struct PanelSpec
+struct StatusPanelLayout
 {
     const char16_t *hint;
     int width; // 0 stretches
 };
 
-const PanelSpec statusPanels[] = {
+const StatusPanelLayout statusPanels[] = {
     {u"Current Position", 180}, {u"Question Type", 120}, {u"Section", 0}, {u"Progress Bar", 70},
     {u"Caps Lock", 32},         {u"Num Lock", 32},       {nullptr, 20},
 };
@@ -131,20 +131,20 @@ void TAppMainForm::createStatusBar()
     bar->setObjectName(u"sbMain"_s);
     bar->setSizeGripEnabled(false);
     for (int i = 0; i < 7; ++i) {
-        const PanelSpec &spec = statusPanels[i];
+        const StatusPanelLayout &layoutOfPanel = statusPanels[i];
         auto *panel = new QLabel(bar);
         panel->setObjectName(u"sbMainPanel"_s + QString::number(i));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        if (spec.hint)
-            panel->setToolTip(QString::fromUtf16(spec.hint));
-        if (spec.width > 0)
-            panel->setFixedWidth(spec.width);
+        if (layoutOfPanel.hint)
+            panel->setToolTip(QString::fromUtf16(layoutOfPanel.hint));
+        if (layoutOfPanel.width > 0)
+            panel->setFixedWidth(layoutOfPanel.width);
         else
             panel->setMinimumWidth(20);
         if (i == 2)
             panel->setTextFormat(Qt::PlainText);
         m_statusPanels.append(panel);
-        bar->addPermanentWidget(panel, spec.width > 0 ? 0 : 1);
+        bar->addPermanentWidget(panel, layoutOfPanel.width > 0 ? 0 : 1);
     }
     pgProgress = new TOXAProgressBar(m_statusPanels.at(3));
     pgProgress->setObjectName(u"pgProgress"_s);
