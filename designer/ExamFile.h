@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -293,6 +294,10 @@ private:
     void AddRootNode();
     void ClearTree();
     void removeNode(ExplorerNode *node);
+    // Takes the question from its owner and hands it to addToTarget, keeping the explorer and
+    // the current frame in step.
+    void moveQuestion(TQuestion *question, bool keepFrame,
+                      const std::function<void(std::unique_ptr<TQuestion>)> &addToTarget);
     void selectAndFocus(ExplorerNode *node);
     void focusTree();
     void switchFrameTo(ExplorerNode *node);

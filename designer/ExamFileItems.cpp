@@ -597,26 +597,19 @@ void TExamFile::MoveQuestionToExam(TQuestion *question, TExam *exam, bool keepFr
 {
     if (question->OwnerKind() == TQuestion::Owner::Exam && question->Exam() == exam)
         return;
-    {
-        const QScopedValueRollback suppress(m_suppressTreeChange, keepFrame || m_suppressTreeChange);
-        const bool wasCurrent = m_currentNode == question->Node();
-        removeNode(question->Node());
-        std::unique_ptr<TQuestion> moved = question->OwnerKind() == TQuestion::Owner::Exam
-            ? question->Exam()->TakeQuestion(question->Index())
-            : question->QuestionSet()->TakeQuestion(question->Index());
-        exam->AddQuestion(std::move(moved));
-        if (wasCurrent)
-            m_currentNode = question->Node();
-        selectAndFocus(question->Node());
-    }
-    MarkModified();
-    RefreshCurrentFrame();
+    moveQuestion(question, keepFrame, [exam](std::unique_ptr<TQuestion> moved) { exam->AddQuestion(std::move(moved)); });
 }
 
 void TExamFile::MoveQuestionToBlock(TQuestion *question, TQuestionSet *block, bool keepFrame)
 {
     if (question->OwnerKind() == TQuestion::Owner::QuestionSet && question->QuestionSet() == block)
         return;
+    moveQuestion(question, keepFrame, [block](std::unique_ptr<TQuestion> moved) { block->AddQuestion(std::move(moved)); });
+}
+
+void TExamFile::moveQuestion(TQuestion *question, bool keepFrame,
+                             const std::function<void(std::unique_ptr<TQuestion>)> &addToTarget)
+{
     {
         const QScopedValueRollback suppress(m_suppressTreeChange, keepFrame || m_suppressTreeChange);
         const bool wasCurrent = m_currentNode == question->Node();
@@ -624,7 +617,7 @@ void TExamFile::MoveQuestionToBlock(TQuestion *question, TQuestionSet *block, bo
         std::unique_ptr<TQuestion> moved = question->OwnerKind() == TQuestion::Owner::Exam
             ? question->Exam()->TakeQuestion(question->Index())
             : question->QuestionSet()->TakeQuestion(question->Index());
-        block->AddQuestion(std::move(moved));
+        addToTarget(std::move(moved));
         if (wasCurrent)
             m_currentNode = question->Node();
         selectAndFocus(question->Node());
