@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -154,32 +155,122 @@ struct ChildRun
     int exitCode = -1;
 };
 
-// Runs oxatool with the arguments, its output thrown away; wall time and peak resident set.
+// Starts the tool on our behalf from a process forked before anything else was loaded: a
+// process begins with its parent's resident size as its first peak, so a tool started from the
+// benchmark itself would report the benchmark's memory as its own.
+class Launcher
+{
+public:
+    static Launcher &instance()
+    {
+        static Launcher launcher;
+        return launcher;
+    }
+
+    // Call first thing in main.
+    void start()
+    {
+        int requests[2];
+        int replies[2];
+        if (pipe(requests) != 0 || pipe(replies) != 0)
+            qFatal("no pipes for the launcher");
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(requests[1]);
+            close(replies[0]);
+            serve(requests[0], replies[1]);
+            _exit(0);
+        }
+        close(requests[0]);
+        close(replies[1]);
+        m_requests = requests[1];
+        m_replies = replies[0];
+    }
+
+    // Runs oxatool with the arguments, its output thrown away; wall time and peak resident set.
+    ChildRun run(const QStringList &arguments)
+    {
+        QByteArray request = QByteArray(OXATOOL_PATH) + '\0';
+        for (const QString &argument : arguments)
+            request += QFile::encodeName(argument) + '\0';
+        const quint32 size = quint32(request.size());
+        ChildRun run;
+        if (!writeAll(m_requests, &size, sizeof size) || !writeAll(m_requests, request.constData(), size)
+            || !readAll(m_replies, &run, sizeof run))
+            qFatal("the launcher stopped");
+        return run;
+    }
+
+private:
+    static bool writeAll(int fd, const void *data, size_t count)
+    {
+        const auto *bytes = static_cast<const char *>(data);
+        while (count > 0) {
+            const ssize_t n = write(fd, bytes, count);
+            if (n <= 0)
+                return false;
+            bytes += n;
+            count -= size_t(n);
+        }
+        return true;
+    }
+
+    static bool readAll(int fd, void *data, size_t count)
+    {
+        auto *bytes = static_cast<char *>(data);
+        while (count > 0) {
+            const ssize_t n = read(fd, bytes, count);
+            if (n <= 0)
+                return false;
+            bytes += n;
+            count -= size_t(n);
+        }
+        return true;
+    }
+
+    // The launcher's loop: one request is the NUL-separated argument list behind its length.
+    static void serve(int in, int out)
+    {
+        for (;;) {
+            quint32 size = 0;
+            if (!readAll(in, &size, sizeof size))
+                return;
+            std::vector<char> request(size);
+            if (!readAll(in, request.data(), size))
+                return;
+            std::vector<char *> argv;
+            for (size_t at = 0; at < request.size(); at += std::strlen(request.data() + at) + 1)
+                argv.push_back(request.data() + at);
+            argv.push_back(nullptr);
+
+            const auto start = std::chrono::steady_clock::now();
+            const pid_t child = fork();
+            if (child == 0) {
+                if (std::freopen("/dev/null", "w", stdout) == nullptr)
+                    _exit(126);
+                execv(argv[0], argv.data());
+                _exit(127);
+            }
+            int status = 0;
+            rusage usage {};
+            wait4(child, &status, 0, &usage);
+            ChildRun run;
+            run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            run.peakMegabytes = double(usage.ru_maxrss) / 1024;
+            run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            if (!writeAll(out, &run, sizeof run))
+                return;
+        }
+    }
+
+    pid_t m_pid = -1;
+    int m_requests = -1;
+    int m_replies = -1;
+};
+
 ChildRun runTool(const QStringList &arguments)
 {
-    std::vector<QByteArray> bytes{QByteArray(OXATOOL_PATH)};
-    for (const QString &argument : arguments)
-        bytes.push_back(QFile::encodeName(argument));
-    std::vector<char *> argv;
-    for (QByteArray &argument : bytes)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        freopen("/dev/null", "w", stdout);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage {};
-    wait4(child, &status, 0, &usage);
-    ChildRun run;
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.peakMegabytes = double(usage.ru_maxrss) / 1024;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return Launcher::instance().run(arguments);
 }
 
 class HostileFiles
@@ -195,9 +286,18 @@ public:
     {
         if (!m_paths.contains(megabytes)) {
             const QString path = m_folder.filePath(u"hostile-%1.oxa"_s.arg(megabytes));
-            QFile file(path);
-            file.open(QIODevice::WriteOnly);
-            file.write(hostileFile(megabytes * megabyte));
+            // Written by a child process: a command's peak memory is read from a process this
+            // one starts, which begins with this one's resident memory, so this one never holds
+            // a generated file.
+            const pid_t child = fork();
+            if (child == 0) {
+                QFile file(path);
+                const QByteArray bytes = hostileFile(megabytes * megabyte);
+                _exit(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? 0 : 1);
+            }
+            int status = 0;
+            if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                qFatal("the hostile file could not be written");
             m_paths.insert(megabytes, path);
         }
         return m_paths.value(megabytes);
@@ -255,6 +355,7 @@ BENCHMARK_CAPTURE(BM_HostileFile, render, u"render"_s)->Arg(2)->Arg(20)->Iterati
 // instead of measuring.
 int main(int argc, char **argv)
 {
+    Launcher::instance().start();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc == 4 && qstrcmp(argv[1], "--write") == 0) {

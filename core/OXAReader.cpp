@@ -72,7 +72,7 @@ void indexCaseStudyExam(QIODevice &stream, TOffsetItem &item)
         block.Kind = ReadByte(stream);
         block.TimeLimit = indexBlock(stream, block.Kind, block.QuestionOffsets);
         timeLimit += block.TimeLimit;
-        item.Blocks.append(block);
+        item.Blocks.append(std::move(block));
     }
     // One pass that keeps the order of the rest: dropping the sets one at a time would move
     // every later block each time, which takes quadratic time on a file of many empty sets.
@@ -206,7 +206,7 @@ QList<ReaderSection> TOXAReader::readSections()
         ReaderSection section;
         section.Id = ReadInteger(*m_stream);
         section.Name = ReadScrambledString(*m_stream);
-        sections.append(section);
+        sections.append(std::move(section));
     }
     return sections;
 }
@@ -241,7 +241,7 @@ void TOXAReader::BuildIndex()
             indexCaseStudyExam(*m_stream, item);
         else
             indexQuestions(*m_stream, item.QuestionOffsets, &item.SectionIds);
-        m_index.append(item);
+        m_index.append(std::move(item));
     }
 }
 

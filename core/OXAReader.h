@@ -27,6 +27,8 @@ struct TBlockOffsetItem
     TOffsetList QuestionOffsets;
 };
 
+Q_DECLARE_TYPEINFO(TBlockOffsetItem, Q_RELOCATABLE_TYPE);
+
 using TBlockOffsetArray = QList<TBlockOffsetItem>;
 
 // One exam of the index. Copies share their lists by reference count.
@@ -38,6 +40,8 @@ struct TOffsetItem
     TIntArray SectionIds;           // standard exam only, parallel to QuestionOffsets
     qint32 TimeLimit = 0;           // case-study exam only: sum over the remaining blocks
 };
+
+Q_DECLARE_TYPEINFO(TOffsetItem, Q_RELOCATABLE_TYPE);
 
 using TOffsetArray = QList<TOffsetItem>;
 
@@ -63,6 +67,7 @@ struct ReaderSection
     qint32 Id = -1;
     QString Name;
 };
+Q_DECLARE_TYPEINFO(ReaderSection, Q_RELOCATABLE_TYPE);
 
 // What indexWholeFile reads on its way: the records a caller keeps beside the index.
 struct ReaderOutline

@@ -1,4 +1,5 @@
 #include "OXARender.h"
+#include "PagedPrint.h"
 
 #include "DocumentHost.h"
 #include "ExamDocument.h"
@@ -13,6 +14,9 @@
 #include <RVDocumentBridge.h>
 #include <RVFCodec.h>
 
+#include <QTextBlock>
+#include <QTextBlockFormat>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QTextTable>
@@ -340,9 +344,39 @@ void Render(RenderView &View, const TCaseStudyTab &tab)
     }
 }
 
-void RenderExamFile(RenderView &View, const ExamFileParts &file, int Flags, const QList<bool> *Selection)
+namespace {
+
+// Holds the layout back while a document is built: laid out again after every item appended,
+// a long document takes time in the square of its length. Nothing a rendering does is undone,
+// so the document keeps no undo record of the build either.
+class RenderBatch
 {
-    View.Clear();
+public:
+    explicit RenderBatch(QTextDocument &document)
+        : m_document(document)
+        , m_undoWasEnabled(document.isUndoRedoEnabled())
+        , m_cursor(&document)
+    {
+        m_document.setUndoRedoEnabled(false);
+        m_cursor.beginEditBlock();
+    }
+    RenderBatch(const RenderBatch &) = delete;
+    RenderBatch &operator=(const RenderBatch &) = delete;
+    ~RenderBatch()
+    {
+        m_cursor.endEditBlock();
+        m_document.setUndoRedoEnabled(m_undoWasEnabled);
+    }
+
+private:
+    QTextDocument &m_document;
+    bool m_undoWasEnabled;
+    QTextCursor m_cursor;
+};
+
+// The title, the file's properties, description and section list.
+void renderFileHead(RenderView &View, const ExamFileParts &file, int Flags)
+{
     View.AddText(file.Properties.ExamTitle, RVBuiltIn::PrintTitle, true, kPrintTitleParagraph);
     View.AddEmptyLine();
     View.AddEmptyLine();
@@ -354,6 +388,15 @@ void RenderExamFile(RenderView &View, const ExamFileParts &file, int Flags, cons
     }
     if (Flags & RenderFlag::SectionList)
         renderSectionList(View, file.Sections);
+}
+
+} // namespace
+
+void RenderExamFile(RenderView &View, const ExamFileParts &file, int Flags, const QList<bool> *Selection)
+{
+    View.Clear();
+    const RenderBatch batch(View.Document());
+    renderFileHead(View, file, Flags);
     if (IDocumentHost *host = file.Exams.Document())
         host->StartSaveProgress(file.Exams.GetQuestionCount());
     for (int i = 0; i < file.Exams.Count(); ++i) {
@@ -361,6 +404,48 @@ void RenderExamFile(RenderView &View, const ExamFileParts &file, int Flags, cons
             continue;
         Render(View, *file.Exams.GetExam(i), Flags);
     }
+}
+
+bool PrintExamFile(PagedPrinter &Printer, const IRenderHost &Host, const ExamFileParts &file, int Flags,
+                   const QList<bool> *Selection)
+{
+    {
+        QTextDocument piece;
+        RenderView view(piece, Host);
+        {
+            const RenderBatch batch(piece);
+            renderFileHead(view, file, Flags);
+        }
+        if (!Printer.Print(piece))
+            return false;
+    }
+    if (IDocumentHost *host = file.Exams.Document())
+        host->StartSaveProgress(file.Exams.GetQuestionCount());
+    for (int i = 0; i < file.Exams.Count(); ++i) {
+        if (Selection && !Selection->value(i, false))
+            continue;
+        QTextDocument piece;
+        RenderView view(piece, Host);
+        {
+            const RenderBatch batch(piece);
+            Render(view, *file.Exams.GetExam(i), Flags);
+            // The piece starts on a page of its own already.
+            QTextCursor first(piece.firstBlock());
+            QTextBlockFormat format = first.blockFormat();
+            format.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+            first.setBlockFormat(format);
+        }
+        if (!Printer.Print(piece))
+            return false;
+    }
+    return true;
+}
+
+bool PrintExamFile(PagedPrinter &Printer, const IRenderHost &Host, const ExamDocument &file, int Flags,
+                   const QList<bool> *Selection)
+{
+    return PrintExamFile(Printer, Host, ExamFileParts{file.Properties(), file.Description(), file.Sections(), file.Exams()},
+                         Flags, Selection);
 }
 
 void RenderExamFile(RenderView &View, const ExamDocument &file, int Flags, const QList<bool> *Selection)

@@ -10,6 +10,7 @@
 #include <optional>
 
 class ExamDocument;
+class PagedPrinter;
 class ITreePicturePainter;
 class QIODevice;
 class QTextDocument;
@@ -175,3 +176,12 @@ struct ExamFileParts
 void RenderExamFile(RenderView &View, const ExamFileParts &file, int Flags,
                     const QList<bool> *Selection = nullptr);
 void RenderExamFile(RenderView &View, const ExamDocument &file, int Flags, const QList<bool> *Selection = nullptr);
+// The same parts printed on the printer's pages: the title and the file's parts as one piece,
+// then each exam as one more, each built, printed and dropped before the next, so that memory
+// follows the largest piece rather than the whole file. The pages are those of
+// RenderExamFile's document printed with page numbers. false when the device failed.
+// throws as Render
+bool PrintExamFile(PagedPrinter &Printer, const IRenderHost &Host, const ExamFileParts &file, int Flags,
+                   const QList<bool> *Selection = nullptr);
+bool PrintExamFile(PagedPrinter &Printer, const IRenderHost &Host, const ExamDocument &file, int Flags,
+                   const QList<bool> *Selection = nullptr);

@@ -7,6 +7,7 @@
 #include <FileErrors.h>
 #include <OXAExceptions.h>
 #include <OXARender.h>
+#include <PagedPrint.h>
 #include <SafeSave.h>
 
 #include <QFile>
@@ -67,18 +68,21 @@ bool isSameFile(const QString &first, const QString &second)
 }
 
 // Writes the PDF beside the output and puts it in place only once every byte is on the disk,
-// so a failed or interrupted render leaves an earlier PDF as it was.
+// so a failed or interrupted render leaves an earlier PDF as it was. The file is printed a
+// piece at a time, so that a long one needs no more memory than its largest exam.
 // throws EWriteError (the output cannot be created or a write failed)
-void writePdf(QTextDocument &document, const QString &outName, const QString &title)
+void writePdf(const ExamDocument &document, const IRenderHost &host, int flags, const QString &outName)
 {
     SafeSave save(outName);
     {
         QPdfWriter writer(&save.Device());
-        writer.setTitle(title);
+        writer.setTitle(document.Properties().ExamTitle);
         writer.setCreator(u"oxatool"_s);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                          QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter));
-        document.print(&writer);
+        PagedPrinter printer(writer);
+        if (!PrintExamFile(printer, host, document, flags))
+            throw EWriteError();
     }
     save.Commit();
 }
@@ -108,10 +112,7 @@ int RunRenderCommand(const QString &fileName, const QString &outName, int flags,
     }
     try {
         ToolRenderHost host(file);
-        QTextDocument document;
-        RenderView view(document, host);
-        RenderExamFile(view, *file.document, flags);
-        writePdf(document, outName, file.document->Properties().ExamTitle);
+        writePdf(*file.document, host, flags, outName);
         return 0;
     } catch (const Exception &error) {
         err << error.Message() << '\n';

@@ -266,3 +266,28 @@ TEST(PlainTreePainter, RowsIndentedByDepth)
     EXPECT_FALSE(painter.OrderButtonImage(0).isNull());
     EXPECT_NE(painter.OrderButtonImage(0), painter.OrderButtonImage(1));
 }
+
+// Printed a piece at a time, the file still reads as one document: each exam starts a page,
+// and the page numbers count on from the file's first page to its last.
+TEST_F(RenderCommand, ExamsStartPagesAndPageNumbersCountOn)
+{
+    const QString text = render(fileWithEveryKind(0), DefaultToolRenderFlags);
+    QStringList pages = text.split(u'\f');
+    while (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    ASSERT_GE(pages.size(), 3);
+    int examPages = 0;
+    for (int i = 0; i < pages.size(); ++i) {
+        QStringList lines = pages.at(i).split(u'\n', Qt::SkipEmptyParts);
+        for (QString &line : lines)
+            line = line.trimmed();
+        lines.removeAll(QString());
+        ASSERT_FALSE(lines.isEmpty()) << "page " << i + 1;
+        EXPECT_TRUE(lines.contains(QString::number(i + 1))) << "page " << i + 1 << ":\n" << pages.at(i).toStdString();
+        if (lines.first().startsWith(u"Exam "_s))
+            ++examPages;
+        for (int l = 1; l < lines.size(); ++l)
+            EXPECT_FALSE(lines.at(l) == u"Exam B"_s) << "Exam B does not start page " << i + 1;
+    }
+    EXPECT_EQ(examPages, 2);
+}

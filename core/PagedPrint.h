@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QPainter>
+
+class QPagedPaintDevice;
+class QTextDocument;
+
+// Prints documents one after another on the pages of one device as if they were one long
+// document printed with numbered pages: each starts on a new page and the page numbers count
+// on. A document is laid out at the screen's resolution and drawn scaled to the device, so a
+// long one keeps its positions within what the text layout can count; it is laid out in place
+// (no copy is made) and may be dropped once printed.
+class PagedPrinter
+{
+public:
+    explicit PagedPrinter(QPagedPaintDevice &device);
+    PagedPrinter(const PagedPrinter &) = delete;
+    PagedPrinter &operator=(const PagedPrinter &) = delete;
+    ~PagedPrinter();
+
+    // False when the device could not be opened for painting.
+    bool IsActive() const { return m_painter.isActive(); }
+    // Prints the document's pages after those printed so far; false when the device failed.
+    bool Print(QTextDocument &document);
+    int PageCount() const { return m_pages; }
+
+private:
+    QPagedPaintDevice *m_device;
+    QPainter m_painter;
+    int m_pages = 0;
+};
