@@ -1,5 +1,6 @@
 #include "OXAQuestions.h"
 
+#include "ByteCursor.h"
 #include "OXAExceptions.h"
 #include "OXAReadChecks.h"
 #include "OXAStream.h"
@@ -16,6 +17,80 @@ template<typename Question>
 std::unique_ptr<TQuestion> createQuestion(quint8 questionType)
 {
     return std::make_unique<Question>(questionType);
+}
+
+// The record layouts as the index walks them, after the kind byte: each returns the
+// question's section id. One body serves the device and the index's cursor.
+template<typename In>
+qint32 skipCommon(In &stream)
+{
+    const qint32 sectionId = ReadInteger(stream);
+    SkipInteger(stream);
+    const quint8 exhibitCount = OXAReadChecks::ReadExhibitCount(stream);
+    SkipBlock(stream);
+    SkipBlock(stream);
+    if (exhibitCount > 0)
+        SkipBlock(stream);
+    return sectionId;
+}
+
+template<typename In>
+qint32 skipMultipleChoice(In &stream)
+{
+    const qint32 sectionId = skipCommon(stream);
+    SkipInteger(stream);
+    SkipBoolean(stream);
+    SkipBoolean(stream);
+    SkipBoolean(stream);
+    SkipString(stream);
+    return sectionId;
+}
+
+template<typename In>
+qint32 skipImage(In &stream)
+{
+    const qint32 sectionId = skipCommon(stream);
+    SkipBlock(stream);
+    SkipByte(stream);
+    SkipByte(stream);
+    SkipBlock(stream);
+    return sectionId;
+}
+
+template<typename In>
+qint32 skipTree(In &stream)
+{
+    const qint32 sectionId = skipCommon(stream);
+    SkipByte(stream);
+    SkipString(stream);
+    SkipString(stream);
+    SkipBlock(stream);
+    SkipBoolean(stream);
+    SkipBoolean(stream);
+    return sectionId;
+}
+
+template<typename In>
+qint32 skipDropAndConnect(In &stream)
+{
+    const qint32 sectionId = skipCommon(stream);
+    SkipBlock(stream);
+    SkipBlock(stream);
+    SkipString(stream);
+    SkipInteger(stream);
+    SkipInteger(stream);
+    return sectionId;
+}
+
+template<typename In>
+qint32 skipFillInTheBlank(In &stream)
+{
+    const qint32 sectionId = skipCommon(stream);
+    SkipInteger(stream);
+    SkipBoolean(stream);
+    SkipBoolean(stream);
+    SkipBoolean(stream);
+    return sectionId;
 }
 
 } // namespace
@@ -104,14 +179,7 @@ void TQuestion::ReadFromStream(QIODevice &stream)
 
 qint32 TQuestion::SkipInStream(QIODevice &stream)
 {
-    const qint32 sectionId = ReadInteger(stream);
-    SkipInteger(stream);
-    const quint8 exhibitCount = OXAReadChecks::ReadExhibitCount(stream);
-    SkipBlock(stream);
-    SkipBlock(stream);
-    if (exhibitCount > 0)
-        SkipBlock(stream);
-    return sectionId;
+    return skipCommon(stream);
 }
 
 // ---- TMultipleChoiceQuestion ----------------------------------------------------------
@@ -126,7 +194,7 @@ const TQuestionClass &TMultipleChoiceQuestion::Class()
 {
     static const TQuestionClass info{TQuestionClass::Id::MultipleChoice, "TMultipleChoiceQuestion",
                                      &createQuestion<TMultipleChoiceQuestion>,
-                                     &TMultipleChoiceQuestion::SkipInStream};
+                                     &TMultipleChoiceQuestion::SkipInStream, &skipMultipleChoice<ByteCursor>};
     return info;
 }
 
@@ -152,13 +220,7 @@ void TMultipleChoiceQuestion::ReadFromStream(QIODevice &stream)
 
 qint32 TMultipleChoiceQuestion::SkipInStream(QIODevice &stream)
 {
-    const qint32 sectionId = TQuestion::SkipInStream(stream);
-    SkipInteger(stream);
-    SkipBoolean(stream);
-    SkipBoolean(stream);
-    SkipBoolean(stream);
-    SkipString(stream);
-    return sectionId;
+    return skipMultipleChoice(stream);
 }
 
 // ---- TImageQuestion -------------------------------------------------------------------
@@ -171,7 +233,7 @@ TImageQuestion::TImageQuestion(quint8 questionType)
 const TQuestionClass &TImageQuestion::Class()
 {
     static const TQuestionClass info{TQuestionClass::Id::Image, "TImageQuestion",
-                                     &createQuestion<TImageQuestion>, &TImageQuestion::SkipInStream};
+                                     &createQuestion<TImageQuestion>, &TImageQuestion::SkipInStream, &skipImage<ByteCursor>};
     return info;
 }
 
@@ -195,12 +257,7 @@ void TImageQuestion::ReadFromStream(QIODevice &stream)
 
 qint32 TImageQuestion::SkipInStream(QIODevice &stream)
 {
-    const qint32 sectionId = TQuestion::SkipInStream(stream);
-    SkipBlock(stream);
-    SkipByte(stream);
-    SkipByte(stream);
-    SkipBlock(stream);
-    return sectionId;
+    return skipImage(stream);
 }
 
 // ---- TTreeQuestion --------------------------------------------------------------------
@@ -215,7 +272,7 @@ TTreeQuestion::TTreeQuestion(quint8 questionType)
 const TQuestionClass &TTreeQuestion::Class()
 {
     static const TQuestionClass info{TQuestionClass::Id::Tree, "TTreeQuestion",
-                                     &createQuestion<TTreeQuestion>, &TTreeQuestion::SkipInStream};
+                                     &createQuestion<TTreeQuestion>, &TTreeQuestion::SkipInStream, &skipTree<ByteCursor>};
     return info;
 }
 
@@ -243,14 +300,7 @@ void TTreeQuestion::ReadFromStream(QIODevice &stream)
 
 qint32 TTreeQuestion::SkipInStream(QIODevice &stream)
 {
-    const qint32 sectionId = TQuestion::SkipInStream(stream);
-    SkipByte(stream);
-    SkipString(stream);
-    SkipString(stream);
-    SkipBlock(stream);
-    SkipBoolean(stream);
-    SkipBoolean(stream);
-    return sectionId;
+    return skipTree(stream);
 }
 
 // ---- TDropAndConnectQuestion ----------------------------------------------------------
@@ -265,7 +315,7 @@ const TQuestionClass &TDropAndConnectQuestion::Class()
 {
     static const TQuestionClass info{TQuestionClass::Id::DropAndConnect, "TDropAndConnectQuestion",
                                      &createQuestion<TDropAndConnectQuestion>,
-                                     &TDropAndConnectQuestion::SkipInStream};
+                                     &TDropAndConnectQuestion::SkipInStream, &skipDropAndConnect<ByteCursor>};
     return info;
 }
 
@@ -291,13 +341,7 @@ void TDropAndConnectQuestion::ReadFromStream(QIODevice &stream)
 
 qint32 TDropAndConnectQuestion::SkipInStream(QIODevice &stream)
 {
-    const qint32 sectionId = TQuestion::SkipInStream(stream);
-    SkipBlock(stream);
-    SkipBlock(stream);
-    SkipString(stream);
-    SkipInteger(stream);
-    SkipInteger(stream);
-    return sectionId;
+    return skipDropAndConnect(stream);
 }
 
 // ---- TFillInTheBlankQuestion ----------------------------------------------------------
@@ -311,7 +355,7 @@ const TQuestionClass &TFillInTheBlankQuestion::Class()
 {
     static const TQuestionClass info{TQuestionClass::Id::FillInTheBlank, "TFillInTheBlankQuestion",
                                      &createQuestion<TFillInTheBlankQuestion>,
-                                     &TFillInTheBlankQuestion::SkipInStream};
+                                     &TFillInTheBlankQuestion::SkipInStream, &skipFillInTheBlank<ByteCursor>};
     return info;
 }
 
@@ -335,10 +379,5 @@ void TFillInTheBlankQuestion::ReadFromStream(QIODevice &stream)
 
 qint32 TFillInTheBlankQuestion::SkipInStream(QIODevice &stream)
 {
-    const qint32 sectionId = TQuestion::SkipInStream(stream);
-    SkipInteger(stream);
-    SkipBoolean(stream);
-    SkipBoolean(stream);
-    SkipBoolean(stream);
-    return sectionId;
+    return skipFillInTheBlank(stream);
 }

@@ -10,6 +10,7 @@
 
 class ExplorerNode;
 class IDocumentHost;
+class ByteCursor;
 class QIODevice;
 class TExam;
 class TQuestion;
@@ -28,6 +29,8 @@ struct TQuestionClass
     // Moves past the record after its kind byte; returns the question's section id.
     // throws EReadError, EIncorrectFileFormat
     qint32 (*SkipInStream)(QIODevice &stream);
+    // The same over an index walk's cursor.
+    qint32 (*SkipInCursor)(ByteCursor &cursor);
 };
 
 // The class of a kind byte, by its low 7 bits (0x81 is a multiple-choice question).

@@ -1,5 +1,7 @@
 #include "OXAReadChecks.h"
 
+#include "ByteCursor.h"
+
 #include "OXAExceptions.h"
 #include "OXAStream.h"
 
@@ -12,10 +14,23 @@ qint32 OXAReadChecks::ReadCount(QIODevice &stream, qint64 minimumRecordSize)
     return count;
 }
 
-quint8 OXAReadChecks::ReadExhibitCount(QIODevice &stream)
+namespace {
+
+quint8 checkedExhibitCount(qint32 count)
 {
-    const qint32 count = ReadInteger(stream);
     if (count < 0 || count > 255)
         throw EIncorrectFileFormat();
     return quint8(count);
+}
+
+} // namespace
+
+quint8 OXAReadChecks::ReadExhibitCount(QIODevice &stream)
+{
+    return checkedExhibitCount(ReadInteger(stream));
+}
+
+quint8 OXAReadChecks::ReadExhibitCount(ByteCursor &cursor)
+{
+    return checkedExhibitCount(ReadInteger(cursor));
 }

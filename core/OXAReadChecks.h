@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+class ByteCursor;
 class QIODevice;
 
 // Checks the exam model applies to counts read from a file, so that a forged count can
@@ -19,6 +20,7 @@ qint32 ReadCount(QIODevice &stream, qint64 minimumRecordSize);
 // exhibits block follows.
 // throws EReadError, EIncorrectFileFormat
 quint8 ReadExhibitCount(QIODevice &stream);
+quint8 ReadExhibitCount(ByteCursor &cursor);
 
 // The deepest nesting of case-study tabs a file may hold; the editor writes two levels.
 constexpr int maximumTabDepth = 16;

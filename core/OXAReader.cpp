@@ -1,5 +1,6 @@
 #include "OXAReader.h"
 
+#include "ByteCursor.h"
 #include "FileErrors.h"
 #include "OXACrc.h"
 #include "OXAExams.h"
@@ -41,13 +42,29 @@ void indexQuestions(QIODevice &stream, TOffsetList &offsets, TIntArray *sectionI
     offsets.clear();
     if (sectionIds)
         sectionIds->clear();
+    if (count <= 0)
+        return;
+    if (stream.isSequential()) {
+        for (qint32 i = 0; i < count; ++i) {
+            offsets.append(stream.pos());
+            const quint8 type = ReadByte(stream);
+            const qint32 sectionId = GetQuestionClass(type).SkipInStream(stream);
+            if (sectionIds)
+                sectionIds->append(sectionId);
+        }
+        return;
+    }
+    // The commonest walk of all: the fixed fields of every question go through one buffer
+    // instead of one call into the file each.
+    ByteCursor cursor(stream);
     for (qint32 i = 0; i < count; ++i) {
-        offsets.append(stream.pos());
-        const quint8 type = ReadByte(stream);
-        const qint32 sectionId = GetQuestionClass(type).SkipInStream(stream);
+        offsets.append(cursor.pos());
+        const quint8 type = ReadByte(cursor);
+        const qint32 sectionId = GetQuestionClass(type).SkipInCursor(cursor);
         if (sectionIds)
             sectionIds->append(sectionId);
     }
+    cursor.Finish();
 }
 
 // TQuestionSet.IndexInStream and TTestlet.IndexInStream: returns the block's time limit.

@@ -411,6 +411,7 @@ bool PrintExamFile(PagedPrinter &Printer, const IRenderHost &Host, const ExamFil
 {
     {
         QTextDocument piece;
+        Printer.Prepare(piece);
         RenderView view(piece, Host);
         {
             const RenderBatch batch(piece);
@@ -425,6 +426,7 @@ bool PrintExamFile(PagedPrinter &Printer, const IRenderHost &Host, const ExamFil
         if (Selection && !Selection->value(i, false))
             continue;
         QTextDocument piece;
+        Printer.Prepare(piece);
         RenderView view(piece, Host);
         {
             const RenderBatch batch(piece);

@@ -40,6 +40,36 @@ PagedPrinter::~PagedPrinter()
         m_painter.end();
 }
 
+void PagedPrinter::setUp(QTextDocument &document, bool onDevice) const
+{
+    const qreal sourceDpi = qRound(screenDpi());
+    const int horizontalMargin = int(marginCentimetres / 2.54 * sourceDpi);
+    const int verticalMargin = int(marginCentimetres / 2.54 * sourceDpi);
+    document.documentLayout()->setPaintDevice(onDevice ? m_device : nullptr);
+    QTextFrameFormat frame = document.rootFrame()->frameFormat();
+    frame.setLeftMargin(horizontalMargin);
+    frame.setRightMargin(horizontalMargin);
+    frame.setTopMargin(verticalMargin);
+    frame.setBottomMargin(verticalMargin);
+    document.rootFrame()->setFrameFormat(frame);
+    document.setPageSize(pageSizeFor(onDevice));
+}
+
+QSizeF PagedPrinter::pageSizeFor(bool onDevice) const
+{
+    const QSizeF deviceSize(m_device->width(), m_device->height());
+    if (onDevice)
+        return deviceSize;
+    const qreal sourceDpi = qRound(screenDpi());
+    return QSizeF(deviceSize.width() * sourceDpi / m_device->logicalDpiX(),
+                  deviceSize.height() * sourceDpi / m_device->logicalDpiY());
+}
+
+void PagedPrinter::Prepare(QTextDocument &document) const
+{
+    setUp(document, true);
+}
+
 bool PagedPrinter::Print(QTextDocument &document)
 {
     if (!m_painter.isActive())
@@ -56,23 +86,18 @@ bool PagedPrinter::Print(QTextDocument &document)
 
     // Laid out on the device itself the text breaks as it will print; a document too long for
     // the layout's coordinates at the device's resolution is laid out at the screen's and drawn
-    // scaled, which keeps every page.
+    // scaled, which keeps every page. A document prepared for the device and built since is
+    // laid out already.
     const QFont font(document.defaultFont());
     const qreal lineHeight = QFontMetricsF(font, m_device).lineSpacing();
     const qreal estimatedLines = qreal(document.blockCount()) + qreal(document.characterCount()) / 30;
     const bool onDevice = estimatedLines * lineHeight < largestLayoutHeight / 4;
     const qreal drawScaleX = onDevice ? 1 : scaleX;
     const qreal drawScaleY = onDevice ? 1 : scaleY;
-    const QSizeF pageSize(deviceSize.width() / drawScaleX, deviceSize.height() / drawScaleY);
-
-    document.documentLayout()->setPaintDevice(onDevice ? m_device : nullptr);
-    QTextFrameFormat frame = document.rootFrame()->frameFormat();
-    frame.setLeftMargin(horizontalMargin);
-    frame.setRightMargin(horizontalMargin);
-    frame.setTopMargin(verticalMargin);
-    frame.setBottomMargin(verticalMargin);
-    document.rootFrame()->setFrameFormat(frame);
-    document.setPageSize(pageSize);
+    const QSizeF pageSize = pageSizeFor(onDevice);
+    const bool prepared = document.documentLayout()->paintDevice() == m_device && document.pageSize() == pageSize;
+    if (!prepared)
+        setUp(document, onDevice);
 
     // The page number sits under the text's bottom right corner, in the device's coordinates.
     const QFontMetricsF numberMetrics(font, m_device);

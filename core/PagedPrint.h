@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPainter>
+#include <QSizeF>
 
 class QPagedPaintDevice;
 class QTextDocument;
@@ -20,11 +21,17 @@ public:
 
     // False when the device could not be opened for painting.
     bool IsActive() const { return m_painter.isActive(); }
+    // Sets an empty document up for this device's pages, so that it is laid out once, as it
+    // is built, rather than again when printed.
+    void Prepare(QTextDocument &document) const;
     // Prints the document's pages after those printed so far; false when the device failed.
     bool Print(QTextDocument &document);
     int PageCount() const { return m_pages; }
 
 private:
+    void setUp(QTextDocument &document, bool onDevice) const;
+    QSizeF pageSizeFor(bool onDevice) const;
+
     QPagedPaintDevice *m_device;
     QPainter m_painter;
     int m_pages = 0;
