@@ -36,6 +36,28 @@ qint32 saturate(qint64 value)
 }
 
 // Questions of a question set or testlet, after its count: offsets of their kind bytes.
+qint32 skipQuestion(const TQuestionClass &questionClass, QIODevice &stream)
+{
+    return questionClass.SkipInStream(stream);
+}
+
+qint32 skipQuestion(const TQuestionClass &questionClass, ByteCursor &cursor)
+{
+    return questionClass.SkipInCursor(cursor);
+}
+
+template<typename In>
+void indexRecords(In &in, qint32 count, TOffsetList &offsets, TIntArray *sectionIds)
+{
+    for (qint32 i = 0; i < count; ++i) {
+        offsets.append(in.pos());
+        const quint8 type = ReadByte(in);
+        const qint32 sectionId = skipQuestion(GetQuestionClass(type), in);
+        if (sectionIds)
+            sectionIds->append(sectionId);
+    }
+}
+
 void indexQuestions(QIODevice &stream, TOffsetList &offsets, TIntArray *sectionIds)
 {
     const qint32 count = OXAReadChecks::ReadCount(stream, minimumQuestionRecord);
@@ -45,25 +67,13 @@ void indexQuestions(QIODevice &stream, TOffsetList &offsets, TIntArray *sectionI
     if (count <= 0)
         return;
     if (stream.isSequential()) {
-        for (qint32 i = 0; i < count; ++i) {
-            offsets.append(stream.pos());
-            const quint8 type = ReadByte(stream);
-            const qint32 sectionId = GetQuestionClass(type).SkipInStream(stream);
-            if (sectionIds)
-                sectionIds->append(sectionId);
-        }
+        indexRecords(stream, count, offsets, sectionIds);
         return;
     }
     // The commonest walk of all: the fixed fields of every question go through one buffer
     // instead of one call into the file each.
     ByteCursor cursor(stream);
-    for (qint32 i = 0; i < count; ++i) {
-        offsets.append(cursor.pos());
-        const quint8 type = ReadByte(cursor);
-        const qint32 sectionId = GetQuestionClass(type).SkipInCursor(cursor);
-        if (sectionIds)
-            sectionIds->append(sectionId);
-    }
+    indexRecords(cursor, count, offsets, sectionIds);
     cursor.Finish();
 }
 
