@@ -61,7 +61,7 @@ void TAppMainForm::createActions()
     add(u"acFileImport"_s, u"&Import..."_s, {}, 0, [this] {
         menuBar()->repaint();
         TImportWizardForm wizard(*m_examFile, this);
-        wizard.exec();
+        messageService().execDialog(wizard);
     });
     add(u"acFileClose"_s, u"&Close"_s, {}, 0, [this] { acFileCloseExecute(); });
     add(u"acFileCloseKey"_s, u"Close"_s, QKeySequence(u"Ctrl+F4"_s), 0, [this] { acFileCloseExecute(); });
