@@ -2,6 +2,7 @@
 
 #include "ExplorerNode.h"
 #include "FrameCollection.h"
+#include "OXARVF.h"
 
 #include <FrameInterface.h>
 #include <HelpSystem.h>
@@ -577,6 +578,7 @@ void TAppMainForm::acExamMoveToExecute()
 
 void TAppMainForm::acNavigationItemExecute(int tag)
 {
+    m_formatControl->Detach();
     ExplorerNode *target = neighbourNode(m_examFile->GetSelectedNode(), tag);
     if (!target)
         return;

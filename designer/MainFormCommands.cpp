@@ -23,6 +23,8 @@
 #include <StoredDateTime.h>
 
 #include <QAction>
+#include <QApplication>
+#include <RVColors.h>
 #include <QActionGroup>
 #include <QComboBox>
 #include <QFile>
@@ -361,7 +363,29 @@ void TAppMainForm::connectFormatControl()
     control.OnParaState = [this](quint8 alignment) { paraStateChanged(alignment); };
     control.OnListState = [this](bool numbering, bool bullets) { listStateChanged(numbering, bullets); };
     control.OnGetFontSizeIndex = [this] { return tbfFontSize->currentIndex(); };
-    control.OnBound = [this] { scheduleRefresh(); };
+    // The selection of an editor without focus shows in the button face, except while a combo
+    // box of the toolbar is being edited: then the text to format stays visibly selected.
+    auto showSelection = [this](bool highlighted) {
+        RichTextEditor *editor = m_formatControl->Editor();
+        if (!editor)
+            return;
+        QPalette colors = editor->palette();
+        colors.setColor(QPalette::Inactive, QPalette::Highlight,
+                        highlighted ? colors.color(QPalette::Active, QPalette::Highlight) : toQColor(clBtnFace));
+        colors.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                        highlighted ? colors.color(QPalette::Active, QPalette::HighlightedText)
+                                    : toQColor(clWindowText));
+        editor->setPalette(colors);
+    };
+    control.OnBound = [this, showSelection] {
+        showSelection(false);
+        scheduleRefresh();
+    };
+    // Tied to the controller: the window's teardown changes the focus after the controller is gone.
+    connect(qApp, &QApplication::focusChanged, m_formatControl.get(), [this, showSelection](QWidget *, QWidget *now) {
+        const bool inCombo = now && (now == tbfFontStyle || now == tbfFontSize);
+        showSelection(inCombo);
+    });
     control.KeepsBinding = [this](QWidget *widget) {
         return widget && (widget == tbfFontStyle || widget == tbfFontSize || tbfFontStyle->isAncestorOf(widget)
                           || tbfFontSize->isAncestorOf(widget));

@@ -9,6 +9,7 @@
 #include <OXARVF.h>
 #include <RVDocumentBridge.h>
 #include <RichTextEditor.h>
+#include <Screenshots.h>
 #include <TempHome.h>
 
 #include <QAction>
@@ -436,4 +437,44 @@ TEST_F(MainFormCommandsTest, InsertPictureKeepsTheBytesAndRefusesOtherFiles)
     EXPECT_EQ(messages.texts(),
               (QStringList{u"Unsupported image file format."_s, u"Invalid file format or corrupted file."_s}));
     EXPECT_EQ(editor.rvDocument().items.size(), 2);
+}
+
+TEST_F(MainFormCommandsTest, Gallery)
+{
+    makeCaseStudyFile();
+    TExamFile &file = window.ExamFile();
+    auto *exam = static_cast<TCaseStudyExam *>(file.Exams().GetExam(0));
+    file.SelectNode(exam->GetBlock(0)->GetQuestion(0)->Node());
+    QCoreApplication::processEvents();
+    // A rich editor with its caret in bold, centred text: the toolbar shows that state.
+    RichTextEditor editor(window.Styles(), &window);
+    TParaInfo centred = window.Styles().paraStyle(0);
+    centred.Alignment = TRVAlignment::rvaCenter;
+    editor.setRVDocument(RVDocument{{RVItem::makeText(RVBuiltIn::MainTextBold,
+                                                      findOrAppendParaStyle(window.Styles(), centred), u"bold"_s,
+                                                      false)}});
+    window.FormatControl().BindEditor(&editor, 0);
+    window.refreshActions();
+    saveScreenshot(u"designer-commands-toolbars"_s, [&] { return window.grab(); });
+    for (QAction *menu : window.menuBar()->actions()) {
+        QMenu *popup = menu->menu();
+        QString name = menu->text().remove(u'&');
+        popup->adjustSize();
+        saveScreenshot(u"designer-menu-"_s + name, [&] { return popup->grab(); });
+    }
+    window.PrepareExplorerPopup();
+    saveScreenshot(u"designer-menu-explorer-question"_s, [&] { return window.ExplorerPopupMenu()->grab(); });
+    window.FormatControl().Detach();
+
+    // Print preview: the shortcuts that change the document do nothing.
+    window.SetPreviewMode(1);
+    window.ExamTree()->setFocus();
+    const int before = exam->GetBlock(0)->Count();
+    for (const QKeySequence &key : {QKeySequence(u"Ctrl+Q"_s), QKeySequence(Qt::Key_F4), QKeySequence(Qt::Key_Delete),
+                                    QKeySequence(u"Ctrl+G"_s)})
+        QTest::keySequence(&window, key);
+    EXPECT_EQ(exam->GetBlock(0)->Count(), before);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'\n').toStdString();
+    saveScreenshot(u"designer-commands-preview"_s, [&] { return window.grab(); });
+    window.SetPreviewMode(0);
 }

@@ -10,6 +10,7 @@
 
 #include <OXAMain.h>
 #include <OXAReader.h>
+#include <Screenshots.h>
 
 #include <QAction>
 #include <QBuffer>
@@ -466,4 +467,30 @@ TEST_F(FilePropertiesCommandTest, GoToSelectsTheNodeOfTheResult)
     EXPECT_EQ(file.GetSelectedNode(), set->GetQuestion(1)->Node());
     messages.queueAnswer(IDNO);
     file.CloseCommand();
+}
+
+TEST_F(SmallDialogsTest, Gallery)
+{
+    makeCaseStudyFile();
+    TAddQuestionForm add(nullptr);
+    add.show();
+    saveScreenshot(u"designer-dialog-new-question"_s, [&] { return add.grab(); });
+    TMoveToForm move(file.Exams(), true, nullptr);
+    move.SetExamIndex(0);
+    move.show();
+    saveScreenshot(u"designer-dialog-move-to"_s, [&] { return move.grab(); });
+    TGoToForm go(file.Exams(), true, nullptr);
+    go.SetExamIndex(0);
+    go.NumberEdit()->setText(u"2"_s);
+    go.show();
+    saveScreenshot(u"designer-dialog-go-to"_s, [&] { return go.grab(); });
+    TFilePropertiesForm properties(nullptr);
+    file.FillStatistics(*properties.lvStatistics);
+    properties.SetStoredPassword(true, u"secret"_s);
+    properties.show();
+    saveScreenshot(u"designer-dialog-properties-general"_s, [&] { return properties.grab(); });
+    properties.pcMain->setCurrentIndex(1);
+    saveScreenshot(u"designer-dialog-properties-statistics"_s, [&] { return properties.grab(); });
+    properties.pcMain->setCurrentIndex(2);
+    saveScreenshot(u"designer-dialog-properties-password"_s, [&] { return properties.grab(); });
 }
