@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -179,6 +180,73 @@ int tagOf(const QAction *action)
     return action->property("Tag").toInt();
 }
 
+// The small pictures of the formatting commands, drawn: a letter in its style, or lines for the
+// alignments, lists and indents.
+QIcon formattingIcon(const QString &name)
+{
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setPen(QPen(Qt::black, 1));
+    auto letter = [&painter](const QString &text, bool bold, bool italic, bool underline, int size = 11) {
+        QFont font(u"Arial"_s);
+        font.setPixelSize(size);
+        font.setBold(bold);
+        font.setItalic(italic);
+        font.setUnderline(underline);
+        painter.setFont(font);
+        return font;
+    };
+    auto lines = [&painter](const std::initializer_list<std::pair<int, int>> &spans, int firstY = 3) {
+        int y = firstY;
+        for (const auto &[from, to] : spans) {
+            painter.drawLine(from, y, to, y);
+            y += 3;
+        }
+    };
+    if (name == u"acFontBold"_s) {
+        letter(u"B"_s, true, false, false, 13);
+        painter.drawText(picture.rect(), Qt::AlignCenter, u"B"_s);
+    } else if (name == u"acFontItalic"_s) {
+        letter(u"I"_s, false, true, false, 13);
+        painter.drawText(picture.rect(), Qt::AlignCenter, u"I"_s);
+    } else if (name == u"acFontUnderline"_s) {
+        letter(u"U"_s, false, false, true, 13);
+        painter.drawText(picture.rect(), Qt::AlignCenter, u"U"_s);
+    } else if (name == u"acFontSuperscript"_s || name == u"acFontSubscript"_s) {
+        letter(u"x"_s, false, false, false, 12);
+        painter.drawText(QRect(0, 2, 10, 14), Qt::AlignCenter, u"x"_s);
+        letter(u"2"_s, false, false, false, 8);
+        painter.drawText(QRect(9, name == u"acFontSuperscript"_s ? 0 : 8, 7, 8), Qt::AlignCenter, u"2"_s);
+    } else if (name == u"acParaAlignLeft"_s) {
+        lines({{1, 14}, {1, 9}, {1, 14}, {1, 9}});
+    } else if (name == u"acParaAlignCenter"_s) {
+        lines({{1, 14}, {4, 11}, {1, 14}, {4, 11}});
+    } else if (name == u"acParaAlignRight"_s) {
+        lines({{1, 14}, {6, 14}, {1, 14}, {6, 14}});
+    } else if (name == u"acParaAlignJustify"_s) {
+        lines({{1, 14}, {1, 14}, {1, 14}, {1, 14}});
+    } else if (name == u"acParaNumbering"_s || name == u"acParaBullets"_s) {
+        lines({{6, 14}, {6, 14}, {6, 14}}, 4);
+        letter(QString(), false, false, false, 6);
+        for (int row = 0; row < 3; ++row) {
+            if (name == u"acParaBullets"_s)
+                painter.fillRect(1, 3 + 3 * row, 2, 2, Qt::black);
+            else
+                painter.drawText(QRect(0, 1 + 3 * row, 5, 6), Qt::AlignCenter, QString::number(row + 1));
+        }
+    } else if (name == u"acParaIncreaseIndent"_s || name == u"acParaDecreaseIndent"_s) {
+        lines({{1, 14}, {7, 14}, {7, 14}, {1, 14}});
+        const bool more = name == u"acParaIncreaseIndent"_s;
+        const QPoint tip = more ? QPoint(5, 7) : QPoint(1, 7);
+        const QPoint back = more ? QPoint(1, 7) : QPoint(5, 7);
+        painter.drawLine(back, tip);
+        painter.drawLine(tip, QPoint(3, 5));
+        painter.drawLine(tip, QPoint(3, 9));
+    }
+    return QIcon(picture);
+}
+
 } // namespace
 
 void TAppMainForm::createCommandActions()
@@ -291,6 +359,16 @@ void TAppMainForm::createCommandActions()
     };
     for (const auto &[name, pixmap] : icons)
         action(QString::fromUtf16(name))->setIcon(style()->standardIcon(pixmap));
+    for (const char16_t *name : {u"acFontBold", u"acFontItalic", u"acFontUnderline", u"acParaAlignLeft",
+                                 u"acParaAlignCenter", u"acParaAlignRight", u"acParaAlignJustify", u"acParaNumbering",
+                                 u"acParaBullets", u"acParaDecreaseIndent", u"acParaIncreaseIndent",
+                                 u"acFontSuperscript", u"acFontSubscript"}) {
+        const QString actionName = QString::fromUtf16(name);
+        action(actionName)->setIcon(formattingIcon(actionName));
+    }
+    // The toolbar's own captions of two alignments.
+    action(u"acParaAlignCenter"_s)->setIconText(u"Center"_s);
+    action(u"acParaAlignJustify"_s)->setIconText(u"Justify"_s);
 
     mnuText = new QMenu(this);
     mnuText->setObjectName(u"mnuText"_s);
@@ -348,11 +426,6 @@ void TAppMainForm::createCommandToolbars()
                                    action(u"acParaDecreaseIndent"_s), action(u"acParaIncreaseIndent"_s)});
     FormattingToolbar->addSeparator();
     FormattingToolbar->addActions({action(u"acFontSuperscript"_s), action(u"acFontSubscript"_s)});
-    // The toolbar's own captions of two alignments.
-    for (const auto &[name, caption] : {std::pair{u"acParaAlignCenter", u"Center"}, {u"acParaAlignJustify", u"Justify"}}) {
-        if (auto *button = qobject_cast<QToolButton *>(FormattingToolbar->widgetForAction(action(QString::fromUtf16(name)))))
-            button->setText(QString::fromUtf16(caption));
-    }
     connectFormatControl();
 }
 
