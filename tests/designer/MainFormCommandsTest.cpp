@@ -478,3 +478,31 @@ TEST_F(MainFormCommandsTest, Gallery)
     saveScreenshot(u"designer-commands-preview"_s, [&] { return window.grab(); });
     window.SetPreviewMode(0);
 }
+
+TEST_F(MainFormCommandsTest, TheQuestionEditorBindsItselfWhenItTakesTheFocus)
+{
+    act(u"acFileNewStandard"_s)->trigger();
+    TExamFile &file = window.ExamFile();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    file.SelectNode(file.Exams().GetExam(0)->GetQuestion(0)->Node());
+    QCoreApplication::processEvents();
+    ASSERT_NE(window.FrameCollection().ActiveFrame(), nullptr);
+    window.FrameCollection().ActiveFrame()->FocusQuestionText();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window.FormatControl().IsBound());
+    EXPECT_TRUE(window.FormatControl().CanFormat());
+    window.refreshActions();
+    EXPECT_TRUE(act(u"acFontBold"_s)->isEnabled());
+    // Typing and Ctrl+B bold the word at the caret through the window's shortcut.
+    RichTextEditor *editor = window.FormatControl().Editor();
+    QTest::keyClicks(editor, u"Hello"_s);
+    QTest::keyClick(editor, Qt::Key_B, Qt::ControlModifier);
+    const int styleNo = editor->textCursor().charFormat().property(RVTextProperty::StyleNo).toInt();
+    EXPECT_TRUE(window.Styles().textStyle(styleNo).Style & RVFontStyle::fsBold);
+    EXPECT_TRUE(act(u"acFontBold"_s)->isChecked());
+    EXPECT_TRUE(file.Modified());
+    // Leaving for the explorer forgets the editor.
+    window.ExamTree()->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.FormatControl().IsBound());
+}
