@@ -559,3 +559,9 @@ void TExamFile::showWarning(const QString &message)
 {
     WarningBox(m_host.HostWindow(), message);
 }
+
+void TExamFile::SetPassword(bool hasPassword, const QString &password)
+{
+    m_hasPassword = hasPassword;
+    m_password = hasPassword ? password : QString();
+}

@@ -75,9 +75,12 @@ public:
 
     // The New Question dialog; nothing when cancelled.
     virtual std::optional<NewQuestionChoice> ChooseNewQuestion(bool isCaseStudyFile) = 0;
-    // The Move To dialog, preset with exam and block; examsOnly for moving a block.
+    // The Move To dialog, preset with exam and block; examsOnly for moving a block. accepts is
+    // the move's own check of a target (it tells the user why it refuses); the dialog stays
+    // open on a refusal.
     virtual std::optional<MoveTarget> ChooseMoveTarget(TExamCollection &exams, TExam *exam, TQuestionSet *block,
-                                                       bool examsOnly) = 0;
+                                                       bool examsOnly,
+                                                       const std::function<bool(const MoveTarget &)> &accepts) = 0;
     // Gives a new standard file's first question the default content of its authoring frame.
     virtual void FillFirstQuestion(TQuestion &question) = 0;
     // The exhibit editor on a question's exhibits, owned by owner; true when it wrote them.
@@ -150,6 +153,10 @@ public:
     quint8 FileKind() const override { return m_fileKind; }
     bool HasPassword() const { return m_hasPassword; }
     const QString &Password() const { return m_password; }
+    // The properties dialog's choice; a document without a password keeps none.
+    void SetPassword(bool hasPassword, const QString &password);
+    double ModifiedDate() const { return m_modifiedDate; }
+    double ModifiedTime() const { return m_modifiedTime; }
     double CreatedDate() const { return m_createdDate; }
     double CreatedTime() const { return m_createdTime; }
     TExamCollection &Exams() override { return *m_exams; }
@@ -183,6 +190,13 @@ public:
     bool SaveCommand();
     bool SaveAsCommand();
     void CloseCommand();
+    // Find, Find Next, Replace, Page Setup, Print Preview and Print.
+    void FindCommand();
+    void FindNextCommand();
+    void ReplaceCommand();
+    void PageSetupCommand();
+    void PrintPreviewCommand();
+    void PrintCommand();
     // The window may close: the document, if any, was closed after the save prompt.
     bool CloseQuery();
     // The import wizard's questions: into a new document named after the source when none is
@@ -311,6 +325,8 @@ private:
     void recreateChildren(ExplorerNode *node);
     void exchangeNodes(ExplorerNode *first, ExplorerNode *second, bool reselect);
     bool targetIsFull(TExam *exam, TQuestionSet *block, bool movingBlock);
+    // Whether the item may move into the target: its own owner always may, a full one not.
+    bool moveTargetAccepts(const MoveTarget &target, DocumentItem *owner, bool movingBlock);
     TExam *examOfSelection() const;
 
     IExamFileHost &m_host;

@@ -809,6 +809,17 @@ bool TExamFile::targetIsFull(TExam *exam, TQuestionSet *block, bool movingBlock)
     return true;
 }
 
+bool TExamFile::moveTargetAccepts(const MoveTarget &target, DocumentItem *owner, bool movingBlock)
+{
+    if (!target.Exam)
+        return true;
+    if (movingBlock)
+        return target.Exam == owner || !targetIsFull(target.Exam, nullptr, true);
+    if (m_fileKind == 1)
+        return !target.Block || target.Block == owner || !targetIsFull(target.Exam, target.Block, false);
+    return target.Exam == owner || !targetIsFull(target.Exam, nullptr, false);
+}
+
 void TExamFile::MoveToCommand()
 {
     ExplorerNode *node = GetSelectedNode();
@@ -816,8 +827,10 @@ void TExamFile::MoveToCommand()
         return;
     DocumentItem *item = node->Item();
     if (auto *block = dynamic_cast<TQuestionSet *>(item)) {
-        const std::optional<MoveTarget> target = m_host.ChooseMoveTarget(*m_exams, block->Exam(), nullptr, true);
-        if (!target || !target->Exam || target->Exam == block->Exam() || targetIsFull(target->Exam, nullptr, true))
+        auto accepts = [this, block](const MoveTarget &target) { return moveTargetAccepts(target, block->Exam(), true); };
+        const std::optional<MoveTarget> target =
+            m_host.ChooseMoveTarget(*m_exams, block->Exam(), nullptr, true, accepts);
+        if (!target || !target->Exam || target->Exam == block->Exam() || !accepts(*target))
             return;
         MoveBlockToExam(block, target->Exam, true);
         return;
@@ -827,17 +840,19 @@ void TExamFile::MoveToCommand()
         return;
     const bool inBlock = question->OwnerKind() == TQuestion::Owner::QuestionSet;
     TExam *exam = inBlock ? question->QuestionSet()->Exam() : question->Exam();
+    DocumentItem *owner = inBlock ? static_cast<DocumentItem *>(question->QuestionSet()) : question->Exam();
+    auto accepts = [this, owner](const MoveTarget &target) { return moveTargetAccepts(target, owner, false); };
     const std::optional<MoveTarget> target =
-        m_host.ChooseMoveTarget(*m_exams, exam, inBlock ? question->QuestionSet() : nullptr, false);
+        m_host.ChooseMoveTarget(*m_exams, exam, inBlock ? question->QuestionSet() : nullptr, false, accepts);
     if (!target)
         return;
     if (m_fileKind == 1) {
-        if (!target->Block || target->Block == question->QuestionSet() || targetIsFull(target->Exam, target->Block, false))
+        if (!target->Block || target->Block == question->QuestionSet() || !accepts(*target))
             return;
         MoveQuestionToBlock(question, target->Block, true);
         return;
     }
-    if (!target->Exam || target->Exam == question->Exam() || targetIsFull(target->Exam, nullptr, false))
+    if (!target->Exam || target->Exam == question->Exam() || !accepts(*target))
         return;
     MoveQuestionToExam(question, target->Exam, true);
 }

@@ -2,6 +2,7 @@
 
 #include "ExplorerNode.h"
 #include "FrameCollection.h"
+#include "OXARVF.h"
 
 #include <FrameInterface.h>
 #include <HelpSystem.h>
@@ -33,6 +34,7 @@ QAction *TAppMainForm::createAction(const QString &objectName, const QString &ca
     auto *created = new QAction(caption, this);
     created->setObjectName(objectName);
     created->setShortcut(shortcut);
+    created->setProperty("HelpContext", helpContext);
     if (helpContext > 0)
         created->setWhatsThis(HelpSystem::whatsThisText(helpContext));
     if (handler)
@@ -60,12 +62,13 @@ void TAppMainForm::createActions()
     add(u"acFileImport"_s, u"&Import..."_s, {}, 0, [this] {
         menuBar()->repaint();
         TImportWizardForm wizard(*m_examFile, this);
-        wizard.exec();
+        messageService().execDialog(wizard);
     });
     add(u"acFileClose"_s, u"&Close"_s, {}, 0, [this] { acFileCloseExecute(); });
     add(u"acFileCloseKey"_s, u"Close"_s, QKeySequence(u"Ctrl+F4"_s), 0, [this] { acFileCloseExecute(); });
     add(u"acFileSave"_s, u"&Save"_s, QKeySequence(u"Ctrl+S"_s), 104, [this] { acFileSaveExecute(); });
     add(u"acFileSaveAs"_s, u"Save As..."_s, {}, 0, [this] { acFileSaveAsExecute(); });
+    add(u"acFileProperties"_s, u"Propert&ies"_s, {}, 0, [this] { acFilePropertiesExecute(); });
     add(u"acFileExit"_s, u"E&xit"_s, {}, 0, [this] { close(); });
     // Exam
     add(u"acExamNewQuestion"_s, u"New &Question..."_s, QKeySequence(u"Ctrl+Q"_s), 327,
@@ -82,6 +85,7 @@ void TAppMainForm::createActions()
     add(u"acExamMoveTo"_s, u"Move To..."_s, {}, 0, [this] { acExamMoveToExecute(); });
     add(u"acExamPrevItem"_s, u"&Previous Item"_s, {}, 322, [this] { acNavigationItemExecute(1); });
     add(u"acExamNextItem"_s, u"&Next Item"_s, {}, 323, [this] { acNavigationItemExecute(2); });
+    add(u"acGoToItemNumber"_s, u"&Go To..."_s, QKeySequence(u"Ctrl+G"_s), 324, [this] { acGoToItemNumberExecute(); });
     add(u"acExamDeleteObject"_s, u"Delete"_s, QKeySequence(Qt::Key_Delete), 0, [this] { acExamDeleteObjectExecute(); });
     add(u"acExamDeleteExamPopup"_s, u"&Delete"_s, {}, 0, [this] { acExamDeleteExamExecute(); });
     add(u"acExamDeleteQuestionPopUp"_s, u"&Delete"_s, {}, 0, [this] { acExamDeleteQuestionExecute(); });
@@ -129,6 +133,7 @@ void TAppMainForm::createActions()
     };
     for (const auto &[name, pixmap] : standardIcons)
         action(QString::fromUtf16(name))->setIcon(style()->standardIcon(pixmap));
+    createCommandActions();
 }
 
 void TAppMainForm::createMenus()
@@ -139,9 +144,15 @@ void TAppMainForm::createMenus()
     m_fileMenu->addActions({action(u"acFileOpen"_s), action(u"acFileImport"_s), action(u"acFileClose"_s)});
     m_fileMenu->addSeparator();
     m_fileMenu->addActions({action(u"acFileSave"_s), action(u"acFileSaveAs"_s)});
+    m_fileMenu->addSeparator();
+    m_fileMenu->addActions(
+        {action(u"acFilePageSetup"_s), action(u"acFilePrintPreview"_s), action(u"acFilePrint"_s)});
+    m_fileMenu->addSeparator();
+    m_fileMenu->addAction(action(u"acFileProperties"_s));
     m_recentFilesSeparator = m_fileMenu->addSeparator();
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(action(u"acFileExit"_s));
+    createEditMenu();
 
     QMenu *view = menuBar()->addMenu(u"&View"_s);
     QMenu *toolbars = view->addMenu(u"&Toolbars"_s);
@@ -167,7 +178,8 @@ void TAppMainForm::createMenus()
     exam->addSeparator();
     exam->addActions({action(u"acExamMoveUp"_s), action(u"acExamMoveDown"_s), action(u"acExamMoveTo"_s)});
     exam->addSeparator();
-    exam->addActions({action(u"acExamPrevItem"_s), action(u"acExamNextItem"_s)});
+    exam->addActions({action(u"acExamPrevItem"_s), action(u"acExamNextItem"_s), action(u"acGoToItemNumber"_s)});
+    createHelpMenu();
 }
 
 void TAppMainForm::createToolbars()
@@ -184,12 +196,26 @@ void TAppMainForm::createToolbars()
     StandardToolbar->addWidget(tbsFileNew);
     StandardToolbar->addActions({action(u"acFileOpen"_s), action(u"acFileSave"_s)});
     StandardToolbar->addSeparator();
+    StandardToolbar->addActions({action(u"acFilePrint"_s), action(u"acFilePrintPreview"_s)});
+    StandardToolbar->addSeparator();
+    StandardToolbar->addActions({action(u"acEditCut"_s), action(u"acEditCopy"_s), action(u"acEditPaste"_s)});
+    StandardToolbar->addSeparator();
+    StandardToolbar->addActions({action(u"acEditUndo"_s), action(u"acEditRedo"_s)});
+    StandardToolbar->addSeparator();
+    StandardToolbar->addActions({action(u"acEditFind"_s), action(u"acEditReplace"_s)});
+    StandardToolbar->addSeparator();
+    StandardToolbar->addAction(action(u"acEditInsertImage"_s));
+    StandardToolbar->addSeparator();
     StandardToolbar->addActions({action(u"acViewExamExplorer"_s), action(u"acViewProperties"_s)});
+    StandardToolbar->addSeparator();
+    StandardToolbar->addAction(action(u"acHelpContents"_s));
     addToolBar(Qt::TopToolBarArea, StandardToolbar);
 
     NavigationToolbar = new QToolBar(u"Navigation"_s, this);
     NavigationToolbar->setObjectName(u"NavigationToolbar"_s);
     NavigationToolbar->addActions({action(u"acExamPrevItem"_s), action(u"acExamNextItem"_s)});
+    NavigationToolbar->addSeparator();
+    NavigationToolbar->addAction(action(u"acGoToItemNumber"_s));
     addToolBar(Qt::TopToolBarArea, NavigationToolbar);
 
     addToolBarBreak(Qt::TopToolBarArea);
@@ -207,6 +233,7 @@ void TAppMainForm::createToolbars()
     FormattingToolbar->addWidget(lblFontStyle);
     FormattingToolbar->addWidget(tbfFontStyle);
     FormattingToolbar->addWidget(tbfFontSize);
+    createCommandToolbars();
     addToolBar(Qt::TopToolBarArea, FormattingToolbar);
 
     ExamExplorerToolbar->addActions({action(u"acExamNewExam"_s), action(u"acExamNewQuestion"_s)});
@@ -229,7 +256,7 @@ void TAppMainForm::createPopupMenus()
     mnuExamExplorer->addActions({action(u"acExamDeleteExamPopup"_s), action(u"acExamDeleteQuestionPopUp"_s),
                                  action(u"acExamDeleteBlockPopup"_s)});
     mnuExamExplorer->addSeparator();
-    mnuExamExplorer->addAction(action(u"acExamProperties"_s));
+    mnuExamExplorer->addActions({action(u"acExamProperties"_s), action(u"acFileProperties"_s)});
 
     mnuToolbarsPopUp = new QMenu(this);
     mnuToolbarsPopUp->setObjectName(u"mnuToolbarsPopUp"_s);
@@ -287,6 +314,13 @@ void TAppMainForm::setPopupVisibility()
     show(u"acExamDeleteQuestionPopUp", kind == 4);
     show(u"acExamDeleteBlockPopup", kind == 3);
     show(u"acExamProperties", kind >= 3);
+    show(u"acFileProperties", kind == 1);
+}
+
+void TAppMainForm::PrepareExplorerPopup()
+{
+    refreshActions();
+    setPopupVisibility();
 }
 
 void TAppMainForm::showExplorerPopup(const QPoint &position)
@@ -302,7 +336,7 @@ void TAppMainForm::showExplorerPopup(const QPoint &position)
     mnuExamExplorer->exec(m_examTree->viewport()->mapToGlobal(position));
     // The menu and the toolbars share the actions: the menu bar shows every command again.
     for (const char16_t *name : {u"acExamNewExam", u"acExamNewQuestion", u"acExamMoveUp", u"acExamMoveDown",
-                                 u"acExamMoveTo"})
+                                 u"acExamMoveTo", u"acFileProperties"})
         action(QString::fromUtf16(name))->setVisible(true);
     SetCaseStudyCommandsVisible(m_examFile->IsOpen() && m_examFile->FileKind() == 1);
 }
@@ -367,6 +401,9 @@ ExplorerNode *TAppMainForm::neighbourNode(ExplorerNode *node, int tag) const
 
 void TAppMainForm::refreshActions()
 {
+    // The window's teardown closes the document, which lets pending refreshes run.
+    if (!m_examFile)
+        return;
     const bool preview = m_previewMode == 1;
     const bool open = m_examFile->IsOpen();
     const bool caseStudy = open && m_examFile->FileKind() == 1;
@@ -376,22 +413,24 @@ void TAppMainForm::refreshActions()
     auto *block = dynamic_cast<TQuestionSet *>(item);
     auto enable = [this](const char16_t *name, bool enabled) { action(QString::fromUtf16(name))->setEnabled(enabled); };
 
+    // Every command that changes the document or shows a panel is off in print preview.
     for (const char16_t *name : {u"acFileNew", u"acFileNewStandard", u"acFileNewCaseStudy", u"acToolbarNewStandard",
-                                 u"acToolbarNewCaseStudy", u"acFileOpen"})
+                                 u"acToolbarNewCaseStudy", u"acFileOpen", u"acFileImport"})
         enable(name, !preview);
-    for (const char16_t *name : {u"acFileClose", u"acFileCloseKey", u"acFileSave", u"acFileSaveAs", u"acExamNewExam"})
+    for (const char16_t *name : {u"acFileClose", u"acFileCloseKey", u"acFileSave", u"acFileSaveAs", u"acExamNewExam",
+                                 u"acFileProperties", u"acGoToItemNumber"})
         enable(name, open && !preview);
 
-    enable(u"acExamNewQuestion", open && (caseStudy ? kind >= 3 : kind == 2 || kind == 4));
+    enable(u"acExamNewQuestion", open && !preview && (caseStudy ? kind >= 3 : kind == 2 || kind == 4));
     enable(u"acExamNewTestlet", caseStudy && !preview && kind >= 2);
     enable(u"acExamNewQuestionSet", caseStudy && !preview && kind >= 2);
     enable(u"acExamDeleteExam", kind == 2 && !preview);
     enable(u"acExamDeleteExamPopup", kind == 2 && !preview);
     enable(u"acExamDeleteQuestion", kind == 4 && !preview);
     enable(u"acExamDeleteQuestionPopUp", kind == 4 && !preview);
-    enable(u"acExamDeleteQuestionSet", block && block->Kind() == 0);
-    enable(u"acExamDeleteTestlet", block && block->Kind() == 1);
-    enable(u"acExamDeleteBlockPopup", block && caseStudy);
+    enable(u"acExamDeleteQuestionSet", block && block->Kind() == 0 && !preview);
+    enable(u"acExamDeleteTestlet", block && block->Kind() == 1 && !preview);
+    enable(u"acExamDeleteBlockPopup", block && caseStudy && !preview);
 
     bool isFirst = true;
     bool isLast = true;
@@ -407,21 +446,20 @@ void TAppMainForm::refreshActions()
         isFirst = exam->Index() == 0;
         isLast = exam->Index() >= m_examFile->Exams().Count() - 1;
     }
-    enable(u"acExamMoveUp", kind >= 2 && !isFirst);
-    enable(u"acExamMoveDown", kind >= 2 && !isLast);
-    enable(u"acExamMoveTo", kind >= 3);
+    enable(u"acExamMoveUp", kind >= 2 && !isFirst && !preview);
+    enable(u"acExamMoveDown", kind >= 2 && !isLast && !preview);
+    enable(u"acExamMoveTo", kind >= 3 && !preview);
     enable(u"acExamPrevItem", node && !preview && neighbourNode(node, 1));
     enable(u"acExamNextItem", node && !preview && neighbourNode(node, 2));
-    enable(u"acExamDeleteObject", m_examTree->hasFocus());
+    // Del deletes explorer items only while the tree has the focus.
+    enable(u"acExamDeleteObject", m_examTree->hasFocus() && !preview);
     QWidget *inspector = m_inspector->widget();
-    enable(u"acViewPropertiesKey", inspector && !inspector->hasFocus());
-
-    // No rich-text editor is bound to the formatting commands in this build.
-    lblFontStyle->setEnabled(false);
-    tbfFontStyle->setEnabled(false);
-    tbfFontSize->setEnabled(false);
-    tbfFontStyle->setCurrentIndex(-1);
-    tbfFontSize->setCurrentIndex(-1);
+    enable(u"acViewPropertiesKey", inspector && !inspector->hasFocus() && !preview);
+    for (const char16_t *name : {u"acViewProperties", u"acExamProperties", u"acViewExamExplorer",
+                                 u"acViewSetDefaultLayout", u"acPropertiesSortCategorized",
+                                 u"acPropertiesSortAlphabetic"})
+        enable(name, !preview);
+    refreshCommandActions(preview, open);
 }
 
 // ---- the command handlers ------------------------------------------------------------------
@@ -540,6 +578,7 @@ void TAppMainForm::acExamMoveToExecute()
 
 void TAppMainForm::acNavigationItemExecute(int tag)
 {
+    m_formatControl->Detach();
     ExplorerNode *target = neighbourNode(m_examFile->GetSelectedNode(), tag);
     if (!target)
         return;

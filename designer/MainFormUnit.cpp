@@ -3,7 +3,7 @@
 #include "ExplorerNode.h"
 #include "FrameCollection.h"
 #include "InspectorPlaceholder.h"
-#include "StandInDialogs.h"
+#include "OXARVF.h"
 
 #include <BuiltInStyles.h>
 #include <FrameInterface.h>
@@ -260,6 +260,9 @@ void TAppMainForm::CreateFrameCollection()
 {
     FrameWiring wiring = m_examFile->ContentFrameWiring();
     wiring.caretLeave = [this](bool forward) { FocusNextPane(forward); };
+    wiring.editorEnter = [this](QWidget *editor) { bindFormatting(editor); };
+    wiring.editorMenu = mnuText;
+    m_examFile->SetFormatControl(m_formatControl.get());
     m_frameCollection = std::make_unique<TDesignerFrameCollection>(
         m_workPanel, TDesignerFrameCollection::StandardFrames(wiring));
     m_examFile->SetFrameCollection(m_frameCollection.get());
@@ -600,21 +603,6 @@ void TAppMainForm::ProcessPendingMessages()
 bool TAppMainForm::IsExplorerVisible() const
 {
     return ExamExplorer->isVisible();
-}
-
-std::optional<NewQuestionChoice> TAppMainForm::ChooseNewQuestion(bool isCaseStudyFile)
-{
-    if (m_dialogs.ChooseNewQuestion)
-        return m_dialogs.ChooseNewQuestion(this, isCaseStudyFile);
-    return StandInNewQuestionDialog(this, isCaseStudyFile);
-}
-
-std::optional<MoveTarget> TAppMainForm::ChooseMoveTarget(TExamCollection &exams, TExam *exam, TQuestionSet *block,
-                                                         bool examsOnly)
-{
-    if (m_dialogs.ChooseMoveTarget)
-        return m_dialogs.ChooseMoveTarget(this, exams, exam, block, examsOnly);
-    return StandInMoveToDialog(this, exams, exam, block, examsOnly);
 }
 
 void TAppMainForm::FillFirstQuestion(TQuestion &question)

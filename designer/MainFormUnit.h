@@ -14,6 +14,9 @@
 
 class IDesignerInspector;
 class QAction;
+class QActionGroup;
+class TRVFControl;
+struct TFontInfo;
 class QComboBox;
 class QDockWidget;
 class QLabel;
@@ -37,12 +40,13 @@ class TAppMainForm : public TUIStateMainForm, public IExamFileHost
     Q_OBJECT
 
 public:
-    // The dialogs of other modules; an empty one uses the stand-in of this module.
+    // Replacements of the dialogs (tests); an empty one uses the program's own dialog.
     struct Dialogs
     {
         std::function<std::optional<NewQuestionChoice>(QWidget *owner, bool isCaseStudyFile)> ChooseNewQuestion;
         std::function<std::optional<MoveTarget>(QWidget *owner, TExamCollection &exams, TExam *exam,
-                                                TQuestionSet *block, bool examsOnly)>
+                                                TQuestionSet *block, bool examsOnly,
+                                                const std::function<bool(const MoveTarget &)> &accepts)>
             ChooseMoveTarget;
         std::function<void(TQuestion &question)> FillFirstQuestion;
         // Makes the property inspector inside its host panel; empty: a placeholder.
@@ -116,6 +120,29 @@ public:
     void acViewSetDefaultLayoutExecute();
     void acViewToolbarsLockExecute();
     void acPropertiesSortExecute(bool categorized);
+    void acGoToItemNumberExecute();
+    void acFilePropertiesExecute();
+
+    // ---- editing, formatting, find and print, help (MainFormCommands.cpp) -------------------
+    TRVFControl &FormatControl() { return *m_formatControl; }
+    // 1 while the print preview shows: the commands that change the document are off.
+    void SetPreviewMode(quint8 mode);
+    quint8 PreviewMode() const { return m_previewMode; }
+    QMenu *TextPopupMenu() const { return mnuText; }
+    QMenu *ToolbarsPopupMenu() const { return mnuToolbarsPopUp; }
+    QMenu *ExplorerPopupMenu() const { return mnuExamExplorer; }
+    // The shared handlers; the action's Tag tells the commands apart.
+    void acTextOperationExecute(QAction *sender);
+    void acFontStyleExecute(QAction *sender);
+    void acParaStyleExecute(QAction *sender);
+    void acParaListStyleExecute(QAction *sender);
+    void acFontMonoWidthExecute();
+    void acMergeParaExecute();
+    void acEditInsertImageExecute();
+    // Inserts a picture file into the bound editor; false (after telling the user) when it cannot.
+    bool InsertPictureFile(const QString &fileName);
+    // The explorer popup's items for the selected node (none: as they were).
+    void PrepareExplorerPopup();
     // Runs the update handlers of every action.
     void refreshActions();
     QAction *action(const QString &name) const;
@@ -132,7 +159,8 @@ public:
     bool IsExplorerVisible() const override;
     std::optional<NewQuestionChoice> ChooseNewQuestion(bool isCaseStudyFile) override;
     std::optional<MoveTarget> ChooseMoveTarget(TExamCollection &exams, TExam *exam, TQuestionSet *block,
-                                               bool examsOnly) override;
+                                               bool examsOnly,
+                                               const std::function<bool(const MoveTarget &)> &accepts) override;
     void FillFirstQuestion(TQuestion &question) override;
 
     QString StatusText(int panel) const;
@@ -160,6 +188,16 @@ private:
     void createToolbars();
     void createPopupMenus();
     void connectSignals();
+    void createCommandActions();
+    void createEditMenu();
+    void createHelpMenu();
+    void createCommandToolbars();
+    void connectFormatControl();
+    void bindFormatting(QWidget *editor);
+    void refreshCommandActions(bool preview, bool open);
+    void fontStateChanged(const TFontInfo &font);
+    void paraStateChanged(quint8 alignment);
+    void listStateChanged(bool inNumbering, bool inBullets);
     QAction *createAction(const QString &objectName, const QString &caption, const QKeySequence &shortcut,
                           int helpContext, std::function<void()> handler);
     void runGuarded(const std::function<void()> &work);
@@ -212,6 +250,8 @@ private:
     QList<QAction *> m_recentFileActions;
     QMenu *mnuExamExplorer = nullptr;
     QMenu *mnuToolbarsPopUp = nullptr;
+    QMenu *mnuText = nullptr;
+    std::unique_ptr<TRVFControl> m_formatControl;
     QMenu *m_fileMenu = nullptr;
 };
 

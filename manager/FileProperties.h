@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <StoredDateTime.h>
 
 // What the Manager's Properties dialog shows of an exam file, as text; a field the file does
 // not give keeps "N/A".
@@ -28,7 +29,3 @@ FilePropertiesValues ReadFileProperties(const QString &fileName);
 
 // "1023 bytes", "1 KB" (whole kilobytes, truncated).
 QString FileSizeText(qint64 size);
-
-// A stored date (whole days since 30 December 1899) and time (fraction of a day) in the
-// system's short date and time formats; empty when the values are no date.
-QString StoredDateTimeText(double date, double time);

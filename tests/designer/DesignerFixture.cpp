@@ -45,8 +45,10 @@ std::optional<NewQuestionChoice> FakeExamFileHost::ChooseNewQuestion(bool)
     return answer;
 }
 
-std::optional<MoveTarget> FakeExamFileHost::ChooseMoveTarget(TExamCollection &, TExam *, TQuestionSet *, bool)
+std::optional<MoveTarget> FakeExamFileHost::ChooseMoveTarget(TExamCollection &, TExam *, TQuestionSet *, bool,
+                                                             const std::function<bool(const MoveTarget &)> &accepts)
 {
+    lastMoveCheck = accepts;
     ++moveDialogCount;
     return moveAnswer;
 }

@@ -37,7 +37,8 @@ public:
     bool IsExplorerVisible() const override { return true; }
     std::optional<NewQuestionChoice> ChooseNewQuestion(bool isCaseStudyFile) override;
     std::optional<MoveTarget> ChooseMoveTarget(TExamCollection &exams, TExam *exam, TQuestionSet *block,
-                                               bool examsOnly) override;
+                                               bool examsOnly,
+                                               const std::function<bool(const MoveTarget &)> &accepts) override;
     void FillFirstQuestion(TQuestion &question) override;
 
     QWidget window;
@@ -52,6 +53,8 @@ public:
     std::deque<std::optional<NewQuestionChoice>> newQuestionAnswers;
     std::optional<MoveTarget> moveAnswer;
     int moveDialogCount = 0;
+    // The check the last Move To dialog was given.
+    std::function<bool(const MoveTarget &)> lastMoveCheck;
     // What a new file's first question gets; empty: the question data "first".
     std::function<void(TQuestion &)> fillFirst;
 };

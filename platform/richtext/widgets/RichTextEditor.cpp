@@ -34,6 +34,25 @@ bool isEditingKey(const QKeyEvent *event)
 
 } // namespace
 
+QString ClipboardTextToLine(const QString &text)
+{
+    QString line;
+    line.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r') {
+            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            line.append(u' ');
+        } else if (c == u'\n' || c == QChar(0x2028) || c == QChar(0x2029)) {
+            line.append(u' ');
+        } else {
+            line.append(c);
+        }
+    }
+    return line;
+}
+
 RichTextEditor::RichTextEditor(TRVStyle &styles, QWidget *parent) : RichTextView(styles, parent)
 {
     setReadOnly(false);
@@ -133,16 +152,41 @@ void RichTextEditor::inputMethodEvent(QInputMethodEvent *event)
 
 bool RichTextEditor::canInsertFromMimeData(const QMimeData *source) const
 {
+    if (m_pasteHandler && source->hasImage())
+        return true;
     return source->hasText() && canEditAtCursor(textCursor());
+}
+
+QMimeData *RichTextEditor::createMimeDataFromSelection() const
+{
+    if (!m_copiesPlainText)
+        return RichTextView::createMimeDataFromSelection();
+    auto *data = new QMimeData;
+    QString text = textCursor().selectedText();
+    text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+    text.remove(QChar::ObjectReplacementCharacter);
+    data->setText(text);
+    return data;
 }
 
 void RichTextEditor::insertFromMimeData(const QMimeData *source)
 {
-    if (!source->hasText() || !canEditAtCursor(textCursor()))
+    QString text;
+    PasteDecision decision;
+    if (m_pasteHandler)
+        decision = m_pasteHandler(*this, *source);
+    if (decision.action == PasteDecision::Action::Refuse)
         return;
-    QString text = source->text();
+    if (decision.action == PasteDecision::Action::InsertText)
+        text = decision.text;
+    else if (source->hasText())
+        text = source->text();
+    else
+        return;
+    if (!canEditAtCursor(textCursor()))
+        return;
     if (forbidsReturns(textCursor().block()))
-        text.replace(u'\r', u' ').remove(u'\n');
+        text = ClipboardTextToLine(text);
     dropObjectProperties();
     prepareStyleFor(text);
     textCursor().insertText(text);

@@ -2,7 +2,13 @@
 
 #include "RichTextView.h"
 
+#include <functional>
+
 class QMimeData;
+
+// Text that comes in where line breaks are not wanted: CR LF, a lone CR, a lone LF, U+2028 and
+// U+2029 each become one space.
+QString ClipboardTextToLine(const QString &text);
 
 // A rich-text editor over the same bridge as the view. It refuses edits inside paragraphs
 // whose style is read-only, ignores Enter in paragraphs whose style forbids returns, and
@@ -18,11 +24,29 @@ public:
     // Whether an edit of the selection (or at the caret) may go ahead.
     bool canEditAtCursor(const QTextCursor &cursor, int key = 0) const;
 
+    // What to do with data that arrives from the clipboard, a middle-click or a drop.
+    struct PasteDecision
+    {
+        enum class Action { Insert, Refuse, InsertText };
+        Action action = Action::Insert;
+        // InsertText: the text to insert instead of the data's own.
+        QString text;
+    };
+    // Asked first whenever data arrives; pictures reach the handler too. Without a handler (or
+    // with Insert) the editor takes the data's text.
+    using PasteHandler = std::function<PasteDecision(RichTextEditor &editor, const QMimeData &source)>;
+    void setPasteHandler(PasteHandler handler) { m_pasteHandler = std::move(handler); }
+    bool hasPasteHandler() const { return bool(m_pasteHandler); }
+    // Copying and cutting put plain text only on the clipboard.
+    void setCopiesPlainText(bool value) { m_copiesPlainText = value; }
+    bool copiesPlainText() const { return m_copiesPlainText; }
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
+    QMimeData *createMimeDataFromSelection() const override;
 
 private:
     bool isReadOnlyBlock(const QTextBlock &block) const;
@@ -31,4 +55,7 @@ private:
     void prepareStyleFor(const QString &text);
     // Typing after a picture or marker must not copy the object's stored item.
     void dropObjectProperties();
+
+    PasteHandler m_pasteHandler;
+    bool m_copiesPlainText = false;
 };

@@ -6,6 +6,7 @@
 #include <RVFCodec.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QTest>
 #include <QTextBlock>
@@ -168,4 +169,35 @@ TEST(RichTextView, InactiveSelectionUsesTheButtonFace)
     RichTextView view(styles, nullptr);
     EXPECT_EQ(view.palette().color(QPalette::Inactive, QPalette::Highlight), toQColor(clBtnFace));
     EXPECT_EQ(view.palette().color(QPalette::Inactive, QPalette::HighlightedText), toQColor(clWindowText));
+}
+
+TEST(RichTextEditor, LineBreaksOfEveryKindBecomeOneSpace)
+{
+    const struct
+    {
+        QString text;
+        QString line;
+    } cases[] = {
+        {u"New\r\nYork"_s, u"New York"_s},
+        {u"New\nYork"_s, u"New York"_s},
+        {u"New\rYork"_s, u"New York"_s},
+        {u"New\u2028York"_s, u"New York"_s},
+        {u"New\u2029York"_s, u"New York"_s},
+        {u"a\n\nb"_s, u"a  b"_s},
+        {u"a\r\n\r\nb\r"_s, u"a  b "_s},
+        {u"\n\rx"_s, u"  x"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(ClipboardTextToLine(c.text), c.line);
+    }
+
+    // A paragraph that takes no returns takes pasted lines on one line.
+    TRVStyle styles = makeBuiltInStyleTable();
+    RichTextEditor editor(styles, nullptr);
+    editor.loadDocument(stored({RVItem::makeText(0, RVBuiltIn::NoReturn, u"x"_s, true)}));
+    editor.moveCursor(QTextCursor::End);
+    QGuiApplication::clipboard()->setText(u"New\nYork"_s);
+    editor.paste();
+    EXPECT_EQ(editor.toPlainText(), u"xNew York"_s);
 }
