@@ -2,7 +2,7 @@
 
 #include "ExplorerNode.h"
 #include "FrameCollection.h"
-#include "InspectorPlaceholder.h"
+#include "DesignerInspector.h"
 #include "StandInDialogs.h"
 
 #include <BuiltInStyles.h>
@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -93,6 +94,12 @@ void TAppMainForm::FormCreate()
     createActions();
     CreateExamExplorer();
     CreateInspector();
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            ApplicationActivate();
+        else if (state == Qt::ApplicationInactive)
+            ApplicationDeactivate();
+    });
     setAcceptDrops(true);
     CreateExamFile();
     CreateFrameCollection();
@@ -240,26 +247,29 @@ void TAppMainForm::CreateInspector()
     Properties->setWidget(content);
     addDockWidget(Qt::LeftDockWidgetArea, Properties);
     resizeDocks({Properties}, {267}, Qt::Horizontal);
-    if (m_dialogs.CreateInspector) {
-        m_inspector = m_dialogs.CreateInspector(pnlPropertiesHost);
-    } else {
-        m_ownInspector = std::make_unique<InspectorPlaceholder>(pnlPropertiesHost);
-        m_inspector = m_ownInspector.get();
-    }
+    m_inspector = std::make_unique<DesignerInspector>(pnlPropertiesHost);
     m_inspector->SetDivider(defaultDivider);
     Properties->setFocusProxy(m_inspector->widget());
+    // An open list of the inspector closes when its panel changes size.
+    Properties->installEventFilter(this);
+}
+
+IDesignerInspector *TAppMainForm::Inspector() const
+{
+    return m_inspector.get();
 }
 
 void TAppMainForm::CreateExamFile()
 {
     m_examFile = std::make_unique<TExamFile>(*this, *m_examTree, rvsMain);
-    m_examFile->SetInspector(m_inspector);
+    m_examFile->SetInspector(m_inspector.get());
 }
 
 void TAppMainForm::CreateFrameCollection()
 {
     FrameWiring wiring = m_examFile->ContentFrameWiring();
     wiring.caretLeave = [this](bool forward) { FocusNextPane(forward); };
+    wiring.inspector = m_inspector.get();
     m_frameCollection = std::make_unique<TDesignerFrameCollection>(
         m_workPanel, TDesignerFrameCollection::StandardFrames(wiring));
     m_examFile->SetFrameCollection(m_frameCollection.get());
@@ -440,6 +450,46 @@ void TAppMainForm::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+bool TAppMainForm::event(QEvent *event)
+{
+    // The main window takes the presses on the splitters of its docked panels: the work area
+    // keeps its picture while a panel is resized and redraws once at the end.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const bool handled = TUIStateMainForm::event(event);
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && handled && event->isAccepted()
+            && !m_isDockResizing) {
+            m_isDockResizing = true;
+            SuspendWorkAreaRedraw();
+        }
+        return handled;
+    }
+    case QEvent::MouseButtonRelease: {
+        const bool handled = TUIStateMainForm::event(event);
+        if (m_isDockResizing && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            m_isDockResizing = false;
+            ResumeWorkAreaRedraw();
+            m_workPanel->update();
+        }
+        return handled;
+    }
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+        CloseInspectorDropDown();
+        break;
+    default:
+        break;
+    }
+    return TUIStateMainForm::event(event);
+}
+
+bool TAppMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Properties && event->type() == QEvent::Resize)
+        CloseInspectorDropDown();
+    return TUIStateMainForm::eventFilter(watched, event);
+}
+
 void TAppMainForm::moveEvent(QMoveEvent *event)
 {
     // A drop-down list of the inspector does not stay open while the window moves.
@@ -557,6 +607,21 @@ void TAppMainForm::CloseInspectorDropDown()
     m_inspector->CloseDropDown();
 }
 
+void TAppMainForm::ApplicationActivate()
+{
+    ExamExplorer->update();
+    Properties->update();
+    // Posted, as the inspector repaints its selection after the activation has settled.
+    QTimer::singleShot(0, this, [this] { m_inspector->Activate(); });
+}
+
+void TAppMainForm::ApplicationDeactivate()
+{
+    ExamExplorer->update();
+    Properties->update();
+    QTimer::singleShot(0, this, [this] { m_inspector->Deactivate(); });
+}
+
 // ---- IExamFileHost -----------------------------------------------------------------------
 
 void TAppMainForm::SetStatusText(int panel, const QString &text)
@@ -615,6 +680,11 @@ std::optional<MoveTarget> TAppMainForm::ChooseMoveTarget(TExamCollection &exams,
     if (m_dialogs.ChooseMoveTarget)
         return m_dialogs.ChooseMoveTarget(this, exams, exam, block, examsOnly);
     return StandInMoveToDialog(this, exams, exam, block, examsOnly);
+}
+
+bool TAppMainForm::EditExhibits(QWidget *owner, TQuestion &question)
+{
+    return m_dialogs.EditExhibits ? m_dialogs.EditExhibits(owner, question) : false;
 }
 
 void TAppMainForm::FillFirstQuestion(TQuestion &question)
