@@ -494,7 +494,7 @@ TEST(AuthoringFrameBorder, ClientEdgeLooksFlatWithAShadowLineOutsideAFaceLine)
     const QColor shadow = SystemColors::BtnShadow(edged);
     const QColor face = SystemColors::BtnFace(edged);
     for (const QPoint outer : {QPoint(0, 0), QPoint(150, 0), QPoint(299, 100), QPoint(150, 199), QPoint(0, 100)})
-        EXPECT_EQ(picture.pixelColor(outer), shadow) << outer.x() << "," << outer.y();
+        EXPECT_EQ(picture.pixelColor(outer).rgb(), shadow.rgb()) << outer.x() << "," << outer.y();
     for (const QPoint inner : {QPoint(1, 1), QPoint(150, 1), QPoint(298, 100), QPoint(150, 198), QPoint(1, 100)})
-        EXPECT_EQ(picture.pixelColor(inner), face) << inner.x() << "," << inner.y();
+        EXPECT_EQ(picture.pixelColor(inner).rgb(), face.rgb()) << inner.x() << "," << inner.y();
 }
