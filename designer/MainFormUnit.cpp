@@ -426,6 +426,9 @@ void TAppMainForm::showEvent(QShowEvent *event)
     if (!m_isFirstShow)
         return;
     m_isFirstShow = false;
+    // As designed, the explorer and the inspector share the left side's height.
+    const int half = qMax(60, (ExamExplorer->height() + Properties->height()) / 2);
+    resizeDocks({ExamExplorer, Properties}, {half, half}, Qt::Vertical);
     runGuarded([this] {
         LoadLayout();
         ProcessCommandLine();

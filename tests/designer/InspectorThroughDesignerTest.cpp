@@ -15,6 +15,7 @@
 #include <OXAReader.h>
 #include <OXASections.h>
 #include <OXAStream.h>
+#include <Screenshots.h>
 #include <TempHome.h>
 #include <QuestionTableEditor.h>
 #include <TextQuestionFrameUnit.h>
@@ -297,6 +298,8 @@ TEST_F(InspectorThroughDesignerTest, ChoiceQuestionItemsAreSetInTheInspectorAndS
     EXPECT_EQ(inspector.value(u"Number of Choices"_s), u"5"_s);
     EXPECT_EQ(inspector.value(u"Answer Type"_s), u"Multiple Select"_s);
     EXPECT_EQ(window->PropertyInspector().SelectedIndex(), inspector.row(u"Complexity"_s));
+    EXPECT_EQ(window->findChild<QLabel *>(u"lblPropertyName"_s)->text(), u"Complexity"_s);
+    saveScreenshot(u"designer-inspector-choice"_s, [&] { return window->grab(); });
 
     ASSERT_TRUE(file().SaveToFile(saved)) << messages.texts().join(u'\n').toStdString();
     EXPECT_FALSE(file().Modified());
@@ -378,6 +381,7 @@ TEST_F(InspectorThroughDesignerTest, FillInItemsSetInTheInspectorAreSavedAndScor
     EXPECT_EQ(inspector.value(u"Section"_s), u"Cities"_s);
     EXPECT_EQ(inspector.value(u"Number of Answers"_s), u"2"_s);
     EXPECT_EQ(inspector.value(u"Case Sensitive"_s), u"True"_s);
+    saveScreenshot(u"designer-inspector-blank"_s, [&] { return window->grab(); });
 
     const QString saved = path(u"Blanks.oxa"_s);
     ASSERT_TRUE(file().SaveToFile(saved)) << messages.texts().join(u'\n').toStdString();
