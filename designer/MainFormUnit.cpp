@@ -72,6 +72,8 @@ TAppMainForm::TAppMainForm(const QStringList &arguments, Dialogs dialogs, QWidge
 
 TAppMainForm::~TAppMainForm()
 {
+    Properties->removeEventFilter(this);
+    m_inspector->widget()->removeEventFilter(this);
     // The frame collection goes before the document controller, which must not reach it then.
     m_examFile->SetFrameCollection(nullptr);
     m_frameCollection.reset();
@@ -250,8 +252,10 @@ void TAppMainForm::CreateInspector()
     m_inspector = std::make_unique<DesignerInspector>(pnlPropertiesHost);
     m_inspector->SetDivider(defaultDivider);
     Properties->setFocusProxy(m_inspector->widget());
-    // An open list of the inspector closes when its panel changes size.
+    // An open list of the inspector closes when its panel changes size; the panel's caption
+    // repaints as the inspector takes or loses the focus.
     Properties->installEventFilter(this);
+    m_inspector->widget()->installEventFilter(this);
 }
 
 IDesignerInspector *TAppMainForm::Inspector() const
@@ -490,6 +494,8 @@ bool TAppMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Properties && event->type() == QEvent::Resize)
         CloseInspectorDropDown();
+    else if (m_inspector && watched == m_inspector->widget() && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        Properties->update();
     return TUIStateMainForm::eventFilter(watched, event);
 }
 
@@ -607,7 +613,8 @@ void TAppMainForm::FocusNextPane(bool forward)
 
 void TAppMainForm::CloseInspectorDropDown()
 {
-    m_inspector->CloseDropDown();
+    if (m_inspector)
+        m_inspector->CloseDropDown();
 }
 
 void TAppMainForm::ApplicationActivate()
@@ -615,14 +622,20 @@ void TAppMainForm::ApplicationActivate()
     ExamExplorer->update();
     Properties->update();
     // Posted, as the inspector repaints its selection after the activation has settled.
-    QTimer::singleShot(0, this, [this] { m_inspector->Activate(); });
+    QTimer::singleShot(0, this, [this] {
+        if (m_inspector)
+            m_inspector->Activate();
+    });
 }
 
 void TAppMainForm::ApplicationDeactivate()
 {
     ExamExplorer->update();
     Properties->update();
-    QTimer::singleShot(0, this, [this] { m_inspector->Deactivate(); });
+    QTimer::singleShot(0, this, [this] {
+        if (m_inspector)
+            m_inspector->Deactivate();
+    });
 }
 
 // ---- IExamFileHost -----------------------------------------------------------------------

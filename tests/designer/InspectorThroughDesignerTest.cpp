@@ -429,3 +429,30 @@ TEST_F(InspectorThroughDesignerTest, FillInItemsSetInTheInspectorAreSavedAndScor
     messages.queueAnswer(IDYES);
     form.close();
 }
+
+TEST_F(InspectorThroughDesignerTest, AnOpenListClosesUnappliedWhenTheApplicationOrThePanelChanges)
+{
+    file().NewFile(u"Lists.oxa"_s, 0);
+    select({u"Exam A"_s, u"Question 1"_s});
+    InspectorInput inspector = input();
+    ASSERT_TRUE(inspector.select(u"Answer Type"_s));
+    TJvCustomInspectorItem *answerType = inspector.item(u"Answer Type"_s);
+    auto *properties = window->findChild<QDockWidget *>(u"Properties"_s);
+
+    const std::vector<std::pair<const char *, std::function<void()>>> closers{
+        {"deactivated", [this] { window->ApplicationDeactivate(); }},
+        {"panel resized", [properties] { properties->resize(properties->width() + 10, properties->height()); }},
+        {"window moved", [this] { window->move(window->pos() + QPoint(5, 5)); }},
+    };
+    for (const auto &[what, close] : closers) {
+        SCOPED_TRACE(what);
+        window->PropertyInspector().Inspector()->repaint();
+        answerType->DropDown();
+        ASSERT_TRUE(answerType->DroppedDown());
+        close();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(answerType->DroppedDown());
+        EXPECT_EQ(inspector.value(u"Answer Type"_s), u"Single Select"_s);
+    }
+    EXPECT_FALSE(file().Modified());
+}
