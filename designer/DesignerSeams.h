@@ -65,6 +65,9 @@ public:
     virtual void SetDivider(int divider) = 0;
     // Closes an open drop-down list without applying a choice.
     virtual void CloseDropDown() = 0;
+    // The application became active or inactive: the selection repaints in its colours.
+    virtual void Activate() {}
+    virtual void Deactivate() {}
 };
 
 // The formatting controller of the rich-text editors, as far as the document controller

@@ -1,5 +1,6 @@
 #include "MainFormUnit.h"
 
+#include "DesignerInspector.h"
 #include "ExplorerNode.h"
 #include "FrameCollection.h"
 #include "OXARVF.h"

@@ -2,7 +2,7 @@
 
 #include "ExplorerNode.h"
 #include "FrameCollection.h"
-#include "InspectorPlaceholder.h"
+#include "DesignerInspector.h"
 #include "OXARVF.h"
 
 #include <BuiltInStyles.h>
@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -71,6 +72,8 @@ TAppMainForm::TAppMainForm(const QStringList &arguments, Dialogs dialogs, QWidge
 
 TAppMainForm::~TAppMainForm()
 {
+    Properties->removeEventFilter(this);
+    m_inspector->widget()->removeEventFilter(this);
     // The frame collection goes before the document controller, which must not reach it then.
     m_examFile->SetFrameCollection(nullptr);
     m_frameCollection.reset();
@@ -93,6 +96,12 @@ void TAppMainForm::FormCreate()
     createActions();
     CreateExamExplorer();
     CreateInspector();
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            ApplicationActivate();
+        else if (state == Qt::ApplicationInactive)
+            ApplicationDeactivate();
+    });
     setAcceptDrops(true);
     CreateExamFile();
     CreateFrameCollection();
@@ -240,20 +249,24 @@ void TAppMainForm::CreateInspector()
     Properties->setWidget(content);
     addDockWidget(Qt::LeftDockWidgetArea, Properties);
     resizeDocks({Properties}, {267}, Qt::Horizontal);
-    if (m_dialogs.CreateInspector) {
-        m_inspector = m_dialogs.CreateInspector(pnlPropertiesHost);
-    } else {
-        m_ownInspector = std::make_unique<InspectorPlaceholder>(pnlPropertiesHost);
-        m_inspector = m_ownInspector.get();
-    }
+    m_inspector = std::make_unique<DesignerInspector>(pnlPropertiesHost);
     m_inspector->SetDivider(defaultDivider);
     Properties->setFocusProxy(m_inspector->widget());
+    // An open list of the inspector closes when its panel changes size; the panel's caption
+    // repaints as the inspector takes or loses the focus.
+    Properties->installEventFilter(this);
+    m_inspector->widget()->installEventFilter(this);
+}
+
+IDesignerInspector *TAppMainForm::Inspector() const
+{
+    return m_inspector.get();
 }
 
 void TAppMainForm::CreateExamFile()
 {
     m_examFile = std::make_unique<TExamFile>(*this, *m_examTree, rvsMain);
-    m_examFile->SetInspector(m_inspector);
+    m_examFile->SetInspector(m_inspector.get());
 }
 
 void TAppMainForm::CreateFrameCollection()
@@ -263,6 +276,7 @@ void TAppMainForm::CreateFrameCollection()
     wiring.editorEnter = [this](QWidget *editor) { bindFormatting(editor); };
     wiring.editorMenu = mnuText;
     m_examFile->SetFormatControl(m_formatControl.get());
+    wiring.inspector = m_inspector.get();
     m_frameCollection = std::make_unique<TDesignerFrameCollection>(
         m_workPanel, TDesignerFrameCollection::StandardFrames(wiring));
     m_examFile->SetFrameCollection(m_frameCollection.get());
@@ -419,6 +433,9 @@ void TAppMainForm::showEvent(QShowEvent *event)
     if (!m_isFirstShow)
         return;
     m_isFirstShow = false;
+    // As designed, the explorer and the inspector share the left side's height.
+    const int half = qMax(60, (ExamExplorer->height() + Properties->height()) / 2);
+    resizeDocks({ExamExplorer, Properties}, {half, half}, Qt::Vertical);
     runGuarded([this] {
         LoadLayout();
         ProcessCommandLine();
@@ -441,6 +458,48 @@ void TAppMainForm::closeEvent(QCloseEvent *event)
     }
     SaveLayout();
     event->accept();
+}
+
+bool TAppMainForm::event(QEvent *event)
+{
+    // The main window takes the presses on the splitters of its docked panels: the work area
+    // keeps its picture while a panel is resized and redraws once at the end.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const bool handled = TUIStateMainForm::event(event);
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && handled && event->isAccepted()
+            && !m_isDockResizing) {
+            m_isDockResizing = true;
+            SuspendWorkAreaRedraw();
+        }
+        return handled;
+    }
+    case QEvent::MouseButtonRelease: {
+        const bool handled = TUIStateMainForm::event(event);
+        if (m_isDockResizing && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            m_isDockResizing = false;
+            ResumeWorkAreaRedraw();
+            m_workPanel->update();
+        }
+        return handled;
+    }
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+        CloseInspectorDropDown();
+        break;
+    default:
+        break;
+    }
+    return TUIStateMainForm::event(event);
+}
+
+bool TAppMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Properties && event->type() == QEvent::Resize)
+        CloseInspectorDropDown();
+    else if (m_inspector && watched == m_inspector->widget() && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        Properties->update();
+    return TUIStateMainForm::eventFilter(watched, event);
 }
 
 void TAppMainForm::moveEvent(QMoveEvent *event)
@@ -557,7 +616,29 @@ void TAppMainForm::FocusNextPane(bool forward)
 
 void TAppMainForm::CloseInspectorDropDown()
 {
-    m_inspector->CloseDropDown();
+    if (m_inspector)
+        m_inspector->CloseDropDown();
+}
+
+void TAppMainForm::ApplicationActivate()
+{
+    ExamExplorer->update();
+    Properties->update();
+    // Posted, as the inspector repaints its selection after the activation has settled.
+    QTimer::singleShot(0, this, [this] {
+        if (m_inspector)
+            m_inspector->Activate();
+    });
+}
+
+void TAppMainForm::ApplicationDeactivate()
+{
+    ExamExplorer->update();
+    Properties->update();
+    QTimer::singleShot(0, this, [this] {
+        if (m_inspector)
+            m_inspector->Deactivate();
+    });
 }
 
 // ---- IExamFileHost -----------------------------------------------------------------------
@@ -603,6 +684,11 @@ void TAppMainForm::ProcessPendingMessages()
 bool TAppMainForm::IsExplorerVisible() const
 {
     return ExamExplorer->isVisible();
+}
+
+bool TAppMainForm::EditExhibits(QWidget *owner, TQuestion &question)
+{
+    return m_dialogs.EditExhibits ? m_dialogs.EditExhibits(owner, question) : false;
 }
 
 void TAppMainForm::FillFirstQuestion(TQuestion &question)

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class DesignerInspector;
 class IDesignerInspector;
 class QAction;
 class QActionGroup;
@@ -49,8 +50,8 @@ public:
                                                 const std::function<bool(const MoveTarget &)> &accepts)>
             ChooseMoveTarget;
         std::function<void(TQuestion &question)> FillFirstQuestion;
-        // Makes the property inspector inside its host panel; empty: a placeholder.
-        std::function<IDesignerInspector *(QWidget *host)> CreateInspector;
+        // The exhibit editor on a question's exhibits; true when it wrote them.
+        std::function<bool(QWidget *owner, TQuestion &question)> EditExhibits;
     };
 
     // arguments: the command line after the program name.
@@ -64,7 +65,9 @@ public:
     TreePicturePainter &RenderTree() { return *m_renderTree; }
     TFlatPanel *WorkPanel() const { return m_workPanel; }
     TFlatBorderTreeView *ExamTree() const { return m_examTree; }
-    IDesignerInspector *Inspector() const { return m_inspector; }
+    IDesignerInspector *Inspector() const;
+    // The inspector of the "Properties" panel as the frames fill it.
+    DesignerInspector &PropertyInspector() const { return *m_inspector; }
     quint8 NewFileKind() const { return m_newFileKind; }
 
     // ---- the work-area redraw lock ---------------------------------------------------------
@@ -94,6 +97,12 @@ public:
     void ShowPropertiesWindow();
     void FocusNextPane(bool forward);
     void CloseInspectorDropDown();
+    // The application became active or inactive: both panels repaint their captions and the
+    // inspector its selection.
+    void ApplicationActivate();
+    void ApplicationDeactivate();
+    // A docked panel is being resized by its splitter.
+    bool IsDockResizing() const { return m_isDockResizing; }
     void SetNewFileKind(quint8 kind);
 
     // ---- the commands ----------------------------------------------------------------------
@@ -162,11 +171,14 @@ public:
                                                bool examsOnly,
                                                const std::function<bool(const MoveTarget &)> &accepts) override;
     void FillFirstQuestion(TQuestion &question) override;
+    bool EditExhibits(QWidget *owner, TQuestion &question) override;
 
     QString StatusText(int panel) const;
     bool IsKeyPanelEnabled(int panel) const;
 
 protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
@@ -214,8 +226,7 @@ private:
     std::unique_ptr<TExamFile> m_examFile;
     std::unique_ptr<TDesignerFrameCollection> m_frameCollection;
     std::unique_ptr<TreePicturePainter> m_renderTree;
-    std::unique_ptr<IDesignerInspector> m_ownInspector;
-    IDesignerInspector *m_inspector = nullptr;
+    std::unique_ptr<DesignerInspector> m_inspector;
     TFlatPanel *m_workPanel = nullptr;
     RichTextView *m_searchView = nullptr;
     TFlatBorderTreeView *m_examTree = nullptr;
@@ -226,6 +237,7 @@ private:
     int m_redrawLockCount = 0;
     bool m_isRefreshScheduled = false;
     bool m_isFirstShow = true;
+    bool m_isDockResizing = false;
 
     QDockWidget *ExamExplorer = nullptr;
     QDockWidget *Properties = nullptr;

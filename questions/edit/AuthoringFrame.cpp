@@ -12,6 +12,7 @@
 #include <SystemColors.h>
 
 #include <QMenu>
+#include <QPainter>
 #include <QScopedValueRollback>
 #include <QTextDocument>
 #include <QTextTable>
@@ -375,6 +376,38 @@ void QuestionAuthoringFrame::layoutPages()
     oxaQuestion->setGeometry(page);
     if (m_preview)
         m_preview->setGeometry(page);
+}
+
+void QuestionAuthoringFrame::setBorderVariant(BorderVariant variant)
+{
+    m_borderVariant = variant;
+    if (variant == BorderVariant::ClientEdge) {
+        setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        setLineWidth(2);
+        tsQuestion->SetStartMargin(-3);
+        tsQuestion->SetSoftTop(false);
+    } else {
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setLineWidth(1);
+        tsQuestion->SetStartMargin(-2);
+        tsQuestion->SetSoftTop(true);
+    }
+    layoutPages();
+    update();
+}
+
+void QuestionAuthoringFrame::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    if (m_borderVariant != BorderVariant::ClientEdge)
+        return;
+    // The sunken edge is painted over so that it looks flat.
+    QPainter painter(this);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(SystemColors::BtnShadow(this));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.setPen(SystemColors::BtnFace(this));
+    painter.drawRect(rect().adjusted(1, 1, -2, -2));
 }
 
 void QuestionAuthoringFrame::resizeEvent(QResizeEvent *event)

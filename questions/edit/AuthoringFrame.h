@@ -60,6 +60,11 @@ public:
     void SetHost(IAuthoringHost *host);
     void SetInspector(IInspectorBinding *inspector) { m_inspector = inspector; }
 
+    // The two borders of the content frames: a flat one-pixel line (the text, fill-in and
+    // testlet frames) or the sunken client edge drawn flat, a button-shadow line outside a
+    // button-face line (the tree and picture frames), each with its page strip's margins.
+    enum class BorderVariant { FlatBorder, ClientEdge };
+    BorderVariant Border() const { return m_borderVariant; }
     bool IsModified() const { return m_isModified; }
     TQuestion *Question() const { return m_question; }
     quint8 Kind() const { return m_kind; }
@@ -132,7 +137,9 @@ protected:
         bool m_wasFocusTaking;
     };
 
+    void setBorderVariant(BorderVariant variant);
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
     QuestionTableEditor *oxaQuestion;
     TOXATabSet *tsQuestion;
@@ -155,6 +162,7 @@ private:
     TQuestion *m_question = nullptr;
     quint8 m_kind = 0;
     bool m_isModified = false;
+    BorderVariant m_borderVariant = BorderVariant::FlatBorder;
     bool m_remembersPage = false;
     quint8 m_pageCode = 0;
     bool m_isPageChangedByUser = false;

@@ -279,3 +279,32 @@ TEST_F(MainFormTest, Gallery)
     }
     closeWindow(*window);
 }
+
+TEST_F(MainFormTest, DraggingADockedPanelsSplitterHoldsTheWorkAreaRedrawUntilTheRelease)
+{
+    auto window = makeWindow();
+    auto *explorer = window->findChild<QDockWidget *>(u"ExamExplorer"_s);
+    QWidget *panel = window->WorkPanel();
+    ASSERT_TRUE(panel->updatesEnabled());
+    // The splitter between the left panels and the work area.
+    const int gapLeft = explorer->geometry().right() + 1;
+    const int gapRight = window->centralWidget()->geometry().left() - 1;
+    ASSERT_LE(gapLeft, gapRight);
+    const QPoint splitter((gapLeft + gapRight) / 2, explorer->geometry().center().y());
+    ASSERT_EQ(window->childAt(splitter), nullptr);
+
+    QTest::mousePress(window.get(), Qt::LeftButton, Qt::NoModifier, splitter);
+    EXPECT_TRUE(window->IsDockResizing());
+    EXPECT_FALSE(panel->updatesEnabled());
+    QTest::mouseRelease(window.get(), Qt::LeftButton, Qt::NoModifier, splitter + QPoint(20, 0));
+    EXPECT_FALSE(window->IsDockResizing());
+    EXPECT_TRUE(panel->updatesEnabled());
+    EXPECT_EQ(window->RedrawLockCount(), 0);
+
+    // A press elsewhere on the window is no resize.
+    QTest::mousePress(window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(2, window->height() - 2));
+    EXPECT_FALSE(window->IsDockResizing());
+    EXPECT_TRUE(panel->updatesEnabled());
+    QTest::mouseRelease(window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(2, window->height() - 2));
+    closeWindow(*window);
+}

@@ -7,9 +7,11 @@
 #include <MessageService.h>
 #include <OXAComponents.h>
 #include <OXAQuestions.h>
+#include <OXATabSet.h>
 #include <OXAdit.h>
 #include <QuestionTableEditor.h>
 #include <RVHelpers.h>
+#include <SystemColors.h>
 #include <TextQuestionViewFrameUnit.h>
 
 #include <QAbstractButton>
@@ -448,4 +450,51 @@ TEST_F(TextQuestionFrameTest, SearchFindsOnlyContentCells)
     frame->StoreItem(question.get());
     EXPECT_EQ(plainText(blocksOf(question->QuestionData()).at(3)), u"Option C"_s);
     EXPECT_FALSE(frame->SearchText(u"Cho"_s, 2 | 4));       // whole words only
+}
+
+namespace {
+
+// A content frame drawn with the client edge, as the tree and picture frames are.
+class ClientEdgeFrame : public TTextQuestionFrame
+{
+public:
+    explicit ClientEdgeFrame(QWidget *parent)
+        : TTextQuestionFrame(parent)
+    {
+        setBorderVariant(BorderVariant::ClientEdge);
+    }
+};
+
+} // namespace
+
+TEST(AuthoringFrameBorder, ClientEdgeLooksFlatWithAShadowLineOutsideAFaceLine)
+{
+    QWidget window;
+    window.resize(300, 200);
+    auto *flat = new TTextQuestionFrame(&window);
+    auto *edged = new ClientEdgeFrame(&window);
+    for (QuestionAuthoringFrame *frame : {static_cast<QuestionAuthoringFrame *>(flat),
+                                          static_cast<QuestionAuthoringFrame *>(edged)}) {
+        frame->setGeometry(0, 0, 300, 200);
+        frame->show();
+    }
+    window.show();
+
+    EXPECT_EQ(flat->Border(), QuestionAuthoringFrame::BorderVariant::FlatBorder);
+    EXPECT_EQ(flat->PageStrip()->StartMargin(), -2);
+    EXPECT_TRUE(flat->PageStrip()->SoftTop());
+    EXPECT_EQ(flat->contentsRect(), QRect(1, 1, 298, 198));
+
+    EXPECT_EQ(edged->PageStrip()->StartMargin(), -3);
+    EXPECT_FALSE(edged->PageStrip()->SoftTop());
+    // Two pixels of edge on each side; the editor and the page strip sit inside them.
+    EXPECT_EQ(edged->contentsRect(), QRect(2, 2, 296, 196));
+    EXPECT_EQ(edged->PageStrip()->geometry().bottom(), 197);
+    const QImage picture = edged->grab().toImage();
+    const QColor shadow = SystemColors::BtnShadow(edged);
+    const QColor face = SystemColors::BtnFace(edged);
+    for (const QPoint outer : {QPoint(0, 0), QPoint(150, 0), QPoint(299, 100), QPoint(150, 199), QPoint(0, 100)})
+        EXPECT_EQ(picture.pixelColor(outer).rgb(), shadow.rgb()) << outer.x() << "," << outer.y();
+    for (const QPoint inner : {QPoint(1, 1), QPoint(150, 1), QPoint(298, 100), QPoint(150, 198), QPoint(1, 100)})
+        EXPECT_EQ(picture.pixelColor(inner).rgb(), face.rgb()) << inner.x() << "," << inner.y();
 }
