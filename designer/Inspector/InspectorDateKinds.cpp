@@ -139,7 +139,7 @@ QString TJvInspectorDateItem::FormatDate(double value, const QString &format)
     const QDate date = dayZero().addDays(qint64(days));
     QString text;
     for (const FormatToken &token : tokensOf(format)) {
-        const auto number = [&](int value, int width) { return u"%1"_s.arg(value, width, 10, u'0'); };
+        const auto number = [&](int value, int width) { return u"%1"_s.arg(value, width, 10, QLatin1Char('0')); };
         if (token.letter == u'd')
             text += number(date.day(), token.length == 2 ? 2 : 1);
         else if (token.letter == u'm')
@@ -229,9 +229,11 @@ QString TJvInspectorTimeItem::FormatTime(double value, bool showSeconds, bool sh
         if (hours == 0)
             hours = 12;
     }
-    QString text = u"%1%2%3"_s.arg(hours, 2, 10, u'0').arg(InspectorDateLocale::TimeSeparator).arg(minutes, 2, 10, u'0');
+    const QChar separator(InspectorDateLocale::TimeSeparator);
+    const auto twoDigits = [](int number) { return u"%1"_s.arg(number, 2, 10, QLatin1Char('0')); };
+    QString text = twoDigits(hours) + separator + twoDigits(minutes);
     if (showSeconds)
-        text += InspectorDateLocale::TimeSeparator + u"%1"_s.arg(secs, 2, 10, u'0');
+        text += separator + twoDigits(secs);
     return text + suffix;
 }
 

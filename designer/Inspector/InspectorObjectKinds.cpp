@@ -290,6 +290,11 @@ void TJvInspectorComponentItem::SetFlags(TInspectorItemFlags value)
     TJvInspectorClassItem::SetFlags(value | iifValueList);
 }
 
+void TJvInspectorComponentItem::SetItemClassFlags(TInspectorClassFlags value)
+{
+    TJvInspectorClassItem::SetItemClassFlags(value & ~TInspectorClassFlag::icfShowClassName);
+}
+
 void TJvInspectorComponentItem::GetObjectList(std::vector<TInspectorObjectEntry> &objects)
 {
     const TTypeInfo *propertyClass = Data() ? Data()->TypeInfo() : nullptr;

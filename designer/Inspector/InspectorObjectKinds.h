@@ -86,7 +86,7 @@ public:
     void DataValueChanged() override;
 
     TInspectorClassFlags ItemClassFlags() const { return m_classFlags; }
-    void SetItemClassFlags(TInspectorClassFlags value);
+    virtual void SetItemClassFlags(TInspectorClassFlags value);
     bool CreateMemberItems() const { return m_classFlags & TInspectorClassFlag::icfCreateMemberItems; }
     void SetCreateMemberItems(bool value);
     bool ShowClassName() const { return m_classFlags & TInspectorClassFlag::icfShowClassName; }
@@ -111,6 +111,8 @@ class TJvInspectorComponentItem : public TJvInspectorClassItem
 public:
     static TJvCustomInspectorItem *Create(TJvCustomInspectorItem *parent, TJvCustomInspectorData *data);
     void SetFlags(TInspectorItemFlags value) override;
+    // A component shows its name, never its class.
+    void SetItemClassFlags(TInspectorClassFlags value) override;
     void GetObjectList(std::vector<TInspectorObjectEntry> &objects) override;
 
     // The owners are the host's; each must outlive the item or be removed first.
