@@ -862,26 +862,31 @@ void InspectorState::LayoutRow(TJvCustomInspectorItem *item, const QRect &row)
 void InspectorState::layoutColumns(TJvInspectorCustomCompoundItem *compound, const QRect &row)
 {
     // Each column gets its share of the name and value areas and lays out its own text, editor
-    // and button inside that share as a row of its own would.
+    // and button inside that share as a row of its own would, so that no two columns overlap.
     constexpr int divider = 1; // the painter's divider width
-    for (int kind : {iprNameArea, iprName, iprValueArea, iprValue})
-        compound->DivideRect(kind, compound->Rects(kind), divider);
-    if (compound->SingleName()) {
-        for (int i = 0; i < compound->ColumnCount(); ++i)
-            compound->Columns(i)->Item()->SetRects(iprName, QRect());
-    }
+    compound->DivideRect(iprNameArea, compound->Rects(iprNameArea), divider);
+    compound->DivideRect(iprValueArea, compound->Rects(iprValueArea), divider);
+    const QRect nameText = compound->Rects(iprName);
+    const QRect valueText = compound->Rects(iprValue);
+    const auto textIn = [](const QRect &area, const QRect &text, int indent) {
+        if (area.isNull() || text.isNull())
+            return QRect();
+        return edgeRect(area.left() + indent, text.top(), area.right() + 1, text.bottom() + 1);
+    };
     for (int i = 0; i < compound->ColumnCount(); ++i) {
         TJvCustomInspectorItem *item = compound->Columns(i)->Item();
-        item->SetRects(iprItem, compound->Rects(iprItem));
-        const QRect valueText = item->Rects(iprValue);
-        const QRect valueArea = item->Rects(iprValueArea);
-        if (item->hasButton() && !valueText.isNull() && !valueArea.isNull()) {
-            item->SetRects(iprEditValue, edgeRect(valueText.left(), valueText.top(), valueText.right() + 1 - m_itemHeight,
-                                                  valueText.bottom() + 1));
-            item->SetRects(iprEditButton, edgeRect(valueArea.right() + 1 - m_itemHeight, valueArea.top(),
-                                                   valueArea.right() + 1, valueArea.bottom() + 1));
+        item->SetRects(iprItem, row.isNull() ? QRect() : compound->Rects(iprItem));
+        item->SetRects(iprName, compound->SingleName() ? QRect() : textIn(item->Rects(iprNameArea), nameText, 4));
+        const QRect text = textIn(item->Rects(iprValueArea), valueText, 3);
+        item->SetRects(iprValue, text);
+        const QRect area = item->Rects(iprValueArea);
+        if (item->hasButton() && !text.isNull()) {
+            item->SetRects(iprEditValue, edgeRect(text.left(), text.top(), text.right() + 1 - m_itemHeight,
+                                                  text.bottom() + 1));
+            item->SetRects(iprEditButton, edgeRect(area.right() + 1 - m_itemHeight, area.top(), area.right() + 1,
+                                                   area.bottom() + 1));
         } else {
-            item->SetRects(iprEditValue, valueText);
+            item->SetRects(iprEditValue, text);
             item->SetRects(iprEditButton, QRect());
         }
     }
