@@ -416,9 +416,9 @@ bool TJvInspectorVarData::IsEqualReference(const TJvCustomInspectorData &other) 
            var->m_holdsReference == m_holdsReference;
 }
 
-QString TJvInspectorVarData::methodAccessorName(bool writing) const
+QString TJvInspectorVarData::methodAccessorName(bool) const
 {
-    return writing ? u"Method"_s : u"TMethod"_s;
+    return u"TMethod"_s;
 }
 
 // Property data

@@ -180,13 +180,23 @@ TEST(InspectorObjectKinds, AccessorsRefuseOtherKindsAndMissingParts)
     qint32 number = 0;
     TJvInspectorVarData var(u"n"_s, TypeInfoInteger(), &number);
     EXPECT_EQ(errorOf<EJvInspectorData>([&] { (void)var.AsMethod(); }), u"Data cannot be accessed as TMethod."_s);
-    EXPECT_EQ(errorOf<EJvInspectorData>([&] { var.SetAsMethod(TMethod()); }), u"Data cannot be accessed as Method."_s);
+    EXPECT_EQ(errorOf<EJvInspectorData>([&] { var.SetAsMethod(TMethod()); }), u"Data cannot be accessed as TMethod."_s);
     EXPECT_EQ(errorOf<EJvInspectorData>([&] { (void)var.GetAsSet(); }), u"Data cannot be accessed as Set."_s);
     Panel panel;
     const TPropInfo *width = panelType()->AllProperties().back();
     ASSERT_EQ(width->Name, u"Width"_s);
     TJvInspectorPropData prop(&panel, width);
     EXPECT_EQ(errorOf<EJvInspectorData>([&] { (void)prop.AsMethod(); }), u"Data cannot be accessed as Method."_s);
+    // A set member reads as TMethod and writes as Method.
+    quint8 styles = 0;
+    TJvInspectorVarData set(u"s"_s, TypeInfoTFontStyles(), &styles);
+    TJvInspectorSetMemberData member(u"fsBold"_s, 0, &set);
+    EXPECT_EQ(errorOf<EJvInspectorData>([&] { (void)member.AsMethod(); }), u"Data cannot be accessed as TMethod."_s);
+    EXPECT_EQ(errorOf<EJvInspectorData>([&] { member.SetAsMethod(TMethod()); }), u"Data cannot be accessed as Method."_s);
+    EXPECT_EQ(errorOf<EJvInspectorData>([&] { (void)member.AsString(); }), u"Data cannot be accessed as String."_s);
+    member.SetAsOrdinal(1);
+    EXPECT_EQ(styles, 1);
+    EXPECT_EQ(member.AsOrdinal(), 1);
     prop.SetAsOrdinal(12);
     EXPECT_EQ(panel.Width, 12);
 
