@@ -85,6 +85,16 @@ TEST(InspectorObjectKinds, KindFollowsTypeForTheOtherTypes)
     TMethod handler;
     QString caption;
     quint8 byteBool = 0;
+    // A class derived from the font: the font's type record rates it half, and that still beats
+    // the class kind.
+    TTypeInfo myFont = *TypeInfoTFont();
+    myFont.Name = u"TMyFont"_s;
+    myFont.ClassParent = TypeInfoTFont();
+    myFont.Properties.clear();
+    TTypeInfo plainClass = *buttonType();
+    plainClass.ClassParent = TypeInfoTPersistent();
+    int plainObject = 0;
+    void *plainReference = &plainObject;
     TJvCustomInspectorItem *root = state.Root();
     struct Case
     {
@@ -102,6 +112,10 @@ TEST(InspectorObjectKinds, KindFollowsTypeForTheOtherTypes)
         {TJvInspectorVarData::New(root, u"OnClick"_s, handler), typeid(TJvInspectorTMethodItem)},
         {TJvInspectorVarData::New(root, u"Caption"_s, TypeInfoTCaption(), &caption), typeid(TJvInspectorStringItem)},
         {TJvInspectorVarData::New(root, u"Flag"_s, TypeInfoByteBool(), &byteBool), typeid(TJvInspectorBooleanItem)},
+        {TJvInspectorVarData::NewReference(root, u"Mine"_s, &myFont, reinterpret_cast<void **>(&fontReference)),
+         typeid(TJvInspectorFontItem)},
+        {TJvInspectorVarData::NewReference(root, u"Plain"_s, &plainClass, &plainReference),
+         typeid(TJvInspectorClassItem)},
     };
     for (const Case &c : cases) {
         ASSERT_NE(c.item, nullptr);
@@ -121,6 +135,9 @@ TEST(InspectorObjectKinds, KindFollowsTypeForTheOtherTypes)
     EXPECT_EQ(childNames(fontItem), (QStringList{u"Color"_s, u"Name"_s, u"Size"_s, u"Style"_s}));
     EXPECT_EQ(typeid(*fontItem->Items(1)), typeid(TJvInspectorFontNameItem));
     EXPECT_EQ(typeid(*fontItem->Items(3)), typeid(TJvInspectorSetItem));
+    // The derived font has the inherited properties, its name a font name too.
+    ASSERT_EQ(cases[10].item->Count(), 4);
+    EXPECT_EQ(typeid(*cases[10].item->Items(1)), typeid(TJvInspectorFontNameItem));
     // A property named Name of another class stays a text item.
     TJvCustomInspectorItem *panelItem = cases[3].item;
     TJvCustomInspectorItem *panelCaption = panelItem->Items(0);
