@@ -1,7 +1,11 @@
+#include <InspectorCompound.h>
 #include <InspectorData.h>
+#include <InspectorDateKinds.h>
+#include <InspectorErrors.h>
 #include <InspectorHost.h>
 #include <InspectorItems.h>
 #include <InspectorKinds.h>
+#include <InspectorObjectKinds.h>
 #include <InspectorState.h>
 #include <SelectedStringList.h>
 
@@ -18,7 +22,8 @@
 // Random steps on the property inspector's state: items added, deleted and cleared under
 // categories, expanded, hidden, selected, edited and typed at with every key, under update locks
 // and with hosts that refuse selections and values. After every step no freed item is a row or
-// the selection, and the selected row is the selected item.
+// the selection, and the selected row is the selected item. Text from the input is also written
+// through every kind that parses it (sets, dates, times, date formats, handlers, object names).
 
 namespace {
 
@@ -118,14 +123,25 @@ struct Variables
     std::array<QString, 4> texts;
     std::array<TSelectedStringList, 4> lists;
     std::array<quint8, 4> bytes{};
+    std::array<quint8, 4> styles{};
+    std::array<double, 4> dates{};
+    std::array<QStringList, 4> stringLists;
+    std::array<TFont, 4> fonts;
+    std::array<TFont *, 4> fontReferences{};
+    std::array<TMethod, 4> handlers;
     Variables()
     {
         for (TSelectedStringList &list : lists) {
             list = TSelectedStringList{u"one"_s, u"two"_s, u"three"_s};
             list.SetSelectedIndex(0);
         }
+        for (size_t i = 0; i < fonts.size(); ++i)
+            fontReferences[i] = i % 2 ? &fonts[i] : nullptr;
     }
 };
+
+const int methodCodes[2] = {};
+
 
 Variables &variables()
 {
@@ -192,8 +208,22 @@ void addItem(InspectorState &state, Input &input, int &count)
     const int slot = input.next() % 4;
     const QString name = u"I%1"_s.arg(input.next());
     TJvCustomInspectorItem *item = nullptr;
-    switch (input.next() % 7) {
+    switch (input.next() % 13) {
     case 0: item = TJvInspectorCategoryItem::Create(parent); item->SetDisplayName(name); break;
+    case 7: item = TJvInspectorVarData::New(parent, name, TypeInfoTFontStyles(), &v.styles[size_t(slot)]); break;
+    case 8: item = TJvInspectorVarData::New(parent, name, TypeInfoTDateTime(), &v.dates[size_t(slot)]); break;
+    case 9: item = TJvInspectorVarData::New(parent, name, TypeInfoTDate(), &v.dates[size_t(slot)]); break;
+    case 10: item = TJvInspectorVarData::New(parent, name, v.stringLists[size_t(slot)]); break;
+    case 11: item = TJvInspectorVarData::New(parent, name, v.fontReferences[size_t(slot)]); break;
+    case 12: {
+        item = TJvInspectorVarData::New(parent, name, v.handlers[size_t(slot)]);
+        if (auto *methods = dynamic_cast<TJvInspectorTMethodItem *>(item)) {
+            methods->AddInstance(&v, u"Form"_s);
+            methods->AddMethod(&v, &methodCodes[0], u"Click"_s);
+            methods->AddMethod(&v, &methodCodes[1], u"Close"_s);
+        }
+        break;
+    }
     case 1: item = TJvInspectorVarData::New(parent, name, v.integers[size_t(slot)]); break;
     case 2: item = TJvInspectorVarData::New(parent, name, v.booleans[size_t(slot)]); break;
     case 3: item = TJvInspectorVarData::New(parent, name, v.characters[size_t(slot)]); break;
@@ -218,9 +248,45 @@ void addItem(InspectorState &state, Input &input, int &count)
     }
 }
 
+// Text taken from the input: up to 16 characters of a small alphabet that reaches every parser's
+// separators, brackets, digits and names.
+QString textFrom(Input &input)
+{
+    static const QString alphabet = u"[],./: 0123456789dmyAPMfsBoldItalcUnerkCFTtr#$-"_s;
+    const int length = input.next() % 17;
+    QString text;
+    for (int i = 0; i < length; ++i)
+        text += alphabet.at(input.next() % alphabet.size());
+    return text;
+}
+
+// Writes input text through an item's own conversion, and a date format through a date item.
+void writeText(InspectorState &state, Input &input)
+{
+    TJvCustomInspectorItem *item = pick(state, input)->focusedPart();
+    const QString text = textFrom(input);
+    // A handler of the written value may rebuild the inspector and free the item.
+    const std::weak_ptr<int> alive = item->lifeToken();
+    try {
+        if (auto *date = dynamic_cast<TJvInspectorDateItem *>(item); date && input.next() % 2)
+            date->SetFormat(text);
+        else if (item->Data() && item != state.Root() && !item->IsCategory())
+            item->SetDisplayValue(text);
+        if (!alive.expired())
+            (void)item->ValueText();
+    } catch (const Exception &) {
+        // A refused text is the expected answer to most of them.
+    }
+    if (alive.expired())
+        return;
+    if (auto *compound = dynamic_cast<TJvInspectorCustomCompoundItem *>(item))
+        compound->SetSelectedColumnIndex(input.next() % 3);
+}
+
 void step(InspectorState &state, Host &host, Input &input, int &locks, int &count)
 {
-    switch (input.next() % 16) {
+    switch (input.next() % 17) {
+    case 16: writeText(state, input); break;
     case 0:
     case 1: addItem(state, input, count); break;
     case 2: {

@@ -261,6 +261,7 @@ void TJvCustomInspectorItem::DropDown()
     QStringList entries;
     GetValueList(entries);
     m_listBox->setEntries(entries);
+    m_listBox->setEntriesInOwnFont(listEntriesInOwnFont());
     const int entryHeight = host.textHeight(false);
     const int count = int(entries.size());
     const int rows = std::clamp(count, 1, maxListRows);

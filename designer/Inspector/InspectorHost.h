@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+struct TFont;
+
 // The in-place editor of the selected row as the inspector's state drives it. The widgets give
 // a line edit or a memo; tests give a plain fake.
 class InspectorEditor
@@ -43,6 +47,8 @@ public:
     // A left-button press at a point in screen coordinates (a press on the button dragged into
     // the list).
     virtual void pressAt(QPoint screenPoint) = 0;
+    // Entries that are font names are drawn each in its own font.
+    virtual void setEntriesInOwnFont(bool) { }
 };
 
 // What the inspector's state needs from the window that shows it.
@@ -75,4 +81,12 @@ public:
     virtual void showError(const QString &text) = 0;
     virtual qint64 currentMilliseconds() const = 0;
     virtual void capturePointer(bool capture) { }
+    // The dialogs of the kinds that own one; each returns false when the user cancelled.
+    // The font dialog on font (screen fonts); font is changed only on OK.
+    virtual bool editFont(TFont &font) { return false; }
+    // The string list editor on strings; with autoUpdate set, each change of the text is
+    // written to strings at once and autoUpdate is called after it.
+    virtual bool editStrings(QStringList &strings, const std::function<void()> &autoUpdate) { return false; }
+    // The names of the fonts the screen offers.
+    virtual QStringList screenFontNames() const { return {}; }
 };

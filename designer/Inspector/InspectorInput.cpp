@@ -1,5 +1,6 @@
 #include "InspectorState.h"
 
+#include "InspectorCompound.h"
 #include "InspectorErrors.h"
 
 #include <algorithm>
@@ -30,6 +31,35 @@ void InspectorState::selectNext()
 {
     if (m_selectedIndex < VisibleCount() - 1)
         SetSelectedIndex(m_selectedIndex + 1);
+}
+
+void InspectorState::tabForward()
+{
+    auto *compound = dynamic_cast<TJvInspectorCustomCompoundItem *>(m_selected);
+    if (compound && compound->SelectedColumnIndex() < compound->ColumnCount() - 1) {
+        compound->SetSelectedColumnIndex(compound->SelectedColumnIndex() + 1);
+        return;
+    }
+    if (m_selectedIndex >= VisibleCount() - 1)
+        return;
+    // A compound row reached forwards starts at its first column.
+    if (auto *next = dynamic_cast<TJvInspectorCustomCompoundItem *>(VisibleItems(m_selectedIndex + 1)))
+        next->m_selectedColumnIndex = next->ColumnCount() > 0 ? 0 : -1;
+    selectNext();
+}
+
+void InspectorState::tabBackward()
+{
+    auto *compound = dynamic_cast<TJvInspectorCustomCompoundItem *>(m_selected);
+    if (compound && compound->SelectedColumnIndex() > 0) {
+        compound->SetSelectedColumnIndex(compound->SelectedColumnIndex() - 1);
+        return;
+    }
+    if (m_selectedIndex <= 0)
+        return;
+    if (auto *previous = dynamic_cast<TJvInspectorCustomCompoundItem *>(VisibleItems(m_selectedIndex - 1)))
+        previous->m_selectedColumnIndex = previous->ColumnCount() - 1;
+    selectPrevious();
 }
 
 void InspectorState::pageUp()
@@ -72,7 +102,7 @@ bool InspectorState::keyTable(int key, TJvCustomInspectorItem *selected, bool ed
     case Qt::Key_Tab:
         if (!m_wantTabs)
             return false;
-        selectNext();
+        tabForward();
         return true;
     case Qt::Key_PageUp:
         pageUp();
@@ -113,9 +143,10 @@ bool InspectorState::keyTable(int key, TJvCustomInspectorItem *selected, bool ed
     case Qt::Key_Up:
     case Qt::Key_Down:
         if (editorFocused) {
-            if (!selected->hasFlag(iifValueList))
+            TJvCustomInspectorItem *edited = FocusedItem();
+            if (!edited->hasFlag(iifValueList))
                 return false;
-            selected->StepEditText(key == Qt::Key_Up ? -1 : 1);
+            edited->StepEditText(key == Qt::Key_Up ? -1 : 1);
             return true;
         }
         if (key == Qt::Key_Up)
@@ -124,8 +155,8 @@ bool InspectorState::keyTable(int key, TJvCustomInspectorItem *selected, bool ed
             selectNext();
         return true;
     case Qt::Key_F2:
-        if (selected && selected->Editing() && selected->EditCtrl())
-            selected->SetFocus();
+        if (TJvCustomInspectorItem *edited = FocusedItem(); edited && edited->Editing() && edited->EditCtrl())
+            edited->SetFocus();
         return true;
     default:
         return false;
@@ -135,7 +166,7 @@ bool InspectorState::keyTable(int key, TJvCustomInspectorItem *selected, bool ed
 bool InspectorState::KeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     TJvCustomInspectorItem *selected = m_selected;
-    const bool editorFocused = selected && selected->EditFocused();
+    const bool editorFocused = selected && FocusedItem()->EditFocused();
     const Qt::KeyboardModifiers mods = plain(modifiers);
     const bool keypad = modifiers & Qt::KeypadModifier;
     bool consumed = false;
@@ -156,7 +187,7 @@ bool InspectorState::KeyDown(int key, Qt::KeyboardModifiers modifiers)
             passToItem = !consumed;
         } else if (mods == Qt::ShiftModifier) {
             if (m_wantTabs && (key == Qt::Key_Backtab || key == Qt::Key_Tab)) {
-                selectPrevious();
+                tabBackward();
                 passToItem = false;
             }
             consumed = !isOneOf(key, {Qt::Key_End, Qt::Key_Home, Qt::Key_Left, Qt::Key_Right, Qt::Key_Insert,
@@ -165,7 +196,7 @@ bool InspectorState::KeyDown(int key, Qt::KeyboardModifiers modifiers)
             consumed = !isOneOf(key, {Qt::Key_End, Qt::Key_Home, Qt::Key_Left, Qt::Key_Right, Qt::Key_Insert});
         }
         // The item still sees a key the modifier rules consumed: Ctrl+Up steps its value.
-        TJvCustomInspectorItem *item = m_selected;
+        TJvCustomInspectorItem *item = FocusedItem();
         if (passToItem && item && item->Editing()) {
             ScrollIntoView(item);
             if (item->EditKeyDown(key, modifiers))
@@ -196,16 +227,17 @@ void InspectorState::MouseDown(QPoint point, Qt::MouseButton button, bool double
         QRect rowRect;
         const int row = ItemAtPoint(point, &rowRect);
         TJvCustomInspectorItem *item = VisibleItems(row);
-        if (!Focused() && (!item || !item->Editing())) {
-            TJvCustomInspectorItem *selected = m_selected;
+        if (!Focused() && (!item || !item->focusedPart()->Editing())) {
+            TJvCustomInspectorItem *selected = FocusedItem();
             if (selected && selected->EditCtrl() && selected->editorValueText() != selected->ValueText())
                 selected->EditCtrl()->takeFocus(false);
             else
                 m_host.focusControl();
             InvalidateView();
         }
-        if (m_selected && m_selected->DroppedDown() && !m_selected->Rects(iprEditButton).contains(point))
-            m_selected->CloseUp(false);
+        if (TJvCustomInspectorItem *edited = FocusedItem();
+            edited && edited->DroppedDown() && !edited->Rects(iprEditButton).contains(point))
+            edited->CloseUp(false);
         if (button != Qt::LeftButton && button != Qt::RightButton)
             return;
         const int width = rowWidth();
@@ -245,9 +277,17 @@ void InspectorState::MouseDown(QPoint point, Qt::MouseButton button, bool double
             }
             if (!item)
                 return;
-            if (item->Editing() && item->Rects(iprEditValue).contains(point)) {
-                if (item->EditCtrl())
-                    item->EditCtrl()->takeFocus(false);
+            // A compound row edits in the column under the pointer.
+            if (item == m_selected) {
+                const std::weak_ptr<int> alive = item->lifeToken();
+                item->selectColumnAt(point);
+                if (alive.expired())
+                    return;
+            }
+            TJvCustomInspectorItem *edited = item->focusedPart();
+            if (edited->Editing() && edited->Rects(iprEditValue).contains(point)) {
+                if (edited->EditCtrl())
+                    edited->EditCtrl()->takeFocus(false);
             } else if (item->Rects(iprNameArea).contains(point)) {
                 if (doubleClick && item->Editing()) {
                     const std::weak_ptr<int> alive = item->lifeToken();
@@ -267,7 +307,7 @@ void InspectorState::MouseDown(QPoint point, Qt::MouseButton button, bool double
             return;
         }
         if (item->Rects(iprNameArea).contains(point) || item->Rects(iprValueArea).contains(point)) {
-            if (!item->Rects(iprEditButton).contains(point) || !selectionChanged)
+            if (!item->focusedPart()->Rects(iprEditButton).contains(point) || !selectionChanged)
                 item->MouseDown(point, button, doubleClick);
         }
     } catch (const Exception &error) {
@@ -305,12 +345,12 @@ InspectorCursor InspectorState::MouseMove(QPoint point)
         return InspectorCursor::VerticalSplit;
     if (m_selected) {
         try {
-            m_selected->MouseMove(point);
+            FocusedItem()->MouseMove(point);
         } catch (const Exception &error) {
             reportError(error.Message());
         }
         if (m_selected)
-            m_selected->RefreshButtonHotState(point);
+            FocusedItem()->RefreshButtonHotState(point);
     }
     return InspectorCursor::Default;
 }
@@ -330,10 +370,10 @@ void InspectorState::MouseUp(QPoint point, Qt::MouseButton button)
     try {
         TJvCustomInspectorItem *item = VisibleItems(ItemAtPoint(point));
         if (item && (item->Rects(iprNameArea).contains(point) || item->Rects(iprValueArea).contains(point)))
-            item->MouseUp(point, button);
+            item->focusedPart()->MouseUp(point, button);
         // A press on the button released away from its row fires nothing.
-        if (m_selected && m_selected != item && m_selected->Tracking())
-            m_selected->StopTracking();
+        if (m_selected && m_selected != item && FocusedItem()->Tracking())
+            FocusedItem()->StopTracking();
     } catch (const Exception &error) {
         reportError(error.Message());
     }
@@ -350,7 +390,7 @@ void InspectorState::FocusEnter()
 void InspectorState::FocusLeave()
 {
     CloseDropDown();
-    TJvCustomInspectorItem *selected = m_selected;
+    TJvCustomInspectorItem *selected = FocusedItem();
     if (selected && selected->Editing() && selected->EditCtrl() &&
         selected->EditCtrl()->text() != selected->ValueText().trimmed()) {
         // Text typed but not applied is dropped when the focus leaves the control.
@@ -370,13 +410,14 @@ void InspectorState::Deactivate()
 {
     InvalidateView();
     if (m_selected)
-        m_selected->DoDeactivate();
+        FocusedItem()->DoDeactivate();
 }
 
 void InspectorState::CloseDropDown()
 {
-    if (m_selected && m_selected->Editing() && m_selected->DroppedDown())
-        m_selected->CloseUp(false);
+    TJvCustomInspectorItem *edited = FocusedItem();
+    if (edited && edited->Editing() && edited->DroppedDown())
+        edited->CloseUp(false);
 }
 
 void InspectorState::NonClientMouseDown()
@@ -386,6 +427,7 @@ void InspectorState::NonClientMouseDown()
 
 void InspectorState::PointerEnterOrLeave(QPoint point)
 {
-    if (m_selected && m_selected->hasButton())
-        m_selected->RefreshButtonHotState(point);
+    TJvCustomInspectorItem *edited = FocusedItem();
+    if (edited && edited->hasButton())
+        edited->RefreshButtonHotState(point);
 }

@@ -247,6 +247,11 @@ TJvCustomInspectorItem *TJvCustomInspectorItem::Category() const
     return nullptr;
 }
 
+bool TJvCustomInspectorItem::IsCompoundColumn() const
+{
+    return m_parent && m_parent->IndexOf(this) < 0;
+}
+
 TJvCustomInspectorItem *TJvCustomInspectorItem::NextSibling() const
 {
     if (!m_parent)
@@ -528,7 +533,7 @@ void TJvCustomInspectorItem::GetValueList(QStringList &strings)
 QString TJvCustomInspectorItem::ValueText() const
 {
     if (!m_data)
-        return DisplayValue();
+        return m_dataForgotten ? u"(uninitialized)"_s : DisplayValue();
     if (!m_data->IsInitialized())
         return u"(uninitialized)"_s;
     if (!m_data->HasValue())

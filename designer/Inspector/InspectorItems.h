@@ -114,10 +114,15 @@ public:
     InspectorState *Inspector() const { return m_inspector; }
     void SetInspector(InspectorState *inspector) { m_inspector = inspector; }
     TJvCustomInspectorData *Data() const { return m_data; }
-    void ForgetData() { m_data = nullptr; }
+    // The data went first: the row shows it has none.
+    void ForgetData()
+    {
+        m_data = nullptr;
+        m_dataForgotten = true;
+    }
 
     // Names and levels.
-    QString DisplayName() const;
+    virtual QString DisplayName() const;
     void SetDisplayName(const QString &value);
     int Level() const;
     TJvCustomInspectorItem *DisplayParent() const;
@@ -126,7 +131,12 @@ public:
     TJvCustomInspectorItem *NextSibling() const;
     bool HasVisibleChildren() const;
     virtual bool IsCategory() const { return false; }
-    bool IsCompoundColumn() const { return false; }
+    // A column of a compound item: shown inside its compound's row, never a row itself.
+    bool IsCompoundColumn() const;
+    // The item that edits for this row: itself, or a compound item's selected column.
+    virtual TJvCustomInspectorItem *focusedPart() { return this; }
+    // A compound item: selects the column under point (inspector coordinates).
+    virtual void selectColumnAt(QPoint) { }
 
     // Flags.
     TInspectorItemFlags Flags() const { return m_flags; }
@@ -176,13 +186,15 @@ public:
     // Notifications.
     void InvalidateItem();
     void InvalidateList();
-    void DataValueChanged();
+    virtual void DataValueChanged();
     void DoValueChanged();
 
     // Value as text (kinds override). DisplayValue throws the data's errors.
     virtual QString DisplayValue() const;
     virtual void SetDisplayValue(const QString &value);
     virtual void GetValueList(QStringList &strings);
+    // Whether the value list's entries are font names, each drawn in its own font.
+    virtual bool listEntriesInOwnFont() const { return false; }
     // The text a row shows: the value, or what went wrong reading it.
     QString ValueText() const;
 
@@ -214,7 +226,7 @@ public:
     // The text the editor holds as it would be applied (integers are trimmed).
     virtual QString editorValueText() const;
     // The editor's own keys after the inspector's table; true when consumed.
-    bool EditKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    virtual bool EditKeyDown(int key, Qt::KeyboardModifiers modifiers);
     // Filters a typed character; false rejects it. May change the character.
     virtual bool EditKeyPress(QChar &character);
     void EditChange();
@@ -258,6 +270,8 @@ protected:
     }
     void setFlag(TInspectorItemFlags flag, bool value);
     void storeFlags(TInspectorItemFlags value);
+    // Editing without an editor (a check box row).
+    void markEditing(bool value) { m_editing = value; }
     // Whether editor text differs from the display value, as a selection change sees it.
     bool isValueModified() const;
     void moveItem(TJvCustomInspectorItem *item, int displayIndex);
@@ -291,6 +305,7 @@ private:
     bool m_enabled = true;
     bool m_destroying = false;
     bool m_endingEdit = false;
+    bool m_dataForgotten = false;
     std::shared_ptr<int> m_life = std::make_shared<int>(0);
     QRect m_listScreenRect;
     QRect m_editorPlace;
@@ -298,6 +313,7 @@ private:
     qint64 m_lastSearchKey = 0;
 
     friend class InspectorState;
+    friend class TJvInspectorCustomCompoundItem;
 };
 
 // A group header: never editable.

@@ -1,7 +1,9 @@
 #include "InspectorKinds.h"
 
+#include "InspectorDateKinds.h"
 #include "InspectorErrors.h"
 #include "InspectorHost.h"
+#include "InspectorObjectKinds.h"
 #include "InspectorState.h"
 #include "SelectedStringList.h"
 
@@ -142,8 +144,58 @@ void TJvInspectorBooleanItem::NameDoubleClick()
     SelectValue(1);
 }
 
+void TJvInspectorBooleanItem::InitEdit()
+{
+    if (!m_showAsCheckbox) {
+        TJvInspectorEnumItem::InitEdit();
+        return;
+    }
+    // A check box row has no editor: a click in the box or Space changes the value.
+    markEditing(CanEdit());
+}
+
+QRect TJvInspectorBooleanItem::checkboxRect() const
+{
+    const QRect value = Rects(iprValue);
+    const QRect area = Rects(iprValueArea);
+    if (value.isNull() || area.isNull())
+        return QRect();
+    return QRect(value.left() + 2, area.top() + (area.height() - checkboxSize) / 2, checkboxSize, checkboxSize);
+}
+
+void TJvInspectorBooleanItem::toggle()
+{
+    if (!Enabled() || !Editing())
+        return;
+    SetDisplayValue(Data()->AsOrdinal() != 0 ? u"False"_s : u"True"_s);
+    InvalidateItem();
+}
+
+bool TJvInspectorBooleanItem::EditKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (!m_showAsCheckbox)
+        return TJvInspectorEnumItem::EditKeyDown(key, modifiers);
+    if (key == Qt::Key_Space && (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        toggle();
+        return true;
+    }
+    return false;
+}
+
+void TJvInspectorBooleanItem::MouseDown(QPoint point, Qt::MouseButton button, bool doubleClick)
+{
+    if (!m_showAsCheckbox) {
+        TJvInspectorEnumItem::MouseDown(point, button, doubleClick);
+        return;
+    }
+    if (button == Qt::LeftButton && !doubleClick && checkboxRect().contains(point))
+        toggle();
+}
+
 void TJvInspectorBooleanItem::SetShowAsCheckbox(bool value)
 {
+    if (value == m_showAsCheckbox)
+        return;
     const bool wasEditing = Editing();
     if (wasEditing)
         DoneEdit(false);
@@ -295,9 +347,22 @@ void RegisterInspectorItemKinds(TJvInspectorRegister &registry)
     registry.AddTypeKind(TTypeKind::tkInteger, &TJvInspectorIntegerItem::Create);
     registry.AddTypeKind(TTypeKind::tkEnumeration, &TJvInspectorEnumItem::Create);
     registry.AddTypeKind(TTypeKind::tkFloat, &TJvInspectorFloatItem::Create);
+    registry.AddTypeKind(TTypeKind::tkSet, &TJvInspectorSetItem::Create);
     registry.AddTypeKind(TTypeKind::tkChar, &TJvInspectorCharItem::Create);
     registry.AddTypeKind(TTypeKind::tkWChar, &TJvInspectorCharItem::Create);
     registry.AddTypeKind(TTypeKind::tkInt64, &TJvInspectorInt64Item::Create);
+    registry.AddTypeKind(TTypeKind::tkClass, &TJvInspectorClassItem::Create);
+    registry.AddTypeKind(TTypeKind::tkMethod, &TJvInspectorTMethodItem::Create);
+    registry.AddCaption(TypeInfoTCaption(), &TJvInspectorStringItem::Create);
+    registry.AddTypeInfo(TypeInfoTFont(), &TJvInspectorFontItem::Create);
     registry.AddTypeInfo(TypeInfoBoolean(), &TJvInspectorBooleanItem::Create);
+    registry.AddTypeInfo(TypeInfoByteBool(), &TJvInspectorBooleanItem::Create);
+    registry.AddTypeInfo(TypeInfoWordBool(), &TJvInspectorBooleanItem::Create);
+    registry.AddTypeInfo(TypeInfoLongBool(), &TJvInspectorBooleanItem::Create);
+    registry.AddTypeInfo(TypeInfoTStrings(), &TJvInspectorTStringsItem::Create);
+    registry.AddTypeInfo(TypeInfoTComponent(), &TJvInspectorComponentItem::Create);
+    registry.AddTypeInfo(TypeInfoTDate(), &TJvInspectorDateItem::Create);
+    registry.AddTypeInfo(TypeInfoTTime(), &TJvInspectorTimeItem::Create);
+    registry.AddTypeInfo(TypeInfoTDateTime(), &TJvInspectorDateTimeItem::Create);
     registry.AddTypeInfo(TypeInfoTSelectedStringList(), &TJvInspectorSelListItem::Create);
 }

@@ -53,12 +53,22 @@ public:
     void SetFlags(TInspectorItemFlags value) override;
     void NameDoubleClick() override;
     bool ShowAsCheckbox() const { return m_showAsCheckbox; }
+    // Ends editing, stores, repaints and starts editing again when the row was being edited.
     void SetShowAsCheckbox(bool value);
+    void InitEdit() override;
+    bool EditKeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+    void MouseDown(QPoint point, Qt::MouseButton button, bool doubleClick) override;
+    // The check box, 13 by 13 pixels two pixels right of the value text's left, centred in the
+    // row (empty while the row is not painted).
+    QRect checkboxRect() const;
+    static constexpr int checkboxSize = 13;
 
 protected:
     using TJvInspectorEnumItem::TJvInspectorEnumItem;
 
 private:
+    void toggle();
+
     bool m_showAsCheckbox = false;
 };
 

@@ -1,5 +1,6 @@
 #include "InspectorState.h"
 
+#include "InspectorCompound.h"
 #include "InspectorErrors.h"
 #include "InspectorKinds.h"
 
@@ -213,12 +214,13 @@ int InspectorState::VisibleIndex(const TJvCustomInspectorItem *item) const
 
 bool InspectorState::Focused() const
 {
-    return m_host.controlHasFocus() || (m_selected && m_selected->EditFocused());
+    TJvCustomInspectorItem *edited = FocusedItem();
+    return m_host.controlHasFocus() || (edited && edited->EditFocused());
 }
 
 bool InspectorState::validatePending()
 {
-    TJvCustomInspectorItem *selected = m_selected;
+    TJvCustomInspectorItem *selected = FocusedItem();
     if (!selected || !selected->EditCtrl())
         return true;
     const QString text = selected->editorValueText();
@@ -566,6 +568,12 @@ void InspectorState::MouseWheel(int delta)
         SetTopIndex(m_topIndex - steps);
 }
 
+double InspectorState::ScaleFactor() const
+{
+    const int height = clientHeight();
+    return height < 32768 ? 1.0 : height / 32767.0;
+}
+
 void InspectorState::Resized()
 {
     if (!m_sizingBand) {
@@ -836,6 +844,10 @@ void InspectorState::LayoutRow(TJvCustomInspectorItem *item, const QRect &row)
     }
     const QRect valueText = textRect(valueLeft, right, false, 3);
     item->SetRects(iprValue, valueText);
+    if (auto *compound = dynamic_cast<TJvInspectorCustomCompoundItem *>(item)) {
+        layoutColumns(compound, row);
+        return;
+    }
     if (item->hasButton()) {
         item->SetRects(iprEditValue, valueText.isNull() ? QRect() : edgeRect(valueText.left(), valueText.top(),
                                                                              valueText.right() + 1 - m_itemHeight,
@@ -847,6 +859,41 @@ void InspectorState::LayoutRow(TJvCustomInspectorItem *item, const QRect &row)
     }
 }
 
+void InspectorState::layoutColumns(TJvInspectorCustomCompoundItem *compound, const QRect &row)
+{
+    // Each column gets its share of the name and value areas and lays out its own text, editor
+    // and button inside that share as a row of its own would, so that no two columns overlap.
+    constexpr int divider = 1; // the painter's divider width
+    compound->DivideRect(iprNameArea, compound->Rects(iprNameArea), divider);
+    compound->DivideRect(iprValueArea, compound->Rects(iprValueArea), divider);
+    const QRect nameText = compound->Rects(iprName);
+    const QRect valueText = compound->Rects(iprValue);
+    const auto textIn = [](const QRect &area, const QRect &text, int indent) {
+        if (area.isNull() || text.isNull())
+            return QRect();
+        return edgeRect(area.left() + indent, text.top(), area.right() + 1, text.bottom() + 1);
+    };
+    for (int i = 0; i < compound->ColumnCount(); ++i) {
+        TJvCustomInspectorItem *item = compound->Columns(i)->Item();
+        item->SetRects(iprItem, row.isNull() ? QRect() : compound->Rects(iprItem));
+        item->SetRects(iprName, compound->SingleName() ? QRect() : textIn(item->Rects(iprNameArea), nameText, 4));
+        const QRect text = textIn(item->Rects(iprValueArea), valueText, 3);
+        item->SetRects(iprValue, text);
+        const QRect area = item->Rects(iprValueArea);
+        if (item->hasButton() && !text.isNull()) {
+            item->SetRects(iprEditValue, edgeRect(text.left(), text.top(), text.right() + 1 - m_itemHeight,
+                                                  text.bottom() + 1));
+            item->SetRects(iprEditButton, edgeRect(area.right() + 1 - m_itemHeight, area.top(), area.right() + 1,
+                                                   area.bottom() + 1));
+        } else {
+            item->SetRects(iprEditValue, text);
+            item->SetRects(iprEditButton, QRect());
+        }
+    }
+    compound->SetRects(iprEditValue, QRect());
+    compound->SetRects(iprEditButton, QRect());
+}
+
 void InspectorState::LayoutRows()
 {
     bool selectedPainted = false;
@@ -856,8 +903,11 @@ void InspectorState::LayoutRows()
         selectedPainted = selectedPainted || item == m_selected;
     }
     // A selected row scrolled out of view moves its editor out of sight.
-    if (m_selected && !selectedPainted)
+    if (m_selected && !selectedPainted) {
         m_selected->SetRects(iprEditValue, QRect());
+        if (TJvCustomInspectorItem *edited = FocusedItem(); edited != m_selected)
+            edited->SetRects(iprEditValue, QRect());
+    }
 }
 
 // Events from items and data

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+class TJvInspectorCustomCompoundItem;
+
 enum class TInspectorCategoryType { iktCategory = 0, iktAlpha = 1 };
 
 // What the pointer would do at a point: the cursor the control shows.
@@ -85,7 +87,8 @@ public:
     int VisibleIndex(const TJvCustomInspectorItem *item) const;
     int SelectedIndex() const { return m_selectedIndex; }
     TJvCustomInspectorItem *Selected() const { return m_selected; }
-    TJvCustomInspectorItem *FocusedItem() const { return m_selected; }
+    // The selected item, or for a compound item the item of its selected column: the one that edits.
+    TJvCustomInspectorItem *FocusedItem() const { return m_selected ? m_selected->focusedPart() : nullptr; }
     void SetSelectedIndex(int value);
     void SelectItem(TJvCustomInspectorItem *item);
     void ScrollIntoView(TJvCustomInspectorItem *item);
@@ -122,6 +125,8 @@ public:
     void HorizontalScroll(InspectorScroll action, int position = 0);
     void MouseWheel(int delta);
     void Resized();
+    // 1 below a client height of 32768 pixels, else the client height / 32767.
+    double ScaleFactor() const;
 
     // Updates.
     void BeginUpdate();
@@ -184,12 +189,16 @@ private:
     void forceDeselect();
     void selectPrevious();
     void selectNext();
+    // Tab and Shift+Tab: the next or previous column of a compound row, else the next or
+    // previous row (a compound row reached so starts at its first or last column).
+    void tabForward();
+    void tabBackward();
+    void layoutColumns(TJvInspectorCustomCompoundItem *compound, const QRect &row);
     void pageUp();
     void pageDown();
     bool keyTable(int key, TJvCustomInspectorItem *selected, bool editorFocused);
     int clientWidth() const;
     int clientHeight() const;
-    int dividerWidthBase() const;
     int bandCount();
     void computeBandStarts();
     int maxTopIndex();

@@ -2,12 +2,15 @@
 
 #include "InspectorEditors.h"
 #include "InspectorPainters.h"
+#include "SLEditorFormUnit.h"
 
 #include <InspectorErrors.h>
 #include <OXAMessageDialog.h>
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFontDatabase>
+#include <QFontDialog>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
@@ -201,6 +204,50 @@ void TCustomInspector::releaseList(InspectorList *list)
 void TCustomInspector::showError(const QString &text)
 {
     ErrorBox(this, text);
+}
+
+QFont TCustomInspector::toQFont(const TFont &font)
+{
+    QFont result(font.Name);
+    if (font.Size > 0)
+        result.setPointSize(font.Size);
+    result.setBold(font.Style & 0x01);
+    result.setItalic(font.Style & 0x02);
+    result.setUnderline(font.Style & 0x04);
+    result.setStrikeOut(font.Style & 0x08);
+    return result;
+}
+
+void TCustomInspector::fromQFont(const QFont &chosen, TFont &font)
+{
+    font.Name = chosen.family();
+    if (chosen.pointSize() > 0)
+        font.Size = chosen.pointSize();
+    font.Style = quint8((chosen.bold() ? 0x01 : 0) | (chosen.italic() ? 0x02 : 0) | (chosen.underline() ? 0x04 : 0) |
+                        (chosen.strikeOut() ? 0x08 : 0));
+}
+
+bool TCustomInspector::editFont(TFont &font)
+{
+    QFontDialog dialog(toQFont(font), this);
+    dialog.setObjectName(u"FontDialog"_s);
+    dialog.setOption(QFontDialog::ScalableFonts);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    fromQFont(dialog.selectedFont(), font);
+    return true;
+}
+
+bool TCustomInspector::editStrings(QStringList &strings, const std::function<void()> &autoUpdate)
+{
+    TSLEditorForm dialog(this, strings, bool(autoUpdate));
+    dialog.setAutoUpdateHandler(autoUpdate);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+QStringList TCustomInspector::screenFontNames() const
+{
+    return QFontDatabase::families();
 }
 
 qint64 TCustomInspector::currentMilliseconds() const

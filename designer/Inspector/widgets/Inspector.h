@@ -87,6 +87,13 @@ public:
     void releaseList(InspectorList *list) override;
     void showError(const QString &text) override;
     qint64 currentMilliseconds() const override;
+    bool editFont(TFont &font) override;
+    bool editStrings(QStringList &strings, const std::function<void()> &autoUpdate) override;
+    QStringList screenFontNames() const override;
+
+    // The font a TFont stands for, and back (the colour stays the TFont's).
+    static QFont toQFont(const TFont &font);
+    static void fromQFont(const QFont &chosen, TFont &font);
 
     // From the editor and the list.
     bool editorKeyDown(QKeyEvent *event);

@@ -306,6 +306,17 @@ void TJvPopupListBox::setEntries(const QStringList &entries)
     addItems(entries);
 }
 
+void TJvPopupListBox::setEntriesInOwnFont(bool value)
+{
+    for (int i = 0; i < count(); ++i) {
+        QListWidgetItem *row = item(i);
+        QFont entryFont = font();
+        if (value)
+            entryFont.setFamily(row->text());
+        row->setFont(entryFont);
+    }
+}
+
 QString TJvPopupListBox::entry(int index) const
 {
     const QListWidgetItem *row = item(index);

@@ -95,6 +95,7 @@ public:
     void showAt(const QRect &screenRect) override;
     void hideList() override;
     void pressAt(QPoint screenPoint) override;
+    void setEntriesInOwnFont(bool value) override;
     void release() { m_released = true; }
 
 protected:

@@ -2,8 +2,10 @@
 
 #include "Inspector.h"
 
+#include <InspectorCompound.h>
 #include <InspectorErrors.h>
 #include <InspectorItems.h>
+#include <InspectorKinds.h>
 #include <InspectorState.h>
 #include <SystemColors.h>
 
@@ -165,13 +167,64 @@ void TJvInspectorPainter::ApplyValueFont(QPainter &painter, TJvCustomInspectorIt
 void TJvInspectorPainter::DoPaintItem(QPainter &painter, TJvCustomInspectorItem *item, int index)
 {
     ApplyNameFont(painter, item);
-    drawClipped(painter, item->Rects(iprName), item->DisplayName(), false);
+    drawName(painter, item);
     ApplyValueFont(painter, item);
     drawValue(painter, item);
 }
 
+void TJvInspectorPainter::drawName(QPainter &painter, TJvCustomInspectorItem *item)
+{
+    // A compound row shows one name, or each column's name in its share of the name area.
+    auto *compound = dynamic_cast<TJvInspectorCustomCompoundItem *>(item);
+    if (compound && !compound->SingleName()) {
+        for (int i = 0; i < compound->ColumnCount(); ++i) {
+            TJvCustomInspectorItem *column = compound->Columns(i)->Item();
+            drawClipped(painter, column->Rects(iprName), column->DisplayName(), false);
+        }
+        return;
+    }
+    drawClipped(painter, item->Rects(iprName), item->DisplayName(), false);
+}
+
+void TJvInspectorPainter::drawCheckbox(QPainter &painter, const QRect &box, bool checked)
+{
+    if (box.isNull())
+        return;
+    painter.save();
+    painter.fillRect(box, SystemColors::Window(m_inspector));
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(Qt::white);
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.setPen(m_inspector->palette().color(QPalette::Midlight));
+    painter.drawRect(box.adjusted(1, 1, -2, -2));
+    if (checked) {
+        // A check mark three pixels thick.
+        painter.setPen(SystemColors::WindowText(m_inspector));
+        const int left = box.left();
+        const int top = box.top();
+        for (int i = 0; i < 3; ++i) {
+            painter.drawLine(left + 3, top + 5 + i, left + 5, top + 7 + i);
+            painter.drawLine(left + 5, top + 7 + i, left + 9, top + 3 + i);
+        }
+    }
+    painter.restore();
+}
+
 void TJvInspectorPainter::drawValue(QPainter &painter, TJvCustomInspectorItem *item)
 {
+    if (auto *compound = dynamic_cast<TJvInspectorCustomCompoundItem *>(item)) {
+        for (int i = 0; i < compound->ColumnCount(); ++i)
+            drawValue(painter, compound->Columns(i)->Item());
+        return;
+    }
+    if (auto *boolean = dynamic_cast<TJvInspectorBooleanItem *>(item); boolean && boolean->ShowAsCheckbox()) {
+        const QString text = item->ValueText();
+        // A value that cannot be read shows its text instead of a box.
+        if (text == u"True"_s || text == u"False"_s) {
+            drawCheckbox(painter, boolean->checkboxRect(), text == u"True"_s);
+            return;
+        }
+    }
     if (item->Editing() && item->EditCtrl()) {
         const QRect valueArea = item->Rects(iprValueArea);
         if (!valueArea.isNull())
@@ -273,7 +326,8 @@ void TJvInspectorDotNETPainter::ApplyNameFont(QPainter &painter, TJvCustomInspec
 {
     TJvInspectorQuorvilNETBasePainter::ApplyNameFont(painter, item);
     const bool levelZeroCategory = item->IsCategory() && item->Level() == 0;
-    if (!isSelected(item)) {
+    // A compound row's names keep the plain look: its columns show the selection.
+    if (!isSelected(item) || dynamic_cast<TJvInspectorCustomCompoundItem *>(item)) {
         if (levelZeroCategory) {
             m_brush = m_categoryColor;
         } else {
@@ -321,7 +375,9 @@ void TJvInspectorDotNETPainter::DoPaintItem(QPainter &painter, TJvCustomInspecto
         const int x = left + state.DividerAbs();
         painter.drawLine(x, top - 1, x, bottom - 1);
     }
-    const QColor strip = levelZeroCategory ? m_categoryColor : selected ? SelectedColor() : m_backgroundColor;
+    const auto *compound = dynamic_cast<const TJvInspectorCustomCompoundItem *>(item);
+    const bool stripSelected = selected && (!compound || compound->SelectedColumnIndex() == 0);
+    const QColor strip = levelZeroCategory ? m_categoryColor : stripSelected ? SelectedColor() : m_backgroundColor;
     if (!area.isNull())
         painter.fillRect(QRect(QPoint(left + gutter, area.top()), QPoint(rightEdge(area), area.bottom())), strip);
 
@@ -329,7 +385,7 @@ void TJvInspectorDotNETPainter::DoPaintItem(QPainter &painter, TJvCustomInspecto
     ApplyNameFont(painter, item);
     painter.fillRect(item->Rects(iprNameArea), m_brush);
     const QRect nameText = item->Rects(iprName);
-    drawClipped(painter, nameText, item->DisplayName(), false);
+    drawName(painter, item);
     if (selected && item->IsCategory() && !nameText.isNull()) {
         const int width = painter.fontMetrics().horizontalAdvance(item->DisplayName()) + 3;
         const QRect focus(QPoint(item->Rects(iprNameArea).left(), nameText.top() - 1),

@@ -57,7 +57,10 @@ protected:
     virtual void DoPaintItem(QPainter &painter, TJvCustomInspectorItem *item, int index);
     virtual void ApplyNameFont(QPainter &painter, TJvCustomInspectorItem *item);
     virtual void ApplyValueFont(QPainter &painter, TJvCustomInspectorItem *item);
+    void drawName(QPainter &painter, TJvCustomInspectorItem *item);
     void drawValue(QPainter &painter, TJvCustomInspectorItem *item);
+    // The check box of a Boolean row shown as one.
+    void drawCheckbox(QPainter &painter, const QRect &box, bool checked);
     void drawEditButton(QPainter &painter, TJvCustomInspectorItem *item);
     void setColor(QColor &colour, const QColor &value);
     void makeButtonImages();

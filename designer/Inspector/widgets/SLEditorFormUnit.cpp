@@ -64,8 +64,11 @@ void TSLEditorForm::memoChanged()
 {
     const QStringList lines = linesOf(m_memo->toPlainText());
     m_count->setText(LineCountText(int(lines.size())));
-    if (m_autoUpdate)
+    if (m_autoUpdate) {
         m_strings = lines;
+        if (const std::function<void()> handler = m_autoUpdated)
+            handler();
+    }
 }
 
 void TSLEditorForm::accept()

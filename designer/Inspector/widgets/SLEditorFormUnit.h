@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <functional>
+
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -21,6 +23,8 @@ public:
     static QString LineCountText(int count);
     static QStringList linesOf(const QString &text);
     QPlainTextEdit *memo() const { return m_memo; }
+    // Called after each change written at once (auto update): the owner reports it.
+    void setAutoUpdateHandler(std::function<void()> handler) { m_autoUpdated = std::move(handler); }
 
     void accept() override;
 
@@ -32,6 +36,7 @@ private:
 
     QStringList &m_strings;
     bool m_autoUpdate;
+    std::function<void()> m_autoUpdated;
     QGroupBox *m_box;
     QLabel *m_count;
     QPlainTextEdit *m_memo;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <InspectorHost.h>
+#include <InspectorTypes.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -120,6 +122,12 @@ public:
     void releaseList(InspectorList *) override { }
     void showError(const QString &text) override { errors.append(text); }
     qint64 currentMilliseconds() const override { return clock; }
+    bool editFont(TFont &font) override { return fontDialog ? fontDialog(font) : false; }
+    bool editStrings(QStringList &strings, const std::function<void()> &autoUpdate) override
+    {
+        return stringsDialog ? stringsDialog(strings, autoUpdate) : false;
+    }
+    QStringList screenFontNames() const override { return fonts; }
 
     Editor *editor() const { return liveEditors > 0 ? editors.back().get() : nullptr; }
     List *list() const { return lists.empty() ? nullptr : lists.back().get(); }
@@ -131,6 +139,10 @@ public:
     int liveEditors = 0;
     QStringList errors;
     qint64 clock = 0;
+    // The dialogs as the test answers them.
+    std::function<bool(TFont &)> fontDialog;
+    std::function<bool(QStringList &, const std::function<void()> &)> stringsDialog;
+    QStringList fonts;
     std::vector<std::unique_ptr<Editor>> editors;
     std::vector<std::unique_ptr<List>> lists;
 };
