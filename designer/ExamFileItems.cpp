@@ -811,15 +811,17 @@ bool TExamFile::targetIsFull(TExam *exam, TQuestionSet *block, bool movingBlock)
 
 void TExamFile::MoveToCommand()
 {
-    ExplorerNode *node = GetSelectedNode();
-    if (!node)
-        return;
-    DocumentItem *item = node->Item();
+    if (ExplorerNode *node = GetSelectedNode())
+        MoveItemTo(node->Item(), true);
+}
+
+void TExamFile::MoveItemTo(DocumentItem *item, bool keepFrame)
+{
     if (auto *block = dynamic_cast<TQuestionSet *>(item)) {
         const std::optional<MoveTarget> target = m_host.ChooseMoveTarget(*m_exams, block->Exam(), nullptr, true);
         if (!target || !target->Exam || target->Exam == block->Exam() || targetIsFull(target->Exam, nullptr, true))
             return;
-        MoveBlockToExam(block, target->Exam, true);
+        MoveBlockToExam(block, target->Exam, keepFrame);
         return;
     }
     auto *question = dynamic_cast<TQuestion *>(item);
@@ -834,10 +836,10 @@ void TExamFile::MoveToCommand()
     if (m_fileKind == 1) {
         if (!target->Block || target->Block == question->QuestionSet() || targetIsFull(target->Exam, target->Block, false))
             return;
-        MoveQuestionToBlock(question, target->Block, true);
+        MoveQuestionToBlock(question, target->Block, keepFrame);
         return;
     }
     if (!target->Exam || target->Exam == question->Exam() || targetIsFull(target->Exam, nullptr, false))
         return;
-    MoveQuestionToExam(question, target->Exam, true);
+    MoveQuestionToExam(question, target->Exam, keepFrame);
 }

@@ -6,6 +6,7 @@
 #include "StandInDialogs.h"
 
 #include <BuiltInStyles.h>
+#include <ExhibitEditorFormUnit.h>
 #include <FrameInterface.h>
 #include <HelpSystem.h>
 #include <OXAComponents.h>
@@ -260,6 +261,7 @@ void TAppMainForm::CreateFrameCollection()
 {
     FrameWiring wiring = m_examFile->ContentFrameWiring();
     wiring.caretLeave = [this](bool forward) { FocusNextPane(forward); };
+    wiring.examCommands = this;
     m_frameCollection = std::make_unique<TDesignerFrameCollection>(
         m_workPanel, TDesignerFrameCollection::StandardFrames(wiring));
     m_examFile->SetFrameCollection(m_frameCollection.get());
@@ -615,6 +617,13 @@ std::optional<MoveTarget> TAppMainForm::ChooseMoveTarget(TExamCollection &exams,
     if (m_dialogs.ChooseMoveTarget)
         return m_dialogs.ChooseMoveTarget(this, exams, exam, block, examsOnly);
     return StandInMoveToDialog(this, exams, exam, block, examsOnly);
+}
+
+bool TAppMainForm::EditExhibits(QWidget *owner, QByteArray &stream, qint32 &count)
+{
+    if (m_dialogs.EditExhibits)
+        return m_dialogs.EditExhibits(owner, stream, count);
+    return ::EditExhibits(owner, stream, count);
 }
 
 void TAppMainForm::FillFirstQuestion(TQuestion &question)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExamFile.h"
+#include "ExamFrameUnit.h"
 #include "KeyStates.h"
 
 #include <RVStyle.h>
@@ -32,7 +33,7 @@ class TreePicturePainter;
 // the status bar and the work panel that hosts the content frames. It owns the document
 // controller and the frame collection, keeps the window layout in the registry and runs the
 // commands of the action list.
-class TAppMainForm : public TUIStateMainForm, public IExamFileHost
+class TAppMainForm : public TUIStateMainForm, public IExamFileHost, public IExamFrameCommands
 {
     Q_OBJECT
 
@@ -45,6 +46,8 @@ public:
                                                 TQuestionSet *block, bool examsOnly)>
             ChooseMoveTarget;
         std::function<void(TQuestion &question)> FillFirstQuestion;
+        // The exhibit editor; empty: the Exhibits dialog.
+        std::function<bool(QWidget *owner, QByteArray &stream, qint32 &count)> EditExhibits;
         // Makes the property inspector inside its host panel; empty: a placeholder.
         std::function<IDesignerInspector *(QWidget *host)> CreateInspector;
     };
@@ -87,7 +90,11 @@ public:
     void UpdateKeyStatePanels();
 
     // ---- operations other modules call ------------------------------------------------------
-    void ShowPropertiesWindow();
+    void ShowPropertiesWindow() override;
+    // ---- the item list's commands (IExamFrameCommands) ----------------------------------------
+    void NewQuestionCommand() override { acExamNewQuestionExecute(); }
+    void NewTestletCommand() override { acExamNewTestletExecute(); }
+    void NewQuestionSetCommand() override { acExamNewQuestionSetExecute(); }
     void FocusNextPane(bool forward);
     void CloseInspectorDropDown();
     void SetNewFileKind(quint8 kind);
@@ -134,6 +141,7 @@ public:
     std::optional<MoveTarget> ChooseMoveTarget(TExamCollection &exams, TExam *exam, TQuestionSet *block,
                                                bool examsOnly) override;
     void FillFirstQuestion(TQuestion &question) override;
+    bool EditExhibits(QWidget *owner, QByteArray &stream, qint32 &count) override;
 
     QString StatusText(int panel) const;
     bool IsKeyPanelEnabled(int panel) const;

@@ -39,6 +39,10 @@ public:
     std::optional<MoveTarget> ChooseMoveTarget(TExamCollection &exams, TExam *exam, TQuestionSet *block,
                                                bool examsOnly) override;
     void FillFirstQuestion(TQuestion &question) override;
+    bool EditExhibits(QWidget *owner, QByteArray &stream, qint32 &count) override
+    {
+        return exhibitEditor ? exhibitEditor(owner, stream, count) : false;
+    }
 
     QWidget window;
     QTreeWidget *tree;
@@ -54,6 +58,8 @@ public:
     int moveDialogCount = 0;
     // What a new file's first question gets; empty: the question data "first".
     std::function<void(TQuestion &)> fillFirst;
+    // The exhibit editor; empty: cancelled.
+    std::function<bool(QWidget *, QByteArray &, qint32 &)> exhibitEditor;
 };
 
 // A content frame that writes every call it gets into a shared log ("Name.Operation").
