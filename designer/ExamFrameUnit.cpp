@@ -2,6 +2,7 @@
 
 #include "ExamFile.h"
 #include "ExplorerNode.h"
+#include "ScopeGuard.h"
 
 #include <AuthoringHost.h>
 #include <AuthoringRules.h>
@@ -17,7 +18,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QScopeGuard>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -30,24 +30,13 @@ constexpr int typeColumnWidth = 150;
 constexpr qint32 minimumTimeLimit = 1;
 constexpr qint32 maximumTimeLimit = 180;
 
-// The list's updates are suspended for a scope; they come back on every path.
-class ListUpdate
+// Suspends the list's updates; they come back on every path out of the scope.
+auto suspendUpdates(QWidget &list)
 {
-public:
-    explicit ListUpdate(QWidget &list)
-        : m_list(list)
-        , m_wasEnabled(list.updatesEnabled())
-    {
-        m_list.setUpdatesEnabled(false);
-    }
-    ~ListUpdate() { m_list.setUpdatesEnabled(m_wasEnabled); }
-    ListUpdate(const ListUpdate &) = delete;
-    ListUpdate &operator=(const ListUpdate &) = delete;
-
-private:
-    QWidget &m_list;
-    bool m_wasEnabled;
-};
+    const bool wasEnabled = list.updatesEnabled();
+    list.setUpdatesEnabled(false);
+    return ScopeGuard([&list, wasEnabled] { list.setUpdatesEnabled(wasEnabled); });
+}
 
 QString blockCaption(const TQuestionSet &block, int position)
 {
@@ -194,7 +183,7 @@ void TExamFrame::ResetView()
 void TExamFrame::LoadItem(DocumentItem *item)
 {
     {
-        const ListUpdate update(*m_list);
+        const auto update = suspendUpdates(*m_list);
         m_list->clear();
         m_exam = nullptr;
         m_questionSet = nullptr;
@@ -423,9 +412,10 @@ void TExamFrame::acDeleteExecute()
 {
     const int row = SelectedRow();
     DocumentItem *item = itemOfRow(row);
-    if (item == nullptr || !m_list->hasFocus())
+    // The Del key reaches here only while the list has the focus (a widget shortcut).
+    if (item == nullptr)
         return;
-    const ListUpdate update(*m_list);
+    const auto update = suspendUpdates(*m_list);
     auto *block = dynamic_cast<TQuestionSet *>(item);
     QString caption = u"Confirm Question Delete"_s;
     QString text = u"Are you sure you want to delete this question?"_s;
@@ -457,7 +447,7 @@ void TExamFrame::acMoveExecute(int tag)
     const int other = tag == 1 ? row - 1 : row + 1;
     if (item == nullptr || other < 0 || other >= m_list->topLevelItemCount())
         return;
-    const ListUpdate update(*m_list);
+    const auto update = suspendUpdates(*m_list);
     QTreeWidgetItem *a = m_list->topLevelItem(row);
     QTreeWidgetItem *b = m_list->topLevelItem(other);
     if (auto *block = dynamic_cast<TQuestionSet *>(item)) {

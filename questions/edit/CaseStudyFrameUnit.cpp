@@ -171,6 +171,11 @@ void TCaseStudyFrame::SetRVStyle(TRVStyle *style)
 void TCaseStudyFrame::SetEditorPopupMenu(QMenu *menu)
 {
     m_editorMenu = menu;
+    if (menu == nullptr)
+        return;
+    m_overview->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_overview, &QWidget::customContextMenuRequested, menu,
+            [menu, editor = m_overview](const QPoint &at) { menu->popup(editor->mapToGlobal(at)); });
 }
 
 // ---- modification and the editors -----------------------------------------------------------
