@@ -30,12 +30,12 @@ constexpr int typeColumnWidth = 150;
 constexpr qint32 minimumTimeLimit = 1;
 constexpr qint32 maximumTimeLimit = 180;
 
-// Suspends the list's updates; they come back on every path out of the scope.
+// Suspends the list's updates; they come back on every path out of the scope. (The list
+// answers false while the work panel's redraw is locked, so no state is taken from it.)
 auto suspendUpdates(QWidget &list)
 {
-    const bool wasEnabled = list.updatesEnabled();
     list.setUpdatesEnabled(false);
-    return ScopeGuard([&list, wasEnabled] { list.setUpdatesEnabled(wasEnabled); });
+    return ScopeGuard([&list] { list.setUpdatesEnabled(true); });
 }
 
 QString blockCaption(const TQuestionSet &block, int position)

@@ -120,6 +120,9 @@ TEST_F(ItemFramesInMainFormTest, TheItemListRunsTheMainWindowsNewCommands)
     auto *exam = static_cast<TCaseStudyExam *>(file.Exams().GetExam(0));
     file.SelectNode(exam->Node());
     ASSERT_TRUE(examFrame(*window).isVisible());
+    // Filled while the work area's redraw was locked, the list paints again afterwards.
+    EXPECT_TRUE(examFrame(*window).List()->updatesEnabled());
+    EXPECT_EQ(examFrame(*window).List()->topLevelItemCount(), 1);
     examFrame(*window).acNewQuestionSet->trigger();
     ASSERT_EQ(exam->BlockCount(), 2);
     EXPECT_EQ(exam->GetBlock(1)->Kind(), 0);
@@ -147,9 +150,9 @@ TEST_F(ItemFramesInMainFormTest, Gallery)
         TCaseStudyFrame &frame = caseFrame(*window);
         frame.SelectStripTab(TCaseStudyFrame::caseStudyTab);
         for (int p = 0; p < frame.PageCount(); ++p) {
-            if (frame.Page(p).ItemCount() > 1) {
+            if (frame.Page(p).ItemCount() > 0) {
                 frame.ActivatePage(p);
-                frame.Page(p).RadioPanel()->Button(1)->click();
+                frame.Page(p).RadioPanel()->Button(frame.Page(p).ItemCount() - 1)->click();
                 break;
             }
         }
@@ -159,6 +162,15 @@ TEST_F(ItemFramesInMainFormTest, Gallery)
         QCoreApplication::processEvents();
         saveScreenshot(u"designer-testlet-all"_s, [&] { return window->grab(); });
         EXPECT_FALSE(file.Modified()) << "looking marks nothing";
+        // A tab with items: its text becomes the first item's, the second is new.
+        const int last = frame.PageCount() - 1;
+        frame.Page(last).AddItem(u"Security"_s, true);
+        frame.Page(last).AddItem(u"Mail"_s, true);
+        frame.Page(last).SelectItem(0);
+        frame.ActivatePage(last);
+        QCoreApplication::processEvents();
+        saveScreenshot(u"designer-testlet-items"_s, [&] { return window->grab(); });
+        EXPECT_TRUE(file.Modified());
         break;
     }
     closeWindow(*window);
