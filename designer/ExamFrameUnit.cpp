@@ -305,7 +305,9 @@ void TExamFrame::resizeEvent(QResizeEvent *event)
 
 void TExamFrame::FrameResize()
 {
-    const int rest = m_list->viewport()->width() - m_list->columnWidth(0) - m_list->columnWidth(1);
+    // The list fills the frame; its layout may not have followed the frame's size yet.
+    const int clientWidth = contentsRect().width() - 2 * m_list->frameWidth();
+    const int rest = clientWidth - m_list->columnWidth(0) - m_list->columnWidth(1);
     if (rest > 10)
         m_list->setColumnWidth(2, rest);
 }
