@@ -83,11 +83,12 @@ public:
                                                        const std::function<bool(const MoveTarget &)> &accepts) = 0;
     // Gives a new standard file's first question the default content of its authoring frame.
     virtual void FillFirstQuestion(TQuestion &question) = 0;
-    // The exhibit editor on a question's exhibits, owned by owner; true when it wrote them.
-    virtual bool EditExhibits(QWidget *owner, TQuestion &question)
+    // The exhibit editor on an exhibits stream and count, owned by owner; true when it wrote them.
+    virtual bool EditExhibits(QWidget *owner, QByteArray &stream, qint32 &count)
     {
         Q_UNUSED(owner);
-        Q_UNUSED(question);
+        Q_UNUSED(stream);
+        Q_UNUSED(count);
         return false;
     }
 };
@@ -143,7 +144,8 @@ public:
     void SetStatusSection(const QString &text) override;
     void SetPropertyLabels(const QString &name, const QString &description) override;
     void DetachFormatting() override;
-    bool EditExhibits(QWidget *owner, TQuestion &question) override;
+    // The document is marked modified when the editor wrote the exhibits.
+    bool EditExhibits(QWidget *owner, QByteArray &stream, qint32 &count) override;
 
     // ---- the document -------------------------------------------------------------------
     bool IsOpen() const { return m_isOpen; }
@@ -270,6 +272,9 @@ public:
     // tag 1 up, 2 down.
     void MoveCommand(int tag);
     void MoveToCommand();
+    // The Move To dialog on a question or block and the move it chooses; keepFrame as the
+    // moves take it.
+    void MoveItemTo(DocumentItem *item, bool keepFrame);
 
     // ---- the frame switch -------------------------------------------------------------------
     // The explorer's selection moved to node (or to none).

@@ -822,17 +822,19 @@ bool TExamFile::moveTargetAccepts(const MoveTarget &target, DocumentItem *owner,
 
 void TExamFile::MoveToCommand()
 {
-    ExplorerNode *node = GetSelectedNode();
-    if (!node)
-        return;
-    DocumentItem *item = node->Item();
+    if (ExplorerNode *node = GetSelectedNode())
+        MoveItemTo(node->Item(), true);
+}
+
+void TExamFile::MoveItemTo(DocumentItem *item, bool keepFrame)
+{
     if (auto *block = dynamic_cast<TQuestionSet *>(item)) {
         auto accepts = [this, block](const MoveTarget &target) { return moveTargetAccepts(target, block->Exam(), true); };
         const std::optional<MoveTarget> target =
             m_host.ChooseMoveTarget(*m_exams, block->Exam(), nullptr, true, accepts);
         if (!target || !target->Exam || target->Exam == block->Exam() || !accepts(*target))
             return;
-        MoveBlockToExam(block, target->Exam, true);
+        MoveBlockToExam(block, target->Exam, keepFrame);
         return;
     }
     auto *question = dynamic_cast<TQuestion *>(item);
@@ -849,10 +851,10 @@ void TExamFile::MoveToCommand()
     if (m_fileKind == 1) {
         if (!target->Block || target->Block == question->QuestionSet() || !accepts(*target))
             return;
-        MoveQuestionToBlock(question, target->Block, true);
+        MoveQuestionToBlock(question, target->Block, keepFrame);
         return;
     }
     if (!target->Exam || target->Exam == question->Exam() || !accepts(*target))
         return;
-    MoveQuestionToExam(question, target->Exam, true);
+    MoveQuestionToExam(question, target->Exam, keepFrame);
 }

@@ -175,6 +175,7 @@ FrameWiring TExamFile::ContentFrameWiring()
     FrameWiring wiring;
     wiring.document = this;
     wiring.authoringHost = this;
+    wiring.examFile = this;
     wiring.propertiesDocument = this;
     wiring.styles = &m_styles;
     wiring.modified = [this] { MarkModified(); };
@@ -212,9 +213,12 @@ void TExamFile::DetachFormatting()
         m_formatControl->ForgetEditor();
 }
 
-bool TExamFile::EditExhibits(QWidget *owner, TQuestion &question)
+bool TExamFile::EditExhibits(QWidget *owner, QByteArray &stream, qint32 &count)
 {
-    return m_host.EditExhibits(owner, question);
+    if (!m_host.EditExhibits(owner, stream, count))
+        return false;
+    MarkModified();
+    return true;
 }
 
 // ---- the section rows -------------------------------------------------------------------------

@@ -1,8 +1,10 @@
 #include "FrameCollection.h"
 
+#include "ExamFrameUnit.h"
 #include "PlaceholderFrame.h"
 #include "PropertiesFrameUnit.h"
 
+#include <CaseStudyFrameUnit.h>
 #include <DragNConnectFrameUnit.h>
 #include <FillInTheBlankFrameUnit.h>
 #include <FrameInterface.h>
@@ -111,6 +113,21 @@ QWidget *makeDragNConnectFrame(const FrameWiring &wiring, QWidget *panel)
     return frame;
 }
 
+QWidget *makeCaseStudyFrame(const FrameWiring &wiring, QWidget *panel)
+{
+    auto *frame = new TCaseStudyFrame(panel);
+    const IFrameDocumentState *document = wiring.document;
+    frame->SetDocumentPageState([document] { return document->DocumentActivePage(); },
+                                [document] { return document->DocumentShowAnswer(); });
+    frame->SetRVStyle(wiring.styles);
+    frame->SetEditorPopupMenu(wiring.editorMenu);
+    frame->SetHost(wiring.authoringHost);
+    frame->SetInspector(wiring.inspector);
+    frame->SetModifiedNotifier(wiring.modified);
+    frame->SetOnEditorEnter(wiring.editorEnter);
+    return frame;
+}
+
 } // namespace
 
 TDesignerFrameCollection::FrameFactory TDesignerFrameCollection::StandardFrames(const FrameWiring &wiring)
@@ -130,6 +147,16 @@ TDesignerFrameCollection::FrameFactory TDesignerFrameCollection::StandardFrames(
         }
         case FrameSlot::DragNConnect:
             return makeDragNConnectFrame(wiring, panel);
+        case FrameSlot::Exam:
+            if (wiring.examFile) {
+                auto *frame = new TExamFrame(*wiring.examFile, panel);
+                frame->SetCommands(wiring.examCommands);
+                frame->SetInspector(wiring.inspector);
+                return frame;
+            }
+            return new PlaceholderFrame(slotCaption(slot), *wiring.document, panel);
+        case FrameSlot::CaseStudy:
+            return makeCaseStudyFrame(wiring, panel);
         case FrameSlot::Properties:
             if (wiring.propertiesDocument) {
                 auto *frame = new TPropertiesFrame(*wiring.document, *wiring.propertiesDocument, *wiring.styles,

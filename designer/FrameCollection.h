@@ -10,11 +10,13 @@
 #include <functional>
 
 class IAuthoringHost;
+class IExamFrameCommands;
 class IInspectorBinding;
 class IPropertiesDocument;
 class IQuestionDesignerFrame;
 class QMenu;
 class QWidget;
+class TExamFile;
 class TQuestion;
 class TRVStyle;
 
@@ -53,6 +55,9 @@ struct FrameWiring
     // What the properties frame reads of the document; without it the slot keeps a placeholder.
     IPropertiesDocument *propertiesDocument = nullptr;
     IAuthoringHost *authoringHost = nullptr;
+    // The document and the main window's commands for the item list of exams and question sets.
+    TExamFile *examFile = nullptr;
+    IExamFrameCommands *examCommands = nullptr;
     IInspectorBinding *inspector = nullptr;
     TRVStyle *styles = nullptr;
     QMenu *editorMenu = nullptr;

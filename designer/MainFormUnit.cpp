@@ -6,6 +6,7 @@
 #include "OXARVF.h"
 
 #include <BuiltInStyles.h>
+#include <ExhibitEditorFormUnit.h>
 #include <FrameInterface.h>
 #include <HelpSystem.h>
 #include <OXAComponents.h>
@@ -277,6 +278,7 @@ void TAppMainForm::CreateFrameCollection()
     wiring.editorMenu = mnuText;
     m_examFile->SetFormatControl(m_formatControl.get());
     wiring.inspector = m_inspector.get();
+    wiring.examCommands = this;
     m_frameCollection = std::make_unique<TDesignerFrameCollection>(
         m_workPanel, TDesignerFrameCollection::StandardFrames(wiring));
     m_examFile->SetFrameCollection(m_frameCollection.get());
@@ -686,9 +688,11 @@ bool TAppMainForm::IsExplorerVisible() const
     return ExamExplorer->isVisible();
 }
 
-bool TAppMainForm::EditExhibits(QWidget *owner, TQuestion &question)
+bool TAppMainForm::EditExhibits(QWidget *owner, QByteArray &stream, qint32 &count)
 {
-    return m_dialogs.EditExhibits ? m_dialogs.EditExhibits(owner, question) : false;
+    if (m_dialogs.EditExhibits)
+        return m_dialogs.EditExhibits(owner, stream, count);
+    return ::EditExhibits(owner, stream, count);
 }
 
 void TAppMainForm::FillFirstQuestion(TQuestion &question)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExamFile.h"
+#include "ExamFrameUnit.h"
 #include "KeyStates.h"
 
 #include <RVStyle.h>
@@ -36,7 +37,7 @@ class TreePicturePainter;
 // the status bar and the work panel that hosts the content frames. It owns the document
 // controller and the frame collection, keeps the window layout in the registry and runs the
 // commands of the action list.
-class TAppMainForm : public TUIStateMainForm, public IExamFileHost
+class TAppMainForm : public TUIStateMainForm, public IExamFileHost, public IExamFrameCommands
 {
     Q_OBJECT
 
@@ -50,8 +51,8 @@ public:
                                                 const std::function<bool(const MoveTarget &)> &accepts)>
             ChooseMoveTarget;
         std::function<void(TQuestion &question)> FillFirstQuestion;
-        // The exhibit editor on a question's exhibits; true when it wrote them.
-        std::function<bool(QWidget *owner, TQuestion &question)> EditExhibits;
+        // The exhibit editor; empty: the Exhibits dialog.
+        std::function<bool(QWidget *owner, QByteArray &stream, qint32 &count)> EditExhibits;
     };
 
     // arguments: the command line after the program name.
@@ -94,7 +95,11 @@ public:
     void UpdateKeyStatePanels();
 
     // ---- operations other modules call ------------------------------------------------------
-    void ShowPropertiesWindow();
+    void ShowPropertiesWindow() override;
+    // ---- the item list's commands (IExamFrameCommands) ----------------------------------------
+    void NewQuestionCommand() override { acExamNewQuestionExecute(); }
+    void NewTestletCommand() override { acExamNewTestletExecute(); }
+    void NewQuestionSetCommand() override { acExamNewQuestionSetExecute(); }
     void FocusNextPane(bool forward);
     void CloseInspectorDropDown();
     // The application became active or inactive: both panels repaint their captions and the
@@ -171,7 +176,7 @@ public:
                                                bool examsOnly,
                                                const std::function<bool(const MoveTarget &)> &accepts) override;
     void FillFirstQuestion(TQuestion &question) override;
-    bool EditExhibits(QWidget *owner, TQuestion &question) override;
+    bool EditExhibits(QWidget *owner, QByteArray &stream, qint32 &count) override;
 
     QString StatusText(int panel) const;
     bool IsKeyPanelEnabled(int panel) const;

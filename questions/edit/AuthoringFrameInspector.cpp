@@ -117,8 +117,12 @@ void QuestionAuthoringFrame::editExhibits()
 {
     if (m_question == nullptr || m_host == nullptr)
         return;
-    if (!m_host->EditExhibits(this, *m_question))
+    QByteArray stream = m_question->Exhibits();
+    qint32 count = m_question->ExhibitCount();
+    if (!m_host->EditExhibits(this, stream, count))
         return;
+    m_question->SetExhibits(stream);
+    m_question->SetExhibitCount(quint8(count));
     m_exhibitsText = AuthoringRules::ExhibitsText(m_question->ExhibitCount());
     if (m_inspector != nullptr)
         m_inspector->Refresh(ItemNamed(u"Exhibits"_s));

@@ -2,6 +2,7 @@
 
 #include "AuthoringRules.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -30,9 +31,10 @@ public:
     virtual void DetachFormatting() = 0;
     // The document selects again the inspector item it remembered.
     virtual void RestoreInspectorSelection() = 0;
-    // Opens the exhibit editor modally, owned by owner, on the question's exhibits; on OK it
-    // has written the question's exhibits and exhibit count and answers true.
-    virtual bool EditExhibits(QWidget *owner, TQuestion &question) = 0;
+    // Opens the exhibit editor modally, owned by owner, on an exhibits stream and its count
+    // (a question's or a testlet's); on OK it has replaced both and answers true, on Cancel
+    // (or a stream it cannot read) both are left as they were.
+    virtual bool EditExhibits(QWidget *owner, QByteArray &stream, qint32 &count) = 0;
 
 protected:
     IAuthoringHost() = default;

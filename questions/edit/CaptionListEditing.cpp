@@ -3,7 +3,10 @@
 #include <AnsiTextValidator.h>
 #include <OXAComponents.h>
 
+#include <QAction>
 #include <QDialog>
+#include <QPainter>
+#include <QPolygon>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -156,4 +159,71 @@ void CaptionListEditing::endEdit()
     m_closeButton.setDefault(true);
     if (QTreeWidgetItem *item = m_list.currentItem())
         item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+}
+
+int CaptionListEditing::SelectedRow() const
+{
+    QTreeWidgetItem *item = m_list.currentItem();
+    return item != nullptr && item->isSelected() ? m_list.indexOfTopLevelItem(item) : -1;
+}
+
+int CaptionListEditing::MoveSelectedRow(int step, int rowCount, const std::function<void(int, int)> &swap)
+{
+    const int from = SelectedRow();
+    const int to = from + step;
+    if (from < 0 || to < 0 || to >= rowCount || to >= m_list.topLevelItemCount())
+        return -1;
+    FinishEdit();
+    swap(from, to);
+    QTreeWidgetItem *a = m_list.topLevelItem(from);
+    QTreeWidgetItem *b = m_list.topLevelItem(to);
+    for (int column = 0; column < m_list.columnCount(); ++column) {
+        const QString text = a->text(column);
+        a->setText(column, b->text(column));
+        b->setText(column, text);
+    }
+    return to;
+}
+
+namespace {
+
+// A black arrow in the first cell, the same in grey in the second (the disabled look).
+QPixmap arrowGlyph(bool up)
+{
+    constexpr int cell = 12;
+    QPixmap glyph(cell * 2, cell);
+    glyph.fill(Qt::transparent);
+    QPainter painter(&glyph);
+    const QColor colours[2] = {QColor(0, 0, 0), QColor(128, 128, 128)};
+    for (int i = 0; i < 2; ++i) {
+        const int x = i * cell;
+        QPolygon arrow;
+        if (up)
+            arrow << QPoint(x + 1, 8) << QPoint(x + 10, 8) << QPoint(x + 5, 3) << QPoint(x + 6, 3);
+        else
+            arrow << QPoint(x + 1, 3) << QPoint(x + 10, 3) << QPoint(x + 6, 8) << QPoint(x + 5, 8);
+        painter.setPen(colours[i]);
+        painter.setBrush(colours[i]);
+        painter.drawPolygon(arrow);
+    }
+    return glyph;
+}
+
+} // namespace
+
+TXPSpeedButton *CreateMoveButton(QWidget *parent, QAction *action, const QString &name, bool up, int tag,
+                                 const QRect &geometry)
+{
+    auto *button = new TXPSpeedButton(parent);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    // The button paints its glyph, not an icon: without one it would show nothing at all.
+    button->SetGlyph(arrowGlyph(up));
+    button->SetNumGlyphs(2);
+    button->SetFlat(false);
+    button->setProperty("Tag", tag);
+    button->setEnabled(action->isEnabled());
+    QObject::connect(button, &QToolButton::clicked, action, &QAction::trigger);
+    QObject::connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+    return button;
 }

@@ -5,10 +5,15 @@
 
 #include <functional>
 
+class QAction;
 class QDialog;
 class QPushButton;
+class QRect;
+class QString;
 class QTreeWidgetItem;
 class TFlatBorderListView;
+class TXPSpeedButton;
+class QWidget;
 
 // The caption editing the Objects and Connectors dialogs share on their list: an edit starts
 // only from an action (Add, Rename, or F2 through Rename), never from a click; while it runs,
@@ -41,6 +46,12 @@ public:
     void SelectRow(int row);
     // Ends a running edit as Enter would: the typed text goes to the edited handler.
     void FinishEdit();
+    // The selected row, -1 when none.
+    int SelectedRow() const;
+    // Moves the selected row one place up (step -1) or down (step 1) among rowCount rows: a
+    // running edit ends first, swap exchanges the two entries of the data, then the two rows
+    // exchange their texts. Answers the row the entry moved to, -1 when it could not move.
+    int MoveSelectedRow(int step, int rowCount, const std::function<void(int from, int to)> &swap);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -57,3 +68,8 @@ private:
     int m_tag = 0;
     bool m_isEditing = false;
 };
+
+// The flat arrow button beside a list that moves its selected row; a click runs action. up
+// chooses the arrow; tag is the button's help tag.
+TXPSpeedButton *CreateMoveButton(QWidget *parent, QAction *action, const QString &name, bool up, int tag,
+                                 const QRect &geometry);

@@ -8,7 +8,11 @@
 #include <RichTextEditor.h>
 #include <RichTextView.h>
 
+#include <OXASearch.h>
+
 #include <QRadioButton>
+#include <QScopedValueRollback>
+#include <QTextCursor>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -82,6 +86,11 @@ TCasePage::TCasePage(QTabWidget *pageControl, TRVStyle &style, const QString &ti
     }
     applyViewMargins();
     layout->addWidget(m_view, 1);
+    if (!readOnly)
+        QObject::connect(m_view->document(), &QTextDocument::contentsChanged, sheet, [this] {
+            if (!m_isLoading && m_onEditorChange)
+                m_onEditorChange();
+        });
 
     // New tabs stand before "All", which stays last.
     const int last = pageControl->count();
@@ -217,6 +226,7 @@ void TCasePage::ShowItem(int index)
     if (index < 0 || index == m_currentItem || index >= ItemCount())
         return;
     StoreCurrent();
+    const QScopedValueRollback loading(m_isLoading, true);
     const QByteArray &stream = m_streams[size_t(index)];
     if (stream.isEmpty())
         m_view->clearDocument();
@@ -267,6 +277,7 @@ void TCasePage::SwapItems(int a, int b)
 
 bool TCasePage::LoadContent(const QByteArray &bytes)
 {
+    const QScopedValueRollback loading(m_isLoading, true);
     bool isComplete = true;
     if (bytes.isEmpty())
         m_view->clearDocument();
@@ -315,4 +326,34 @@ void BuildAllView(RichTextView &all, const std::vector<std::unique_ptr<TCasePage
                 all.appendDocument(content);
         }
     }
+}
+
+bool SearchEditorQuietly(RichTextView &editor, int flags, const QString &text)
+{
+    QTextDocument::FindFlags options = SearchFlagsToRVOptions(flags);
+    const bool forward = (flags & SearchFlag::Forwards) != 0;
+    if (!forward)
+        options |= QTextDocument::FindBackward;
+    QTextCursor from(editor.document());
+    from.movePosition(forward ? QTextCursor::Start : QTextCursor::End);
+    return !editor.document()->find(text, from, options).isNull();
+}
+
+bool TCasePage::SearchText(int start, int &found, int flags, const QString &text) const
+{
+    if (ItemCount() == 0)
+        return SearchEditorQuietly(*m_view, flags, text);
+    const QTextDocument::FindFlags options = SearchFlagsToRVOptions(flags);
+    const bool forward = (flags & SearchFlag::Forwards) != 0;
+    const int step = forward ? 1 : -1;
+    for (int i = start; i >= 0 && i < ItemCount(); i += step) {
+        const bool hit = i == m_currentItem && !m_isReadOnly
+                             ? SearchEditorQuietly(*m_view, flags, text)
+                             : SearchRVFStream(text, m_streams[size_t(i)], options, m_view->styles());
+        if (hit) {
+            found = i;
+            return true;
+        }
+    }
+    return false;
 }

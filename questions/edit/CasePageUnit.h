@@ -66,6 +66,16 @@ public:
     bool isReadOnly() const { return m_isReadOnly; }
     // Told of every change an editing page makes to its tabs and items.
     void SetOnModified(std::function<void()> handler) { m_onModified = std::move(handler); }
+    // Told when the text of an editing page's editor changes, except while the page itself
+    // loads an item or its own text into it (showing an item is no edit).
+    void SetOnEditorChange(std::function<void()> handler) { m_onEditorChange = std::move(handler); }
+
+    // Whether text occurs in the page, without moving the editor's visible caret. flags: 1
+    // match case, 2 forward, 4 whole words. With items, forward searches items start up to the
+    // last, backward start down to 0; found is the first item with a hit. The current item is
+    // searched in the editor, the others in their streams. Without items the editor's text is
+    // searched and found is left alone.
+    bool SearchText(int start, int &found, int flags, const QString &text) const;
 
 private:
     QRadioButton *button(int index) const;
@@ -80,7 +90,13 @@ private:
     int m_currentItem = -1;
     bool m_isReadOnly;
     std::function<void()> m_onModified;
+    std::function<void()> m_onEditorChange;
+    bool m_isLoading = false;
 };
+
+// Searches text in the editor without moving its visible caret: from the start (forward) or
+// the end (backward); flags as TCasePage::SearchText.
+bool SearchEditorQuietly(RichTextView &editor, int flags, const QString &text);
 
 // Fills a new page from a stored tab: its items with their texts, the tab's active item shown,
 // or, for a tab without items, the tab's own text.

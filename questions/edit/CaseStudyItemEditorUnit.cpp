@@ -33,18 +33,6 @@ QPushButton *actionButton(QWidget *parent, QAction *action, const QString &name,
     return button;
 }
 
-TXPSpeedButton *moveButton(QWidget *parent, QAction *action, const QString &name, QStyle::StandardPixmap glyph,
-                           int tag, QRect geometry)
-{
-    auto *button = new TXPSpeedButton(parent);
-    button->setObjectName(name);
-    button->setGeometry(geometry);
-    button->setIcon(parent->style()->standardIcon(glyph));
-    button->setProperty("Tag", tag);
-    QObject::connect(button, &QToolButton::clicked, action, &QAction::trigger);
-    return button;
-}
-
 QAction *action(QObject *parent, const QString &text, const QString &name)
 {
     auto *result = new QAction(text, parent);
@@ -114,9 +102,9 @@ void TCaseStudyPagesForm::createControls()
     cmdPagesAdd = actionButton(this, acAddPage, u"cmdPagesAdd"_s, QRect(8, 220, 75, 23), 485);
     cmdPagesRename = actionButton(this, acRenamePage, u"cmdPagesRename"_s, QRect(88, 220, 75, 23), 486);
     cmdPagesDelete = actionButton(this, acDeletePage, u"cmdPagesDelete"_s, QRect(169, 220, 75, 23), 487);
-    sbPageMoveUp = moveButton(this, acPageMoveUp, u"sbPageMoveUp"_s, QStyle::SP_ArrowUp, 494, QRect(250, 24, 26, 26));
+    sbPageMoveUp = CreateMoveButton(this, acPageMoveUp, u"sbPageMoveUp"_s, true, 494, QRect(250, 24, 26, 26));
     sbPageMoveDown =
-        moveButton(this, acPageMoveDown, u"sbPageMoveDown"_s, QStyle::SP_ArrowDown, 495, QRect(250, 54, 26, 26));
+        CreateMoveButton(this, acPageMoveDown, u"sbPageMoveDown"_s, false, 495, QRect(250, 54, 26, 26));
 
     lblPageItems = new QLabel(u"Tab &items:"_s, this);
     lblPageItems->setObjectName(u"lblPageItems"_s);
@@ -127,9 +115,9 @@ void TCaseStudyPagesForm::createControls()
     cmdSubitemsRename = actionButton(this, acRenameItem, u"cmdSubitemsRename"_s, QRect(366, 220, 75, 23), 489);
     cmdSubitemsDelete = actionButton(this, acDeleteItem, u"cmdSubitemsDelete"_s, QRect(447, 220, 75, 23), 490);
     sbSubitemsMoveUp =
-        moveButton(this, acItemMoveUp, u"sbSubitemsMoveUp"_s, QStyle::SP_ArrowUp, 496, QRect(528, 24, 26, 26));
+        CreateMoveButton(this, acItemMoveUp, u"sbSubitemsMoveUp"_s, true, 496, QRect(528, 24, 26, 26));
     sbSubitemsMoveDown =
-        moveButton(this, acItemMoveDown, u"sbSubitemsMoveDown"_s, QStyle::SP_ArrowDown, 497, QRect(528, 54, 26, 26));
+        CreateMoveButton(this, acItemMoveDown, u"sbSubitemsMoveDown"_s, false, 497, QRect(528, 54, 26, 26));
 
     auto *line = new QFrame(this);
     line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
@@ -202,14 +190,12 @@ void TCaseStudyPagesForm::Setup(ICaseStudyPages &frame)
 
 int TCaseStudyPagesForm::SelectedPageRow() const
 {
-    QTreeWidgetItem *item = lvPages->currentItem();
-    return item != nullptr && item->isSelected() ? lvPages->indexOfTopLevelItem(item) : -1;
+    return m_pagesEditing->SelectedRow();
 }
 
 int TCaseStudyPagesForm::SelectedItemRow() const
 {
-    QTreeWidgetItem *item = lvPageItems->currentItem();
-    return item != nullptr && item->isSelected() ? lvPageItems->indexOfTopLevelItem(item) : -1;
+    return m_itemsEditing->SelectedRow();
 }
 
 bool TCaseStudyPagesForm::IsEditingPages() const
@@ -369,33 +355,26 @@ void TCaseStudyPagesForm::acDeletePageExecute()
     updateActions();
 }
 
-void TCaseStudyPagesForm::movePage(int from, int to)
+void TCaseStudyPagesForm::movePage(int step)
 {
-    if (m_frame == nullptr || from < 0 || to < 0 || to >= m_frame->PageCount())
+    if (m_frame == nullptr)
         return;
-    finishEdits();
-    m_frame->SwapPages(from, to);
-    QTreeWidgetItem *a = lvPages->topLevelItem(from);
-    QTreeWidgetItem *b = lvPages->topLevelItem(to);
-    const QString caption = a->text(0);
-    a->setText(0, b->text(0));
-    b->setText(0, caption);
-    selectPageRow(to, true);
-    m_frame->ActivatePage(to);
+    const int row = m_pagesEditing->MoveSelectedRow(step, m_frame->PageCount(),
+                                                    [this](int from, int to) { m_frame->SwapPages(from, to); });
+    if (row < 0)
+        return;
+    selectPageRow(row, true);
+    m_frame->ActivatePage(row);
 }
 
 void TCaseStudyPagesForm::acPageMoveUpExecute()
 {
-    const int row = SelectedPageRow();
-    if (row > 0)
-        movePage(row, row - 1);
+    movePage(-1);
 }
 
 void TCaseStudyPagesForm::acPageMoveDownExecute()
 {
-    const int row = SelectedPageRow();
-    if (row >= 0)
-        movePage(row, row + 1);
+    movePage(1);
 }
 
 void TCaseStudyPagesForm::acAddItemExecute()
@@ -465,36 +444,28 @@ void TCaseStudyPagesForm::acDeleteItemExecute()
     updateActions();
 }
 
-void TCaseStudyPagesForm::moveItem(int from, int to)
+void TCaseStudyPagesForm::moveItem(int step)
 {
     const int pageRow = SelectedPageRow();
-    if (m_frame == nullptr || pageRow < 0 || from < 0 || to < 0 || to >= m_frame->Page(pageRow).ItemCount())
+    if (m_frame == nullptr || pageRow < 0)
         return;
-    finishEdits();
-    {
+    TCasePage &page = m_frame->Page(pageRow);
+    const int row = m_itemsEditing->MoveSelectedRow(step, page.ItemCount(), [this, &page](int from, int to) {
         const QScopedValueRollback guard(m_itemsGuard, true);
-        m_frame->Page(pageRow).SwapItems(from, to);
-    }
-    QTreeWidgetItem *a = lvPageItems->topLevelItem(from);
-    QTreeWidgetItem *b = lvPageItems->topLevelItem(to);
-    const QString caption = a->text(0);
-    a->setText(0, b->text(0));
-    b->setText(0, caption);
-    selectItemRow(to, true);
+        page.SwapItems(from, to);
+    });
+    if (row >= 0)
+        selectItemRow(row, true);
 }
 
 void TCaseStudyPagesForm::acItemMoveUpExecute()
 {
-    const int row = SelectedItemRow();
-    if (row > 0)
-        moveItem(row, row - 1);
+    moveItem(-1);
 }
 
 void TCaseStudyPagesForm::acItemMoveDownExecute()
 {
-    const int row = SelectedItemRow();
-    if (row >= 0)
-        moveItem(row, row + 1);
+    moveItem(1);
 }
 
 void TCaseStudyPagesForm::updateActions()

@@ -87,8 +87,9 @@ private:
     void fillItems();
     void updateItemMarks();
     void finishEdits();
-    void movePage(int from, int to);
-    void moveItem(int from, int to);
+    // Move the selected row one place: step -1 up, 1 down.
+    void movePage(int step);
+    void moveItem(int step);
 
     ICaseStudyPages *m_frame = nullptr;
     CaptionListEditing *m_pagesEditing = nullptr;

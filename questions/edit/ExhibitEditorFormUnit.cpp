@@ -56,18 +56,6 @@ QPushButton *actionButton(QWidget *parent, QAction *action, const QString &name,
     return button;
 }
 
-TXPSpeedButton *moveButton(QWidget *parent, QAction *action, const QString &name, QStyle::StandardPixmap glyph,
-                           int tag, QRect geometry)
-{
-    auto *button = new TXPSpeedButton(parent);
-    button->setObjectName(name);
-    button->setGeometry(geometry);
-    button->setIcon(parent->style()->standardIcon(glyph));
-    button->setProperty("Tag", tag);
-    QObject::connect(button, &QToolButton::clicked, action, &QAction::trigger);
-    return button;
-}
-
 QLabel *label(QWidget *parent, const QString &text, const QString &name, QRect geometry)
 {
     auto *result = new QLabel(text, parent);
@@ -140,8 +128,8 @@ void TExhibitEditorForm::createControls()
     addAction(acF1);
     connect(acF1, &QAction::triggered, this, [this] { HelpSystem::showHelpPage(this, u"html/overview.html"_s); });
 
-    cmdMoveUp = moveButton(this, acMoveUp, u"cmdMoveUp"_s, QStyle::SP_ArrowUp, 409, QRect(444, 60, 26, 26));
-    cmdMoveDown = moveButton(this, acMoveDown, u"cmdMoveDown"_s, QStyle::SP_ArrowDown, 410, QRect(444, 90, 26, 26));
+    cmdMoveUp = CreateMoveButton(this, acMoveUp, u"cmdMoveUp"_s, true, 409, QRect(444, 60, 26, 26));
+    cmdMoveDown = CreateMoveButton(this, acMoveDown, u"cmdMoveDown"_s, false, 410, QRect(444, 90, 26, 26));
 
     cmdSaveAs = actionButton(this, acSaveAs, u"cmdSaveAs"_s, QRect(8, 258, 75, 23));
     cmdAdd = actionButton(this, acAdd, u"cmdAdd"_s, QRect(201, 258, 75, 23));
@@ -247,10 +235,7 @@ void TExhibitEditorForm::selectRow(int row)
 
 int TExhibitEditorForm::SelectedRow() const
 {
-    QTreeWidgetItem *item = lvExhibit->currentItem();
-    if (item == nullptr || !item->isSelected())
-        return -1;
-    return lvExhibit->indexOfTopLevelItem(item);
+    return m_editing->SelectedRow();
 }
 
 bool TExhibitEditorForm::IsEditing() const
@@ -317,29 +302,21 @@ void TExhibitEditorForm::acRemoveExecute()
     updateActions();
 }
 
-void TExhibitEditorForm::move(int from, int to)
+void TExhibitEditorForm::move(int step)
 {
-    if (from < 0 || to < 0 || to >= m_state.Count())
-        return;
-    m_editing->FinishEdit();
-    m_state.Swap(from, to);
-    fillRow(from);
-    fillRow(to);
-    selectRow(to);
+    const int row = m_editing->MoveSelectedRow(step, m_state.Count(), [this](int from, int to) { m_state.Swap(from, to); });
+    if (row >= 0)
+        selectRow(row);
 }
 
 void TExhibitEditorForm::acMoveUpExecute()
 {
-    const int row = SelectedRow();
-    if (row > 0)
-        move(row, row - 1);
+    move(-1);
 }
 
 void TExhibitEditorForm::acMoveDownExecute()
 {
-    const int row = SelectedRow();
-    if (row >= 0)
-        move(row, row + 1);
+    move(1);
 }
 
 void TExhibitEditorForm::acSaveAsExecute()

@@ -89,7 +89,8 @@ private:
     void updateActions();
     void fillRow(int row);
     void selectRow(int row);
-    void move(int from, int to);
+    // Moves the selected exhibit one place: step -1 up, 1 down.
+    void move(int step);
 
     IExhibitFileDialogs &m_fileDialogs;
     ExhibitEditorState m_state;

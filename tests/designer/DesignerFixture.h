@@ -40,6 +40,10 @@ public:
                                                bool examsOnly,
                                                const std::function<bool(const MoveTarget &)> &accepts) override;
     void FillFirstQuestion(TQuestion &question) override;
+    bool EditExhibits(QWidget *owner, QByteArray &stream, qint32 &count) override
+    {
+        return exhibitEditor ? exhibitEditor(owner, stream, count) : false;
+    }
 
     QWidget window;
     QTreeWidget *tree;
@@ -57,6 +61,8 @@ public:
     std::function<bool(const MoveTarget &)> lastMoveCheck;
     // What a new file's first question gets; empty: the question data "first".
     std::function<void(TQuestion &)> fillFirst;
+    // The exhibit editor; empty: cancelled.
+    std::function<bool(QWidget *, QByteArray &, qint32 &)> exhibitEditor;
 };
 
 // A content frame that writes every call it gets into a shared log ("Name.Operation").

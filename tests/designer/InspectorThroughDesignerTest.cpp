@@ -159,9 +159,9 @@ protected:
         dialogs.ChooseNewQuestion = [](QWidget *, bool) -> std::optional<NewQuestionChoice> {
             return NewQuestionChoice{8, false};
         };
-        dialogs.EditExhibits = [this](QWidget *, TQuestion &question) {
+        dialogs.EditExhibits = [this](QWidget *, QByteArray &, qint32 &count) {
             ++exhibitEditorRuns;
-            question.SetExhibitCount(2);
+            count = 2;
             return true;
         };
         window = std::make_unique<TAppMainForm>(QStringList(), dialogs);

@@ -2,9 +2,9 @@
 
 #include <OXAQuestions.h>
 
-bool FakeAuthoringHost::EditExhibits(QWidget *, TQuestion &question)
+bool FakeAuthoringHost::EditExhibits(QWidget *, QByteArray &stream, qint32 &count)
 {
-    return exhibitEditor ? exhibitEditor(question) : false;
+    return exhibitEditor ? exhibitEditor(stream, count) : false;
 }
 
 InspectorItemId FakeInspector::add(Item item)

@@ -26,7 +26,7 @@ public:
     }
     void DetachFormatting() override { ++detachCount; }
     void RestoreInspectorSelection() override { ++restoreCount; }
-    bool EditExhibits(QWidget *, TQuestion &question) override;
+    bool EditExhibits(QWidget *, QByteArray &stream, qint32 &count) override;
 
     QWidget *mainWindow = nullptr;
     QList<AuthoringSection> sections;
@@ -36,7 +36,7 @@ public:
     int detachCount = 0;
     int restoreCount = 0;
     // What the exhibit editor does: nothing (cancelled) when empty.
-    std::function<bool(TQuestion &)> exhibitEditor;
+    std::function<bool(QByteArray &stream, qint32 &count)> exhibitEditor;
 };
 
 // An inspector that keeps the items a frame adds and lets a test type into them as a user

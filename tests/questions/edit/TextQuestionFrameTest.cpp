@@ -392,12 +392,15 @@ TEST_F(TextQuestionFrameTest, InspectorItemsInBothModes)
     EXPECT_EQ(host.restoreCount, 1);
 
     // Exhibits through the host's editor.
-    host.exhibitEditor = [](TQuestion &edited) {
-        edited.SetExhibitCount(1);
+    host.exhibitEditor = [](QByteArray &stream, qint32 &count) {
+        stream = QByteArrayLiteral("block");
+        count = 1;
         return true;
     };
     inspector.click(u"Exhibits"_s);
     EXPECT_EQ(inspector.display(u"Exhibits"_s), u"(collection)"_s);
+    EXPECT_EQ(question->Exhibits(), QByteArrayLiteral("block"));
+    EXPECT_EQ(question->ExhibitCount(), 1);
     EXPECT_TRUE(frame->IsModified());
 
     // A case-study title the code page cannot hold is refused.

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <FrameInterface.h>
+#include <InspectorBinding.h>
+
+#include <QFrame>
+
+class DocumentItem;
+class QAction;
+class QMenu;
+class QTreeWidgetItem;
+class TExam;
+class TExamFile;
+class TFlatBorderListView;
+class TQuestionSet;
+
+// The main window's commands the item list runs: the three New commands of the Exam menu on
+// the selected exam or question set, and showing the Properties panel with the inspector
+// focused.
+class IExamFrameCommands
+{
+public:
+    virtual void NewQuestionCommand() = 0;
+    virtual void NewTestletCommand() = 0;
+    virtual void NewQuestionSetCommand() = 0;
+    virtual void ShowPropertiesWindow() = 0;
+
+protected:
+    ~IExamFrameCommands() = default;
+};
+
+// The text columns and picture of one row of the item list.
+struct ExamFrameRow
+{
+    QString Caption;
+    QString Type;
+    QString Section;
+    int ImageIndex = -1;
+};
+
+// The content frame of exam and question-set nodes: the list of the node's items (the
+// questions of a standard exam or a question set, the blocks of a case-study exam) with the
+// item operations on them. Every change goes through the document's item operations; the frame
+// keeps no copy of the items and stores nothing back.
+class TExamFrame : public QFrame, public IQuestionDesignerFrame
+{
+    Q_OBJECT
+
+public:
+    TExamFrame(TExamFile &document, QWidget *parent);
+
+    void SetCommands(IExamFrameCommands *commands) { m_commands = commands; }
+    void SetInspector(IInspectorBinding *inspector) { m_inspector = inspector; }
+
+    bool GetVisible() const override { return isVisible(); }
+    void SetVisible(bool value) override;
+    void SetActivePage(quint8) override {}
+    quint8 GetActivePage() const override;
+    void SetShowAnswer(bool) override {}
+    bool GetShowAnswer() const override;
+    void ResetView() override;
+    void ShowEditorPage() override {}
+    void FocusQuestionText() override {}
+    bool SearchText(const QString &, int) override { return false; }
+    void InsertText(const QString &) override {}
+    QString GetSelectedText() const override { return QString(); }
+    void MoveCaretToEnd() override {}
+    void LoadItem(DocumentItem *item) override;
+    void StoreItem(DocumentItem *) override {}
+    void ClearItem() override {}
+    void RefreshPreview() override {}
+    void CloseCalculator() override {}
+
+    // The handlers of the actions and the popup.
+    void acActionItemUpdate();
+    void acMoveUpUpdate();
+    void acMoveDownUpdate();
+    void acPropertiesExecute();
+    void acDeleteExecute();
+    void acMoveToExecute();
+    // tag 1 up, 2 down.
+    void acMoveExecute(int tag);
+    void mnuExamFramePopUpPopup();
+    void acNewQuestionExecute();
+    void acNewTestletExecute();
+    void acNewQuestionSetExecute();
+    void FrameResize();
+    // Selects (and with focusTree focuses the explorer first) the node of the selected row's
+    // item; a block's node is expanded too. Nothing without a selected row.
+    void OpenSelected(bool focusTree);
+
+    // The row content of the item at index of an exam or a question set.
+    static ExamFrameRow RowOf(TExamFile &document, const TExam *exam, const TQuestionSet *set, int index);
+
+    TFlatBorderListView *List() const { return m_list; }
+    QMenu *PopupMenu() const { return mnuExamFramePopUp; }
+    TExam *Exam() const { return m_exam; }
+    TQuestionSet *QuestionSet() const { return m_questionSet; }
+    // The selected row, -1 when none.
+    int SelectedRow() const;
+    // Runs the update handlers of every action.
+    void UpdateActions();
+
+    QAction *acNewQuestion;
+    QAction *acNewTestlet;
+    QAction *acNewQuestionSet;
+    QAction *acMoveUp;
+    QAction *acMoveDown;
+    QAction *acMoveTo;
+    QAction *acDelete;
+    QAction *acDeleteKey;
+    QAction *acProperties;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createActions();
+    void fill();
+    void setRow(QTreeWidgetItem *row, const ExamFrameRow &content);
+    void selectRow(int row);
+    void relabel();
+    DocumentItem *itemOfRow(int row) const;
+    int itemCount() const;
+    void buildInspector();
+
+    TExamFile &m_document;
+    IExamFrameCommands *m_commands = nullptr;
+    IInspectorBinding *m_inspector = nullptr;
+    TFlatBorderListView *m_list;
+    QMenu *mnuExamFramePopUp;
+    TExam *m_exam = nullptr;
+    TQuestionSet *m_questionSet = nullptr;
+    qint32 m_timeLimit = 0;
+};

@@ -1,0 +1,787 @@
+#include "CaseStudyFrameUnit.h"
+
+#include "AuthoringHost.h"
+#include "AuthoringRules.h"
+#include "CasePageUnit.h"
+#include "CaseStudyItemEditorUnit.h"
+
+#include <BuiltInStyles.h>
+#include <MessageService.h>
+#include <OXAComponents.h>
+#include <OXAExams.h>
+#include <OXAMessageDialog.h>
+#include <OXASearch.h>
+#include <RVDocument.h>
+#include <RVFCodec.h>
+#include <RichTextEditor.h>
+#include <RichTextView.h>
+
+#include <QEvent>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr qint32 minimumTimeLimit = 1;
+constexpr qint32 maximumTimeLimit = 180;
+
+QString collectionText(bool hasAny)
+{
+    return hasAny ? u"(collection)"_s : u"(empty)"_s;
+}
+
+// The overview editor's margins: 2 left, top and right, 1 below.
+void applyOverviewMargins(QTextDocument &document)
+{
+    QTextFrameFormat format = document.rootFrame()->frameFormat();
+    format.setLeftMargin(2);
+    format.setTopMargin(2);
+    format.setRightMargin(2);
+    format.setBottomMargin(1);
+    document.rootFrame()->setFrameFormat(format);
+}
+
+// The template of a new testlet's overview.
+RVDocument defaultOverview(const QString &title)
+{
+    RVDocument document;
+    auto paragraph = [&document](const QString &text) {
+        document.items.append(RVItem::makeText(RVBuiltIn::MainText, 0, text, true));
+    };
+    auto continued = [&document](int style, const QString &text) {
+        document.items.append(RVItem::makeText(style, 0, text, true, RVItemOption::ContinuesParagraph));
+    };
+    paragraph(u"TESTLET OVERVIEW"_s);
+    paragraph(QString());
+    paragraph(u"Title: "_s);
+    continued(RVBuiltIn::MainTextBold, title);
+    paragraph(QString());
+    paragraph(u"The following testlet will present a Case Study followed by [count] multiple choice question(s), "
+              "[count] create a tree question(s), [count] build list and reorder question(s) and [count] drop and "
+              "connect question(s)."_s);
+    paragraph(QString());
+    paragraph(u"You will have [count] minutes to complete the testlet."_s);
+    paragraph(QString());
+    paragraph(u"For help on how to answer the questions, click the "_s);
+    continued(RVBuiltIn::MainTextBold, u"Instuctions"_s);
+    continued(RVBuiltIn::MainText, u" button on the question screen."_s);
+    return document;
+}
+
+QTextDocument::FindFlags findOptions(int flags)
+{
+    QTextDocument::FindFlags options = SearchFlagsToRVOptions(flags);
+    if ((flags & SearchFlag::Forwards) == 0)
+        options |= QTextDocument::FindBackward;
+    return options;
+}
+
+bool isForward(int flags)
+{
+    return (flags & SearchFlag::Forwards) != 0;
+}
+
+} // namespace
+
+TCaseStudyFrame::TCaseStudyFrame(QWidget *parent)
+    : QFrame(parent)
+    , m_ownStyles(makeBuiltInStyleTable())
+{
+    setObjectName(u"CaseStudyFrame"_s);
+    setFrameShape(QFrame::Box);
+    setLineWidth(1);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(0);
+
+    m_overview = new RichTextEditor(*m_styles, this);
+    m_overview->setObjectName(u"rveOverview"_s);
+    m_overview->document()->setUndoRedoEnabled(true);
+    applyOverviewMargins(*m_overview->document());
+    m_overview->installEventFilter(this);
+    connect(m_overview->document(), &QTextDocument::contentsChanged, this, [this] {
+        if (m_quiet == 0)
+            EditorChange();
+    });
+    layout->addWidget(m_overview, 1);
+
+    pcCaseStudy = new QTabWidget(this);
+    pcCaseStudy->setObjectName(u"pcCaseStudy"_s);
+    QFont font(u"Arial"_s);
+    font.setPixelSize(13);
+    pcCaseStudy->setFont(font);
+    pcCaseStudy->setUsesScrollButtons(false);
+    pcCaseStudy->tabBar()->setExpanding(false);
+    tshAll = new QWidget(pcCaseStudy);
+    tshAll->setObjectName(u"tshAll"_s);
+    auto *allLayout = new QVBoxLayout(tshAll);
+    allLayout->setContentsMargins(0, 0, 0, 0);
+    rvAll = new RichTextView(*m_styles, tshAll);
+    rvAll->setObjectName(u"rvAll"_s);
+    rvAll->setReadOnly(true);
+    rvAll->setFrameShape(QFrame::NoFrame);
+    ApplyAllViewMargins(*rvAll->document());
+    allLayout->addWidget(rvAll);
+    pcCaseStudy->addTab(tshAll, u"All"_s);
+    pcCaseStudy->hide();
+    connect(pcCaseStudy, &QTabWidget::currentChanged, this, [this](int index) { pageChanged(index); });
+    layout->addWidget(pcCaseStudy, 1);
+
+    tsQuestion = new TOXATabSet(this);
+    tsQuestion->setObjectName(u"tsQuestion"_s);
+    tsQuestion->setFixedHeight(20);
+    tsQuestion->SetTabs({u"Overview"_s, u"Case Study"_s});
+    tsQuestion->SetStartMargin(-2);
+    tsQuestion->SetSoftTop(true);
+    tsQuestion->SetTabIndex(overviewTab);
+    connect(tsQuestion, &TOXATabSet::OnClick, this, [this] { applyStripTab(); });
+    layout->addWidget(tsQuestion);
+}
+
+TCaseStudyFrame::~TCaseStudyFrame()
+{
+    // The pages free their sheets while the page control still exists.
+    const QSignalBlocker blocker(pcCaseStudy);
+    m_pages.clear();
+}
+
+void TCaseStudyFrame::SetDocumentPageState(std::function<quint8()> page, std::function<bool()> showAnswer)
+{
+    m_documentPage = std::move(page);
+    m_documentShowAnswer = std::move(showAnswer);
+}
+
+void TCaseStudyFrame::SetRVStyle(TRVStyle *style)
+{
+    m_styles = style != nullptr ? style : &m_ownStyles;
+    const QScopedValueRollback quiet(m_quiet, m_quiet + 1);
+    m_overview->setStyles(*m_styles);
+    rvAll->setStyles(*m_styles);
+}
+
+void TCaseStudyFrame::SetEditorPopupMenu(QMenu *menu)
+{
+    m_editorMenu = menu;
+    if (menu == nullptr)
+        return;
+    m_overview->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_overview, &QWidget::customContextMenuRequested, menu,
+            [menu, editor = m_overview](const QPoint &at) { menu->popup(editor->mapToGlobal(at)); });
+}
+
+// ---- modification and the editors -----------------------------------------------------------
+
+void TCaseStudyFrame::EditorChange()
+{
+    m_isModified = true;
+    if (m_isNotifierConnected && m_modifiedNotifier)
+        m_modifiedNotifier();
+}
+
+void TCaseStudyFrame::BindPageEditor(TCasePage &page)
+{
+    page.SetOnEditorChange([this] {
+        if (m_quiet == 0)
+            EditorChange();
+    });
+    page.SetOnModified([this] {
+        if (m_quiet == 0)
+            EditorChange();
+    });
+    if (RichTextEditor *editor = page.Editor()) {
+        editor->installEventFilter(this);
+        editor->document()->setUndoRedoEnabled(true);
+    }
+}
+
+bool TCaseStudyFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && m_isEnterConnected && m_editorEnter) {
+        if (auto *editor = qobject_cast<RichTextView *>(watched))
+            m_editorEnter(editor);
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+// ---- the page strip and the page control ----------------------------------------------------
+
+void TCaseStudyFrame::SelectStripTab(int tab)
+{
+    if (tsQuestion->TabIndex() != tab)
+        tsQuestion->SetTabIndex(tab);
+    applyStripTab();
+}
+
+void TCaseStudyFrame::applyStripTab()
+{
+    const bool showTabs = tsQuestion->TabIndex() == caseStudyTab;
+    m_overview->setVisible(!showTabs);
+    pcCaseStudy->setVisible(showTabs);
+}
+
+bool TCaseStudyFrame::isAllActive() const
+{
+    return pcCaseStudy->currentWidget() == tshAll;
+}
+
+int TCaseStudyFrame::ActivePageIndex() const
+{
+    for (int i = 0; i < PageCount(); ++i) {
+        if (m_pages[size_t(i)]->Sheet() == pcCaseStudy->currentWidget())
+            return i;
+    }
+    return -1;
+}
+
+void TCaseStudyFrame::ActivatePage(int index)
+{
+    if (index >= 0 && index < PageCount())
+        pcCaseStudy->setCurrentWidget(m_pages[size_t(index)]->Sheet());
+    else
+        pcCaseStudy->setCurrentWidget(tshAll);
+}
+
+void TCaseStudyFrame::pageChanged(int)
+{
+    // Qt tells of the change only after it: the tab left stores its current item now, before
+    // "All" is built from the items.
+    for (const std::unique_ptr<TCasePage> &page : m_pages) {
+        if (m_lastSheet != nullptr && page->Sheet() == m_lastSheet)
+            page->StoreCurrent();
+    }
+    m_lastSheet = pcCaseStudy->currentWidget();
+    if (isAllActive())
+        BuildAllView();
+}
+
+void TCaseStudyFrame::AddPage(const QString &title)
+{
+    std::unique_ptr<TCasePage> page;
+    {
+        const QScopedValueRollback quiet(m_quiet, m_quiet + 1);
+        page = std::make_unique<TCasePage>(pcCaseStudy, *m_styles, title, false);
+    }
+    if (m_editorMenu != nullptr && page->Editor() != nullptr) {
+        page->Editor()->setContextMenuPolicy(Qt::CustomContextMenu);
+        QMenu *menu = m_editorMenu;
+        RichTextEditor *editor = page->Editor();
+        connect(editor, &QWidget::customContextMenuRequested, menu,
+                [menu, editor](const QPoint &at) { menu->popup(editor->mapToGlobal(at)); });
+    }
+    BindPageEditor(*page);
+    m_pages.push_back(std::move(page));
+    EditorChange();
+}
+
+void TCaseStudyFrame::DeletePage(int index)
+{
+    if (index < 0 || index >= PageCount())
+        return;
+    {
+        const QScopedValueRollback quiet(m_quiet, m_quiet + 1);
+        // Out of the array first: freeing the sheet may activate another page, whose handler
+        // walks the array.
+        std::unique_ptr<TCasePage> page = std::move(m_pages[size_t(index)]);
+        m_pages.erase(m_pages.begin() + index);
+        m_lastSheet = nullptr;
+        page.reset();
+        m_lastSheet = pcCaseStudy->currentWidget();
+    }
+    EditorChange();
+}
+
+void TCaseStudyFrame::SwapPages(int a, int b)
+{
+    if (a < 0 || b < 0 || a >= PageCount() || b >= PageCount() || a == b)
+        return;
+    {
+        const QScopedValueRollback quiet(m_quiet, m_quiet + 1);
+        QWidget *sheetA = m_pages[size_t(a)]->Sheet();
+        QWidget *sheetB = m_pages[size_t(b)]->Sheet();
+        const bool wasActive = pcCaseStudy->currentWidget() == sheetA;
+        pcCaseStudy->tabBar()->moveTab(pcCaseStudy->indexOf(sheetA), pcCaseStudy->indexOf(sheetB));
+        std::swap(m_pages[size_t(a)], m_pages[size_t(b)]);
+        if (wasActive)
+            pcCaseStudy->setCurrentWidget(sheetA);
+        m_lastSheet = pcCaseStudy->currentWidget();
+    }
+    EditorChange();
+}
+
+void TCaseStudyFrame::BuildAllView()
+{
+    ::BuildAllView(*rvAll, m_pages);
+}
+
+// ---- redraw lock -------------------------------------------------------------------------------
+
+void TCaseStudyFrame::BeginRedrawLock()
+{
+    if (m_redrawLock++ == 0 && isVisible())
+        setUpdatesEnabled(false);
+}
+
+void TCaseStudyFrame::EndRedrawLock()
+{
+    if (m_redrawLock == 0)
+        return;
+    if (--m_redrawLock == 0 && isVisible()) {
+        setUpdatesEnabled(true);
+        if (layout() != nullptr)
+            layout()->activate();
+        update();
+    }
+}
+
+// ---- loading, storing, clearing ----------------------------------------------------------------
+
+void TCaseStudyFrame::FillDefaultOverview()
+{
+    const QScopedValueRollback quiet(m_quiet, m_quiet + 1);
+    m_overview->setRVDocument(defaultOverview(m_testlet != nullptr ? m_testlet->Title() : QString()));
+    applyOverviewMargins(*m_overview->document());
+    // The template goes into the testlet at the next store.
+    m_isModified = true;
+}
+
+void TCaseStudyFrame::LoadItem(DocumentItem *item)
+{
+    auto *testlet = dynamic_cast<TTestlet *>(item);
+    if (testlet == nullptr)
+        return;
+    {
+        const QScopedValueRollback disconnect(m_isNotifierConnected, false);
+        const QScopedValueRollback quiet(m_quiet, m_quiet + 1);
+        BeginRedrawLock();
+        const auto unlock = qScopeGuard([this] { EndRedrawLock(); });
+        ClearItem();
+        m_isModified = false;
+        m_testlet = testlet;
+        if (testlet->CaseStudy().isEmpty()) {
+            FillDefaultOverview();
+        } else {
+            m_overview->loadDocument(testlet->CaseStudy());
+            applyOverviewMargins(*m_overview->document());
+        }
+        for (int i = 0; i < testlet->TabCount(); ++i) {
+            const TCaseStudyTab *tab = testlet->GetTab(i);
+            AddPage(tab != nullptr ? tab->Name() : QString());
+            if (tab != nullptr)
+                FillCasePage(*m_pages.back(), *tab);
+        }
+        // Adding pages marks nothing; only the template does.
+        m_isModified = testlet->CaseStudy().isEmpty();
+        BuildAllView();
+        // The page remembered while the program runs ("All" included); 0 for a testlet read from a file.
+        pcCaseStudy->setCurrentIndex(qBound(0, testlet->ActivePage(), pcCaseStudy->count() - 1));
+        m_lastSheet = pcCaseStudy->currentWidget();
+    }
+    buildInspector();
+}
+
+void TCaseStudyFrame::StoreItem(DocumentItem *item)
+{
+    auto *testlet = dynamic_cast<TTestlet *>(item);
+    if (testlet == nullptr || testlet != m_testlet)
+        return;
+    testlet->SetActivePage(qMax(0, pcCaseStudy->currentIndex()));
+    for (const std::unique_ptr<TCasePage> &page : m_pages)
+        page->StoreCurrent();
+    for (int i = 0; i < PageCount() && i < testlet->TabCount(); ++i) {
+        if (TCaseStudyTab *tab = testlet->GetTab(i); tab != nullptr && m_pages[size_t(i)]->ItemCount() > 0)
+            tab->SetActiveItem(m_pages[size_t(i)]->CurrentItem());
+    }
+    if (!m_isModified)
+        return;
+    testlet->ClearTabs();
+    testlet->SetCaseStudy(m_overview->saveDocument());
+    testlet->SetTabCount(PageCount());
+    for (int i = 0; i < PageCount(); ++i) {
+        TCasePage &page = *m_pages[size_t(i)];
+        auto tab = std::make_unique<TCaseStudyTab>();
+        tab->SetName(page.GetTitle());
+        if (page.ItemCount() > 0) {
+            tab->SetChildCount(page.ItemCount());
+            tab->SetActiveItem(page.CurrentItem());
+            for (int j = 0; j < page.ItemCount(); ++j) {
+                auto child = std::make_unique<TCaseStudyTab>();
+                child->SetName(page.GetItemTitle(j));
+                child->SetContent(page.GetItemStream(j));
+                tab->SetChild(j, std::move(child));
+            }
+        } else {
+            tab->SetContent(page.View()->saveDocument());
+        }
+        testlet->SetTab(i, std::move(tab));
+    }
+    m_isModified = false;
+}
+
+void TCaseStudyFrame::ClearItem()
+{
+    BeginRedrawLock();
+    const QScopedValueRollback noEnter(m_isEnterConnected, false);
+    const QScopedValueRollback quiet(m_quiet, m_quiet + 1);
+    const auto unlock = qScopeGuard([this] { EndRedrawLock(); });
+    m_testlet = nullptr;
+    m_overview->clearDocument();
+    applyOverviewMargins(*m_overview->document());
+    {
+        const QSignalBlocker blocker(pcCaseStudy);
+        m_pages.clear();
+    }
+    m_lastSheet = pcCaseStudy->currentWidget();
+    BuildAllView();
+    m_itemHelp.clear();
+}
+
+// ---- IQuestionDesignerFrame ------------------------------------------------------------------
+
+void TCaseStudyFrame::SetVisible(bool value)
+{
+    if (value) {
+        if (QWidget *panel = parentWidget())
+            resize(panel->contentsRect().size());
+    }
+    setVisible(value);
+}
+
+quint8 TCaseStudyFrame::GetActivePage() const
+{
+    return m_documentPage ? m_documentPage() : 0;
+}
+
+bool TCaseStudyFrame::GetShowAnswer() const
+{
+    return m_documentShowAnswer ? m_documentShowAnswer() : false;
+}
+
+void TCaseStudyFrame::ResetView()
+{
+    ClearItem();
+    SelectStripTab(overviewTab);
+}
+
+void TCaseStudyFrame::ShowEditorPage()
+{
+    SelectStripTab(overviewTab);
+}
+
+void TCaseStudyFrame::FocusQuestionText()
+{
+    if (m_overview->isVisible() && m_overview->isEnabled())
+        m_overview->setFocus(Qt::OtherFocusReason);
+}
+
+RichTextView *TCaseStudyFrame::ActiveEditor() const
+{
+    if (tsQuestion->TabIndex() == overviewTab)
+        return m_overview;
+    const int index = ActivePageIndex();
+    return index >= 0 ? m_pages[size_t(index)]->View() : nullptr;
+}
+
+void TCaseStudyFrame::InsertText(const QString &text)
+{
+    if (RichTextView *editor = ActiveEditor())
+        editor->textCursor().insertText(text);
+}
+
+QString TCaseStudyFrame::GetSelectedText() const
+{
+    RichTextView *editor = ActiveEditor();
+    return editor != nullptr ? editor->textCursor().selectedText() : QString();
+}
+
+void TCaseStudyFrame::MoveCaretToEnd()
+{
+    GoToLastTab();
+    if (PageCount() == 0)
+        return;
+    if (RichTextView *editor = ActiveEditor())
+        editor->moveCursor(QTextCursor::End);
+}
+
+void TCaseStudyFrame::GoToFirstTab()
+{
+    if (PageCount() == 0)
+        return;
+    TCasePage &first = *m_pages.front();
+    if (first.ItemCount() > 0)
+        first.SelectItem(0);
+    ActivatePage(0);
+}
+
+void TCaseStudyFrame::GoToLastTab()
+{
+    SelectStripTab(caseStudyTab);
+    if (PageCount() == 0)
+        return;
+    TCasePage &last = *m_pages.back();
+    if (last.ItemCount() > 1)
+        last.SelectItem(last.ItemCount() - 1);
+    ActivatePage(PageCount() - 1);
+}
+
+// ---- search ------------------------------------------------------------------------------------
+
+void TCaseStudyFrame::enterEditor(RichTextView &editor)
+{
+    if (editor.isVisible() && editor.isEnabled())
+        editor.setFocus(Qt::OtherFocusReason);
+    if (m_isEnterConnected && m_editorEnter)
+        m_editorEnter(&editor);
+}
+
+bool TCaseStudyFrame::searchFromCaret(RichTextView &editor, int flags, const QString &text)
+{
+    const QTextCursor hit = editor.document()->find(text, editor.textCursor(), findOptions(flags));
+    if (hit.isNull())
+        return false;
+    editor.setTextCursor(hit);
+    enterEditor(editor);
+    return true;
+}
+
+bool TCaseStudyFrame::searchFromEdge(RichTextView &editor, int flags, const QString &text)
+{
+    editor.moveCursor(isForward(flags) ? QTextCursor::Start : QTextCursor::End);
+    return searchFromCaret(editor, flags, text);
+}
+
+bool TCaseStudyFrame::searchPagesForward(int firstPage, int firstItem, int flags, const QString &text)
+{
+    for (int p = firstPage; p < PageCount(); ++p) {
+        TCasePage &page = *m_pages[size_t(p)];
+        int found = -1;
+        if (!page.SearchText(p == firstPage ? firstItem : 0, found, flags, text))
+            continue;
+        if (found >= 0)
+            page.SelectItem(found);
+        ActivatePage(p);
+        SelectStripTab(caseStudyTab);
+        if (searchFromEdge(*page.View(), flags, text))
+            return true;
+    }
+    return false;
+}
+
+bool TCaseStudyFrame::searchPagesBackward(int firstPage, int firstItem, int flags, const QString &text)
+{
+    for (int p = firstPage; p >= 0; --p) {
+        TCasePage &page = *m_pages[size_t(p)];
+        int found = -1;
+        const int start = p == firstPage ? firstItem : page.ItemCount() - 1;
+        if (page.ItemCount() > 0 && start < 0)
+            continue;
+        if (!page.SearchText(start, found, flags, text))
+            continue;
+        if (found >= 0)
+            page.SelectItem(found);
+        ActivatePage(p);
+        SelectStripTab(caseStudyTab);
+        if (searchFromEdge(*page.View(), flags, text))
+            return true;
+    }
+    return false;
+}
+
+bool TCaseStudyFrame::searchOverviewFromEnd(int flags, const QString &text)
+{
+    const QTextCursor kept = m_overview->textCursor();
+    m_overview->moveCursor(QTextCursor::End);
+    const QTextCursor hit = m_overview->document()->find(text, m_overview->textCursor(), findOptions(flags));
+    if (hit.isNull()) {
+        m_overview->setTextCursor(kept);
+        return false;
+    }
+    SelectStripTab(overviewTab);
+    m_overview->setTextCursor(hit);
+    enterEditor(*m_overview);
+    return true;
+}
+
+bool TCaseStudyFrame::SearchText(const QString &text, int flags)
+{
+    const bool forward = isForward(flags);
+    if (tsQuestion->TabIndex() == overviewTab) {
+        if (searchFromCaret(*m_overview, flags, text))
+            return true;
+        return forward && searchPagesForward(0, 0, flags, text);
+    }
+    if (isAllActive()) {
+        // The search starts at the first text of the first tab, or the last text of the last.
+        if (forward)
+            GoToFirstTab();
+        else
+            GoToLastTab();
+        if (RichTextView *editor = ActiveEditor())
+            editor->moveCursor(forward ? QTextCursor::Start : QTextCursor::End);
+    }
+    if (PageCount() == 0)
+        return !forward && searchOverviewFromEnd(flags, text);
+    const int active = ActivePageIndex();
+    if (active < 0)
+        return false;
+    TCasePage &page = *m_pages[size_t(active)];
+    if (searchFromCaret(*page.View(), flags, text))
+        return true;
+    if (forward) {
+        if (page.ItemCount() > 0 && searchPagesForward(active, page.CurrentItem() + 1, flags, text))
+            return true;
+        return searchPagesForward(active + 1, 0, flags, text);
+    }
+    if (page.ItemCount() > 0 && page.CurrentItem() > 0
+        && searchPagesBackward(active, page.CurrentItem() - 1, flags, text))
+        return true;
+    if (active > 0 && searchPagesBackward(active - 1, m_pages[size_t(active - 1)]->ItemCount() - 1, flags, text))
+        return true;
+    return searchOverviewFromEnd(flags, text);
+}
+
+// ---- inspector ---------------------------------------------------------------------------------
+
+InspectorItemId TCaseStudyFrame::remember(InspectorItemId item, const QString &name, const QString &description)
+{
+    m_itemHelp.insert(item, ItemHelp{name, description});
+    return item;
+}
+
+InspectorItemId TCaseStudyFrame::ItemNamed(const QString &name) const
+{
+    for (auto it = m_itemHelp.cbegin(); it != m_itemHelp.cend(); ++it) {
+        if (it.value().name == name)
+            return it.key();
+    }
+    return -1;
+}
+
+void TCaseStudyFrame::refreshItem(const QString &name)
+{
+    if (m_inspector != nullptr && ItemNamed(name) >= 0)
+        m_inspector->Refresh(ItemNamed(name));
+}
+
+void TCaseStudyFrame::RebuildInspector()
+{
+    if (m_inspector == nullptr)
+        return;
+    m_inspector->BeginUpdate();
+    buildInspector();
+    m_inspector->EndUpdate();
+    if (m_host != nullptr)
+        m_host->RestoreInspectorSelection();
+}
+
+void TCaseStudyFrame::ShowPropertyHelp(InspectorItemId item)
+{
+    if (m_host == nullptr)
+        return;
+    const auto help = m_itemHelp.constFind(item);
+    if (help == m_itemHelp.cend())
+        m_host->SetPropertyLabels(QString(), QString());
+    else
+        m_host->SetPropertyLabels(help->name, help->description);
+}
+
+void TCaseStudyFrame::buildInspector()
+{
+    m_itemHelp.clear();
+    if (m_inspector == nullptr || m_testlet == nullptr)
+        return;
+    m_inspector->SetOnCategoryTypeChanged([this] { RebuildInspector(); });
+    m_inspector->SetOnItemSelected([this](InspectorItemId item) { ShowPropertyHelp(item); });
+    m_exhibitsText = collectionText(m_testlet->ExhibitCount() >= 1);
+    m_tabsText = collectionText(PageCount() >= 1);
+    m_title = m_testlet->Title();
+    m_timeLimit = m_testlet->TimeLimit();
+
+    InspectorItemId parent = m_inspector->Root();
+    if (m_inspector->GetCategoryType() == IInspectorBinding::CategoryType::Category) {
+        m_inspector->SetSorted(parent, false);
+        parent = m_inspector->AddCategory(parent, u"Testlet"_s);
+    } else {
+        m_inspector->SetSorted(parent, true);
+    }
+
+    ButtonBinding exhibits;
+    exhibits.get = [this] { return m_exhibitsText; };
+    exhibits.click = [this] { EditExhibits(); };
+    remember(m_inspector->AddButton(parent, u"Exhibits"_s, exhibits), u"Exhibits"_s,
+             u"A collection of exhibits associated with the case study."_s);
+
+    ButtonBinding tabs;
+    tabs.get = [this] { return m_tabsText; };
+    tabs.click = [this] { EditTabs(); };
+    remember(m_inspector->AddButton(parent, u"Tabs"_s, tabs), u"Tabs"_s, u"A collection of case study tabs."_s);
+
+    StringBinding title;
+    title.get = [this] { return m_title; };
+    title.set = [this](const QString &value) { m_title = value; };
+    title.changed = [this] {
+        if (m_testlet == nullptr)
+            return;
+        m_testlet->SetTitle(m_title);
+        EditorChange();
+    };
+    remember(m_inspector->AddString(parent, u"Title"_s, title), u"Title"_s, u"Defines the title for the case study."_s);
+
+    IntegerBinding timeLimit;
+    timeLimit.minimum = minimumTimeLimit;
+    timeLimit.maximum = maximumTimeLimit;
+    timeLimit.get = [this] { return m_timeLimit; };
+    timeLimit.set = [this](const qint32 &value) { m_timeLimit = value; };
+    timeLimit.validate = [this](const QString &typed) {
+        const InputVerdict verdict = AuthoringRules::CheckIntegerInRange(typed, minimumTimeLimit, maximumTimeLimit);
+        if (!verdict.warning.isEmpty())
+            WarningBox(m_host != nullptr ? m_host->MainWindow() : window(), verdict.warning);
+        return verdict.isAccepted;
+    };
+    timeLimit.changed = [this] {
+        if (m_testlet == nullptr)
+            return;
+        m_testlet->SetTimeLimit(m_timeLimit);
+        EditorChange();
+    };
+    remember(m_inspector->AddInteger(parent, u"Time Limit (min.)"_s, timeLimit), u"Time Limit (min.)"_s,
+             u"Defines the time limit for answering the testlet questions."_s);
+}
+
+void TCaseStudyFrame::EditExhibits()
+{
+    if (m_testlet == nullptr || m_host == nullptr)
+        return;
+    QByteArray stream = m_testlet->Exhibits();
+    qint32 count = m_testlet->ExhibitCount();
+    if (!m_host->EditExhibits(this, stream, count))
+        return;
+    m_testlet->SetExhibits(stream);
+    m_testlet->SetExhibitCount(count);
+    m_exhibitsText = collectionText(count >= 1);
+    refreshItem(u"Exhibits"_s);
+    EditorChange();
+}
+
+void TCaseStudyFrame::EditTabs()
+{
+    if (m_testlet == nullptr)
+        return;
+    {
+        TCaseStudyPagesForm dialog(this);
+        dialog.Setup(*this);
+        messageService().execDialog(dialog);
+    }
+    if (isAllActive())
+        BuildAllView();
+    m_tabsText = collectionText(PageCount() >= 1);
+    refreshItem(u"Tabs"_s);
+}

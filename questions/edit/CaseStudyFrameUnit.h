@@ -1,0 +1,171 @@
+#pragma once
+
+#include "CaseStudyPagesHost.h"
+#include "InspectorBinding.h"
+
+#include <FrameInterface.h>
+#include <RVStyle.h>
+
+#include <QFrame>
+#include <QHash>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class IAuthoringHost;
+class QMenu;
+class QTabWidget;
+class RichTextEditor;
+class RichTextView;
+class TCasePage;
+class TOXATabSet;
+class TTestlet;
+
+// The content frame of testlet nodes: the overview text on the "Overview" strip tab, the
+// case-study tabs (each a TCasePage, followed by the read-only "All" sheet) on the "Case Study"
+// strip tab, and the testlet's title, time limit, exhibits and tabs in the property inspector.
+// The testlet belongs to the document; the frame writes it back on StoreItem when modified.
+// Loading, showing items, switching tabs and building "All" never mark the frame modified.
+class TCaseStudyFrame : public QFrame, public IQuestionDesignerFrame, public ICaseStudyPages
+{
+    Q_OBJECT
+
+public:
+    static constexpr int overviewTab = 0;
+    static constexpr int caseStudyTab = 1;
+
+    explicit TCaseStudyFrame(QWidget *parent);
+    ~TCaseStudyFrame() override;
+
+    // Set up by the frame collection.
+    // The page code and show-answer state the document keeps (the frame has no pages of its own).
+    void SetDocumentPageState(std::function<quint8()> page, std::function<bool()> showAnswer);
+    void SetRVStyle(TRVStyle *style);
+    void SetEditorPopupMenu(QMenu *menu);
+    void SetHost(IAuthoringHost *host) { m_host = host; }
+    void SetInspector(IInspectorBinding *inspector) { m_inspector = inspector; }
+    // The document's MarkModified.
+    void SetModifiedNotifier(std::function<void()> notifier) { m_modifiedNotifier = std::move(notifier); }
+    // Runs whenever one of the frame's editors takes the focus.
+    void SetOnEditorEnter(std::function<void(QWidget *editor)> handler) { m_editorEnter = std::move(handler); }
+
+    // ---- IQuestionDesignerFrame --------------------------------------------------------------
+    bool GetVisible() const override { return isVisible(); }
+    void SetVisible(bool value) override;
+    void SetActivePage(quint8) override {}
+    quint8 GetActivePage() const override;
+    void SetShowAnswer(bool) override {}
+    bool GetShowAnswer() const override;
+    void ResetView() override;
+    void ShowEditorPage() override;
+    void FocusQuestionText() override;
+    bool SearchText(const QString &text, int flags) override;
+    void InsertText(const QString &text) override;
+    QString GetSelectedText() const override;
+    void MoveCaretToEnd() override;
+    void LoadItem(DocumentItem *item) override;
+    // throws EWriteError
+    void StoreItem(DocumentItem *item) override;
+    void ClearItem() override;
+    void RefreshPreview() override {}
+    void CloseCalculator() override {}
+
+    // ---- ICaseStudyPages (the Tabs dialog) ----------------------------------------------------
+    int PageCount() const override { return int(m_pages.size()); }
+    TCasePage &Page(int index) override { return *m_pages.at(size_t(index)); }
+    int ActivePageIndex() const override;
+    void ActivatePage(int index) override;
+    void AddPage(const QString &title) override;
+    void DeletePage(int index) override;
+    void SwapPages(int a, int b) override;
+    void BuildAllView() override;
+
+    // modified := true and the modified notifier; the change handler of every editor.
+    void EditorChange();
+    // A tab's editor reports its changes here and runs the editor-enter handler on focus.
+    void BindPageEditor(TCasePage &page);
+    void FillDefaultOverview();
+    void GoToFirstTab();
+    void GoToLastTab();
+    void BeginRedrawLock();
+    void EndRedrawLock();
+    // The page strip: "Overview" shows the overview editor, "Case Study" the tabs.
+    void SelectStripTab(int tab);
+
+    // The inspector items' edit buttons.
+    void EditExhibits();
+    void EditTabs();
+    void RebuildInspector();
+    void ShowPropertyHelp(InspectorItemId item);
+    InspectorItemId ItemNamed(const QString &name) const;
+
+    bool IsModified() const { return m_isModified; }
+    TTestlet *Testlet() const { return m_testlet; }
+    RichTextEditor *OverviewEditor() const { return m_overview; }
+    QTabWidget *PageControl() const { return pcCaseStudy; }
+    RichTextView *AllView() const { return rvAll; }
+    TOXATabSet *PageStrip() const { return tsQuestion; }
+    int RedrawLockCount() const { return m_redrawLock; }
+    // The editor the author types into on the strip tab shown: the overview editor, the active
+    // tab's editor, or none on "All".
+    RichTextView *ActiveEditor() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void pageChanged(int index);
+    void applyStripTab();
+    void buildInspector();
+    InspectorItemId remember(InspectorItemId item, const QString &name, const QString &description);
+    void refreshItem(const QString &name);
+    bool isAllActive() const;
+    // Runs the editor-enter handler for the editor holding a hit and makes it the active control.
+    void enterEditor(RichTextView &editor);
+    bool searchFromCaret(RichTextView &editor, int flags, const QString &text);
+    // Puts the caret at the start (forward) or end of the editor, then searches from it.
+    bool searchFromEdge(RichTextView &editor, int flags, const QString &text);
+    bool searchPagesForward(int firstPage, int firstItem, int flags, const QString &text);
+    bool searchPagesBackward(int firstPage, int firstItem, int flags, const QString &text);
+    bool searchOverviewFromEnd(int flags, const QString &text);
+
+    TRVStyle m_ownStyles;
+    TRVStyle *m_styles = &m_ownStyles;
+    QMenu *m_editorMenu = nullptr;
+    IAuthoringHost *m_host = nullptr;
+    IInspectorBinding *m_inspector = nullptr;
+    std::function<void()> m_modifiedNotifier;
+    std::function<void(QWidget *)> m_editorEnter;
+    std::function<quint8()> m_documentPage;
+    std::function<bool()> m_documentShowAnswer;
+
+    TTestlet *m_testlet = nullptr;
+    std::vector<std::unique_ptr<TCasePage>> m_pages;
+    bool m_isModified = false;
+    // While set, editor changes are loading, not editing.
+    int m_quiet = 0;
+    int m_redrawLock = 0;
+    // The sheet active before the last change of the page control.
+    QPointer<QWidget> m_lastSheet;
+    bool m_isNotifierConnected = true;
+    bool m_isEnterConnected = true;
+
+    TOXATabSet *tsQuestion;
+    RichTextEditor *m_overview;
+    QTabWidget *pcCaseStudy;
+    QWidget *tshAll;
+    RichTextView *rvAll;
+
+    QString m_exhibitsText;
+    QString m_tabsText;
+    QString m_title;
+    qint32 m_timeLimit = 0;
+    struct ItemHelp
+    {
+        QString name;
+        QString description;
+    };
+    QHash<InspectorItemId, ItemHelp> m_itemHelp;
+};

@@ -1,0 +1,216 @@
+#include "DesignerFixture.h"
+
+#include <AuthoringFakes.h>
+
+#include <CasePageUnit.h>
+#include <CaseStudyFrameUnit.h>
+#include <ExamDocument.h>
+#include <ExamFrameUnit.h>
+#include <ExhibitEditorFormUnit.h>
+#include <GifWriter.h>
+#include <MultipleChoiceState.h>
+#include <OXAExams.h>
+#include <OXAQuestions.h>
+#include <QuestionLayouts.h>
+#include <RichTextEditor.h>
+#include <TextQuestionFrameUnit.h>
+
+#include <QFile>
+#include <QPainter>
+#include <QTest>
+#include <QTextCursor>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class ClearingInspector : public FakeDesignerInspector
+{
+public:
+    explicit ClearingInspector(FakeInspector &binding)
+        : m_binding(binding)
+    {
+    }
+    bool HasItems() const override { return m_binding.items.size() > 1; }
+    void ClearItems() override { m_binding.clear(); }
+
+private:
+    FakeInspector &m_binding;
+};
+
+class PictureDialogs : public IExhibitFileDialogs
+{
+public:
+    QString OpenPicture(QWidget *) override { return toOpen.isEmpty() ? QString() : toOpen.takeFirst(); }
+    QString SavePicture(QWidget *, const QString &, const QString &, const QString &) override { return QString(); }
+    QStringList toOpen;
+};
+
+// The New commands of the main window, run on the document as the main window runs them.
+class DocumentCommands : public IExamFrameCommands
+{
+public:
+    explicit DocumentCommands(TExamFile &file)
+        : m_file(file)
+    {
+    }
+    void NewQuestionCommand() override { m_file.NewQuestionCommand(); }
+    void NewTestletCommand() override { m_file.NewBlockCommand(1); }
+    void NewQuestionSetCommand() override { m_file.NewBlockCommand(0); }
+    void ShowPropertiesWindow() override {}
+
+private:
+    TExamFile &m_file;
+};
+
+QString plainText(TRVStyle &styles, const QByteArray &bytes)
+{
+    RichTextView view(styles, nullptr);
+    view.loadDocument(bytes);
+    return view.toPlainText();
+}
+
+void typeAtEnd(RichTextView *editor, const QString &text)
+{
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor, text);
+}
+
+class CaseStudyAuthoringTest : public ::testing::Test
+{
+protected:
+    CaseStudyAuthoringTest()
+    {
+        file.SetInspector(&designerInspector);
+        examFrame().SetCommands(&commands);
+        fixture.host.window.resize(900, 650);
+        fixture.host.window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&fixture.host.window));
+    }
+    ~CaseStudyAuthoringTest() override { file.SetInspector(nullptr); }
+
+    TExamFrame &examFrame() { return *static_cast<TExamFrame *>(fixture.frames().FrameWidget(FrameSlot::Exam)); }
+    TCaseStudyFrame &caseFrame()
+    {
+        return *static_cast<TCaseStudyFrame *>(fixture.frames().FrameWidget(FrameSlot::CaseStudy));
+    }
+    TTextQuestionFrame &choiceFrame()
+    {
+        return *static_cast<TTextQuestionFrame *>(fixture.frames().FrameWidget(FrameSlot::TextQuestion));
+    }
+
+    FakeInspector inspector;
+    ClearingInspector designerInspector{inspector};
+    DesignerFixture fixture{false, &inspector};
+    TExamFile &file = fixture.file();
+    DocumentCommands commands{file};
+};
+
+} // namespace
+
+TEST_F(CaseStudyAuthoringTest, TestletWithTabsItemsExhibitsAndAQuestionReadsBackAndScores)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::yellow);
+    const QByteArray gif = writeTestGif(image);
+    const QString picturePath = fixture.temporaryPath(u"Network diagram.gif"_s);
+    writeAll(picturePath, gif);
+    PictureDialogs pictures;
+    pictures.toOpen = {picturePath};
+    fixture.host.exhibitEditor = [&pictures](QWidget *owner, QByteArray &stream, qint32 &count) {
+        return EditExhibits(owner, stream, count, pictures);
+    };
+    fixture.messages.setDialogHandler([](QDialog &shown) {
+        auto &dialog = static_cast<TExhibitEditorForm &>(shown);
+        dialog.acAddExecute();
+        dialog.cmdOKClick();
+        return int(QDialog::Accepted);
+    });
+
+    file.NewFile(u"Contoso.oxa"_s, 1);
+    ASSERT_TRUE(file.IsOpen());
+    auto *exam = static_cast<TCaseStudyExam *>(file.Exams().GetExam(0));
+
+    // The item list adds a question set after the testlet through the main window's command.
+    file.SelectNode(exam->Node());
+    ASSERT_TRUE(examFrame().isVisible());
+    examFrame().acNewQuestionSet->trigger();
+    ASSERT_EQ(exam->BlockCount(), 2);
+    EXPECT_EQ(exam->GetBlock(1)->Kind(), 0);
+
+    // The testlet: title, overview, a plain tab and a tab with two items, one exhibit.
+    auto *testlet = static_cast<TTestlet *>(exam->GetBlock(0));
+    file.SelectNode(testlet->Node());
+    ASSERT_TRUE(caseFrame().isVisible());
+    EXPECT_TRUE(caseFrame().OverviewEditor()->toPlainText().startsWith(u"TESTLET OVERVIEW"_s));
+    ASSERT_TRUE(inspector.type(u"Title"_s, u"Contoso Ltd"_s));
+    inspector.click(u"Exhibits"_s);
+    EXPECT_EQ(inspector.display(u"Exhibits"_s), u"(collection)"_s);
+    typeAtEnd(caseFrame().OverviewEditor(), u" Read carefully."_s);
+    caseFrame().SelectStripTab(TCaseStudyFrame::caseStudyTab);
+    caseFrame().AddPage(u"Background"_s);
+    typeAtEnd(caseFrame().Page(0).View(), u"Contoso has offices in Paris."_s);
+    caseFrame().AddPage(u"Requirements"_s);
+    caseFrame().Page(1).AddItem(u"Security"_s, true);
+    typeAtEnd(caseFrame().Page(1).View(), u"Use smart cards."_s);
+    caseFrame().Page(1).AddItem(u"Availability"_s, true);
+    typeAtEnd(caseFrame().Page(1).View(), u"Two sites."_s);
+    EXPECT_TRUE(file.Modified());
+
+    // A multiple-choice question in the testlet, answered B.
+    fixture.host.newQuestionAnswers.push_back(NewQuestionChoice{0, false});
+    file.NewQuestionCommand();
+    ASSERT_EQ(testlet->Count(), 1);
+    ASSERT_TRUE(choiceFrame().isVisible());
+    choiceFrame().ToggleChoice(1);
+    file.SelectNode(testlet->Node());
+    EXPECT_EQ(caseFrame().PageCount(), 2);
+    EXPECT_EQ(caseFrame().Page(1).GetItemTitle(1), u"Availability"_s);
+
+    const QString path = fixture.temporaryPath(u"Contoso.oxa"_s);
+    ASSERT_TRUE(file.SaveToFile(path)) << fixture.messages.texts().join(u'\n').toStdString();
+    file.Close();
+
+    QFile stored(path);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const std::unique_ptr<ExamDocument> read = ExamDocument::Read(stored);
+    const auto *readExam = dynamic_cast<const TCaseStudyExam *>(read->Exams().GetExam(0));
+    ASSERT_NE(readExam, nullptr);
+    ASSERT_EQ(readExam->BlockCount(), 2);
+    const auto *readTestlet = dynamic_cast<const TTestlet *>(readExam->GetBlock(0));
+    ASSERT_NE(readTestlet, nullptr);
+    EXPECT_EQ(readTestlet->Title(), u"Contoso Ltd"_s);
+    EXPECT_TRUE(plainText(fixture.styles, readTestlet->CaseStudy()).contains(u"Read carefully."_s));
+    ASSERT_EQ(readTestlet->TabCount(), 2);
+    EXPECT_EQ(readTestlet->GetTab(0)->Name(), u"Background"_s);
+    EXPECT_EQ(plainText(fixture.styles, readTestlet->GetTab(0)->Content()), u"Contoso has offices in Paris."_s);
+    const TCaseStudyTab *requirements = readTestlet->GetTab(1);
+    ASSERT_EQ(requirements->ChildCount(), 2);
+    EXPECT_EQ(requirements->GetChild(0)->Name(), u"Security"_s);
+    EXPECT_EQ(plainText(fixture.styles, requirements->GetChild(0)->Content()), u"Use smart cards."_s);
+    EXPECT_EQ(requirements->GetChild(1)->Name(), u"Availability"_s);
+    EXPECT_EQ(plainText(fixture.styles, requirements->GetChild(1)->Content()), u"Two sites."_s);
+
+    ASSERT_EQ(readTestlet->ExhibitCount(), 1);
+    const std::optional<ExhibitList> exhibits = ReadExhibitList(readTestlet->Exhibits(), 1);
+    ASSERT_TRUE(exhibits.has_value());
+    EXPECT_EQ(exhibits->Exhibits.at(0).Title, u"Network diagram"_s);
+    EXPECT_EQ(exhibits->Exhibits.at(0).Picture, gif);
+
+    ASSERT_EQ(readTestlet->Count(), 1);
+    const auto *question = dynamic_cast<const TMultipleChoiceQuestion *>(readTestlet->GetQuestion(0));
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->AnswerData(), "B");
+    MultipleChoiceState state;
+    state.Start(MultipleChoiceQuestionFields{question->QuestionType(), question->NumberOfChoices(), false, false,
+                                             question->Complexity(), question->AnswerData()},
+                false, nullptr);
+    state.SetSelectedLetters(u"B"_s);
+    EXPECT_EQ(state.EarnedPoints(), question->Complexity());
+    EXPECT_GT(question->Complexity(), 0);
+    state.SetSelectedLetters(u"A"_s);
+    EXPECT_EQ(state.EarnedPoints(), 0);
+}

@@ -1,0 +1,321 @@
+#include "AuthoringFakes.h"
+
+#include <CasePageUnit.h>
+#include <CaseStudyFrameUnit.h>
+#include <CaseStudyItemEditorUnit.h>
+
+#include <BuiltInStyles.h>
+#include <MessageService.h>
+#include <OXAComponents.h>
+#include <OXAExams.h>
+#include <RVDocument.h>
+#include <RVFCodec.h>
+#include <RadioPanel.h>
+#include <RichTextEditor.h>
+#include <RichTextView.h>
+
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextCursor>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QByteArray text(const QString &value)
+{
+    RVDocument document;
+    document.items.append(RVItem::makeText(0, 0, value, true));
+    return writeRVFDocument(document);
+}
+
+std::unique_ptr<TCaseStudyTab> tab(const QString &name, const QByteArray &content)
+{
+    auto result = std::make_unique<TCaseStudyTab>();
+    result->SetName(name);
+    result->SetContent(content);
+    return result;
+}
+
+// A testlet with an overview, a plain tab "Background" and a tab "Systems" of three items.
+std::unique_ptr<TTestlet> threeItemTestlet()
+{
+    auto testlet = std::make_unique<TTestlet>();
+    testlet->SetTitle(u"Contoso"_s);
+    testlet->SetCaseStudy(text(u"overview alpha"_s));
+    testlet->SetTabCount(2);
+    testlet->SetTab(0, tab(u"Background"_s, text(u"background beta"_s)));
+    auto systems = tab(u"Systems"_s, QByteArray());
+    systems->SetChildCount(3);
+    systems->SetChild(0, tab(u"Servers"_s, text(u"servers gamma"_s)));
+    systems->SetChild(1, tab(u"Clients"_s, text(u"clients delta"_s)));
+    systems->SetChild(2, tab(u"Network"_s, text(u"network gamma"_s)));
+    testlet->SetTab(1, std::move(systems));
+    return testlet;
+}
+
+class CaseStudyFrameTest : public ::testing::Test
+{
+protected:
+    CaseStudyFrameTest()
+    {
+        styles = makeBuiltInStyleTable();
+        frame = std::make_unique<TCaseStudyFrame>(nullptr);
+        frame->SetRVStyle(&styles);
+        frame->SetHost(&host);
+        frame->SetInspector(&inspector);
+        frame->SetModifiedNotifier([this] { ++notified; });
+        frame->SetOnEditorEnter([this](QWidget *editor) { entered.append(editor); });
+        frame->resize(600, 400);
+        frame->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    }
+
+    void load(TTestlet &testlet)
+    {
+        inspector.clear();
+        frame->LoadItem(&testlet);
+    }
+    QString shown(int page) const { return frame->Page(page).View()->toPlainText(); }
+    QString all() const { return frame->AllView()->toPlainText(); }
+
+    RecordingMessageService messages;
+    ScopedMessageService scope{messages};
+    TRVStyle styles;
+    FakeAuthoringHost host;
+    FakeInspector inspector;
+    std::unique_ptr<TCaseStudyFrame> frame;
+    int notified = 0;
+    QList<QWidget *> entered;
+};
+
+} // namespace
+
+TEST_F(CaseStudyFrameTest, NewTestletGetsTheDefaultOverviewWithoutMarkingTheDocument)
+{
+    TTestlet testlet;
+    testlet.SetTitle(u"Fabrikam"_s);
+    load(testlet);
+    const QString overview = frame->OverviewEditor()->toPlainText();
+    EXPECT_TRUE(overview.startsWith(u"TESTLET OVERVIEW"_s));
+    EXPECT_TRUE(overview.contains(u"Title: Fabrikam"_s));
+    EXPECT_TRUE(overview.contains(u"click the Instuctions button on the question screen."_s));
+    const RVDocument document = frame->OverviewEditor()->rvDocument();
+    bool isTitleBold = false;
+    for (const RVItem &item : document.items)
+        isTitleBold |= item.text == u"Fabrikam"_s && item.styleNo == RVBuiltIn::MainTextBold;
+    EXPECT_TRUE(isTitleBold);
+    EXPECT_EQ(notified, 0);
+    EXPECT_TRUE(frame->IsModified());
+    // The template goes into the testlet at the next store.
+    frame->StoreItem(&testlet);
+    EXPECT_FALSE(testlet.CaseStudy().isEmpty());
+    EXPECT_FALSE(frame->IsModified());
+}
+
+TEST_F(CaseStudyFrameTest, ClickingItemsAndTabsMarksNothingAndStoresTheSameBytes)
+{
+    const std::unique_ptr<TTestlet> testlet = threeItemTestlet();
+    const QByteArray overview = testlet->CaseStudy();
+    load(*testlet);
+    ASSERT_EQ(frame->PageCount(), 2);
+    EXPECT_EQ(frame->ActivePageIndex(), 0);
+    EXPECT_EQ(shown(0), u"background beta"_s);
+    EXPECT_EQ(shown(1), u"servers gamma"_s);
+    EXPECT_EQ(frame->Page(1).RadioPanel()->Count(), 3);
+
+    frame->SelectStripTab(TCaseStudyFrame::caseStudyTab);
+    frame->ActivatePage(1);
+    frame->Page(1).RadioPanel()->Button(2)->click();
+    EXPECT_EQ(shown(1), u"network gamma"_s);
+    frame->ActivatePage(2);
+    EXPECT_TRUE(all().contains(u"Systems"_s));
+    frame->ActivatePage(0);
+    EXPECT_EQ(notified, 0);
+    EXPECT_FALSE(frame->IsModified());
+
+    // Stored even so, everything comes back as it was read.
+    frame->EditorChange();
+    frame->StoreItem(testlet.get());
+    EXPECT_EQ(testlet->CaseStudy(), overview);
+    const std::unique_ptr<TTestlet> original = threeItemTestlet();
+    ASSERT_EQ(testlet->TabCount(), 2);
+    EXPECT_EQ(testlet->GetTab(0)->Content(), original->GetTab(0)->Content());
+    ASSERT_EQ(testlet->GetTab(1)->ChildCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(testlet->GetTab(1)->GetChild(i)->Name(), original->GetTab(1)->GetChild(i)->Name());
+        EXPECT_EQ(testlet->GetTab(1)->GetChild(i)->Content(), original->GetTab(1)->GetChild(i)->Content());
+    }
+    EXPECT_EQ(testlet->GetTab(1)->ActiveItem(), 2);
+}
+
+TEST_F(CaseStudyFrameTest, AnEditedItemShowsInAllAndBackAndIsStored)
+{
+    const std::unique_ptr<TTestlet> testlet = threeItemTestlet();
+    load(*testlet);
+    frame->SelectStripTab(TCaseStudyFrame::caseStudyTab);
+    frame->ActivatePage(1);
+    RichTextView *editor = frame->Page(1).View();
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor, u" edited"_s);
+    EXPECT_GE(notified, 1);
+    EXPECT_TRUE(entered.contains(editor));
+    // Leaving the tab for "All" stores the item first.
+    frame->ActivatePage(2);
+    EXPECT_TRUE(all().contains(u"servers gamma edited"_s));
+    frame->ActivatePage(1);
+    EXPECT_EQ(shown(1), u"servers gamma edited"_s);
+    frame->StoreItem(testlet.get());
+    EXPECT_EQ(RichTextView(styles, nullptr).loadDocument(testlet->GetTab(1)->GetChild(0)->Content()), true);
+    RichTextView check(styles, nullptr);
+    check.loadDocument(testlet->GetTab(1)->GetChild(0)->Content());
+    EXPECT_EQ(check.toPlainText(), u"servers gamma edited"_s);
+}
+
+TEST_F(CaseStudyFrameTest, SearchRunsAcrossOverviewTabsAndItems)
+{
+    const std::unique_ptr<TTestlet> testlet = threeItemTestlet();
+    load(*testlet);
+    constexpr int forward = 2;
+    constexpr int backward = 0;
+
+    // From "All" forward: the first tab first.
+    frame->SelectStripTab(TCaseStudyFrame::caseStudyTab);
+    frame->ActivatePage(2);
+    entered.clear();
+    ASSERT_TRUE(frame->SearchText(u"beta"_s, forward));
+    EXPECT_EQ(frame->ActivePageIndex(), 0);
+    EXPECT_EQ(frame->Page(0).View()->textCursor().selectedText(), u"beta"_s);
+    EXPECT_EQ(entered.value(0), frame->Page(0).View());
+
+    // Forward again into an item of the next tab: the item stored but not shown is found.
+    ASSERT_TRUE(frame->SearchText(u"delta"_s, forward));
+    EXPECT_EQ(frame->ActivePageIndex(), 1);
+    EXPECT_EQ(frame->Page(1).CurrentItem(), 1);
+    EXPECT_EQ(frame->Page(1).RadioPanel()->Button(1)->isChecked(), true);
+
+    // From "All" backward: the last item of the last tab.
+    frame->ActivatePage(2);
+    ASSERT_TRUE(frame->SearchText(u"gamma"_s, backward));
+    EXPECT_EQ(frame->ActivePageIndex(), 1);
+    EXPECT_EQ(frame->Page(1).CurrentItem(), 2);
+
+    // Backward from the first tab continues in the overview, from its end.
+    frame->ActivatePage(0);
+    frame->Page(0).View()->moveCursor(QTextCursor::Start);
+    ASSERT_TRUE(frame->SearchText(u"alpha"_s, backward));
+    EXPECT_EQ(frame->PageStrip()->TabIndex(), TCaseStudyFrame::overviewTab);
+    EXPECT_EQ(frame->OverviewEditor()->textCursor().selectedText(), u"alpha"_s);
+
+    // Forward from the overview into the tabs; nothing found leaves it unfound.
+    ASSERT_TRUE(frame->SearchText(u"network"_s, forward));
+    EXPECT_EQ(frame->Page(1).CurrentItem(), 2);
+    EXPECT_FALSE(frame->SearchText(u"omega"_s, forward));
+    EXPECT_EQ(notified, 0);
+    EXPECT_FALSE(frame->IsModified());
+}
+
+TEST_F(CaseStudyFrameTest, CaretToEndWithoutTabsOnlySwitchesToTheCaseStudyStrip)
+{
+    TTestlet testlet;
+    testlet.SetCaseStudy(text(u"overview"_s));
+    load(testlet);
+    frame->MoveCaretToEnd();
+    EXPECT_EQ(frame->PageStrip()->TabIndex(), TCaseStudyFrame::caseStudyTab);
+    EXPECT_TRUE(frame->PageControl()->isVisible());
+    EXPECT_FALSE(frame->OverviewEditor()->isVisible());
+    // Backward without tabs searches the overview from its end.
+    EXPECT_TRUE(frame->SearchText(u"over"_s, 0));
+    EXPECT_EQ(frame->PageStrip()->TabIndex(), TCaseStudyFrame::overviewTab);
+}
+
+TEST_F(CaseStudyFrameTest, InspectorItemsEditTheTestlet)
+{
+    const std::unique_ptr<TTestlet> testlet = threeItemTestlet();
+    testlet->SetTimeLimit(25);
+    load(*testlet);
+    EXPECT_EQ(inspector.childrenOf(inspector.find(u"Testlet"_s)),
+              (QStringList{u"Exhibits"_s, u"Tabs"_s, u"Title"_s, u"Time Limit (min.)"_s}));
+    EXPECT_EQ(inspector.display(u"Exhibits"_s), u"(empty)"_s);
+    EXPECT_EQ(inspector.display(u"Tabs"_s), u"(collection)"_s);
+
+    EXPECT_FALSE(inspector.type(u"Time Limit (min.)"_s, u"181"_s));
+    EXPECT_EQ(messages.texts(), QStringList{u"Please enter an integer value from 1 to 180."_s});
+    EXPECT_EQ(testlet->TimeLimit(), 25);
+    EXPECT_EQ(notified, 0);
+    EXPECT_TRUE(inspector.type(u"Time Limit (min.)"_s, u"40"_s));
+    EXPECT_EQ(testlet->TimeLimit(), 40);
+    EXPECT_TRUE(inspector.type(u"Title"_s, u"Tailspin"_s));
+    EXPECT_EQ(testlet->Title(), u"Tailspin"_s);
+    EXPECT_EQ(notified, 2);
+
+    // Exhibits: Cancel changes nothing, OK takes stream and count.
+    inspector.click(u"Exhibits"_s);
+    EXPECT_EQ(testlet->ExhibitCount(), 0);
+    EXPECT_EQ(notified, 2);
+    host.exhibitEditor = [](QByteArray &stream, qint32 &count) {
+        stream = QByteArrayLiteral("pictures");
+        count = 2;
+        return true;
+    };
+    inspector.click(u"Exhibits"_s);
+    EXPECT_EQ(testlet->Exhibits(), QByteArrayLiteral("pictures"));
+    EXPECT_EQ(testlet->ExhibitCount(), 2);
+    EXPECT_EQ(inspector.display(u"Exhibits"_s), u"(collection)"_s);
+    EXPECT_EQ(notified, 3);
+
+    frame->ShowPropertyHelp(inspector.find(u"Tabs"_s));
+    EXPECT_EQ(host.propertyName, u"Tabs"_s);
+    EXPECT_EQ(host.propertyDescription, u"A collection of case study tabs."_s);
+}
+
+TEST_F(CaseStudyFrameTest, TabsDialogRenamingOnlyAnItemIsStored)
+{
+    const std::unique_ptr<TTestlet> testlet = threeItemTestlet();
+    load(*testlet);
+    messages.setDialogHandler([](QDialog &dialog) {
+        auto &tabs = static_cast<TCaseStudyPagesForm &>(dialog);
+        tabs.lvPages->setCurrentItem(tabs.lvPages->topLevelItem(1));
+        tabs.lvPages->topLevelItem(1)->setSelected(true);
+        tabs.lvPageItems->setCurrentItem(tabs.lvPageItems->topLevelItem(1));
+        tabs.lvPageItems->topLevelItem(1)->setSelected(true);
+        tabs.lvPageItemsEdited(tabs.lvPageItems->topLevelItem(1), u"Desktops"_s);
+        return int(QDialog::Rejected);
+    });
+    inspector.click(u"Tabs"_s);
+    EXPECT_EQ(frame->Page(1).GetItemTitle(1), u"Desktops"_s);
+    EXPECT_TRUE(frame->IsModified());
+    frame->StoreItem(testlet.get());
+    EXPECT_EQ(testlet->GetTab(1)->GetChild(1)->Name(), u"Desktops"_s);
+    RichTextView check(styles, nullptr);
+    check.loadDocument(testlet->GetTab(1)->GetChild(1)->Content());
+    EXPECT_EQ(check.toPlainText(), u"clients delta"_s);
+}
+
+TEST_F(CaseStudyFrameTest, DeletingAndSwappingPagesKeepsTheAllViewInStep)
+{
+    const std::unique_ptr<TTestlet> testlet = threeItemTestlet();
+    load(*testlet);
+    frame->SwapPages(0, 1);
+    EXPECT_EQ(frame->Page(0).GetTitle(), u"Systems"_s);
+    EXPECT_EQ(frame->PageControl()->tabText(0), u"Systems"_s);
+    EXPECT_EQ(frame->PageControl()->tabText(2), u"All"_s);
+    frame->ActivatePage(0);
+    frame->DeletePage(0);
+    ASSERT_EQ(frame->PageCount(), 1);
+    frame->DeletePage(0);
+    EXPECT_EQ(frame->PageCount(), 0);
+    EXPECT_EQ(frame->PageControl()->count(), 1);
+    EXPECT_TRUE(all().trimmed().isEmpty());
+    frame->StoreItem(testlet.get());
+    EXPECT_EQ(testlet->TabCount(), 0);
+    frame->ClearItem();
+    EXPECT_EQ(frame->RedrawLockCount(), 0);
+    EXPECT_EQ(frame->Testlet(), nullptr);
+}
