@@ -472,3 +472,25 @@ TEST_F(CreateTreeFrameTest, DeletingAMiddleSubtreeRenumbersParentsAndPlacements)
     EXPECT_EQ(nodeNamed(frame->AnswerFrame()->TargetTree(), u"z"_s)->Parent(),
               nodeNamed(frame->AnswerFrame()->TargetTree(), u"C"_s));
 }
+
+TEST_F(CreateTreeFrameTest, TheCaretLeavesTheExplanationIntoTheTreeAndTheQuestionBackwardsOutOfTheFrame)
+{
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    const auto question = treeQuestion();
+    frame->LoadItem(question.get());
+    QList<bool> left;
+    QObject::connect(frame, &TCreateTreeFrame::OnCaretLeave, frame,
+                     [&left](TCustomOXAdit *, bool forward) { left.append(forward); });
+    QuestionTableEditor *editor = frame->Editor();
+    editor->setFocus();
+    editor->PutCaretInCell(editor->Table(1), 1, 0, true);
+    QTest::keyClick(editor, Qt::Key_Down);
+    EXPECT_TRUE(left.isEmpty());
+    EXPECT_TRUE(frame->EditFrame()->TargetTree()->hasFocus());
+
+    editor->setFocus();
+    editor->PutCaretInCell(editor->Table(0), 1, 0);
+    QTest::keyClick(editor, Qt::Key_Up);
+    EXPECT_EQ(left, QList<bool>{false});
+}
