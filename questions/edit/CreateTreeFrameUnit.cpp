@@ -13,6 +13,7 @@
 #include <OXAQuestions.h>
 #include <QuestionLayouts.h>
 #include <RVHelpers.h>
+#include <SystemColors.h>
 #include <TreeNodeImages.h>
 #include <TreeViewEx.h>
 
@@ -53,6 +54,12 @@ TCreateTreeFrame::TCreateTreeFrame(QWidget *parent)
     tsQuestion->SetSoftTop(false);
     m_editFrame->SetQuestionEditor(oxaQuestion);
     m_answerFrame->hide();
+    // The border's shadow colour is the frame's own; the pages write in the window text colour.
+    for (QWidget *page : {static_cast<QWidget *>(m_editFrame), static_cast<QWidget *>(m_answerFrame)}) {
+        QPalette colors = page->palette();
+        colors.setColor(QPalette::WindowText, SystemColors::WindowText(page));
+        page->setPalette(colors);
+    }
     setPreview(m_preview);
 
     connect(m_editFrame, &TCreateTreeEditFrame::OnModified, this, [this] { Q_EMIT OnModified(this); });

@@ -3,16 +3,20 @@
 #include <AuthoringFakes.h>
 
 #include <AddNodeFormUnit.h>
+#include <ApplicationTitle.h>
 #include <CreateTreeAnswerFrameUnit.h>
 #include <CreateTreeEditFrameUnit.h>
 #include <CreateTreeFrameUnit.h>
 #include <CreateTreeState.h>
 #include <ExamDocument.h>
+#include <MainFormUnit.h>
 #include <OXAComponents.h>
 #include <OXAQuestions.h>
 #include <QuestionLayouts.h>
 #include <QuestionTableEditor.h>
+#include <RVStyle.h>
 #include <Screenshots.h>
+#include <TempHome.h>
 #include <TreeViewEx.h>
 
 #include <QFile>
@@ -135,10 +139,6 @@ protected:
             answer.TargetTree()->SetFocusedNode(nodeNamed(answer.TargetTree(), onto));
         answer.cmdMoveClick();
     }
-    void shoot(const QString &name)
-    {
-        saveScreenshot(name, [this] { return fixture.host.window.grab().toImage(); });
-    }
 
     FakeInspector inspector;
     EmptyingInspector designerInspector{inspector};
@@ -173,15 +173,12 @@ TEST_F(TreeAuthoringThroughDesignerTest, TreeAndListQuestionsAuthoredSavedAndAns
         edit.cmdAddChildClick();
     }
     addChoices({u"Cat"_s, u"Owl"_s});
-    shoot(u"tree-question-page"_s);
     treeFrame().PageStrip()->SetTabIndex(TCreateTreeFrame::AnswerPage);
     move(u"Cat"_s, u"Animals"_s);  // Animals takes no choices
     EXPECT_TRUE(nodeNamed(treeFrame().AnswerFrame()->SourceTree(), u"Cat"_s) != nullptr);
     move(u"Cat"_s, u"Mammals"_s);
     move(u"Owl"_s, u"Birds"_s);
-    shoot(u"tree-answer-page"_s);
     treeFrame().PageStrip()->SetTabIndex(TCreateTreeFrame::PreviewPage);
-    shoot(u"tree-preview-page"_s);
 
     // A build-list question: Three, One, Two in that order.
     newQuestion(5);
@@ -192,7 +189,6 @@ TEST_F(TreeAuthoringThroughDesignerTest, TreeAndListQuestionsAuthoredSavedAndAns
     treeFrame().PageStrip()->SetTabIndex(TCreateTreeFrame::AnswerPage);
     for (const QString &choice : {u"Three"_s, u"One"_s, u"Two"_s})
         move(choice, QString());
-    shoot(u"list-answer-page"_s);
     EXPECT_TRUE(file.Modified());
 
     const QString path = fixture.temporaryPath(u"Trees.oxa"_s);
@@ -243,4 +239,57 @@ TEST_F(TreeAuthoringThroughDesignerTest, TreeAndListQuestionsAuthoredSavedAndAns
         EXPECT_EQ(state.EarnedPoints(), list->Complexity());
     }
     EXPECT_TRUE(fixture.messages.requests().isEmpty()) << fixture.messages.texts().join(u'\n').toStdString();
+}
+
+// The program's own window on the sample: each tree question shows its tree, its Answer page
+// with the placements and its preview; the splitter height reaches the frame.
+TEST(TreeFrameInTheDesigner, SampleTreeQuestionsShowOnEveryPage)
+{
+    TempHome home;
+    RecordingMessageService messages;
+    ScopedMessageService scope{messages};
+    SetApplicationTitle(u"Orvanta Designer"_s);
+    const QString path = home.path() + u"/Sample.oxa"_s;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(OXA_SAMPLES_DIR "/Sample.oxa"), path));
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    TAppMainForm window{QStringList{}};
+    window.resize(1100, 760);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.ExamFile().OpenFile(path);
+    ASSERT_TRUE(window.ExamFile().IsOpen());
+    window.FrameCollection().SetSplitterHeight(120);
+    auto &frame = *static_cast<TCreateTreeFrame *>(window.FrameCollection().FrameWidget(FrameSlot::CreateTree));
+    QList<QTreeWidgetItem *> pending{window.ExamFile().RootNode()};
+    QSet<quint8> shown;
+    while (!pending.isEmpty()) {
+        auto *node = static_cast<ExplorerNode *>(pending.takeFirst());
+        for (int i = 0; i < node->childCount(); ++i)
+            pending.append(node->child(i));
+        const quint8 kind = quint8(node->Data().SubKind);
+        if (node->Kind() != 4 || (kind != 4 && kind != 5) || shown.contains(kind))
+            continue;
+        shown.insert(kind);
+        window.ExamFile().SelectNode(node);
+        ASSERT_TRUE(frame.isVisible());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(frame.EditFrame()->QuestionPaneHeight(), 120);
+        const QString name = kind == 4 ? u"designer-tree"_s : u"designer-list"_s;
+        saveScreenshot(name + u"-question"_s, [&window] { return window.grab().toImage(); });
+        frame.PageStrip()->SetTabIndex(TCreateTreeFrame::AnswerPage);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(frame.AnswerFrame()->isVisible());
+        saveScreenshot(name + u"-answer"_s, [&window] { return window.grab().toImage(); });
+        frame.PageStrip()->SetTabIndex(TCreateTreeFrame::PreviewPage);
+        frame.SetShowAnswer(true);
+        frame.RefreshPreview();
+        QCoreApplication::processEvents();
+        saveScreenshot(name + u"-preview"_s, [&window] { return window.grab().toImage(); });
+        frame.SetShowAnswer(false);
+        frame.PageStrip()->SetTabIndex(TCreateTreeFrame::QuestionPage);
+    }
+    EXPECT_EQ(shown, (QSet<quint8>{4, 5}));
+    EXPECT_FALSE(window.ExamFile().Modified());
+    window.ExamFile().Close();
+    EXPECT_TRUE(messages.requests().isEmpty()) << messages.texts().join(u'\n').toStdString();
 }
