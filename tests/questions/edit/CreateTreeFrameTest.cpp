@@ -363,6 +363,16 @@ TEST_F(CreateTreeFrameTest, AReorderOnlyOrderMissingAChoiceIsCompletedOnTheAnswe
     showPage(TCreateTreeFrame::QuestionPage);
     frame->StoreItem(question.get());
     EXPECT_EQ(question->AnswerData(), answerOf(TreeAnswerForm::CorrectOrder, {2, 0, 1}));
+
+    // The preview gives full points for the perfect order.
+    showPage(TCreateTreeFrame::PreviewPage);
+    TCreateTreeViewFrame &preview = *frame->TreePreview();
+    ASSERT_EQ(captionsOf(preview.SourceTree()), (QStringList{u"One"_s, u"Two"_s, u"Three"_s}));
+    preview.SourceTree()->SetFocusedNode(nodeNamed(preview.SourceTree(), u"Three"_s));
+    preview.sbUpClick();
+    preview.sbUpClick();
+    ASSERT_EQ(captionsOf(preview.SourceTree()), (QStringList{u"Three"_s, u"One"_s, u"Two"_s}));
+    EXPECT_EQ(preview.GetEarnedPoints(), question->Complexity());
 }
 
 TEST_F(CreateTreeFrameTest, ANewQuestionIsStoredWithAnEmptyTreeAndNoChoices)
