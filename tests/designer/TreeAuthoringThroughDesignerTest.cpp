@@ -8,6 +8,7 @@
 #include <CreateTreeEditFrameUnit.h>
 #include <CreateTreeFrameUnit.h>
 #include <CreateTreeState.h>
+#include <CreateTreeViewFrameUnit.h>
 #include <ExamDocument.h>
 #include <MainFormUnit.h>
 #include <OXAComponents.h>
@@ -289,6 +290,10 @@ TEST(TreeFrameInTheDesigner, SampleTreeQuestionsShowOnEveryPage)
         frame.PageStrip()->SetTabIndex(TCreateTreeFrame::QuestionPage);
     }
     EXPECT_EQ(shown, (QSet<quint8>{4, 5}));
+    // A splitter the author moves in the tree frame sets the height the Designer keeps.
+    Q_EMIT frame.EditFrame()->QuestionPaneHeightChanged(170);
+    EXPECT_EQ(window.FrameCollection().GetSplitterHeight(), 170);
+    EXPECT_EQ(frame.TreePreview()->QuestionPaneHeight(), 170);
     EXPECT_FALSE(window.ExamFile().Modified());
     window.ExamFile().Close();
     EXPECT_TRUE(messages.requests().isEmpty()) << messages.texts().join(u'\n').toStdString();
