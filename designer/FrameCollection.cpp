@@ -5,6 +5,7 @@
 #include "PropertiesFrameUnit.h"
 
 #include <CaseStudyFrameUnit.h>
+#include <CreateTreeFrameUnit.h>
 #include <DragNConnectFrameUnit.h>
 #include <FillInTheBlankFrameUnit.h>
 #include <FrameInterface.h>
@@ -78,6 +79,10 @@ TDesignerFrameCollection::TDesignerFrameCollection(QWidget *panel, FrameFactory 
         layout->addWidget(frame, 0, 0);
         m_frames[std::size_t(i)] = frame;
     }
+    // A splitter moved in the tree frame sets the height every frame with a question pane takes.
+    if (auto *tree = qobject_cast<TCreateTreeFrame *>(FrameWidget(FrameSlot::CreateTree)))
+        QObject::connect(tree, &TCreateTreeFrame::QuestionPaneHeightChanged, tree,
+                         [this](int height) { SetSplitterHeight(height); });
 }
 
 namespace {
@@ -142,6 +147,11 @@ TDesignerFrameCollection::FrameFactory TDesignerFrameCollection::StandardFrames(
         }
         case FrameSlot::FillInTheBlank: {
             auto *frame = new TFillInTheBlankFrame(panel);
+            wireAuthoringFrame(*frame, wiring);
+            return frame;
+        }
+        case FrameSlot::CreateTree: {
+            auto *frame = new TCreateTreeFrame(panel);
             wireAuthoringFrame(*frame, wiring);
             return frame;
         }
@@ -268,5 +278,7 @@ void TDesignerFrameCollection::SetSplitterHeight(int height)
 {
     m_splitterHeight = height;
     if (auto *frame = qobject_cast<TDragNConnectFrame *>(FrameWidget(FrameSlot::DragNConnect)))
+        frame->SetQuestionPaneHeight(height);
+    if (auto *frame = qobject_cast<TCreateTreeFrame *>(FrameWidget(FrameSlot::CreateTree)))
         frame->SetQuestionPaneHeight(height);
 }

@@ -6,6 +6,7 @@
 #include "OXARVF.h"
 
 #include <BuiltInStyles.h>
+#include <CreateTreeFrameUnit.h>
 #include <ExhibitEditorFormUnit.h>
 #include <FrameInterface.h>
 #include <HelpSystem.h>
@@ -287,6 +288,9 @@ void TAppMainForm::CreateFrameCollection()
 void TAppMainForm::CreateRenderTree()
 {
     m_renderTree = std::make_unique<TreePicturePainter>(this);
+    // Tree questions are drawn with the node pictures the tree frame edits them with.
+    if (auto *tree = qobject_cast<TCreateTreeFrame *>(m_frameCollection->FrameWidget(FrameSlot::CreateTree)))
+        m_renderTree->SetNodeImages(tree->GetNodeImages());
 }
 
 // ---- the redraw lock -------------------------------------------------------------------------

@@ -309,7 +309,7 @@ void QuestionAuthoringFrame::RefreshPreview()
         return;
     StoreItem(m_question);
     if (m_preview->isHidden())
-        m_preview->setGeometry(oxaQuestion->geometry());
+        m_preview->setGeometry(editorPage()->geometry());
     m_preview->ShowQuestion(m_question, nullptr, QString(), false, false);
     m_preview->ScrollToTop();
 }
@@ -357,10 +357,10 @@ void QuestionAuthoringFrame::pageChanging(int newTab, bool &allowChange)
             static_cast<IQuestionFrame *>(m_preview.data())->SetVisible(true);
         // The view frame fits itself to the whole frame; the page strip keeps its place below.
         layoutPages();
-        oxaQuestion->hide();
+        editorPage()->hide();
     } else {
         layoutPages();
-        oxaQuestion->show();
+        editorPage()->show();
         if (m_preview)
             static_cast<IQuestionFrame *>(m_preview.data())->SetVisible(false);
     }
@@ -368,12 +368,17 @@ void QuestionAuthoringFrame::pageChanging(int newTab, bool &allowChange)
         m_isPageChangedByUser = true;
 }
 
+QWidget *QuestionAuthoringFrame::editorPage() const
+{
+    return oxaQuestion;
+}
+
 void QuestionAuthoringFrame::layoutPages()
 {
     const QRect area = contentsRect();
     tsQuestion->setGeometry(area.left(), area.bottom() + 1 - pageStripHeight, area.width(), pageStripHeight);
     const QRect page(area.left(), area.top(), area.width(), std::max(0, area.height() - pageStripHeight));
-    oxaQuestion->setGeometry(page);
+    editorPage()->setGeometry(page);
     if (m_preview)
         m_preview->setGeometry(page);
 }

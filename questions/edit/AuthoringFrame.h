@@ -101,12 +101,20 @@ protected:
     // Writes the kind's data blocks and fields into the question. throws EWriteError
     virtual void writeBlocks(TQuestion &question) = 0;
     // The kind's inspector items; the parents are the categories (or the root in flat mode).
+    // A kind without a category name of its own puts its items into "Question", and the root
+    // stays sorted by name in both modes.
     virtual void buildKindItems(InspectorItemId questionCategory, InspectorItemId kindCategory) = 0;
     virtual QString kindCategoryName() const = 0;
     // Forgets what the kind keeps per question (buttons, counts).
     virtual void clearKindState() {}
     // The host was set or changed.
     virtual void hostChanged() {}
+    // What the first page shows: the question editor, or the kind's edit frame holding it.
+    virtual QWidget *editorPage() const;
+    // The page strip's change handler, run with the new tab before the strip changes.
+    virtual void pageChanging(int newTab, bool &allowChange);
+    // Gives the page strip, the first page and the preview their places in the frame.
+    void layoutPages();
 
     // modified := true and OnModified.
     void markModified();
@@ -145,8 +153,6 @@ protected:
     TOXATabSet *tsQuestion;
 
 private:
-    void pageChanging(int newTab, bool &allowChange);
-    void layoutPages();
     void selectTab(int index);
     int tabOfCode(quint8 code) const;
     quint8 codeOfTab(int index) const;

@@ -61,10 +61,11 @@ void QuestionAuthoringFrame::buildInspector()
     const InspectorItemId root = m_inspector->Root();
     InspectorItemId questionCategory = root;
     InspectorItemId kindCategory = root;
+    const QString kindName = kindCategoryName();
     if (m_inspector->GetCategoryType() == IInspectorBinding::CategoryType::Category) {
-        m_inspector->SetSorted(root, false);
+        m_inspector->SetSorted(root, kindName.isEmpty());
         questionCategory = m_inspector->AddCategory(root, u"Question"_s);
-        kindCategory = m_inspector->AddCategory(root, kindCategoryName());
+        kindCategory = kindName.isEmpty() ? questionCategory : m_inspector->AddCategory(root, kindName);
     } else {
         m_inspector->SetSorted(root, true);
     }

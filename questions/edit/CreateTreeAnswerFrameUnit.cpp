@@ -1,7 +1,7 @@
 #include "CreateTreeAnswerFrameUnit.h"
 
-#include <ItemTreeMirror.h>
 #include <OXAComponents.h>
+#include <TreeAnswerPanel.h>
 #include <TreeNodeImages.h>
 #include <TreeViewEx.h>
 
@@ -10,25 +10,6 @@
 #include <QPushButton>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-QLabel *createTitle(QWidget *parent, const QString &name)
-{
-    auto *title = new QLabel(parent);
-    title->setObjectName(name);
-    QFont font = title->font();
-    font.setBold(true);
-    title->setFont(font);
-    return title;
-}
-
-QRect span(int left, int top, int right, int bottom)
-{
-    return QRect(left, top, std::max(0, right - left), std::max(0, bottom - top));
-}
-
-} // namespace
 
 TCreateTreeAnswerFrame::TCreateTreeAnswerFrame(QWidget *parent)
     : QWidget(parent)
@@ -40,6 +21,8 @@ TCreateTreeAnswerFrame::TCreateTreeAnswerFrame(QWidget *parent)
     updateButtons();
 }
 
+TCreateTreeAnswerFrame::~TCreateTreeAnswerFrame() = default;
+
 void TCreateTreeAnswerFrame::createControls()
 {
     pnlTreeEdit = new TFlatPanel(this);
@@ -48,39 +31,19 @@ void TCreateTreeAnswerFrame::createControls()
     panelFont.setPixelSize(13);
     pnlTreeEdit->setFont(panelFont);
     pnlTreeEdit->installEventFilter(this);
-    stTarget = createTitle(pnlTreeEdit, u"stTarget"_s);
-    stSource = createTitle(pnlTreeEdit, u"stSource"_s);
-    cmdCollapseExpand = new QPushButton(u"Collapse"_s, pnlTreeEdit);
-    cmdCollapseExpand->setObjectName(u"cmdCollapseExpand"_s);
-    cmdCollapseExpand->setGeometry(6, 30, 75, 23);
-    cmdCollapseExpand->setEnabled(false);
-    pnlUpDownButtonHolder = new QWidget(pnlTreeEdit);
-    pnlUpDownButtonHolder->setObjectName(u"pnlUpDownButtonHolder"_s);
-    pnlUpDownButtonHolder->setGeometry(6, 30, 18, 37);
-    sbUp = new TOXASpeedButton(pnlUpDownButtonHolder);
-    sbUp->setObjectName(u"sbUp"_s);
-    sbUp->SetSpeedButtonType(TOXASpeedButtonType::vstUp);
-    sbUp->setGeometry(0, 0, 18, 18);
-    sbDown = new TOXASpeedButton(pnlUpDownButtonHolder);
-    sbDown->setObjectName(u"sbDown"_s);
-    sbDown->SetSpeedButtonType(TOXASpeedButtonType::vstDown);
-    sbDown->setGeometry(0, 19, 18, 18);
-    tveTarget = new TTreeViewEx(pnlTreeEdit);
-    tveTarget->setObjectName(u"tveTarget"_s);
-    tveSource = new TTreeViewEx(pnlTreeEdit);
-    tveSource->setObjectName(u"tveSource"_s);
-    tveSource->SetShowButtons(false);
-    tveSource->SetShowRoot(false);
-    tveSource->SetShowTreeLines(false);
-    tveSource->SetMargin(0);
-    cmdMove = new QPushButton(u"<< Move"_s, pnlTreeEdit);
-    cmdMove->setObjectName(u"cmdMove"_s);
-    cmdMove->resize(81, 23);
-    cmdMove->setEnabled(false);
-    cmdRemove = new QPushButton(u"Remove >>"_s, pnlTreeEdit);
-    cmdRemove->setObjectName(u"cmdRemove"_s);
-    cmdRemove->resize(81, 23);
-    cmdRemove->setEnabled(false);
+    TreeAnswerPanel::Metrics metrics;
+    metrics.titleFont = panelFont;
+    m_panel = std::make_unique<TreeAnswerPanel>(pnlTreeEdit, metrics);
+    stTarget = m_panel->stTarget;
+    stSource = m_panel->stSource;
+    cmdCollapseExpand = m_panel->cmdCollapseExpand;
+    pnlUpDownButtonHolder = m_panel->pnlUpDownButtonHolder;
+    sbUp = m_panel->sbUp;
+    sbDown = m_panel->sbDown;
+    tveTarget = m_panel->tveTarget;
+    tveSource = m_panel->tveSource;
+    cmdMove = m_panel->cmdMove;
+    cmdRemove = m_panel->cmdRemove;
 }
 
 void TCreateTreeAnswerFrame::connectSignals()
@@ -90,39 +53,19 @@ void TCreateTreeAnswerFrame::connectSignals()
     connect(cmdCollapseExpand, &QPushButton::clicked, this, [this] { cmdCollapseExpandClick(); });
     connect(sbUp, &QToolButton::clicked, this, [this] { sbUpClick(); });
     connect(sbDown, &QToolButton::clicked, this, [this] { sbDownClick(); });
-    connectTree(tveTarget, CreateTreeState::FocusedTree::Target);
-    connectTree(tveSource, CreateTreeState::FocusedTree::Source);
-    connect(tveTarget, &TCustomTreeViewEx::OnGetImageIndex, this, [this](TVirtualNode *node, int &image) {
-        if (const TreeItem *item = itemOf(tveTarget, node))
-            image = CreateTreeState::ShownImage(*item);
-    });
+    m_panel->ConnectTrees(m_state.Trees(), [this] { updateButtons(); });
+    for (TTreeViewEx *tree : {tveTarget, tveSource})
+        connectDrops(tree);
 }
 
-void TCreateTreeAnswerFrame::connectTree(TTreeViewEx *tree, CreateTreeState::FocusedTree which)
+void TCreateTreeAnswerFrame::connectDrops(TTreeViewEx *tree)
 {
-    connect(tree, &TCustomTreeViewEx::OnFocusChanged, this, [this, tree, which](TVirtualNode *node) {
-        m_state.Trees().SetFocused(which, itemOf(tree, node));
-        updateButtons();
-    });
     connect(tree, &TCustomTreeViewEx::OnDragOver, this, [this, tree](QObject *source, TVirtualNode *node, bool &accept) {
         accept = accept && m_state.AcceptsDrop(tagOf(tree), tagOf(source), itemOf(tree, node));
     });
     connect(tree, &TCustomTreeViewEx::OnDragDrop, this, [this, tree](QObject *source, TVirtualNode *node, QPoint) {
         DropNode(source, tree, node);
     });
-    const auto expansion = [this, tree](const QModelIndex &index, bool expanded) {
-        const auto *model = static_cast<const TreeViewExModel *>(tree->model());
-        TreeItem *item = itemOf(tree, model->nodeOf(index));
-        if (item == nullptr)
-            return;
-        TreeItem *focused = m_state.Trees().TargetTree().Focused();
-        m_state.Trees().SetExpanded(item, expanded);
-        if (m_state.Trees().TargetTree().Focused() != focused)
-            tree->SetFocusedNode(m_targetItems.key(m_state.Trees().TargetTree().Focused()));
-        updateButtons();
-    };
-    connect(tree, &QTreeView::expanded, this, [expansion](const QModelIndex &index) { expansion(index, true); });
-    connect(tree, &QTreeView::collapsed, this, [expansion](const QModelIndex &index) { expansion(index, false); });
 }
 
 void TCreateTreeAnswerFrame::SetTitles(const QString &choicesTitle, const QString &structureTitle)
@@ -174,63 +117,28 @@ bool TCreateTreeAnswerFrame::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void TCreateTreeAnswerFrame::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    pnlTreeEditResize();
+}
+
 void TCreateTreeAnswerFrame::arrangeForKind()
 {
-    const bool isTree = m_state.IsTreeKind();
-    const bool reorderOnly = m_state.IsReorderOnly();
-    tveTarget->SetShowTreeLines(isTree);
-    tveTarget->SetShowButtons(isTree);
-    tveTarget->SetShowRoot(isTree);
-    tveTarget->SetImages(isTree ? TreeNodeImages() : QList<QPixmap>());
-    tveTarget->SetMargin(isTree ? 4 : 0);
-    tveTarget->SetDropMode(m_state.TargetListDropMode());
-    tveTarget->SetRefuseEmptyDrop(m_state.TargetRefusesEmptyDrop());
-    tveSource->SetDropMode(m_state.ChoiceListDropMode());
-    tveTarget->setVisible(!reorderOnly);
-    stTarget->setVisible(!reorderOnly);
-    cmdMove->setVisible(!reorderOnly);
-    cmdRemove->setVisible(!reorderOnly);
-    cmdCollapseExpand->setVisible(isTree);
-    pnlUpDownButtonHolder->setVisible(!isTree);
-    pnlTreeEditResize();
+    pnlTreeEdit->setGeometry(rect());
+    m_panel->Arrange(m_state.IsTreeKind(), m_state.IsReorderOnly(), TreeNodeImages(devicePixelRatioF()));
 }
 
 void TCreateTreeAnswerFrame::pnlTreeEditResize()
 {
     if (width() != pnlTreeEdit->width() || height() != pnlTreeEdit->height())
         pnlTreeEdit->setGeometry(rect());
-    const int width = pnlTreeEdit->width();
-    const int height = pnlTreeEdit->height();
-    const int moveWidth = cmdMove->width();
-    const int holderRight = pnlUpDownButtonHolder->geometry().left() + pnlUpDownButtonHolder->width();
-    int centre = width / 2;
-    if (m_state.IsTreeKind()) {
-        const int top = cmdCollapseExpand->y() + cmdCollapseExpand->height() + 4;
-        tveTarget->setGeometry(span(6, top, centre - moveWidth / 2 - 6, height - 6));
-        tveSource->setGeometry(span(centre + moveWidth / 2 + 6, top, width - 6, height - 6));
-        pnlUpDownButtonHolder->move(tveSource->x() - 2 - pnlUpDownButtonHolder->width(), top);
-    } else if (m_state.IsReorderOnly()) {
-        pnlUpDownButtonHolder->move(6, cmdCollapseExpand->y());
-        tveSource->setGeometry(span(holderRight + 2, cmdCollapseExpand->y(), width - 6, height - 6));
-    } else {
-        pnlUpDownButtonHolder->move(6, cmdCollapseExpand->y());
-        centre = holderRight + (width - holderRight) / 2;
-        tveTarget->setGeometry(span(holderRight + 2, cmdCollapseExpand->y(), centre - moveWidth / 2 - 6, height - 6));
-        tveSource->setGeometry(span(centre + moveWidth / 2 + 6, cmdCollapseExpand->y(), width - 6, height - 6));
-    }
-    stTarget->setGeometry(tveTarget->x() + 2, 6, std::max(0, tveTarget->width() - 2), 20);
-    stSource->setGeometry(tveSource->x() + 2, 6, std::max(0, tveSource->width() - 2), 20);
-    cmdMove->move(centre - moveWidth / 2, std::max(height / 2 - cmdMove->height(), tveSource->y() + 30));
-    cmdRemove->move(cmdMove->x(), cmdMove->y() + cmdMove->height() + 6);
+    m_panel->Layout(m_state.IsTreeKind(), m_state.IsReorderOnly());
 }
 
 void TCreateTreeAnswerFrame::syncTrees()
 {
-    const CreateTreeState::FocusedTree active = m_state.Trees().ActiveTree();
-    MirrorItemTree(tveTarget, m_state.Trees().TargetTree(), m_targetItems,
-                   active == CreateTreeState::FocusedTree::Target);
-    MirrorItemTree(tveSource, m_state.Trees().SourceTree(), m_sourceItems,
-                   active == CreateTreeState::FocusedTree::Source);
+    m_panel->Mirror(m_state.Trees());
 }
 
 void TCreateTreeAnswerFrame::updateButtons()
@@ -294,7 +202,5 @@ int TCreateTreeAnswerFrame::tagOf(const QObject *tree) const
 
 TreeItem *TCreateTreeAnswerFrame::itemOf(const TTreeViewEx *tree, TVirtualNode *node) const
 {
-    if (node == nullptr)
-        return nullptr;
-    return tree == tveTarget ? m_targetItems.value(node) : m_sourceItems.value(node);
+    return m_panel->ItemOf(tree, node);
 }

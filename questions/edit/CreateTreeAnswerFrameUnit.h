@@ -2,9 +2,9 @@
 
 #include "CreateTreeAnswerState.h"
 
-#include <QHash>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -13,6 +13,7 @@ class TFlatPanel;
 class TOXASpeedButton;
 class TTreeViewEx;
 class TVirtualNode;
+class TreeAnswerPanel;
 
 // The Answer page of tree and list questions: the author's tree (or the answer list) beside
 // the choices; the correct answer is built by dragging or with Move and Remove. The state
@@ -23,6 +24,7 @@ class TCreateTreeAnswerFrame : public QWidget
 
 public:
     explicit TCreateTreeAnswerFrame(QWidget *parent = nullptr);
+    ~TCreateTreeAnswerFrame() override;
 
     // throws EReadError
     void LoadQuestion(quint8 kind, quint8 dragType, bool reorderOnly, const QString &choicesTitle,
@@ -51,11 +53,12 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void createControls();
     void connectSignals();
-    void connectTree(TTreeViewEx *tree, CreateTreeState::FocusedTree which);
+    void connectDrops(TTreeViewEx *tree);
     void arrangeForKind();
     void pnlTreeEditResize();
     void syncTrees();
@@ -65,8 +68,7 @@ private:
     TreeItem *itemOf(const TTreeViewEx *tree, TVirtualNode *node) const;
 
     CreateTreeAnswerState m_state;
-    QHash<TVirtualNode *, TreeItem *> m_targetItems;
-    QHash<TVirtualNode *, TreeItem *> m_sourceItems;
+    std::unique_ptr<TreeAnswerPanel> m_panel;
     TFlatPanel *pnlTreeEdit;
     QPushButton *cmdCollapseExpand;
     TTreeViewEx *tveTarget;

@@ -144,6 +144,10 @@ void TCreateTreeEditFrame::createControls()
 
 void TCreateTreeEditFrame::connectSignals()
 {
+    connect(splDrag, &QSplitter::splitterMoved, this, [this] {
+        m_paneHeight = m_editorHolder->height();
+        Q_EMIT QuestionPaneHeightChanged(m_paneHeight);
+    });
     connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAddClick(); });
     connect(cmdAddChild, &QPushButton::clicked, this, [this] { cmdAddChildClick(); });
     connect(cmdChange, &QPushButton::clicked, this, [this] { cmdChangeClick(); });
@@ -190,6 +194,32 @@ void TCreateTreeEditFrame::SetQuestionEditor(QWidget *editor)
 {
     editor->setParent(m_editorHolder);
     m_editorHolder->layout()->addWidget(editor);
+}
+
+void TCreateTreeEditFrame::SetQuestionPaneHeight(int height)
+{
+    m_paneHeight = height;
+    applyPaneHeight();
+}
+
+void TCreateTreeEditFrame::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    applyPaneHeight();
+}
+
+void TCreateTreeEditFrame::applyPaneHeight()
+{
+    const int height = m_paneHeight;
+    const QList<int> sizes = splDrag->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    splDrag->setSizes({height, std::max(0, total - height)});
+}
+
+int TCreateTreeEditFrame::QuestionPaneHeight() const
+{
+    // A hidden frame has not laid out its splitter yet: the height it will take is the one given.
+    return isVisible() ? splDrag->sizes().value(0) : m_paneHeight;
 }
 
 void TCreateTreeEditFrame::SetTitles(const QString &choicesTitle, const QString &structureTitle)

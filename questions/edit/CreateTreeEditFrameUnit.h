@@ -27,6 +27,9 @@ public:
 
     // Puts the question editor above the splitter (the frame does not own it otherwise).
     void SetQuestionEditor(QWidget *editor);
+    // The height of the question editor above the splitter.
+    void SetQuestionPaneHeight(int height);
+    int QuestionPaneHeight() const;
     // throws EReadError
     void LoadQuestion(quint8 kind, quint8 dragType, bool reorderOnly, const QString &choicesTitle,
                       const QString &structureTitle, const QByteArray &questionData, const QByteArray &answerData);
@@ -55,12 +58,16 @@ public:
 
 Q_SIGNALS:
     void OnModified(QObject *sender);
+    // The author moved the splitter: the host hands the new height to its other frames.
+    void QuestionPaneHeightChanged(int height);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void createControls();
+    void applyPaneHeight();
     void connectSignals();
     void arrangeForKind();
     void pnlTreeEditResize();
@@ -70,6 +77,7 @@ private:
     bool editNode(const QString &caption, bool nodeFieldsVisible, CreateTreeEditState::NodeFields &fields);
 
     CreateTreeEditState m_state;
+    int m_paneHeight = 140;
     QSplitter *splDrag;
     QWidget *m_editorHolder;
     TFlatPanel *pnlTreeEdit;

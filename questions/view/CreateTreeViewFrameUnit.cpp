@@ -1,9 +1,8 @@
 #include "CreateTreeViewFrameUnit.h"
 
-#include "ItemTreeMirror.h"
-
 #include "QuestionView.h"
 #include "TreeNodeImages.h"
+#include "TreeAnswerPanel.h"
 #include "TreePicturePainter.h"
 #include "ViewTables.h"
 
@@ -65,22 +64,14 @@ TreeQuestionFields fieldsOf(const TTreeQuestion &question)
     return fields;
 }
 
-QLabel *createTitle(QWidget *parent, const QString &name)
+TreeAnswerPanel::Metrics panelMetrics()
 {
-    auto *title = new QLabel(parent);
-    title->setObjectName(name);
-    QFont font(u"Arial"_s, 10);
-    font.setBold(true);
-    title->setFont(font);
-    title->setWordWrap(true);
-    title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return title;
-}
-
-// A rectangle from its left-top corner to its right-bottom corner, both edges exclusive.
-QRect span(int left, int top, int right, int bottom)
-{
-    return QRect(left, top, std::max(0, right - left), std::max(0, bottom - top));
+    TreeAnswerPanel::Metrics metrics;
+    metrics.titleTop = 3;
+    metrics.titleHeight = 32;
+    metrics.buttonTop = 36;
+    metrics.titleFont = QFont(u"Arial"_s, 10);
+    return metrics;
 }
 
 } // namespace
@@ -133,33 +124,17 @@ void TCreateTreeViewFrame::createControls()
     m_answerStack->addWidget(pnlTreeEdit);
     m_answerStack->addWidget(rvExplanation);
 
-    stTarget = createTitle(pnlTreeEdit, u"stTarget"_s);
-    stSource = createTitle(pnlTreeEdit, u"stSource"_s);
-    cmdCollapseExpand = new QPushButton(u"Collapse"_s, pnlTreeEdit);
-    cmdCollapseExpand->setObjectName(u"cmdCollapseExpand"_s);
-    cmdCollapseExpand->setGeometry(6, 36, 75, 23);
-    pnlUpDownButtonHolder = new QWidget(pnlTreeEdit);
-    pnlUpDownButtonHolder->setObjectName(u"pnlUpDownButtonHolder"_s);
-    pnlUpDownButtonHolder->setGeometry(6, 36, 18, 37);
-    sbUp = new TOXASpeedButton(pnlUpDownButtonHolder);
-    sbUp->setObjectName(u"sbUp"_s);
-    sbUp->SetSpeedButtonType(TOXASpeedButtonType::vstUp);
-    sbUp->setGeometry(0, 0, 18, 18);
-    sbDown = new TOXASpeedButton(pnlUpDownButtonHolder);
-    sbDown->setObjectName(u"sbDown"_s);
-    sbDown->SetSpeedButtonType(TOXASpeedButtonType::vstDown);
-    sbDown->setGeometry(0, 19, 18, 18);
-    tveTarget = new TTreeViewEx(pnlTreeEdit);
-    tveTarget->setObjectName(u"tveTarget"_s);
-    tveSource = new TTreeViewEx(pnlTreeEdit);
-    tveSource->setObjectName(u"tveSource"_s);
-    tveSource->SetDropMode(1);
-    cmdMove = new QPushButton(u"<< Move"_s, pnlTreeEdit);
-    cmdMove->setObjectName(u"cmdMove"_s);
-    cmdMove->resize(81, 23);
-    cmdRemove = new QPushButton(u"Remove >>"_s, pnlTreeEdit);
-    cmdRemove->setObjectName(u"cmdRemove"_s);
-    cmdRemove->resize(81, 23);
+    m_panel = std::make_unique<TreeAnswerPanel>(pnlTreeEdit, panelMetrics());
+    stTarget = m_panel->stTarget;
+    stSource = m_panel->stSource;
+    cmdCollapseExpand = m_panel->cmdCollapseExpand;
+    pnlUpDownButtonHolder = m_panel->pnlUpDownButtonHolder;
+    sbUp = m_panel->sbUp;
+    sbDown = m_panel->sbDown;
+    tveTarget = m_panel->tveTarget;
+    tveSource = m_panel->tveSource;
+    cmdMove = m_panel->cmdMove;
+    cmdRemove = m_panel->cmdRemove;
 
     acRemove = new QAction(this);
     acRemove->setObjectName(u"acRemove"_s);
@@ -171,8 +146,9 @@ void TCreateTreeViewFrame::createControls()
 void TCreateTreeViewFrame::connectSignals()
 {
     connect(splDrag, &QSplitter::splitterMoved, this, [this] {
+        m_paneHeight = rvQuestion->height();
         pnlTreeEditResize();
-        Q_EMIT QuestionPaneHeightChanged(rvQuestion->height());
+        Q_EMIT QuestionPaneHeightChanged(m_paneHeight);
     });
     connect(cmdMove, &QPushButton::clicked, this, [this] { cmdMoveClick(); });
     connect(cmdRemove, &QPushButton::clicked, this, [this] { cmdRemoveClick(); });
@@ -183,16 +159,17 @@ void TCreateTreeViewFrame::connectSignals()
         if (acRemove->isEnabled())
             cmdRemoveClick();
     });
-    connectTree(tveTarget, CreateTreeState::FocusedTree::Target);
-    connectTree(tveSource, CreateTreeState::FocusedTree::Source);
+    m_panel->ConnectTrees(m_state, [this] { updateButtons(); });
+    for (TTreeViewEx *tree : {tveTarget, tveSource}) {
+        connect(tree, &TCustomTreeViewEx::OnDragDrop, this,
+                [this, tree](QObject *source, TVirtualNode *target, QPoint) {
+                    DropNode(qobject_cast<TTreeViewEx *>(source), tree, target);
+                });
+    }
     connect(tveSource, &QAbstractItemView::doubleClicked, this,
             [this] { afterOperation(m_state.SourceDoubleClick()); });
     connect(tveTarget, &QAbstractItemView::doubleClicked, this,
             [this] { afterOperation(m_state.TargetDoubleClick()); });
-    connect(tveTarget, &TCustomTreeViewEx::OnGetImageIndex, this, [this](TVirtualNode *node, int &image) {
-        if (const TreeItem *item = itemOf(tveTarget, node))
-            image = CreateTreeState::ShownImage(*item);
-    });
     connect(tveTarget, &TCustomTreeViewEx::OnDragOver, this, [this](QObject *source, TVirtualNode *, bool &accept) {
         accept = accept && !ShowAnswer() && (source == tveSource || source == tveTarget);
     });
@@ -200,30 +177,6 @@ void TCreateTreeViewFrame::connectSignals()
         accept = accept && !ShowAnswer()
             && (source == tveTarget || (source == tveSource && m_state.IsReorderOnly()));
     });
-}
-
-void TCreateTreeViewFrame::connectTree(TTreeViewEx *tree, CreateTreeState::FocusedTree which)
-{
-    connect(tree, &TCustomTreeViewEx::OnFocusChanged, this, [this, tree, which](TVirtualNode *node) {
-        m_state.SetFocused(which, itemOf(tree, node));
-        updateButtons();
-    });
-    connect(tree, &TCustomTreeViewEx::OnDragDrop, this, [this, tree](QObject *source, TVirtualNode *target, QPoint) {
-        DropNode(qobject_cast<TTreeViewEx *>(source), tree, target);
-    });
-    const auto expansion = [this, tree](const QModelIndex &index, bool expanded) {
-        const auto *model = static_cast<const TreeViewExModel *>(tree->model());
-        TreeItem *item = itemOf(tree, model->nodeOf(index));
-        if (item == nullptr)
-            return;
-        TreeItem *focused = m_state.TargetTree().Focused();
-        m_state.SetExpanded(item, expanded);
-        if (m_state.TargetTree().Focused() != focused)
-            tree->SetFocusedNode(m_targetItems.key(m_state.TargetTree().Focused()));
-        updateButtons();
-    };
-    connect(tree, &QTreeView::expanded, this, [expansion](const QModelIndex &index) { expansion(index, true); });
-    connect(tree, &QTreeView::collapsed, this, [expansion](const QModelIndex &index) { expansion(index, false); });
 }
 
 void TCreateTreeViewFrame::ShowQuestion(TQuestion *question, QBuffer *response, const QString &caption,
@@ -314,6 +267,13 @@ void TCreateTreeViewFrame::FitToParent()
 
 void TCreateTreeViewFrame::SetQuestionPaneHeight(int height)
 {
+    m_paneHeight = height;
+    applyPaneHeight();
+}
+
+void TCreateTreeViewFrame::applyPaneHeight()
+{
+    const int height = m_paneHeight;
     const QList<int> sizes = splDrag->sizes();
     const int total = sizes.value(0) + sizes.value(1);
     splDrag->setSizes({height, std::max(0, total - height)});
@@ -322,7 +282,8 @@ void TCreateTreeViewFrame::SetQuestionPaneHeight(int height)
 
 int TCreateTreeViewFrame::QuestionPaneHeight() const
 {
-    return splDrag->sizes().value(0);
+    // A hidden frame has not laid out its splitter yet: the height it will take is the one given.
+    return isVisible() ? splDrag->sizes().value(0) : m_paneHeight;
 }
 
 QWidget *TCreateTreeViewFrame::AnswerArea() const
@@ -381,6 +342,7 @@ void TCreateTreeViewFrame::resizeEvent(QResizeEvent *event)
 {
     QuestionViewFrame::resizeEvent(event);
     splDrag->setGeometry(rect());
+    applyPaneHeight();
 }
 
 bool TCreateTreeViewFrame::eventFilter(QObject *watched, QEvent *event)
@@ -392,51 +354,12 @@ bool TCreateTreeViewFrame::eventFilter(QObject *watched, QEvent *event)
 
 void TCreateTreeViewFrame::setLayoutForKind()
 {
-    const bool isTree = m_state.IsTreeKind();
-    const bool reorderOnly = m_state.IsReorderOnly();
-    tveTarget->SetShowTreeLines(isTree);
-    tveTarget->SetShowButtons(isTree);
-    tveTarget->SetShowRoot(isTree);
-    tveTarget->SetImages(isTree ? TreeNodeImages(devicePixelRatioF()) : QList<QPixmap>());
-    tveTarget->SetMargin(isTree ? 4 : 0);
-    tveTarget->SetDropMode(0);
-    tveTarget->SetRefuseEmptyDrop(isTree);
-    tveSource->SetShowTreeLines(false);
-    tveSource->SetShowButtons(false);
-    tveSource->SetShowRoot(false);
-    tveSource->SetMargin(0);
-    tveSource->SetDropMode(reorderOnly ? 0 : 1);
-    tveTarget->setVisible(!reorderOnly);
-    stTarget->setVisible(!reorderOnly);
-    cmdMove->setVisible(!reorderOnly);
-    cmdRemove->setVisible(!reorderOnly);
-    cmdCollapseExpand->setVisible(isTree);
-    pnlUpDownButtonHolder->setVisible(!isTree);
-    pnlTreeEditResize();
+    m_panel->Arrange(m_state.IsTreeKind(), m_state.IsReorderOnly(), TreeNodeImages(devicePixelRatioF()));
 }
 
 void TCreateTreeViewFrame::pnlTreeEditResize()
 {
-    const int width = pnlTreeEdit->width();
-    const int height = pnlTreeEdit->height();
-    const int moveWidth = cmdMove->width();
-    const int holderRight = pnlUpDownButtonHolder->geometry().left() + pnlUpDownButtonHolder->width();
-    int centre = width / 2;
-    if (m_state.IsTreeKind()) {
-        const int top = cmdCollapseExpand->y() + cmdCollapseExpand->height() + 4;
-        tveTarget->setGeometry(span(6, top, centre - moveWidth / 2 - 6, height - 6));
-        tveSource->setGeometry(span(centre + moveWidth / 2 + 6, top, width - 6, height - 6));
-    } else if (m_state.IsReorderOnly()) {
-        tveSource->setGeometry(span(holderRight + 2, cmdCollapseExpand->y(), width - 6, height - 6));
-    } else {
-        centre = holderRight + (width - holderRight) / 2;
-        tveTarget->setGeometry(span(holderRight + 2, cmdCollapseExpand->y(), centre - moveWidth / 2 - 6, height - 6));
-        tveSource->setGeometry(span(centre + moveWidth / 2 + 6, cmdCollapseExpand->y(), width - 6, height - 6));
-    }
-    stTarget->setGeometry(tveTarget->x() + 2, 3, std::max(0, tveTarget->width() - 2), 32);
-    stSource->setGeometry(tveSource->x() + 2, 3, std::max(0, tveSource->width() - 2), 32);
-    cmdMove->move(centre - moveWidth / 2, std::max(height / 2 - cmdMove->height(), tveSource->y() + 30));
-    cmdRemove->move(cmdMove->x(), cmdMove->y() + cmdMove->height() + 6);
+    m_panel->Layout(m_state.IsTreeKind(), m_state.IsReorderOnly());
 }
 
 void TCreateTreeViewFrame::showAnswerArea(bool showAnswer)
@@ -494,14 +417,7 @@ QImage TCreateTreeViewFrame::paintAnswerPicture(const TTreeQuestion &question)
 
 void TCreateTreeViewFrame::syncTrees()
 {
-    syncTree(tveTarget, m_state.TargetTree(), m_targetItems, m_state.ActiveTree() == CreateTreeState::FocusedTree::Target);
-    syncTree(tveSource, m_state.SourceTree(), m_sourceItems, m_state.ActiveTree() == CreateTreeState::FocusedTree::Source);
-}
-
-void TCreateTreeViewFrame::syncTree(TTreeViewEx *view, const ItemTree &tree, QHash<TVirtualNode *, TreeItem *> &items,
-                                    bool isActive)
-{
-    MirrorItemTree(view, tree, items, isActive);
+    m_panel->Mirror(m_state);
 }
 
 void TCreateTreeViewFrame::updateButtons()
@@ -526,7 +442,5 @@ void TCreateTreeViewFrame::afterOperation(bool changed)
 
 TreeItem *TCreateTreeViewFrame::itemOf(const TTreeViewEx *tree, TVirtualNode *node) const
 {
-    if (node == nullptr)
-        return nullptr;
-    return tree == tveTarget ? m_targetItems.value(node) : m_sourceItems.value(node);
+    return m_panel->ItemOf(tree, node);
 }

@@ -17,6 +17,7 @@ class TOXASpeedButton;
 class TTreeQuestion;
 class TTreeViewEx;
 class TVirtualNode;
+class TreeAnswerPanel;
 class TreePicturePainter;
 
 // The view frame of create-a-tree (kind 4) and build-list-and-reorder (kind 5) questions:
@@ -78,22 +79,21 @@ protected:
 private:
     void createControls();
     void connectSignals();
-    void connectTree(TTreeViewEx *tree, CreateTreeState::FocusedTree which);
     void setLayoutForKind();
     void pnlTreeEditResize();
     void showAnswerArea(bool showAnswer);
+    void applyPaneHeight();
     void buildQuestionPane(const QByteArray &questionText);
     void buildExplanation(const QByteArray &explanation);
     QImage paintAnswerPicture(const TTreeQuestion &question);
     void syncTrees();
-    void syncTree(TTreeViewEx *view, const ItemTree &tree, QHash<TVirtualNode *, TreeItem *> &items, bool isActive);
     void updateButtons();
     void afterOperation(bool changed);
     TreeItem *itemOf(const TTreeViewEx *tree, TVirtualNode *node) const;
 
     CreateTreeState m_state;
-    QHash<TVirtualNode *, TreeItem *> m_targetItems;
-    QHash<TVirtualNode *, TreeItem *> m_sourceItems;
+    std::unique_ptr<TreeAnswerPanel> m_panel;
+    int m_paneHeight = 140;
     QImage m_answerPicture;
     std::unique_ptr<TreePicturePainter> m_picturePainter;
 

@@ -1,0 +1,399 @@
+#include "CreateTreeFrameUnit.h"
+
+#include "CreateTreeAnswerFrameUnit.h"
+#include "CreateTreeEditFrameUnit.h"
+#include "QuestionTableEditor.h"
+
+#include <CodePage.h>
+#include <CreateTreeViewFrameUnit.h>
+#include <Exceptions.h>
+#include <MessageService.h>
+#include <OXAComponents.h>
+#include <OXAMessageDialog.h>
+#include <OXAQuestions.h>
+#include <QuestionLayouts.h>
+#include <RVHelpers.h>
+#include <SystemColors.h>
+#include <TreeNodeImages.h>
+#include <TreeViewEx.h>
+
+#include <QTextTable>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QuestionTableEditor::TableRules singleContentRow()
+{
+    QuestionTableEditor::TableRules rules;
+    rules.isContent = [](int row, int) { return row == 1; };
+    rules.isHeader = [](int row, int) { return row == 0; };
+    return rules;
+}
+
+const QString dragTypeWarning = u"Setting the Drag Type property will result in resetting the correct answer. Are you "
+                                "sure you want to change the Drag Type property?"_s;
+const QString reorderOnlyWarning = u"Setting the Reorder Only property will result in resetting the correct answer. "
+                                   "Are you sure you want to change Reorder Only property?"_s;
+
+const QString orderIsImportantName = u"Order is Important"_s;
+const QString orderedListTitleName = u"Ordered List Title"_s;
+
+} // namespace
+
+TCreateTreeFrame::TCreateTreeFrame(QWidget *parent)
+    : QuestionAuthoringFrame(parent, {u"Question"_s, u"Answer"_s, u"Preview"_s}, false)
+    , m_editFrame(new TCreateTreeEditFrame(this))
+    , m_answerFrame(new TCreateTreeAnswerFrame(this))
+    , m_preview(new TCreateTreeViewFrame(this))
+    , m_dragTypes{{u"Single Instance"_s, u"Multiple Instance"_s}, 0}
+{
+    setObjectName(u"CreateTreeFrame"_s);
+    // The client-edge frames start their tabs further left and draw them without soft tops.
+    tsQuestion->SetStartMargin(-3);
+    tsQuestion->SetSoftTop(false);
+    m_editFrame->SetQuestionEditor(oxaQuestion);
+    m_answerFrame->hide();
+    // The border's shadow colour is the frame's own; the pages write in the window text colour.
+    for (QWidget *page : {static_cast<QWidget *>(m_editFrame), static_cast<QWidget *>(m_answerFrame)}) {
+        QPalette colors = page->palette();
+        colors.setColor(QPalette::WindowText, SystemColors::WindowText(page));
+        page->setPalette(colors);
+    }
+    setPreview(m_preview);
+
+    connect(m_editFrame, &TCreateTreeEditFrame::OnModified, this, [this] { Q_EMIT OnModified(this); });
+    connect(m_answerFrame, &TCreateTreeAnswerFrame::OnModified, this, [this] { Q_EMIT OnModified(this); });
+    connect(m_editFrame, &TCreateTreeEditFrame::QuestionPaneHeightChanged, this, [this](int height) {
+        m_preview->SetQuestionPaneHeight(height);
+        Q_EMIT QuestionPaneHeightChanged(height);
+    });
+    connect(m_preview, &TCreateTreeViewFrame::QuestionPaneHeightChanged, this, [this](int height) {
+        m_editFrame->SetQuestionPaneHeight(height);
+        Q_EMIT QuestionPaneHeightChanged(height);
+    });
+    // Leaving the explanation forwards goes on into the author's tree, not out of the frame.
+    disconnect(oxaQuestion, &QuestionTableEditor::CaretLeft, this, nullptr);
+    connect(oxaQuestion, &QuestionTableEditor::CaretLeft, this, [this](bool forward) {
+        if (!forward) {
+            Q_EMIT OnCaretLeave(oxaQuestion, false);
+            return;
+        }
+        TTreeViewEx *tree = m_editFrame->TargetTree();
+        if (tree->isVisible() && tree->isEnabled())
+            tree->setFocus(Qt::TabFocusReason);
+    });
+}
+
+TCreateTreeFrame::~TCreateTreeFrame() = default;
+
+bool TCreateTreeFrame::acceptsItem(const DocumentItem &item) const
+{
+    return dynamic_cast<const TTreeQuestion *>(&item) != nullptr;
+}
+
+QString TCreateTreeFrame::kindCategoryName() const
+{
+    return QString();
+}
+
+QWidget *TCreateTreeFrame::editorPage() const
+{
+    return m_editFrame;
+}
+
+TTreeQuestion *TCreateTreeFrame::treeQuestion() const
+{
+    return static_cast<TTreeQuestion *>(Question());
+}
+
+int TCreateTreeFrame::currentPage() const
+{
+    return tsQuestion->TabIndex();
+}
+
+void TCreateTreeFrame::clearKindState()
+{
+    m_questionTable = m_explanationTable = nullptr;
+    m_trailingText.clear();
+    m_editFrame->Clear();
+}
+
+void TCreateTreeFrame::LoadItem(DocumentItem *item)
+{
+    if (item == nullptr || !acceptsItem(*item))
+        return;
+    m_isLoaded = false;
+    QuestionAuthoringFrame::LoadItem(item);
+    if (Question() == nullptr)
+        return;
+    if (currentPage() == AnswerPage)
+        showAnswer();
+    m_isLoaded = true;
+}
+
+void TCreateTreeFrame::buildEditor(TQuestion &question)
+{
+    auto &tree = static_cast<TTreeQuestion &>(question);
+    // Everything is read before anything is shown, so a damaged question leaves nothing half built.
+    const std::optional<QuestionTextBlocks> blocks = ReadQuestionTextBlocks(tree.QuestionText());
+    m_editFrame->LoadQuestion(tree.QuestionType(), tree.DragType(), tree.ReorderOnly(), tree.ChoicesTitle(),
+                              tree.StructureTitle(), tree.QuestionData(), tree.AnswerData());
+
+    m_questionTable = oxaQuestion->AppendTable(2, 1, singleContentRow());
+    oxaQuestion->SetHeaderCell(m_questionTable, 0, 0, u"Question"_s);
+    m_explanationTable = oxaQuestion->AppendTable(2, 1, singleContentRow());
+    oxaQuestion->SetHeaderCell(m_explanationTable, 0, 0, u"Explanation/Reference"_s);
+    const auto fill = [this](QTextTable *table, const QByteArray &block) {
+        if (block.isEmpty())
+            oxaQuestion->SetEmptyCell(table, 1, 0);
+        else
+            loadCellDocument(table->cellAt(1, 0), block, styles());
+    };
+    fill(m_questionTable, blocks ? blocks->QuestionText : QByteArray());
+    fill(m_explanationTable, blocks ? blocks->Explanation : QByteArray());
+    if (blocks)
+        m_trailingText = blocks->Trailing;
+    else
+        setModified(true);
+    oxaQuestion->FormatTables();
+}
+
+void TCreateTreeFrame::writeBlocks(TQuestion &question)
+{
+    if (m_questionTable == nullptr)
+        return;
+    auto &tree = static_cast<TTreeQuestion &>(question);
+    QuestionTextBlocks blocks;
+    blocks.QuestionText = saveCellDocument(m_questionTable->cellAt(1, 0), styles());
+    blocks.Explanation = saveCellDocument(m_explanationTable->cellAt(1, 0), styles());
+    blocks.Trailing = m_trailingText;
+    tree.SetQuestionText(WriteQuestionTextBlocks(blocks));
+    tree.SetQuestionData(m_editFrame->State().QuestionData());
+    tree.SetAnswerData(m_editFrame->State().AnswerData());
+}
+
+void TCreateTreeFrame::storeEditFrame()
+{
+    if (Question() != nullptr && (IsModified() || m_editFrame->IsModified()))
+        writeBlocks(*Question());
+}
+
+void TCreateTreeFrame::StoreItem(DocumentItem *item)
+{
+    if (item == nullptr || item != Question())
+        return;
+    if (currentPage() == AnswerPage)
+        takeAnswerPage(true);
+    storeEditFrame();
+}
+
+void TCreateTreeFrame::takeAnswerPage(bool reloadEditFrame)
+{
+    TTreeQuestion *question = treeQuestion();
+    if (question == nullptr)
+        return;
+    if (const std::optional<QByteArray> answer = m_answerFrame->StoreAnswer())
+        question->SetAnswerData(*answer);
+    if (reloadEditFrame)
+        m_editFrame->State().ReloadAnswer(question->AnswerData());
+}
+
+void TCreateTreeFrame::showAnswer()
+{
+    TTreeQuestion *question = treeQuestion();
+    if (question == nullptr)
+        return;
+    storeEditFrame();
+    if (m_answerFrame->isHidden())
+        m_answerFrame->setGeometry(editorPage()->geometry());
+    m_answerFrame->LoadQuestion(question->QuestionType(), question->DragType(), question->ReorderOnly(),
+                                question->ChoicesTitle(), question->StructureTitle(), question->QuestionData(),
+                                question->AnswerData());
+}
+
+void TCreateTreeFrame::ClearItem()
+{
+    m_isLoaded = false;
+    QuestionAuthoringFrame::ClearItem();
+    m_answerFrame->Clear();
+}
+
+void TCreateTreeFrame::pageChanging(int newTab, bool &allowChange)
+{
+    allowChange = true;
+    if (m_isLoaded && currentPage() == AnswerPage)
+        takeAnswerPage(newTab != AnswerPage);
+    auto *preview = static_cast<IQuestionFrame *>(m_preview);
+    switch (newTab) {
+    case QuestionPage:
+        layoutPages();
+        m_editFrame->show();
+        m_answerFrame->hide();
+        preview->SetVisible(false);
+        break;
+    case AnswerPage:
+        layoutPages();
+        showAnswer();
+        m_answerFrame->setGeometry(editorPage()->geometry());
+        m_answerFrame->show();
+        m_editFrame->hide();
+        preview->SetVisible(false);
+        break;
+    case PreviewPage:
+        RefreshPreview();
+        preview->SetVisible(true);
+        // The view frame fits itself to the whole frame; the page strip keeps its place below.
+        layoutPages();
+        m_editFrame->hide();
+        m_answerFrame->hide();
+        break;
+    default:
+        break;
+    }
+}
+
+void TCreateTreeFrame::resizeEvent(QResizeEvent *event)
+{
+    QuestionAuthoringFrame::resizeEvent(event);
+    m_answerFrame->setGeometry(editorPage()->geometry());
+}
+
+void TCreateTreeFrame::SetQuestionPaneHeight(int height)
+{
+    m_editFrame->SetQuestionPaneHeight(height);
+    m_preview->SetQuestionPaneHeight(height);
+}
+
+QList<QPixmap> TCreateTreeFrame::GetNodeImages() const
+{
+    return TreeNodeImages();
+}
+
+void TCreateTreeFrame::refreshShownPage()
+{
+    if (currentPage() == AnswerPage)
+        showAnswer();
+    else if (currentPage() == PreviewPage)
+        RefreshPreview();
+}
+
+void TCreateTreeFrame::titleChanged()
+{
+    TTreeQuestion *question = treeQuestion();
+    if (question == nullptr)
+        return;
+    question->SetChoicesTitle(m_choicesTitle);
+    question->SetStructureTitle(m_structureTitle);
+    m_editFrame->SetTitles(m_choicesTitle, m_structureTitle);
+    if (currentPage() == AnswerPage)
+        m_answerFrame->SetTitles(m_choicesTitle, m_structureTitle);
+    refreshPreviewIfShown();
+    Q_EMIT OnModified(this);
+}
+
+void TCreateTreeFrame::dragTypeChanged()
+{
+    TTreeQuestion *question = treeQuestion();
+    if (question == nullptr || m_dragTypes.SelectedIndex == question->DragType())
+        return;
+    if (WarningYesNoBox(boxOwner(), dragTypeWarning) != IDYES) {
+        m_dragTypes.SetSelectedIndex(question->DragType());
+        inspector()->Refresh(ItemNamed(u"Drag Type"_s));
+        return;
+    }
+    const auto dragType = quint8(m_dragTypes.SelectedIndex);
+    question->SetDragType(dragType);
+    m_editFrame->ResetAnswerForDragType(dragType);
+    storeEditFrame();
+    refreshShownPage();
+    Q_EMIT OnModified(this);
+}
+
+void TCreateTreeFrame::reorderOnlyChanged()
+{
+    TTreeQuestion *question = treeQuestion();
+    if (question == nullptr || m_reorderOnly == question->ReorderOnly())
+        return;
+    if (WarningYesNoBox(boxOwner(), reorderOnlyWarning) != IDYES) {
+        m_reorderOnly = question->ReorderOnly();
+        inspector()->Refresh(ItemNamed(u"Reorder Only"_s));
+        return;
+    }
+    question->SetReorderOnly(m_reorderOnly);
+    m_editFrame->ResetAnswerForReorderOnly(m_reorderOnly);
+    storeEditFrame();
+    refreshShownPage();
+    Q_EMIT OnModified(this);
+    if (m_reorderOnly) {
+        m_orderIsImportant = true;
+        question->SetOrderIsImportant(true);
+        inspector()->Refresh(ItemNamed(orderIsImportantName));
+    }
+    enableListItems();
+}
+
+void TCreateTreeFrame::enableListItems()
+{
+    for (const QString &name : {orderIsImportantName, orderedListTitleName}) {
+        const InspectorItemId item = ItemNamed(name);
+        if (item >= 0)
+            inspector()->SetEnabled(item, !m_reorderOnly);
+    }
+}
+
+void TCreateTreeFrame::buildKindItems(InspectorItemId questionCategory, InspectorItemId kindCategory)
+{
+    Q_UNUSED(kindCategory);
+    const TTreeQuestion *question = treeQuestion();
+    const bool isTree = question->QuestionType() == 4;
+    m_dragTypes.SetSelectedIndex(question->DragType());
+    m_choicesTitle = question->ChoicesTitle();
+    m_structureTitle = question->StructureTitle();
+    m_orderIsImportant = question->OrderIsImportant();
+    m_reorderOnly = question->ReorderOnly();
+
+    const auto addTitle = [this, questionCategory](const QString &name, QString *value, const QString &description) {
+        StringBinding binding;
+        binding.get = [value] { return *value; };
+        binding.set = [value](const QString &text) { *value = text; };
+        binding.validate = [](const QString &typed) { return CodePage::canEncodeAnsi(typed); };
+        binding.changed = [this] { titleChanged(); };
+        remember(inspector()->AddString(questionCategory, name, binding), name, description);
+    };
+    addTitle(u"Answer Choices Title"_s, &m_choicesTitle, u"Defines the title above the list of choices."_s);
+
+    if (isTree) {
+        ChoiceListBinding dragType;
+        dragType.list = [this]() -> const ChoiceList & { return m_dragTypes; };
+        dragType.set = [this](int index) { m_dragTypes.SetSelectedIndex(index); };
+        dragType.changed = [this] { dragTypeChanged(); };
+        remember(inspector()->AddChoiceList(questionCategory, u"Drag Type"_s, dragType), u"Drag Type"_s,
+                 u"Defines the logic of item dragging. If Multiple Instance, each item that is dragged can be used "
+                 "more than once."_s);
+        addTitle(u"Tree Structure Title"_s, &m_structureTitle, u"Defines the title above the tree structure."_s);
+        return;
+    }
+
+    addTitle(orderedListTitleName, &m_structureTitle, u"Defines the title above the list of ordered items."_s);
+    BooleanBinding order;
+    order.get = [this] { return m_orderIsImportant; };
+    order.set = [this](const bool &value) { m_orderIsImportant = value; };
+    order.changed = [this] {
+        if (TTreeQuestion *tree = treeQuestion()) {
+            tree->SetOrderIsImportant(m_orderIsImportant);
+            Q_EMIT OnModified(this);
+        }
+    };
+    remember(inspector()->AddBoolean(questionCategory, orderIsImportantName, order), orderIsImportantName,
+             u"Defines whether the order of choices should be taken into consideration when estimating the "
+             "user's score."_s);
+    BooleanBinding reorder;
+    reorder.get = [this] { return m_reorderOnly; };
+    reorder.set = [this](const bool &value) { m_reorderOnly = value; };
+    reorder.changed = [this] { reorderOnlyChanged(); };
+    remember(inspector()->AddBoolean(questionCategory, u"Reorder Only"_s, reorder), u"Reorder Only"_s,
+             u"Defines the question subtype. If True, the question requires only reordering the given list of "
+             "choices."_s);
+    enableListItems();
+}
