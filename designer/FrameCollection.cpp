@@ -6,8 +6,11 @@
 #include <DragNConnectFrameUnit.h>
 #include <FillInTheBlankFrameUnit.h>
 #include <FrameInterface.h>
+#include <HotAreaFrameUnit.h>
+#include <ImageQuestionFrameUnit.h>
 #include <OXAExceptions.h>
 #include <OXAQuestions.h>
+#include <PointAndShotFrameUnit.h>
 #include <TextQuestionFrameUnit.h>
 
 #include <QGridLayout>
@@ -98,6 +101,12 @@ void wireAuthoringFrame(QuestionAuthoringFrame &frame, const FrameWiring &wiring
                          [leave = wiring.caretLeave](TCustomOXAdit *, bool forward) { leave(forward); });
 }
 
+QWidget *makePictureFrame(PictureQuestionFrame *frame, const FrameWiring &wiring)
+{
+    wireAuthoringFrame(*frame, wiring);
+    return frame;
+}
+
 QWidget *makeDragNConnectFrame(const FrameWiring &wiring, QWidget *panel)
 {
     auto *frame = new TDragNConnectFrame(*wiring.styles, panel);
@@ -130,6 +139,12 @@ TDesignerFrameCollection::FrameFactory TDesignerFrameCollection::StandardFrames(
         }
         case FrameSlot::DragNConnect:
             return makeDragNConnectFrame(wiring, panel);
+        case FrameSlot::ImageQuestion:
+            return makePictureFrame(new TImageQuestionFrame(panel), wiring);
+        case FrameSlot::PointAndShot:
+            return makePictureFrame(new TPointAndShotFrame(panel), wiring);
+        case FrameSlot::HotArea:
+            return makePictureFrame(new THotAreaFrame(panel), wiring);
         case FrameSlot::Properties:
             if (wiring.propertiesDocument) {
                 auto *frame = new TPropertiesFrame(*wiring.document, *wiring.propertiesDocument, *wiring.styles,
@@ -241,5 +256,10 @@ void TDesignerFrameCollection::SetSplitterHeight(int height)
 {
     m_splitterHeight = height;
     if (auto *frame = qobject_cast<TDragNConnectFrame *>(FrameWidget(FrameSlot::DragNConnect)))
+        frame->SetQuestionPaneHeight(height);
+    for (FrameSlot slot : {FrameSlot::ImageQuestion, FrameSlot::PointAndShot})
+        if (auto *frame = qobject_cast<PictureQuestionFrame *>(FrameWidget(slot)))
+            frame->SetQuestionPaneHeight(height);
+    if (auto *frame = qobject_cast<THotAreaFrame *>(FrameWidget(FrameSlot::HotArea)))
         frame->SetQuestionPaneHeight(height);
 }

@@ -349,6 +349,7 @@ void QuestionAuthoringFrame::SetEditorPopupMenu(QMenu *menu)
 void QuestionAuthoringFrame::pageChanging(int newTab, bool &allowChange)
 {
     allowChange = true;
+    pageLeaving(tsQuestion->TabIndex(), newTab);
     const bool toPreview = newTab == tsQuestion->Tabs().Count() - 1;
     if (toPreview) {
         RefreshPreview();
@@ -363,6 +364,7 @@ void QuestionAuthoringFrame::pageChanging(int newTab, bool &allowChange)
         if (m_preview)
             static_cast<IQuestionFrame *>(m_preview.data())->SetVisible(false);
     }
+    pageShown(newTab);
     if (m_remembersPage && !m_isSelectingPage)
         m_isPageChangedByUser = true;
 }
@@ -372,9 +374,14 @@ void QuestionAuthoringFrame::layoutPages()
     const QRect area = contentsRect();
     tsQuestion->setGeometry(area.left(), area.bottom() + 1 - pageStripHeight, area.width(), pageStripHeight);
     const QRect page(area.left(), area.top(), area.width(), std::max(0, area.height() - pageStripHeight));
-    oxaQuestion->setGeometry(page);
+    layoutPage(page);
     if (m_preview)
         m_preview->setGeometry(page);
+}
+
+void QuestionAuthoringFrame::layoutPage(const QRect &page)
+{
+    oxaQuestion->setGeometry(page);
 }
 
 void QuestionAuthoringFrame::resizeEvent(QResizeEvent *event)
