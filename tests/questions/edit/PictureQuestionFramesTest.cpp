@@ -45,11 +45,11 @@ namespace {
 QByteArray gifOf(int width, int height)
 {
     QImage image(width, height, QImage::Format_Indexed8);
-    image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 160)});
-    image.fill(0);
-    for (int y = 0; y < height; y += 10)
+    // Squares of 20 pixels, so that pieces of the picture can be told apart on screen.
+    image.setColorTable({qRgb(255, 255, 240), qRgb(40, 110, 170), qRgb(220, 150, 40)});
+    for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, 1);
+            image.setPixel(x, y, (x / 20 + y / 20) % 2 == 0 ? 0 : (y < height / 2 ? 1 : 2));
     return writeTestGif(image);
 }
 
