@@ -78,6 +78,10 @@ TDesignerFrameCollection::TDesignerFrameCollection(QWidget *panel, FrameFactory 
         frame->hide();
         layout->addWidget(frame, 0, 0);
         m_frames[std::size_t(i)] = frame;
+        // A moved splitter of a picture frame sets the pane height of every frame with one.
+        if (auto *picture = qobject_cast<PictureQuestionFrame *>(frame))
+            QObject::connect(picture, &PictureQuestionFrame::QuestionPaneHeightChanged, picture,
+                             [this](int height) { SetSplitterHeight(height); });
     }
 }
 

@@ -5,18 +5,16 @@
 #include "PictureAnswerFrame.h"
 #include "PictureEditFrame.h"
 #include "QuestionTableEditor.h"
+#include "QuestionTextTables.h"
 
 #include <Exceptions.h>
 #include <MessageService.h>
 #include <OXAComponents.h>
 #include <OXAMessageDialog.h>
 #include <OXAQuestions.h>
-#include <RVHelpers.h>
 
-#include <QBuffer>
 #include <QDialog>
 #include <QSplitter>
-#include <QTextTable>
 
 #include <algorithm>
 
@@ -25,14 +23,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr int splitterWidth = 3;
-
-QuestionTableEditor::TableRules singleContentRow()
-{
-    QuestionTableEditor::TableRules rules;
-    rules.isContent = [](int row, int) { return row == 1; };
-    rules.isHeader = [](int row, int) { return row == 0; };
-    return rules;
-}
 
 } // namespace
 
@@ -107,35 +97,16 @@ void PictureQuestionFrame::LoadItem(DocumentItem *item)
 void PictureQuestionFrame::buildEditor(TQuestion &question)
 {
     auto &imageQuestion = static_cast<TImageQuestion &>(question);
-    QTextTable *questionTable = oxaQuestion->AppendTable(2, 1, singleContentRow());
-    oxaQuestion->SetHeaderCell(questionTable, 0, 0, u"Question"_s);
-    oxaQuestion->SetEmptyCell(questionTable, 1, 0);
-    QTextTable *explanationTable = oxaQuestion->AppendTable(2, 1, singleContentRow());
-    oxaQuestion->SetHeaderCell(explanationTable, 0, 0, u"Explanation/Reference"_s);
-    oxaQuestion->SetEmptyCell(explanationTable, 1, 0);
-    if (imageQuestion.QuestionText().isEmpty()) {
+    if (!appendQuestionTextTables(*oxaQuestion, imageQuestion.QuestionText(), styles()))
         setModified(true);
-    } else {
-        QBuffer stream;
-        stream.setData(imageQuestion.QuestionText());
-        stream.open(QIODevice::ReadOnly);
-        ReadCellContent(stream, questionTable->cellAt(1, 0), styles());
-        ReadCellContent(stream, explanationTable->cellAt(1, 0), styles());
-    }
-    oxaQuestion->FormatTables();
     m_loadMessage = m_editFrame->State().LoadBlocks(imageQuestion);
 }
 
 void PictureQuestionFrame::writeBlocks(TQuestion &question)
 {
     auto &imageQuestion = static_cast<TImageQuestion &>(question);
-    if (oxaQuestion->TableCount() >= 2) {
-        QBuffer stream;
-        stream.open(QIODevice::WriteOnly);
-        WriteCellContent(stream, oxaQuestion->Table(0)->cellAt(1, 0), styles());
-        WriteCellContent(stream, oxaQuestion->Table(1)->cellAt(1, 0), styles());
-        imageQuestion.SetQuestionText(stream.data());
-    }
+    if (oxaQuestion->TableCount() >= 2)
+        imageQuestion.SetQuestionText(writeQuestionTextTables(*oxaQuestion, styles()));
     m_editFrame->State().StoreBlocks(imageQuestion);
 }
 

@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QSplitter>
 #include <QTest>
 #include <QTextTable>
 
@@ -230,4 +231,35 @@ TEST_F(PictureAuthoringThroughDesignerTest, EachPictureKindAuthoredSavedAndAnswe
     hotState.MouseDown(Qt::LeftButton, hotView2.BitmapToControl(QPointF(120, 30)).toPoint());
     EXPECT_EQ(hotState.EarnedPoints(3), 3);
     EXPECT_TRUE(fixture.messages.requests().isEmpty()) << fixture.messages.texts().join(u'\n').toStdString();
+}
+
+TEST_F(PictureAuthoringThroughDesignerTest, MovingTheSplitterOfAPictureFrameSetsThePaneOfEveryFrame)
+{
+    file.NewFile(u"Pane.oxa"_s, 0);
+    file.SelectNode(fixture.node({u"Exam A"_s, u"Question 1"_s}));
+    auto &place = frame<TImageQuestionFrame>(FrameSlot::ImageQuestion);
+    fixture.host.newQuestionAnswers.push_back(NewQuestionChoice{2, false});
+    file.NewQuestionCommand();
+    ASSERT_TRUE(place.isVisible());
+    // The fake host's work panel has no height of its own.
+    place.parentWidget()->setMinimumHeight(520);
+    QApplication::processEvents();
+    const int before = place.Editor()->height();
+    EXPECT_EQ(before, place.GetQuestionPaneHeight());
+    auto *splitter = place.findChild<QSplitter *>(u"splDrag"_s);
+    ASSERT_NE(splitter, nullptr);
+    QSplitterHandle *handle = splitter->handle(1);
+    const QPoint from(handle->width() / 2, 1);
+    QTest::mousePress(handle, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, from + QPoint(0, 40), handle->mapToGlobal(from + QPoint(0, 40)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &move);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, from + QPoint(0, 40));
+    // The handle moves by the drag, give or take the pixel it was taken at.
+    const int after = place.Editor()->height();
+    EXPECT_NEAR(after, before + 40, 1);
+    EXPECT_EQ(place.GetQuestionPaneHeight(), after);
+    EXPECT_EQ(fixture.frames().GetSplitterHeight(), after);
+    EXPECT_EQ(frame<THotAreaFrame>(FrameSlot::HotArea).GetQuestionPaneHeight(), after);
+    EXPECT_EQ(frame<TPointAndShotFrame>(FrameSlot::PointAndShot).GetQuestionPaneHeight(), after);
 }
