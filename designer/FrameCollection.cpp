@@ -9,8 +9,11 @@
 #include <DragNConnectFrameUnit.h>
 #include <FillInTheBlankFrameUnit.h>
 #include <FrameInterface.h>
+#include <HotAreaFrameUnit.h>
+#include <ImageQuestionFrameUnit.h>
 #include <OXAExceptions.h>
 #include <OXAQuestions.h>
+#include <PointAndShotFrameUnit.h>
 #include <TextQuestionFrameUnit.h>
 
 #include <QGridLayout>
@@ -78,6 +81,10 @@ TDesignerFrameCollection::TDesignerFrameCollection(QWidget *panel, FrameFactory 
         frame->hide();
         layout->addWidget(frame, 0, 0);
         m_frames[std::size_t(i)] = frame;
+        // A moved splitter of a picture frame sets the pane height of every frame with one.
+        if (auto *picture = qobject_cast<PictureQuestionFrame *>(frame))
+            QObject::connect(picture, &PictureQuestionFrame::QuestionPaneHeightChanged, picture,
+                             [this](int height) { SetSplitterHeight(height); });
     }
     // A splitter moved in the tree frame sets the height every frame with a question pane takes.
     if (auto *tree = qobject_cast<TCreateTreeFrame *>(FrameWidget(FrameSlot::CreateTree)))
@@ -103,6 +110,12 @@ void wireAuthoringFrame(QuestionAuthoringFrame &frame, const FrameWiring &wiring
     if (wiring.caretLeave)
         QObject::connect(&frame, &QuestionAuthoringFrame::OnCaretLeave, &frame,
                          [leave = wiring.caretLeave](TCustomOXAdit *, bool forward) { leave(forward); });
+}
+
+QWidget *makePictureFrame(PictureQuestionFrame *frame, const FrameWiring &wiring)
+{
+    wireAuthoringFrame(*frame, wiring);
+    return frame;
 }
 
 QWidget *makeDragNConnectFrame(const FrameWiring &wiring, QWidget *panel)
@@ -167,6 +180,12 @@ TDesignerFrameCollection::FrameFactory TDesignerFrameCollection::StandardFrames(
             return new PlaceholderFrame(slotCaption(slot), *wiring.document, panel);
         case FrameSlot::CaseStudy:
             return makeCaseStudyFrame(wiring, panel);
+        case FrameSlot::ImageQuestion:
+            return makePictureFrame(new TImageQuestionFrame(panel), wiring);
+        case FrameSlot::PointAndShot:
+            return makePictureFrame(new TPointAndShotFrame(panel), wiring);
+        case FrameSlot::HotArea:
+            return makePictureFrame(new THotAreaFrame(panel), wiring);
         case FrameSlot::Properties:
             if (wiring.propertiesDocument) {
                 auto *frame = new TPropertiesFrame(*wiring.document, *wiring.propertiesDocument, *wiring.styles,
@@ -280,5 +299,10 @@ void TDesignerFrameCollection::SetSplitterHeight(int height)
     if (auto *frame = qobject_cast<TDragNConnectFrame *>(FrameWidget(FrameSlot::DragNConnect)))
         frame->SetQuestionPaneHeight(height);
     if (auto *frame = qobject_cast<TCreateTreeFrame *>(FrameWidget(FrameSlot::CreateTree)))
+        frame->SetQuestionPaneHeight(height);
+    for (FrameSlot slot : {FrameSlot::ImageQuestion, FrameSlot::PointAndShot})
+        if (auto *frame = qobject_cast<PictureQuestionFrame *>(FrameWidget(slot)))
+            frame->SetQuestionPaneHeight(height);
+    if (auto *frame = qobject_cast<THotAreaFrame *>(FrameWidget(FrameSlot::HotArea)))
         frame->SetQuestionPaneHeight(height);
 }

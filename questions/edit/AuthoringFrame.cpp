@@ -350,6 +350,7 @@ void QuestionAuthoringFrame::SetEditorPopupMenu(QMenu *menu)
 void QuestionAuthoringFrame::pageChanging(int newTab, bool &allowChange)
 {
     allowChange = true;
+    pageLeaving(tsQuestion->TabIndex(), newTab);
     const bool toPreview = newTab == tsQuestion->Tabs().Count() - 1;
     if (toPreview) {
         RefreshPreview();
@@ -364,6 +365,7 @@ void QuestionAuthoringFrame::pageChanging(int newTab, bool &allowChange)
         if (m_preview)
             static_cast<IQuestionFrame *>(m_preview.data())->SetVisible(false);
     }
+    pageShown(newTab);
     if (m_remembersPage && !m_isSelectingPage)
         m_isPageChangedByUser = true;
 }
@@ -378,7 +380,7 @@ void QuestionAuthoringFrame::layoutPages()
     const QRect area = contentsRect();
     tsQuestion->setGeometry(area.left(), area.bottom() + 1 - pageStripHeight, area.width(), pageStripHeight);
     const QRect page(area.left(), area.top(), area.width(), std::max(0, area.height() - pageStripHeight));
-    editorPage()->setGeometry(page);
+    layoutPage(page);
     if (m_preview)
         m_preview->setGeometry(page);
 }
@@ -413,6 +415,11 @@ void QuestionAuthoringFrame::paintEvent(QPaintEvent *event)
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     painter.setPen(SystemColors::BtnFace(this));
     painter.drawRect(rect().adjusted(1, 1, -2, -2));
+}
+
+void QuestionAuthoringFrame::layoutPage(const QRect &page)
+{
+    editorPage()->setGeometry(page);
 }
 
 void QuestionAuthoringFrame::resizeEvent(QResizeEvent *event)

@@ -115,11 +115,27 @@ protected:
     virtual void pageChanging(int newTab, bool &allowChange);
     // Gives the page strip, the first page and the preview their places in the frame.
     void layoutPages();
+    // The items of the "Question" category; the default adds "Complexity", "Section" and
+    // "Exhibits" and then the kind's items. A kind whose items interleave with these builds
+    // them itself in its own order.
+    virtual void buildQuestionItems(InspectorItemId questionCategory, InspectorItemId kindCategory);
+    // The page area above the page strip; the default gives all of it to the first page.
+    virtual void layoutPage(const QRect &page);
+    // A page switch by tab index, before anything changes and after the new page shows, for
+    // kinds with pages or panes of their own.
+    virtual void pageLeaving(int currentTab, int newTab) { Q_UNUSED(currentTab); Q_UNUSED(newTab); }
+    virtual void pageShown(int tab) { Q_UNUSED(tab); }
+
+    // The three items every question has.
+    void addComplexityItem(InspectorItemId questionCategory);
+    void addSectionItem(InspectorItemId questionCategory);
+    void addExhibitsItem(InspectorItemId questionCategory);
 
     // modified := true and OnModified.
     void markModified();
     void setModified(bool value) { m_isModified = value; }
     void refreshPreviewIfShown();
+    void layoutPages();
     // Remembers the display name and description of an item for ShowPropertyHelp.
     InspectorItemId remember(InspectorItemId item, const QString &name, const QString &description);
     IAuthoringHost *host() const { return m_host; }
@@ -157,7 +173,6 @@ private:
     int tabOfCode(quint8 code) const;
     quint8 codeOfTab(int index) const;
     void buildInspector();
-    void buildCommonItems(InspectorItemId questionCategory);
     void editExhibits();
 
     TRVStyle m_ownStyles;

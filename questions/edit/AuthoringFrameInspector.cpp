@@ -69,11 +69,18 @@ void QuestionAuthoringFrame::buildInspector()
     } else {
         m_inspector->SetSorted(root, true);
     }
-    buildCommonItems(questionCategory);
+    buildQuestionItems(questionCategory, kindCategory);
+}
+
+void QuestionAuthoringFrame::buildQuestionItems(InspectorItemId questionCategory, InspectorItemId kindCategory)
+{
+    addComplexityItem(questionCategory);
+    addSectionItem(questionCategory);
+    addExhibitsItem(questionCategory);
     buildKindItems(questionCategory, kindCategory);
 }
 
-void QuestionAuthoringFrame::buildCommonItems(InspectorItemId questionCategory)
+void QuestionAuthoringFrame::addComplexityItem(InspectorItemId questionCategory)
 {
     IntegerBinding complexity;
     complexity.minimum = 1;
@@ -90,7 +97,10 @@ void QuestionAuthoringFrame::buildCommonItems(InspectorItemId questionCategory)
     remember(m_inspector->AddInteger(questionCategory, u"Complexity"_s, complexity), u"Complexity"_s,
              u"Defines the complexity level of the question. The minimal complexity level is 1, the maximal "
              "complexity level is 10. This property is used to estimate the user's score."_s);
+}
 
+void QuestionAuthoringFrame::addSectionItem(InspectorItemId questionCategory)
+{
     ChoiceListBinding section;
     section.list = [this]() -> const ChoiceList & { return m_sections; };
     section.set = [this](int index) { m_sections.SetSelectedIndex(index); };
@@ -106,7 +116,10 @@ void QuestionAuthoringFrame::buildCommonItems(InspectorItemId questionCategory)
     };
     remember(m_inspector->AddChoiceList(questionCategory, u"Section"_s, section), u"Section"_s,
              u"Defines the section of the question."_s);
+}
 
+void QuestionAuthoringFrame::addExhibitsItem(InspectorItemId questionCategory)
+{
     ButtonBinding exhibits;
     exhibits.get = [this] { return m_exhibitsText; };
     exhibits.click = [this] { editExhibits(); };

@@ -177,6 +177,23 @@ void ImageEditState::readPointBlocks(const TImageQuestion &question)
     }
 }
 
+void ImageEditState::ReloadAnswer(const TImageQuestion &question)
+{
+    if (m_blocksUnreadable || EntryCount() == 0)
+        return;
+    if (m_kind == EditKind::SelectAndPlace) {
+        PlaceObjectList objects;
+        for (int i = 0; i < EntryCount(); ++i)
+            objects.Objects.append({Entry(i).PlaceKind, Entry(i).Group, pixelRectOf(RectOf(i))});
+        const std::optional<PlaceAnswerLinks> links = ReadPlaceAnswerLinks(question.AnswerData(), objects);
+        applyLinks(links ? links->Links : ResetPlaceAnswerLinks(objects).Links);
+    } else if (m_kind == EditKind::HotArea && m_questionType == HotAreaType) {
+        const std::optional<HotAreaAnswerFlags> flags = ReadHotAreaAnswerFlags(question.AnswerData(), EntryCount());
+        for (int i = 0; i < EntryCount(); ++i)
+            Entry(i).Correct = flags ? flags->Correct.value(i, false) : false;
+    }
+}
+
 void ImageEditState::StoreBlocks(TImageQuestion &question)
 {
     if (m_blocksUnreadable)

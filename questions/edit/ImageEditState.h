@@ -62,6 +62,9 @@ public:
     // picture loaded (point and shot: the default rectangle, selected); marked modified.
     // Returns the message to show when the new picture cannot be decoded.
     QString ResetForPicture(TImageQuestion &question);
+    // Reads the answer block again after the answer page wrote it: the links of select and
+    // place, the correct flags of hot area. Nothing while the blocks could not be read.
+    void ReloadAnswer(const TImageQuestion &question);
     bool BlocksUnreadable() const { return m_blocksUnreadable; }
     quint8 QuestionType() const { return m_questionType; }
     quint8 DragType() const { return m_dragType; }

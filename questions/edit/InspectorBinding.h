@@ -89,6 +89,8 @@ public:
                                           const ChoiceListBinding &binding) = 0;
     virtual InspectorItemId AddButton(InspectorItemId parent, const QString &name, const ButtonBinding &binding) = 0;
     virtual void SetEnabled(InspectorItemId item, bool enabled) = 0;
+    // Removes an item (a category with its children) that a frame shows only for a while.
+    virtual void DeleteItem(InspectorItemId item) = 0;
     // Shows the bound value again after the frame changed it.
     virtual void Refresh(InspectorItemId item) = 0;
 

@@ -1,5 +1,9 @@
 #include "AuthoringFakes.h"
 
+#include <BackgroundImageFormUnit.h>
+
+#include <QFileDialog>
+
 #include <OXAQuestions.h>
 
 bool FakeAuthoringHost::EditExhibits(QWidget *, QByteArray &stream, qint32 &count)
@@ -72,6 +76,19 @@ void FakeInspector::Refresh(InspectorItemId item)
 {
     if (item >= 0 && item < items.size())
         ++items[item].refreshCount;
+}
+
+void FakeInspector::DeleteItem(InspectorItemId item)
+{
+    if (item <= 0 || item >= items.size())
+        return;
+    for (qsizetype i = 1; i < items.size(); ++i) {
+        if (items.at(i).parent == item)
+            DeleteItem(InspectorItemId(i));
+    }
+    items[item].name.clear();
+    items[item].parent = -2;
+    ++deleteCount;
 }
 
 void FakeInspector::clear()
@@ -184,4 +201,20 @@ QStringList FakeInspector::childrenOf(InspectorItemId parent) const
             names.append(entry.name);
     }
     return names;
+}
+
+std::function<int(QDialog &)> backgroundImageChooser(const QString &path)
+{
+    return [path](QDialog &dialog) {
+        if (auto *chooser = qobject_cast<QFileDialog *>(&dialog)) {
+            chooser->selectFile(path);
+            return int(QDialog::Accepted);
+        }
+        if (auto *form = qobject_cast<TBackgroundImageForm *>(&dialog)) {
+            form->cmdLoadClick();
+            form->accept();
+            return form->result();
+        }
+        return int(QDialog::Rejected);
+    };
 }

@@ -10,6 +10,13 @@
 #include <functional>
 #include <variant>
 
+class QDialog;
+
+// A dialog handler for the picture questions' tests: the Background Image dialog loads the
+// picture file at path through its file chooser and closes with OK; any other dialog is
+// refused.
+std::function<int(QDialog &)> backgroundImageChooser(const QString &path);
+
 // A host that records what the frames ask of it.
 class FakeAuthoringHost : public IAuthoringHost
 {
@@ -76,6 +83,8 @@ public:
     InspectorItemId AddChoiceList(InspectorItemId parent, const QString &name, const ChoiceListBinding &binding) override;
     InspectorItemId AddButton(InspectorItemId parent, const QString &name, const ButtonBinding &binding) override;
     void SetEnabled(InspectorItemId item, bool enabled) override { items[item].isEnabled = enabled; }
+    // The item and its children leave the tree (their handles stay unused).
+    void DeleteItem(InspectorItemId item) override;
     void Refresh(InspectorItemId item) override;
     void SetOnCategoryTypeChanged(std::function<void()> handler) override { onCategoryTypeChanged = std::move(handler); }
     void SetOnItemSelected(std::function<void(InspectorItemId)> handler) override { onItemSelected = std::move(handler); }
@@ -98,6 +107,7 @@ public:
     // Index 0 is the root.
     QList<Item> items{Item{Kind::Category, QString(), -1}};
     int updateDepth = 0;
+    int deleteCount = 0;
     std::function<void()> onCategoryTypeChanged;
     std::function<void(InspectorItemId)> onItemSelected;
 
