@@ -416,6 +416,8 @@ void TAppMainForm::refreshActions()
     QWidget *inspector = m_inspector->widget();
     enable(u"acViewPropertiesKey", inspector && !inspector->hasFocus());
 
+    refreshPrintActions();
+
     // No rich-text editor is bound to the formatting commands in this build.
     lblFontStyle->setEnabled(false);
     tbfFontStyle->setEnabled(false);

@@ -25,8 +25,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
+#include <QPrinter>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -100,6 +102,8 @@ void TAppMainForm::FormCreate()
     createMenus();
     createToolbars();
     createPopupMenus();
+    createFindAndPrintActions();
+    CreatePrintPreview();
     connectSignals();
     SetCaseStudyCommandsVisible(false);
     rebuildRecentFilesMenu();
@@ -427,6 +431,7 @@ void TAppMainForm::showEvent(QShowEvent *event)
 void TAppMainForm::closeEvent(QCloseEvent *event)
 {
     if (m_previewMode == 1) {
+        SetPreviewMode(0);
         event->ignore();
         return;
     }

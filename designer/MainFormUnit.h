@@ -18,7 +18,11 @@ class QComboBox;
 class QDockWidget;
 class QLabel;
 class QMenu;
+class QPrintPreviewWidget;
+class QPrinter;
 class QSplitter;
+class QStatusBar;
+class QTextDocument;
 class QToolBar;
 class QToolButton;
 class RichTextView;
@@ -135,6 +139,20 @@ public:
                                                bool examsOnly) override;
     void FillFirstQuestion(TQuestion &question) override;
 
+    // ---- print preview (MainFormPreview.cpp) ---------------------------------------------------
+    // 1 shows the print preview in place of the work area, 0 the normal window again.
+    void SetPreviewMode(quint8 mode) override;
+    bool IsPreviewMode() const override { return m_previewMode == 1; }
+    quint8 PreviewMode() const { return m_previewMode; }
+    ITreePicturePainter *RenderTreePainter() override;
+    QPrintPreviewWidget *PrintPreviewControl() const { return PrintPreview; }
+    // tag 1 first, 2 previous, 3 next, 4 last page.
+    void acPreviewPageExecute(int tag);
+    // The zoom box: an item, or typed text.
+    void tbpZoomPercentSelect(int index);
+    void tbpZoomPercentText(const QString &text);
+    QString PreviewPageText() const;
+
     QString StatusText(int panel) const;
     bool IsKeyPanelEnabled(int panel) const;
 
@@ -160,6 +178,11 @@ private:
     void createToolbars();
     void createPopupMenus();
     void connectSignals();
+    void CreatePrintPreview();
+    void createFindAndPrintActions();
+    void refreshPrintActions();
+    void updatePreviewStatus();
+    void showPreviewZoom();
     QAction *createAction(const QString &objectName, const QString &caption, const QKeySequence &shortcut,
                           int helpContext, std::function<void()> handler);
     void runGuarded(const std::function<void()> &work);
@@ -188,6 +211,18 @@ private:
     int m_redrawLockCount = 0;
     bool m_isRefreshScheduled = false;
     bool m_isFirstShow = true;
+
+    QPrintPreviewWidget *PrintPreview = nullptr;
+    std::unique_ptr<QPrinter> m_previewPrinter;
+    std::unique_ptr<QTextDocument> PrintDocument;
+    std::unique_ptr<QTextDocument> PrintFooter;
+    QWidget *pnlPreview = nullptr;
+    QToolBar *PreviewToolbar = nullptr;
+    QComboBox *tbpZoomPercent = nullptr;
+    QStatusBar *sbPrintPreview = nullptr;
+    QLabel *m_previewPagePanel = nullptr;
+    // What the preview hid, shown again when it is left.
+    QList<QPointer<QWidget>> m_hiddenForPreview;
 
     QDockWidget *ExamExplorer = nullptr;
     QDockWidget *Properties = nullptr;
