@@ -115,7 +115,8 @@ void FindReplaceDialog::createControls()
 
 void FindReplaceDialog::LoadOptions()
 {
-    const QSignalBlocker blockFind(txtFindWhat);
+    // Setting the boxes echoes into the options one box at a time; the values read first are
+    // put back whole afterwards.
     const FindOptions values = m_options;
     txtFindWhat->setText(values.FindWhat);
     if (txtReplaceWith)

@@ -219,9 +219,10 @@ TEST_F(FindReplaceTest, ReplaceAllEndsWhenTheReplacementHoldsTheFindText)
 TEST_F(FindReplaceTest, FindDialogCutsLongTextsAndBoxesBelongToTheirWindows)
 {
     openStandard();
-    file().Find();
+    file().FindNext();  // no find text yet: Find Next opens the dialog
     FindReplaceDialog *dialog = file().FindDialog();
     ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
     auto *findNext = dialog->findChild<QPushButton *>(u"cmdFindNext"_s);
     EXPECT_FALSE(findNext->isEnabled());  // no text yet
     const QString longText(200, u'x');

@@ -3,10 +3,13 @@
 
 #include <ApplicationTitle.h>
 #include <AuthoringFrame.h>
+#include <FindDialogs.h>
 #include <MainFormUnit.h>
 #include <OXAComponents.h>
 #include <PrintFormUnit.h>
+#include <PrintPages.h>
 #include <QuestionTableEditor.h>
+#include <Screenshots.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -18,6 +21,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QUrl>
 #include <QProcess>
 #include <QTest>
 #include <QTextTable>
@@ -300,4 +308,99 @@ TEST_F(PreviewTest, PreviewTakesTheWorkAreaPagesAndZoomAndCloseLeavesIt)
     EXPECT_FALSE(preview->isVisible());
     messages.queueAnswer(IDNO);
     window.close();
+}
+
+TEST_F(PreviewTest, SamplesPrintToPdfWithThePagesThePreviewShows)
+{
+    FakePrinters noPrinters;
+    QString target;
+    messages.setDialogHandler([&target](QDialog &dialog) -> int {
+        if (dynamic_cast<TPrintForm *>(&dialog)) {
+            saveScreenshot(u"designer-print-dialog"_s, [&dialog] {
+                dialog.adjustSize();
+                return dialog.grab();
+            });
+            return QDialog::Accepted;
+        }
+        if (auto *files = dynamic_cast<QFileDialog *>(&dialog)) {
+            files->selectFile(target);
+            return QDialog::Accepted;
+        }
+        return QDialog::Rejected;
+    });
+    TAppMainForm window({});
+    window.resize(1000, 700);
+    window.show();
+    QCoreApplication::processEvents();
+    window.ExamFile().SetPrinterProvider(&noPrinters);
+    for (const QString name : {u"Sample"_s, u"CaseStudy"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = QDir(home.path()).filePath(name + u".oxa"_s);
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(OXA_SAMPLES_DIR "/") + name + u".oxa"_s, path));
+        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        messages.queueAnswer(IDNO);
+        window.ExamFile().OpenFileWithPrompt(path);
+        ASSERT_TRUE(window.ExamFile().IsOpen());
+
+        target = QDir(home.path()).filePath(name + u".pdf"_s);
+        window.ExamFile().Print();
+        ASSERT_TRUE(QFile::exists(target)) << messages.texts().join(u'\n').toStdString();
+        const QString text = pdfText(target);
+        const int pages = int(text.count(u'\f'));
+        EXPECT_GE(pages, 2);
+        EXPECT_EQ(int(text.count(u"Printed with Orvanta Suite"_s)), pages);
+
+        window.ExamFile().Find();
+        window.ExamFile().FindDialog()->FindEdit()->setText(u"the"_s);
+        window.ExamFile().FindDialog()->LoadOptions();
+        saveScreenshot(u"designer-find-"_s + name, [&window] { return window.ExamFile().FindDialog()->grab(); });
+        window.ExamFile().FindDialog()->reject();
+        window.ExamFile().Replace();
+        saveScreenshot(u"designer-replace-"_s + name, [&window] { return window.ExamFile().ReplaceDialog()->grab(); });
+        window.ExamFile().ReplaceDialog()->reject();
+
+        window.SetPreviewMode(1);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.PrintPreviewControl()->pageCount(), pages);
+        saveScreenshot(u"designer-preview-"_s + name, [&window] { return window.grab(); });
+        window.SetPreviewMode(0);
+    }
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'\n').toStdString();
+    messages.queueAnswer(IDNO);
+    window.close();
+}
+
+TEST(PrintPages, WidePicturesShrinkToThePageAndPageBreaksStartPages)
+{
+    TempHome home;
+    QTextDocument document;
+    QImage wide(3000, 300, QImage::Format_RGB32);
+    wide.fill(Qt::blue);
+    document.addResource(QTextDocument::ImageResource, QUrl(u"wide"_s), wide);
+    QTextCursor cursor(&document);
+    cursor.insertText(u"Before"_s);
+    QTextImageFormat picture;
+    picture.setName(u"wide"_s);
+    picture.setWidth(3000);
+    picture.setHeight(300);
+    cursor.insertBlock();
+    cursor.insertImage(picture);
+    QTextBlockFormat breakBefore;
+    breakBefore.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    cursor.insertBlock(breakBefore);
+    cursor.insertText(u"After"_s);
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QDir(home.path()).filePath(u"pages.pdf"_s));
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20),
+                                      QPageLayout::Millimeter));
+    EXPECT_EQ(PrintPages(document, nullptr, printer), 2);
+    const QTextImageFormat shrunk = document.begin().next().begin().fragment().charFormat().toImageFormat();
+    const qreal pageWidth = printer.pageLayout().paintRect(QPageLayout::Inch).width() * 96;
+    EXPECT_LE(shrunk.width(), pageWidth);
+    EXPECT_NEAR(shrunk.height() / shrunk.width(), 0.1, 0.001);
+    const QString text = pdfText(printer.outputFileName());
+    EXPECT_EQ(int(text.count(u'\f')), 2);
 }
