@@ -15,18 +15,22 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
-#include <QFontMetrics>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -52,6 +56,28 @@ constexpr CommandRow editCommands[] = {
     {u"acEditFindNext", u"Find &Next", u"F3", 0},
     {u"acEditReplace", u"&Replace...", u"Ctrl+H", 112},
 };
+
+// Scrolls the preview so that the top of its current page shows: the control itself centres
+// a page it moves to.
+void scrollToPageTop(QPrintPreviewWidget &preview)
+{
+    auto *view = preview.findChild<QGraphicsView *>();
+    if (!view || !view->scene())
+        return;
+    QList<QGraphicsItem *> pages;
+    for (QGraphicsItem *item : view->scene()->items())
+        if (!item->parentItem())
+            pages.append(item);
+    std::sort(pages.begin(), pages.end(), [](const QGraphicsItem *first, const QGraphicsItem *second) {
+        return first->sceneBoundingRect().top() < second->sceneBoundingRect().top();
+    });
+    const int index = preview.currentPage() - 1;
+    if (index < 0 || index >= pages.size())
+        return;
+    const int top = view->mapFromScene(pages.at(index)->sceneBoundingRect().topLeft()).y();
+    QScrollBar *bar = view->verticalScrollBar();
+    bar->setValue(bar->value() + top - 8);
+}
 
 } // namespace
 
@@ -244,6 +270,7 @@ void TAppMainForm::SetPreviewMode(quint8 mode)
         PrintPreview->setZoomFactor(1.0);
         PrintPreview->setCurrentPage(1);
         ResumeWindowRedraw();
+        scrollToPageTop(*PrintPreview);
         showPreviewZoom();
         updatePreviewStatus();
         PrintPreview->setFocus();
@@ -277,6 +304,7 @@ void TAppMainForm::acPreviewPageExecute(int tag)
     const int current = PrintPreview->currentPage();
     const int target = tag == 1 ? 1 : tag == 2 ? current - 1 : tag == 3 ? current + 1 : pages;
     PrintPreview->setCurrentPage(qBound(1, target, pages));
+    scrollToPageTop(*PrintPreview);
     updatePreviewStatus();
     refreshActions();
 }
