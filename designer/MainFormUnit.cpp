@@ -86,8 +86,6 @@ void TAppMainForm::FormCreate()
     HelpSystem::setHelpFolder(QCoreApplication::applicationDirPath());
     m_redrawLockCount = 0;
     m_previewMode = 0;
-    m_printToFile = false;
-    m_collate = true;
     m_newFileKind = 0;
     CreateWorkArea();
     CreateSearchView();

@@ -205,8 +205,6 @@ private:
     RichTextView *m_searchView = nullptr;
     TFlatBorderTreeView *m_examTree = nullptr;
     quint8 m_previewMode = 0;
-    bool m_printToFile = false;
-    bool m_collate = true;
     quint8 m_newFileKind = 0;
     int m_redrawLockCount = 0;
     bool m_isRefreshScheduled = false;

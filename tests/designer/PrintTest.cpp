@@ -351,9 +351,8 @@ TEST_F(PreviewTest, SamplesPrintToPdfWithThePagesThePreviewShows)
         EXPECT_GE(pages, 2);
         EXPECT_EQ(int(text.count(u"Printed with Orvanta Suite"_s)), pages);
 
+        window.ExamFile().FindState().FindDialog().FindWhat = u"the"_s;
         window.ExamFile().Find();
-        window.ExamFile().FindDialog()->FindEdit()->setText(u"the"_s);
-        window.ExamFile().FindDialog()->LoadOptions();
         saveScreenshot(u"designer-find-"_s + name, [&window] { return window.ExamFile().FindDialog()->grab(); });
         window.ExamFile().FindDialog()->reject();
         window.ExamFile().Replace();
