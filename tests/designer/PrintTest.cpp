@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrintPreviewWidget>
+#include <QPageSetupDialog>
 #include <QPrinter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -402,4 +403,27 @@ TEST(PrintPages, WidePicturesShrinkToThePageAndPageBreaksStartPages)
     EXPECT_NEAR(shrunk.height() / shrunk.width(), 0.1, 0.001);
     const QString text = pdfText(printer.outputFileName());
     EXPECT_EQ(int(text.count(u'\f')), 2);
+}
+
+TEST_F(PrintToFileTest, PageSetupMarginsAreKeptInWholeMillimetres)
+{
+    const QString source = fixture.temporaryPath(u"print.oxa"_s);
+    SmallExamFiles::writeStandard(source);
+    fixture.file().OpenFile(source);
+    EXPECT_EQ(fixture.file().PageMargins(), QMarginsF(20, 20, 20, 20));
+    fixture.messages.setDialogHandler([](QDialog &dialog) -> int {
+        auto *setup = dynamic_cast<QPageSetupDialog *>(&dialog);
+        if (!setup)
+            return QDialog::Rejected;
+        setup->printer()->setPageMargins(QMarginsF(12.7, 15.9, 25.4, 10.2), QPageLayout::Millimeter);
+        return QDialog::Accepted;
+    });
+    fixture.file().PageSetup();
+    EXPECT_EQ(fixture.file().PageMargins(), QMarginsF(12, 15, 25, 10));
+    QPrinter printer;
+    fixture.file().ApplyPageLayout(printer);
+    EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
+    const QMarginsF applied = printer.pageLayout().margins(QPageLayout::Millimeter);
+    EXPECT_NEAR(applied.left(), 12, 0.01);
+    EXPECT_NEAR(applied.bottom(), 10, 0.01);
 }
