@@ -1,5 +1,7 @@
 #include "ExamFile.h"
 
+#include "FindDialogs.h"
+
 #include "DesignerSeams.h"
 #include "ExplorerNode.h"
 #include "ScopeGuard.h"
@@ -49,6 +51,8 @@ TExamFile::TExamFile(IExamFileHost &host, QTreeWidget &tree, TRVStyle &styles)
     , m_styles(styles)
     , m_exams(std::make_unique<TExamCollection>(this))
     , m_sections(std::make_unique<TSectionCollection>(this, m_exams.get()))
+    , m_findState(std::make_unique<FindReplaceState>(
+          *this, [this](FindReplaceState::BoxOwner owner, const QString &text) { showNotFound(owner, text); }))
 {
     connect(&m_tree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current) { onCurrentItemChanged(current); });
@@ -148,6 +152,7 @@ void TExamFile::afterDocument()
     selectAndFocus(m_rootNode);
     m_host.SetCaseStudyCommandsVisible(m_fileKind == 1);
     focusTree();
+    UpdateFindDialogs();
 }
 
 void TExamFile::OpenFile(const QString &fileName)
@@ -371,6 +376,7 @@ void TExamFile::Close()
     m_exams->Clear();
     m_sections->Clear();
     m_activePage = 0;
+    UpdateFindDialogs();
 }
 
 void TExamFile::MarkModified()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "FindReplaceState.h"
 #include "FrameCollection.h"
+#include "PrintFormState.h"
 #include "PropertiesFrameUnit.h"
 #include "RecentFiles.h"
 
@@ -9,7 +11,9 @@
 #include <ImportWizardState.h>
 
 #include <QByteArray>
+#include <QMarginsF>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -18,6 +22,10 @@
 
 class ExplorerNode;
 class FileLock;
+class FindReplaceDialog;
+class ITreePicturePainter;
+class QPrinter;
+class QTextDocument;
 class QIODevice;
 class IDesignerInspector;
 class IFormatControl;
@@ -83,6 +91,12 @@ public:
                                                        const std::function<bool(const MoveTarget &)> &accepts) = 0;
     // Gives a new standard file's first question the default content of its authoring frame.
     virtual void FillFirstQuestion(TQuestion &question) = 0;
+    // The print preview shows (most commands and the find dialogs are off then).
+    virtual bool IsPreviewMode() const { return false; }
+    // 1 enters the print preview, 0 leaves it.
+    virtual void SetPreviewMode(quint8 mode) { Q_UNUSED(mode); }
+    // The hidden tree that draws tree questions for printing; null leaves those pictures out.
+    virtual ITreePicturePainter *RenderTreePainter() { return nullptr; }
     // The exhibit editor on an exhibits stream and count, owned by owner; true when it wrote them.
     virtual bool EditExhibits(QWidget *owner, QByteArray &stream, qint32 &count)
     {
@@ -118,7 +132,8 @@ class TExamFile : public QObject,
                   public IFrameDocumentState,
                   public IAuthoringHost,
                   public IPropertiesDocument,
-                  public IImportTarget
+                  public IImportTarget,
+                  public IFindTarget
 {
     Q_OBJECT
 
@@ -192,19 +207,48 @@ public:
     bool SaveCommand();
     bool SaveAsCommand();
     void CloseCommand();
-    // Find, Find Next, Replace, Page Setup, Print Preview and Print.
-    void FindCommand();
-    void FindNextCommand();
-    void ReplaceCommand();
-    void PageSetupCommand();
-    void PrintPreviewCommand();
-    void PrintCommand();
     // The window may close: the document, if any, was closed after the save prompt.
     bool CloseQuery();
     // The import wizard's questions: into a new document named after the source when none is
     // open, else into a new exam (or testlet) of the open one.
     void ImportQuestions(const QByteArray &description, const TImportArray &questions, const QString &name,
                          const ImportProgress &progress) override;
+
+    // ---- find and replace (ExamFileFind.cpp) ----------------------------------------------
+    // Searches from the caret of the selected node's frame, then item by item in explorer
+    // order, and selects the hit. throws EOXAException ("Assert Error"), EReadError
+    bool FindText(const QString &Text, int Flags) override;
+    QString GetSelectedText() const override;
+    void ReplaceSelection(const QString &Text) override;
+    // The commands: the modeless Find and Replace dialogs, and Find Next (F3).
+    void Find();
+    void FindNext();
+    void Replace();
+    FindReplaceState &FindState() { return *m_findState; }
+    FindReplaceDialog *FindDialog() const;
+    FindReplaceDialog *ReplaceDialog() const;
+    // The dialogs' buttons follow whether the document can be searched now.
+    void UpdateFindDialogs();
+
+    // ---- printing (ExamFilePrint.cpp) ---------------------------------------------------------
+    // The print dialog, then printing to the printer or to a PDF file; errors are shown.
+    void Print();
+    // Enters the print preview of the main window.
+    void PrintPreview();
+    // The page setup dialog; its margins serve printing and the preview.
+    void PageSetup();
+    // The print document under the render flags, of the exams whose selection entry is true
+    // (all without a selection). throws EReadError, PictureError
+    void BuildPrintDocument(QTextDocument &document, int flags, const QList<bool> *selection);
+    // "Printed with Orvanta Suite" and the maker's web address, centred.
+    void BuildPrintFooter(QTextDocument &document);
+    // A4 with the page setup's margins.
+    void ApplyPageLayout(QPrinter &printer) const;
+    const QMarginsF &PageMargins() const { return m_pageMargins; }
+    bool PrintToFile() const { return m_printToFile; }
+    bool Collate() const { return m_collate; }
+    // The printers the print dialog lists; null: the print system's.
+    void SetPrinterProvider(IPrinterProvider *printers) { m_printers = printers; }
 
     // ---- progress -----------------------------------------------------------------------------
     void LoadProgress(qint64 size, qint64 position) override;
@@ -332,6 +376,9 @@ private:
     bool targetIsFull(TExam *exam, TQuestionSet *block, bool movingBlock);
     // Whether the item may move into the target: its own owner always may, a full one not.
     bool moveTargetAccepts(const MoveTarget &target, DocumentItem *owner, bool movingBlock);
+    FindReplaceDialog *findDialogFor(int mode);
+    void showNotFound(FindReplaceState::BoxOwner owner, const QString &text);
+    bool canSearch() const;
     TExam *examOfSelection() const;
 
     IExamFileHost &m_host;
@@ -369,6 +416,15 @@ private:
     bool m_suppressTreeChange = false;
     bool m_ignoreTreeChange = false;
     bool m_hasInspectorSelection = false;
+    std::optional<QString> choosePrintFileName();
+    IPrinterProvider *m_printers = nullptr;
+    std::unique_ptr<IPrinterProvider> m_systemPrinters;
+    QMarginsF m_pageMargins{20, 20, 20, 20};
+    bool m_printToFile = false;
+    bool m_collate = true;
+    std::unique_ptr<FindReplaceState> m_findState;
+    QPointer<FindReplaceDialog> m_findDialog;
+    QPointer<FindReplaceDialog> m_replaceDialog;
     QString m_inspectorItemName;
     int m_inspectorItemIndex = -1;
 };

@@ -461,6 +461,7 @@ void TAppMainForm::refreshActions()
                                  u"acPropertiesSortAlphabetic"})
         enable(name, !preview);
     refreshCommandActions(preview, open);
+    refreshPrintActions();
 }
 
 // ---- the command handlers ------------------------------------------------------------------

@@ -264,10 +264,10 @@ void TAppMainForm::createCommandActions()
     auto run = [](std::function<void()> work) { return [work](QAction *) { work(); }; };
 
     // File: the work of these lives with the document's find and print commands.
-    add(u"acFilePageSetup"_s, u"Page Set&up..."_s, {}, 0, 0, run([this] { m_examFile->PageSetupCommand(); }));
-    add(u"acFilePrintPreview"_s, u"Print Pre&view"_s, {}, 102, 0, run([this] { m_examFile->PrintPreviewCommand(); }));
+    add(u"acFilePageSetup"_s, u"Page Set&up..."_s, {}, 0, 0, run([this] { m_examFile->PageSetup(); }));
+    add(u"acFilePrintPreview"_s, u"Print Pre&view"_s, {}, 102, 0, run([this] { m_examFile->PrintPreview(); }));
     add(u"acFilePrint"_s, u"&Print..."_s, QKeySequence(u"Ctrl+P"_s), 105, 0,
-        run([this] { m_examFile->PrintCommand(); }));
+        run([this] { m_examFile->Print(); }));
 
     // Edit
     auto text = [this](QAction *sender) { acTextOperationExecute(sender); };
@@ -279,11 +279,11 @@ void TAppMainForm::createCommandActions()
     add(u"acEditPaste"_s, u"&Paste"_s, QKeySequence(u"Ctrl+V"_s), 108, 4, text);
     add(u"acEditDelete"_s, u"&Delete"_s, {}, 0, 5, text);
     add(u"acEditSelectAll"_s, u"Select A&ll"_s, QKeySequence(u"Ctrl+A"_s), 0, 6, text);
-    add(u"acEditFind"_s, u"&Find..."_s, QKeySequence(u"Ctrl+F"_s), 111, 0, run([this] { m_examFile->FindCommand(); }));
+    add(u"acEditFind"_s, u"&Find..."_s, QKeySequence(u"Ctrl+F"_s), 111, 0, run([this] { m_examFile->Find(); }));
     add(u"acEditFindNext"_s, u"Find &Next"_s, QKeySequence(Qt::Key_F3), 0, 0,
-        run([this] { m_examFile->FindNextCommand(); }));
+        run([this] { m_examFile->FindNext(); }));
     add(u"acEditReplace"_s, u"&Replace..."_s, QKeySequence(u"Ctrl+H"_s), 112, 0,
-        run([this] { m_examFile->ReplaceCommand(); }));
+        run([this] { m_examFile->Replace(); }));
     add(u"acEditInsertImage"_s, u"Insert Picture From File..."_s, {}, 319, 0,
         run([this] { acEditInsertImageExecute(); }));
 
@@ -625,12 +625,6 @@ bool TAppMainForm::InsertPictureFile(const QString &fileName)
 }
 
 // ---- preview mode and the update rules of the editing commands ---------------------------------------
-
-void TAppMainForm::SetPreviewMode(quint8 mode)
-{
-    m_previewMode = mode;
-    refreshActions();
-}
 
 void TAppMainForm::refreshCommandActions(bool preview, bool open)
 {

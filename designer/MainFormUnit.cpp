@@ -28,8 +28,10 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPrinter>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -89,8 +91,6 @@ void TAppMainForm::FormCreate()
     HelpSystem::setHelpFolder(QCoreApplication::applicationDirPath());
     m_redrawLockCount = 0;
     m_previewMode = 0;
-    m_printToFile = false;
-    m_collate = true;
     m_newFileKind = 0;
     CreateWorkArea();
     CreateSearchView();
@@ -111,6 +111,8 @@ void TAppMainForm::FormCreate()
     createMenus();
     createToolbars();
     createPopupMenus();
+    createFindAndPrintActions();
+    CreatePrintPreview();
     connectSignals();
     SetCaseStudyCommandsVisible(false);
     rebuildRecentFilesMenu();
@@ -453,6 +455,7 @@ void TAppMainForm::showEvent(QShowEvent *event)
 void TAppMainForm::closeEvent(QCloseEvent *event)
 {
     if (m_previewMode == 1) {
+        SetPreviewMode(0);
         event->ignore();
         return;
     }

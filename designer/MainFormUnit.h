@@ -23,7 +23,11 @@ class QComboBox;
 class QDockWidget;
 class QLabel;
 class QMenu;
+class QPrintPreviewWidget;
+class QPrinter;
 class QSplitter;
+class QStatusBar;
+class QTextDocument;
 class QToolBar;
 class QToolButton;
 class RichTextView;
@@ -139,9 +143,6 @@ public:
 
     // ---- editing, formatting, find and print, help (MainFormCommands.cpp) -------------------
     TRVFControl &FormatControl() { return *m_formatControl; }
-    // 1 while the print preview shows: the commands that change the document are off.
-    void SetPreviewMode(quint8 mode);
-    quint8 PreviewMode() const { return m_previewMode; }
     QMenu *TextPopupMenu() const { return mnuText; }
     QMenu *ToolbarsPopupMenu() const { return mnuToolbarsPopUp; }
     QMenu *ExplorerPopupMenu() const { return mnuExamExplorer; }
@@ -177,6 +178,20 @@ public:
                                                const std::function<bool(const MoveTarget &)> &accepts) override;
     void FillFirstQuestion(TQuestion &question) override;
     bool EditExhibits(QWidget *owner, QByteArray &stream, qint32 &count) override;
+
+    // ---- print preview (MainFormPreview.cpp) ---------------------------------------------------
+    // 1 shows the print preview in place of the work area, 0 the normal window again.
+    void SetPreviewMode(quint8 mode) override;
+    bool IsPreviewMode() const override { return m_previewMode == 1; }
+    quint8 PreviewMode() const { return m_previewMode; }
+    ITreePicturePainter *RenderTreePainter() override;
+    QPrintPreviewWidget *PrintPreviewControl() const { return PrintPreview; }
+    // tag 1 first, 2 previous, 3 next, 4 last page.
+    void acPreviewPageExecute(int tag);
+    // The zoom box: an item, or typed text.
+    void tbpZoomPercentSelect(int index);
+    void tbpZoomPercentText(const QString &text);
+    QString PreviewPageText() const;
 
     QString StatusText(int panel) const;
     bool IsKeyPanelEnabled(int panel) const;
@@ -215,6 +230,11 @@ private:
     void fontStateChanged(const TFontInfo &font);
     void paraStateChanged(quint8 alignment);
     void listStateChanged(bool inNumbering, bool inBullets);
+    void CreatePrintPreview();
+    void createFindAndPrintActions();
+    void refreshPrintActions();
+    void updatePreviewStatus();
+    void showPreviewZoom();
     QAction *createAction(const QString &objectName, const QString &caption, const QKeySequence &shortcut,
                           int helpContext, std::function<void()> handler);
     void runGuarded(const std::function<void()> &work);
@@ -236,13 +256,23 @@ private:
     RichTextView *m_searchView = nullptr;
     TFlatBorderTreeView *m_examTree = nullptr;
     quint8 m_previewMode = 0;
-    bool m_printToFile = false;
-    bool m_collate = true;
     quint8 m_newFileKind = 0;
     int m_redrawLockCount = 0;
     bool m_isRefreshScheduled = false;
     bool m_isFirstShow = true;
     bool m_isDockResizing = false;
+
+    QPrintPreviewWidget *PrintPreview = nullptr;
+    std::unique_ptr<QPrinter> m_previewPrinter;
+    std::unique_ptr<QTextDocument> PrintDocument;
+    std::unique_ptr<QTextDocument> PrintFooter;
+    QWidget *pnlPreview = nullptr;
+    QToolBar *PreviewToolbar = nullptr;
+    QComboBox *tbpZoomPercent = nullptr;
+    QStatusBar *sbPrintPreview = nullptr;
+    QLabel *m_previewPagePanel = nullptr;
+    // What the preview hid, shown again when it is left.
+    QList<QPointer<QWidget>> m_hiddenForPreview;
 
     QDockWidget *ExamExplorer = nullptr;
     QDockWidget *Properties = nullptr;

@@ -33,6 +33,19 @@ namespace {
 
 constexpr int tabStripHeight = 20;
 constexpr int propertiesTab = 0;
+
+// Replaces the editor's selection with text and leaves the inserted text selected, so a
+// search goes on after it (down) or before it (up).
+void selectInserted(QTextEdit &editor, const QString &text)
+{
+    QTextCursor cursor = editor.textCursor();
+    const int start = cursor.selectionStart();
+    cursor.insertText(text);
+    const int end = cursor.position();
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    editor.setTextCursor(cursor);
+}
 constexpr int sectionsTab = 1;
 constexpr int labelLeft = 8;
 constexpr int editLeft = 140;
@@ -488,6 +501,8 @@ void TPropertiesFrame::SetDescription(const QByteArray &bytes)
     rveDescription->document()->clear();
     loadRVDocument(*rveDescription->document(), read.document, m_styles);
     rveDescription->document()->clearUndoRedoStacks();
+    // A loaded description starts with its caret at the top, where a search down begins.
+    rveDescription->setTextCursor(QTextCursor(rveDescription->document()));
     TRVStyle scratch = m_styles;
     m_loadedDescription = saveRVDocument(*rveDescription->document(), scratch);
     m_descriptionBytes = bytes;
@@ -565,7 +580,7 @@ bool TPropertiesFrame::SearchText(const QString &text, int flags)
 void TPropertiesFrame::InsertText(const QString &text)
 {
     ResetView();
-    rveDescription->textCursor().insertText(text);
+    selectInserted(*rveDescription, text);
 }
 
 QString TPropertiesFrame::GetSelectedText() const

@@ -219,7 +219,13 @@ void QuestionAuthoringFrame::InsertText(const QString &text)
     QTextCursor cursor = oxaQuestion->textCursor();
     if (!oxaQuestion->CurrentCell().isValid() || !oxaQuestion->canEditAtCursor(cursor))
         return;
+    // The inserted text stays selected, so a search goes on after it (down) or before it (up)
+    // and a replacement that holds the find text is never found again.
+    const int start = cursor.selectionStart();
     cursor.insertText(text);
+    const int end = cursor.position();
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
     oxaQuestion->setTextCursor(cursor);
 }
 

@@ -153,7 +153,15 @@ bool TDragNConnectFrame::SearchText(const QString &text, int flags)
 void TDragNConnectFrame::InsertText(const QString &text)
 {
     ShowEditorPage();
-    m_editFrame->QuestionEditor()->insertPlainText(text);
+    // The inserted text stays selected, so a search goes on after it (down) or before it (up).
+    TOXAdit *editor = m_editFrame->QuestionEditor();
+    QTextCursor cursor = editor->textCursor();
+    const int start = cursor.selectionStart();
+    cursor.insertText(text);
+    const int end = cursor.position();
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
 }
 
 QString TDragNConnectFrame::GetSelectedText() const

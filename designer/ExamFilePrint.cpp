@@ -1,0 +1,172 @@
+// Printing of the document controller: the print document, its footer, the print dialog and
+// printing to a printer or to a PDF file.
+
+#include "ExamFile.h"
+
+#include "PrintFormUnit.h"
+#include "PrintPages.h"
+#include "ScopeGuard.h"
+
+#include <BuiltInStyles.h>
+#include <Exceptions.h>
+#include <MakerContact.h>
+#include <MessageService.h>
+#include <OXAExams.h>
+#include <OXAFile.h>
+#include <OXAMessageDialog.h>
+#include <OXARender.h>
+#include <OXASections.h>
+
+#include <QFileDialog>
+#include <QPageLayout>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QTextDocument>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// What rendering asks of the Designer: its style table, its sections and the hidden tree.
+class DesignerRenderHost : public IRenderHost
+{
+public:
+    DesignerRenderHost(const TRVStyle &styles, const TSectionCollection &sections, ITreePicturePainter *painter)
+        : m_styles(styles)
+        , m_sections(sections)
+        , m_painter(painter)
+    {
+    }
+
+    const TRVStyle &StyleTable() const override { return m_styles; }
+    QString GetSectionName(qint32 sectionId) const override { return m_sections.GetSectionName(sectionId); }
+    ITreePicturePainter *TreePainter() const override { return m_painter; }
+
+private:
+    const TRVStyle &m_styles;
+    const TSectionCollection &m_sections;
+    ITreePicturePainter *m_painter;
+};
+
+// The footer's paragraphs are centred.
+constexpr int footerParagraph = 8;
+
+} // namespace
+
+void TExamFile::BuildPrintDocument(QTextDocument &document, int flags, const QList<bool> *selection)
+{
+    IPropertiesAccess &access = Properties();
+    TFileProperties properties;
+    properties.FileKind = m_fileKind;
+    properties.ExamNumber = access.GetExamNumber();
+    properties.ExamTitle = access.GetExamTitle();
+    properties.PassingScore = access.GetPassingScore();
+    properties.TimeLimit = access.GetTimeLimit();
+    properties.FileVersion = access.GetFileVersion();
+    const QByteArray description = access.GetDescription();
+    const DesignerRenderHost host(m_styles, *m_sections, m_host.RenderTreePainter());
+    RenderView view(document, host);
+    RenderExamFile(view, ExamFileParts{properties, description, *m_sections, *m_exams}, flags, selection);
+}
+
+void TExamFile::BuildPrintFooter(QTextDocument &document)
+{
+    const DesignerRenderHost host(m_styles, *m_sections, nullptr);
+    RenderView view(document, host);
+    view.Clear();
+    view.AddText(u"Printed with "_s, RVBuiltIn::MainText, true, footerParagraph);
+    view.AddText(u"Orvanta Suite"_s, RVBuiltIn::MainTextBold, false);
+    view.AddText(makerWebSiteAddress(), RVBuiltIn::MainText, true, footerParagraph);
+}
+
+void TExamFile::ApplyPageLayout(QPrinter &printer) const
+{
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, m_pageMargins,
+                                      QPageLayout::Millimeter, QMarginsF(1, 1, 1, 1)));
+}
+
+std::optional<QString> TExamFile::choosePrintFileName()
+{
+    QFileDialog dialog(m_host.HostWindow());
+    dialog.setObjectName(u"PrintToFileSave"_s);
+    dialog.setWindowTitle(u"Print to File"_s);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({u"PDF Files (*.pdf)"_s, u"All Files (*)"_s});
+    dialog.setDefaultSuffix(u"pdf"_s);
+    dialog.selectFile(GetTitleName());
+    if (messageService().execDialog(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty() || files.first().isEmpty())
+        return std::nullopt;
+    return files.first();
+}
+
+void TExamFile::Print()
+{
+    if (!m_isOpen)
+        return;
+    const ScopeGuard resetProgress([this] { SetProgress(0); });
+    try {
+        // The frame's last edits belong in the printout.
+        StoreCurrentItem();
+        QTextDocument footer;
+        BuildPrintFooter(footer);
+        if (!m_printers) {
+            if (!m_systemPrinters)
+                m_systemPrinters = std::make_unique<SystemPrinters>();
+            m_printers = m_systemPrinters.get();
+        }
+        TPrintForm dialog(*m_printers, m_host.HostWindow());
+        dialog.SetPropertiesHandler([this](const QString &) { PageSetup(); });
+        dialog.FillExamList(m_exams->Count());
+        dialog.SetPrintToFile(m_printToFile);
+        dialog.SetCollate(m_collate);
+        if (messageService().execDialog(dialog) != QDialog::Accepted)
+            return;
+        m_printToFile = dialog.GetPrintToFile();
+        m_collate = dialog.GetCollate();
+        QPrinter printer(QPrinter::HighResolution);
+        if (m_printToFile) {
+            const std::optional<QString> fileName = choosePrintFileName();
+            if (!fileName)
+                return;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(*fileName);
+        } else {
+            printer.setPrinterName(dialog.PrinterName());
+        }
+        ApplyPageLayout(printer);
+        printer.setDocName(GetTitleName());
+        printer.setCopyCount(dialog.GetCopyCount());
+        printer.setCollateCopies(m_collate);
+        QTextDocument document;
+        const QList<bool> selection = dialog.GetExamSelection();
+        BuildPrintDocument(document, dialog.GetPrintContentSet(), &selection);
+        PrintPages(document, &footer, printer);
+    } catch (const Exception &error) {
+        ErrorBox(m_host.HostWindow(), error.Message());
+    }
+}
+
+void TExamFile::PrintPreview()
+{
+    if (m_isOpen)
+        m_host.SetPreviewMode(1);
+}
+
+void TExamFile::PageSetup()
+{
+    QPrinter printer;
+    ApplyPageLayout(printer);
+    QPageSetupDialog dialog(&printer, m_host.HostWindow());
+    dialog.setObjectName(u"PageSetup"_s);
+    if (messageService().execDialog(dialog) != QDialog::Accepted)
+        return;
+    // Whole millimetres, as the print components take them.
+    const QMarginsF chosen = printer.pageLayout().margins(QPageLayout::Millimeter);
+    m_pageMargins = QMarginsF(std::trunc(chosen.left()), std::trunc(chosen.top()), std::trunc(chosen.right()),
+                              std::trunc(chosen.bottom()));
+}

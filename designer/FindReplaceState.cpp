@@ -1,0 +1,82 @@
+#include "FindReplaceState.h"
+
+#include <OXASearch.h>
+
+#include <QLocale>
+
+int FindOptions::Flags() const
+{
+    int flags = 0;
+    if (MatchCase)
+        flags |= SearchFlag::MatchCase;
+    if (Down)
+        flags |= SearchFlag::Forwards;
+    if (WholeWord)
+        flags |= SearchFlag::WholeWords;
+    return flags;
+}
+
+FindReplaceState::FindReplaceState(IFindTarget &target, NotFound notFound)
+    : m_target(target)
+    , m_notFound(std::move(notFound))
+{
+}
+
+bool FindReplaceState::search(const FindOptions &options, BoxOwner owner)
+{
+    if (m_target.FindText(options.FindWhat, options.Flags()))
+        return true;
+    if (m_notFound)
+        m_notFound(owner, options.FindWhat);
+    return false;
+}
+
+bool FindReplaceState::FindDialogFindNext()
+{
+    if (m_find.FindWhat.size() > maxFindLength)
+        m_find.FindWhat.truncate(maxFindLength);
+    return search(m_find, BoxOwner::FindDialog);
+}
+
+bool FindReplaceState::FindNextCommand()
+{
+    if (m_find.FindWhat.isEmpty())
+        return false;
+    search(m_find, BoxOwner::MainWindow);
+    return true;
+}
+
+bool FindReplaceState::ReplaceDialogFindNext()
+{
+    return search(m_replace, BoxOwner::ReplaceDialog);
+}
+
+bool FindReplaceState::replaceIfSelected()
+{
+    const QString selected = m_target.GetSelectedText();
+    const QLocale locale;
+    const bool isSame = m_replace.MatchCase ? selected == m_replace.FindWhat
+                                            : locale.toUpper(selected) == locale.toUpper(m_replace.FindWhat);
+    if (!isSame || selected.isEmpty())
+        return false;
+    m_target.ReplaceSelection(m_replace.ReplaceWith);
+    return true;
+}
+
+bool FindReplaceState::ReplaceClick()
+{
+    replaceIfSelected();
+    return ReplaceDialogFindNext();
+}
+
+int FindReplaceState::ReplaceAllClick()
+{
+    // The frames leave a replacement selected, so every search goes on past it and the loop
+    // ends even when the replacement holds the find text.
+    int count = 0;
+    do {
+        if (replaceIfSelected())
+            ++count;
+    } while (ReplaceDialogFindNext());
+    return count;
+}

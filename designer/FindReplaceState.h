@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// What the find and replace commands search and change: the document controller.
+class IFindTarget
+{
+public:
+    virtual ~IFindTarget() = default;
+    // Searches from the current position with the search flags and selects the hit.
+    // throws EOXAException, EReadError
+    virtual bool FindText(const QString &text, int flags) = 0;
+    virtual QString GetSelectedText() const = 0;
+    virtual void ReplaceSelection(const QString &text) = 0;
+};
+
+// The contents of one of the two dialogs.
+struct FindOptions
+{
+    QString FindWhat;
+    QString ReplaceWith;
+    bool WholeWord = false;
+    bool MatchCase = false;
+    bool Down = true;
+
+    // The search flags: 1 match case, 2 down, 4 whole word.
+    int Flags() const;
+};
+
+// The find and replace commands over the texts and options of the modeless Find and Replace
+// dialogs, kept apart from their widgets. A miss is reported through notFound with the window
+// that owns the box.
+class FindReplaceState
+{
+public:
+    enum class BoxOwner { FindDialog, ReplaceDialog, MainWindow };
+    using NotFound = std::function<void(BoxOwner owner, const QString &text)>;
+
+    // The longest find text the Find dialog searches for.
+    static constexpr int maxFindLength = 127;
+
+    FindReplaceState(IFindTarget &target, NotFound notFound);
+    FindReplaceState(const FindReplaceState &) = delete;
+    FindReplaceState &operator=(const FindReplaceState &) = delete;
+
+    FindOptions &FindDialog() { return m_find; }
+    FindOptions &ReplaceDialog() { return m_replace; }
+
+    // The Find dialog's Find Next: a longer text is cut first (also in the dialog).
+    bool FindDialogFindNext();
+    // F3: false when there is no find text yet and the Find dialog is to open.
+    bool FindNextCommand();
+    bool ReplaceDialogFindNext();
+    // Replaces the selection when it is the find text, then searches the next hit.
+    bool ReplaceClick();
+    // Replaces every hit from the current position on; answers how many were replaced.
+    int ReplaceAllClick();
+    // Closing one dialog hands its find text to the other.
+    void FindDialogClosed() { m_replace.FindWhat = m_find.FindWhat; }
+    void ReplaceDialogClosed() { m_find.FindWhat = m_replace.FindWhat; }
+
+private:
+    bool search(const FindOptions &options, BoxOwner owner);
+    bool replaceIfSelected();
+
+    IFindTarget &m_target;
+    NotFound m_notFound;
+    FindOptions m_find;
+    FindOptions m_replace;
+};

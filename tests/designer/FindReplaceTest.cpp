@@ -1,0 +1,278 @@
+#include "DesignerFixture.h"
+#include "SmallExamFiles.h"
+
+#include <FindDialogs.h>
+#include <FindReplaceState.h>
+#include <OXAExams.h>
+#include <OXAQuestions.h>
+#include <OXASearch.h>
+#include <QuestionLayouts.h>
+#include <RVDocument.h>
+#include <RVFCodec.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int down = SearchFlag::Forwards;
+constexpr int up = 0;
+
+QString plainTextOf(const QByteArray &block)
+{
+    QString text;
+    for (const RVItem &item : readRVFDocument(block, RVStyleCounts{}).items)
+        text += item.text;
+    return text;
+}
+
+class FindReplaceTest : public ::testing::Test
+{
+protected:
+    FindReplaceTest()
+    {
+        fixture.host.window.resize(900, 650);
+        fixture.host.window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&fixture.host.window));
+    }
+
+    void openStandard()
+    {
+        const QString path = fixture.temporaryPath(u"standard.oxa"_s);
+        SmallExamFiles::writeStandard(path);
+        file().OpenFile(path);
+        ASSERT_TRUE(file().IsOpen());
+    }
+    void openCaseStudy()
+    {
+        const QString path = fixture.temporaryPath(u"casestudy.oxa"_s);
+        SmallExamFiles::writeCaseStudy(path);
+        file().OpenFile(path);
+        ASSERT_TRUE(file().IsOpen());
+    }
+
+    TExamFile &file() { return fixture.file(); }
+    // The selected node as a caption path below the file node ("" for the file node).
+    QString where()
+    {
+        QStringList path;
+        for (ExplorerNode *node = file().GetSelectedNode(); node && node->ParentNode(); node = node->ParentNode())
+            path.prepend(node->Caption());
+        return path.join(u'/');
+    }
+    // The question text as stored in the model (after the frame stored its edits).
+    QString storedText(const QStringList &path)
+    {
+        file().StoreCurrentItem();
+        auto *question = dynamic_cast<TQuestion *>(fixture.node(path)->Item());
+        const auto data = ReadChoiceQuestionData(question->QuestionData(), 2, false);
+        return data ? plainTextOf(data->QuestionText) : QString();
+    }
+
+    DesignerFixture fixture{false};
+};
+
+} // namespace
+
+TEST_F(FindReplaceTest, SearchGoesThroughFramesInExplorerOrderWithoutWrapping)
+{
+    openStandard();
+    struct Step
+    {
+        int flags;
+        const char16_t *where;
+        const char16_t *selected;  // null: nothing found
+    };
+    const Step steps[] = {
+        // Down from the file node: its own description first, then item by item.
+        {down, u"", u"cat"},
+        {down, u"Exam A/Question 2", u"cat"},
+        {down, u"Exam A/Question 3", u"cat"},          // inside "concat"
+        {down, u"Exam A/Question 4", u"Cat"},          // a fill-in answer
+        {down, u"Exam B/Question 1", u"Cat"},
+        {down, u"Exam B/Question 1", u"CAT"},
+        {down, u"Exam B/Question 1", nullptr},          // no wrap-around
+        // Back up: the same hits in reverse, then the description, then nothing.
+        {up, u"Exam B/Question 1", u"Cat"},
+        {up, u"Exam A/Question 4", u"Cat"},
+        {up, u"Exam A/Question 3", u"cat"},
+        {up, u"Exam A/Question 2", u"cat"},
+        {up, u"", u"cat"},
+        {up, u"", nullptr},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(QString::fromUtf16(step.where).toStdString() + (step.flags & down ? " down" : " up"));
+        const bool found = file().FindText(u"cat"_s, step.flags);
+        EXPECT_EQ(found, step.selected != nullptr);
+        EXPECT_EQ(where(), QString::fromUtf16(step.where));
+        if (step.selected)
+            EXPECT_EQ(file().GetSelectedText(), QString::fromUtf16(step.selected));
+    }
+    EXPECT_FALSE(file().Modified());
+}
+
+TEST_F(FindReplaceTest, MatchCaseAndWholeWordNarrowTheHits)
+{
+    openStandard();
+    EXPECT_TRUE(file().FindText(u"CAT"_s, down | SearchFlag::MatchCase));
+    EXPECT_EQ(where(), u"Exam B/Question 1"_s);
+    EXPECT_EQ(file().GetSelectedText(), u"CAT"_s);
+
+    file().SelectNode(fixture.node({u"Exam A"_s}));
+    EXPECT_TRUE(file().FindText(u"cat"_s, down | SearchFlag::WholeWords));
+    EXPECT_EQ(where(), u"Exam A/Question 2"_s);
+    EXPECT_TRUE(file().FindText(u"cat"_s, down | SearchFlag::WholeWords));
+    EXPECT_EQ(where(), u"Exam A/Question 4"_s);  // "concat" passed over
+}
+
+TEST_F(FindReplaceTest, NoSelectedNodeStartsAtTheFileNode)
+{
+    openStandard();
+    fixture.host.tree->setCurrentItem(nullptr);
+    file().TreeChanging(nullptr);
+    ASSERT_EQ(file().GetSelectedNode(), nullptr);
+    EXPECT_TRUE(file().FindText(u"sat"_s, down));
+    EXPECT_EQ(where(), u"Exam A/Question 2"_s);
+    fixture.host.tree->setCurrentItem(nullptr);
+    file().TreeChanging(nullptr);
+    EXPECT_FALSE(file().FindText(u"sat"_s, up));
+    EXPECT_TRUE(fixture.messages.texts().isEmpty());
+}
+
+TEST_F(FindReplaceTest, CaseStudyHitsSelectTestletsAndCrossIntoThePreviousExam)
+{
+    openCaseStudy();
+    const std::pair<int, const char16_t *> steps[] = {
+        {down, u"Exam A/Testlet 1"},                      // its tab
+        {down, u"Exam A/Testlet 1/Question 2"},
+        {down, u"Exam B/Testlet 1/Question 1"},
+        {up, u"Exam A/Testlet 1/Question 2"},             // the last block's last question first
+        {up, u"Exam A/Testlet 1"},
+    };
+    for (const auto &[flags, expected] : steps) {
+        SCOPED_TRACE(QString::fromUtf16(expected).toStdString());
+        EXPECT_TRUE(file().FindText(u"cat"_s, flags));
+        EXPECT_EQ(where(), QString::fromUtf16(expected));
+    }
+    EXPECT_FALSE(file().FindText(u"cat"_s, up));  // the description has none
+}
+
+TEST_F(FindReplaceTest, ReplaceComparesTheSelectionAsMatchCaseSays)
+{
+    openStandard();
+    FindReplaceState &state = file().FindState();
+    state.ReplaceDialog().FindWhat = u"cat"_s;
+    state.ReplaceDialog().ReplaceWith = u"dog"_s;
+    file().SelectNode(fixture.node({u"Exam B"_s}));
+
+    state.ReplaceDialog().MatchCase = false;
+    EXPECT_TRUE(state.ReplaceClick());  // nothing selected yet: finds "Cat"
+    EXPECT_TRUE(state.ReplaceClick());  // replaces "Cat", finds "CAT"
+    EXPECT_EQ(file().GetSelectedText(), u"CAT"_s);
+    state.ReplaceDialog().MatchCase = true;
+    EXPECT_FALSE(state.ReplaceClick());  // "CAT" is not "cat": only searched on, and not found
+    EXPECT_EQ(fixture.messages.texts(), QStringList{u"Cannot find \"cat\""_s});
+    EXPECT_EQ(storedText({u"Exam B"_s, u"Question 1"_s}), u"dog and CAT"_s);
+    EXPECT_TRUE(file().Modified());
+}
+
+TEST_F(FindReplaceTest, ReplaceAllEndsWhenTheReplacementHoldsTheFindText)
+{
+    for (const bool isDown : {true, false}) {
+        SCOPED_TRACE(isDown ? "down" : "up");
+        DesignerFixture local{false};
+        local.host.window.resize(900, 650);
+        local.host.window.show();
+        const QString path = local.temporaryPath(u"standard.oxa"_s);
+        SmallExamFiles::writeStandard(path);
+        local.file().OpenFile(path);
+        // Start where every hit lies ahead: the file node going down, the last question going up.
+        if (!isDown) {
+            local.file().SelectNode(local.node({u"Exam B"_s, u"Question 1"_s}));
+            local.frames().ActiveFrame()->MoveCaretToEnd();
+        }
+        FindReplaceState &state = local.file().FindState();
+        FindOptions &options = state.ReplaceDialog();
+        options.FindWhat = u"cat"_s;
+        options.ReplaceWith = u"concat"_s;
+        options.Down = isDown;
+        EXPECT_EQ(state.ReplaceAllClick(), 6);
+        EXPECT_EQ(local.messages.texts(), QStringList{u"Cannot find \"cat\""_s});
+        local.file().StoreCurrentItem();
+        auto textOf = [&local](const QStringList &nodePath) {
+            auto *question = dynamic_cast<TQuestion *>(local.node(nodePath)->Item());
+            return plainTextOf(ReadChoiceQuestionData(question->QuestionData(), 2, false)->QuestionText);
+        };
+        EXPECT_EQ(textOf({u"Exam A"_s, u"Question 2"_s}), u"The concat sat"_s);
+        EXPECT_EQ(textOf({u"Exam A"_s, u"Question 3"_s}), u"A conconcat here"_s);
+        EXPECT_EQ(textOf({u"Exam B"_s, u"Question 1"_s}), u"concat and concat"_s);
+        EXPECT_TRUE(local.file().Modified());
+    }
+}
+
+TEST_F(FindReplaceTest, FindDialogCutsLongTextsAndBoxesBelongToTheirWindows)
+{
+    openStandard();
+    file().FindNext();  // no find text yet: Find Next opens the dialog
+    FindReplaceDialog *dialog = file().FindDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    auto *findNext = dialog->findChild<QPushButton *>(u"cmdFindNext"_s);
+    EXPECT_FALSE(findNext->isEnabled());  // no text yet
+    const QString longText(200, u'x');
+    dialog->FindEdit()->setText(longText);
+    QTest::keyClick(dialog->FindEdit(), Qt::Key_End);
+    QTest::keyClicks(dialog->FindEdit(), u"y"_s);  // an edit the dialog hears about
+    EXPECT_TRUE(findNext->isEnabled());
+    QTest::mouseClick(findNext, Qt::LeftButton);
+    EXPECT_EQ(dialog->FindEdit()->text(), QString(127, u'x'));
+    ASSERT_EQ(fixture.messages.requests().size(), 1);
+    EXPECT_EQ(fixture.messages.requests().at(0).text, u"Cannot find \""_s + QString(127, u'x') + u"\""_s);
+    EXPECT_EQ(fixture.messages.requests().at(0).owner, dialog);
+
+    // The replace dialog keeps long texts; closing the find dialog hands its text over.
+    dialog->reject();
+    file().Replace();
+    FindReplaceDialog *replace = file().ReplaceDialog();
+    EXPECT_EQ(replace->FindEdit()->text(), QString(127, u'x'));
+    replace->FindEdit()->setText(longText);
+    QTest::keyClicks(replace->FindEdit(), u"z"_s);
+    QTest::mouseClick(replace->findChild<QPushButton *>(u"cmdFindNext"_s), Qt::LeftButton);
+    EXPECT_EQ(replace->FindEdit()->text().size(), 201);
+    EXPECT_EQ(fixture.messages.requests().last().owner, replace);
+    replace->reject();
+    EXPECT_EQ(file().FindState().FindDialog().FindWhat.size(), 201);
+
+    // Find Next (F3) owns its box by the main window.
+    file().FindState().FindDialog().FindWhat = u"zebra"_s;
+    file().FindNext();
+    EXPECT_EQ(fixture.messages.requests().last().text, u"Cannot find \"zebra\""_s);
+    EXPECT_EQ(fixture.messages.requests().last().owner, &fixture.host.window);
+}
+
+TEST_F(FindReplaceTest, DialogButtonsAreOffOnceTheDocumentClosesAndTheCursorComesBack)
+{
+    openStandard();
+    file().Replace();
+    FindReplaceDialog *dialog = file().ReplaceDialog();
+    dialog->FindEdit()->setText(QString());
+    QTest::keyClicks(dialog->FindEdit(), u"cat"_s);
+    QTest::keyClicks(dialog->ReplaceEdit(), u"dog"_s);
+    auto *replaceAll = dialog->findChild<QPushButton *>(u"cmdReplaceAll"_s);
+    EXPECT_TRUE(replaceAll->isEnabled());
+    QTest::mouseClick(replaceAll, Qt::LeftButton);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(fixture.messages.texts(), QStringList{u"Cannot find \"cat\""_s});
+
+    file().Close();
+    EXPECT_FALSE(replaceAll->isEnabled());
+    EXPECT_FALSE(dialog->findChild<QPushButton *>(u"cmdFindNext"_s)->isEnabled());
+    replaceAll->click();  // even a click that gets through does nothing
+    EXPECT_EQ(fixture.messages.texts().size(), 1);
+}

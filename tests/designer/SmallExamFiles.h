@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// Two small exam files for the find and print tests, written through the model.
+namespace SmallExamFiles {
+
+struct Properties
+{
+    QString Number = QStringLiteral("070-999");
+    QString Version = QStringLiteral("2.1");
+};
+
+// Description "The description has a cat."; sections "Animals", "Plants".
+// Exam A: A0 "First question", A1 "The cat sat", A2 "A concat here", A3 fill in the blank
+// "Name a pet" answered "Cat" or "Dog". Exam B: B0 "Cat and CAT".
+// Choices "Yes", "No" and the explanation "Because." in every multiple-choice question.
+void writeStandard(const QString &path, const Properties &properties = {});
+
+// Description "Plain description.". Exam A: testlet 1 (tab "The tab has a cat", questions
+// "plain one" and "cat in a testlet"), question set 2 ("plain two"). Exam B: testlet 1 (tab
+// "plain tab", question "The cat is last").
+void writeCaseStudy(const QString &path);
+
+} // namespace SmallExamFiles
