@@ -451,6 +451,15 @@ void DesignerInspector::SetEnabled(InspectorItemId item, bool enabled)
         target->SetEnabled(enabled);
 }
 
+void DesignerInspector::DeleteItem(InspectorItemId item)
+{
+    TJvCustomInspectorItem *target = ItemOf(item);
+    if (target == nullptr || target->Parent() == nullptr)
+        return;
+    target->Parent()->Delete(target);
+    releaseUnboundData();
+}
+
 void DesignerInspector::Refresh(InspectorItemId item)
 {
     TJvCustomInspectorItem *target = ItemOf(item);

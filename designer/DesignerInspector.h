@@ -68,6 +68,7 @@ public:
                                   const ChoiceListBinding &binding) override;
     InspectorItemId AddButton(InspectorItemId parent, const QString &name, const ButtonBinding &binding) override;
     void SetEnabled(InspectorItemId item, bool enabled) override;
+    void DeleteItem(InspectorItemId item) override;
     void Refresh(InspectorItemId item) override;
     void SetOnCategoryTypeChanged(std::function<void()> handler) override;
     void SetOnItemSelected(std::function<void(InspectorItemId)> handler) override;

@@ -38,6 +38,8 @@ QString PasswordChoice::Result() const
     return edited ? first : stored;
 }
 
+namespace Designer {
+
 const QString TFilePropertiesForm::FirstPlaceholder = QString(20, u'1');
 const QString TFilePropertiesForm::SecondPlaceholder = QString(20, u'2');
 
@@ -198,3 +200,5 @@ void TFilePropertiesForm::done(int result)
     }
     TUIStateForm::done(result);
 }
+
+} // namespace Designer

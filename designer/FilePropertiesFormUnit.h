@@ -10,6 +10,10 @@ class QLineEdit;
 class QTabWidget;
 class QTreeWidget;
 
+// The Manager has a form of the same name; the namespace keeps the two apart where both
+// programs' libraries meet (tests that author in the Designer and take the exam in the Manager).
+namespace Designer {
+
 // The password choice of the file properties dialog, without a screen.
 struct PasswordChoice
 {
@@ -74,3 +78,8 @@ private:
     QString m_storedPassword;
     bool m_passwordEdited = false;
 };
+
+} // namespace Designer
+
+using Designer::PasswordChoice;
+using Designer::TFilePropertiesForm;

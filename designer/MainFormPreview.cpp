@@ -2,6 +2,7 @@
 
 #include "MainFormUnit.h"
 
+#include "DesignerInspector.h"
 #include "ExplorerNode.h"
 #include "PrintPages.h"
 #include "ScopeGuard.h"

@@ -135,7 +135,6 @@ protected:
     void markModified();
     void setModified(bool value) { m_isModified = value; }
     void refreshPreviewIfShown();
-    void layoutPages();
     // Remembers the display name and description of an item for ShowPropertyHelp.
     InspectorItemId remember(InspectorItemId item, const QString &name, const QString &description);
     IAuthoringHost *host() const { return m_host; }
