@@ -260,6 +260,7 @@ void TAppMainForm::CreateFrameCollection()
 {
     FrameWiring wiring = m_examFile->ContentFrameWiring();
     wiring.caretLeave = [this](bool forward) { FocusNextPane(forward); };
+    wiring.showProperties = [this] { ShowPropertiesWindow(); };
     m_frameCollection = std::make_unique<TDesignerFrameCollection>(
         m_workPanel, TDesignerFrameCollection::StandardFrames(wiring));
     m_examFile->SetFrameCollection(m_frameCollection.get());

@@ -88,6 +88,19 @@ void QuestionAuthoringFrame::setPreview(QuestionViewFrame *preview)
     layoutPages();
 }
 
+void QuestionAuthoringFrame::setEditorPage(QWidget *page)
+{
+    m_editorPage = page;
+    layoutPages();
+}
+
+QWidget *QuestionAuthoringFrame::editorPage() const
+{
+    if (m_editorPage)
+        return m_editorPage;
+    return oxaQuestion;
+}
+
 QuestionViewFrame *QuestionAuthoringFrame::Preview() const
 {
     return m_preview;
@@ -286,7 +299,7 @@ void QuestionAuthoringFrame::StoreItem(DocumentItem *item)
     if (item == nullptr || item != m_question || !m_isModified)
         return;
     writeBlocks(*m_question);
-    m_isModified = false;
+    m_isModified = staysModifiedAfterStore();
 }
 
 void QuestionAuthoringFrame::ClearItem()
@@ -308,7 +321,7 @@ void QuestionAuthoringFrame::RefreshPreview()
         return;
     StoreItem(m_question);
     if (m_preview->isHidden())
-        m_preview->setGeometry(oxaQuestion->geometry());
+        m_preview->setGeometry(editorPage()->geometry());
     m_preview->ShowQuestion(m_question, nullptr, QString(), false, false);
     m_preview->ScrollToTop();
 }
@@ -356,10 +369,10 @@ void QuestionAuthoringFrame::pageChanging(int newTab, bool &allowChange)
             static_cast<IQuestionFrame *>(m_preview.data())->SetVisible(true);
         // The view frame fits itself to the whole frame; the page strip keeps its place below.
         layoutPages();
-        oxaQuestion->hide();
+        editorPage()->hide();
     } else {
         layoutPages();
-        oxaQuestion->show();
+        editorPage()->show();
         if (m_preview)
             static_cast<IQuestionFrame *>(m_preview.data())->SetVisible(false);
     }
@@ -372,7 +385,7 @@ void QuestionAuthoringFrame::layoutPages()
     const QRect area = contentsRect();
     tsQuestion->setGeometry(area.left(), area.bottom() + 1 - pageStripHeight, area.width(), pageStripHeight);
     const QRect page(area.left(), area.top(), area.width(), std::max(0, area.height() - pageStripHeight));
-    oxaQuestion->setGeometry(page);
+    editorPage()->setGeometry(page);
     if (m_preview)
         m_preview->setGeometry(page);
 }

@@ -88,6 +88,10 @@ protected:
     // Takes the kind's view frame as the preview: hidden, not detached, with its show-answer
     // and calculator buttons.
     void setPreview(QuestionViewFrame *preview);
+    // Frames with an edit frame show it on the first page instead of the bare editor; the
+    // editor then lives inside it.
+    void setEditorPage(QWidget *page);
+    QWidget *editorPage() const;
 
     virtual bool acceptsItem(const DocumentItem &item) const = 0;
     // Builds the editor's tables from the question (its blocks, or empty cells for a new
@@ -100,6 +104,9 @@ protected:
     virtual QString kindCategoryName() const = 0;
     // Forgets what the kind keeps per question (buttons, counts).
     virtual void clearKindState() {}
+    // Frames with an edit frame stay modified after a store, so each later store writes the
+    // blocks again; the others are clean once written.
+    virtual bool staysModifiedAfterStore() const { return false; }
     // The host was set or changed.
     virtual void hostChanged() {}
 
@@ -150,6 +157,7 @@ private:
     TRVStyle m_ownStyles;
     TRVStyle *m_styles = &m_ownStyles;
     QPointer<QuestionViewFrame> m_preview;
+    QPointer<QWidget> m_editorPage;
     IAuthoringHost *m_host = nullptr;
     IInspectorBinding *m_inspector = nullptr;
     TQuestion *m_question = nullptr;
