@@ -12,6 +12,7 @@
 #include <SystemColors.h>
 
 #include <QMenu>
+#include <QPainter>
 #include <QScopedValueRollback>
 #include <QTextDocument>
 #include <QTextTable>
@@ -48,12 +49,10 @@ QuestionAuthoringFrame::QuestionAuthoringFrame(QWidget *parent, const QStringLis
     , m_ownStyles(makeBuiltInStyleTable())
     , m_remembersPage(remembersPage)
 {
-    // The flat border: one button-shadow line round the frame.
+    // The flat border: one button-shadow line round the frame, painted by the frame itself so
+    // that its colour never reaches the text of the pages inside.
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
-    QPalette colors = palette();
-    colors.setColor(QPalette::WindowText, SystemColors::BtnShadow(this));
-    setPalette(colors);
 
     tsQuestion->setObjectName(u"tsQuestion"_s);
     tsQuestion->SetStartMargin(-2);
@@ -394,6 +393,13 @@ void QuestionAuthoringFrame::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
     layoutPages();
+}
+
+void QuestionAuthoringFrame::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(SystemColors::BtnShadow(this));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void QuestionAuthoringFrame::markModified()

@@ -140,6 +140,7 @@ protected:
     };
 
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
     QuestionTableEditor *oxaQuestion;
     TOXATabSet *tsQuestion;

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTextTable>
 
@@ -53,6 +54,24 @@ void typeCaption(QTreeWidget *list, const QString &text)
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void mouse(QWidget *widget, QEvent::Type type, QPoint local, Qt::MouseButtons buttons)
+{
+    const Qt::MouseButton pressed = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(local), QPointF(widget->mapToGlobal(local)), pressed, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// A left-button drag of a box, grabbed at 10, 10, to a point of the canvas's viewport.
+void drag(QWidget *box, QWidget *viewport, QPoint target)
+{
+    const QPoint grab(10, 10);
+    mouse(box, QEvent::MouseButtonPress, grab, Qt::LeftButton);
+    mouse(box, QEvent::MouseMove, grab + QPoint(3, 3), Qt::LeftButton);
+    const QPoint global = viewport->mapToGlobal(target);
+    mouse(box, QEvent::MouseMove, box->mapFromGlobal(global), Qt::LeftButton);
+    mouse(box, QEvent::MouseButtonRelease, box->mapFromGlobal(global), Qt::NoButton);
 }
 
 QString plainTextOf(const QByteArray &block)
@@ -160,7 +179,11 @@ TEST_F(ConnectAuthoringTest, AuthoredInTheDesignerAnsweredForFullPoints)
     edit().mnuConnectorsClick();
     ASSERT_EQ(edit().ConnectorCount(), 2);
 
-    // The correct answer: Client calls Server, Server stores to Database.
+    // The boxes arranged apart, then the correct answer drawn: Client calls Server, Server
+    // stores to Database.
+    drag(edit().GetObject(1), edit().DragArea()->viewport(), QPoint(260, 25));
+    drag(edit().GetObject(2), edit().DragArea()->viewport(), QPoint(260, 210));
+    ASSERT_EQ(edit().GetObject(1)->pos(), QPoint(250, 15));
     press(0);
     press(1, Qt::ShiftModifier);
     chooseConnector(0);
@@ -203,6 +226,7 @@ TEST_F(ConnectAuthoringTest, AuthoredInTheDesignerAnsweredForFullPoints)
     const ConnectQuestion stored = ReadConnectQuestion(connect->QuestionData(), connect->AnswerData(), connect->Layout());
     ASSERT_EQ(stored.Objects.size(), 3);
     EXPECT_EQ(stored.Objects[1].Caption, u"Server"_s);
+    EXPECT_EQ(QPoint(stored.Objects[2].Left, stored.Objects[2].Top), QPoint(250, 200));
     ASSERT_EQ(stored.Connectors.size(), 2);
     EXPECT_EQ(stored.Connectors[0].Name, u"calls"_s);
     EXPECT_EQ(stored.Connectors[0].Kind, 1);

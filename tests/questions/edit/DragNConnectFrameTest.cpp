@@ -19,6 +19,7 @@
 #include <HelpSystem.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QTest>
 #include <QTextTable>
@@ -280,6 +281,11 @@ TEST_F(DragNConnectFrameTest, TypedTextIsStoredWithTheCanvas)
     EXPECT_TRUE(frame->IsModified());  // a new question writes its default content
     EXPECT_EQ(modified, 0);
     EXPECT_EQ(HelpSystem::helpContext(frame), 303);
+    // The border's colour stays the frame's: labels on the canvas and the preview keep the
+    // ordinary text colour.
+    const QColor textColour = QApplication::palette().color(QPalette::WindowText);
+    EXPECT_EQ(frame->EditFrame()->palette().color(QPalette::WindowText), textColour);
+    EXPECT_EQ(frame->Preview()->palette().color(QPalette::WindowText), textColour);
     ASSERT_EQ(frame->Editor()->TableCount(), 2);
     EXPECT_TRUE(frame->EditFrame()->isAncestorOf(frame->Editor()));
     frame->Editor()->PutCaretInCell(frame->Editor()->Table(0), 1, 0);
