@@ -22,7 +22,10 @@
 #include <TempHome.h>
 #include <TreeViewEx.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QDockWidget>
+#include <QMenu>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -196,6 +199,16 @@ TEST_F(ConnectAuthoringTest, AuthoredInTheDesignerAnsweredForFullPoints)
     edit().SelectConnection(1);
     saveScreenshot(u"designer-connect-authoring"_s, [this] { return window->grab(); });
     ASSERT_TRUE(messages.requests().isEmpty()) << messages.texts().join(u'\n').toStdString();
+
+    // "Properties" on the canvas menu brings back the main window's properties panel.
+    auto *properties = window->findChild<QDockWidget *>(u"Properties"_s);
+    ASSERT_NE(properties, nullptr);
+    properties->hide();
+    for (QAction *item : edit().CanvasMenu()->actions()) {
+        if (item->objectName() == u"TBXItem1"_s)
+            item->trigger();
+    }
+    EXPECT_TRUE(properties->isVisible());
 
     const QString path = home.path() + u"/Network.oxa"_s;
     ASSERT_TRUE(file.SaveToFile(path)) << messages.texts().join(u'\n').toStdString();
