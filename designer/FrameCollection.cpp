@@ -94,7 +94,7 @@ TDesignerFrameCollection::TDesignerFrameCollection(QWidget *panel, FrameFactory 
 
 namespace {
 
-// The multiple-choice and fill-in frames take the whole wiring through their class.
+// The question authoring frames take the whole wiring through their class.
 void wireAuthoringFrame(QuestionAuthoringFrame &frame, const FrameWiring &wiring)
 {
     frame.SetInspector(wiring.inspector);
@@ -115,19 +115,6 @@ void wireAuthoringFrame(QuestionAuthoringFrame &frame, const FrameWiring &wiring
 QWidget *makePictureFrame(PictureQuestionFrame *frame, const FrameWiring &wiring)
 {
     wireAuthoringFrame(*frame, wiring);
-    return frame;
-}
-
-QWidget *makeDragNConnectFrame(const FrameWiring &wiring, QWidget *panel)
-{
-    auto *frame = new TDragNConnectFrame(*wiring.styles, panel);
-    if (wiring.modified)
-        QObject::connect(frame, &TDragNConnectFrame::OnModified, frame, [notify = wiring.modified] { notify(); });
-    if (wiring.editorEnter)
-        QObject::connect(frame, &TDragNConnectFrame::OnEditorEnter, frame, wiring.editorEnter);
-    if (wiring.caretLeave)
-        QObject::connect(frame, &TDragNConnectFrame::OnCaretLeave, frame,
-                         [leave = wiring.caretLeave](QWidget *, bool forward) { leave(forward); });
     return frame;
 }
 
@@ -168,8 +155,12 @@ TDesignerFrameCollection::FrameFactory TDesignerFrameCollection::StandardFrames(
             wireAuthoringFrame(*frame, wiring);
             return frame;
         }
-        case FrameSlot::DragNConnect:
-            return makeDragNConnectFrame(wiring, panel);
+        case FrameSlot::DragNConnect: {
+            auto *frame = new TDragNConnectFrame(panel);
+            wireAuthoringFrame(*frame, wiring);
+            frame->SetShowPropertiesWindow(wiring.showProperties);
+            return frame;
+        }
         case FrameSlot::Exam:
             if (wiring.examFile) {
                 auto *frame = new TExamFrame(*wiring.examFile, panel);

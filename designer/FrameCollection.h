@@ -64,6 +64,8 @@ struct FrameWiring
     std::function<void()> modified;
     std::function<void(QWidget *editor)> editorEnter;
     std::function<void(bool forward)> caretLeave;
+    // The main window's properties window, shown from a frame's menu.
+    std::function<void()> showProperties;
 };
 
 // The Designer's content frames: one instance of each frame class, made once on the work

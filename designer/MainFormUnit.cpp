@@ -282,6 +282,7 @@ void TAppMainForm::CreateFrameCollection()
     m_examFile->SetFormatControl(m_formatControl.get());
     wiring.inspector = m_inspector.get();
     wiring.examCommands = this;
+    wiring.showProperties = [this] { ShowPropertiesWindow(); };
     m_frameCollection = std::make_unique<TDesignerFrameCollection>(
         m_workPanel, TDesignerFrameCollection::StandardFrames(wiring));
     m_examFile->SetFrameCollection(m_frameCollection.get());

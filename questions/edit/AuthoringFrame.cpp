@@ -49,12 +49,10 @@ QuestionAuthoringFrame::QuestionAuthoringFrame(QWidget *parent, const QStringLis
     , m_ownStyles(makeBuiltInStyleTable())
     , m_remembersPage(remembersPage)
 {
-    // The flat border: one button-shadow line round the frame.
+    // The flat border: one button-shadow line round the frame, painted by the frame itself so
+    // that its colour never reaches the text of the pages inside.
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
-    QPalette colors = palette();
-    colors.setColor(QPalette::WindowText, SystemColors::BtnShadow(this));
-    setPalette(colors);
 
     tsQuestion->setObjectName(u"tsQuestion"_s);
     tsQuestion->SetStartMargin(-2);
@@ -87,6 +85,19 @@ void QuestionAuthoringFrame::setPreview(QuestionViewFrame *preview)
     preview->SetCalculatorButton(true);
     preview->SetRVStyle(m_styles);
     layoutPages();
+}
+
+void QuestionAuthoringFrame::setEditorPage(QWidget *page)
+{
+    m_editorPage = page;
+    layoutPages();
+}
+
+QWidget *QuestionAuthoringFrame::editorPage() const
+{
+    if (m_editorPage)
+        return m_editorPage;
+    return oxaQuestion;
 }
 
 QuestionViewFrame *QuestionAuthoringFrame::Preview() const
@@ -293,7 +304,7 @@ void QuestionAuthoringFrame::StoreItem(DocumentItem *item)
     if (item == nullptr || item != m_question || !m_isModified)
         return;
     writeBlocks(*m_question);
-    m_isModified = false;
+    m_isModified = staysModifiedAfterStore();
 }
 
 void QuestionAuthoringFrame::ClearItem()
@@ -376,11 +387,6 @@ void QuestionAuthoringFrame::pageChanging(int newTab, bool &allowChange)
         m_isPageChangedByUser = true;
 }
 
-QWidget *QuestionAuthoringFrame::editorPage() const
-{
-    return oxaQuestion;
-}
-
 void QuestionAuthoringFrame::layoutPages()
 {
     const QRect area = contentsRect();
@@ -409,20 +415,6 @@ void QuestionAuthoringFrame::setBorderVariant(BorderVariant variant)
     update();
 }
 
-void QuestionAuthoringFrame::paintEvent(QPaintEvent *event)
-{
-    QFrame::paintEvent(event);
-    if (m_borderVariant != BorderVariant::ClientEdge)
-        return;
-    // The sunken edge is painted over so that it looks flat.
-    QPainter painter(this);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(SystemColors::BtnShadow(this));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    painter.setPen(SystemColors::BtnFace(this));
-    painter.drawRect(rect().adjusted(1, 1, -2, -2));
-}
-
 void QuestionAuthoringFrame::layoutPage(const QRect &page)
 {
     editorPage()->setGeometry(page);
@@ -432,6 +424,21 @@ void QuestionAuthoringFrame::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
     layoutPages();
+}
+
+void QuestionAuthoringFrame::paintEvent(QPaintEvent *)
+{
+    // The frame paints its border itself (QFrame would take the text colour for it): one
+    // button-shadow line, and with the client edge a button-face line inside it, so that the
+    // sunken edge looks flat.
+    QPainter painter(this);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(SystemColors::BtnShadow(this));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (m_borderVariant == BorderVariant::ClientEdge) {
+        painter.setPen(SystemColors::BtnFace(this));
+        painter.drawRect(rect().adjusted(1, 1, -2, -2));
+    }
 }
 
 void QuestionAuthoringFrame::markModified()

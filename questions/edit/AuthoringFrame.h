@@ -93,6 +93,9 @@ protected:
     // Takes the kind's view frame as the preview: hidden, not detached, with its show-answer
     // and calculator buttons.
     void setPreview(QuestionViewFrame *preview);
+    // Frames with an edit frame show it on the first page instead of the bare editor; the
+    // editor then lives inside it.
+    void setEditorPage(QWidget *page);
 
     virtual bool acceptsItem(const DocumentItem &item) const = 0;
     // Builds the editor's tables from the question (its blocks, or empty cells for a new
@@ -107,9 +110,13 @@ protected:
     virtual QString kindCategoryName() const = 0;
     // Forgets what the kind keeps per question (buttons, counts).
     virtual void clearKindState() {}
+    // Frames with an edit frame stay modified after a store, so each later store writes the
+    // blocks again; the others are clean once written.
+    virtual bool staysModifiedAfterStore() const { return false; }
     // The host was set or changed.
     virtual void hostChanged() {}
-    // What the first page shows: the question editor, or the kind's edit frame holding it.
+    // What the first page shows: the question editor, or the kind's edit frame holding it (by
+    // default the page set with setEditorPage).
     virtual QWidget *editorPage() const;
     // The page strip's change handler, run with the new tab before the strip changes.
     virtual void pageChanging(int newTab, bool &allowChange);
@@ -177,6 +184,7 @@ private:
     TRVStyle m_ownStyles;
     TRVStyle *m_styles = &m_ownStyles;
     QPointer<QuestionViewFrame> m_preview;
+    QPointer<QWidget> m_editorPage;
     IAuthoringHost *m_host = nullptr;
     IInspectorBinding *m_inspector = nullptr;
     TQuestion *m_question = nullptr;

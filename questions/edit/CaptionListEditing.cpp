@@ -1,7 +1,10 @@
 #include "CaptionListEditing.h"
 
 #include <AnsiTextValidator.h>
+#include <FillInTheBlankState.h>
+#include <HelpSystem.h>
 #include <OXAComponents.h>
+#include <OXAMessageDialog.h>
 
 #include <QAction>
 #include <QDialog>
@@ -47,6 +50,44 @@ private:
 };
 
 } // namespace
+
+void CaptionListEditing::SetUpDialog(QDialog &dialog, const QString &name, const QString &caption)
+{
+    dialog.setObjectName(name);
+    dialog.setWindowTitle(caption);
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPixelSize(11);
+    dialog.setFont(tahoma);
+    dialog.setFixedSize(484, 273);
+}
+
+CaptionListEditing::DialogFooter CaptionListEditing::CreateFooter(QDialog &dialog, int closeHelpContext)
+{
+    auto *line = new QFrame(&dialog);
+    line->setObjectName(QStringLiteral("pnlLine"));
+    line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    line->setGeometry(8, 244, 468, 2);
+    auto *close = new QPushButton(QStringLiteral("Close"), &dialog);
+    close->setObjectName(QStringLiteral("cmdClose"));
+    close->setGeometry(401, 248, 75, 23);
+    close->setDefault(true);
+    HelpSystem::setHelpContext(close, closeHelpContext);
+    QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
+    return DialogFooter{line, close};
+}
+
+QPushButton *CaptionListEditing::CreateActionButton(QWidget *parent, QAction *action, const QString &name, int left,
+                                                    int helpContext)
+{
+    auto *button = new QPushButton(action->text(), parent);
+    button->setObjectName(name);
+    button->setGeometry(left, 216, 75, 23);
+    button->setAutoDefault(false);
+    HelpSystem::setHelpContext(button, helpContext);
+    QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    QObject::connect(action, &QAction::enabledChanged, button, &QPushButton::setEnabled);
+    return button;
+}
 
 CaptionListEditing::CaptionListEditing(TFlatBorderListView &list, QPushButton &closeButton, QDialog &dialog)
     : QObject(&dialog)
@@ -128,6 +169,44 @@ void CaptionListEditing::FinishEdit()
     }
     Q_EMIT delegate->commitData(editor);
     Q_EMIT delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+int CaptionListEditing::SelectedRow() const
+{
+    QTreeWidgetItem *item = m_list.currentItem();
+    if (item == nullptr || !item->isSelected())
+        return -1;
+    return m_list.indexOfTopLevelItem(item);
+}
+
+void CaptionListEditing::RenameSelected()
+{
+    if (SelectedRow() < 0 || m_isEditing)
+        return;
+    StartEdit(m_list.currentItem());
+}
+
+bool CaptionListEditing::DeleteSelected(const QString &question, const std::function<void(int row)> &remove)
+{
+    const int row = SelectedRow();
+    if (row < 0 || m_isEditing)
+        return false;
+    if (WarningYesNoBox(&m_dialog, question) != IDYES)
+        return false;
+    remove(row);
+    delete m_list.takeTopLevelItem(row);
+    SelectAfterDelete(row);
+    return true;
+}
+
+std::optional<QString> CaptionListEditing::AcceptedCaption(const QString &typed, const QString &blankWarning) const
+{
+    const QString caption = FillInTheBlankState::TrimControl(typed);
+    if (caption.isEmpty()) {
+        WarningBox(&m_dialog, blankWarning);
+        return std::nullopt;
+    }
+    return caption;
 }
 
 bool CaptionListEditing::eventFilter(QObject *watched, QEvent *event)

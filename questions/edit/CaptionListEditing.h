@@ -4,9 +4,11 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QDialog;
+class QFrame;
 class QPushButton;
 class QRect;
 class QString;
@@ -26,6 +28,20 @@ class CaptionListEditing : public QObject
 
 public:
     using EditedHandler = std::function<void(QTreeWidgetItem *item, const QString &text)>;
+
+    // What the list dialogs place alike under their list: the separator line and "Close"
+    // (default and cancel, closing with OK).
+    struct DialogFooter
+    {
+        QFrame *pnlLine;
+        QPushButton *cmdClose;
+    };
+    // A dialog of 484 by 273 in Tahoma of 11 pixels, with its caption.
+    static void SetUpDialog(QDialog &dialog, const QString &name, const QString &caption);
+    static DialogFooter CreateFooter(QDialog &dialog, int closeHelpContext);
+    // A button that runs the action and shows its caption; Enter never presses it.
+    static QPushButton *CreateActionButton(QWidget *parent, QAction *action, const QString &name, int left,
+                                           int helpContext);
 
     // The list, the Close button and the dialog must outlive this object (it is their child).
     CaptionListEditing(TFlatBorderListView &list, QPushButton &closeButton, QDialog &dialog);
@@ -52,6 +68,17 @@ public:
     // running edit ends first, swap exchanges the two entries of the data, then the two rows
     // exchange their texts. Answers the row the entry moved to, -1 when it could not move.
     int MoveSelectedRow(int step, int rowCount, const std::function<void(int from, int to)> &swap);
+
+    // The row of the current item while it is selected, else -1.
+    int SelectedRow() const;
+    // Rename: with a selected item and no edit running, starts the edit on it.
+    void RenameSelected();
+    // Delete: with a selected item and no edit running, asks the question (a warning Yes/No
+    // box); on Yes runs remove on the row, takes the item out and selects the neighbour.
+    // Answers whether it deleted.
+    bool DeleteSelected(const QString &question, const std::function<void(int row)> &remove);
+    // The text an edit ended with, trimmed; blank text is refused with the warning.
+    std::optional<QString> AcceptedCaption(const QString &typed, const QString &blankWarning) const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -3,7 +3,7 @@
 #include "CaptionListEditing.h"
 #include "DragNConnectEditFrameUnit.h"
 
-#include <FillInTheBlankState.h>
+#include <HelpSystem.h>
 #include <OXAComponents.h>
 #include <OXAMessageDialog.h>
 #include <OXAQuestions.h>
@@ -11,7 +11,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -19,16 +18,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QPushButton *actionButton(QWidget *parent, QAction *action, const QString &name, QRect geometry)
-{
-    auto *button = new QPushButton(action->text(), parent);
-    button->setObjectName(name);
-    button->setGeometry(geometry);
-    button->setAutoDefault(false);
-    QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
-    return button;
-}
 
 bool hasFixedName(quint8 kind)
 {
@@ -39,12 +28,7 @@ bool hasFixedName(quint8 kind)
 
 TConnectorsForm::TConnectorsForm(QWidget *parent) : TUIStateForm(parent)
 {
-    setObjectName(u"ConnectorsForm"_s);
-    setWindowTitle(u"Connectors"_s);
-    QFont tahoma(u"Tahoma"_s);
-    tahoma.setPixelSize(11);
-    setFont(tahoma);
-    setFixedSize(484, 273);
+    CaptionListEditing::SetUpDialog(*this, u"ConnectorsForm"_s, u"Connectors"_s);
     createControls();
     connectSignals();
 }
@@ -58,6 +42,7 @@ void TConnectorsForm::createControls()
     lvConnectors->setColumnWidth(0, 315);
     lvConnectors->setColumnWidth(1, 130);
     lvConnectors->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    HelpSystem::setHelpContext(lvConnectors, 458);
 
     acAdd = new QAction(u"&Add"_s, this);
     acAdd->setObjectName(u"acAdd"_s);
@@ -65,9 +50,9 @@ void TConnectorsForm::createControls()
     acRename->setObjectName(u"acRename"_s);
     acDelete = new QAction(u"&Delete"_s, this);
     acDelete->setObjectName(u"acDelete"_s);
-    cmdAdd = actionButton(this, acAdd, u"cmdAdd"_s, QRect(8, 216, 75, 23));
-    cmdRename = actionButton(this, acRename, u"cmdRename"_s, QRect(89, 216, 75, 23));
-    cmdDelete = actionButton(this, acDelete, u"cmdDelete"_s, QRect(170, 216, 75, 23));
+    cmdAdd = CaptionListEditing::CreateActionButton(this, acAdd, u"cmdAdd"_s, 8, 459);
+    cmdRename = CaptionListEditing::CreateActionButton(this, acRename, u"cmdRename"_s, 89, 460);
+    cmdDelete = CaptionListEditing::CreateActionButton(this, acDelete, u"cmdDelete"_s, 170, 461);
 
     stConnectorType = new QLabel(u"&Connector type:"_s, this);
     stConnectorType->setObjectName(u"stConnectorType"_s);
@@ -78,24 +63,19 @@ void TConnectorsForm::createControls()
     for (int kind = 0; kind < ConnectorKindCount; ++kind)
         cmbConnectorType->addItem(GetConnectorName(kind));
     cmbConnectorType->setCurrentIndex(-1);
+    HelpSystem::setHelpContext(cmbConnectorType, 463);
     stConnectorType->setBuddy(cmbConnectorType);
     stConnectorType->setEnabled(false);
     cmbConnectorType->setEnabled(false);
 
-    pnlLine = new QFrame(this);
-    pnlLine->setObjectName(u"pnlLine"_s);
-    pnlLine->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-    pnlLine->setGeometry(8, 244, 468, 2);
-    cmdClose = new QPushButton(u"Close"_s, this);
-    cmdClose->setObjectName(u"cmdClose"_s);
-    cmdClose->setGeometry(401, 248, 75, 23);
-    cmdClose->setDefault(true);
+    const CaptionListEditing::DialogFooter footer = CaptionListEditing::CreateFooter(*this, 462);
+    pnlLine = footer.pnlLine;
+    cmdClose = footer.cmdClose;
     m_editing = new CaptionListEditing(*lvConnectors, *cmdClose, *this);
 }
 
 void TConnectorsForm::connectSignals()
 {
-    connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(acAdd, &QAction::triggered, this, [this] { acAddExecute(); });
     connect(acRename, &QAction::triggered, this, [this] { acRenameExecute(); });
     connect(acDelete, &QAction::triggered, this, [this] { acDeleteExecute(); });
@@ -153,19 +133,15 @@ void TConnectorsForm::acRenameExecute()
                      u"This type of connector has a predefined name. You cannot rename it."_s);
         return;
     }
-    m_editing->StartEdit(lvConnectors->topLevelItem(row));
+    m_editing->RenameSelected();
 }
 
 void TConnectorsForm::acDeleteExecute()
 {
-    const int row = selectedRow();
-    if (m_frame == nullptr || row < 0 || m_editing->IsEditing())
+    if (m_frame == nullptr || selectedRow() < 0)
         return;
-    if (WarningYesNoBox(this, u"Are you sure you want to delete this connector?"_s) != IDYES)
-        return;
-    m_frame->DeleteConnector(row);
-    delete lvConnectors->takeTopLevelItem(row);
-    m_editing->SelectAfterDelete(row);
+    m_editing->DeleteSelected(u"Are you sure you want to delete this connector?"_s,
+                              [this](int row) { m_frame->DeleteConnector(row); });
     lvConnectorsSelectItem();
 }
 
@@ -174,14 +150,13 @@ void TConnectorsForm::lvConnectorsEdited(QTreeWidgetItem *item, const QString &t
     const int row = lvConnectors->indexOfTopLevelItem(item);
     if (m_frame == nullptr || row < 0 || row >= m_frame->ConnectorCount())
         return;
-    const QString name = FillInTheBlankState::TrimControl(text);
-    if (name.isEmpty()) {
-        WarningBox(this, u"You must type the connector title."_s);
+    const std::optional<QString> name = m_editing->AcceptedCaption(text, u"You must type the connector title."_s);
+    if (!name) {
         showRow(row);
         return;
     }
     if (!hasFixedName(m_frame->GetConnector(row)->Kind()))
-        m_frame->RenameConnector(row, name);
+        m_frame->RenameConnector(row, *name);
     showRow(row);
 }
 
@@ -225,16 +200,11 @@ void TConnectorsForm::refreshActions()
 {
     acRenameUpdate();
     acDeleteUpdate();
-    cmdRename->setEnabled(acRename->isEnabled());
-    cmdDelete->setEnabled(acDelete->isEnabled());
 }
 
 int TConnectorsForm::selectedRow() const
 {
-    QTreeWidgetItem *item = lvConnectors->currentItem();
-    if (item == nullptr || !item->isSelected())
-        return -1;
-    const int row = lvConnectors->indexOfTopLevelItem(item);
+    const int row = m_editing->SelectedRow();
     return m_frame != nullptr && row < m_frame->ConnectorCount() ? row : -1;
 }
 

@@ -1,8 +1,8 @@
 #include "DragNConnectEditFrameUnit.h"
 
 #include "ConnectorsFormUnit.h"
-#include "DragNConnectQuestionEditor.h"
 #include "ObjectsFormUnit.h"
+#include "QuestionTableEditor.h"
 
 #include <ConnectFormUnit.h>
 #include <DragNConnectCanvas.h>
@@ -10,16 +10,16 @@
 #include <OXAComponents.h>
 #include <OXAMessageDialog.h>
 #include <OXAQuestions.h>
-#include <OXAdit.h>
+#include <RVHelpers.h>
 #include <TreeViewEx.h>
 
 #include <QAction>
-#include <QEvent>
+#include <QBuffer>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QSplitter>
-#include <QTextDocument>
+#include <QTextTable>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -29,26 +29,62 @@ namespace {
 constexpr int questionPaneHeight = 140;
 const QString dropAndConnect = u"Drop and Connect"_s;
 
+QSize labelSize(const QString &text, bool bold)
+{
+    const QFontMetrics metrics(DragNConnectCanvas::LabelFont(bold));
+    return QSize(metrics.horizontalAdvance(text), metrics.height());
+}
+
+QuestionTableEditor::TableRules singleContentRow()
+{
+    QuestionTableEditor::TableRules rules;
+    rules.isContent = [](int row, int) { return row == 1; };
+    rules.isHeader = [](int row, int) { return row == 0; };
+    return rules;
+}
+
+// While it lives the editor reports no change, so building its tables is no edit.
+class ChangesLocked
+{
+public:
+    explicit ChangesLocked(QuestionTableEditor &editor)
+        : m_editor(editor)
+    {
+        m_editor.LockChanges();
+    }
+    ~ChangesLocked() { m_editor.UnlockChanges(); }
+    ChangesLocked(const ChangesLocked &) = delete;
+    ChangesLocked &operator=(const ChangesLocked &) = delete;
+
+private:
+    QuestionTableEditor &m_editor;
+};
+
 } // namespace
 
 TDragNConnectEditFrame::TDragNConnectEditFrame(TRVStyle &styles, QWidget *parent)
     : QFrame(parent)
-    , m_styles(styles)
-    , m_state([](const QString &text, bool bold) {
-        const QFontMetrics metrics(DragNConnectCanvas::LabelFont(bold));
-        return QSize(metrics.horizontalAdvance(text), metrics.height());
-    })
+    , m_state(labelSize)
 {
-    setObjectName(u"DragNConnectEditFrame"_s);
-    createControls();
+    createControls(nullptr, &styles);
+    createMenus();
+    connectSignals();
+}
+
+TDragNConnectEditFrame::TDragNConnectEditFrame(QuestionTableEditor &editor, QWidget *parent)
+    : QFrame(parent)
+    , m_state(labelSize)
+{
+    createControls(&editor, nullptr);
     createMenus();
     connectSignals();
 }
 
 TDragNConnectEditFrame::~TDragNConnectEditFrame() = default;
 
-void TDragNConnectEditFrame::createControls()
+void TDragNConnectEditFrame::createControls(QuestionTableEditor *editor, TRVStyle *styles)
 {
+    setObjectName(u"DragNConnectEditFrame"_s);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     splDrag = new QSplitter(Qt::Vertical, this);
@@ -56,11 +92,10 @@ void TDragNConnectEditFrame::createControls()
     splDrag->setObjectName(u"splDrag"_s);
     splDrag->setHandleWidth(3);
     splDrag->setChildrenCollapsible(false);
-    oxaQuestion = new TOXAdit(m_styles, splDrag);
+    oxaQuestion = editor != nullptr ? editor : new QuestionTableEditor(*styles, splDrag);
     oxaQuestion->setObjectName(u"oxaQuestion"_s);
-    oxaQuestion->installEventFilter(this);
     splDrag->addWidget(oxaQuestion);
-    m_questionEditor = std::make_unique<DragNConnectQuestionEditor>(*oxaQuestion, m_styles);
+    oxaQuestion->show();
 
     m_canvas = new DragNConnectCanvas(m_state, splDrag);
     scrDragArea = m_canvas->ScrollBox();
@@ -103,11 +138,10 @@ void TDragNConnectEditFrame::connectSignals()
 {
     connect(splDrag, &QSplitter::splitterMoved, this,
             [this] { Q_EMIT QuestionPaneHeightChanged(oxaQuestion->height()); });
-    connect(oxaQuestion->document(), &QTextDocument::contentsChanged, this, [this] { SetModified(); });
-    connect(oxaQuestion, &TCustomOXAdit::OnCaretGetOut, this, [this](TCustomOXAdit *, TRVGetOutDirection direction) {
-        const bool isForward = direction == rvdRight || direction == rvdDown || direction == rvdBottom;
-        Q_EMIT OnCaretLeave(oxaQuestion, isForward);
-    });
+    connect(oxaQuestion, &QuestionTableEditor::CellChanged, this, [this] { SetModified(); });
+    connect(oxaQuestion, &QuestionTableEditor::CellEditorEntered, this, [this] { Q_EMIT OnEditorEnter(oxaQuestion); });
+    connect(oxaQuestion, &QuestionTableEditor::CaretLeft, this,
+            [this](bool forward) { Q_EMIT OnCaretLeave(oxaQuestion, forward); });
     connect(mnuObjects, &QAction::triggered, this, [this] { mnuObjectsClick(); });
     connect(mnuConnectors, &QAction::triggered, this, [this] { mnuConnectorsClick(); });
     connect(mnuReset, &QAction::triggered, this, [this] { mnuResetClick(); });
@@ -136,25 +170,72 @@ void TDragNConnectEditFrame::connectSignals()
 void TDragNConnectEditFrame::LoadQuestion(const TDropAndConnectQuestion &question)
 {
     ClearEditor();
+    {
+        const ChangesLocked locked(*oxaQuestion);
+        buildTextTables(question.QuestionText());
+    }
+    const bool isNewText = question.QuestionText().isEmpty();
     m_state.LoadQuestion(question);
-    if (!m_questionEditor->Load(question.QuestionText()))
+    if (isNewText)
         m_state.SetModified();
     ConnectForm()->SetCaption(m_state.ConnectorsTitle());
     syncAll();
     ArrangePanes();
 }
 
+void TDragNConnectEditFrame::buildTextTables(const QByteArray &questionText)
+{
+    m_questionTable = oxaQuestion->AppendTable(2, 1, singleContentRow());
+    oxaQuestion->SetHeaderCell(m_questionTable, 0, 0, u"Question"_s);
+    oxaQuestion->SetEmptyCell(m_questionTable, 1, 0);
+    m_explanationTable = oxaQuestion->AppendTable(2, 1, singleContentRow());
+    oxaQuestion->SetHeaderCell(m_explanationTable, 0, 0, u"Explanation/Reference"_s);
+    oxaQuestion->SetEmptyCell(m_explanationTable, 1, 0);
+    if (!questionText.isEmpty()) {
+        QBuffer stream;
+        stream.setData(questionText);
+        stream.open(QIODevice::ReadOnly);
+        ReadCellContent(stream, m_questionTable->cellAt(1, 0), oxaQuestion->styles());
+        ReadCellContent(stream, m_explanationTable->cellAt(1, 0), oxaQuestion->styles());
+        m_textTrailing = stream.readAll();
+    }
+    oxaQuestion->FormatTables();
+    oxaQuestion->PutCaretInCell(m_questionTable, 1, 0);
+    oxaQuestion->ClearUndo();
+}
+
+QByteArray TDragNConnectEditFrame::questionText() const
+{
+    QBuffer stream;
+    stream.open(QIODevice::WriteOnly);
+    WriteCellContent(stream, m_questionTable->cellAt(1, 0), oxaQuestion->styles());
+    WriteCellContent(stream, m_explanationTable->cellAt(1, 0), oxaQuestion->styles());
+    stream.write(m_textTrailing);
+    return stream.data();
+}
+
 void TDragNConnectEditFrame::StoreQuestion(TDropAndConnectQuestion &question)
 {
-    if (!m_state.IsModified())
+    if (m_state.IsModified())
+        WriteQuestion(question);
+}
+
+void TDragNConnectEditFrame::WriteQuestion(TDropAndConnectQuestion &question)
+{
+    if (m_questionTable == nullptr)
         return;
-    question.SetQuestionText(m_questionEditor->Save());
-    m_state.StoreQuestion(question);
+    question.SetQuestionText(questionText());
+    m_state.WriteQuestion(question);
 }
 
 void TDragNConnectEditFrame::ClearEditor()
 {
-    m_questionEditor->Clear();
+    {
+        const ChangesLocked locked(*oxaQuestion);
+        oxaQuestion->ClearTables();
+    }
+    m_questionTable = m_explanationTable = nullptr;
+    m_textTrailing.clear();
     m_state.ClearEditor();
     syncAll();
     m_canvas->ScrollToOrigin();
@@ -364,13 +445,6 @@ TConnectForm *TDragNConnectEditFrame::ConnectForm() const
 QLabel *TDragNConnectEditFrame::GetConnectionLabel(int index) const
 {
     return m_canvas->ConnectionLabel(index);
-}
-
-bool TDragNConnectEditFrame::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == oxaQuestion && event->type() == QEvent::FocusIn)
-        Q_EMIT OnEditorEnter(oxaQuestion);
-    return QFrame::eventFilter(watched, event);
 }
 
 void TDragNConnectEditFrame::edited()

@@ -11,15 +11,15 @@
 #include <vector>
 
 class DragNConnectCanvas;
-class DragNConnectQuestionEditor;
 class QAction;
 class QLabel;
 class QMenu;
 class QSplitter;
+class QTextTable;
+class QuestionTableEditor;
 class TConnectForm;
 class TDropAndConnectQuestion;
 class TFlatScrollBox;
-class TOXAdit;
 class TRVStyle;
 
 // The "Question and Answer" page of drop-and-connect authoring: the question editor above a
@@ -32,17 +32,23 @@ class TDragNConnectEditFrame : public QFrame
     Q_OBJECT
 
 public:
-    // The style table must outlive the frame; typing may add styles to it.
+    // With an editor of its own on the style table, which must outlive the frame; typing may
+    // add styles to it.
     TDragNConnectEditFrame(TRVStyle &styles, QWidget *parent);
+    // Takes the authoring frame's question editor into its upper pane.
+    TDragNConnectEditFrame(QuestionTableEditor &editor, QWidget *parent);
     TDragNConnectEditFrame(const TDragNConnectEditFrame &) = delete;
     TDragNConnectEditFrame &operator=(const TDragNConnectEditFrame &) = delete;
     ~TDragNConnectEditFrame() override;
 
-    // throws EReadError
+    // Builds the "Question" and "Explanation/Reference" tables and the canvas. throws EReadError
     void LoadQuestion(const TDropAndConnectQuestion &question);
     // Writes the question text and the drop-and-connect streams and fields while modified
     // (which stays set). throws EWriteError
     void StoreQuestion(TDropAndConnectQuestion &question);
+    // The same whether modified or not: the authoring frame keeps the modified flag.
+    // throws EWriteError
+    void WriteQuestion(TDropAndConnectQuestion &question);
     void ClearEditor();
     void ArrangePanes();
 
@@ -85,7 +91,7 @@ public:
     void mnuRelationshipReverseClick();
     void mnuRelationshipDeleteClick();
 
-    TOXAdit *QuestionEditor() const { return oxaQuestion; }
+    QuestionTableEditor *QuestionEditor() const { return oxaQuestion; }
     TFlatScrollBox *DragArea() const { return scrDragArea; }
     QWidget *DragContent() const;
     TConnectForm *ConnectForm() const;
@@ -101,11 +107,10 @@ Q_SIGNALS:
     // The splitter moved: the host hands the new question-pane height to its other frames.
     void QuestionPaneHeightChanged(int height);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    void createControls();
+    void createControls(QuestionTableEditor *editor, TRVStyle *styles);
+    void buildTextTables(const QByteArray &questionText);
+    QByteArray questionText() const;
     void createMenus();
     void connectSignals();
     void edited();
@@ -115,15 +120,17 @@ private:
     void pressLabel(int connection, Qt::MouseButton button, QPoint globalPoint);
     void pressCanvas(Qt::MouseButton button, QPoint globalPoint);
 
-    TRVStyle &m_styles;
     DragNConnectEditState m_state;
     std::vector<TConnector> m_connectors;
-    std::unique_ptr<DragNConnectQuestionEditor> m_questionEditor;
+    QTextTable *m_questionTable = nullptr;
+    QTextTable *m_explanationTable = nullptr;
+    // Bytes after the two text blocks, kept as read.
+    QByteArray m_textTrailing;
     std::function<void()> m_showProperties;
     int m_popupObject = -1;
 
     QSplitter *splDrag;
-    TOXAdit *oxaQuestion;
+    QuestionTableEditor *oxaQuestion;
     DragNConnectCanvas *m_canvas;
     TFlatScrollBox *scrDragArea;
     QMenu *mnuDragNConnect;

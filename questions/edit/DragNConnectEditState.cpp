@@ -62,6 +62,12 @@ bool DragNConnectEditState::StoreQuestion(TDropAndConnectQuestion &question) con
 {
     if (!m_isModified)
         return false;
+    WriteQuestion(question);
+    return true;
+}
+
+void DragNConnectEditState::WriteQuestion(TDropAndConnectQuestion &question) const
+{
     question.SetConnectorsTitle(m_connectorsTitle);
     question.SetObjectHeight(m_objectSize.height());
     question.SetObjectWidth(m_objectSize.width());
@@ -81,7 +87,6 @@ bool DragNConnectEditState::StoreQuestion(TDropAndConnectQuestion &question) con
     question.SetQuestionData(streams.QuestionData);
     question.SetAnswerData(streams.AnswerData);
     question.SetLayout(streams.Layout);
-    return true;
 }
 
 QPoint DragNConnectEditState::FreeDefaultPosition() const

@@ -26,6 +26,8 @@ public:
     // answer data and the layout into the question, labels at their normal (not bold)
     // position. Answers whether it wrote. The question text is the editor's.
     bool StoreQuestion(TDropAndConnectQuestion &question) const;
+    // The same, modified or not.
+    void WriteQuestion(TDropAndConnectQuestion &question) const;
     void ClearEditor();
 
     bool IsModified() const { return m_isModified; }

@@ -1,218 +1,76 @@
 #include "DragNConnectFrameUnit.h"
 
 #include "DragNConnectEditFrameUnit.h"
+#include "QuestionTableEditor.h"
 
 #include <CodePage.h>
 #include <DragNConnectViewFrameUnit.h>
-#include <Exceptions.h>
-#include <OXAMessageDialog.h>
+#include <HelpSystem.h>
 #include <OXAComponents.h>
 #include <OXAQuestions.h>
-#include <OXAdit.h>
-
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int questionTab = 0;
-constexpr int previewTab = 1;
-constexpr quint8 previewPage = 2;
-constexpr int minObjectSide = 20;
-constexpr int maxObjectSide = 200;
+constexpr int frameHelpContext = 303;
+
+QString collectionText(int count)
+{
+    return count < 1 ? u"(empty)"_s : u"(collection)"_s;
+}
 
 } // namespace
 
-TDragNConnectFrame::TDragNConnectFrame(TRVStyle &styles, QWidget *parent)
-    : QFrame(parent)
-    , m_editFrame(new TDragNConnectEditFrame(styles, this))
+TDragNConnectFrame::TDragNConnectFrame(QWidget *parent)
+    : QuestionAuthoringFrame(parent, {u"Question and Answer"_s, u"Preview"_s}, true)
+    , m_editFrame(new TDragNConnectEditFrame(*oxaQuestion, this))
     , m_preview(new TDragNConnectViewFrame(this))
-    , tsQuestion(new TOXATabSet(this))
 {
     setObjectName(u"DragNConnectFrame"_s);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_editFrame, 1);
-    layout->addWidget(m_preview, 1);
-    layout->addWidget(tsQuestion);
-
-    tsQuestion->setObjectName(u"tsQuestion"_s);
-    tsQuestion->setFixedHeight(20);
-    tsQuestion->SetTabs({u"Question and Answer"_s, u"Preview"_s});
+    HelpSystem::setHelpContext(this, frameHelpContext);
+    // The client-edge look of the frames with an edit frame.
     tsQuestion->SetStartMargin(-3);
     tsQuestion->SetSoftTop(false);
-    tsQuestion->SetTabIndex(questionTab);
-
-    m_preview->SetDetached(false);
-    m_preview->SetShowAnswerButton(true);
-    m_preview->SetCalculatorButton(true);
-    m_preview->SetRVStyle(&styles);
-    m_preview->hide();
-
-    // A question that cannot be shown keeps the author on the current page.
-    connect(tsQuestion, &TOXATabSet::OnChange, this, [this](int newTab, bool &allowChange) {
-        try {
-            tsQuestionChange(newTab, allowChange);
-        } catch (const Exception &error) {
-            allowChange = false;
-            ErrorBox(this, error.Message());
-        }
-    });
-    connect(m_editFrame, &TDragNConnectEditFrame::OnModified, this, [this] { Q_EMIT OnModified(); });
-    connect(m_editFrame, &TDragNConnectEditFrame::OnEditorEnter, this,
-            [this](QWidget *editor) { Q_EMIT OnEditorEnter(editor); });
-    connect(m_editFrame, &TDragNConnectEditFrame::OnCaretLeave, this,
-            [this](QWidget *editor, bool forward) { Q_EMIT OnCaretLeave(editor, forward); });
+    setEditorPage(m_editFrame);
+    setPreview(m_preview);
+    // Text edits reach the frame through the edit frame, like every canvas edit.
+    disconnect(oxaQuestion, &QuestionTableEditor::CellChanged, this, nullptr);
+    connect(m_editFrame, &TDragNConnectEditFrame::OnModified, this, [this] { markModified(); });
 }
 
 TDragNConnectFrame::~TDragNConnectFrame() = default;
 
-bool TDragNConnectFrame::GetVisible() const
+TDropAndConnectQuestion *TDragNConnectFrame::question() const
 {
-    return isVisible();
+    return static_cast<TDropAndConnectQuestion *>(Question());
 }
 
-void TDragNConnectFrame::SetVisible(bool value)
+bool TDragNConnectFrame::acceptsItem(const DocumentItem &item) const
 {
-    if (value && isHidden() && parentWidget() != nullptr)
-        resize(parentWidget()->contentsRect().size());
-    setVisible(value);
+    return dynamic_cast<const TDropAndConnectQuestion *>(&item) != nullptr;
 }
 
-void TDragNConnectFrame::SetActivePage(quint8 page)
+void TDragNConnectFrame::buildEditor(TQuestion &question)
 {
-    if (page > previewPage)
-        return;
-    m_pageCode = page;
-    m_isPageChangedByUser = false;
-    tsQuestion->SetTabIndex(page == previewPage ? previewTab : questionTab);
-    m_isPageChangedByUser = false;
+    m_editFrame->LoadQuestion(static_cast<TDropAndConnectQuestion &>(question));
+    if (m_editFrame->IsModified())
+        setModified(true);
 }
 
-quint8 TDragNConnectFrame::GetActivePage() const
+void TDragNConnectFrame::writeBlocks(TQuestion &question)
 {
-    if (!m_isPageChangedByUser)
-        return m_pageCode;
-    return tsQuestion->TabIndex() == previewTab ? previewPage : 0;
+    m_editFrame->WriteQuestion(static_cast<TDropAndConnectQuestion &>(question));
 }
 
-void TDragNConnectFrame::SetShowAnswer(bool value)
+void TDragNConnectFrame::clearKindState()
 {
-    m_preview->SetShowAnswer(value);
-}
-
-bool TDragNConnectFrame::GetShowAnswer() const
-{
-    return m_preview->ShowAnswer();
-}
-
-void TDragNConnectFrame::ResetView()
-{
-    CloseCalculator();
-    ClearItem();
-    tsQuestion->SetTabIndex(questionTab);
-}
-
-void TDragNConnectFrame::ShowEditorPage()
-{
-    tsQuestion->SetTabIndex(questionTab);
-}
-
-void TDragNConnectFrame::FocusQuestionText()
-{
-    ShowEditorPage();
-    TOXAdit *editor = m_editFrame->QuestionEditor();
-    if (editor->isEnabled() && editor->isVisible())
-        editor->setFocus(Qt::OtherFocusReason);
-}
-
-bool TDragNConnectFrame::SearchText(const QString &text, int flags)
-{
-    if (tsQuestion->TabIndex() == previewTab)
-        tsQuestion->SetTabIndex(questionTab);
-    QTextDocument::FindFlags findFlags;
-    if ((flags & 1) != 0)
-        findFlags |= QTextDocument::FindCaseSensitively;
-    if ((flags & 2) == 0)
-        findFlags |= QTextDocument::FindBackward;
-    if ((flags & 4) != 0)
-        findFlags |= QTextDocument::FindWholeWords;
-    TOXAdit *editor = m_editFrame->QuestionEditor();
-    const bool isFound = editor->find(text, findFlags);
-    if (isFound && editor->isEnabled() && editor->isVisible() && !editor->hasFocus()) {
-        editor->setFocus(Qt::OtherFocusReason);
-        Q_EMIT OnEditorEnter(editor);
-    }
-    return isFound;
-}
-
-void TDragNConnectFrame::InsertText(const QString &text)
-{
-    ShowEditorPage();
-    // The inserted text stays selected, so a search goes on after it (down) or before it (up).
-    TOXAdit *editor = m_editFrame->QuestionEditor();
-    QTextCursor cursor = editor->textCursor();
-    const int start = cursor.selectionStart();
-    cursor.insertText(text);
-    const int end = cursor.position();
-    cursor.setPosition(start);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
-    editor->setTextCursor(cursor);
-}
-
-QString TDragNConnectFrame::GetSelectedText() const
-{
-    return m_editFrame->QuestionEditor()->textCursor().selectedText();
-}
-
-void TDragNConnectFrame::MoveCaretToEnd()
-{
-    TOXAdit *editor = m_editFrame->QuestionEditor();
-    QTextCursor cursor = editor->textCursor();
-    cursor.movePosition(QTextCursor::End);
-    editor->setTextCursor(cursor);
-}
-
-void TDragNConnectFrame::LoadItem(DocumentItem *item)
-{
-    auto *question = dynamic_cast<TDropAndConnectQuestion *>(item);
-    if (question == nullptr)
-        return;
-    m_question = question;
-    m_editFrame->LoadQuestion(*question);
-    m_editFrame->ArrangePanes();
-    if (tsQuestion->TabIndex() == previewTab)
-        RefreshPreview();
-}
-
-void TDragNConnectFrame::StoreItem(DocumentItem *item)
-{
-    if (auto *question = dynamic_cast<TDropAndConnectQuestion *>(item))
-        m_editFrame->StoreQuestion(*question);
-}
-
-void TDragNConnectFrame::ClearItem()
-{
-    m_question = nullptr;
     m_editFrame->ClearEditor();
-    m_preview->ClearItem();
 }
 
-void TDragNConnectFrame::RefreshPreview()
+QString TDragNConnectFrame::kindCategoryName() const
 {
-    if (m_question == nullptr)
-        return;
-    m_editFrame->StoreQuestion(*m_question);
-    m_preview->ShowQuestion(m_question, nullptr, QString(), false, false);
-}
-
-void TDragNConnectFrame::CloseCalculator()
-{
-    m_preview->CloseCalculator();
+    return u"Object"_s;
 }
 
 void TDragNConnectFrame::SetQuestionPaneHeight(int height)
@@ -221,26 +79,26 @@ void TDragNConnectFrame::SetQuestionPaneHeight(int height)
     m_preview->SetQuestionPaneHeight(height);
 }
 
+void TDragNConnectFrame::SetShowPropertiesWindow(std::function<void()> handler)
+{
+    m_editFrame->SetShowPropertiesWindow(std::move(handler));
+}
+
 bool TDragNConnectFrame::ValidateObjectSide(const QString &text)
 {
-    bool isNumber = false;
-    const int value = text.trimmed().toInt(&isNumber);
-    if (isNumber && value >= minObjectSide && value <= maxObjectSide)
-        return true;
-    WarningBox(this, u"Please enter an integer value from %1 to %2."_s.arg(minObjectSide).arg(maxObjectSide));
-    return false;
+    return confirm(AuthoringRules::CheckIntegerInRange(text, MinObjectSide, MaxObjectSide));
 }
 
 void TDragNConnectFrame::ApplyObjectHeight(int value)
 {
     m_editFrame->SetObjectHeight(value);
-    refreshShownPreview();
+    refreshPreviewIfShown();
 }
 
 void TDragNConnectFrame::ApplyObjectWidth(int value)
 {
     m_editFrame->SetObjectWidth(value);
-    refreshShownPreview();
+    refreshPreviewIfShown();
 }
 
 bool TDragNConnectFrame::AcceptsConnectorsTitle(const QString &text)
@@ -250,62 +108,93 @@ bool TDragNConnectFrame::AcceptsConnectorsTitle(const QString &text)
 
 void TDragNConnectFrame::ApplyConnectorsTitle(const QString &text)
 {
-    if (m_question != nullptr)
-        m_question->SetConnectorsTitle(text);
+    if (question() != nullptr)
+        question()->SetConnectorsTitle(text);
     m_editFrame->SetConnectorsTitle(text);
-    refreshShownPreview();
+    refreshPreviewIfShown();
 }
 
 QString TDragNConnectFrame::EditObjects()
 {
     m_editFrame->mnuObjectsClick();
-    refreshShownPreview();
+    refreshPreviewIfShown();
     return ObjectsText();
 }
 
 QString TDragNConnectFrame::EditConnectors()
 {
     m_editFrame->mnuConnectorsClick();
-    refreshShownPreview();
+    refreshPreviewIfShown();
     return ConnectorsText();
 }
 
 QString TDragNConnectFrame::ObjectsText() const
 {
-    return m_editFrame->ObjectCount() < 1 ? u"(empty)"_s : u"(collection)"_s;
+    return collectionText(m_editFrame->ObjectCount());
 }
 
 QString TDragNConnectFrame::ConnectorsText() const
 {
-    return m_editFrame->ConnectorCount() < 1 ? u"(empty)"_s : u"(collection)"_s;
+    return collectionText(m_editFrame->ConnectorCount());
 }
 
-void TDragNConnectFrame::refreshShownPreview()
+void TDragNConnectFrame::refreshItem(const QString &name)
 {
-    if (tsQuestion->TabIndex() == previewTab)
-        RefreshPreview();
+    if (inspector() != nullptr)
+        inspector()->Refresh(ItemNamed(name));
 }
 
-void TDragNConnectFrame::tsQuestionChange(int newTab, bool &allowChange)
+void TDragNConnectFrame::buildKindItems(InspectorItemId questionCategory, InspectorItemId kindCategory)
 {
-    allowChange = true;
-    if (newTab == previewTab)
-        showPreviewPage();
-    else
-        showEditPage();
-    m_isPageChangedByUser = true;
-}
+    m_objectsText = ObjectsText();
+    m_connectorsText = ConnectorsText();
+    m_connectorsTitle = m_editFrame->GetConnectorsTitle();
+    m_objectHeight = m_editFrame->State().ObjectSize().height();
+    m_objectWidth = m_editFrame->State().ObjectSize().width();
 
-void TDragNConnectFrame::showEditPage()
-{
-    m_editFrame->show();
-    m_editFrame->ArrangePanes();
-    m_preview->hide();
-}
+    ButtonBinding connectors;
+    connectors.get = [this] { return m_connectorsText; };
+    connectors.click = [this] {
+        m_connectorsText = EditConnectors();
+        refreshItem(u"Connectors"_s);
+    };
+    remember(inspector()->AddButton(questionCategory, u"Connectors"_s, connectors), u"Connectors"_s,
+             u"A collection of connectors used for creating relationships between objects."_s);
 
-void TDragNConnectFrame::showPreviewPage()
-{
-    RefreshPreview();
-    m_preview->show();
-    m_editFrame->hide();
+    StringBinding title;
+    title.get = [this] { return m_connectorsTitle; };
+    title.set = [this](const QString &value) { m_connectorsTitle = value; };
+    title.validate = [](const QString &typed) { return AcceptsConnectorsTitle(typed); };
+    title.changed = [this] { ApplyConnectorsTitle(m_connectorsTitle); };
+    remember(inspector()->AddString(questionCategory, u"Connectors Title"_s, title), u"Connectors Title"_s,
+             u"Defines the caption of the window containing the list of connectors."_s);
+
+    ButtonBinding objects;
+    objects.get = [this] { return m_objectsText; };
+    objects.click = [this] {
+        m_objectsText = EditObjects();
+        refreshItem(u"Objects"_s);
+    };
+    remember(inspector()->AddButton(questionCategory, u"Objects"_s, objects), u"Objects"_s,
+             u"A collection of objects between which relationships should be established."_s);
+
+    IntegerBinding height;
+    height.minimum = MinObjectSide;
+    height.maximum = MaxObjectSide;
+    height.get = [this] { return m_objectHeight; };
+    height.set = [this](const qint32 &value) { m_objectHeight = value; };
+    height.validate = [this](const QString &typed) { return ValidateObjectSide(typed); };
+    height.changed = [this] { ApplyObjectHeight(m_objectHeight); };
+    remember(inspector()->AddInteger(kindCategory, u"Height"_s, height), u"Height"_s,
+             u"Defines an object height in pixels."_s);
+
+    IntegerBinding width;
+    width.minimum = MinObjectSide;
+    width.maximum = MaxObjectSide;
+    width.get = [this] { return m_objectWidth; };
+    width.set = [this](const qint32 &value) { m_objectWidth = value; };
+    width.validate = [this](const QString &typed) { return ValidateObjectSide(typed); };
+    width.changed = [this] { ApplyObjectWidth(m_objectWidth); };
+    remember(inspector()->AddInteger(kindCategory, u"Width"_s, width), u"Width"_s,
+             u"Defines an object width in pixels."_s);
 }

@@ -1,52 +1,36 @@
 #pragma once
 
-#include <FrameInterface.h>
+#include "AuthoringFrame.h"
 
-#include <QFrame>
+#include <functional>
 
 class TDragNConnectEditFrame;
 class TDragNConnectViewFrame;
 class TDropAndConnectQuestion;
-class TOXATabSet;
-class TRVStyle;
 
-// The Designer's content frame of drop-and-connect questions: the "Question and Answer" page
-// with the edit frame and the "Preview" page with the view frame, switched by the page strip
-// at the bottom. The page code given by the document is remembered until the author picks a
-// tab. The question belongs to the document.
-class TDragNConnectFrame : public QFrame, public IQuestionDesignerFrame
+// The Designer's content frame of drop-and-connect questions (kind 7): the "Question and
+// Answer" page with the edit frame (question editor above the canvas) and the "Preview" page
+// with the view frame. The page code given by the document is remembered until the author
+// picks a tab. Besides the three items every question has, the inspector shows the objects,
+// the connectors, the connectors title and the object size. Once edited, every store writes
+// all blocks again until the next load.
+class TDragNConnectFrame : public QuestionAuthoringFrame
 {
     Q_OBJECT
 
 public:
-    // The style table must outlive the frame.
-    TDragNConnectFrame(TRVStyle &styles, QWidget *parent);
+    static constexpr int MinObjectSide = 20;
+    static constexpr int MaxObjectSide = 200;
+
+    explicit TDragNConnectFrame(QWidget *parent);
     TDragNConnectFrame(const TDragNConnectFrame &) = delete;
     TDragNConnectFrame &operator=(const TDragNConnectFrame &) = delete;
     ~TDragNConnectFrame() override;
 
-    bool GetVisible() const override;
-    void SetVisible(bool value) override;
-    void SetActivePage(quint8 page) override;
-    quint8 GetActivePage() const override;
-    void SetShowAnswer(bool value) override;
-    bool GetShowAnswer() const override;
-    void ResetView() override;
-    void ShowEditorPage() override;
-    void FocusQuestionText() override;
-    bool SearchText(const QString &text, int flags) override;
-    void InsertText(const QString &text) override;
-    QString GetSelectedText() const override;
-    void MoveCaretToEnd() override;
-    // throws EReadError
-    void LoadItem(DocumentItem *item) override;
-    // throws EWriteError
-    void StoreItem(DocumentItem *item) override;
-    void ClearItem() override;
-    void RefreshPreview() override;
-    void CloseCalculator() override;
-
+    // The edit frame's and the preview's.
     void SetQuestionPaneHeight(int height);
+    // What the canvas menu's "Properties" runs: the main window's properties window.
+    void SetShowPropertiesWindow(std::function<void()> handler);
 
     // What the frame's inspector items do with their values.
     // "Height" and "Width": typed text outside 20..200 (or no integer) is refused with a warning.
@@ -62,28 +46,29 @@ public:
     QString ObjectsText() const;
     QString ConnectorsText() const;
 
-    // The page strip's change handler, run before the strip changes.
-    void tsQuestionChange(int newTab, bool &allowChange);
-
     TDragNConnectEditFrame *EditFrame() const { return m_editFrame; }
     TDragNConnectViewFrame *Preview() const { return m_preview; }
-    TOXATabSet *PageStrip() const { return tsQuestion; }
 
-Q_SIGNALS:
-    void OnModified();
-    void OnEditorEnter(QWidget *editor);
-    void OnCaretLeave(QWidget *editor, bool forward);
+protected:
+    bool acceptsItem(const DocumentItem &item) const override;
+    void buildEditor(TQuestion &question) override;
+    void writeBlocks(TQuestion &question) override;
+    void buildKindItems(InspectorItemId questionCategory, InspectorItemId kindCategory) override;
+    QString kindCategoryName() const override;
+    void clearKindState() override;
+    bool staysModifiedAfterStore() const override { return true; }
 
 private:
-    void showEditPage();
-    void showPreviewPage();
-    void refreshShownPreview();
-
-    TDropAndConnectQuestion *m_question = nullptr;
-    quint8 m_pageCode = 0;
-    bool m_isPageChangedByUser = false;
+    TDropAndConnectQuestion *question() const;
+    void refreshItem(const QString &name);
 
     TDragNConnectEditFrame *m_editFrame;
     TDragNConnectViewFrame *m_preview;
-    TOXATabSet *tsQuestion;
+
+    // The inspector's bound values.
+    QString m_objectsText;
+    QString m_connectorsText;
+    QString m_connectorsTitle;
+    qint32 m_objectHeight = 0;
+    qint32 m_objectWidth = 0;
 };

@@ -3,41 +3,20 @@
 #include "CaptionListEditing.h"
 #include "DragNConnectEditFrameUnit.h"
 
-#include <FillInTheBlankState.h>
+#include <HelpSystem.h>
 #include <OXAComponents.h>
 #include <OXAMessageDialog.h>
 
 #include <QAction>
-#include <QFrame>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QShowEvent>
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-QPushButton *actionButton(QWidget *parent, QAction *action, const QString &name, QRect geometry)
-{
-    auto *button = new QPushButton(action->text(), parent);
-    button->setObjectName(name);
-    button->setGeometry(geometry);
-    button->setAutoDefault(false);
-    QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
-    return button;
-}
-
-} // namespace
-
 TObjectsForm::TObjectsForm(QWidget *parent) : TUIStateForm(parent)
 {
-    setObjectName(u"ObjectsForm"_s);
-    setWindowTitle(u"Objects"_s);
-    QFont tahoma(u"Tahoma"_s);
-    tahoma.setPixelSize(11);
-    setFont(tahoma);
-    setFixedSize(484, 273);
+    CaptionListEditing::SetUpDialog(*this, u"ObjectsForm"_s, u"Objects"_s);
     createControls();
     connectSignals();
 }
@@ -50,6 +29,7 @@ void TObjectsForm::createControls()
     lvObjects->setHeaderLabels({u"Caption"_s});
     lvObjects->setColumnWidth(0, 440);
     lvObjects->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    HelpSystem::setHelpContext(lvObjects, 457);
 
     acAddObject = new QAction(u"&Add"_s, this);
     acAddObject->setObjectName(u"acAddObject"_s);
@@ -57,24 +37,18 @@ void TObjectsForm::createControls()
     acRenameObject->setObjectName(u"acRenameObject"_s);
     acDeleteObject = new QAction(u"&Delete"_s, this);
     acDeleteObject->setObjectName(u"acDeleteObject"_s);
-    cmdAdd = actionButton(this, acAddObject, u"cmdAdd"_s, QRect(8, 216, 75, 23));
-    cmdRename = actionButton(this, acRenameObject, u"cmdRename"_s, QRect(89, 216, 75, 23));
-    cmdDelete = actionButton(this, acDeleteObject, u"cmdDelete"_s, QRect(170, 216, 75, 23));
+    cmdAdd = CaptionListEditing::CreateActionButton(this, acAddObject, u"cmdAdd"_s, 8, 453);
+    cmdRename = CaptionListEditing::CreateActionButton(this, acRenameObject, u"cmdRename"_s, 89, 454);
+    cmdDelete = CaptionListEditing::CreateActionButton(this, acDeleteObject, u"cmdDelete"_s, 170, 455);
 
-    pnlLine = new QFrame(this);
-    pnlLine->setObjectName(u"pnlLine"_s);
-    pnlLine->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-    pnlLine->setGeometry(8, 244, 468, 2);
-    cmdClose = new QPushButton(u"Close"_s, this);
-    cmdClose->setObjectName(u"cmdClose"_s);
-    cmdClose->setGeometry(401, 248, 75, 23);
-    cmdClose->setDefault(true);
+    const CaptionListEditing::DialogFooter footer = CaptionListEditing::CreateFooter(*this, 456);
+    pnlLine = footer.pnlLine;
+    cmdClose = footer.cmdClose;
     m_editing = new CaptionListEditing(*lvObjects, *cmdClose, *this);
 }
 
 void TObjectsForm::connectSignals()
 {
-    connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(acAddObject, &QAction::triggered, this, [this] { acAddObjectExecute(); });
     connect(acRenameObject, &QAction::triggered, this, [this] { acRenameObjectExecute(); });
     connect(acDeleteObject, &QAction::triggered, this, [this] { acDeleteObjectExecute(); });
@@ -125,23 +99,15 @@ void TObjectsForm::acAddObjectExecute()
 
 void TObjectsForm::acRenameObjectExecute()
 {
-    QTreeWidgetItem *item = lvObjects->currentItem();
-    if (item == nullptr || !item->isSelected() || m_editing->IsEditing())
-        return;
-    m_editing->StartEdit(item);
+    m_editing->RenameSelected();
 }
 
 void TObjectsForm::acDeleteObjectExecute()
 {
-    QTreeWidgetItem *item = lvObjects->currentItem();
-    if (m_frame == nullptr || item == nullptr || !item->isSelected() || m_editing->IsEditing())
+    if (m_frame == nullptr)
         return;
-    if (WarningYesNoBox(this, u"Are you sure you want to delete this object?"_s) != IDYES)
-        return;
-    const int row = lvObjects->indexOfTopLevelItem(item);
-    m_frame->DeleteObject(row);
-    delete lvObjects->takeTopLevelItem(row);
-    m_editing->SelectAfterDelete(row);
+    m_editing->DeleteSelected(u"Are you sure you want to delete this object?"_s,
+                              [this](int row) { m_frame->DeleteObject(row); });
     refreshActions();
 }
 
@@ -150,35 +116,30 @@ void TObjectsForm::lvObjectsEdited(QTreeWidgetItem *item, const QString &text)
     const int row = lvObjects->indexOfTopLevelItem(item);
     if (m_frame == nullptr || row < 0 || row >= m_frame->ObjectCount())
         return;
-    const QString caption = FillInTheBlankState::TrimControl(text);
-    if (caption.isEmpty()) {
-        WarningBox(this, u"You must type the object title."_s);
+    const std::optional<QString> caption = m_editing->AcceptedCaption(text, u"You must type the object title."_s);
+    if (!caption) {
         item->setText(0, m_frame->State().Objects()[row].Caption);
         return;
     }
-    m_frame->SetObjectCaption(row, caption);
+    m_frame->SetObjectCaption(row, *caption);
     item->setText(0, m_frame->GetObject(row)->ObjectCaption());
     m_frame->SetModified();
 }
 
 void TObjectsForm::acRenameObjectUpdate()
 {
-    const QTreeWidgetItem *item = lvObjects->currentItem();
-    acRenameObject->setEnabled(item != nullptr && item->isSelected());
+    acRenameObject->setEnabled(m_editing->SelectedRow() >= 0);
 }
 
 void TObjectsForm::acDeleteObjectUpdate()
 {
-    const QTreeWidgetItem *item = lvObjects->currentItem();
-    acDeleteObject->setEnabled(item != nullptr && item->isSelected());
+    acDeleteObject->setEnabled(m_editing->SelectedRow() >= 0);
 }
 
 void TObjectsForm::refreshActions()
 {
     acRenameObjectUpdate();
     acDeleteObjectUpdate();
-    cmdRename->setEnabled(acRenameObject->isEnabled());
-    cmdDelete->setEnabled(acDeleteObject->isEnabled());
 }
 
 void TObjectsForm::showEvent(QShowEvent *event)

@@ -1,7 +1,9 @@
 #include "ConnectDialogsFixture.h"
 
 #include <ConnectorsFormUnit.h>
+#include <ObjectsFormUnit.h>
 
+#include <HelpSystem.h>
 #include <OXAComponents.h>
 #include <Screenshots.h>
 
@@ -149,4 +151,26 @@ TEST_F(ConnectorsFormTest, Gallery)
     clickItem(list, 1);
     saveScreenshot(u"connect-connectors-dialog"_s, [this] { return dialog.grab(); });
     SUCCEED();
+}
+
+TEST_F(ConnectorsFormTest, ControlsCarryTheirHelpContexts)
+{
+    TObjectsForm objects(frame);
+    const struct
+    {
+        QWidget *form;
+        const char *control;
+        int context;
+    } cases[] = {
+        {&objects, "lvObjects", 457}, {&objects, "cmdAdd", 453},     {&objects, "cmdRename", 454},
+        {&objects, "cmdDelete", 455}, {&objects, "cmdClose", 456},   {&dialog, "lvConnectors", 458},
+        {&dialog, "cmdAdd", 459},     {&dialog, "cmdRename", 460},   {&dialog, "cmdDelete", 461},
+        {&dialog, "cmdClose", 462},   {&dialog, "cmbConnectorType", 463},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.control);
+        auto *control = c.form->findChild<QWidget *>(QLatin1StringView(c.control));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(HelpSystem::helpContext(control), c.context);
+    }
 }

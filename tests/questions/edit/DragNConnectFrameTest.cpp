@@ -1,3 +1,5 @@
+#include "AuthoringFakes.h"
+
 #include <DragNConnectEditFrameUnit.h>
 #include <DragNConnectFrameUnit.h>
 #include <DragNConnectViewFrameUnit.h>
@@ -9,11 +11,18 @@
 #include <OXAReader.h>
 #include <OXAdit.h>
 #include <QuestionLayouts.h>
+#include <QuestionTableEditor.h>
 #include <RVDocument.h>
 #include <RVFCodec.h>
 #include <RVStyle.h>
 
+#include <HelpSystem.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
 #include <QTest>
+#include <QTextTable>
 
 #include <gtest/gtest.h>
 
@@ -29,8 +38,12 @@ protected:
     DragNConnectFrameTest()
     {
         host.resize(760, 600);
-        frame = new TDragNConnectFrame(styles, &host);
-        frame->resize(host.size());
+        frame = new TDragNConnectFrame(&host);
+        frame->SetRVStyle(&styles);
+        authoringHost.mainWindow = &host;
+        frame->SetHost(&authoringHost);
+        frame->SetInspector(&inspector);
+        frame->SetVisible(true);
         RVDocument text;
         text.items.append(RVItem::makeText(0, 0, u"Join them."_s, true));
         QuestionTextBlocks blocks;
@@ -43,6 +56,8 @@ protected:
     RecordingMessageService messages;
     ScopedMessageService scopedMessages{messages};
     TRVStyle styles = makeBuiltInStyleTable();
+    FakeAuthoringHost authoringHost;
+    FakeInspector inspector;
     QWidget host;
     TDragNConnectFrame *frame = nullptr;
     TDropAndConnectQuestion question{7};
@@ -69,7 +84,7 @@ TEST_F(DragNConnectFrameTest, PageCodeIsRememberedUntilTheAuthorPicksATab)
 TEST_F(DragNConnectFrameTest, PreviewShowsTheCurrentEdits)
 {
     int modified = 0;
-    QObject::connect(frame, &TDragNConnectFrame::OnModified, frame, [&modified] { ++modified; });
+    QObject::connect(frame, &TDragNConnectFrame::OnModified, frame, [&modified](QObject *) { ++modified; });
     frame->LoadItem(&question);
     frame->EditFrame()->AddObject(u"Second"_s);
     EXPECT_GT(modified, 0);
@@ -167,7 +182,9 @@ TEST_F(DragNConnectFrameTest, VisitingBothPagesOfTheSampleWritesItsStreamsBackUn
             const QByteArray answer = sample->AnswerData(), layout = sample->Layout();
             const QString title = sample->ConnectorsTitle();
             const QSize size(sample->ObjectWidth(), sample->ObjectHeight());
+            inspector.clear();
             frame->LoadItem(sample);
+            EXPECT_FALSE(frame->IsModified());
             frame->EditFrame()->SetModified();  // as after any edit: every store writes all blocks
             frame->PageStrip()->SetTabIndex(1);
             frame->PageStrip()->SetTabIndex(0);
@@ -182,4 +199,129 @@ TEST_F(DragNConnectFrameTest, VisitingBothPagesOfTheSampleWritesItsStreamsBackUn
         }
     }
     EXPECT_GT(found, 0);
+}
+
+TEST_F(DragNConnectFrameTest, InspectorShowsQuestionAndObjectItems)
+{
+    frame->LoadItem(&question);
+    const InspectorItemId questionCategory = inspector.find(u"Question"_s);
+    const InspectorItemId objectCategory = inspector.find(u"Object"_s);
+    ASSERT_GE(questionCategory, 0);
+    ASSERT_GE(objectCategory, 0);
+    QStringList questionItems = inspector.childrenOf(questionCategory);
+    questionItems.sort();
+    EXPECT_EQ(questionItems, (QStringList{u"Complexity"_s, u"Connectors"_s, u"Connectors Title"_s, u"Exhibits"_s,
+                                          u"Objects"_s, u"Section"_s}));
+    EXPECT_EQ(inspector.childrenOf(objectCategory), (QStringList{u"Height"_s, u"Width"_s}));
+    EXPECT_EQ(inspector.display(u"Objects"_s), u"(collection)"_s);
+    EXPECT_EQ(inspector.display(u"Connectors Title"_s), u"Connectors"_s);
+    EXPECT_EQ(inspector.display(u"Height"_s), u"70"_s);
+    EXPECT_EQ(inspector.display(u"Width"_s), u"90"_s);
+
+    inspector.onItemSelected(inspector.find(u"Width"_s));
+    EXPECT_EQ(authoringHost.propertyName, u"Width"_s);
+    EXPECT_EQ(authoringHost.propertyDescription, u"Defines an object width in pixels."_s);
+
+    // Flat mode puts every item under the sorted root.
+    inspector.clear();
+    inspector.categoryType = IInspectorBinding::CategoryType::Alpha;
+    frame->RebuildInspector();
+    EXPECT_EQ(inspector.find(u"Object"_s), -1);
+    EXPECT_EQ(inspector.childrenOf(inspector.Root()).size(), 8);
+    EXPECT_TRUE(inspector.items[0].isSorted);
+}
+
+TEST_F(DragNConnectFrameTest, InspectorItemsEditTheQuestion)
+{
+    frame->LoadItem(&question);
+    int modified = 0;
+    QObject::connect(frame, &TDragNConnectFrame::OnModified, frame, [&modified](QObject *) { ++modified; });
+
+    // Height and width: 20..200, refused with the range warning.
+    EXPECT_FALSE(inspector.type(u"Height"_s, u"201"_s));
+    EXPECT_EQ(messages.texts(), QStringList{u"Please enter an integer value from 20 to 200."_s});
+    EXPECT_EQ(frame->EditFrame()->State().ObjectSize(), QSize(90, 70));
+    ASSERT_TRUE(inspector.type(u"Height"_s, u"40"_s));
+    ASSERT_TRUE(inspector.type(u"Width"_s, u"120"_s));
+    EXPECT_EQ(frame->EditFrame()->GetObject(0)->size(), QSize(120, 40));
+    EXPECT_GT(modified, 0);
+
+    // The title is the question's at once; text the code page cannot hold is refused.
+    EXPECT_FALSE(inspector.type(u"Connectors Title"_s, u"\u0394 links"_s));
+    ASSERT_TRUE(inspector.type(u"Connectors Title"_s, u"Relations"_s));
+    EXPECT_EQ(question.ConnectorsTitle(), u"Relations"_s);
+    EXPECT_EQ(frame->EditFrame()->GetConnectorsTitle(), u"Relations"_s);
+
+    // The Connectors dialog: deleting the only connector empties the collection.
+    messages.setDialogHandler([this](QDialog &) {
+        frame->EditFrame()->DeleteConnector(0);
+        return int(QDialog::Accepted);
+    });
+    inspector.click(u"Connectors"_s);
+    EXPECT_EQ(inspector.display(u"Connectors"_s), u"(empty)"_s);
+    EXPECT_GT(inspector.item(u"Connectors"_s).refreshCount, 0);
+
+    frame->StoreItem(&question);
+    EXPECT_EQ(question.ObjectHeight(), 40);
+    EXPECT_EQ(question.ObjectWidth(), 120);
+    EXPECT_EQ(question.ConnectorsTitle(), u"Relations"_s);
+    const ConnectQuestion stored = ReadConnectQuestion(question.QuestionData(), question.AnswerData(), question.Layout());
+    EXPECT_TRUE(stored.Connectors.isEmpty());
+    EXPECT_TRUE(frame->IsModified());  // stays set: the next store writes everything again
+}
+
+TEST_F(DragNConnectFrameTest, TypedTextIsStoredWithTheCanvas)
+{
+    TDropAndConnectQuestion fresh(7);
+    fresh.SetConnectorsTitle(u"Connectors"_s);
+    int modified = 0;
+    QObject::connect(frame, &TDragNConnectFrame::OnModified, frame, [&modified](QObject *) { ++modified; });
+    frame->SetVisible(true);
+    frame->LoadItem(&fresh);
+    EXPECT_TRUE(frame->IsModified());  // a new question writes its default content
+    EXPECT_EQ(modified, 0);
+    EXPECT_EQ(HelpSystem::helpContext(frame), 303);
+    // The border's colour stays the frame's: labels on the canvas and the preview keep the
+    // ordinary text colour.
+    const QColor textColour = QApplication::palette().color(QPalette::WindowText);
+    EXPECT_EQ(frame->EditFrame()->palette().color(QPalette::WindowText), textColour);
+    EXPECT_EQ(frame->Preview()->palette().color(QPalette::WindowText), textColour);
+    ASSERT_EQ(frame->Editor()->TableCount(), 2);
+    EXPECT_TRUE(frame->EditFrame()->isAncestorOf(frame->Editor()));
+    frame->Editor()->PutCaretInCell(frame->Editor()->Table(0), 1, 0);
+    QTest::keyClicks(frame->Editor(), u"Link them"_s);
+    EXPECT_GT(modified, 0);
+    frame->StoreItem(&fresh);
+    const std::optional<QuestionTextBlocks> text = ReadQuestionTextBlocks(fresh.QuestionText());
+    ASSERT_TRUE(text.has_value());
+    QString typed;
+    for (const RVItem &item : readRVFDocument(text->QuestionText, RVStyleCounts{}).items)
+        typed += item.text;
+    EXPECT_EQ(typed, u"Link them"_s);
+    const ConnectQuestion stored = ReadConnectQuestion(fresh.QuestionData(), fresh.AnswerData(), fresh.Layout());
+    ASSERT_EQ(stored.Objects.size(), 1);
+    EXPECT_EQ(stored.Objects[0].Caption, u"Object 1"_s);
+    EXPECT_EQ(QPoint(stored.Objects[0].Left, stored.Objects[0].Top), QPoint(5, 5));
+    ASSERT_EQ(stored.Connectors.size(), 1);
+    EXPECT_EQ(stored.Connectors[0].Name, u"Connector 1"_s);
+    EXPECT_EQ(stored.Connectors[0].Kind, 0);
+
+    // A damaged block is refused on load and never stored over.
+    TDropAndConnectQuestion damaged(7);
+    damaged.SetQuestionData(QByteArray("\x05\x00\x00\x00", 4));
+    messages.clear();
+    frame->LoadItem(&damaged);
+    EXPECT_EQ(messages.texts(), QStringList{u"Invalid file format or corrupted file."_s});
+    EXPECT_EQ(frame->Question(), nullptr);
+}
+
+TEST_F(DragNConnectFrameTest, PropertiesRunsTheHandlerItIsGiven)
+{
+    int shown = 0;
+    frame->SetShowPropertiesWindow([&shown] { ++shown; });
+    for (QAction *action : frame->EditFrame()->CanvasMenu()->actions()) {
+        if (action->objectName() == u"TBXItem1"_s)
+            action->trigger();
+    }
+    EXPECT_EQ(shown, 1);
 }
