@@ -240,12 +240,6 @@ void CaptionListEditing::endEdit()
         item->setFlags(item->flags() & ~Qt::ItemIsEditable);
 }
 
-int CaptionListEditing::SelectedRow() const
-{
-    QTreeWidgetItem *item = m_list.currentItem();
-    return item != nullptr && item->isSelected() ? m_list.indexOfTopLevelItem(item) : -1;
-}
-
 int CaptionListEditing::MoveSelectedRow(int step, int rowCount, const std::function<void(int, int)> &swap)
 {
     const int from = SelectedRow();

@@ -69,8 +69,6 @@ public:
     // exchange their texts. Answers the row the entry moved to, -1 when it could not move.
     int MoveSelectedRow(int step, int rowCount, const std::function<void(int from, int to)> &swap);
 
-    // The row of the current item while it is selected, else -1.
-    int SelectedRow() const;
     // Rename: with a selected item and no edit running, starts the edit on it.
     void RenameSelected();
     // Delete: with a selected item and no edit running, asks the question (a warning Yes/No
