@@ -236,8 +236,10 @@ void TAppMainForm::CreatePrintPreview()
 
 void TAppMainForm::SetPreviewMode(quint8 mode)
 {
-    if (mode == m_previewMode)
+    if (mode == m_previewMode) {
+        refreshActions();
         return;
+    }
     if (mode == 1) {
         const ScopeGuard resetProgress([this] { m_examFile->SetProgress(0); });
         try {
