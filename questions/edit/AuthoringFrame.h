@@ -2,6 +2,7 @@
 
 #include "AuthoringRules.h"
 #include "InspectorBinding.h"
+#include "InspectorItemHelp.h"
 
 #include <FrameInterface.h>
 #include <OXAdit.h>
@@ -199,10 +200,5 @@ private:
     qint32 m_complexity = 0;
     ChoiceList m_sections;
     QString m_exhibitsText;
-    struct ItemHelp
-    {
-        QString name;
-        QString description;
-    };
-    QHash<InspectorItemId, ItemHelp> m_itemHelp;
+    InspectorItemHelp m_itemHelp;
 };

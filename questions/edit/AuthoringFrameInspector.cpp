@@ -11,40 +11,22 @@ using namespace Qt::Literals::StringLiterals;
 
 InspectorItemId QuestionAuthoringFrame::remember(InspectorItemId item, const QString &name, const QString &description)
 {
-    m_itemHelp.insert(item, ItemHelp{name, description});
-    return item;
+    return m_itemHelp.remember(item, name, description);
 }
 
 InspectorItemId QuestionAuthoringFrame::ItemNamed(const QString &name) const
 {
-    for (auto it = m_itemHelp.cbegin(); it != m_itemHelp.cend(); ++it) {
-        if (it.value().name == name)
-            return it.key();
-    }
-    return -1;
+    return m_itemHelp.itemNamed(name);
 }
 
 void QuestionAuthoringFrame::RebuildInspector()
 {
-    if (m_inspector == nullptr)
-        return;
-    m_inspector->BeginUpdate();
-    buildInspector();
-    m_inspector->EndUpdate();
-    if (m_host != nullptr)
-        m_host->RestoreInspectorSelection();
+    RebuildInspectorItems(m_inspector, m_host, [this] { buildInspector(); });
 }
 
 void QuestionAuthoringFrame::ShowPropertyHelp(InspectorItemId item)
 {
-    if (m_host == nullptr)
-        return;
-    const auto help = m_itemHelp.constFind(item);
-    if (item < 0 || help == m_itemHelp.cend()) {
-        m_host->SetPropertyLabels(QString(), QString());
-        return;
-    }
-    m_host->SetPropertyLabels(help->name, help->description);
+    m_itemHelp.show(m_host, item);
 }
 
 void QuestionAuthoringFrame::buildInspector()

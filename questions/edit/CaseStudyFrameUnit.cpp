@@ -652,17 +652,12 @@ bool TCaseStudyFrame::SearchText(const QString &text, int flags)
 
 InspectorItemId TCaseStudyFrame::remember(InspectorItemId item, const QString &name, const QString &description)
 {
-    m_itemHelp.insert(item, ItemHelp{name, description});
-    return item;
+    return m_itemHelp.remember(item, name, description);
 }
 
 InspectorItemId TCaseStudyFrame::ItemNamed(const QString &name) const
 {
-    for (auto it = m_itemHelp.cbegin(); it != m_itemHelp.cend(); ++it) {
-        if (it.value().name == name)
-            return it.key();
-    }
-    return -1;
+    return m_itemHelp.itemNamed(name);
 }
 
 void TCaseStudyFrame::refreshItem(const QString &name)
@@ -673,24 +668,12 @@ void TCaseStudyFrame::refreshItem(const QString &name)
 
 void TCaseStudyFrame::RebuildInspector()
 {
-    if (m_inspector == nullptr)
-        return;
-    m_inspector->BeginUpdate();
-    buildInspector();
-    m_inspector->EndUpdate();
-    if (m_host != nullptr)
-        m_host->RestoreInspectorSelection();
+    RebuildInspectorItems(m_inspector, m_host, [this] { buildInspector(); });
 }
 
 void TCaseStudyFrame::ShowPropertyHelp(InspectorItemId item)
 {
-    if (m_host == nullptr)
-        return;
-    const auto help = m_itemHelp.constFind(item);
-    if (help == m_itemHelp.cend())
-        m_host->SetPropertyLabels(QString(), QString());
-    else
-        m_host->SetPropertyLabels(help->name, help->description);
+    m_itemHelp.show(m_host, item);
 }
 
 void TCaseStudyFrame::buildInspector()

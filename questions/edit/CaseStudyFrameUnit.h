@@ -2,6 +2,7 @@
 
 #include "CaseStudyPagesHost.h"
 #include "InspectorBinding.h"
+#include "InspectorItemHelp.h"
 
 #include <FrameInterface.h>
 #include <RVStyle.h>
@@ -162,10 +163,5 @@ private:
     QString m_tabsText;
     QString m_title;
     qint32 m_timeLimit = 0;
-    struct ItemHelp
-    {
-        QString name;
-        QString description;
-    };
-    QHash<InspectorItemId, ItemHelp> m_itemHelp;
+    InspectorItemHelp m_itemHelp;
 };
