@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -34,24 +35,10 @@ constexpr char questionsText[] = "Pick files\r\n"
                                  "Answer: C, A\r\n"
                                  "Because.\r\n";
 
-} // namespace
-
-TEST(ImportCommandTest, ImportedQuestionsAreSavedAndAnsweredForFullMarks)
+// Runs File > Import with the wizard driven through its pages on the given source file.
+// Answers how often the wizard was shown.
+int importThroughTheCommand(TAppMainForm &window, RecordingMessageService &messages, const QString &source)
 {
-    SetApplicationTitle(u"Orvanta Designer"_s);
-    TempHome home;
-    RecordingMessageService messages;
-    ScopedMessageService scope(messages);
-    const QString source = home.path() + u"/Networking.txt"_s;
-    {
-        QFile file(source);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(questionsText);
-    }
-    TAppMainForm window({});
-    window.show();
-    QCoreApplication::processEvents();
-
     int wizards = 0;
     messages.setDialogHandler([&](QDialog &dialog) {
         auto *wizard = qobject_cast<TImportWizardForm *>(&dialog);
@@ -61,6 +48,8 @@ TEST(ImportCommandTest, ImportedQuestionsAreSavedAndAnsweredForFullMarks)
         ++wizards;
         dialog.show();
         auto *next = dialog.findChild<QPushButton *>(u"cmdNext"_s);
+        // The kind of the source is chosen on its page; the other pages keep their defaults.
+        dialog.findChild<QRadioButton *>(source.endsWith(u".rtf"_s) ? u"rbRTF"_s : u"rbTXT"_s)->setChecked(true);
         for (int step = 0; step < 10 && !wizard->State().IsImported(); ++step) {
             if (wizard->State().Page() == 3)
                 dialog.findChild<QLineEdit *>(u"txtImportFileName"_s)->setText(source);
@@ -71,27 +60,28 @@ TEST(ImportCommandTest, ImportedQuestionsAreSavedAndAnsweredForFullMarks)
     QCoreApplication::processEvents();
     window.action(u"acFileImport"_s)->trigger();
     messages.setDialogHandler({});
-    EXPECT_EQ(wizards, 1);
-    TExamFile &file = window.ExamFile();
-    ASSERT_TRUE(file.IsOpen());
-    ASSERT_EQ(file.Exams().Count(), 1);
-    EXPECT_EQ(file.Exams().GetExam(0)->Count(), 2);
+    return wizards;
+}
 
-    const QString saved = home.path() + u"/Networking.oxa"_s;
-    ASSERT_TRUE(file.SaveToFile(saved)) << messages.texts().join(u'\n').toStdString();
-    file.CloseCommand();
-    ASSERT_FALSE(file.IsOpen());
+std::unique_ptr<ExamDocument> readBack(const QString &path)
+{
+    QFile stored(path);
+    EXPECT_TRUE(stored.open(QIODevice::ReadOnly));
+    return ExamDocument::Read(stored);
+}
 
-    QFile stored(saved);
-    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
-    const std::unique_ptr<ExamDocument> read = ExamDocument::Read(stored);
-    const TExam *exam = read->Exams().GetExam(0);
-    ASSERT_EQ(exam->Count(), 2);
+// The two imported questions, answered as stored, score full marks on the 0..1000 scale; a
+// wrong answer earns nothing.
+void expectImportedExamScoresFull(const TExam &exam)
+{
+    ASSERT_EQ(exam.Count(), 2);
     qint32 maximum = 0;
     qint32 earned = 0;
-    for (int i = 0; i < exam->Count(); ++i) {
-        const auto *question = dynamic_cast<const TMultipleChoiceQuestion *>(exam->GetQuestion(i));
+    for (int i = 0; i < exam.Count(); ++i) {
+        const auto *question = dynamic_cast<const TMultipleChoiceQuestion *>(exam.GetQuestion(i));
         ASSERT_NE(question, nullptr);
+        // Each question keeps the letters its answer line named.
+        EXPECT_FALSE(question->AnswerData().isEmpty()) << i;
         MultipleChoiceQuestionFields fields;
         fields.Kind = question->QuestionType();
         fields.NumberOfChoices = question->NumberOfChoices();
@@ -104,11 +94,92 @@ TEST(ImportCommandTest, ImportedQuestionsAreSavedAndAnsweredForFullMarks)
         EXPECT_EQ(state.EarnedPoints(), question->Complexity());
         maximum += question->Complexity();
         earned += state.EarnedPoints();
-        // A wrong answer earns nothing.
         state.SetSelectedLetters(u"D"_s);
         EXPECT_EQ(state.EarnedPoints(), 0);
     }
-    // The exam scores full marks on the 0..1000 scale.
     ASSERT_GT(maximum, 0);
     EXPECT_EQ(earned * 1000 / maximum, 1000);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+TEST(ImportCommandTest, ImportedQuestionsAreSavedAndAnsweredForFullMarks)
+{
+    SetApplicationTitle(u"Orvanta Designer"_s);
+    TempHome home;
+    RecordingMessageService messages;
+    ScopedMessageService scope(messages);
+    const QString source = home.path() + u"/Networking.txt"_s;
+    writeFile(source, questionsText);
+    TAppMainForm window({});
+    window.show();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(importThroughTheCommand(window, messages, source), 1);
+    TExamFile &file = window.ExamFile();
+    ASSERT_TRUE(file.IsOpen());
+    ASSERT_EQ(file.Exams().Count(), 1);
+    EXPECT_EQ(file.Exams().GetExam(0)->Count(), 2);
+
+    const QString saved = home.path() + u"/Networking.oxa"_s;
+    ASSERT_TRUE(file.SaveToFile(saved)) << messages.texts().join(u'\n').toStdString();
+    file.CloseCommand();
+    ASSERT_FALSE(file.IsOpen());
+
+    const std::unique_ptr<ExamDocument> read = readBack(saved);
+    expectImportedExamScoresFull(*read->Exams().GetExam(0));
+}
+
+// The same questions from a rich-text source, imported into a copy of the sample file: they
+// come as one more exam after the sample's own, which stay as they were.
+TEST(ImportCommandTest, RichTextSourceIntoAnOpenFileAddsOneExamThatScoresFull)
+{
+    SetApplicationTitle(u"Orvanta Designer"_s);
+    TempHome home;
+    RecordingMessageService messages;
+    ScopedMessageService scope(messages);
+    const QString copy = home.path() + u"/Sample.oxa"_s;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(OXA_SAMPLES_DIR "/Sample.oxa"), copy));
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    const std::unique_ptr<ExamDocument> original = readBack(copy);
+    const QString source = home.path() + u"/Networking.rtf"_s;
+    writeFile(source, "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}}\\f0 Pick files\\par\n"
+                      "1. First question\\par A. one\\par B. two\\par C. three\\par Answer: B\\par\n"
+                      "2. Second question\\par A. red\\par B. {\\b green}\\par C. blue\\par D. white\\par\n"
+                      "Answer: C, A\\par Because.\\par}");
+
+    TAppMainForm window({copy});
+    window.show();
+    QCoreApplication::processEvents();
+    TExamFile &file = window.ExamFile();
+    ASSERT_TRUE(file.IsOpen()) << messages.texts().join(u'\n').toStdString();
+    const int examsBefore = file.Exams().Count();
+    ASSERT_EQ(examsBefore, original->Exams().Count());
+
+    EXPECT_EQ(importThroughTheCommand(window, messages, source), 1);
+    ASSERT_EQ(file.Exams().Count(), examsBefore + 1);
+    ASSERT_TRUE(file.SaveToFile(copy)) << messages.texts().join(u'\n').toStdString();
+    file.CloseCommand();
+
+    const std::unique_ptr<ExamDocument> read = readBack(copy);
+    ASSERT_EQ(read->Exams().Count(), examsBefore + 1);
+    for (int e = 0; e < examsBefore; ++e) {
+        EXPECT_EQ(read->Exams().GetExam(e)->Count(), original->Exams().GetExam(e)->Count()) << e;
+        for (int q = 0; q < original->Exams().GetExam(e)->Count(); ++q)
+            EXPECT_EQ(read->Exams().GetExam(e)->GetQuestion(q)->QuestionData(),
+                      original->Exams().GetExam(e)->GetQuestion(q)->QuestionData())
+                << e << "/" << q;
+    }
+    const TExam *imported = read->Exams().GetExam(examsBefore);
+    expectImportedExamScoresFull(*imported);
+    const auto *second = dynamic_cast<const TMultipleChoiceQuestion *>(imported->GetQuestion(1));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->AnswerData(), QByteArray("AC"));
 }
