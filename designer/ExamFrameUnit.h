@@ -1,7 +1,7 @@
 #pragma once
 
 #include <FrameInterface.h>
-#include <InspectorBinding.h>
+#include <PropertyGridBinding.h>
 
 #include <QFrame>
 

@@ -1,6 +1,6 @@
 #include "MainFormUnit.h"
 
-#include "DesignerInspector.h"
+#include "DesignerPropertyGrid.h"
 #include "ExplorerNode.h"
 #include "FrameCollection.h"
 #include "OXARVF.h"

@@ -2,7 +2,7 @@
 
 #include "MainFormUnit.h"
 
-#include "DesignerInspector.h"
+#include "DesignerPropertyGrid.h"
 #include "ExplorerNode.h"
 #include "PrintPages.h"
 #include "ScopeGuard.h"

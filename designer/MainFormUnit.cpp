@@ -2,7 +2,7 @@
 
 #include "ExplorerNode.h"
 #include "FrameCollection.h"
-#include "DesignerInspector.h"
+#include "DesignerPropertyGrid.h"
 #include "OXARVF.h"
 
 #include <BuiltInStyles.h>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CaseStudyPagesHost.h"
-#include "InspectorBinding.h"
-#include "InspectorItemHelp.h"
+#include "PropertyGridBinding.h"
+#include "PropertyGridItemHelp.h"
 
 #include <FrameInterface.h>
 #include <RVStyle.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <AuthoringHost.h>
-#include <InspectorBinding.h>
+#include <PropertyGridBinding.h>
 
 #include <QList>
 #include <QString>

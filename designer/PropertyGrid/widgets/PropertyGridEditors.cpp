@@ -1,0 +1,392 @@
+#include "PropertyGridEditors.h"
+
+#include "PropertyGrid.h"
+#include "PropertyGridPainters.h"
+
+#include <CodePage.h>
+#include <Exceptions.h>
+#include <PropertyGridItems.h>
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QValidator>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Refuses text the single-byte code page cannot hold, typed or pasted.
+class AnsiValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        return CodePage::canEncodeAnsi(input) ? Acceptable : Invalid;
+    }
+};
+
+bool isClipboardOrEditKey(QKeyEvent *event)
+{
+    return event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Paste) ||
+           event->matches(QKeySequence::Cut) || event->matches(QKeySequence::SelectAll) ||
+           event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo);
+}
+
+bool hasTypedText(QKeyEvent *event)
+{
+    const QString text = event->text();
+    return !text.isEmpty() && text.at(0).isPrint();
+}
+
+bool isPostedKey(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    return modifiers == Qt::NoModifier &&
+           (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape ||
+            event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown);
+}
+
+// The keys of an editor, in the order the inspector sees them: the value list first, then the
+// keys the editor never takes, then the inspector's table and the item's keys. Returns the
+// typed character the editor may still take (a null character when it takes nothing more) and
+// whether the editor's own handling runs.
+bool routeEditorKey(TCustomInspector &inspector, QKeyEvent *event, const bool &released, QKeyEvent *&filtered,
+                    std::unique_ptr<QKeyEvent> &replacement)
+{
+    TJvCustomInspectorItem *item = inspector.Selected();
+    if (item && item->hasFlag(InspectorItemFlag::iifValueList) && item->ListKeyDown(event->key(), event->modifiers()))
+        return false;
+    if (isPostedKey(event)) {
+        inspector.editorKeyDown(event);
+        return false;
+    }
+    const bool consumed = inspector.editorKeyDown(event);
+    if (released || inspector.Selected() != item || !item)
+        return false;
+    if (consumed && !hasTypedText(event) && !isClipboardOrEditKey(event))
+        return false;
+    filtered = event;
+    if (hasTypedText(event)) {
+        QChar character = event->text().at(0);
+        if (!item->EditKeyPress(character))
+            return false;
+        if (!CodePage::encodeChar(character))
+            return false;
+        if (character != event->text().at(0)) {
+            replacement = std::make_unique<QKeyEvent>(event->type(), event->key(), event->modifiers(),
+                                                      QString(character));
+            filtered = replacement.get();
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// Line editor
+
+InspectorLineEdit::InspectorLineEdit(QWidget *parent, TCustomInspector &inspector)
+    : QLineEdit(parent)
+    , m_inspector(inspector)
+{
+    setObjectName(u"InspectorEdit"_s);
+    setFrame(false);
+    setFont(inspector.font());
+    setValidator(new AnsiValidator(this));
+    setMouseTracking(true);
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (m_muted || m_released)
+            return;
+        if (TJvCustomInspectorItem *item = m_inspector.Selected()) {
+            try {
+                item->EditChange();
+            } catch (const Exception &error) {
+                m_inspector.showError(error.Message());
+            }
+        }
+    });
+}
+
+void InspectorLineEdit::setText(const QString &text)
+{
+    QScopedValueRollback mute(m_muted, true);
+    QLineEdit::setText(text);
+}
+
+void InspectorLineEdit::clearUndo()
+{
+    const QString current = QLineEdit::text();
+    QScopedValueRollback mute(m_muted, true);
+    const bool modified = QLineEdit::isModified();
+    QLineEdit::setText(current);
+    QLineEdit::setModified(modified);
+}
+
+void InspectorLineEdit::takeFocus(bool selectText)
+{
+    setFocus(Qt::OtherFocusReason);
+    if (selectText)
+        selectAll();
+    else
+        deselect();
+}
+
+void InspectorLineEdit::setLook(bool fixedValue, bool disabled)
+{
+    QPalette colours = palette();
+    if (fixedValue && m_inspector.Painter())
+        colours.setColor(QPalette::Base, m_inspector.Painter()->BackgroundColor());
+    if (disabled)
+        colours.setColor(QPalette::Text, palette().color(QPalette::Dark));
+    setPalette(colours);
+}
+
+void InspectorLineEdit::setBounds(const QRect &rect)
+{
+    // A row out of view moves its editor out of sight; it keeps the focus.
+    if (rect.isNull())
+        move(-10000, -10000);
+    else
+        setGeometry(rect);
+}
+
+bool InspectorLineEdit::event(QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && m_inspector.WantTabs()) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
+void InspectorLineEdit::keyPressEvent(QKeyEvent *event)
+{
+    QKeyEvent *filtered = nullptr;
+    std::unique_ptr<QKeyEvent> replacement;
+    if (routeEditorKey(m_inspector, event, m_released, filtered, replacement) && !m_released)
+        QLineEdit::keyPressEvent(filtered);
+    event->accept();
+}
+
+void InspectorLineEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (!m_released)
+        m_inspector.focusMayLeave(event->reason());
+}
+
+void InspectorLineEdit::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    TJvCustomInspectorItem *item = m_inspector.Selected();
+    if (event->button() == Qt::LeftButton && item && item->hasFlag(InspectorItemFlag::iifValueList)) {
+        try {
+            item->SelectValue(1);
+        } catch (const Exception &error) {
+            m_inspector.showError(error.Message());
+        }
+        return;
+    }
+    QLineEdit::mouseDoubleClickEvent(event);
+}
+
+void InspectorLineEdit::mouseMoveEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseMoveEvent(event);
+    if (TJvCustomInspectorItem *item = m_inspector.Selected())
+        item->RefreshButtonHotState(mapTo(m_inspector.viewport(), event->position().toPoint()));
+}
+
+// Memo
+
+InspectorMemo::InspectorMemo(QWidget *parent, TCustomInspector &inspector)
+    : QPlainTextEdit(parent)
+    , m_inspector(inspector)
+{
+    setObjectName(u"InspectorMemo"_s);
+    setFrameShape(QFrame::NoFrame);
+    setFont(inspector.font());
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setTabChangesFocus(true);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_muted || m_released)
+            return;
+        if (TJvCustomInspectorItem *item = m_inspector.Selected()) {
+            try {
+                item->EditChange();
+            } catch (const Exception &error) {
+                m_inspector.showError(error.Message());
+            }
+        }
+    });
+}
+
+void InspectorMemo::setText(const QString &text)
+{
+    QScopedValueRollback mute(m_muted, true);
+    const bool modified = document()->isModified();
+    setPlainText(text);
+    document()->setModified(modified);
+}
+
+void InspectorMemo::takeFocus(bool selectText)
+{
+    setFocus(Qt::OtherFocusReason);
+    if (selectText)
+        selectAll();
+}
+
+void InspectorMemo::setLook(bool fixedValue, bool disabled)
+{
+    QPalette colours = palette();
+    if (fixedValue && m_inspector.Painter())
+        colours.setColor(QPalette::Base, m_inspector.Painter()->BackgroundColor());
+    if (disabled)
+        colours.setColor(QPalette::Text, palette().color(QPalette::Dark));
+    setPalette(colours);
+}
+
+void InspectorMemo::setBounds(const QRect &rect)
+{
+    if (rect.isNull())
+        move(-10000, -10000);
+    else
+        setGeometry(rect);
+}
+
+void InspectorMemo::keyPressEvent(QKeyEvent *event)
+{
+    QKeyEvent *filtered = nullptr;
+    std::unique_ptr<QKeyEvent> replacement;
+    if (routeEditorKey(m_inspector, event, m_released, filtered, replacement) && !m_released)
+        QPlainTextEdit::keyPressEvent(filtered);
+    event->accept();
+}
+
+void InspectorMemo::focusOutEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    if (!m_released)
+        m_inspector.focusMayLeave(event->reason());
+}
+
+void InspectorMemo::insertFromMimeData(const QMimeData *source)
+{
+    if (source && source->hasText() && !CodePage::canEncodeAnsi(source->text()))
+        return;
+    QPlainTextEdit::insertFromMimeData(source);
+}
+
+// Drop-down list
+
+TJvPopupListBox::TJvPopupListBox(TCustomInspector &inspector)
+    : QListWidget(&inspector)
+    , m_inspector(inspector)
+{
+    setObjectName(u"InspectorList"_s);
+    setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+    setFrameShape(QFrame::Box);
+    setLineWidth(1);
+    setFont(inspector.font());
+    setUniformItemSizes(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+void TJvPopupListBox::setEntries(const QStringList &entries)
+{
+    clear();
+    addItems(entries);
+}
+
+void TJvPopupListBox::setEntriesInOwnFont(bool value)
+{
+    for (int i = 0; i < count(); ++i) {
+        QListWidgetItem *row = item(i);
+        QFont entryFont = font();
+        if (value)
+            entryFont.setFamily(row->text());
+        row->setFont(entryFont);
+    }
+}
+
+QString TJvPopupListBox::entry(int index) const
+{
+    const QListWidgetItem *row = item(index);
+    return row ? row->text() : QString();
+}
+
+void TJvPopupListBox::showAt(const QRect &screenRect)
+{
+    setGeometry(screenRect);
+    show();
+    raise();
+    setFocus(Qt::PopupFocusReason);
+}
+
+void TJvPopupListBox::hideList()
+{
+    QScopedValueRollback hiding(m_hiding, true);
+    hide();
+}
+
+void TJvPopupListBox::pressAt(QPoint screenPoint)
+{
+    const QPoint local = viewport()->mapFromGlobal(screenPoint);
+    if (QListWidgetItem *row = itemAt(local))
+        setCurrentItem(row);
+    grabMouse();
+}
+
+void TJvPopupListBox::keyPressEvent(QKeyEvent *event)
+{
+    TJvCustomInspectorItem *item = m_inspector.Selected();
+    if (!item || m_released) {
+        QListWidget::keyPressEvent(event);
+        return;
+    }
+    try {
+        if (item->ListKeyDown(event->key(), event->modifiers()))
+            return;
+        if (item->ListKeyPress(event->key(), event->text()))
+            return;
+    } catch (const Exception &error) {
+        m_inspector.showError(error.Message());
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void TJvPopupListBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    releaseMouse();
+    TJvCustomInspectorItem *item = m_inspector.Selected();
+    if (event->button() != Qt::LeftButton || !item || m_released) {
+        QListWidget::mouseReleaseEvent(event);
+        return;
+    }
+    if (QListWidgetItem *row = itemAt(viewport()->mapFrom(this, event->position().toPoint())))
+        setCurrentItem(row);
+    try {
+        item->ListMouseUp(rect().contains(event->position().toPoint()));
+    } catch (const Exception &error) {
+        m_inspector.showError(error.Message());
+    }
+}
+
+void TJvPopupListBox::hideEvent(QHideEvent *event)
+{
+    QListWidget::hideEvent(event);
+    // Closed from outside (a click elsewhere, the focus leaving): nothing is applied.
+    if (m_hiding || m_released)
+        return;
+    if (TJvCustomInspectorItem *item = m_inspector.Selected(); item && item->DroppedDown())
+        item->ListExit();
+}

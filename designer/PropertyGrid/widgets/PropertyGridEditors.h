@@ -1,0 +1,110 @@
+#pragma once
+
+#include <PropertyGridHost.h>
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+class TCustomInspector;
+
+// The single-line in-place editor: flat, without a border, a child of the inspector's viewport.
+// Its keys go to the inspector first; a key the inspector consumed still gives its text and
+// the clipboard keys to the editor. Text the single-byte code page cannot hold is refused.
+class InspectorLineEdit : public QLineEdit, public InspectorEditor
+{
+    Q_OBJECT
+
+public:
+    InspectorLineEdit(QWidget *parent, TCustomInspector &inspector);
+
+    QString text() const override { return QLineEdit::text(); }
+    void setText(const QString &text) override;
+    bool isModified() const override { return QLineEdit::isModified(); }
+    void setModified(bool value) override { QLineEdit::setModified(value); }
+    void clearUndo() override;
+    bool hasFocus() const override { return QLineEdit::hasFocus(); }
+    void takeFocus(bool selectText) override;
+    void selectAllText() override { selectAll(); }
+    void setReadOnly(bool value) override { QLineEdit::setReadOnly(value); }
+    void setLook(bool fixedValue, bool disabled) override;
+    void setMaxLength(int value) override { QLineEdit::setMaxLength(value); }
+    void setBounds(const QRect &rect) override;
+    void release() { m_released = true; }
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    TCustomInspector &m_inspector;
+    bool m_muted = false;
+    bool m_released = false;
+};
+
+// The multi-line in-place editor: word-wrapped, Enter is not a line break.
+class InspectorMemo : public QPlainTextEdit, public InspectorEditor
+{
+    Q_OBJECT
+
+public:
+    InspectorMemo(QWidget *parent, TCustomInspector &inspector);
+
+    QString text() const override { return toPlainText(); }
+    void setText(const QString &text) override;
+    bool isModified() const override { return document()->isModified(); }
+    void setModified(bool value) override { document()->setModified(value); }
+    void clearUndo() override { document()->clearUndoRedoStacks(); }
+    bool hasFocus() const override { return QPlainTextEdit::hasFocus(); }
+    void takeFocus(bool selectText) override;
+    void selectAllText() override { selectAll(); }
+    void setReadOnly(bool value) override { QPlainTextEdit::setReadOnly(value); }
+    void setLook(bool fixedValue, bool disabled) override;
+    void setMaxLength(int) override { }
+    void setBounds(const QRect &rect) override;
+    void release() { m_released = true; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
+
+private:
+    TCustomInspector &m_inspector;
+    bool m_muted = false;
+    bool m_released = false;
+};
+
+// The drop-down list of the selected row: a top-level popup that takes the focus while open.
+// Typing searches its entries; Enter, F4 and Alt+arrows apply, Esc closes.
+class TJvPopupListBox : public QListWidget, public InspectorList
+{
+    Q_OBJECT
+
+public:
+    explicit TJvPopupListBox(TCustomInspector &inspector);
+
+    void setEntries(const QStringList &entries) override;
+    int entryCount() const override { return count(); }
+    QString entry(int index) const override;
+    int currentIndex() const override { return currentRow(); }
+    void setCurrentIndex(int index) override { setCurrentRow(index); }
+    void showAt(const QRect &screenRect) override;
+    void hideList() override;
+    void pressAt(QPoint screenPoint) override;
+    void setEntriesInOwnFont(bool value) override;
+    void release() { m_released = true; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    TCustomInspector &m_inspector;
+    bool m_hiding = false;
+    bool m_released = false;
+};
