@@ -102,7 +102,10 @@ public:
         m_out.beginArray();
         for (int i = 0; i < document.Sections().Count(); ++i) {
             const TSection section = document.Sections().GetSection(i);
-            m_out.value(QJsonObject{{u"id"_s, section.Id}, {u"name"_s, section.Name}});
+            m_out.beginObject();
+            m_out.member(u"id"_s, section.Id);
+            m_out.member(u"name"_s, section.Name);
+            m_out.endObject();
         }
         m_out.endArray();
         m_out.key(u"exams"_s);
@@ -140,7 +143,7 @@ private:
     {
         m_out.beginArray();
         for (int i = 0; i < owner.Count(); ++i)
-            m_out.value(question(*owner.GetQuestion(i)));
+            question(*owner.GetQuestion(i));
         m_out.endArray();
     }
 
@@ -181,32 +184,33 @@ private:
         m_out.endObject();
     }
 
-    QJsonObject question(const TQuestion &question) const
+    // The members in the order of their names, as a JSON object keeps them.
+    void question(const TQuestion &question)
     {
         const QuestionStreams streams = QuestionStreamsOf(question);
         const int questionClass = question.QuestionKind();
         const bool textInQuestionData = questionClass <= 1 || questionClass == 8;
         const QByteArray textBlock = firstBlock(textInQuestionData ? streams.QuestionData : streams.QuestionText);
-        QJsonObject result{
-            {u"type"_s, int(question.QuestionType())},
-            {u"section"_s, question.SectionId()},
-            {u"complexity"_s, question.Complexity()},
-            {u"exhibits"_s, exhibitTitles(question.Exhibits(), question.ExhibitCount())},
-            {u"text"_s, plainText(textBlock)},
-            {u"qdataSize"_s, qint64(question.QuestionData().size())},
-            {u"adataSize"_s, qint64(question.AnswerData().size())},
-        };
+        m_out.beginObject();
+        m_out.member(u"adataSize"_s, qint64(question.AnswerData().size()));
         if (questionClass <= 1) {
-            result.insert(u"answer"_s, trimmedLetters(question.AnswerData()));
+            m_out.member(u"answer"_s, trimmedLetters(question.AnswerData()));
         } else if (questionClass == 8) {
-            QJsonArray answers;
+            m_out.key(u"answer"_s);
+            m_out.beginArray();
             if (const auto list = ReadBlankAnswerList(streams.AnswerData, streams.NumberOfAnswers)) {
                 for (const QString &answer : list->Answers)
-                    answers.append(answer);
+                    m_out.value(answer);
             }
-            result.insert(u"answer"_s, answers);
+            m_out.endArray();
         }
-        return result;
+        m_out.member(u"complexity"_s, question.Complexity());
+        m_out.member(u"exhibits"_s, exhibitTitles(question.Exhibits(), question.ExhibitCount()));
+        m_out.member(u"qdataSize"_s, qint64(question.QuestionData().size()));
+        m_out.member(u"section"_s, question.SectionId());
+        m_out.member(u"text"_s, plainText(textBlock));
+        m_out.member(u"type"_s, int(question.QuestionType()));
+        m_out.endObject();
     }
 
     const LoadedExamFile &m_file;

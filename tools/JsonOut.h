@@ -10,9 +10,9 @@ class QTextStream;
 
 // Writes one JSON document as it goes, so that a file of millions of small records never
 // holds its whole JSON tree in memory; without a stream it only walks the values (a dry run
-// that finds the errors before anything is printed). Leaves are written through QJsonDocument,
-// so strings are escaped as it escapes them. The whole document is on the stream once its
-// outermost object or array is closed.
+// that finds the errors before anything is printed). Texts, numbers and flags are written
+// directly, in the compact form QJsonDocument gives them; the whole document is on the
+// stream once its outermost object or array is closed.
 class JsonOut
 {
 public:
@@ -25,14 +25,26 @@ public:
     // The key of the next member of the open object.
     void key(const QString &name);
     void value(const QJsonValue &item);
-    void member(const QString &name, const QJsonValue &item);
+    void value(const QString &text);
+    void value(qint64 number);
+    void value(int number) { value(qint64(number)); }
+    void value(bool flag);
+    template<typename Item>
+    void member(const QString &name, const Item &item)
+    {
+        key(name);
+        value(item);
+    }
+
+    // The text as a JSON string, quotes included, escaped as QJsonDocument escapes it.
+    static void appendString(QByteArray &out, const QString &text);
 
 private:
     void open(char bracket);
     void close(char bracket);
     void separate();
-    QByteArray leaf(const QJsonValue &item) const;
-    void write(const QByteArray &bytes);
+    void appendValue(QByteArray &out, const QJsonValue &item) const;
+    void flushWhenFull();
     void flush();
 
     QTextStream *m_out;

@@ -28,6 +28,18 @@ constexpr qint32 kTableKind = -60;
     throw RichTextLoadError(u"Invalid rich-text data: %1"_s.arg(why));
 }
 
+// The first place of a byte in a run of bytes, or -1: straight to memchr, which the
+// general search of a one-byte needle only reaches after some set-up of its own.
+qsizetype findByte(QByteArrayView bytes, char byte, qsizetype from = 0)
+{
+    if (from >= bytes.size())
+        return -1;
+    const void *found = std::memchr(bytes.data() + from, byte, std::size_t(bytes.size() - from));
+    return found ? static_cast<const char *>(found) - bytes.data() : -1;
+}
+
+bool containsByte(QByteArrayView bytes, char byte) { return findByte(bytes, byte) >= 0; }
+
 // Reads the lines and binary parts of a document, never past its end.
 class LineReader
 {
@@ -42,7 +54,7 @@ public:
     // The same line as a view into the document's bytes, valid while they are.
     QByteArrayView ansiLineView()
     {
-        const qsizetype cr = m_bytes.indexOf('\r', m_position);
+        const qsizetype cr = findByte(m_bytes, '\r', m_position);
         if (cr < 0)
             fail(u"line without end"_s);
         if (cr + 1 >= m_bytes.size() || m_bytes[cr + 1] != '\n')
@@ -55,18 +67,23 @@ public:
     // A Unicode line of UTF-16LE code units up to U+2029.
     QString unicodeLine()
     {
-        QString line;
-        for (qsizetype at = m_position; at + 1 < m_bytes.size(); at += 2) {
-            const char16_t unit = qFromLittleEndian<quint16>(m_bytes.constData() + at);
-            if (unit == 0x2029) {
-                m_position = at + 2;
-                return line;
-            }
+        // The end is found first, so that the line is made at its final size in one go.
+        const char *const data = m_bytes.constData();
+        qsizetype end = m_position;
+        for (; end + 1 < m_bytes.size(); end += 2) {
+            const char16_t unit = qFromLittleEndian<quint16>(data + end);
+            if (unit == 0x2029)
+                break;
             if (unit == 0)
                 fail(u"zero character in Unicode text"_s);
-            line += QChar(unit);
         }
-        fail(u"Unicode line without end"_s);
+        if (end + 1 >= m_bytes.size())
+            fail(u"Unicode line without end"_s);
+        const qsizetype length = (end - m_position) / 2;
+        QString line(length, Qt::Uninitialized);
+        qFromLittleEndian<quint16>(data + m_position, length, line.data());
+        m_position = end + 2;
+        return line;
     }
 
     QByteArray binary()
@@ -128,7 +145,7 @@ HeaderFields parseHeader(QByteArrayView line)
     HeaderFields fields;
     qsizetype start = 0;
     while (true) {
-        const qsizetype space = line.indexOf(' ', start);
+        const qsizetype space = findByte(line, ' ', start);
         const qsizetype end = space < 0 ? line.size() : space;
         fields.append(parseHeaderField(line.sliced(start, end - start)));
         if (space < 0)
@@ -214,7 +231,7 @@ private:
                 item.text = m_lines.unicodeLine();
             } else {
                 const QByteArrayView bytes = m_lines.ansiLineView();
-                if (bytes.contains('\n') || bytes.contains('\0'))
+                if (containsByte(bytes, '\n') || containsByte(bytes, '\0'))
                     fail(u"control character in text"_s);
                 item.text = CodePage::decodeAnsi(bytes.data(), bytes.size());
             }
@@ -316,31 +333,83 @@ private:
 
 // Writing.
 
-void appendNumber(QByteArray &out, qint64 value)
+// The bytes of a document being written, put through a cursor into room made ahead: the
+// writer appends a few bytes at a time, which a byte array's own append makes costly.
+class Output
+{
+public:
+    explicit Output(qsizetype expected) { m_bytes.resize(std::max<qsizetype>(expected, 64)); }
+
+    qsizetype size() const { return m_size; }
+    const char *constData() const { return m_bytes.constData(); }
+    char *data() { return m_bytes.data(); }
+
+    void append(const char *bytes, qsizetype count)
+    {
+        if (count > 0)
+            std::memcpy(room(count), bytes, std::size_t(count));
+    }
+    Output &operator+=(char byte)
+    {
+        *room(1) = byte;
+        return *this;
+    }
+    Output &operator+=(QByteArrayView bytes)
+    {
+        append(bytes.data(), bytes.size());
+        return *this;
+    }
+    void resize(qsizetype size)
+    {
+        if (size > m_size)
+            room(size - m_size);
+        m_size = size;
+    }
+    void truncate(qsizetype size) { m_size = std::min(m_size, size); }
+
+    QByteArray take()
+    {
+        m_bytes.truncate(m_size);
+        return std::move(m_bytes);
+    }
+
+private:
+    char *room(qsizetype count)
+    {
+        if (count > m_bytes.size() - m_size)
+            m_bytes.resize(std::max(m_bytes.size() * 2, m_size + count));
+        char *const at = m_bytes.data() + m_size;
+        m_size += count;
+        return at;
+    }
+
+    QByteArray m_bytes;
+    qsizetype m_size = 0;
+};
+
+void appendNumber(Output &out, qint64 value)
 {
     char digits[24];
     const auto result = std::to_chars(digits, digits + sizeof digits, value);
     out.append(digits, result.ptr - digits);
 }
 
-void appendLineEnd(QByteArray &out) { out += "\r\n"; }
+void appendLineEnd(Output &out) { out += "\r\n"; }
 
-void appendAnsiLine(QByteArray &out, const QByteArray &line)
+void appendAnsiLine(Output &out, const QByteArray &line)
 {
     out += line;
     appendLineEnd(out);
 }
 
-void appendTextLine(QByteArray &out, const RVItem &item)
+void appendTextLine(Output &out, const RVItem &item)
 {
     if (item.isUnicode()) {
         if (item.text.contains(QChar(0x2029)) || item.text.contains(QChar(0)))
             throw EWriteError(u"Text cannot be stored: paragraph separator or zero character"_s);
-        for (const QChar character : item.text) {
-            const char16_t unit = character.unicode();
-            out += char(unit & 0xFF);
-            out += char(unit >> 8);
-        }
+        const qsizetype start = out.size();
+        out.resize(start + 2 * item.text.size());
+        qToLittleEndian<quint16>(item.text.utf16(), item.text.size(), out.data() + start);
         out += "\x29\x20";
         return;
     }
@@ -350,7 +419,7 @@ void appendTextLine(QByteArray &out, const RVItem &item)
     out.resize(start + length);
     const bool isEncoded = CodePage::encodeAnsi(item.text, out.data() + start);
     const QByteArrayView bytes(out.constData() + start, length);
-    if (!isEncoded || bytes.contains('\r') || bytes.contains('\n') || bytes.contains('\0')) {
+    if (!isEncoded || containsByte(bytes, '\r') || containsByte(bytes, '\n') || containsByte(bytes, '\0')) {
         out.truncate(start);
         throw EWriteError(u"Text cannot be stored in the single-byte code page"_s);
     }
@@ -361,7 +430,7 @@ void appendTextLine(QByteArray &out, const RVItem &item)
 class HeaderLine
 {
 public:
-    explicit HeaderLine(QByteArray &out) : m_out(out) {}
+    explicit HeaderLine(Output &out) : m_out(out) {}
     ~HeaderLine() { flush(); }
     HeaderLine(const HeaderLine &) = delete;
     HeaderLine &operator=(const HeaderLine &) = delete;
@@ -388,12 +457,12 @@ private:
         m_end = m_line;
     }
 
-    QByteArray &m_out;
+    Output &m_out;
     char m_line[160];
     char *m_end = m_line;
 };
 
-void appendHeader(QByteArray &out, qint32 kind, qint64 lineCount, const RVItem &item, bool withOptions,
+void appendHeader(Output &out, qint32 kind, qint64 lineCount, const RVItem &item, bool withOptions,
                   bool withExtra)
 {
     HeaderLine line(out);
@@ -411,7 +480,7 @@ void appendHeader(QByteArray &out, qint32 kind, qint64 lineCount, const RVItem &
     line.end();
 }
 
-void appendBody(QByteArray &out, const RVItem &item)
+void appendBody(Output &out, const RVItem &item)
 {
     if (item.saveType == int(RVSaveType::Hex)) {
         appendAnsiLine(out, item.body.toHex().toUpper());
@@ -442,7 +511,7 @@ qint32 kindCode(RVItemKind kind)
     return 0;
 }
 
-void appendOther(QByteArray &out, const RVItem &item, bool withOptions)
+void appendOther(Output &out, const RVItem &item, bool withOptions)
 {
     const qint32 kind = kindCode(item.kind);
     const qint64 propertyCount = item.properties.size();
@@ -506,14 +575,13 @@ RVReadResult readRVFDocumentPartially(const QByteArray &bytes, const RVStyleCoun
 
 QByteArray writeRVFDocument(const RVDocument &document)
 {
-    QByteArray out;
     if (document.items.isEmpty())
-        return out;
+        return {};
     // Room for the usual document at once: each item's text or body and a header line.
     qsizetype expected = 16;
     for (const RVItem &item : document.items)
         expected += 48 + 2 * item.text.size() + item.body.size() + item.name.size() + item.className.size();
-    out.reserve(expected);
+    Output out(expected);
     const bool withOptions = document.version >= 1 && document.subVersion >= 2;
     out += "-8 ";
     appendNumber(out, document.version);
@@ -535,5 +603,5 @@ QByteArray writeRVFDocument(const RVDocument &document)
         for (; index < end; ++index)
             appendTextLine(out, items[index]);
     }
-    return out;
+    return out.take();
 }

@@ -36,3 +36,30 @@ TEST(CodePage, RefusesCharactersOutsideThePage)
     EXPECT_FALSE(CodePage::encodeChar(QChar(char16_t(0x0080))).has_value());
     EXPECT_TRUE(CodePage::canEncodeAnsi(u"caf\u00e9 \u20ac"_s));
 }
+
+// Long texts go through the block-wise path for runs shared with Latin-1 and through the
+// table elsewhere: a character of the high control range, or one outside the page, at any
+// place of a block must be seen.
+TEST(CodePage, LongTextsAgreeWithTheCharacterByCharacterMapping)
+{
+    for (int length : {15, 16, 17, 40, 100}) {
+        for (int place = 0; place < length; ++place) {
+            for (const quint8 odd : {quint8(0x80), quint8(0x9F), quint8(0xE9), quint8(0x00)}) {
+                QByteArray bytes(length, 'a');
+                bytes[place] = char(odd);
+                const QString text = CodePage::decodeAnsi(bytes);
+                ASSERT_EQ(text.size(), length);
+                for (int i = 0; i < length; ++i)
+                    ASSERT_EQ(text[i], CodePage::decodeByte(quint8(bytes[i]))) << length << ' ' << place << ' ' << i;
+                ASSERT_EQ(CodePage::encodeAnsi(text), bytes) << length << ' ' << place;
+            }
+            QString outside(length, u'a');
+            outside[place] = QChar(0x0416);
+            EXPECT_FALSE(CodePage::canEncodeAnsi(outside)) << length << ' ' << place;
+            outside[place] = QChar(0x0085);
+            EXPECT_FALSE(CodePage::canEncodeAnsi(outside)) << length << ' ' << place;
+            outside[place] = QChar(0x0100);
+            EXPECT_FALSE(CodePage::canEncodeAnsi(outside)) << length << ' ' << place;
+        }
+    }
+}
