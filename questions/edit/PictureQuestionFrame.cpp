@@ -8,6 +8,7 @@
 #include "QuestionTextTables.h"
 
 #include <Exceptions.h>
+#include <HelpSystem.h>
 #include <MessageService.h>
 #include <OXAComponents.h>
 #include <OXAMessageDialog.h>
@@ -23,6 +24,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr int splitterWidth = 3;
+constexpr int frameHelpContext = 303;
 
 } // namespace
 
@@ -31,6 +33,7 @@ PictureQuestionFrame::PictureQuestionFrame(QWidget *parent, const QStringList &t
     , splDrag(new QSplitter(Qt::Vertical, this))
     , m_answerTab(answerTab)
 {
+    HelpSystem::setHelpContext(this, frameHelpContext);
     tsQuestion->SetStartMargin(-3);
     tsQuestion->SetSoftTop(false);
     splDrag->setObjectName(u"splDrag"_s);

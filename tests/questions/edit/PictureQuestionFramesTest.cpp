@@ -12,6 +12,7 @@
 #include <PointAndShotFrameUnit.h>
 
 #include <GifWriter.h>
+#include <HelpSystem.h>
 
 #include <ExamDocument.h>
 #include <OXAExams.h>
@@ -368,6 +369,13 @@ TEST_F(PictureQuestionFramesTest, UndecodablePictureIsToldOnceAndATextEditKeepsT
     EXPECT_EQ(question->QuestionData(), threeAreas());
     EXPECT_EQ(question->AnswerData(), flags({true, false, true}));
     EXPECT_EQ(messages.requests().size(), 1);
+}
+
+TEST_F(PictureQuestionFramesTest, EveryPictureFrameCarriesTheAuthoringHelpContext)
+{
+    EXPECT_EQ(HelpSystem::helpContext(make<TImageQuestionFrame>()), 303);
+    EXPECT_EQ(HelpSystem::helpContext(make<TPointAndShotFrame>()), 303);
+    EXPECT_EQ(HelpSystem::helpContext(make<THotAreaFrame>()), 303);
 }
 
 TEST_F(PictureQuestionFramesTest, HotAreaFrameLeavesAQuestionOfAnotherKindAlone)
