@@ -242,6 +242,20 @@ Span timed(const std::function<void()> &step)
     return {timer.nsecsElapsed(), processCpuNanoseconds() - cpuStart, processPageFaults() - faultsStart};
 }
 
+// Both steps once to warm up, then each run of the benchmark times the baseline and the
+// measured step one after the other.
+Timing timedPairs(benchmark::State &state, const std::function<void()> &baseline, const std::function<void()> &measured)
+{
+    baseline();
+    measured();
+    Timing timing;
+    for (auto _ : state) {
+        timing.baseline += timed(baseline);
+        timing.measured += timed(measured);
+    }
+    return timing;
+}
+
 void report(benchmark::State &state, const Timing &timing, const char *name, const char *baselineName)
 {
     state.counters[name] = double(timing.measured.wall) / 1e6;
@@ -268,13 +282,7 @@ void ExamFileRead(benchmark::State &state)
     PlainBuffer buffer;
     const auto baseline = [&] { plainRead(buffer, file.path()); };
     const auto measured = [&] { benchmark::DoNotOptimize(readModel(file.path()).get()); };
-    baseline();
-    measured();
-    Timing timing;
-    for (auto _ : state) {
-        timing.baseline += timed(baseline);
-        timing.measured += timed(measured);
-    }
+    const Timing timing = timedPairs(state, baseline, measured);
     report(state, timing, "read_ms", "plainRead_ms");
 }
 
@@ -287,13 +295,7 @@ void ExamFileWrite(benchmark::State &state)
     PlainBuffer buffer;
     const auto baseline = [&] { plainWrite(buffer, plainBytes, file.outputPath()); };
     const auto measured = [&] { document->SaveToFile(file.outputPath(), ExamDocument::DateStamp::KeepAsRead); };
-    baseline();
-    measured();
-    Timing timing;
-    for (auto _ : state) {
-        timing.baseline += timed(baseline);
-        timing.measured += timed(measured);
-    }
+    const Timing timing = timedPairs(state, baseline, measured);
     report(state, timing, "write_ms", "plainWrite_ms");
 }
 
@@ -306,13 +308,7 @@ void ExamFileRoundtrip(benchmark::State &state)
         if (RunRoundtripCommand(file.path(), file.outputPath(), nullStream()) != 0)
             state.SkipWithError("roundtrip failed");
     };
-    baseline();
-    measured();
-    Timing timing;
-    for (auto _ : state) {
-        timing.baseline += timed(baseline);
-        timing.measured += timed(measured);
-    }
+    const Timing timing = timedPairs(state, baseline, measured);
     report(state, timing, "roundtrip_ms", "plainPass_ms");
     state.counters["identical"] = readWholeFile(file.path()) == readWholeFile(file.outputPath()) ? 1 : 0;
 }
@@ -326,13 +322,7 @@ void ExamFileDump(benchmark::State &state)
         if (RunDumpCommand(file.path(), nullStream(), nullStream()) != 0)
             state.SkipWithError("dump failed");
     };
-    baseline();
-    measured();
-    Timing timing;
-    for (auto _ : state) {
-        timing.baseline += timed(baseline);
-        timing.measured += timed(measured);
-    }
+    const Timing timing = timedPairs(state, baseline, measured);
     report(state, timing, "dump_ms", "plainPass_ms");
 }
 
@@ -344,13 +334,7 @@ void ExamFileIndex(benchmark::State &state)
         if (RunIndexCommand(file.path(), nullStream(), nullStream()) != 0)
             state.SkipWithError("index failed");
     };
-    baseline();
-    measured();
-    Timing timing;
-    for (auto _ : state) {
-        timing.baseline += timed(baseline);
-        timing.measured += timed(measured);
-    }
+    const Timing timing = timedPairs(state, baseline, measured);
     report(state, timing, "index_ms", "readOnce_ms");
 }
 
