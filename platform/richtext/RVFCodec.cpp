@@ -168,8 +168,12 @@ public:
         // Every item takes a header line and usually one line of its own: room for that many
         // items at once instead of growing the list item by item. The room is capped, so that
         // a block of bare line ends cannot make us allocate far more than its own size.
+        // Counting stops once the cap is reached: a long block is not read twice for it.
         constexpr qsizetype mostItemsAhead = 256;
-        const auto lineEnds = std::count(m_bytes.cbegin(), m_bytes.cend(), '\n');
+        qsizetype lineEnds = 0;
+        for (qsizetype at = findByte(m_bytes, '\n'); at >= 0 && lineEnds < 2 * mostItemsAhead;
+             at = findByte(m_bytes, '\n', at + 1))
+            ++lineEnds;
         m_document.items.reserve(m_document.items.size() + std::min<qsizetype>(lineEnds / 2 + 1, mostItemsAhead));
         while (!m_lines.atEnd())
             readRecord();
