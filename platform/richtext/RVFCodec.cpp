@@ -140,17 +140,34 @@ qint32 parseHeaderField(QByteArrayView part)
     return qint32(value);
 }
 
+// The fields are a few characters each, nearly always an optional minus and up to nine
+// digits: those are read in the same scan that finds their ends; any other field goes
+// through parseHeaderField.
 HeaderFields parseHeader(QByteArrayView line)
 {
     HeaderFields fields;
-    qsizetype start = 0;
+    const char *at = line.data();
+    const char *const end = at + line.size();
     while (true) {
-        const qsizetype space = findByte(line, ' ', start);
-        const qsizetype end = space < 0 ? line.size() : space;
-        fields.append(parseHeaderField(line.sliced(start, end - start)));
-        if (space < 0)
+        const char *digit = at;
+        const bool isNegative = digit != end && *digit == '-';
+        if (isNegative)
+            ++digit;
+        const char *const digits = digit;
+        qint64 value = 0;
+        while (digit != end && digit - digits < 10 && unsigned(*digit - '0') < 10)
+            value = value * 10 + (*digit++ - '0');
+        const char *space = digit;
+        if (digit != digits && digit - digits <= 9 && (digit == end || *digit == ' ')) {
+            fields.append(qint32(isNegative ? -value : value));
+        } else {
+            while (space != end && *space != ' ')
+                ++space;
+            fields.append(parseHeaderField(QByteArrayView(at, space - at)));
+        }
+        if (space == end)
             return fields;
-        start = space + 1;
+        at = space + 1;
     }
 }
 
@@ -201,7 +218,7 @@ private:
         const int baseCount = m_hasOptions ? 6 : 5;
         if (fields.size() < baseCount)
             fail(u"short item header"_s);
-        RVItem item;
+        RVItem &item = freshItem();
         int at = 1;
         const qint32 lineCount = fields[at++];
         item.paraNo = fields[at++];
@@ -216,6 +233,23 @@ private:
             readText(kind, lineCount, item);
         else
             readOther(kind, lineCount, item);
+    }
+
+    // One item serves record after record: moving it into the document leaves its texts and
+    // lists empty, and its plain fields are set anew here, which costs less than making and
+    // clearing a whole new item each time.
+    RVItem &freshItem()
+    {
+        RVItem &item = m_item;
+        item.kind = RVItemKind::Text;
+        item.styleNo = 0;
+        item.text = QString();
+        item.name = QByteArray();
+        item.className = QByteArray();
+        item.properties.clear();
+        item.tableLine = QByteArray();
+        item.body = QByteArray();
+        return item;
     }
 
     static void checkIndex(qint32 index, int count, const QString &what)
@@ -333,6 +367,7 @@ private:
     const RVReadOptions &m_options;
     RVDocument &m_document;
     bool m_hasOptions = false;
+    RVItem m_item;
 };
 
 // Writing.

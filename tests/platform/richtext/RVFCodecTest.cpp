@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -176,6 +179,46 @@ TEST(RVFCodec, FaultsRefuseTheDocument)
         EXPECT_THROW(readRVFDocument(fault.bytes, kCounts), RichTextLoadError);
         const RVReadResult partial = readRVFDocumentPartially(fault.bytes, kCounts);
         EXPECT_FALSE(partial.isComplete);
+    }
+}
+
+// Header numbers in every form the reader meets, seen through a text item's tag: the
+// usual short forms and the longer ones that the general number reader decides on.
+TEST(RVFCodec, HeaderNumbersOfEveryLengthAndSign)
+{
+    struct Case
+    {
+        const char *field;
+        std::optional<qint32> tag; // nothing: the document is refused
+    };
+    const Case cases[] = {
+        {"0", 0},
+        {"-0", 0},
+        {"7", 7},
+        {"007", 7},
+        {"-123456789", -123456789},
+        {"999999999", 999999999},
+        {"1234567890", 1234567890},
+        {"2147483647", 2147483647},
+        {"-2147483648", std::numeric_limits<qint32>::min()},
+        {"0000000000012", 12},
+        {"2147483648", std::nullopt},
+        {"9999999999", std::nullopt},
+        {"-", std::nullopt},
+        {"+5", std::nullopt},
+        {"5x", std::nullopt},
+        {"--5", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.field);
+        const QByteArray bytes = kVersion + line(QByteArray("4 1 0 0 0 ").append(c.field).constData()) + line("x");
+        if (!c.tag) {
+            EXPECT_THROW(readRVFDocument(bytes, kCounts), RichTextLoadError);
+            continue;
+        }
+        const RVDocument document = readRVFDocument(bytes, kCounts);
+        ASSERT_EQ(document.items.size(), 1);
+        EXPECT_EQ(document.items[0].tag, *c.tag);
     }
 }
 
