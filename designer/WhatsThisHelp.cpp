@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWhatsThis>
@@ -135,6 +136,8 @@ bool WhatsThisMain::belongsToMainWindow(const QWidget *widget) const
 
 bool WhatsThisMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+        return menuClick(watched, static_cast<QMouseEvent *>(event));
     if (event->type() != QEvent::WhatsThis && event->type() != QEvent::QueryWhatsThis)
         return false;
     auto *widget = qobject_cast<QWidget *>(watched);
@@ -151,6 +154,24 @@ bool WhatsThisMain::eventFilter(QObject *watched, QEvent *event)
     }
     event->accept();
     answer(widget, help->globalPos(), target, *context);
+    return true;
+}
+
+// Menu windows keep their clicks from the mode's own handling (they answer on release with
+// the item's text alone); here a click on an item answers by the rule instead.
+bool WhatsThisMain::menuClick(QObject *watched, QMouseEvent *event)
+{
+    auto *menu = qobject_cast<QMenu *>(watched);
+    if (!menu || event->button() != Qt::LeftButton || !QWhatsThis::inWhatsThisMode() || !belongsToMainWindow(menu))
+        return false;
+    const QPoint position = event->position().toPoint();
+    if (!menu->rect().contains(position))
+        return false;
+    if (event->type() == QEvent::MouseButtonPress) {
+        const WhatsThisTarget target = WhatsThisTargetAt(menu, position);
+        answer(menu, event->globalPosition().toPoint(), target,
+               WhatsThisHelpContext(target.place, target.itemAndParents).value_or(0));
+    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <span>
 
 class QAction;
+class QMouseEvent;
 class QPoint;
 class QWidget;
 
@@ -52,6 +53,7 @@ protected:
 
 private:
     bool belongsToMainWindow(const QWidget *widget) const;
+    bool menuClick(QObject *watched, QMouseEvent *event);
     void answer(QWidget *widget, const QPoint &globalPosition, const WhatsThisTarget &target, int context);
 
     QWidget *m_mainWindow;

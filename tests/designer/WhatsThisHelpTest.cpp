@@ -93,6 +93,15 @@ QPoint centreOf(QMenu *menu, QAction *item)
     return menu->actionGeometry(item).center();
 }
 
+// A click on a menu item as the author makes it, the menu dropped down first when it is not.
+void clickItem(QMenu *menu, QAction *item)
+{
+    if (!menu->isVisible())
+        menu->popup(QPoint(40, 40));
+    QCoreApplication::processEvents();
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, centreOf(menu, item));
+}
+
 } // namespace
 
 TEST(WhatsThisRule, ItemOrNearestParentWithAContextElseNothing)
@@ -143,12 +152,12 @@ TEST_F(WhatsThisFixture, MenuItemsFallBackToTheNearestParentItem)
 
     QWhatsThis::enterWhatsThisMode();
     const QPoint onTop = window.menuBar()->actionGeometry(top->menuAction()).center();
-    EXPECT_TRUE(askAt(window.menuBar(), onTop));
+    QTest::mouseClick(window.menuBar(), Qt::LeftButton, Qt::NoModifier, onTop);
     EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
     EXPECT_TRUE(shell.popups.isEmpty());
     EXPECT_TRUE(top->isVisible()) << "the menu drops down so its items can be asked about";
 
-    EXPECT_TRUE(askAt(sub, centreOf(sub, inSub)));
+    clickItem(sub, inSub);
     EXPECT_EQ(shell.popups, QStringList{u"The grand menu."_s});
     EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
     EXPECT_FALSE(top->isVisible()) << "answering closes the menus";
@@ -166,16 +175,21 @@ TEST_F(WhatsThisFixture, MenuItemsFallBackToTheNearestParentItem)
     for (const auto &item : items) {
         shell.popups.clear();
         QWhatsThis::enterWhatsThisMode();
-        EXPECT_TRUE(askAt(item.menu, centreOf(item.menu, item.item))) << item.item->text().toStdString();
-        EXPECT_EQ(shell.popups, item.popup.isEmpty() ? QStringList() : QStringList{item.popup});
+        clickItem(item.menu, item.item);
+        EXPECT_EQ(shell.popups, item.popup.isEmpty() ? QStringList() : QStringList{item.popup})
+            << item.item->text().toStdString();
+        EXPECT_FALSE(item.menu->isVisible());
         EXPECT_FALSE(QWhatsThis::inWhatsThisMode()) << "a context of 0 ends the mode quietly";
     }
     EXPECT_TRUE(shell.notices.isEmpty());
 
-    // Outside the mode nothing is answered.
+    // Outside the mode a click runs the item.
     shell.popups.clear();
-    EXPECT_FALSE(askAt(sevenSub, centreOf(sevenSub, inSeven)));
+    int runs = 0;
+    QObject::connect(inSeven, &QAction::triggered, [&runs] { ++runs; });
+    clickItem(sevenSub, inSeven);
     EXPECT_TRUE(shell.popups.isEmpty());
+    EXPECT_EQ(runs, 1);
 }
 
 // The Designer's window: toolbar buttons, the New button's drop-down, docks and the menu bar.
@@ -200,7 +214,7 @@ TEST_F(WhatsThisFixture, DesignerToolbarsDocksAndMenuBar)
 
     window.action(u"acHelpWhatIs"_s)->trigger();
     ASSERT_TRUE(QWhatsThis::inWhatsThisMode());
-    EXPECT_TRUE(askAt(saveButton, saveButton->rect().center()));
+    QTest::mouseClick(saveButton, Qt::LeftButton);
     EXPECT_EQ(shell.popups, QStringList{u"Saves the file."_s});
     EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
 
@@ -208,7 +222,7 @@ TEST_F(WhatsThisFixture, DesignerToolbarsDocksAndMenuBar)
     shell.popups.clear();
     QWhatsThis::enterWhatsThisMode();
     QMenu *newMenu = newButton->menu();
-    EXPECT_TRUE(askAt(newMenu, centreOf(newMenu, window.action(u"acToolbarNewStandard"_s))));
+    clickItem(newMenu, window.action(u"acToolbarNewStandard"_s));
     EXPECT_EQ(shell.popups, QStringList{u"Creates a new file."_s});
 
     // The menu bar drops the Exam menu down; its New Question item answers with its own context.
@@ -219,10 +233,13 @@ TEST_F(WhatsThisFixture, DesignerToolbarsDocksAndMenuBar)
         if (item->text() == u"E&xam"_s)
             examItem = item;
     ASSERT_NE(examItem, nullptr);
-    EXPECT_TRUE(askAt(window.menuBar(), window.menuBar()->actionGeometry(examItem).center()));
+    QTest::mouseClick(window.menuBar(), Qt::LeftButton, Qt::NoModifier,
+                      window.menuBar()->actionGeometry(examItem).center());
     EXPECT_TRUE(shell.popups.isEmpty());
     ASSERT_TRUE(examItem->menu()->isVisible());
-    EXPECT_TRUE(askAt(examItem->menu(), centreOf(examItem->menu(), window.action(u"acExamNewQuestion"_s))));
+    // A real click on the dropped-down menu, as the mode delivers it.
+    QTest::mouseClick(examItem->menu(), Qt::LeftButton, Qt::NoModifier,
+                      centreOf(examItem->menu(), window.action(u"acExamNewQuestion"_s)));
     EXPECT_EQ(shell.popups, QStringList{u"Adds a question."_s});
 
     // The dock holding the toolbars (the window's own area around them) gives none.
