@@ -182,8 +182,11 @@ void WhatsThisMain::answer(QWidget *widget, const QPoint &globalPosition, const 
         static_cast<QMenuBar *>(widget)->setActiveAction(target.menuBarItem);
         return;
     }
-    while (QWidget *popup = QApplication::activePopupWidget())
+    for (QWidget *popup = QApplication::activePopupWidget(); popup;) {
         popup->close();
+        QWidget *next = QApplication::activePopupWidget();
+        popup = next != popup ? next : nullptr; // one that stays open ends the walk
+    }
     QWhatsThis::leaveWhatsThisMode();
     if (context > 0)
         HelpSystem::showWhatsThis(m_mainWindow, globalPosition, context);
