@@ -56,10 +56,13 @@ TFilePropertiesForm::TFilePropertiesForm(QWidget *owner)
 
     auto *general = new QWidget(pcMain);
     auto *generalLayout = new QFormLayout(general);
-    auto field = [general, generalLayout](const QString &name, const QString &caption) {
+    auto field = [this, general, generalLayout](const QString &name, const QString &caption) {
         auto *edit = new QLineEdit(u"N/A"_s, general);
         edit->setObjectName(name);
         edit->setReadOnly(true);
+        // Wide enough for a full path or title, as the statistics columns beside it.
+        edit->setMinimumWidth(260);
+        m_generalFields.append(edit);
         auto *label = new QLabel(caption, general);
         label->setBuddy(edit);
         generalLayout->addRow(label, edit);
@@ -173,6 +176,9 @@ PasswordChoice TFilePropertiesForm::Choice() const
 void TFilePropertiesForm::showEvent(QShowEvent *event)
 {
     m_passwordEdited = false;
+    // Filled texts leave the caret at their end; a long title or path then showed only its tail.
+    for (QLineEdit *field : std::as_const(m_generalFields))
+        field->setCursorPosition(0);
     TUIStateForm::showEvent(event);
 }
 

@@ -75,6 +75,7 @@ private:
 
     QWidget *m_passwordPage;
     QList<QWidget *> m_passwordControls;
+    QList<QLineEdit *> m_generalFields;
     QString m_storedPassword;
     bool m_passwordEdited = false;
 };

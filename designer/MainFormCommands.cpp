@@ -7,6 +7,7 @@
 #include "MoveToFormUnit.h"
 
 #include "OXARVF.h"
+#include "WhatsThisHelp.h"
 
 #include <AboutFormUnit.h>
 #include <DesignerSeams.h>
@@ -341,6 +342,7 @@ void TAppMainForm::createCommandActions()
     action(u"acHelpContents"_s)->setToolTip(u"Orvanta Help"_s);
     add(u"acHelpWhatIs"_s, u"What's &This?"_s, QKeySequence(Qt::SHIFT | Qt::Key_F1), 0, 0,
         run([] { QWhatsThis::enterWhatsThisMode(); }));
+    new WhatsThisMain(this); // answers the mode's clicks on toolbars, menus, docks and the menu bar
     add(u"acHelpTutorial"_s, u"&Quick Start"_s, {}, 0, 0,
         run([this] { HelpSystem::showHelpPage(this, u"html/tutorial_take_an_exam.html"_s); }));
     add(u"acHelpHomePage"_s, u"Orvanta on the Web"_s, {}, 0, 0, run([this] {
@@ -413,9 +415,9 @@ void TAppMainForm::createHelpMenu()
 void TAppMainForm::createCommandToolbars()
 {
     tbfFontStyle->setToolTip(u"Font Style (Ctrl+Shift+F)"_s);
-    tbfFontStyle->setWhatsThis(HelpSystem::whatsThisText(115));
+    HelpSystem::setHelpContext(tbfFontStyle, 115);
     tbfFontSize->setToolTip(u"Font Size (Ctrl+Shift+P)"_s);
-    tbfFontSize->setWhatsThis(HelpSystem::whatsThisText(116));
+    HelpSystem::setHelpContext(tbfFontSize, 116);
     FormattingToolbar->addSeparator();
     FormattingToolbar->addActions({action(u"acFontBold"_s), action(u"acFontItalic"_s), action(u"acFontUnderline"_s)});
     FormattingToolbar->addSeparator();

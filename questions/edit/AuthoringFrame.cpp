@@ -11,6 +11,7 @@
 #include <QuestionViewFrame.h>
 #include <SystemColors.h>
 
+#include <QApplication>
 #include <QMenu>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -383,6 +384,11 @@ void QuestionAuthoringFrame::pageChanging(int newTab, bool &allowChange)
             static_cast<IQuestionFrame *>(m_preview.data())->SetVisible(false);
     }
     pageShown(newTab);
+    // Qt leaves the focus in a hidden text editor, where typed keys would change text nobody
+    // sees: the page strip takes it, as the strip the author just clicked.
+    QWidget *focused = QApplication::focusWidget();
+    if (focused && isVisible() && isAncestorOf(focused) && !focused->isVisible())
+        tsQuestion->setFocus(Qt::OtherFocusReason);
     if (m_remembersPage && !m_isSelectingPage)
         m_isPageChangedByUser = true;
 }

@@ -325,6 +325,23 @@ TEST(FilePropertiesFormTest, DifferentPasswordsEmptyBothAndKeepThePasswordPage)
     EXPECT_EQ(form.result(), QDialog::Accepted);
 }
 
+// A long title or path showed only its tail: filled texts left the caret at their end.
+TEST(FilePropertiesFormTest, GeneralFieldsShowTheStartOfLongTexts)
+{
+    TFilePropertiesForm form(nullptr);
+    const QString title = u"Networking Basics (sample) for the second year of the course"_s;
+    const QString path = u"/home/author/exams/networking/second-year/Networking Basics.oxa"_s;
+    form.txtTitle->setText(title);
+    form.txtFileName->setText(path);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    for (QLineEdit *field : {form.txtTitle, form.txtFileName}) {
+        EXPECT_EQ(field->cursorPosition(), 0) << field->objectName().toStdString();
+        // The first word is drawn: the field is at least as wide as it.
+        EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance(u"Networking Basics"_s));
+    }
+}
+
 namespace {
 
 class FilePropertiesCommandTest : public ::testing::Test

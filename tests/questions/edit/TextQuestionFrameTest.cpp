@@ -15,6 +15,7 @@
 #include <TextQuestionViewFrameUnit.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextTable>
@@ -210,6 +211,36 @@ TEST_F(TextQuestionFrameTest, PageCodesFollowTheUser)
     frame->SetActivePage(7);              // no such code: nothing changes
     EXPECT_EQ(frame->GetActivePage(), 0);
     EXPECT_EQ(QStringList(frame->PageStrip()->Tabs().Strings()), (QStringList{u"Question and Answer"_s, u"Preview"_s}));
+}
+
+// Qt leaves the focus in a hidden text editor; typed keys then changed a choice nobody could see.
+TEST_F(TextQuestionFrameTest, KeysTypedOnThePreviewPageNeverReachTheHiddenEditor)
+{
+    const std::unique_ptr<TMultipleChoiceQuestion> question = choiceQuestion(1, 4, "B");
+    show();
+    QApplication::setActiveWindow(&window);
+    load(*question);
+    editor()->setFocus(Qt::MouseFocusReason);
+    editor()->PutCaretInCell(frame->ChoicesTable(), 3, 2, true);
+    ASSERT_TRUE(editor()->hasFocus());
+    frame->StoreItem(question.get());
+    const QByteArray stored = question->QuestionData();
+
+    frame->PageStrip()->SetTabIndex(1); // the user clicks "Preview"
+    QWidget *focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(focused->isVisible()) << focused->metaObject()->className();
+    QTest::keyClicks(focused, u"zz"_s);
+    EXPECT_FALSE(frame->IsModified());
+    frame->StoreItem(question.get());
+    EXPECT_EQ(question->QuestionData(), stored);
+
+    // Back on the editor page the caret is typed into again once the author clicks a cell.
+    frame->PageStrip()->SetTabIndex(0);
+    editor()->setFocus(Qt::MouseFocusReason);
+    editor()->PutCaretInCell(frame->ChoicesTable(), 3, 2, true);
+    QTest::keyClicks(editor(), u"!"_s);
+    EXPECT_TRUE(frame->IsModified());
 }
 
 TEST_F(TextQuestionFrameTest, NumberOfChoicesConfirmsRemovals)
