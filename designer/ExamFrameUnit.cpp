@@ -6,6 +6,7 @@
 
 #include <AuthoringHost.h>
 #include <AuthoringRules.h>
+#include <HelpSystem.h>
 #include <OXAComponents.h>
 #include <OXAExams.h>
 #include <OXAMessageDialog.h>
@@ -27,6 +28,8 @@ namespace {
 
 constexpr int itemColumnWidth = 100;
 constexpr int typeColumnWidth = 150;
+// The work area's help topic: the list and its rows have none of their own.
+constexpr int frameHelpContext = 303;
 constexpr qint32 minimumTimeLimit = 1;
 constexpr qint32 maximumTimeLimit = 180;
 
@@ -50,6 +53,7 @@ TExamFrame::TExamFrame(TExamFile &document, QWidget *parent)
     , m_document(document)
 {
     setObjectName(u"ExamFrame"_s);
+    HelpSystem::setHelpContext(this, frameHelpContext);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_list = new TFlatBorderListView(this);

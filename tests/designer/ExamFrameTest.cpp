@@ -3,6 +3,7 @@
 #include <AuthoringFakes.h>
 
 #include <ExamFrameUnit.h>
+#include <HelpSystem.h>
 #include <MessageService.h>
 #include <OXAComponents.h>
 #include <OXAExams.h>
@@ -262,4 +263,18 @@ TEST_F(ExamFrameTest, OpeningARowSelectsItsNodeAndItsFrame)
     frame().acProperties->trigger();
     EXPECT_EQ(file.CurrentNode(), file.Exams().GetExam(0)->GetQuestion(2)->Node());
     EXPECT_EQ(commands.log, QStringList{u"properties"_s});
+}
+
+TEST_F(ExamFrameTest, PopupShowsItsPicturesAndTheListTakesTheWorkAreasHelpTopic)
+{
+    fiveQuestions();
+    for (QAction *action : {frame().acNewQuestion, frame().acMoveUp, frame().acMoveDown, frame().acProperties})
+        EXPECT_FALSE(action->icon().isNull()) << action->objectName().toStdString();
+    EXPECT_TRUE(frame().acMoveTo->icon().isNull());
+    EXPECT_TRUE(frame().acDelete->icon().isNull());
+
+    // "What's this?" on the list or a row ends at the frame's topic.
+    EXPECT_EQ(HelpSystem::helpContext(&frame()), 303);
+    EXPECT_EQ(HelpSystem::helpContext(&list()), 0);
+    EXPECT_EQ(list().parentWidget(), &frame());
 }
