@@ -22,6 +22,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -256,6 +258,16 @@ void TExamFrame::fill()
 {
     for (int i = 0; i < itemCount(); ++i)
         setRow(new QTreeWidgetItem(m_list), RowOf(m_document, m_exam, m_questionSet, i));
+    fitItemColumn();
+}
+
+void TExamFrame::fitItemColumn()
+{
+    // 100 pixels hold "Question Set 12" in the original's small dialog font; a wider desktop
+    // font would cut the number off, so the column grows to its widest caption.
+    m_list->resizeColumnToContents(0);
+    m_list->setColumnWidth(0, std::max(itemColumnWidth, m_list->columnWidth(0)));
+    FrameResize();
 }
 
 void TExamFrame::buildInspector()
@@ -412,6 +424,7 @@ void TExamFrame::relabel()
             row->setText(0, u"Question "_s + QString::number(i + 1));
         }
     }
+    fitItemColumn();
 }
 
 void TExamFrame::acDeleteExecute()

@@ -278,3 +278,24 @@ TEST_F(ExamFrameTest, PopupShowsItsPicturesAndTheListTakesTheWorkAreasHelpTopic)
     EXPECT_EQ(HelpSystem::helpContext(&list()), 0);
     EXPECT_EQ(list().parentWidget(), &frame());
 }
+
+TEST_F(ExamFrameTest, TheItemColumnShowsWholeCaptionsOfBlocks)
+{
+    // "Question Set 12" and the like must be read in full, whatever the desktop's font.
+    file.NewFile(u"Case.oxa"_s, 1);
+    auto *exam = static_cast<TCaseStudyExam *>(file.Exams().GetExam(0));
+    for (int i = 0; i < 11; ++i)
+        file.AddQuestionBlock(exam, 0);
+    QFont wide = list().font();
+    wide.setPixelSize(16);
+    list().setFont(wide);
+    file.SelectNode(exam->Node());
+    ASSERT_TRUE(frame().isVisible());
+    ASSERT_EQ(list().topLevelItemCount(), 12);
+    const QTreeWidgetItem *last = list().topLevelItem(11);
+    EXPECT_EQ(last->text(0), u"Question Set 12"_s);
+    const int needed = list().fontMetrics().horizontalAdvance(last->text(0)) + list().iconSize().width();
+    EXPECT_GE(list().columnWidth(0), needed);
+    EXPECT_GE(list().columnWidth(0), 100);
+    EXPECT_EQ(list().columnWidth(1), 150);
+}
