@@ -6,6 +6,7 @@
 
 #include <AuthoringHost.h>
 #include <AuthoringRules.h>
+#include <HelpSystem.h>
 #include <OXAComponents.h>
 #include <OXAExams.h>
 #include <OXAMessageDialog.h>
@@ -21,12 +22,16 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 constexpr int itemColumnWidth = 100;
 constexpr int typeColumnWidth = 150;
+// The work area's help topic: the list and its rows have none of their own.
+constexpr int frameHelpContext = 303;
 constexpr qint32 minimumTimeLimit = 1;
 constexpr qint32 maximumTimeLimit = 180;
 
@@ -50,6 +55,7 @@ TExamFrame::TExamFrame(TExamFile &document, QWidget *parent)
     , m_document(document)
 {
     setObjectName(u"ExamFrame"_s);
+    HelpSystem::setHelpContext(this, frameHelpContext);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_list = new TFlatBorderListView(this);
@@ -252,6 +258,16 @@ void TExamFrame::fill()
 {
     for (int i = 0; i < itemCount(); ++i)
         setRow(new QTreeWidgetItem(m_list), RowOf(m_document, m_exam, m_questionSet, i));
+    fitItemColumn();
+}
+
+void TExamFrame::fitItemColumn()
+{
+    // 100 pixels hold "Question Set 12" in the original's small dialog font; a wider desktop
+    // font would cut the number off, so the column grows to its widest caption.
+    m_list->resizeColumnToContents(0);
+    m_list->setColumnWidth(0, std::max(itemColumnWidth, m_list->columnWidth(0)));
+    FrameResize();
 }
 
 void TExamFrame::buildInspector()
@@ -408,6 +424,7 @@ void TExamFrame::relabel()
             row->setText(0, u"Question "_s + QString::number(i + 1));
         }
     }
+    fitItemColumn();
 }
 
 void TExamFrame::acDeleteExecute()

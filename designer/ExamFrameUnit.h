@@ -121,6 +121,7 @@ private:
     void setRow(QTreeWidgetItem *row, const ExamFrameRow &content);
     void selectRow(int row);
     void relabel();
+    void fitItemColumn();
     DocumentItem *itemOfRow(int row) const;
     int itemCount() const;
     void buildInspector();

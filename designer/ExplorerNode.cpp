@@ -2,9 +2,11 @@
 
 #include <OXAMain.h>
 
+#include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStyle>
 
 #include <map>
 
@@ -141,6 +143,15 @@ QIcon DesignerImage(int index)
         {ExplorerImages::Testlet, &drawTestlet},   {ExplorerImages::Exam, &drawExam},
         {ExplorerImages::QuestionSet, &drawQuestionSet}, {ExplorerImages::Section, &drawSection},
     };
+    static const std::map<int, QStyle::StandardPixmap> stockPictures{
+        {ExplorerImages::Properties, QStyle::SP_FileDialogDetailedView},
+        {ExplorerImages::MoveUp, QStyle::SP_ArrowUp},
+        {ExplorerImages::MoveDown, QStyle::SP_ArrowDown},
+    };
+    if (index == ExplorerImages::NewQuestion)
+        index = ExplorerImages::Question;
+    if (const auto stock = stockPictures.find(index); stock != stockPictures.end())
+        return QApplication::style()->standardIcon(stock->second);
     const auto found = drawings.find(index);
     if (found == drawings.end())
         return QIcon();

@@ -41,6 +41,12 @@ constexpr int Testlet = 61;
 constexpr int Exam = 62;
 constexpr int QuestionSet = 63;
 constexpr int Section = 65;
+// Command pictures of the same list that the item list's menu shows; the Designer takes them
+// from the desktop style, as the main window does for the same commands.
+constexpr int Properties = 12;
+constexpr int NewQuestion = 15;
+constexpr int MoveUp = 51;
+constexpr int MoveDown = 52;
 } // namespace ExplorerImages
 
 // The picture of an index; an index without a picture of its own gives an empty icon.

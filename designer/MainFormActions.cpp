@@ -351,8 +351,13 @@ void TAppMainForm::RecentFilesChanged()
 
 void TAppMainForm::rebuildRecentFilesMenu()
 {
-    for (QAction *entry : std::as_const(m_recentFileActions))
+    // Out of the menu at once: a later deletion alone leaves the old entries beside the new
+    // ones when the list changes before the event loop runs (a file from the command line).
+    for (QAction *entry : std::as_const(m_recentFileActions)) {
+        if (m_fileMenu)
+            m_fileMenu->removeAction(entry);
         entry->deleteLater();
+    }
     m_recentFileActions.clear();
     if (!m_fileMenu || !m_examFile)
         return;

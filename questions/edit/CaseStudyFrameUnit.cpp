@@ -6,6 +6,7 @@
 #include "CaseStudyItemEditorUnit.h"
 
 #include <BuiltInStyles.h>
+#include <HelpSystem.h>
 #include <MessageService.h>
 #include <OXAComponents.h>
 #include <OXAExams.h>
@@ -33,6 +34,8 @@ namespace {
 
 constexpr qint32 minimumTimeLimit = 1;
 constexpr qint32 maximumTimeLimit = 180;
+// The work area's help topic: overview, tabs and items have none of their own.
+constexpr int frameHelpContext = 303;
 
 QString collectionText(bool hasAny)
 {
@@ -97,6 +100,7 @@ TCaseStudyFrame::TCaseStudyFrame(QWidget *parent)
     , m_ownStyles(makeBuiltInStyleTable())
 {
     setObjectName(u"CaseStudyFrame"_s);
+    HelpSystem::setHelpContext(this, frameHelpContext);
     setFrameShape(QFrame::Box);
     setLineWidth(1);
     auto *layout = new QVBoxLayout(this);

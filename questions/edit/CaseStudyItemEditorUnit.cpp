@@ -153,10 +153,11 @@ void TCaseStudyPagesForm::connectSignals()
         const auto handler = entry.second;
         connect(entry.first, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
     }
-    connect(lvPages, &QTreeWidget::currentItemChanged, this, [this] { lvPagesSelectItem(); });
-    connect(lvPageItems, &QTreeWidget::currentItemChanged, this, [this] { lvPageItemsSelectItem(); });
-    connect(lvPages, &QTreeWidget::itemSelectionChanged, this, [this] { updateActions(); });
+    // A row counts once it is selected: a mouse press makes the row current before selecting
+    // it, so the selection, not the current row, drives the editor behind the dialog.
+    connect(lvPages, &QTreeWidget::itemSelectionChanged, this, [this] { lvPagesSelectItem(); });
     connect(lvPageItems, &QTreeWidget::itemSelectionChanged, this, [this] {
+        lvPageItemsSelectItem();
         updateItemMarks();
         updateActions();
     });

@@ -3,6 +3,7 @@
 #include <AuthoringFakes.h>
 
 #include <ExamFrameUnit.h>
+#include <HelpSystem.h>
 #include <MessageService.h>
 #include <OXAComponents.h>
 #include <OXAExams.h>
@@ -262,4 +263,39 @@ TEST_F(ExamFrameTest, OpeningARowSelectsItsNodeAndItsFrame)
     frame().acProperties->trigger();
     EXPECT_EQ(file.CurrentNode(), file.Exams().GetExam(0)->GetQuestion(2)->Node());
     EXPECT_EQ(commands.log, QStringList{u"properties"_s});
+}
+
+TEST_F(ExamFrameTest, PopupShowsItsPicturesAndTheListTakesTheWorkAreasHelpTopic)
+{
+    fiveQuestions();
+    for (QAction *action : {frame().acNewQuestion, frame().acMoveUp, frame().acMoveDown, frame().acProperties})
+        EXPECT_FALSE(action->icon().isNull()) << action->objectName().toStdString();
+    EXPECT_TRUE(frame().acMoveTo->icon().isNull());
+    EXPECT_TRUE(frame().acDelete->icon().isNull());
+
+    // "What's this?" on the list or a row ends at the frame's topic.
+    EXPECT_EQ(HelpSystem::helpContext(&frame()), 303);
+    EXPECT_EQ(HelpSystem::helpContext(&list()), 0);
+    EXPECT_EQ(list().parentWidget(), &frame());
+}
+
+TEST_F(ExamFrameTest, TheItemColumnShowsWholeCaptionsOfBlocks)
+{
+    // "Question Set 12" and the like must be read in full, whatever the desktop's font.
+    file.NewFile(u"Case.oxa"_s, 1);
+    auto *exam = static_cast<TCaseStudyExam *>(file.Exams().GetExam(0));
+    for (int i = 0; i < 11; ++i)
+        file.AddQuestionBlock(exam, 0);
+    QFont wide = list().font();
+    wide.setPixelSize(16);
+    list().setFont(wide);
+    file.SelectNode(exam->Node());
+    ASSERT_TRUE(frame().isVisible());
+    ASSERT_EQ(list().topLevelItemCount(), 12);
+    const QTreeWidgetItem *last = list().topLevelItem(11);
+    EXPECT_EQ(last->text(0), u"Question Set 12"_s);
+    const int needed = list().fontMetrics().horizontalAdvance(last->text(0)) + list().iconSize().width();
+    EXPECT_GE(list().columnWidth(0), needed);
+    EXPECT_GE(list().columnWidth(0), 100);
+    EXPECT_EQ(list().columnWidth(1), 150);
 }

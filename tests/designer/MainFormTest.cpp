@@ -8,6 +8,7 @@
 #include <OXAComponents.h>
 #include <OXAMain.h>
 #include <OXAProgressBar.h>
+#include <RecentFiles.h>
 #include <ReadLockedFile.h>
 #include <Registry.h>
 #include <Screenshots.h>
@@ -17,6 +18,8 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSplitter>
 #include <QTest>
 #include <QToolBar>
@@ -306,5 +309,27 @@ TEST_F(MainFormTest, DraggingADockedPanelsSplitterHoldsTheWorkAreaRedrawUntilThe
     EXPECT_FALSE(window->IsDockResizing());
     EXPECT_TRUE(panel->updatesEnabled());
     QTest::mouseRelease(window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(2, window->height() - 2));
+    closeWindow(*window);
+}
+
+TEST_F(MainFormTest, AFileFromTheCommandLineLeavesOneEntryPerRecentFile)
+{
+    RecentFiles earlier;
+    earlier.Add(u"/exams/older.oxa"_s);
+    earlier.Add(u"/exams/newer.oxa"_s);
+    earlier.Save();
+    const QString path = copyOf(u"Sample.oxa"_s, QDir(home.path()).filePath(u"Sample.oxa"_s));
+    // Shown as the program starts: the menu is read before any posted event has run.
+    auto window = std::make_unique<TAppMainForm>(QStringList{path});
+    window->show();
+    ASSERT_TRUE(window->ExamFile().IsOpen());
+
+    QMenu *fileMenu = window->menuBar()->actions().value(0)->menu();
+    ASSERT_NE(fileMenu, nullptr);
+    QStringList entries;
+    for (QAction *entry : fileMenu->actions())
+        if (entry->objectName().startsWith(u"mruMain"_s))
+            entries.append(entry->text());
+    EXPECT_EQ(entries, (QStringList{u"&1 "_s + path, u"&2 /exams/newer.oxa"_s, u"&3 /exams/older.oxa"_s}));
     closeWindow(*window);
 }

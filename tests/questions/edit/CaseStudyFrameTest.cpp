@@ -5,6 +5,7 @@
 #include <CaseStudyItemEditorUnit.h>
 
 #include <BuiltInStyles.h>
+#include <HelpSystem.h>
 #include <MessageService.h>
 #include <OXAComponents.h>
 #include <OXAExams.h>
@@ -318,4 +319,20 @@ TEST_F(CaseStudyFrameTest, DeletingAndSwappingPagesKeepsTheAllViewInStep)
     frame->ClearItem();
     EXPECT_EQ(frame->RedrawLockCount(), 0);
     EXPECT_EQ(frame->Testlet(), nullptr);
+}
+
+TEST_F(CaseStudyFrameTest, OverviewTabsAndItemsTakeTheWorkAreasHelpTopic)
+{
+    // "What's this?" on any part of the testlet editor ends at the frame's topic.
+    auto topicOf = [](const QWidget *widget) {
+        for (; widget != nullptr; widget = widget->parentWidget())
+            if (const int context = HelpSystem::helpContext(widget); context != 0)
+                return context;
+        return 0;
+    };
+    const std::unique_ptr<TTestlet> testlet = threeItemTestlet();
+    load(*testlet);
+    EXPECT_EQ(HelpSystem::helpContext(frame.get()), 303);
+    EXPECT_EQ(topicOf(frame->OverviewEditor()), 303);
+    EXPECT_EQ(topicOf(frame->PageControl()->widget(0)), 303);
 }

@@ -294,3 +294,31 @@ TEST_F(CaseStudyPagesFormTest, DeletingAsksAndSelectsTheNeighbour)
     EXPECT_EQ(dialog.SelectedPageRow(), -1);
     EXPECT_FALSE(dialog.acAddItem->isEnabled());
 }
+
+TEST_F(CaseStudyPagesFormTest, ClickingRowsWithTheMouseShowsThatTabAndItemInTheEditor)
+{
+    // A mouse press makes a row current before it selects it; the editor must still follow.
+    auto click = [](QTreeWidget *list, int row) {
+        const QRect area = list->visualItemRect(list->topLevelItem(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, area.center());
+        QApplication::processEvents();
+    };
+    click(dialog.lvPages, 1);
+    EXPECT_EQ(dialog.SelectedPageRow(), 1);
+    EXPECT_EQ(frame.ActivePageIndex(), 1);
+    EXPECT_EQ(captions(dialog.lvPageItems), (QStringList{u"Servers"_s, u"Clients"_s, u"Links"_s}));
+    EXPECT_EQ(dialog.SelectedItemRow(), 2);
+
+    click(dialog.lvPageItems, 0);
+    EXPECT_EQ(dialog.SelectedItemRow(), 0);
+    EXPECT_EQ(network().CurrentItem(), 0);
+
+    // Down arrow in the tab list moves on to the next tab as well.
+    QTest::keyClick(dialog.lvPages, Qt::Key_Down);
+    EXPECT_EQ(frame.ActivePageIndex(), 2);
+    EXPECT_TRUE(captions(dialog.lvPageItems).isEmpty());
+
+    click(dialog.lvPages, 0);
+    EXPECT_EQ(frame.ActivePageIndex(), 0);
+    EXPECT_EQ(frame.modifiedCount, 0);
+}
