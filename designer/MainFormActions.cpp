@@ -351,8 +351,12 @@ void TAppMainForm::RecentFilesChanged()
 
 void TAppMainForm::rebuildRecentFilesMenu()
 {
-    for (QAction *entry : std::as_const(m_recentFileActions))
+    // An entry may be the one whose click got here: it leaves the menu at once and is freed later.
+    for (QAction *entry : std::as_const(m_recentFileActions)) {
+        if (m_fileMenu)
+            m_fileMenu->removeAction(entry);
         entry->deleteLater();
+    }
     m_recentFileActions.clear();
     if (!m_fileMenu || !m_examFile)
         return;
