@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QPolygonF>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -58,6 +59,10 @@ TPictureEditFrame::TPictureEditFrame(QWidget *parent, ImageEditState::EditKind k
         m_pointer = m_palette->addAction(pointerCaption);
         m_pointer->setObjectName(u"tbDefaultCursor"_s);
         m_pointer->setIcon(pointerIcon());
+        if (pointerCaption.isEmpty()) {
+            if (auto *button = qobject_cast<QToolButton *>(m_palette->widgetForAction(m_pointer)))
+                button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        }
         m_pointer->setCheckable(true);
         m_pointer->setChecked(true);
         toolGroup->addAction(m_pointer);
