@@ -354,10 +354,14 @@ void DesignerInspector::SetSorted(InspectorItemId item, bool sorted)
 
 InspectorItemId DesignerInspector::AddCategory(InspectorItemId parent, const QString &name)
 {
-    TJvCustomInspectorItem *category = TJvInspectorCategoryItem::Create(parentItem(parent));
+    TJvCustomInspectorItem *owner = parentItem(parent);
+    TJvCustomInspectorItem *category = TJvInspectorCategoryItem::Create(owner);
     category->SetDisplayName(name);
     category->SetSortKind(1);
     category->SetExpanded(true);
+    // The parent placed the category while it had no name yet; a parent sorted by name places
+    // it again now ("Selected Object" comes and goes after "Question" while the frame shows).
+    owner->InvalidateSort();
     return handleOf(category);
 }
 

@@ -351,8 +351,9 @@ void TAppMainForm::RecentFilesChanged()
 
 void TAppMainForm::rebuildRecentFilesMenu()
 {
-    // Out of the menu at once: a later deletion alone leaves the old entries beside the new
-    // ones when the list changes before the event loop runs (a file from the command line).
+    // Out of the menu at once, freed later: a later removal alone leaves the old entries beside
+    // the new ones when the list changes before the event loop runs (a file from the command
+    // line), and the entry whose click got here may still be in use.
     for (QAction *entry : std::as_const(m_recentFileActions)) {
         if (m_fileMenu)
             m_fileMenu->removeAction(entry);

@@ -254,6 +254,7 @@ void TAppMainForm::SetPreviewMode(quint8 mode)
             return;
         }
         SuspendWindowRedraw();
+        m_layoutBeforePreview = saveState();
         m_hiddenForPreview.clear();
         const QList<QWidget *> normal = {ExamExplorer,      Properties,  StandardToolbar,
                                          NavigationToolbar, FormattingToolbar, statusBar(),
@@ -287,6 +288,8 @@ void TAppMainForm::SetPreviewMode(quint8 mode)
         sbPrintPreview->hide();
         pnlPreview->hide();
         m_workPanel->show();
+        // Showing the docks again shares the height anew; they get back the sizes they had.
+        restoreState(m_layoutBeforePreview);
         ResumeWindowRedraw();
         PrintDocument->clear();
         PrintFooter->clear();

@@ -273,6 +273,8 @@ private:
     QLabel *m_previewPagePanel = nullptr;
     // What the preview hid, shown again when it is left.
     QList<QPointer<QWidget>> m_hiddenForPreview;
+    // The docks' and toolbars' layout as it was when the preview took the window.
+    QByteArray m_layoutBeforePreview;
 
     QDockWidget *ExamExplorer = nullptr;
     QDockWidget *Properties = nullptr;

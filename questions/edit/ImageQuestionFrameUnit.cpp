@@ -140,8 +140,15 @@ void TImageQuestionFrame::addGroupIndexItem()
     group.changed = [this] {
         if (Kind() != SelectAndPlaceType)
             return;
+        // With the Answer page in front its drops are the answer: the group change works on
+        // them, and the page then shows what the change left.
+        const bool answerShown = IsAnswerPageShown();
+        if (answerShown)
+            StoreItem(Question());
         m_edit->State().SetGroupIndex(m_groupIndex);
         m_edit->UpdatePalette();
+        if (answerShown)
+            RefreshAnswerPage();
     };
     m_groupItem = remember(inspector()->AddInteger(parent, u"Group Index"_s, group), u"Group Index"_s,
                            u"Defines the group number to which the selected source object or target place belongs. "

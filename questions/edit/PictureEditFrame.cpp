@@ -7,7 +7,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -15,6 +19,21 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int ZoomFactors[] = {1, 2, 4, 6, 8};
+
+// The pointer tool's picture: an arrow like the mouse pointer. The hot-area palette shows it
+// without a caption, so the button is never blank.
+QIcon pointerIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPolygonF arrow({{3, 1}, {3, 13}, {6, 10}, {8.5, 15}, {10.5, 14}, {8, 9.5}, {12, 9.5}});
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::white);
+    painter.drawPolygon(arrow);
+    return QIcon(pixmap);
+}
 
 } // namespace
 
@@ -32,13 +51,18 @@ TPictureEditFrame::TPictureEditFrame(QWidget *parent, ImageEditState::EditKind k
     m_scrollView->setContextMenuPolicy(Qt::CustomContextMenu);
     m_palette->setObjectName(u"tblToolPalette"_s);
     m_palette->setMovable(false);
-    m_palette->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_palette->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
     const bool hasTools = kind != ImageEditState::EditKind::PointAndShot;
     if (hasTools) {
         auto *toolGroup = new QActionGroup(this);
         m_pointer = m_palette->addAction(pointerCaption);
         m_pointer->setObjectName(u"tbDefaultCursor"_s);
+        m_pointer->setIcon(pointerIcon());
+        if (pointerCaption.isEmpty()) {
+            if (auto *button = qobject_cast<QToolButton *>(m_palette->widgetForAction(m_pointer)))
+                button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        }
         m_pointer->setCheckable(true);
         m_pointer->setChecked(true);
         toolGroup->addAction(m_pointer);

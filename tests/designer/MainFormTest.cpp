@@ -15,6 +15,8 @@
 #include <TempHome.h>
 
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -160,6 +162,35 @@ TEST_F(MainFormTest, TheCommandLineFileOpensTrimmedAndMadeAbsolute)
     // The Manager cannot take the file while the Designer has it.
     ReadLockedFile manager(path);
     EXPECT_ANY_THROW(manager.openShared());
+    closeWindow(*window);
+}
+
+// The recent-files entries of the File menu, in menu order.
+static QStringList recentFileEntries(TAppMainForm &window)
+{
+    QStringList entries;
+    for (QAction *entry : window.menuBar()->actions().first()->menu()->actions()) {
+        if (entry->objectName().startsWith(u"mruMain"_s))
+            entries.append(entry->text());
+    }
+    return entries;
+}
+
+TEST_F(MainFormTest, TheRecentFilesMenuNamesEachFileOnce)
+{
+    // A file that the last run left in the list, opened again from the command line.
+    const QString path = copyOf(u"Sample.oxa"_s, QDir(home.path()).filePath(u"Sample.oxa"_s));
+    const QString other = copyOf(u"CaseStudy.oxa"_s, QDir(home.path()).filePath(u"CaseStudy.oxa"_s));
+    RecentFiles last;
+    last.Add(path);
+    last.Save();
+    auto window = makeWindow({path});
+    ASSERT_TRUE(window->ExamFile().IsOpen());
+    EXPECT_EQ(recentFileEntries(*window), QStringList{u"&1 "_s + path});
+    window->ExamFile().OpenFileWithPrompt(other);
+    EXPECT_EQ(recentFileEntries(*window), (QStringList{u"&1 "_s + other, u"&2 "_s + path}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recentFileEntries(*window), (QStringList{u"&1 "_s + other, u"&2 "_s + path}));
     closeWindow(*window);
 }
 

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -307,6 +308,33 @@ TEST_F(PreviewTest, PreviewTakesTheWorkAreaPagesAndZoomAndCloseLeavesIt)
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.WorkPanel()->isVisible());
     EXPECT_FALSE(preview->isVisible());
+    messages.queueAnswer(IDNO);
+    window.close();
+}
+
+TEST_F(PreviewTest, LeavingThePreviewGivesThePanelsBackTheirSizes)
+{
+    const QString source = QDir(home.path()).filePath(u"panels.oxa"_s);
+    SmallExamFiles::writeStandard(source);
+    TAppMainForm window({source});
+    window.resize(1270, 880);
+    window.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window.ExamFile().IsOpen());
+    auto *explorer = window.findChild<QDockWidget *>(u"ExamExplorer"_s);
+    auto *properties = window.findChild<QDockWidget *>(u"Properties"_s);
+    ASSERT_TRUE(explorer && properties);
+    const QRect explorerBefore = explorer->geometry();
+    const QRect propertiesBefore = properties->geometry();
+    const QRect workBefore = window.WorkPanel()->geometry();
+
+    window.SetPreviewMode(1);
+    QCoreApplication::processEvents();
+    window.SetPreviewMode(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(explorer->geometry(), explorerBefore);
+    EXPECT_EQ(properties->geometry(), propertiesBefore);
+    EXPECT_EQ(window.WorkPanel()->geometry(), workBefore);
     messages.queueAnswer(IDNO);
     window.close();
 }

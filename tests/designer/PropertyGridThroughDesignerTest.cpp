@@ -7,6 +7,8 @@
 #include <ExplorerNode.h>
 #include <FillInTheBlankFrameUnit.h>
 #include <FillInTheBlankViewFrameUnit.h>
+#include <ImageEditState.h>
+#include <ImageQuestionEditFrameUnit.h>
 #include <PropertyGrid.h>
 #include <PropertyGridEditors.h>
 #include <PropertyGridItems.h>
@@ -455,4 +457,26 @@ TEST_F(InspectorThroughDesignerTest, AnOpenListClosesUnappliedWhenTheApplication
         EXPECT_EQ(inspector.value(u"Answer Type"_s), u"Single Select"_s);
     }
     EXPECT_FALSE(file().Modified());
+}
+
+TEST_F(InspectorThroughDesignerTest, SelectedObjectCategoryKeepsItsPlaceWhenTheSelectionComesBack)
+{
+    const QString copy = path(u"Sample.oxa"_s);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(OXA_SAMPLES_DIR "/Sample.oxa"), copy));
+    QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    file().OpenFile(copy);
+    ASSERT_TRUE(file().IsOpen());
+    select({u"Exam A"_s, u"Question 3"_s});
+    const QStringList withSelection{u"Question"_s,  u"Background Image"_s, u"Complexity"_s, u"Exhibits"_s,
+                                    u"Drag Type"_s, u"Section"_s,          u"Selected Object"_s,
+                                    u"Group Index"_s};
+    ASSERT_EQ(input().rows(), withSelection);
+    auto *edit = window->findChild<TImageQuestionEditFrame *>();
+    ASSERT_NE(edit, nullptr);
+    edit->State().ClearSelection();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(input().rows(), withSelection.mid(0, 6));
+    edit->State().SelectEntry(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(input().rows(), withSelection);
 }

@@ -45,6 +45,14 @@ TEST(PictureEditFrameTest, ToolsCarryTheirCaptions)
     THotAreaEditFrame area;
     EXPECT_EQ(captionsOf(area.ToolActions()), (QStringList{u"Hot Area "_qs}));
     EXPECT_EQ(area.tbDefaultCursor()->text(), QString());
+    // Without a caption the pointer button still shows its arrow.
+    const TPictureEditFrame *withPointer[] = {&place, &area};
+    for (const TPictureEditFrame *frame : withPointer) {
+        EXPECT_FALSE(frame->tbDefaultCursor()->icon().isNull());
+        auto *palette = frame->findChild<QToolBar *>(u"tblToolPalette"_qs);
+        ASSERT_TRUE(palette);
+        EXPECT_NE(palette->toolButtonStyle(), Qt::ToolButtonTextOnly);
+    }
     TPointAndShotEditFrame point;
     EXPECT_TRUE(point.ToolActions().isEmpty());
     EXPECT_EQ(point.tbDefaultCursor(), nullptr);
