@@ -75,26 +75,12 @@ void drag(QWidget *control, QPoint grab, QWidget *viewport, QPoint target)
     mouse(control, QEvent::MouseButtonRelease, control->mapFromGlobal(global), Qt::NoButton);
 }
 
-class DragNConnectViewFrameTest : public ::testing::Test
+class DragNConnectViewFrameTest : public ShownViewFrameTest<TDragNConnectViewFrame>
 {
 protected:
     DragNConnectViewFrameTest()
+        : ShownViewFrameTest({760, 600}, u"Question 1"_s, true)
     {
-        host.resize(760, 600);
-        frame = new TDragNConnectViewFrame(&host);
-        frame->SetShowAnswerButton(true);
-        frame->SetVisible(true);
-        host.show();
-    }
-
-    void show(TQuestion *question, const QByteArray *response = nullptr, bool showAnswer = false)
-    {
-        showQuestion(*frame, question, response, u"Question 1"_s, showAnswer);
-    }
-
-    QByteArray save()
-    {
-        return savedResponse(*frame);
     }
 
     void click(int object, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -110,8 +96,6 @@ protected:
         frame->ConnectForm()->tveConnectionsMouseUp(tree->visualRect(index).center());
     }
 
-    QWidget host;
-    TDragNConnectViewFrame *frame = nullptr;
     RecordingMessageService messages;
     ScopedMessageService scopedMessages{messages};
 };
