@@ -48,21 +48,6 @@ TreeAnswerPictureOptions answerPictureOptions()
 
 const QString answerPictureName = u"oxa-tree-answer"_s;
 
-TreeQuestionFields fieldsOf(const TTreeQuestion &question)
-{
-    TreeQuestionFields fields;
-    fields.Kind = question.QuestionType() == 5 ? 5 : 4;
-    fields.DragType = question.DragType();
-    fields.OrderIsImportant = question.OrderIsImportant();
-    fields.ReorderOnly = question.ReorderOnly();
-    fields.Points = question.Complexity();
-    fields.ChoicesTitle = question.ChoicesTitle();
-    fields.StructureTitle = question.StructureTitle();
-    fields.QuestionData = question.QuestionData();
-    fields.AnswerData = question.AnswerData();
-    return fields;
-}
-
 TreeAnswerPanel::Metrics panelMetrics()
 {
     TreeAnswerPanel::Metrics metrics;
@@ -180,7 +165,7 @@ void TCreateTreeViewFrame::ShowQuestion(TQuestion *question, QBuffer *response, 
         return;
     rvExplanation->ScrollToTop();
     takeCommonFields(*treeQuestion, caption);
-    m_state.Start(fieldsOf(*treeQuestion));
+    m_state.Start(TreeQuestionFieldsOf(*treeQuestion));
     m_state.SetLocked(ShowAnswer());
     stSource->setText(treeQuestion->ChoicesTitle());
     stTarget->setText(treeQuestion->StructureTitle());

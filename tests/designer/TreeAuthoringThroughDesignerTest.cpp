@@ -53,21 +53,6 @@ TreeItem *itemNamed(const ItemTree &tree, const QString &caption)
     return nullptr;
 }
 
-TreeQuestionFields fieldsOf(const TTreeQuestion &question)
-{
-    TreeQuestionFields fields;
-    fields.Kind = question.QuestionType();
-    fields.DragType = question.DragType();
-    fields.OrderIsImportant = question.OrderIsImportant();
-    fields.ReorderOnly = question.ReorderOnly();
-    fields.Points = question.Complexity();
-    fields.ChoicesTitle = question.ChoicesTitle();
-    fields.StructureTitle = question.StructureTitle();
-    fields.QuestionData = question.QuestionData();
-    fields.AnswerData = question.AnswerData();
-    return fields;
-}
-
 class TreeAuthoringThroughDesignerTest : public ThroughDesignerTest
 {
 protected:
@@ -188,7 +173,7 @@ TEST_F(TreeAuthoringThroughDesignerTest, TreeAndListQuestionsAuthoredSavedAndAns
     // The candidate places the choices as the author did and earns every point.
     {
         CreateTreeState state;
-        state.Start(fieldsOf(*tree));
+        state.Start(TreeQuestionFieldsOf(*tree));
         ASSERT_TRUE(state.PlaceChoice(itemNamed(state.SourceTree(), u"Cat"_s),
                                       itemNamed(state.TargetTree(), u"Mammals"_s), true));
         ASSERT_TRUE(state.PlaceChoice(itemNamed(state.SourceTree(), u"Owl"_s),
@@ -198,7 +183,7 @@ TEST_F(TreeAuthoringThroughDesignerTest, TreeAndListQuestionsAuthoredSavedAndAns
     }
     {
         CreateTreeState state;
-        state.Start(fieldsOf(*list));
+        state.Start(TreeQuestionFieldsOf(*list));
         TreeItem *after = nullptr;
         for (const QString &choice : {u"Three"_s, u"One"_s, u"Two"_s}) {
             ASSERT_TRUE(state.AddToList(itemNamed(state.SourceTree(), choice), after, true));
