@@ -3,6 +3,7 @@
 #include "OXAExceptions.h"
 #include "OXAReadChecks.h"
 #include "OXAStream.h"
+#include "OXAUtils.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -18,19 +19,6 @@ constexpr quint8 signature1 = 0xA8;
 constexpr int highestVersion = 11; // major × 10 + minor
 // A property list is at least its signature and its end byte.
 constexpr qint64 minimumPropertyList = 5;
-
-// The record's texts drop blanks and control characters (U+0000 .. U+0020) at both ends and
-// nothing else: a no-break space is text, as it always was in these files.
-QString trimmedText(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first).unicode() <= u' ')
-        ++first;
-    while (last > first && text.at(last - 1).unicode() <= u' ')
-        --last;
-    return text.mid(first, last - first);
-}
 
 QByteArray readShortString(QIODevice &stream)
 {
@@ -121,11 +109,11 @@ TFileProperties ReadFileProperties(QIODevice &stream)
 void WriteFileProperties(QIODevice &stream, const TFileProperties &properties)
 {
     WriteByte(stream, properties.FileKind);
-    WriteScrambledString(trimmedText(properties.ExamNumber), stream);
-    WriteScrambledString(trimmedText(properties.ExamTitle), stream);
+    WriteScrambledString(TrimBlanksAndControls(properties.ExamNumber), stream);
+    WriteScrambledString(TrimBlanksAndControls(properties.ExamTitle), stream);
     WriteInteger(stream, properties.PassingScore);
     WriteInteger(stream, properties.TimeLimit);
-    WriteScrambledString(trimmedText(properties.FileVersion), stream);
+    WriteScrambledString(TrimBlanksAndControls(properties.FileVersion), stream);
     WriteDouble(stream, properties.CreatedDate);
     WriteDouble(stream, properties.CreatedTime);
     WriteDouble(stream, properties.ModifiedDate);

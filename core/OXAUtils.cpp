@@ -195,15 +195,20 @@ QString ResolveFileNameCase(const QString &path)
     return folder + storedEntryName(folder, component).value_or(component);
 }
 
-QString NormalizeFileName(const QString &path)
+QString TrimBlanksAndControls(const QString &text)
 {
     qsizetype first = 0;
-    qsizetype last = path.size();
-    while (first < last && isBlankOrControl(path.at(first)))
+    qsizetype last = text.size();
+    while (first < last && isBlankOrControl(text.at(first)))
         ++first;
-    while (last > first && isBlankOrControl(path.at(last - 1)))
+    while (last > first && isBlankOrControl(text.at(last - 1)))
         --last;
-    const QString trimmed = path.mid(first, last - first);
+    return text.mid(first, last - first);
+}
+
+QString NormalizeFileName(const QString &path)
+{
+    const QString trimmed = TrimBlanksAndControls(path);
     return ResolveFileNameCase(QDir::cleanPath(QDir::current().absoluteFilePath(trimmed)));
 }
 

@@ -49,6 +49,12 @@ void ShuffleIntArray(TIntArray &values);
 // string for a kind that has no name (6, 10..127).
 QString GetQuestionTypeName(quint8 kind);
 
+// ---- text ------------------------------------------------------------------------------
+
+// The text without the blanks and control characters (U+0000 .. U+0020) at either end; a
+// no-break space and everything above it stays.
+QString TrimBlanksAndControls(const QString &text);
+
 // ---- files and paths -------------------------------------------------------------------
 
 // The path with '/' appended unless it already ends with one.

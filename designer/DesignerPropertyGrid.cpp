@@ -82,10 +82,6 @@ public:
             return;
         cannotAccessAs(u"String"_s);
     }
-    double AsFloat() const override { cannotAccessAs(u"Float"_s); }
-    void SetAsFloat(double) override { cannotAccessAs(u"Float"_s); }
-    qint64 AsInt64() const override { cannotAccessAs(u"Int64"_s); }
-    void SetAsInt64(qint64) override { cannotAccessAs(u"Int64"_s); }
     void *AsObject() const override
     {
         const auto *choices = std::get_if<ChoiceListBinding>(&m_binding);
@@ -365,9 +361,12 @@ InspectorItemId DesignerInspector::AddCategory(InspectorItemId parent, const QSt
     return handleOf(category);
 }
 
-InspectorItemId DesignerInspector::addBound(InspectorItemId parent, const QString &name,
-                                            std::unique_ptr<BoundInspectorData> data)
+template<typename Binding>
+InspectorItemId DesignerInspector::addBound(InspectorItemId parent, const QString &name, const Binding &binding)
 {
+    BoundInspectorData::Binding bound(binding);
+    const TTypeInfo *type = typeOf(bound);
+    auto data = std::make_unique<BoundInspectorData>(name, type, std::move(bound));
     TJvCustomInspectorItem *item = data->NewItem(parentItem(parent));
     if (item == nullptr)
         return -1;
@@ -377,51 +376,45 @@ InspectorItemId DesignerInspector::addBound(InspectorItemId parent, const QStrin
     return handleOf(item);
 }
 
-InspectorItemId DesignerInspector::AddInteger(InspectorItemId parent, const QString &name, const IntegerBinding &binding)
+// A plain value item: the kind its binding's type chooses, with the frame's check and change handlers.
+template<typename Binding>
+InspectorItemId DesignerInspector::addValue(InspectorItemId parent, const QString &name, const Binding &binding)
 {
-    const InspectorItemId id =
-        addBound(parent, name, std::make_unique<BoundInspectorData>(name, TypeInfoInteger(), binding));
+    const InspectorItemId id = addBound(parent, name, binding);
     if (TJvCustomInspectorItem *item = ItemOf(id))
         installCommon(item, binding);
     return id;
+}
+
+InspectorItemId DesignerInspector::AddInteger(InspectorItemId parent, const QString &name, const IntegerBinding &binding)
+{
+    return addValue(parent, name, binding);
 }
 
 InspectorItemId DesignerInspector::AddBoolean(InspectorItemId parent, const QString &name, const BooleanBinding &binding)
 {
-    const InspectorItemId id =
-        addBound(parent, name, std::make_unique<BoundInspectorData>(name, TypeInfoBoolean(), binding));
-    if (TJvCustomInspectorItem *item = ItemOf(id))
-        installCommon(item, binding);
-    return id;
+    return addValue(parent, name, binding);
 }
 
 InspectorItemId DesignerInspector::AddChar(InspectorItemId parent, const QString &name, const CharBinding &binding)
 {
-    const InspectorItemId id =
-        addBound(parent, name, std::make_unique<BoundInspectorData>(name, TypeInfoChar(), binding));
-    if (TJvCustomInspectorItem *item = ItemOf(id))
-        installCommon(item, binding);
-    return id;
+    return addValue(parent, name, binding);
 }
 
 InspectorItemId DesignerInspector::AddString(InspectorItemId parent, const QString &name, const StringBinding &binding)
 {
-    const InspectorItemId id =
-        addBound(parent, name, std::make_unique<BoundInspectorData>(name, TypeInfoString(), binding));
-    if (TJvCustomInspectorItem *item = ItemOf(id))
-        installCommon(item, binding);
-    return id;
+    return addValue(parent, name, binding);
 }
 
 InspectorItemId DesignerInspector::AddChoiceList(InspectorItemId parent, const QString &name,
                                                  const ChoiceListBinding &binding)
 {
-    auto data = std::make_unique<BoundInspectorData>(name, TypeInfoTSelectedStringList(), binding);
-    BoundInspectorData *raw = data.get();
-    const InspectorItemId id = addBound(parent, name, std::move(data));
+    const InspectorItemId id = addBound(parent, name, binding);
     TJvCustomInspectorItem *item = ItemOf(id);
     if (item == nullptr)
         return id;
+    // The item was just made over the data object this inspector keeps for it.
+    const auto *raw = static_cast<const BoundInspectorData *>(item->Data());
     // The item chose in its copy of the list: the frame takes the index, then applies it.
     const std::function<void(int)> set = binding.set;
     const std::function<void()> changed = binding.changed;
@@ -436,8 +429,7 @@ InspectorItemId DesignerInspector::AddChoiceList(InspectorItemId parent, const Q
 
 InspectorItemId DesignerInspector::AddButton(InspectorItemId parent, const QString &name, const ButtonBinding &binding)
 {
-    const InspectorItemId id =
-        addBound(parent, name, std::make_unique<BoundInspectorData>(name, TypeInfoString(), binding));
+    const InspectorItemId id = addBound(parent, name, binding);
     TJvCustomInspectorItem *item = ItemOf(id);
     if (item == nullptr)
         return id;

@@ -80,8 +80,11 @@ private:
         std::weak_ptr<int> life;
     };
 
-    // Makes the item of a data object under parent and hands out its handle.
-    InspectorItemId addBound(InspectorItemId parent, const QString &name, std::unique_ptr<BoundInspectorData> data);
+    // Makes the item of a value bound to a frame under parent and hands out its handle.
+    template<typename Binding>
+    InspectorItemId addBound(InspectorItemId parent, const QString &name, const Binding &binding);
+    template<typename Binding>
+    InspectorItemId addValue(InspectorItemId parent, const QString &name, const Binding &binding);
     InspectorItemId handleOf(TJvCustomInspectorItem *item);
     TJvCustomInspectorItem *parentItem(InspectorItemId parent) const;
     // Frees the data objects no item is bound to any more.

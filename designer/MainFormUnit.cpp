@@ -26,7 +26,6 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QSplitter>
@@ -519,21 +518,8 @@ void TAppMainForm::moveEvent(QMoveEvent *event)
     TUIStateMainForm::moveEvent(event);
 }
 
-void TAppMainForm::dragEnterEvent(QDragEnterEvent *event)
+void TAppMainForm::localFilesDropped(const QStringList &files)
 {
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-}
-
-void TAppMainForm::dropEvent(QDropEvent *event)
-{
-    QStringList files;
-    const QList<QUrl> urls = event->mimeData()->urls();
-    for (const QUrl &url : urls) {
-        if (url.isLocalFile())
-            files.append(url.toLocalFile());
-    }
-    event->acceptProposedAction();
     runGuarded([this, files] { DropFiles(files); });
 }
 

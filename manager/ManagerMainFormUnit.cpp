@@ -23,15 +23,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QTreeWidget>
@@ -415,21 +412,8 @@ void TOXAManagerMainForm::DropFiles(const QStringList &files)
         saveExamListNow();
 }
 
-void TOXAManagerMainForm::dragEnterEvent(QDragEnterEvent *event)
+void TOXAManagerMainForm::localFilesDropped(const QStringList &files)
 {
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-}
-
-void TOXAManagerMainForm::dropEvent(QDropEvent *event)
-{
-    QStringList files;
-    const QList<QUrl> urls = event->mimeData()->urls();
-    for (const QUrl &url : urls) {
-        if (url.isLocalFile())
-            files.append(url.toLocalFile());
-    }
-    event->acceptProposedAction();
     runGuarded([this, files] { DropFiles(files); });
 }
 

@@ -1,7 +1,10 @@
 #include "UIStateForm.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QScopedValueRollback>
@@ -218,5 +221,25 @@ void TUIStateMainForm::showEvent(QShowEvent *event)
         UIState::ChangeUIState(this, UIState::Action::Set, UIState::HideFocus | UIState::HideAccelerators);
     QMainWindow::showEvent(event);
 }
+
+void TUIStateMainForm::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TUIStateMainForm::dropEvent(QDropEvent *event)
+{
+    QStringList files;
+    const QList<QUrl> urls = event->mimeData()->urls();
+    for (const QUrl &url : urls) {
+        if (url.isLocalFile())
+            files.append(url.toLocalFile());
+    }
+    event->acceptProposedAction();
+    localFilesDropped(files);
+}
+
+void TUIStateMainForm::localFilesDropped(const QStringList &) {}
 
 #include "UIStateForm.moc"

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QMainWindow>
 
+class QDragEnterEvent;
+class QDropEvent;
 class QKeyEvent;
 class QShowEvent;
 
@@ -61,7 +63,8 @@ protected:
 };
 
 // Base of the main windows: both cues are hidden every time the window is shown; Tab shows the
-// focus rectangles, Alt both cues, arrow keys nothing.
+// focus rectangles, Alt both cues, arrow keys nothing. A window that accepts drops takes files
+// dragged from a file manager.
 class TUIStateMainForm : public QMainWindow
 {
     Q_OBJECT
@@ -71,4 +74,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    // The local files of a drop on the window, in the drop's order (nothing by default).
+    virtual void localFilesDropped(const QStringList &files);
 };

@@ -62,28 +62,54 @@ void *TJvCustomInspectorData::AsObject() const
     return nullptr;
 }
 
+QString TJvCustomInspectorData::AsString() const
+{
+    cannotReadAs(u"String"_s);
+}
+
+void TJvCustomInspectorData::SetAsString(const QString &)
+{
+    cannotWriteAs(u"String"_s);
+}
+
+double TJvCustomInspectorData::AsFloat() const
+{
+    cannotReadAs(u"Float"_s);
+}
+
+void TJvCustomInspectorData::SetAsFloat(double)
+{
+    cannotWriteAs(u"Float"_s);
+}
+
+qint64 TJvCustomInspectorData::AsInt64() const
+{
+    cannotReadAs(u"Int64"_s);
+}
+
+void TJvCustomInspectorData::SetAsInt64(qint64)
+{
+    cannotWriteAs(u"Int64"_s);
+}
+
 TMethod TJvCustomInspectorData::AsMethod() const
 {
-    CheckReadAccess();
-    cannotAccessAs(u"TMethod"_s);
+    cannotReadAs(u"TMethod"_s);
 }
 
 void TJvCustomInspectorData::SetAsMethod(const TMethod &)
 {
-    CheckWriteAccess();
-    cannotAccessAs(u"Method"_s);
+    cannotWriteAs(u"Method"_s);
 }
 
 QByteArray TJvCustomInspectorData::GetAsSet() const
 {
-    CheckReadAccess();
-    cannotAccessAs(u"Set"_s);
+    cannotReadAs(u"Set"_s);
 }
 
 void TJvCustomInspectorData::SetAsSet(const QByteArray &)
 {
-    CheckWriteAccess();
-    cannotAccessAs(u"Set"_s);
+    cannotWriteAs(u"Set"_s);
 }
 
 bool TJvCustomInspectorData::DataRemoved(const TJvCustomInspectorData &) const
@@ -128,6 +154,18 @@ void TJvCustomInspectorData::CheckWriteAccess() const
 void TJvCustomInspectorData::cannotAccessAs(const QString &accessor) const
 {
     throw EJvInspectorData(u"Data cannot be accessed as %1."_s.arg(accessor));
+}
+
+void TJvCustomInspectorData::cannotReadAs(const QString &accessor) const
+{
+    CheckReadAccess();
+    cannotAccessAs(accessor);
+}
+
+void TJvCustomInspectorData::cannotWriteAs(const QString &accessor) const
+{
+    CheckWriteAccess();
+    cannotAccessAs(accessor);
 }
 
 void TJvCustomInspectorData::changed()
@@ -560,66 +598,6 @@ void TJvInspectorSetMemberData::SetAsOrdinal(qint64 value)
         byte = char(quint8(byte) & ~(1u << (bit % 8)));
     m_setData->SetAsSet(bytes);
     changed();
-}
-
-QString TJvInspectorSetMemberData::AsString() const
-{
-    CheckReadAccess();
-    cannotAccessAs(u"String"_s);
-}
-
-void TJvInspectorSetMemberData::SetAsString(const QString &)
-{
-    CheckWriteAccess();
-    cannotAccessAs(u"String"_s);
-}
-
-double TJvInspectorSetMemberData::AsFloat() const
-{
-    CheckReadAccess();
-    cannotAccessAs(u"Float"_s);
-}
-
-void TJvInspectorSetMemberData::SetAsFloat(double)
-{
-    CheckWriteAccess();
-    cannotAccessAs(u"Float"_s);
-}
-
-qint64 TJvInspectorSetMemberData::AsInt64() const
-{
-    CheckReadAccess();
-    cannotAccessAs(u"Int64"_s);
-}
-
-void TJvInspectorSetMemberData::SetAsInt64(qint64)
-{
-    CheckWriteAccess();
-    cannotAccessAs(u"Int64"_s);
-}
-
-TMethod TJvInspectorSetMemberData::AsMethod() const
-{
-    CheckReadAccess();
-    cannotAccessAs(u"TMethod"_s);
-}
-
-void TJvInspectorSetMemberData::SetAsMethod(const TMethod &)
-{
-    CheckWriteAccess();
-    cannotAccessAs(u"Method"_s);
-}
-
-QByteArray TJvInspectorSetMemberData::GetAsSet() const
-{
-    CheckReadAccess();
-    cannotAccessAs(u"Set"_s);
-}
-
-void TJvInspectorSetMemberData::SetAsSet(const QByteArray &)
-{
-    CheckWriteAccess();
-    cannotAccessAs(u"Set"_s);
 }
 
 bool TJvInspectorSetMemberData::IsEqualReference(const TJvCustomInspectorData &other) const

@@ -34,15 +34,16 @@ public:
     void SetTypeInfo(const TTypeInfo *value);
 
     // Each throws EJvInspectorData for a data that cannot be read or written, or whose type
-    // cannot be accessed that way; the writers also throw the range and length errors.
+    // cannot be accessed that way; the writers also throw the range and length errors. Those a
+    // data does not override check the access and then refuse the type.
     virtual qint64 AsOrdinal() const = 0;
     virtual void SetAsOrdinal(qint64 value) = 0;
-    virtual QString AsString() const = 0;
-    virtual void SetAsString(const QString &value) = 0;
-    virtual double AsFloat() const = 0;
-    virtual void SetAsFloat(double value) = 0;
-    virtual qint64 AsInt64() const = 0;
-    virtual void SetAsInt64(qint64 value) = 0;
+    virtual QString AsString() const;
+    virtual void SetAsString(const QString &value);
+    virtual double AsFloat() const;
+    virtual void SetAsFloat(double value);
+    virtual qint64 AsInt64() const;
+    virtual void SetAsInt64(qint64 value);
     virtual TMethod AsMethod() const;
     virtual void SetAsMethod(const TMethod &value);
     // Sets: the value's bytes (TTypeInfo::SetSize of them).
@@ -83,6 +84,9 @@ protected:
     void CheckReadAccess() const;
     void CheckWriteAccess() const;
     [[noreturn]] void cannotAccessAs(const QString &accessor) const;
+    // The access check of a read or a write, then the refusal of the type.
+    [[noreturn]] void cannotReadAs(const QString &accessor) const;
+    [[noreturn]] void cannotWriteAs(const QString &accessor) const;
     void changed();
 
 private:
@@ -222,16 +226,6 @@ public:
 
     qint64 AsOrdinal() const override;
     void SetAsOrdinal(qint64 value) override;
-    QString AsString() const override;
-    void SetAsString(const QString &value) override;
-    double AsFloat() const override;
-    void SetAsFloat(double value) override;
-    qint64 AsInt64() const override;
-    void SetAsInt64(qint64 value) override;
-    TMethod AsMethod() const override;
-    void SetAsMethod(const TMethod &value) override;
-    QByteArray GetAsSet() const override;
-    void SetAsSet(const QByteArray &value) override;
 
     bool HasValue() const override { return m_setData->HasValue(); }
     bool IsAssigned() const override { return m_setData->IsAssigned(); }

@@ -205,35 +205,31 @@ void TJvCustomInspectorItem::SetEditText(const QString &text, bool select)
         m_editCtrl->selectAllText();
 }
 
-void TJvCustomInspectorItem::SelectValue(int delta)
+bool TJvCustomInspectorItem::stepInValueList(int delta, bool fromValue)
 {
     if (!m_enabled || !m_editCtrl)
-        return;
+        return false;
     QStringList list;
     GetValueList(list);
     if (list.isEmpty())
-        return;
+        return false;
     const int count = int(list.size());
-    int index = indexOfText(list, ValueText());
+    int index = indexOfText(list, fromValue ? ValueText() : m_editCtrl->text());
     index = ((index + delta) % count + count) % count;
     m_editCtrl->setText(list.at(index));
     m_editCtrl->setModified(true);
-    Apply();
+    return true;
+}
+
+void TJvCustomInspectorItem::SelectValue(int delta)
+{
+    if (stepInValueList(delta, true))
+        Apply();
 }
 
 void TJvCustomInspectorItem::StepEditText(int delta)
 {
-    if (!m_enabled || !m_editCtrl)
-        return;
-    QStringList list;
-    GetValueList(list);
-    if (list.isEmpty())
-        return;
-    const int count = int(list.size());
-    int index = indexOfText(list, m_editCtrl->text());
-    index = ((index + delta) % count + count) % count;
-    m_editCtrl->setText(list.at(index));
-    m_editCtrl->setModified(true);
+    stepInValueList(delta, false);
 }
 
 void TJvCustomInspectorItem::NameDoubleClick()

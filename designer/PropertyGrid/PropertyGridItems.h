@@ -281,6 +281,9 @@ private:
     void setParent(TJvCustomInspectorItem *parent);
     void sortChildren();
     void freeEditor();
+    // Puts the entry of the value list delta places on (wrapping round) from the item's value,
+    // or from the editor's text, into the editor, marked changed; false when there was none.
+    bool stepInValueList(int delta, bool fromValue);
 
     TJvCustomInspectorData *m_data;
     int m_displayIndex = -1;

@@ -10,11 +10,18 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-TTypeInfo ordinal(TTypeKind kind, const QString &name, TOrdType ordType, qint64 minimum, qint64 maximum)
+// A type known by its kind and name alone.
+TTypeInfo named(TTypeKind kind, const QString &name)
 {
     TTypeInfo info;
     info.Kind = kind;
     info.Name = name;
+    return info;
+}
+
+TTypeInfo ordinal(TTypeKind kind, const QString &name, TOrdType ordType, qint64 minimum, qint64 maximum)
+{
+    TTypeInfo info = named(kind, name);
     info.OrdType = ordType;
     info.MinValue = minimum;
     info.MaxValue = maximum;
@@ -23,11 +30,16 @@ TTypeInfo ordinal(TTypeKind kind, const QString &name, TOrdType ordType, qint64 
 
 TTypeInfo classType(const QString &name, const TTypeInfo *parent)
 {
-    TTypeInfo info;
-    info.Kind = TTypeKind::tkClass;
-    info.Name = name;
+    TTypeInfo info = named(TTypeKind::tkClass, name);
     info.ClassParent = parent;
     return info;
+}
+
+TTypeInfo booleanType(const QString &name, TOrdType ordType, qint64 maximum)
+{
+    TTypeInfo result = ordinal(TTypeKind::tkEnumeration, name, ordType, 0, maximum);
+    result.EnumNames = {u"False"_s, u"True"_s};
+    return result;
 }
 
 } // namespace
@@ -88,12 +100,7 @@ bool TTypeInfo::InheritsFrom(const TTypeInfo *ancestor) const
 
 const TTypeInfo *TypeInfoString()
 {
-    static const TTypeInfo info = [] {
-        TTypeInfo result;
-        result.Kind = TTypeKind::tkLString;
-        result.Name = u"string"_s;
-        return result;
-    }();
+    static const TTypeInfo info = named(TTypeKind::tkLString, u"string"_s);
     return &info;
 }
 
@@ -112,11 +119,7 @@ const TTypeInfo *TypeInfoByte()
 
 const TTypeInfo *TypeInfoBoolean()
 {
-    static const TTypeInfo info = [] {
-        TTypeInfo result = ordinal(TTypeKind::tkEnumeration, u"Boolean"_s, TOrdType::otUByte, 0, 1);
-        result.EnumNames = {u"False"_s, u"True"_s};
-        return result;
-    }();
+    static const TTypeInfo info = booleanType(u"Boolean"_s, TOrdType::otUByte, 1);
     return &info;
 }
 
@@ -128,12 +131,7 @@ const TTypeInfo *TypeInfoChar()
 
 const TTypeInfo *TypeInfoDouble()
 {
-    static const TTypeInfo info = [] {
-        TTypeInfo result;
-        result.Kind = TTypeKind::tkFloat;
-        result.Name = u"Double"_s;
-        return result;
-    }();
+    static const TTypeInfo info = named(TTypeKind::tkFloat, u"Double"_s);
     return &info;
 }
 
@@ -184,12 +182,7 @@ const TTypeInfo *TypeInfoItemRowSizing()
 
 const TTypeInfo *TypeInfoTCaption()
 {
-    static const TTypeInfo info = [] {
-        TTypeInfo result;
-        result.Kind = TTypeKind::tkLString;
-        result.Name = u"TCaption"_s;
-        return result;
-    }();
+    static const TTypeInfo info = named(TTypeKind::tkLString, u"TCaption"_s);
     return &info;
 }
 
@@ -235,25 +228,6 @@ const TTypeInfo *TypeInfoTFont()
     return &info;
 }
 
-namespace {
-
-TTypeInfo booleanType(const QString &name, TOrdType ordType, qint64 maximum)
-{
-    TTypeInfo result = ordinal(TTypeKind::tkEnumeration, name, ordType, 0, maximum);
-    result.EnumNames = {u"False"_s, u"True"_s};
-    return result;
-}
-
-TTypeInfo floatType(const QString &name)
-{
-    TTypeInfo result;
-    result.Kind = TTypeKind::tkFloat;
-    result.Name = name;
-    return result;
-}
-
-} // namespace
-
 const TTypeInfo *TypeInfoByteBool()
 {
     static const TTypeInfo info = booleanType(u"ByteBool"_s, TOrdType::otUByte, 1);
@@ -274,30 +248,25 @@ const TTypeInfo *TypeInfoLongBool()
 
 const TTypeInfo *TypeInfoTDate()
 {
-    static const TTypeInfo info = floatType(u"TDate"_s);
+    static const TTypeInfo info = named(TTypeKind::tkFloat, u"TDate"_s);
     return &info;
 }
 
 const TTypeInfo *TypeInfoTTime()
 {
-    static const TTypeInfo info = floatType(u"TTime"_s);
+    static const TTypeInfo info = named(TTypeKind::tkFloat, u"TTime"_s);
     return &info;
 }
 
 const TTypeInfo *TypeInfoTDateTime()
 {
-    static const TTypeInfo info = floatType(u"TDateTime"_s);
+    static const TTypeInfo info = named(TTypeKind::tkFloat, u"TDateTime"_s);
     return &info;
 }
 
 const TTypeInfo *TypeInfoTNotifyEvent()
 {
-    static const TTypeInfo info = [] {
-        TTypeInfo result;
-        result.Kind = TTypeKind::tkMethod;
-        result.Name = u"TNotifyEvent"_s;
-        return result;
-    }();
+    static const TTypeInfo info = named(TTypeKind::tkMethod, u"TNotifyEvent"_s);
     return &info;
 }
 

@@ -1,5 +1,7 @@
 #include "AuthoringRules.h"
 
+#include <OXAUtils.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace AuthoringRules {
@@ -84,14 +86,7 @@ QString OneLineText(const QString &text)
 
 QString OneLineAnswer(const QString &text)
 {
-    const QString line = OneLineText(text);
-    qsizetype first = 0;
-    qsizetype last = line.size();
-    while (first < last && line.at(first).unicode() <= 32)
-        ++first;
-    while (last > first && line.at(last - 1).unicode() <= 32)
-        --last;
-    return line.mid(first, last - first);
+    return TrimBlanksAndControls(OneLineText(text));
 }
 
 } // namespace AuthoringRules

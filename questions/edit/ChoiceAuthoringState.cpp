@@ -1,5 +1,7 @@
 #include "ChoiceAuthoringState.h"
 
+#include <OXAUtils.h>
+
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
@@ -8,14 +10,9 @@ void ChoiceAuthoringState::Start(quint8 answerType, qint32 choiceCount, const QS
 {
     m_answerType = answerType == 1 ? 1 : 0;
     m_marks = QList<bool>(std::clamp(choiceCount, MinimumChoices, MaximumChoices), false);
-    qsizetype first = 0;
-    qsizetype last = letters.size();
-    while (first < last && letters.at(first).unicode() <= 32)
-        ++first;
-    while (last > first && letters.at(last - 1).unicode() <= 32)
-        --last;
-    for (qsizetype i = first; i < last; ++i) {
-        const int row = letters.at(i).unicode() - u'A';
+    const QString trimmed = TrimBlanksAndControls(letters);
+    for (const QChar letter : trimmed) {
+        const int row = letter.unicode() - u'A';
         if (row < 0 || row >= m_marks.size())
             continue;
         m_marks[row] = true;

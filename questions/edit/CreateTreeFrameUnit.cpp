@@ -23,14 +23,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QuestionTableEditor::TableRules singleContentRow()
-{
-    QuestionTableEditor::TableRules rules;
-    rules.isContent = [](int row, int) { return row == 1; };
-    rules.isHeader = [](int row, int) { return row == 0; };
-    return rules;
-}
-
 const QString dragTypeWarning = u"Setting the Drag Type property will result in resetting the correct answer. Are you "
                                 "sure you want to change the Drag Type property?"_s;
 const QString reorderOnlyWarning = u"Setting the Reorder Only property will result in resetting the correct answer. "
@@ -140,9 +132,9 @@ void TCreateTreeFrame::buildEditor(TQuestion &question)
     m_editFrame->LoadQuestion(tree.QuestionType(), tree.DragType(), tree.ReorderOnly(), tree.ChoicesTitle(),
                               tree.StructureTitle(), tree.QuestionData(), tree.AnswerData());
 
-    m_questionTable = oxaQuestion->AppendTable(2, 1, singleContentRow());
+    m_questionTable = oxaQuestion->AppendTable(2, 1, QuestionTableEditor::singleContentRow());
     oxaQuestion->SetHeaderCell(m_questionTable, 0, 0, u"Question"_s);
-    m_explanationTable = oxaQuestion->AppendTable(2, 1, singleContentRow());
+    m_explanationTable = oxaQuestion->AppendTable(2, 1, QuestionTableEditor::singleContentRow());
     oxaQuestion->SetHeaderCell(m_explanationTable, 0, 0, u"Explanation/Reference"_s);
     const auto fill = [this](QTextTable *table, const QByteArray &block) {
         if (block.isEmpty())

@@ -35,14 +35,6 @@ QSize labelSize(const QString &text, bool bold)
     return QSize(metrics.horizontalAdvance(text), metrics.height());
 }
 
-QuestionTableEditor::TableRules singleContentRow()
-{
-    QuestionTableEditor::TableRules rules;
-    rules.isContent = [](int row, int) { return row == 1; };
-    rules.isHeader = [](int row, int) { return row == 0; };
-    return rules;
-}
-
 // While it lives the editor reports no change, so building its tables is no edit.
 class ChangesLocked
 {
@@ -185,10 +177,10 @@ void TDragNConnectEditFrame::LoadQuestion(const TDropAndConnectQuestion &questio
 
 void TDragNConnectEditFrame::buildTextTables(const QByteArray &questionText)
 {
-    m_questionTable = oxaQuestion->AppendTable(2, 1, singleContentRow());
+    m_questionTable = oxaQuestion->AppendTable(2, 1, QuestionTableEditor::singleContentRow());
     oxaQuestion->SetHeaderCell(m_questionTable, 0, 0, u"Question"_s);
     oxaQuestion->SetEmptyCell(m_questionTable, 1, 0);
-    m_explanationTable = oxaQuestion->AppendTable(2, 1, singleContentRow());
+    m_explanationTable = oxaQuestion->AppendTable(2, 1, QuestionTableEditor::singleContentRow());
     oxaQuestion->SetHeaderCell(m_explanationTable, 0, 0, u"Explanation/Reference"_s);
     oxaQuestion->SetEmptyCell(m_explanationTable, 1, 0);
     if (!questionText.isEmpty()) {

@@ -16,18 +16,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-QuestionTableEditor::TableRules singleContentRow()
-{
-    QuestionTableEditor::TableRules rules;
-    rules.isContent = [](int row, int) { return row == 1; };
-    rules.isHeader = [](int row, int) { return row == 0; };
-    return rules;
-}
-
-} // namespace
-
 TFillInTheBlankFrame::TFillInTheBlankFrame(QWidget *parent)
     : QuestionAuthoringFrame(parent, {u"Question and Answer"_s, u"Preview"_s}, true)
     , m_preview(new TFillInTheBlankViewFrame(this))
@@ -77,7 +65,7 @@ void TFillInTheBlankFrame::buildEditor(TQuestion &question)
             answers.append(ReadString(stream));
     }
 
-    m_questionTable = oxaQuestion->AppendTable(2, 1, singleContentRow());
+    m_questionTable = oxaQuestion->AppendTable(2, 1, QuestionTableEditor::singleContentRow());
     oxaQuestion->SetHeaderCell(m_questionTable, 0, 0, u"Question"_s);
     oxaQuestion->SetEmptyCell(m_questionTable, 1, 0);
     QuestionTableEditor::TableRules answerRules;
@@ -91,7 +79,7 @@ void TFillInTheBlankFrame::buildEditor(TQuestion &question)
     // tab shows as the space it will be stored as.
     for (int row = 1; row <= count; ++row)
         setAnswerCell(row, AuthoringRules::OneLineText(answers.value(row - 1)));
-    m_explanationTable = oxaQuestion->AppendTable(2, 1, singleContentRow());
+    m_explanationTable = oxaQuestion->AppendTable(2, 1, QuestionTableEditor::singleContentRow());
     oxaQuestion->SetHeaderCell(m_explanationTable, 0, 0, u"Explanation/Reference"_s);
     oxaQuestion->SetEmptyCell(m_explanationTable, 1, 0);
 

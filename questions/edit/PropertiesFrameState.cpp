@@ -1,5 +1,7 @@
 #include "PropertiesFrameState.h"
 
+#include <OXAUtils.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -55,13 +57,7 @@ namespace PropertiesRules {
 
 QString TrimProperty(const QString &text)
 {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first).unicode() <= 32)
-        ++first;
-    while (last > first && text.at(last - 1).unicode() <= 32)
-        --last;
-    return text.mid(first, last - first);
+    return TrimBlanksAndControls(text);
 }
 
 qint32 TotalBlockTimeLimit(const QList<qint32> &blockLimits)

@@ -57,6 +57,14 @@ QTextCursor::MoveOperation moveOf(int key, bool byWord)
 
 } // namespace
 
+QuestionTableEditor::TableRules QuestionTableEditor::singleContentRow()
+{
+    TableRules rules;
+    rules.isContent = [](int row, int) { return row == 1; };
+    rules.isHeader = [](int row, int) { return row == 0; };
+    return rules;
+}
+
 QuestionTableEditor::QuestionTableEditor(TRVStyle &styles, QWidget *parent)
     : TOXAdit(styles, parent)
     , m_controls(new ControlItems(*this))

@@ -37,6 +37,8 @@ public:
         // Cells that are neither content nor header (buttons, letters) show no borders.
         std::function<bool(int row, int column)> isHeader;
     };
+    // The rules of a table of a title row above one row of content.
+    static TableRules singleContentRow();
 
     explicit QuestionTableEditor(TRVStyle &styles, QWidget *parent = nullptr);
     QuestionTableEditor(const QuestionTableEditor &) = delete;

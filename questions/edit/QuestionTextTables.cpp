@@ -9,24 +9,12 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-QuestionTableEditor::TableRules singleContentRow()
-{
-    QuestionTableEditor::TableRules rules;
-    rules.isContent = [](int row, int) { return row == 1; };
-    rules.isHeader = [](int row, int) { return row == 0; };
-    return rules;
-}
-
-} // namespace
-
 bool appendQuestionTextTables(QuestionTableEditor &editor, const QByteArray &questionText, const TRVStyle &styles)
 {
-    QTextTable *questionTable = editor.AppendTable(2, 1, singleContentRow());
+    QTextTable *questionTable = editor.AppendTable(2, 1, QuestionTableEditor::singleContentRow());
     editor.SetHeaderCell(questionTable, 0, 0, u"Question"_s);
     editor.SetEmptyCell(questionTable, 1, 0);
-    QTextTable *explanationTable = editor.AppendTable(2, 1, singleContentRow());
+    QTextTable *explanationTable = editor.AppendTable(2, 1, QuestionTableEditor::singleContentRow());
     editor.SetHeaderCell(explanationTable, 0, 0, u"Explanation/Reference"_s);
     editor.SetEmptyCell(explanationTable, 1, 0);
     bool hasText = false;

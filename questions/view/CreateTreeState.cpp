@@ -2,6 +2,7 @@
 
 #include "ResponseLoading.h"
 
+#include <OXAQuestions.h>
 #include <OXAStream.h>
 #include <OXAUtils.h>
 #include <QuestionLayouts.h>
@@ -667,4 +668,19 @@ QString CreateTreeState::ResponseText() const
 {
     const QString text = u"[%1]"_s.arg(ResponseSummary());
     return text == u"[]"_s ? u"[None]"_s : text;
+}
+
+TreeQuestionFields TreeQuestionFieldsOf(const TTreeQuestion &question)
+{
+    TreeQuestionFields fields;
+    fields.Kind = question.QuestionType() == 5 ? 5 : 4;
+    fields.DragType = question.DragType();
+    fields.OrderIsImportant = question.OrderIsImportant();
+    fields.ReorderOnly = question.ReorderOnly();
+    fields.Points = question.Complexity();
+    fields.ChoicesTitle = question.ChoicesTitle();
+    fields.StructureTitle = question.StructureTitle();
+    fields.QuestionData = question.QuestionData();
+    fields.AnswerData = question.AnswerData();
+    return fields;
 }

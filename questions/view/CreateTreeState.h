@@ -11,6 +11,8 @@
 
 #include <vector>
 
+class TTreeQuestion;
+
 // What the tree frame takes from a create-a-tree (kind 4) or build-list (kind 5) question:
 // copied, so the frame keeps no reference to a question it does not own.
 struct TreeQuestionFields
@@ -25,6 +27,10 @@ struct TreeQuestionFields
     QByteArray QuestionData;  // TreeQuestionStructure
     QByteArray AnswerData;    // TreeQuestionAnswer
 };
+
+// The fields of a question as the tree frame shows it: a build list for kind 5, a tree for
+// any other kind.
+TreeQuestionFields TreeQuestionFieldsOf(const TTreeQuestion &question);
 
 // The answering state of one tree or list question: the structure tree and the choices as
 // two item trees (the target tree: the structure with the placed choices, or the built list;

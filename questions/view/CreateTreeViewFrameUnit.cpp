@@ -1,5 +1,6 @@
 #include "CreateTreeViewFrameUnit.h"
 
+#include "PictureItems.h"
 #include "QuestionView.h"
 #include "TreeNodeImages.h"
 #include "TreeAnswerPanel.h"
@@ -34,8 +35,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int questionPaneHeight = 140;
-
 // The answer section shows the printed answer picture wider, with the folders open as in the
 // expanded tree, and a picture even where the question stores no answer.
 TreeAnswerPictureOptions answerPictureOptions()
@@ -48,21 +47,6 @@ TreeAnswerPictureOptions answerPictureOptions()
 }
 
 const QString answerPictureName = u"oxa-tree-answer"_s;
-
-TreeQuestionFields fieldsOf(const TTreeQuestion &question)
-{
-    TreeQuestionFields fields;
-    fields.Kind = question.QuestionType() == 5 ? 5 : 4;
-    fields.DragType = question.DragType();
-    fields.OrderIsImportant = question.OrderIsImportant();
-    fields.ReorderOnly = question.ReorderOnly();
-    fields.Points = question.Complexity();
-    fields.ChoicesTitle = question.ChoicesTitle();
-    fields.StructureTitle = question.StructureTitle();
-    fields.QuestionData = question.QuestionData();
-    fields.AnswerData = question.AnswerData();
-    return fields;
-}
 
 TreeAnswerPanel::Metrics panelMetrics()
 {
@@ -96,22 +80,10 @@ void TCreateTreeViewFrame::createControls()
     face.setColor(QPalette::Window, PictureColors::BtnFace());
     setPalette(face);
 
-    splDrag = new QSplitter(Qt::Vertical, this);
-    splDrag->setObjectName(u"splDrag"_s);
-    splDrag->setHandleWidth(3);
-    splDrag->setChildrenCollapsible(false);
-    splDrag->setOpaqueResize(false);
-    splDrag->addWidget(rvQuestion);
+    splDrag = splitQuestionPane(m_answerArea, m_answerStack);
     rvQuestion->SetMargins(10, 8, 10, 0);
     rvQuestion->setMinimumHeight(60);
-    m_answerArea = new QWidget(splDrag);
     m_answerArea->setMinimumHeight(60);
-    splDrag->addWidget(m_answerArea);
-    splDrag->setStretchFactor(0, 0);
-    splDrag->setStretchFactor(1, 1);
-    splDrag->setSizes({questionPaneHeight, 400});
-    m_answerStack = new QStackedLayout(m_answerArea);
-    m_answerStack->setContentsMargins(0, 0, 0, 0);
 
     pnlTreeEdit = new TFlatPanel(m_answerArea);
     pnlTreeEdit->setObjectName(u"pnlTreeEdit"_s);
@@ -193,7 +165,7 @@ void TCreateTreeViewFrame::ShowQuestion(TQuestion *question, QBuffer *response, 
         return;
     rvExplanation->ScrollToTop();
     takeCommonFields(*treeQuestion, caption);
-    m_state.Start(fieldsOf(*treeQuestion));
+    m_state.Start(TreeQuestionFieldsOf(*treeQuestion));
     m_state.SetLocked(ShowAnswer());
     stSource->setText(treeQuestion->ChoicesTitle());
     stTarget->setText(treeQuestion->StructureTitle());
@@ -273,10 +245,7 @@ void TCreateTreeViewFrame::SetQuestionPaneHeight(int height)
 
 void TCreateTreeViewFrame::applyPaneHeight()
 {
-    const int height = m_paneHeight;
-    const QList<int> sizes = splDrag->sizes();
-    const int total = sizes.value(0) + sizes.value(1);
-    splDrag->setSizes({height, std::max(0, total - height)});
+    setQuestionPaneHeight(*splDrag, m_paneHeight);
     pnlTreeEditResize();
 }
 
@@ -385,29 +354,16 @@ void TCreateTreeViewFrame::buildQuestionPane(const QByteArray &questionText)
 void TCreateTreeViewFrame::buildExplanation(const QByteArray &explanation)
 {
     rvExplanation->ClearContent();
-    QTextDocument *document = rvExplanation->document();
-    document->addResource(QTextDocument::ImageResource, QUrl(answerPictureName), m_answerPicture);
-    QTextCursor cursor(document);
-    QTextTable *answer = appendTable(cursor, 1);
-    styleInfoBox(answer, 0, false, !explanation.isEmpty());
-    QTextCursor cell = answer->cellAt(0, 0).firstCursorPosition();
-    insertStyledText(cell, RVStyle(), RVBuiltIn::MainText, u"Answer: "_s);
-    QTextBlockFormat indented;
-    indented.setLeftMargin(30);
-    cell.insertBlock(indented);
+    QTextCursor cursor(rvExplanation->document());
     const QString title = m_state.IsReorderOnly() ? stSource->text() : stTarget->text();
-    insertStyledText(cell, RVStyle(), RVBuiltIn::MainTextBold, title + u':');
-    cell.insertBlock(indented);
-    QTextImageFormat picture;
-    picture.setName(answerPictureName);
-    picture.setWidth(m_answerPicture.width());
-    picture.setHeight(m_answerPicture.height());
-    cell.insertImage(picture);
-    cursor.movePosition(QTextCursor::End);
-    if (!explanation.isEmpty()) {
-        QTextTable *table = appendBlockTable(cursor, RVStyle(), explanation, true, clWindowText);
-        styleInfoBox(table, 0, true, false);
-    }
+    appendAnswerBox(cursor, RVStyle(), explanation, !explanation.isEmpty(), [this, &title](QTextCursor &cell) {
+        QTextBlockFormat indented;
+        indented.setLeftMargin(30);
+        cell.insertBlock(indented);
+        insertStyledText(cell, RVStyle(), RVBuiltIn::MainTextBold, title + u':');
+        cell.insertBlock(indented);
+        insertPictureItem(cell, m_answerPicture, answerPictureName);
+    });
 }
 
 QImage TCreateTreeViewFrame::paintAnswerPicture(const TTreeQuestion &question)

@@ -3,6 +3,7 @@
 #include "ConnectFormUnit.h"
 #include "DragNConnectCanvas.h"
 #include "FillInTheBlankState.h"
+#include "PictureItems.h"
 #include "QuestionView.h"
 #include "ViewTables.h"
 
@@ -40,7 +41,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int questionPaneHeight = 140;
 const QString answerPictureName = u"oxa-connect-answer"_s;
 DropAndConnectQuestionFields fieldsOf(const TDropAndConnectQuestion &question)
 {
@@ -194,19 +194,7 @@ void TDragNConnectViewFrame::createControls()
     face.setColor(QPalette::Window, PictureColors::BtnFace());
     setPalette(face);
 
-    splDrag = new QSplitter(Qt::Vertical, this);
-    splDrag->setObjectName(u"splDrag"_s);
-    splDrag->setHandleWidth(3);
-    splDrag->setChildrenCollapsible(false);
-    splDrag->setOpaqueResize(false);
-    splDrag->addWidget(rvQuestion);
-    m_answerArea = new QWidget(splDrag);
-    splDrag->addWidget(m_answerArea);
-    splDrag->setStretchFactor(0, 0);
-    splDrag->setStretchFactor(1, 1);
-    splDrag->setSizes({questionPaneHeight, 400});
-    m_answerStack = new QStackedLayout(m_answerArea);
-    m_answerStack->setContentsMargins(0, 0, 0, 0);
+    splDrag = splitQuestionPane(m_answerArea, m_answerStack);
 
     m_canvas = new DragNConnectCanvas(m_state, m_answerArea);
     scrDragArea = m_canvas->ScrollBox();
@@ -365,8 +353,7 @@ void TDragNConnectViewFrame::FitToParent()
 
 void TDragNConnectViewFrame::SetQuestionPaneHeight(int height)
 {
-    const QList<int> sizes = splDrag->sizes();
-    splDrag->setSizes({height, std::max(0, sizes.value(0) + sizes.value(1) - height)});
+    setQuestionPaneHeight(*splDrag, height);
 }
 
 int TDragNConnectViewFrame::QuestionPaneHeight() const
@@ -484,28 +471,15 @@ void TDragNConnectViewFrame::buildQuestionPane(const QByteArray &questionText)
 void TDragNConnectViewFrame::buildExplanation(const QByteArray &explanation)
 {
     rvExplanation->ClearContent();
-    QTextDocument *document = rvExplanation->document();
-    document->addResource(QTextDocument::ImageResource, QUrl(answerPictureName), m_answerPicture);
-    QTextCursor cursor(document);
-    QTextTable *answer = appendTable(cursor, 1);
-    styleInfoBox(answer, 0, false, !explanation.isEmpty());
-    QTextCursor cell = answer->cellAt(0, 0).firstCursorPosition();
-    insertStyledText(cell, RVStyle(), RVBuiltIn::MainText, u"Answer: "_s);
-    if (!m_answerPicture.isNull()) {
+    QTextCursor cursor(rvExplanation->document());
+    appendAnswerBox(cursor, RVStyle(), explanation, !explanation.isEmpty(), [this](QTextCursor &cell) {
+        if (m_answerPicture.isNull())
+            return;
         QTextBlockFormat indented;
         indented.setLeftMargin(30);
         cell.insertBlock(indented);
-        QTextImageFormat picture;
-        picture.setName(answerPictureName);
-        picture.setWidth(m_answerPicture.width());
-        picture.setHeight(m_answerPicture.height());
-        cell.insertImage(picture);
-    }
-    cursor.movePosition(QTextCursor::End);
-    if (!explanation.isEmpty()) {
-        QTextTable *table = appendBlockTable(cursor, RVStyle(), explanation, true, clWindowText);
-        styleInfoBox(table, 0, true, false);
-    }
+        insertPictureItem(cell, m_answerPicture, answerPictureName);
+    });
 }
 
 void TDragNConnectViewFrame::pressLabel(int connection, Qt::MouseButton button, QPoint globalPoint)

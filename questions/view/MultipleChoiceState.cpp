@@ -2,6 +2,7 @@
 
 #include <CodePage.h>
 #include <OXAStream.h>
+#include <OXAUtils.h>
 
 #include <QBuffer>
 
@@ -10,18 +11,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// Leading and trailing blanks and control characters (every code up to 32) go.
-QString trimmedLetters(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first).unicode() <= 32)
-        ++first;
-    while (last > first && text.at(last - 1).unicode() <= 32)
-        --last;
-    return text.mid(first, last - first);
-}
 
 TIntArray identityOrder(qint32 count)
 {
@@ -53,7 +42,7 @@ void MultipleChoiceState::Start(const MultipleChoiceQuestionFields &question, bo
     const qint32 count = std::max<qint32>(0, question.NumberOfChoices);
     m_order = identityOrder(count);
     m_selected.assign(size_t(count), false);
-    m_correctLetters = trimmedLetters(CodePage::decodeAnsi(question.AnswerData));
+    m_correctLetters = TrimBlanksAndControls(CodePage::decodeAnsi(question.AnswerData));
     const bool remaps = shuffleChoices && question.AllowShuffleChoices;
 
     QString storedLetters;
@@ -107,7 +96,7 @@ QString MultipleChoiceState::SelectedLetters() const
 void MultipleChoiceState::SetSelectedLetters(const QString &letters)
 {
     std::fill(m_selected.begin(), m_selected.end(), false);
-    QString wanted = trimmedLetters(letters);
+    QString wanted = TrimBlanksAndControls(letters);
     if (!IsMultipleAnswer())
         wanted.truncate(1);
     for (QChar letter : std::as_const(wanted)) {

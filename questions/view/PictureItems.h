@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
 class QTextCursor;
 class TRVStyle;
 
@@ -14,6 +16,12 @@ class TRVStyle;
 // the given name.
 void appendPictureAnswer(QTextCursor &cursor, const TRVStyle *styles, const QImage &picture,
                          const QString &resourceName, const QByteArray &explanation, bool hasExplanation);
+
+// The answer section of a view frame: an information box holding "Answer: " and the lines
+// answerLines adds at the cursor in the box; then the explanation in a box of its own directly
+// under it (none when hasExplanation is false).
+void appendAnswerBox(QTextCursor &cursor, const TRVStyle *styles, const QByteArray &explanation, bool hasExplanation,
+                     const std::function<void(QTextCursor &cell)> &answerLines);
 
 // Inserts a picture at the cursor as an image of the cursor's document.
 void insertPictureItem(QTextCursor &cursor, const QImage &picture, const QString &resourceName);

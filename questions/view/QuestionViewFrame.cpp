@@ -21,6 +21,8 @@
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QPushButton>
+#include <QSplitter>
+#include <QStackedLayout>
 #include <QTextCursor>
 #include <QTextTable>
 
@@ -293,6 +295,30 @@ QTextCursor QuestionViewFrame::startQuestionPane(const QByteArray &questionText,
     buildHeader(cursor, showsExhibitButton);
     appendBlockTable(cursor, m_styles, questionText, true, clWindowText);
     return cursor;
+}
+
+QSplitter *QuestionViewFrame::splitQuestionPane(QWidget *&answerArea, QStackedLayout *&answerStack)
+{
+    auto *splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setObjectName(u"splDrag"_s);
+    splitter->setHandleWidth(3);
+    splitter->setChildrenCollapsible(false);
+    splitter->setOpaqueResize(false);
+    splitter->addWidget(rvQuestion);
+    answerArea = new QWidget(splitter);
+    splitter->addWidget(answerArea);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({140, 400});
+    answerStack = new QStackedLayout(answerArea);
+    answerStack->setContentsMargins(0, 0, 0, 0);
+    return splitter;
+}
+
+void QuestionViewFrame::setQuestionPaneHeight(QSplitter &splitter, int height)
+{
+    const QList<int> sizes = splitter.sizes();
+    splitter.setSizes({height, std::max(0, sizes.value(0) + sizes.value(1) - height)});
 }
 
 QPushButton *QuestionViewFrame::appendCentredButton(QTextCursor &cursor, const QString &caption,

@@ -16,6 +16,8 @@
 
 class PictureBudget;
 class QBuffer;
+class QSplitter;
+class QStackedLayout;
 class QTextCursor;
 class QuestionView;
 class TQuestion;
@@ -115,6 +117,12 @@ protected:
     // buttons stand; the cursor ends after the row. The pane owns the button.
     QPushButton *appendCentredButton(QTextCursor &cursor, const QString &caption, const QString &objectName);
     void relabelShowAnswerButton();
+    // The question pane above a vertical splitter "splDrag" of the frame (140 pixels for the
+    // question at first), below it an answer area whose panes stack; the answer area takes
+    // what the splitter gains.
+    QSplitter *splitQuestionPane(QWidget *&answerArea, QStackedLayout *&answerStack);
+    // Gives the question pane height pixels of the splitter and the answer area the rest.
+    static void setQuestionPaneHeight(QSplitter &splitter, int height);
     // SaveResponse's result: the stream holds exactly bytes, open for reading and writing, at its end.
     static void replaceResponse(QBuffer &stream, const QByteArray &bytes);
     // The copied exhibits, decoded, in list order. throws EReadError, PictureError

@@ -1,6 +1,4 @@
-#include "DesignerFixture.h"
-
-#include <AuthoringFakes.h>
+#include "AuthoredFiles.h"
 
 #include <DragNConnectFrameUnit.h>
 #include <ExamDocument.h>
@@ -25,22 +23,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The document empties the inspector before each node loads; here that empties the recording
-// inspector the program's frames fill.
-class ClearingInspector : public FakeDesignerInspector
-{
-public:
-    explicit ClearingInspector(FakeInspector &binding)
-        : m_binding(binding)
-    {
-    }
-    bool HasItems() const override { return m_binding.items.size() > 1; }
-    void ClearItems() override { m_binding.clear(); }
-
-private:
-    FakeInspector &m_binding;
-};
-
 // Types text into a content cell of a frame's editor as the author would.
 void typeInto(QuestionAuthoringFrame &frame, QTextTable *table, int row, int column, const QString &text)
 {
@@ -64,19 +46,9 @@ void collectNodes(QTreeWidgetItem *node, QList<ExplorerNode *> &nodes)
         collectNodes(node->child(i), nodes);
 }
 
-class AuthoringThroughDesignerTest : public ::testing::Test
+class AuthoringThroughDesignerTest : public ThroughDesignerTest
 {
 protected:
-    AuthoringThroughDesignerTest()
-    {
-        file.SetInspector(&designerInspector);
-        fixture.host.fillFirst = [this](TQuestion &question) { fixture.frames().FillNewQuestion(question); };
-        fixture.host.window.resize(900, 650);
-        fixture.host.window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&fixture.host.window));
-    }
-    ~AuthoringThroughDesignerTest() override { file.SetInspector(nullptr); }
-
     TTextQuestionFrame &choiceFrame()
     {
         return *static_cast<TTextQuestionFrame *>(fixture.frames().FrameWidget(FrameSlot::TextQuestion));
@@ -104,10 +76,6 @@ protected:
         return path;
     }
 
-    FakeInspector inspector;
-    ClearingInspector designerInspector{inspector};
-    DesignerFixture fixture{false, &inspector};
-    TExamFile &file = fixture.file();
     QSet<quint8> shownQuestionKinds;
 };
 
@@ -153,9 +121,7 @@ TEST_F(AuthoringThroughDesignerTest, QuestionsWrittenInTheDesignerReadBackWithLe
     EXPECT_FALSE(file.Modified());
     file.Close();
 
-    QFile stored(path);
-    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
-    const std::unique_ptr<ExamDocument> read = ExamDocument::Read(stored);
+    const std::unique_ptr<ExamDocument> read = readBack(path);
     ASSERT_EQ(read->Sections().Count(), 1);
     EXPECT_EQ(read->Sections().GetSection(0).Name, u"Capitals"_s);
     const TExam *exam = read->Exams().GetExam(0);

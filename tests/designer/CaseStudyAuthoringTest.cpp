@@ -1,6 +1,4 @@
-#include "DesignerFixture.h"
-
-#include <AuthoringFakes.h>
+#include "AuthoredFiles.h"
 
 #include <CasePageUnit.h>
 #include <CaseStudyFrameUnit.h>
@@ -25,20 +23,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-class ClearingInspector : public FakeDesignerInspector
-{
-public:
-    explicit ClearingInspector(FakeInspector &binding)
-        : m_binding(binding)
-    {
-    }
-    bool HasItems() const override { return m_binding.items.size() > 1; }
-    void ClearItems() override { m_binding.clear(); }
-
-private:
-    FakeInspector &m_binding;
-};
 
 class PictureDialogs : public IExhibitFileDialogs
 {
@@ -79,18 +63,14 @@ void typeAtEnd(RichTextView *editor, const QString &text)
     QTest::keyClicks(editor, text);
 }
 
-class CaseStudyAuthoringTest : public ::testing::Test
+class CaseStudyAuthoringTest : public ThroughDesignerTest
 {
 protected:
     CaseStudyAuthoringTest()
+        : ThroughDesignerTest(false)
     {
-        file.SetInspector(&designerInspector);
         examFrame().SetCommands(&commands);
-        fixture.host.window.resize(900, 650);
-        fixture.host.window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&fixture.host.window));
     }
-    ~CaseStudyAuthoringTest() override { file.SetInspector(nullptr); }
 
     TExamFrame &examFrame() { return *static_cast<TExamFrame *>(fixture.frames().FrameWidget(FrameSlot::Exam)); }
     TCaseStudyFrame &caseFrame()
@@ -102,10 +82,6 @@ protected:
         return *static_cast<TTextQuestionFrame *>(fixture.frames().FrameWidget(FrameSlot::TextQuestion));
     }
 
-    FakeInspector inspector;
-    ClearingInspector designerInspector{inspector};
-    DesignerFixture fixture{false, &inspector};
-    TExamFile &file = fixture.file();
     DocumentCommands commands{file};
 };
 
@@ -170,13 +146,8 @@ TEST_F(CaseStudyAuthoringTest, TestletWithTabsItemsExhibitsAndAQuestionReadsBack
     EXPECT_EQ(caseFrame().PageCount(), 2);
     EXPECT_EQ(caseFrame().Page(1).GetItemTitle(1), u"Availability"_s);
 
-    const QString path = fixture.temporaryPath(u"Contoso.oxa"_s);
-    ASSERT_TRUE(file.SaveToFile(path)) << fixture.messages.texts().join(u'\n').toStdString();
-    file.Close();
-
-    QFile stored(path);
-    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
-    const std::unique_ptr<ExamDocument> read = ExamDocument::Read(stored);
+    const std::unique_ptr<ExamDocument> read = saveAndReadBack(fixture, u"Contoso.oxa"_s);
+    ASSERT_NE(read, nullptr);
     const auto *readExam = dynamic_cast<const TCaseStudyExam *>(read->Exams().GetExam(0));
     ASSERT_NE(readExam, nullptr);
     ASSERT_EQ(readExam->BlockCount(), 2);

@@ -18,6 +18,7 @@
 #include <QuestionTableEditor.h>
 #include <RVDocument.h>
 #include <RVFCodec.h>
+#include <MouseInput.h>
 #include <Screenshots.h>
 #include <TempHome.h>
 #include <TreeViewEx.h>
@@ -57,24 +58,6 @@ void typeCaption(QTreeWidget *list, const QString &text)
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void mouse(QWidget *widget, QEvent::Type type, QPoint local, Qt::MouseButtons buttons)
-{
-    const Qt::MouseButton pressed = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(local), QPointF(widget->mapToGlobal(local)), pressed, buttons, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
-
-// A left-button drag of a box, grabbed at 10, 10, to a point of the canvas's viewport.
-void drag(QWidget *box, QWidget *viewport, QPoint target)
-{
-    const QPoint grab(10, 10);
-    mouse(box, QEvent::MouseButtonPress, grab, Qt::LeftButton);
-    mouse(box, QEvent::MouseMove, grab + QPoint(3, 3), Qt::LeftButton);
-    const QPoint global = viewport->mapToGlobal(target);
-    mouse(box, QEvent::MouseMove, box->mapFromGlobal(global), Qt::LeftButton);
-    mouse(box, QEvent::MouseButtonRelease, box->mapFromGlobal(global), Qt::NoButton);
 }
 
 QString plainTextOf(const QByteArray &block)
@@ -184,8 +167,8 @@ TEST_F(ConnectAuthoringTest, AuthoredInTheDesignerAnsweredForFullPoints)
 
     // The boxes arranged apart, then the correct answer drawn: Client calls Server, Server
     // stores to Database.
-    drag(edit().GetObject(1), edit().DragArea()->viewport(), QPoint(260, 25));
-    drag(edit().GetObject(2), edit().DragArea()->viewport(), QPoint(260, 210));
+    dragControl(edit().GetObject(1), QPoint(10, 10), edit().DragArea()->viewport(), QPoint(260, 25));
+    dragControl(edit().GetObject(2), QPoint(10, 10), edit().DragArea()->viewport(), QPoint(260, 210));
     ASSERT_EQ(edit().GetObject(1)->pos(), QPoint(250, 15));
     press(0);
     press(1, Qt::ShiftModifier);

@@ -1,4 +1,4 @@
-#include "DesignerFixture.h"
+#include "AuthoredFiles.h"
 
 #include <ImportWizardState.h>
 #include <OXAMain.h>
@@ -12,16 +12,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Two questions: the first single select with three choices, the second answered "C, A".
-constexpr char questionsText[] = "Pick files\r\n"
-                                 "1. First question\r\n"
-                                 "A. one\r\nB. two\r\nC. three\r\n"
-                                 "Answer: B\r\n"
-                                 "2. Second question\r\n"
-                                 "A. red\r\nB. green\r\nC. blue\r\nD. white\r\n"
-                                 "Answer: C, A\r\n"
-                                 "Because.\r\n";
-
 class ExamFileImportTest : public ::testing::Test
 {
 protected:
@@ -29,10 +19,7 @@ protected:
     void importText(const QString &name, const QByteArray &text)
     {
         const QString path = fixture.temporaryPath(name);
-        QFile source(path);
-        ASSERT_TRUE(source.open(QIODevice::WriteOnly));
-        source.write(text);
-        source.close();
+        writeAll(path, text);
         ImportWizardState wizard;
         wizard.Next(file);
         wizard.Next(file);
@@ -98,7 +85,7 @@ protected:
 
 TEST_F(ExamFileImportTest, IntoNothingMakesANewDocumentNamedAfterTheSource)
 {
-    importText(u"Networking.txt"_s, questionsText);
+    importText(u"Networking.txt"_s, importedQuestionsText);
     ASSERT_TRUE(file.IsOpen());
     EXPECT_TRUE(file.Untitled());
     EXPECT_TRUE(file.Modified());
@@ -117,7 +104,7 @@ TEST_F(ExamFileImportTest, IntoNothingMakesANewDocumentNamedAfterTheSource)
 TEST_F(ExamFileImportTest, IntoAStandardFileAppendsOneExam)
 {
     file.NewFile(u"Exam1.oxa"_s, 0);
-    importText(u"more.txt"_s, questionsText);
+    importText(u"more.txt"_s, importedQuestionsText);
     EXPECT_TRUE(file.Modified());
     EXPECT_EQ(fixture.childCaptions({}), (QStringList{u"Exam A"_s, u"Exam B"_s}));
     EXPECT_EQ(file.GetSelectedNode(), fixture.node({u"Exam B"_s}));
@@ -130,7 +117,7 @@ TEST_F(ExamFileImportTest, IntoAStandardFileAppendsOneExam)
 TEST_F(ExamFileImportTest, IntoACaseStudyFileAppendsAnExamWithOneTestlet)
 {
     file.NewFile(u"Exam1.oxa"_s, 1);
-    importText(u"more.txt"_s, questionsText);
+    importText(u"more.txt"_s, importedQuestionsText);
     EXPECT_EQ(fixture.childCaptions({}), (QStringList{u"Exam A"_s, u"Exam B"_s}));
     EXPECT_EQ(fixture.childCaptions({u"Exam B"_s}), QStringList{u"Testlet 1"_s});
     EXPECT_EQ(file.GetSelectedNode(), fixture.node({u"Exam B"_s, u"Testlet 1"_s}));
@@ -159,7 +146,7 @@ TEST_F(ExamFileImportTest, ATwentySeventhExamIsRefusedWithTheWarning)
     while (file.Exams().Count() < 26)
         file.AddExam(0);
     fixture.messages.clear();
-    importText(u"more.txt"_s, questionsText);
+    importText(u"more.txt"_s, importedQuestionsText);
     EXPECT_EQ(fixture.messages.texts(), QStringList{u"The maximum number of exams is 26 (A-Z)."_s});
     EXPECT_EQ(file.Exams().Count(), 26);
 }

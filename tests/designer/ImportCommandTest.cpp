@@ -1,6 +1,8 @@
 // The Import command of the Designer's main window, end to end: the wizard driven through its
 // own pages, the questions added, the file saved, and the saved file read back and answered
 // through the multiple-choice state the Manager's exam run scores with.
+#include "AuthoredFiles.h"
+
 #include <MainFormUnit.h>
 
 #include <ApplicationTitle.h>
@@ -24,16 +26,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// Two questions: the first answered "B", the second "C, A".
-constexpr char questionsText[] = "Pick files\r\n"
-                                 "1. First question\r\n"
-                                 "A. one\r\nB. two\r\nC. three\r\n"
-                                 "Answer: B\r\n"
-                                 "2. Second question\r\n"
-                                 "A. red\r\nB. green\r\nC. blue\r\nD. white\r\n"
-                                 "Answer: C, A\r\n"
-                                 "Because.\r\n";
 
 // Runs File > Import with the wizard driven through its pages on the given source file.
 // Answers how often the wizard was shown.
@@ -61,13 +53,6 @@ int importThroughTheCommand(TAppMainForm &window, RecordingMessageService &messa
     window.action(u"acFileImport"_s)->trigger();
     messages.setDialogHandler({});
     return wizards;
-}
-
-std::unique_ptr<ExamDocument> readBack(const QString &path)
-{
-    QFile stored(path);
-    EXPECT_TRUE(stored.open(QIODevice::ReadOnly));
-    return ExamDocument::Read(stored);
 }
 
 // The two imported questions, answered as stored, score full marks on the 0..1000 scale; a
@@ -101,13 +86,6 @@ void expectImportedExamScoresFull(const TExam &exam)
     EXPECT_EQ(earned * 1000 / maximum, 1000);
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 } // namespace
 
 TEST(ImportCommandTest, ImportedQuestionsAreSavedAndAnsweredForFullMarks)
@@ -117,7 +95,7 @@ TEST(ImportCommandTest, ImportedQuestionsAreSavedAndAnsweredForFullMarks)
     RecordingMessageService messages;
     ScopedMessageService scope(messages);
     const QString source = home.path() + u"/Networking.txt"_s;
-    writeFile(source, questionsText);
+    writeAll(source, importedQuestionsText);
     TAppMainForm window({});
     window.show();
     QCoreApplication::processEvents();
@@ -150,7 +128,7 @@ TEST(ImportCommandTest, RichTextSourceIntoAnOpenFileAddsOneExamThatScoresFull)
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
     const std::unique_ptr<ExamDocument> original = readBack(copy);
     const QString source = home.path() + u"/Networking.rtf"_s;
-    writeFile(source, "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}}\\f0 Pick files\\par\n"
+    writeAll(source, "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}}\\f0 Pick files\\par\n"
                       "1. First question\\par A. one\\par B. two\\par C. three\\par Answer: B\\par\n"
                       "2. Second question\\par A. red\\par B. {\\b green}\\par C. blue\\par D. white\\par\n"
                       "Answer: C, A\\par Because.\\par}");

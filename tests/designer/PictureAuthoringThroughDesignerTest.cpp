@@ -1,6 +1,4 @@
-#include "DesignerFixture.h"
-
-#include <AuthoringFakes.h>
+#include "AuthoredFiles.h"
 
 #include <ExamDocument.h>
 #include <GifWriter.h>
@@ -30,22 +28,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// The document empties the inspector before each node loads; here that empties the recording
-// inspector the program's frames fill.
-class ClearingInspector : public FakeDesignerInspector
-{
-public:
-    explicit ClearingInspector(FakeInspector &binding)
-        : m_binding(binding)
-    {
-    }
-    bool HasItems() const override { return m_binding.items.size() > 1; }
-    void ClearItems() override { m_binding.clear(); }
-
-private:
-    FakeInspector &m_binding;
-};
 
 QByteArray pictureBytes()
 {
@@ -83,25 +65,13 @@ void typeQuestion(QuestionAuthoringFrame &frame, const QString &text)
     QTest::keyClicks(frame.Editor(), text);
 }
 
-class PictureAuthoringThroughDesignerTest : public ::testing::Test
+class PictureAuthoringThroughDesignerTest : public ThroughDesignerTest
 {
 protected:
     PictureAuthoringThroughDesignerTest()
     {
-        file.SetInspector(&designerInspector);
-        fixture.host.fillFirst = [this](TQuestion &question) { fixture.frames().FillNewQuestion(question); };
-        fixture.host.window.resize(900, 650);
-        fixture.host.window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&fixture.host.window));
         picturePath = fixture.temporaryPath(u"map.gif"_s);
         writeAll(picturePath, pictureBytes());
-    }
-    ~PictureAuthoringThroughDesignerTest() override { file.SetInspector(nullptr); }
-
-    template<typename Frame>
-    Frame &frame(FrameSlot slot)
-    {
-        return *static_cast<Frame *>(fixture.frames().FrameWidget(slot));
     }
 
     // A new question of the kind through the New Question command, with the picture chosen.
@@ -117,10 +87,6 @@ protected:
         QApplication::processEvents();
     }
 
-    FakeInspector inspector;
-    ClearingInspector designerInspector{inspector};
-    DesignerFixture fixture{false, &inspector};
-    TExamFile &file = fixture.file();
     QString picturePath;
 };
 
@@ -174,13 +140,8 @@ TEST_F(PictureAuthoringThroughDesignerTest, EachPictureKindAuthoredSavedAndAnswe
     hot.SetActivePage(0);
     EXPECT_TRUE(file.Modified());
 
-    const QString path = fixture.temporaryPath(u"Pictures.oxa"_s);
-    ASSERT_TRUE(file.SaveToFile(path)) << fixture.messages.texts().join(u'\n').toStdString();
-    file.Close();
-
-    QFile stored(path);
-    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
-    const std::unique_ptr<ExamDocument> read = ExamDocument::Read(stored);
+    const std::unique_ptr<ExamDocument> read = saveAndReadBack(fixture, u"Pictures.oxa"_s);
+    ASSERT_NE(read, nullptr);
     const TExam *exam = read->Exams().GetExam(0);
     ASSERT_EQ(exam->Count(), 4);
     const auto *placeQuestion = dynamic_cast<const TImageQuestion *>(exam->GetQuestion(1));

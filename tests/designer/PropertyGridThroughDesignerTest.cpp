@@ -1,3 +1,5 @@
+#include "AuthoredFiles.h"
+
 #include <MainFormUnit.h>
 
 #include <ApplicationTitle.h>
@@ -228,13 +230,6 @@ Frame *visibleChild(QWidget &window)
             return frame;
     }
     return nullptr;
-}
-
-std::unique_ptr<ExamDocument> readBack(const QString &path)
-{
-    QFile stored(path);
-    EXPECT_TRUE(stored.open(QIODevice::ReadOnly));
-    return ExamDocument::Read(stored);
 }
 
 } // namespace

@@ -1,6 +1,4 @@
-#include "DesignerFixture.h"
-
-#include <AuthoringFakes.h>
+#include "AuthoredFiles.h"
 
 #include <AddNodeFormUnit.h>
 #include <ApplicationTitle.h>
@@ -32,22 +30,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The document empties the inspector before each node loads; here that empties the recording
-// inspector the program's frames fill.
-class EmptyingInspector : public FakeDesignerInspector
-{
-public:
-    explicit EmptyingInspector(FakeInspector &binding)
-        : m_binding(binding)
-    {
-    }
-    bool HasItems() const override { return m_binding.items.size() > 1; }
-    void ClearItems() override { m_binding.clear(); }
-
-private:
-    FakeInspector &m_binding;
-};
-
 TVirtualNode *nodeNamed(TTreeViewEx *view, const QString &caption)
 {
     QList<TVirtualNode *> pending{view->RootNode()};
@@ -71,31 +53,11 @@ TreeItem *itemNamed(const ItemTree &tree, const QString &caption)
     return nullptr;
 }
 
-TreeQuestionFields fieldsOf(const TTreeQuestion &question)
-{
-    TreeQuestionFields fields;
-    fields.Kind = question.QuestionType();
-    fields.DragType = question.DragType();
-    fields.OrderIsImportant = question.OrderIsImportant();
-    fields.ReorderOnly = question.ReorderOnly();
-    fields.Points = question.Complexity();
-    fields.ChoicesTitle = question.ChoicesTitle();
-    fields.StructureTitle = question.StructureTitle();
-    fields.QuestionData = question.QuestionData();
-    fields.AnswerData = question.AnswerData();
-    return fields;
-}
-
-class TreeAuthoringThroughDesignerTest : public ::testing::Test
+class TreeAuthoringThroughDesignerTest : public ThroughDesignerTest
 {
 protected:
     TreeAuthoringThroughDesignerTest()
     {
-        file.SetInspector(&designerInspector);
-        fixture.host.fillFirst = [this](TQuestion &question) { fixture.frames().FillNewQuestion(question); };
-        fixture.host.window.resize(900, 650);
-        fixture.host.window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&fixture.host.window));
         // The Node dialog takes the next text of the queue, and the accept flag for nodes.
         fixture.messages.setDialogHandler([this](QDialog &dialog) {
             auto &form = static_cast<TAddNodeForm &>(dialog);
@@ -107,7 +69,6 @@ protected:
             return int(QDialog::Accepted);
         });
     }
-    ~TreeAuthoringThroughDesignerTest() override { file.SetInspector(nullptr); }
 
     TCreateTreeFrame &treeFrame()
     {
@@ -141,10 +102,6 @@ protected:
         answer.cmdMoveClick();
     }
 
-    FakeInspector inspector;
-    EmptyingInspector designerInspector{inspector};
-    DesignerFixture fixture{false, &inspector};
-    TExamFile &file = fixture.file();
     std::deque<QString> nodeTexts;
     bool acceptsChoices = true;
 };
@@ -192,13 +149,8 @@ TEST_F(TreeAuthoringThroughDesignerTest, TreeAndListQuestionsAuthoredSavedAndAns
         move(choice, QString());
     EXPECT_TRUE(file.Modified());
 
-    const QString path = fixture.temporaryPath(u"Trees.oxa"_s);
-    ASSERT_TRUE(file.SaveToFile(path)) << fixture.messages.texts().join(u'\n').toStdString();
-    file.Close();
-
-    QFile stored(path);
-    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
-    const std::unique_ptr<ExamDocument> read = ExamDocument::Read(stored);
+    const std::unique_ptr<ExamDocument> read = saveAndReadBack(fixture, u"Trees.oxa"_s);
+    ASSERT_NE(read, nullptr);
     const TExam *exam = read->Exams().GetExam(0);
     ASSERT_EQ(exam->Count(), 3);
     const auto *tree = dynamic_cast<const TTreeQuestion *>(exam->GetQuestion(1));
@@ -221,7 +173,7 @@ TEST_F(TreeAuthoringThroughDesignerTest, TreeAndListQuestionsAuthoredSavedAndAns
     // The candidate places the choices as the author did and earns every point.
     {
         CreateTreeState state;
-        state.Start(fieldsOf(*tree));
+        state.Start(TreeQuestionFieldsOf(*tree));
         ASSERT_TRUE(state.PlaceChoice(itemNamed(state.SourceTree(), u"Cat"_s),
                                       itemNamed(state.TargetTree(), u"Mammals"_s), true));
         ASSERT_TRUE(state.PlaceChoice(itemNamed(state.SourceTree(), u"Owl"_s),
@@ -231,7 +183,7 @@ TEST_F(TreeAuthoringThroughDesignerTest, TreeAndListQuestionsAuthoredSavedAndAns
     }
     {
         CreateTreeState state;
-        state.Start(fieldsOf(*list));
+        state.Start(TreeQuestionFieldsOf(*list));
         TreeItem *after = nullptr;
         for (const QString &choice : {u"Three"_s, u"One"_s, u"Two"_s}) {
             ASSERT_TRUE(state.AddToList(itemNamed(state.SourceTree(), choice), after, true));

@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <QValidator>
 
+#include <functional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -85,6 +87,49 @@ bool routeEditorKey(TCustomInspector &inspector, QKeyEvent *event, const bool &r
     return true;
 }
 
+// Runs a key through the inspector and the item, then hands what is left of it to the
+// editor's own handling.
+void pressEditorKey(TCustomInspector &inspector, QKeyEvent *event, const bool &released,
+                    const std::function<void(QKeyEvent *)> &editorKeyPress)
+{
+    QKeyEvent *filtered = nullptr;
+    std::unique_ptr<QKeyEvent> replacement;
+    if (routeEditorKey(inspector, event, released, filtered, replacement) && !released)
+        editorKeyPress(filtered);
+    event->accept();
+}
+
+// The selected item hears of each change the user makes to the editor's text.
+void tellEditChange(TCustomInspector &inspector)
+{
+    if (TJvCustomInspectorItem *item = inspector.Selected()) {
+        try {
+            item->EditChange();
+        } catch (const Exception &error) {
+            inspector.showError(error.Message());
+        }
+    }
+}
+
+void setEditorLook(QWidget &editor, TCustomInspector &inspector, bool fixedValue, bool disabled)
+{
+    QPalette colours = editor.palette();
+    if (fixedValue && inspector.Painter())
+        colours.setColor(QPalette::Base, inspector.Painter()->BackgroundColor());
+    if (disabled)
+        colours.setColor(QPalette::Text, editor.palette().color(QPalette::Dark));
+    editor.setPalette(colours);
+}
+
+// A row out of view moves its editor out of sight; it keeps the focus.
+void setEditorBounds(QWidget &editor, const QRect &rect)
+{
+    if (rect.isNull())
+        editor.move(-10000, -10000);
+    else
+        editor.setGeometry(rect);
+}
+
 } // namespace
 
 // Line editor
@@ -99,15 +144,8 @@ InspectorLineEdit::InspectorLineEdit(QWidget *parent, TCustomInspector &inspecto
     setValidator(new AnsiValidator(this));
     setMouseTracking(true);
     connect(this, &QLineEdit::textChanged, this, [this] {
-        if (m_muted || m_released)
-            return;
-        if (TJvCustomInspectorItem *item = m_inspector.Selected()) {
-            try {
-                item->EditChange();
-            } catch (const Exception &error) {
-                m_inspector.showError(error.Message());
-            }
-        }
+        if (!m_muted && !m_released)
+            tellEditChange(m_inspector);
     });
 }
 
@@ -137,21 +175,12 @@ void InspectorLineEdit::takeFocus(bool selectText)
 
 void InspectorLineEdit::setLook(bool fixedValue, bool disabled)
 {
-    QPalette colours = palette();
-    if (fixedValue && m_inspector.Painter())
-        colours.setColor(QPalette::Base, m_inspector.Painter()->BackgroundColor());
-    if (disabled)
-        colours.setColor(QPalette::Text, palette().color(QPalette::Dark));
-    setPalette(colours);
+    setEditorLook(*this, m_inspector, fixedValue, disabled);
 }
 
 void InspectorLineEdit::setBounds(const QRect &rect)
 {
-    // A row out of view moves its editor out of sight; it keeps the focus.
-    if (rect.isNull())
-        move(-10000, -10000);
-    else
-        setGeometry(rect);
+    setEditorBounds(*this, rect);
 }
 
 bool InspectorLineEdit::event(QEvent *event)
@@ -168,11 +197,7 @@ bool InspectorLineEdit::event(QEvent *event)
 
 void InspectorLineEdit::keyPressEvent(QKeyEvent *event)
 {
-    QKeyEvent *filtered = nullptr;
-    std::unique_ptr<QKeyEvent> replacement;
-    if (routeEditorKey(m_inspector, event, m_released, filtered, replacement) && !m_released)
-        QLineEdit::keyPressEvent(filtered);
-    event->accept();
+    pressEditorKey(m_inspector, event, m_released, [this](QKeyEvent *key) { QLineEdit::keyPressEvent(key); });
 }
 
 void InspectorLineEdit::focusOutEvent(QFocusEvent *event)
@@ -216,15 +241,8 @@ InspectorMemo::InspectorMemo(QWidget *parent, TCustomInspector &inspector)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_muted || m_released)
-            return;
-        if (TJvCustomInspectorItem *item = m_inspector.Selected()) {
-            try {
-                item->EditChange();
-            } catch (const Exception &error) {
-                m_inspector.showError(error.Message());
-            }
-        }
+        if (!m_muted && !m_released)
+            tellEditChange(m_inspector);
     });
 }
 
@@ -245,29 +263,17 @@ void InspectorMemo::takeFocus(bool selectText)
 
 void InspectorMemo::setLook(bool fixedValue, bool disabled)
 {
-    QPalette colours = palette();
-    if (fixedValue && m_inspector.Painter())
-        colours.setColor(QPalette::Base, m_inspector.Painter()->BackgroundColor());
-    if (disabled)
-        colours.setColor(QPalette::Text, palette().color(QPalette::Dark));
-    setPalette(colours);
+    setEditorLook(*this, m_inspector, fixedValue, disabled);
 }
 
 void InspectorMemo::setBounds(const QRect &rect)
 {
-    if (rect.isNull())
-        move(-10000, -10000);
-    else
-        setGeometry(rect);
+    setEditorBounds(*this, rect);
 }
 
 void InspectorMemo::keyPressEvent(QKeyEvent *event)
 {
-    QKeyEvent *filtered = nullptr;
-    std::unique_ptr<QKeyEvent> replacement;
-    if (routeEditorKey(m_inspector, event, m_released, filtered, replacement) && !m_released)
-        QPlainTextEdit::keyPressEvent(filtered);
-    event->accept();
+    pressEditorKey(m_inspector, event, m_released, [this](QKeyEvent *key) { QPlainTextEdit::keyPressEvent(key); });
 }
 
 void InspectorMemo::focusOutEvent(QFocusEvent *event)

@@ -10,6 +10,7 @@
 #include <RVDocument.h>
 #include <RVFCodec.h>
 #include <RVStyle.h>
+#include <MouseInput.h>
 #include <Screenshots.h>
 #include <TreeViewEx.h>
 
@@ -27,24 +28,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-void mouse(QWidget *widget, QEvent::Type type, QPoint local, Qt::MouseButtons buttons,
-           Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    const Qt::MouseButton pressed = type == QEvent::MouseMove ? Qt::NoButton : button;
-    QMouseEvent event(type, QPointF(local), QPointF(widget->mapToGlobal(local)), pressed, buttons, modifiers);
-    QApplication::sendEvent(widget, &event);
-}
-
-// A left-button drag of a control by its point grab to the viewport point target.
-void drag(QWidget *control, QPoint grab, QWidget *viewport, QPoint target)
-{
-    mouse(control, QEvent::MouseButtonPress, grab, Qt::LeftButton);
-    mouse(control, QEvent::MouseMove, grab + QPoint(3, 3), Qt::LeftButton);
-    const QPoint global = viewport->mapToGlobal(target);
-    mouse(control, QEvent::MouseMove, control->mapFromGlobal(global), Qt::LeftButton);
-    mouse(control, QEvent::MouseButtonRelease, control->mapFromGlobal(global), Qt::NoButton);
-}
 
 QByteArray richText(const QString &text)
 {
@@ -192,18 +175,18 @@ TEST_F(DragNConnectEditFrameTest, DirectedLabelTurnsWhenTheFromBoxIsDraggedPastI
     QLabel *label = frame->GetConnectionLabel(0);
     EXPECT_EQ(label->text(), u">> calls >>"_s);
     QWidget *viewport = frame->DragArea()->viewport();
-    drag(frame->GetObject(1), QPoint(10, 10), viewport, QPoint(410, 30));
+    dragControl(frame->GetObject(1), QPoint(10, 10), viewport, QPoint(410, 30));
     EXPECT_EQ(frame->GetObject(1)->pos(), QPoint(400, 20));
     EXPECT_EQ(label->text(), u"<< calls <<"_s);
     EXPECT_TRUE(frame->IsModified());
 
     // Reverse Direction is offered for the directed connection only.
-    mouse(label, QEvent::MouseButtonPress, QPoint(2, 2), Qt::RightButton, Qt::RightButton);
+    sendMouse(label, QEvent::MouseButtonPress, QPoint(2, 2), Qt::RightButton, Qt::RightButton);
     EXPECT_TRUE(frame->RelationshipMenu()->actions()[0]->isVisible());
     frame->RelationshipMenu()->hide();
     frame->mnuRelationshipReverseClick();
     EXPECT_EQ(label->text(), u">> calls >>"_s);
-    mouse(frame->GetConnectionLabel(1), QEvent::MouseButtonPress, QPoint(2, 2), Qt::RightButton, Qt::RightButton);
+    sendMouse(frame->GetConnectionLabel(1), QEvent::MouseButtonPress, QPoint(2, 2), Qt::RightButton, Qt::RightButton);
     EXPECT_FALSE(frame->RelationshipMenu()->actions()[0]->isVisible());
     frame->RelationshipMenu()->hide();
 }
@@ -215,9 +198,9 @@ TEST_F(DragNConnectEditFrameTest, DropsOverThePaneOrOutsideAreRefused)
     QWidget *viewport = frame->DragArea()->viewport();
     const QPoint paneCentre = viewport->mapFromGlobal(
         frame->DragContent()->mapToGlobal(frame->ConnectForm()->geometry().center()));
-    drag(frame->GetObject(2), QPoint(10, 10), viewport, paneCentre);
+    dragControl(frame->GetObject(2), QPoint(10, 10), viewport, paneCentre);
     EXPECT_EQ(frame->State().Objects()[2].Position, QPoint(250, 200));
-    drag(frame->GetObject(2), QPoint(10, 10), viewport, QPoint(-30, 40));
+    dragControl(frame->GetObject(2), QPoint(10, 10), viewport, QPoint(-30, 40));
     EXPECT_EQ(frame->State().Objects()[2].Position, QPoint(250, 200));
     EXPECT_FALSE(frame->IsModified());
 }
@@ -231,7 +214,7 @@ TEST_F(DragNConnectEditFrameTest, StoringWhileScrolledWritesContentPositions)
     bar->setValue(150);
     ASSERT_EQ(bar->value(), 150);
     QWidget *viewport = frame->DragArea()->viewport();
-    drag(frame->GetObject(1), QPoint(10, 10), viewport, QPoint(60, 110));
+    dragControl(frame->GetObject(1), QPoint(10, 10), viewport, QPoint(60, 110));
     EXPECT_EQ(frame->State().Objects()[1].Position, QPoint(50, 250));
 
     TDropAndConnectQuestion scrolled(7);
@@ -266,7 +249,7 @@ TEST_F(DragNConnectEditFrameTest, ObjectMenuDeletesTheBoxUnderTheClick)
 {
     auto question = systemQuestion();
     frame->LoadQuestion(*question);
-    mouse(frame->GetObject(0), QEvent::MouseButtonPress, QPoint(5, 5), Qt::RightButton, Qt::RightButton);
+    sendMouse(frame->GetObject(0), QEvent::MouseButtonPress, QPoint(5, 5), Qt::RightButton, Qt::RightButton);
     frame->ObjectMenu()->hide();
     frame->mnuObjectDeleteClick();
     ASSERT_EQ(frame->ObjectCount(), 2);
@@ -305,16 +288,16 @@ TEST_F(DragNConnectEditFrameTest, ADragShowsItsOutlineAndMovesTheBoxOnlyAtTheDro
     frame->LoadQuestion(*question);
     QWidget *box = frame->GetObject(2);
     QWidget *viewport = frame->DragArea()->viewport();
-    mouse(box, QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton);
+    sendMouse(box, QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton);
     const QPoint global = viewport->mapToGlobal(QPoint(420, 230));
-    mouse(box, QEvent::MouseMove, box->mapFromGlobal(global), Qt::LeftButton);
+    sendMouse(box, QEvent::MouseMove, box->mapFromGlobal(global), Qt::LeftButton);
     auto *outline = frame->DragContent()->findChild<QWidget *>(u"DragOutline"_s);
     ASSERT_NE(outline, nullptr);
     EXPECT_TRUE(outline->isVisible());
     EXPECT_EQ(outline->geometry(), QRect(410, 220, 90, 70));
     EXPECT_EQ(box->pos(), QPoint(250, 200));
     EXPECT_EQ(outline->grab().toImage().pixelColor(1, 1), QColor(136, 136, 153));
-    mouse(box, QEvent::MouseButtonRelease, box->mapFromGlobal(global), Qt::NoButton);
+    sendMouse(box, QEvent::MouseButtonRelease, box->mapFromGlobal(global), Qt::NoButton);
     EXPECT_FALSE(outline->isVisible());
     EXPECT_EQ(box->pos(), QPoint(410, 220));
 }

@@ -85,26 +85,12 @@ void saveShot(QWidget &widget, const char *name)
     saveScreenshot(QLatin1StringView(name), [&widget] { return widget.grab(); });
 }
 
-class CreateTreeViewFrameTest : public ::testing::Test
+class CreateTreeViewFrameTest : public ShownViewFrameTest<TCreateTreeViewFrame>
 {
 protected:
     CreateTreeViewFrameTest()
+        : ShownViewFrameTest({760, 560}, u"Question 1"_s, true)
     {
-        host.resize(760, 560);
-        frame = new TCreateTreeViewFrame(&host);
-        frame->SetShowAnswerButton(true);
-        frame->SetVisible(true);
-        host.show();
-    }
-
-    void show(TQuestion *question, const QByteArray *response = nullptr, bool showAnswer = false)
-    {
-        showQuestion(*frame, question, response, u"Question 1"_s, showAnswer);
-    }
-
-    QByteArray save()
-    {
-        return savedResponse(*frame);
     }
 
     void focus(TTreeViewEx *tree, const QString &caption)
@@ -116,8 +102,6 @@ protected:
 
     QPushButton *button(const char *name) { return frame->findChild<QPushButton *>(QLatin1StringView(name)); }
 
-    QWidget host;
-    TCreateTreeViewFrame *frame = nullptr;
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QuestionView.h>
 #include <TreeViewEx.h>
 
+#include <MouseInput.h>
 #include <Screenshots.h>
 
 #include <QAction>
@@ -57,44 +58,12 @@ void saveShot(QWidget &widget, const char *name)
     saveScreenshot(QLatin1StringView(name), [&widget] { return widget.grab(); });
 }
 
-void mouse(QWidget *widget, QEvent::Type type, QPoint local, Qt::MouseButtons buttons,
-           Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(local), QPointF(widget->mapToGlobal(local)), button, buttons, modifiers);
-    QApplication::sendEvent(widget, &event);
-}
-
-// A left-button drag of a control by its point grab to the viewport point target.
-void drag(QWidget *control, QPoint grab, QWidget *viewport, QPoint target)
-{
-    mouse(control, QEvent::MouseButtonPress, grab, Qt::LeftButton);
-    mouse(control, QEvent::MouseMove, grab + QPoint(3, 3), Qt::LeftButton);
-    const QPoint global = viewport->mapToGlobal(target);
-    mouse(control, QEvent::MouseMove, control->mapFromGlobal(global), Qt::LeftButton);
-    mouse(control, QEvent::MouseButtonRelease, control->mapFromGlobal(global), Qt::NoButton);
-}
-
-class DragNConnectViewFrameTest : public ::testing::Test
+class DragNConnectViewFrameTest : public ShownViewFrameTest<TDragNConnectViewFrame>
 {
 protected:
     DragNConnectViewFrameTest()
+        : ShownViewFrameTest({760, 600}, u"Question 1"_s, true)
     {
-        host.resize(760, 600);
-        frame = new TDragNConnectViewFrame(&host);
-        frame->SetShowAnswerButton(true);
-        frame->SetVisible(true);
-        host.show();
-    }
-
-    void show(TQuestion *question, const QByteArray *response = nullptr, bool showAnswer = false)
-    {
-        showQuestion(*frame, question, response, u"Question 1"_s, showAnswer);
-    }
-
-    QByteArray save()
-    {
-        return savedResponse(*frame);
     }
 
     void click(int object, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -110,8 +79,6 @@ protected:
         frame->ConnectForm()->tveConnectionsMouseUp(tree->visualRect(index).center());
     }
 
-    QWidget host;
-    TDragNConnectViewFrame *frame = nullptr;
     RecordingMessageService messages;
     ScopedMessageService scopedMessages{messages};
 };
@@ -191,27 +158,27 @@ TEST_F(DragNConnectViewFrameTest, DraggingABoxStoresContentCoordinates)
     auto question = systemQuestion();
     show(question.get());
     QWidget *viewport = frame->DragArea()->viewport();
-    drag(frame->GetObject(2), QPoint(10, 10), viewport, QPoint(310, 210));
+    dragControl(frame->GetObject(2), QPoint(10, 10), viewport, QPoint(310, 210));
     EXPECT_EQ(frame->State().Objects()[2].Position, QPoint(300, 200));
     EXPECT_EQ(frame->GetObject(2)->pos(), QPoint(300, 200));
     EXPECT_TRUE(frame->State().Answered());
 
     // Far out, so the area scrolls; a drop then lands in content coordinates.
-    drag(frame->GetObject(2), QPoint(10, 10), viewport, QPoint(viewport->width() - 20, viewport->height() - 20));
+    dragControl(frame->GetObject(2), QPoint(10, 10), viewport, QPoint(viewport->width() - 20, viewport->height() - 20));
     ASSERT_TRUE(frame->State().Objects()[2].Position.y() > 0);
     frame->AddConnection(0, 2, true, QPoint(), 1, 1);
     frame->DragContent()->resize(2000, 2000);
     QScrollBar *bar = frame->DragArea()->verticalScrollBar();
     bar->setValue(300);
     ASSERT_EQ(bar->value(), 300);
-    drag(frame->GetObject(0), QPoint(10, 10), viewport, QPoint(60, 110));
+    dragControl(frame->GetObject(0), QPoint(10, 10), viewport, QPoint(60, 110));
     EXPECT_EQ(frame->State().Objects()[0].Position, QPoint(50, 400));
     const QByteArray saved = save();
     EXPECT_EQ(saved.mid(0, 8), QByteArray::fromHex("3200000090010000"));
 
     // A drop over the connectors window leaves the box where it was.
     bar->setValue(0);
-    drag(frame->GetObject(1), QPoint(10, 10), viewport, viewport->mapFromGlobal(frame->DragContent()->mapToGlobal(
+    dragControl(frame->GetObject(1), QPoint(10, 10), viewport, viewport->mapFromGlobal(frame->DragContent()->mapToGlobal(
                                                              frame->ConnectForm()->geometry().center())));
     EXPECT_EQ(frame->State().Objects()[1].Position, QPoint(5, 80));
 }
@@ -269,7 +236,7 @@ TEST_F(DragNConnectViewFrameTest, Gallery)
     show(question.get());
     ASSERT_TRUE(frame->AddConnection(1, 0, true, QPoint(), 1, 0));
     ASSERT_TRUE(frame->AddConnection(0, 2, false, QPoint(150, 160), 1, 1));
-    drag(frame->GetObject(0), QPoint(10, 10), frame->DragArea()->viewport(), QPoint(260, 30));
+    dragControl(frame->GetObject(0), QPoint(10, 10), frame->DragArea()->viewport(), QPoint(260, 30));
     click(2);
     frame->SelectConnection(1);
     saveShot(host, "connect-question");

@@ -22,25 +22,12 @@ using namespace ViewFrameFixtures;
 
 namespace {
 
-class FillInTheBlankViewFrameTest : public ::testing::Test
+class FillInTheBlankViewFrameTest : public ShownViewFrameTest<TFillInTheBlankViewFrame>
 {
 protected:
     FillInTheBlankViewFrameTest()
+        : ShownViewFrameTest({700, 400}, u"Question"_s, false)
     {
-        host.resize(700, 400);
-        frame = new TFillInTheBlankViewFrame(&host);
-        frame->SetVisible(true);
-        host.show();
-    }
-
-    void show(TQuestion *question, const QByteArray *response = nullptr, bool showAnswer = false)
-    {
-        showQuestion(*frame, question, response, u"Question"_s, showAnswer);
-    }
-
-    QByteArray save()
-    {
-        return savedResponse(*frame);
     }
 
     // The edit box stands on the label's line, 15 pixels after the label's text, up to 4
@@ -56,8 +43,6 @@ protected:
         EXPECT_EQ(edit.height(), 35);
     }
 
-    QWidget host;
-    TFillInTheBlankViewFrame *frame = nullptr;
 };
 
 } // namespace

@@ -25,25 +25,12 @@ using namespace PictureQuestionFixtures;
 
 namespace {
 
-class HotAreaViewFrameTest : public ::testing::Test
+class HotAreaViewFrameTest : public ViewFrameFixtures::ShownViewFrameTest<THotAreaViewFrame>
 {
 protected:
     HotAreaViewFrameTest()
+        : ShownViewFrameTest({700, 500}, u"Question"_s, false)
     {
-        host.resize(700, 500);
-        frame = new THotAreaViewFrame(&host);
-        frame->SetVisible(true);
-        host.show();
-    }
-
-    void show(TQuestion *question, const QByteArray *response = nullptr, bool showAnswer = false)
-    {
-        ViewFrameFixtures::showQuestion(*frame, question, response, u"Question"_s, showAnswer);
-    }
-
-    QByteArray save()
-    {
-        return ViewFrameFixtures::savedResponse(*frame);
     }
 
     void click(int x, int y)
@@ -62,8 +49,6 @@ protected:
         return bytes.data();
     }
 
-    QWidget host;
-    THotAreaViewFrame *frame = nullptr;
 };
 
 // Areas A0 and A1 correct, A2 wrong, A3 correct.

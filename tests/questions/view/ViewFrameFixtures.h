@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -38,5 +41,35 @@ QByteArray savedResponse(IQuestionFrame &frame, const QByteArray &stale = "stale
 
 // A node below the tree's root whose caption is the text; null when none.
 TVirtualNode *nodeWithCaption(TTreeViewEx *tree, const QString &caption);
+
+// A view frame of one kind in a shown host window of the given size, visible, with the Show
+// Answer button where asked; questions are shown under caption as a host shows them.
+template<typename Frame>
+class ShownViewFrameTest : public ::testing::Test
+{
+protected:
+    ShownViewFrameTest(QSize hostSize, const QString &caption, bool showAnswerButton)
+        : m_caption(caption)
+    {
+        host.resize(hostSize);
+        frame = new Frame(&host);
+        if (showAnswerButton)
+            frame->SetShowAnswerButton(true);
+        frame->SetVisible(true);
+        host.show();
+    }
+
+    void show(TQuestion *question, const QByteArray *response = nullptr, bool showAnswer = false)
+    {
+        showQuestion(*frame, question, response, m_caption, showAnswer);
+    }
+    QByteArray save() { return savedResponse(*frame); }
+
+    QWidget host;
+    Frame *frame = nullptr;
+
+private:
+    QString m_caption;
+};
 
 } // namespace ViewFrameFixtures
