@@ -315,13 +315,17 @@ int RunDumpCommand(const QString &fileName, QTextStream &out, QTextStream &err)
 {
     try {
         const LoadedExamFile file = LoadExamFile(fileName);
-        // A dry run first, so that a block that cannot be read leaves nothing on out.
-        JsonOut check(nullptr);
-        Dumper(file, check).document();
-        JsonOut json(&out);
+        // Held back until the whole document is written, so that a block that cannot be
+        // read leaves nothing on out.
+        HeldOutput held;
+        JsonOut json(&held);
         Dumper(file, json).document();
+        held.releaseTo(out);
         out << '\n';
         return 0;
+    } catch (const HeldOutputError &error) {
+        err << error.Message() << '\n';
+        return 1;
     } catch (const std::exception &error) {
         err << failureText(error) << '\n';
         return 1;

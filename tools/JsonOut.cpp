@@ -3,7 +3,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringDecoder>
+#include <QTemporaryFile>
 #include <QTextStream>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -15,7 +19,48 @@ void appendUnicodeEscape(QByteArray &out, char16_t unit)
     out.append(escape, sizeof escape);
 }
 
+// Held text beyond this many bytes goes to the temporary file.
+constexpr qsizetype heldInMemory = 4 * 1024 * 1024;
+constexpr qint64 releasePiece = 256 * 1024;
+
 } // namespace
+
+HeldOutput::HeldOutput() = default;
+HeldOutput::~HeldOutput() = default;
+
+void HeldOutput::append(const QByteArray &utf8)
+{
+    if (!m_file && m_memory.size() + utf8.size() <= heldInMemory) {
+        m_memory += utf8;
+        return;
+    }
+    if (!m_file) {
+        m_file = std::make_unique<QTemporaryFile>();
+        if (!m_file->open() || m_file->write(m_memory) != m_memory.size())
+            throw HeldOutputError(u"Cannot write the temporary file %1"_s.arg(m_file->fileName()));
+        m_memory.clear();
+    }
+    if (m_file->write(utf8) != utf8.size())
+        throw HeldOutputError(u"Cannot write the temporary file %1"_s.arg(m_file->fileName()));
+}
+
+void HeldOutput::releaseTo(QTextStream &out)
+{
+    if (!m_file) {
+        out << QString::fromUtf8(m_memory);
+        return;
+    }
+    if (!m_file->flush() || !m_file->seek(0))
+        throw HeldOutputError(u"Cannot read the temporary file %1"_s.arg(m_file->fileName()));
+    // One decoder for all pieces: a character may fall across two of them.
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    while (!m_file->atEnd()) {
+        const QByteArray piece = m_file->read(releasePiece);
+        if (piece.isEmpty())
+            throw HeldOutputError(u"Cannot read the temporary file %1"_s.arg(m_file->fileName()));
+        out << decoder.decode(piece);
+    }
+}
 
 // Quotes, backslashes and control characters are escaped, the usual ones by letter; every
 // other character goes out as UTF-8, and a lone surrogate, which UTF-8 cannot hold, as a
@@ -72,7 +117,7 @@ void JsonOut::appendString(QByteArray &out, const QString &text)
 void JsonOut::key(const QString &name)
 {
     separate();
-    if (m_out) {
+    if (writes()) {
         appendString(m_pending, name);
         m_pending += ':';
     }
@@ -82,7 +127,7 @@ void JsonOut::key(const QString &name)
 void JsonOut::value(const QJsonValue &item)
 {
     separate();
-    if (m_out) {
+    if (writes()) {
         appendValue(m_pending, item);
         flushWhenFull();
     }
@@ -91,7 +136,7 @@ void JsonOut::value(const QJsonValue &item)
 void JsonOut::value(const QString &text)
 {
     separate();
-    if (m_out) {
+    if (writes()) {
         appendString(m_pending, text);
         flushWhenFull();
     }
@@ -100,7 +145,7 @@ void JsonOut::value(const QString &text)
 void JsonOut::value(qint64 number)
 {
     separate();
-    if (m_out) {
+    if (writes()) {
         m_pending += QByteArray::number(number);
         flushWhenFull();
     }
@@ -109,7 +154,7 @@ void JsonOut::value(qint64 number)
 void JsonOut::value(bool flag)
 {
     separate();
-    if (m_out) {
+    if (writes()) {
         m_pending += flag ? "true" : "false";
         flushWhenFull();
     }
@@ -118,7 +163,7 @@ void JsonOut::value(bool flag)
 void JsonOut::open(char bracket)
 {
     separate();
-    if (m_out)
+    if (writes())
         m_pending += bracket;
     m_isFirst.push_back(true);
 }
@@ -126,7 +171,7 @@ void JsonOut::open(char bracket)
 void JsonOut::close(char bracket)
 {
     m_isFirst.pop_back();
-    if (m_out)
+    if (writes())
         m_pending += bracket;
     if (m_isFirst.empty())
         flush();
@@ -134,8 +179,12 @@ void JsonOut::close(char bracket)
 
 void JsonOut::flush()
 {
-    if (m_out && !m_pending.isEmpty())
+    if (m_pending.isEmpty())
+        return;
+    if (m_out)
         *m_out << QString::fromUtf8(m_pending);
+    else if (m_held)
+        m_held->append(m_pending);
     m_pending.clear();
 }
 
@@ -147,7 +196,7 @@ void JsonOut::separate()
         return;
     }
     if (!m_isFirst.empty()) {
-        if (!m_isFirst.back() && m_out)
+        if (!m_isFirst.back() && writes())
             m_pending += ',';
         m_isFirst.back() = false;
     }

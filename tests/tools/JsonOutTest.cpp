@@ -84,4 +84,33 @@ TEST(JsonOutTest, DocumentWrittenAsItGoesEqualsTheDocumentWriterOutput)
     EXPECT_TRUE(text.startsWith(u"{\"count\":-9007199254740993,\"small\":7,"_s)) << text.toStdString();
 }
 
+// Held text reaches the stream only on release, whole, also when it is large enough to
+// go through the temporary file in pieces that split characters of several bytes.
+TEST(JsonOutTest, HeldOutputReleasesTheWholeTextOnlyAtTheEnd)
+{
+    const auto write = [](JsonOut &json) {
+        json.beginArray();
+        for (int i = 0; i < 120000; ++i)
+            json.value(u"item %1 caf\u00e9 \u20ac \U0001F600 and some more words"_s.arg(i));
+        json.endArray();
+    };
+    QString direct;
+    QTextStream directStream(&direct);
+    JsonOut directJson(&directStream);
+    write(directJson);
+    directStream.flush();
+    ASSERT_GT(direct.toUtf8().size(), 5 * 1024 * 1024);
+
+    QString released;
+    QTextStream releasedStream(&released);
+    HeldOutput held;
+    JsonOut heldJson(&held);
+    write(heldJson);
+    releasedStream.flush();
+    EXPECT_TRUE(released.isEmpty()) << "nothing before the release";
+    held.releaseTo(releasedStream);
+    releasedStream.flush();
+    EXPECT_EQ(released, direct);
+}
+
 } // namespace
