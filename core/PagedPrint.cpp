@@ -70,6 +70,23 @@ qint64 pictureBytes(const QTextDocument &document, const QTextBlock &block)
     return bytes;
 }
 
+// Where the element of the root frame before the iterator's ends; 0 when there is none. A
+// line taller than a page runs on into the next page's margin, and what follows it there is
+// placed by the layout's own rules for such a line: no page is carried from there.
+qreal previousBottom(QTextFrame *root, QTextFrame::iterator it)
+{
+    if (it == root->begin())
+        return 0;
+    --it;
+    if (QTextFrame *frame = it.currentFrame())
+        return root->document()->documentLayout()->frameBoundingRect(frame).bottom();
+    const QTextLayout *layout = it.currentBlock().layout();
+    if (!layout || layout->lineCount() == 0)
+        return 0;
+    const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+    return layout->position().y() + last.y() + last.height();
+}
+
 } // namespace
 
 PagedPrinter::PagedPrinter(QPagedPaintDevice &device, const PageOptions &options)
@@ -232,7 +249,7 @@ bool PagedPrinter::paintPage(QTextDocument &document, const Geometry &geometry, 
             m_painter.scale(geometry.scaleX, geometry.scaleY);
             m_painter.translate(0, geometry.page.height() - m_options.Footer->Height(geometry.page.width()));
             m_options.Footer->Paint(m_painter);
-        } else {
+        } else if (m_options.PageNumbers) {
             // The page number sits under the text's bottom right corner, in the device's coordinates.
             const QFont font(document.defaultFont());
             const qreal dpi = sourceDpi();
@@ -297,6 +314,9 @@ void PageFlow::prepareForLayout()
         QTextCursor(first).setBlockFormat(format);
     }
     m_printer.fitPictures(m_document, m_geometry);
+    // Laid out whole, from its first block, as the piece would be in one: continued from where
+    // the last run ended, the layout places what follows a line taller than a page otherwise.
+    m_document.markContentsDirty(0, m_document.characterCount());
 }
 
 void PageFlow::countPictures()
@@ -347,6 +367,9 @@ void PageFlow::printFullPages()
     int carriedPage = 0;
     if (firstLine && lastPage >= 1) {
         const qreal pageTop = firstLine->top();
+        // The layout steps from page to page in 1/64 pixel; a carried line stands exactly
+        // where the first one does, not merely close to it.
+        const qreal pageStep = std::round(pageHeight * 64) / 64;
         for (QTextFrame::iterator it = last;; --it) {
             const QTextBlock block = it.currentBlock();
             const std::optional<QRectF> line = block.isValid() ? firstLineRect(block) : std::nullopt;
@@ -354,7 +377,8 @@ void PageFlow::printFullPages()
                 const int page = int(line->top() / pageHeight);
                 if (page < 1)
                     break;
-                if (page <= lastPage && std::abs(line->top() - page * pageHeight - pageTop) < line->height() / 8) {
+                if (page <= lastPage && std::abs(line->top() - page * pageStep - pageTop) < 1.0 / 128
+                    && previousBottom(root, it) <= page * pageStep) {
                     carried = block;
                     carriedPage = page;
                     break;

@@ -29,8 +29,10 @@ struct PageOptions
     bool WideMargins = true;
     // Pictures wider than the page are shrunk to its width, keeping their proportions.
     bool FitPictures = false;
-    // Null: the page number under the text's bottom right corner.
+    // Painted at the foot of every page in place of the page number.
     IPageFooter *Footer = nullptr;
+    // Without a footer, the page number under the text's bottom right corner.
+    bool PageNumbers = true;
     // Times each page is painted in a row, for copies the device cannot make itself.
     int PageCopies = 1;
 };
@@ -94,7 +96,7 @@ public:
     // Paragraphs held at most before full pages are printed, unless no page can be ended.
     static constexpr int DefaultRun = 3000;
     // Bytes of decoded pictures held at most before full pages are printed, likewise.
-    static constexpr qint64 DefaultPictureBytes = qint64(64) * 1024 * 1024;
+    static constexpr qint64 DefaultPictureBytes = qint64(16) * 1024 * 1024;
 
     explicit PageFlow(PagedPrinter &printer, int run = DefaultRun, qint64 pictureBytes = DefaultPictureBytes);
     PageFlow(const PageFlow &) = delete;

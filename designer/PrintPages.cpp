@@ -46,6 +46,7 @@ DesignerPages::DesignerPages(QPrinter &printer, QTextDocument *footer)
     options.WideMargins = false;
     options.FitPictures = true;
     options.Footer = m_footer ? &*m_footer : nullptr;
+    options.PageNumbers = false;
     options.PageCopies = printer.collateCopies() ? 1 : copies;
     m_runs = printer.collateCopies() ? copies : 1;
     m_printer.emplace(printer, options);

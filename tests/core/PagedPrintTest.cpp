@@ -133,11 +133,15 @@ QByteArray printPieces(const std::function<void(RenderView &)> &render, FlowTrac
             trace->pagesBeforeEnd = flow.PrintedPages();
             EXPECT_TRUE(flow.Finish());
         } else {
+            // Built in one edit, as a piece was before, so that it is laid out once.
             QTextDocument whole;
             printer.Prepare(whole);
             {
+                QTextCursor batch(&whole);
+                batch.beginEditBlock();
                 RenderView view(whole, host);
                 render(view);
+                batch.endEditBlock();
             }
             EXPECT_TRUE(printer.Print(whole));
         }
@@ -162,7 +166,7 @@ TEST(PageFlow, PrintsTheSamePagesAsTheWholePieceWhileHoldingOnlyARun)
     const QStringList words = placedWords(whole);
     EXPECT_GT(words.count(u"--- page"_s), 10);
     EXPECT_TRUE(words.join(u'\n').contains(u" Numbered\n"_s));
-    EXPECT_EQ(placedWords(flowing), words);
+    EXPECT_EQ(placedWords(flowing).join(u'\n').toStdString(), words.join(u'\n').toStdString());
 }
 
 // Pictures count against a budget of their own: a piece of few paragraphs but many large
@@ -171,10 +175,13 @@ TEST(PageFlow, PicturesPastTheirBudgetPrintTheFullPages)
 {
     QImage picture(400, 300, QImage::Format_RGB32);  // about 470 KB decoded
     picture.fill(Qt::darkCyan);
-    const auto render = [&picture](RenderView &view) {
+    // Some pictures are taller than a page.
+    QImage tall(300, 1500, QImage::Format_RGB32);
+    tall.fill(Qt::darkRed);
+    const auto render = [&](RenderView &view) {
         for (int i = 0; i < 40; ++i) {
             view.AddHeading(u"Exhibit "_s + QString::number(i));
-            view.AddBitmap(picture, RVBuiltIn::NormalText);
+            view.AddBitmap(i % 5 == 2 ? tall : picture, RVBuiltIn::NormalText);
             view.AddEmptyLine();
         }
     };
@@ -183,10 +190,10 @@ TEST(PageFlow, PicturesPastTheirBudgetPrintTheFullPages)
     const QByteArray flowing = printPieces(render, &trace, 100000, budget);
     const QByteArray whole = printPieces(render, nullptr);
     EXPECT_GT(trace.pagesBeforeEnd, 3);
-    EXPECT_LE(trace.largestPictureBytes, budget + 4 * picture.sizeInBytes());
+    EXPECT_LE(trace.largestPictureBytes, budget + 4 * tall.sizeInBytes());
     if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
         GTEST_SKIP() << "pdftotext is not installed";
-    EXPECT_EQ(placedWords(flowing), placedWords(whole));
+    EXPECT_EQ(placedWords(flowing).join(u'\n').toStdString(), placedWords(whole).join(u'\n').toStdString());
 }
 
 TEST(PagedPrinter, PiecesFollowOnNewPagesWithPagesCounted)
