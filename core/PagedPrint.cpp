@@ -70,23 +70,6 @@ qint64 pictureBytes(const QTextDocument &document, const QTextBlock &block)
     return bytes;
 }
 
-// Where the element of the root frame before the iterator's ends; 0 when there is none. A
-// line taller than a page runs on into the next page's margin, and what follows it there is
-// placed by the layout's own rules for such a line: no page is carried from there.
-qreal previousBottom(QTextFrame *root, QTextFrame::iterator it)
-{
-    if (it == root->begin())
-        return 0;
-    --it;
-    if (QTextFrame *frame = it.currentFrame())
-        return root->document()->documentLayout()->frameBoundingRect(frame).bottom();
-    const QTextLayout *layout = it.currentBlock().layout();
-    if (!layout || layout->lineCount() == 0)
-        return 0;
-    const QTextLine last = layout->lineAt(layout->lineCount() - 1);
-    return layout->position().y() + last.y() + last.height();
-}
-
 } // namespace
 
 PagedPrinter::PagedPrinter(QPagedPaintDevice &device, const PageOptions &options)
@@ -377,8 +360,7 @@ void PageFlow::printFullPages()
                 const int page = int(line->top() / pageHeight);
                 if (page < 1)
                     break;
-                if (page <= lastPage && std::abs(line->top() - page * pageStep - pageTop) < 1.0 / 128
-                    && previousBottom(root, it) <= page * pageStep) {
+                if (page <= lastPage && std::abs(line->top() - page * pageStep - pageTop) < 1.0 / 128) {
                     carried = block;
                     carriedPage = page;
                     break;
