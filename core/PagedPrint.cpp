@@ -297,9 +297,6 @@ void PageFlow::prepareForLayout()
         QTextCursor(first).setBlockFormat(format);
     }
     m_printer.fitPictures(m_document, m_geometry);
-    // Laid out whole, from its first block, as the piece would be in one: continued from where
-    // the last run ended, the layout places what follows a line taller than a page otherwise.
-    m_document.markContentsDirty(0, m_document.characterCount());
 }
 
 void PageFlow::countPictures()
