@@ -372,20 +372,54 @@ void PageFlow::printFullPages()
         m_nextPictureCheck = HeldPictureBytes() + m_pictureRun;
     };
     if (!carried.isValid()) {
-        // No page can be ended yet (one paragraph longer than a page): the run grows.
+        // No page starts as a fresh document would (a line taller than a page runs over every
+        // page top): the full pages are printed all the same and the pictures wholly on them
+        // let go of their bitmaps; the text stays until a page can be carried.
+        if (lastPage > m_printedInDocument) {
+            if (!m_printer.printPages(m_document, m_geometry, m_printedInDocument, lastPage - m_printedInDocument)) {
+                m_failed = true;
+                return;
+            }
+            m_printedPages += lastPage - m_printedInDocument;
+            m_printedInDocument = lastPage;
+            releasePictures(lastPage * pageHeight);
+        }
         nextRun();
         return;
     }
-    if (!m_printer.printPages(m_document, m_geometry, 0, carriedPage)) {
-        m_failed = true;
-        return;
+    if (carriedPage > m_printedInDocument) {
+        if (!m_printer.printPages(m_document, m_geometry, m_printedInDocument, carriedPage - m_printedInDocument)) {
+            m_failed = true;
+            return;
+        }
+        m_printedPages += carriedPage - m_printedInDocument;
     }
-    m_printedPages += carriedPage;
+    m_printedInDocument = std::max(0, m_printedInDocument - carriedPage);
     dropDocumentStart(m_document, carried.position());
     m_completePictureBytes = 0;
     m_countedTo = 0;
     countPictures();
     nextRun();
+}
+
+void PageFlow::releasePictures(qreal printedBottom)
+{
+    for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        if (!layout || layout->lineCount() == 0)
+            continue;
+        if (layout->position().y() + layout->boundingRect().bottom() > printedBottom)
+            break;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat())
+                m_document.addResource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()),
+                                       QImage());
+        }
+    }
+    m_completePictureBytes = 0;
+    m_countedTo = 0;
+    countPictures();
 }
 
 bool PageFlow::Finish()
@@ -394,11 +428,11 @@ bool PageFlow::Finish()
     if (m_failed)
         return false;
     prepareForLayout();
-    const int pages = std::max(1, m_document.pageCount());
-    if (!m_printer.printPages(m_document, m_geometry, 0, pages)) {
+    const int pages = std::max(1, m_document.pageCount()) - m_printedInDocument;
+    if (pages > 0 && !m_printer.printPages(m_document, m_geometry, m_printedInDocument, pages)) {
         m_failed = true;
         return false;
     }
-    m_printedPages += pages;
+    m_printedPages += std::max(pages, 0);
     return true;
 }

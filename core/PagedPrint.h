@@ -121,6 +121,8 @@ private:
     void closeBatch();
     void prepareForLayout();
     void printFullPages();
+    // Lets go of the bitmaps of the pictures that lie wholly above printedBottom (printed).
+    void releasePictures(qreal printedBottom);
 
     PagedPrinter &m_printer;
     PagedPrinter::Geometry m_geometry;
@@ -135,6 +137,8 @@ private:
     qint64 m_lastBlockPictureBytes = 0;
     int m_countedTo = 0;
     int m_printedPages = 0;
+    // Pages of the document as it stands that are printed already (no page could be carried).
+    int m_printedInDocument = 0;
     bool m_batchOpen = false;
     bool m_firstBlockChecked = false;
     bool m_failed = false;

@@ -234,3 +234,30 @@ TEST(PagedPrinter, DocumentTallerThanTheLayoutCanCountPrintsEveryPage)
     EXPECT_GT(lastRect.top(), document->documentLayout()->blockBoundingRect(document->firstBlock()).top());
     EXPECT_LE(lastRect.bottom(), document->pageCount() * document->pageSize().height());
 }
+
+// Pictures taller than a page run over every page top, so no page can be carried: the full
+// pages are printed all the same and the pictures on them let go of their bitmaps, and every
+// picture's heading is printed once.
+TEST(PageFlow, PicturesTallerThanAPageAreLetGoOnceTheirPagesArePrinted)
+{
+    QImage tall(300, 1500, QImage::Format_RGB32);
+    tall.fill(Qt::darkRed);
+    const auto render = [&tall](RenderView &view) {
+        for (int i = 0; i < 30; ++i) {
+            view.AddHeading(u"Exhibit "_s + QString::number(i));
+            view.AddBitmap(tall, RVBuiltIn::NormalText);
+            view.AddEmptyLine();
+        }
+    };
+    FlowTrace trace;
+    const qint64 budget = 3 * tall.sizeInBytes();
+    const QByteArray flowing = printPieces(render, &trace, 100000, budget);
+    EXPECT_GT(trace.pagesBeforeEnd, 10);
+    EXPECT_LE(trace.largestPictureBytes, budget + 3 * tall.sizeInBytes());
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QString words = placedWords(flowing).join(u'\n');
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(int(words.count(QRegularExpression(u" Exhibit\n[0-9.]+ [0-9.]+ %1\n"_s.arg(i)))), 1) << i;
+}
+
