@@ -9,8 +9,11 @@
 // "withinMemory" (1 when the peak stays within 10 x the file size + 100 MB) and, on the
 // 20 MB file, "growth" = its time / the 2 MB file's time (the target is at most 12).
 
+#include "LargeExam.h"
+
 #include <BuiltInStyles.h>
 #include <OXAExams.h>
+#include <QuestionLayouts.h>
 #include <OXAStream.h>
 #include <RVDocument.h>
 #include <RVFCodec.h>
@@ -27,6 +30,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -58,13 +62,93 @@ QByteArray largeFlatJpeg()
     return bytes;
 }
 
-QByteArray exhibitList(int count, const QByteArray &picture)
+// A GIF of a large white picture crossed by a few lines: some ten thousand codes of the
+// compression, the most pixels the decoder accepts once decoded.
+QByteArray largeFlatGif(int side)
+{
+    QByteArray out("GIF89a");
+    const auto word = [&out](int value) {
+        out.append(char(value & 0xFF));
+        out.append(char((value >> 8) & 0xFF));
+    };
+    word(side);
+    word(side);
+    out.append(char(0x81));  // global table of 4 entries
+    out.append(char(0));
+    out.append(char(0));
+    out.append(QByteArray("\xFF\xFF\xFF\x33\x66\x99\x00\x00\x00\x00\x00\x00", 12));
+    out.append(char(0x2C));
+    word(0);
+    word(0);
+    word(side);
+    word(side);
+    out.append(char(0));
+    constexpr int minimumCodeSize = 2;
+    constexpr int clearCode = 1 << minimumCodeSize;
+    out.append(char(minimumCodeSize));
+
+    QByteArray data;
+    quint32 bitBuffer = 0;
+    int bitCount = 0;
+    const auto put = [&](int code, int width) {
+        bitBuffer |= quint32(code) << bitCount;
+        bitCount += width;
+        while (bitCount >= 8) {
+            data.append(char(bitBuffer & 0xFF));
+            bitBuffer >>= 8;
+            bitCount -= 8;
+        }
+    };
+    // The code table as a tree: the code that follows a code with one more pixel value.
+    std::vector<std::array<quint16, 4>> next(4096);
+    int codeSize = minimumCodeSize + 1;
+    int maxCode = clearCode + 1;
+    put(clearCode, codeSize);
+    int current = -1;
+    for (int y = 0; y < side; ++y) {
+        const int value = y % 300 == 0 ? 1 : 0;
+        for (int x = 0; x < side; ++x) {
+            if (current < 0) {
+                current = value;
+            } else if (next[std::size_t(current)][std::size_t(value)] != 0) {
+                current = next[std::size_t(current)][std::size_t(value)];
+            } else {
+                put(current, codeSize);
+                next[std::size_t(current)][std::size_t(value)] = quint16(++maxCode);
+                if (maxCode >= (1 << codeSize))
+                    ++codeSize;
+                if (maxCode == 4095) {
+                    put(clearCode, codeSize);
+                    std::fill(next.begin(), next.end(), std::array<quint16, 4>{});
+                    codeSize = minimumCodeSize + 1;
+                    maxCode = clearCode + 1;
+                }
+                current = value;
+            }
+        }
+    }
+    put(current, codeSize);
+    put(clearCode, codeSize);
+    put(clearCode + 1, minimumCodeSize + 1);
+    if (bitCount > 0)
+        data.append(char(bitBuffer & 0xFF));
+    for (qsizetype at = 0; at < data.size(); at += 255) {
+        const QByteArray chunk = data.mid(at, 255);
+        out.append(char(chunk.size()));
+        out.append(chunk);
+    }
+    out.append(char(0));
+    out.append(char(0x3B));
+    return out;
+}
+
+QByteArray exhibitList(int count, const QByteArray &picture, ExhibitFormat format = ExhibitFormat::Jpeg)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     for (int i = 0; i < count; ++i) {
         WriteString(u"Exhibit "_s + QString::number(i + 1), buffer);
-        WriteByte(buffer, 1);
+        WriteByte(buffer, quint8(format));
         WriteBlock(picture, buffer);
     }
     return buffer.data();
@@ -95,6 +179,35 @@ QByteArray manyStyles(qint64 bytes)
 // A case-study file of about the given size, a sixth of it each: styles, sections, numbered
 // description paragraphs, empty exams, empty question sets, and testlets of empty tabs and
 // large exhibits.
+QByteArray caseStudyFile(const TExamCollection &exams, const QByteArray &styles, const QByteArray &description,
+                         qint32 sections)
+{
+    QBuffer file;
+    file.open(QIODevice::ReadWrite);
+    for (const int byte : {0x85, 0xA8, 1, 1, 1})
+        WriteByte(file, quint8(byte));
+    WriteScrambledString(u"000-000"_s, file);
+    WriteScrambledString(u"Hostile"_s, file);
+    WriteInteger(file, 800);
+    WriteInteger(file, 120);
+    WriteScrambledString(u"1.0"_s, file);
+    for (int i = 0; i < 4; ++i)
+        WriteDouble(file, 45000);
+    WriteBoolean(file, true);
+    WriteBoolean(file, false);
+    WriteBlock(QByteArray(), file);
+    WriteScrambledBlock(styles, file);
+    WriteScrambledBlock(description, file);
+    WriteInteger(file, sections);
+    for (qint32 id = 1; id <= sections; ++id) {
+        WriteInteger(file, id);
+        WriteScrambledString(QString(), file);
+    }
+    exams.WriteToStream(file);
+    WriteInteger(file, qint32(file.pos()));
+    return file.data();
+}
+
 QByteArray hostileFile(qint64 size)
 {
     const qint64 share = size / 6;
@@ -121,31 +234,24 @@ QByteArray hostileFile(qint64 size)
         left -= qint64(exhibits) * picture.size() + qint64(tabs) * 13;
     }
 
-    QBuffer file;
-    file.open(QIODevice::ReadWrite);
-    for (const int byte : {0x85, 0xA8, 1, 1, 1})
-        WriteByte(file, quint8(byte));
-    WriteScrambledString(u"000-000"_s, file);
-    WriteScrambledString(u"Hostile"_s, file);
-    WriteInteger(file, 800);
-    WriteInteger(file, 120);
-    WriteScrambledString(u"1.0"_s, file);
-    for (int i = 0; i < 4; ++i)
-        WriteDouble(file, 45000);
-    WriteBoolean(file, true);
-    WriteBoolean(file, false);
-    WriteBlock(QByteArray(), file);
-    WriteScrambledBlock(manyStyles(share), file);
-    WriteScrambledBlock(numberedParagraphs(share), file);
-    const qint32 sections = qint32(share / 8);
-    WriteInteger(file, sections);
-    for (qint32 id = 1; id <= sections; ++id) {
-        WriteInteger(file, id);
-        WriteScrambledString(QString(), file);
-    }
-    exams.WriteToStream(file);
-    WriteInteger(file, qint32(file.pos()));
-    return file.data();
+    return caseStudyFile(exams, manyStyles(share), numberedParagraphs(share), qint32(share / 8));
+}
+
+// A case-study file of one testlet whose 14 exhibits are GIFs of the most pixels the decoder
+// accepts (a file of some 400 KB that decodes to more than 2 GB at once), and of a
+// description of 10,000 numbered paragraphs.
+QByteArray largeExhibitsFile()
+{
+    TExamCollection exams;
+    auto *exam = static_cast<TCaseStudyExam *>(exams.Add(GetExamClass(1).Create(1)));
+    auto *testlet = static_cast<TTestlet *>(exam->AddBlock(GetQuestionBlockClass(1).Create(1)));
+    constexpr int exhibits = 14;
+    testlet->SetExhibitCount(exhibits);
+    testlet->SetExhibits(exhibitList(exhibits, largeFlatGif(6300), ExhibitFormat::Gif));
+    testlet->SetTabCount(1);
+    testlet->SetTab(0, std::make_unique<TCaseStudyTab>());
+    testlet->AddQuestion(makeLargeExamQuestion(1, 1, -1, makeLargeExamPayloads(1, 200, 0, 0)));
+    return caseStudyFile(exams, writeStylesRecord(makeBuiltInStyleTable()), numberedParagraphs(10000 * 40), 0);
 }
 
 struct ChildRun
@@ -352,12 +458,16 @@ BENCHMARK_CAPTURE(BM_HostileFile, index, u"index"_s)->Arg(2)->Arg(20)->Iteration
 BENCHMARK_CAPTURE(BM_HostileFile, render, u"render"_s)->Arg(2)->Arg(20)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // "HostileFileBench --write FILE KILOBYTES" writes one generated file (for the fuzz seeds)
-// instead of measuring.
+// instead of measuring; "--write-exhibits FILE" writes the file of 14 large exhibits.
 int main(int argc, char **argv)
 {
     Launcher::instance().start();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--write-exhibits") == 0) {
+        QFile file(QFile::decodeName(argv[2]));
+        return file.open(QIODevice::WriteOnly) && file.write(largeExhibitsFile()) > 0 ? 0 : 1;
+    }
     if (argc == 4 && qstrcmp(argv[1], "--write") == 0) {
         QFile file(QFile::decodeName(argv[2]));
         if (!file.open(QIODevice::WriteOnly))

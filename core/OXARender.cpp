@@ -148,6 +148,8 @@ void RenderView::Clear()
 
 void RenderView::startParagraph(int paraNo, int styleNo, bool pageBreakBefore)
 {
+    if (m_boundary && !m_freshBlock)
+        m_boundary();
     QTextBlockFormat blockFormat = paraStyleFormat(Styles(), paraNo);
     if (pageBreakBefore) {
         blockFormat.setProperty(RVTextProperty::PageBreak, true);
@@ -214,10 +216,12 @@ void RenderView::AppendDocument(const RVDocument &document)
     if (document.isEmpty())
         return;
     if (!m_freshBlock && startsWithParagraph(document)) {
+        if (m_boundary)
+            m_boundary();
         m_cursor.insertBlock(paraStyleFormat(Styles(), RVBuiltIn::NormalText),
                              textStyleFormat(Styles(), RVBuiltIn::MainText));
     }
-    insertRVDocument(m_cursor, document, Styles());
+    insertRVDocument(m_cursor, document, Styles(), m_boundary);
     m_freshBlock = false;
 }
 
@@ -409,35 +413,25 @@ void RenderExamFile(RenderView &View, const ExamFileParts &file, int Flags, cons
 bool PrintExamFile(PagedPrinter &Printer, const IRenderHost &Host, const ExamFileParts &file, int Flags,
                    const QList<bool> *Selection)
 {
-    {
-        QTextDocument piece;
-        Printer.Prepare(piece);
-        RenderView view(piece, Host);
+    // Each piece is printed while it is built, so that a piece of some hundred thousand
+    // paragraphs never stands laid out whole.
+    const auto printPiece = [&](const std::function<void(RenderView &)> &render) {
+        PageFlow flow(Printer);
         {
-            const RenderBatch batch(piece);
-            renderFileHead(view, file, Flags);
+            RenderView view(flow.Document(), Host);
+            view.SetParagraphBoundary([&flow] { flow.Advance(); });
+            render(view);
         }
-        if (!Printer.Print(piece))
-            return false;
-    }
+        return flow.Finish();
+    };
+    if (!printPiece([&](RenderView &view) { renderFileHead(view, file, Flags); }))
+        return false;
     if (IDocumentHost *host = file.Exams.Document())
         host->StartSaveProgress(file.Exams.GetQuestionCount());
     for (int i = 0; i < file.Exams.Count(); ++i) {
         if (Selection && !Selection->value(i, false))
             continue;
-        QTextDocument piece;
-        Printer.Prepare(piece);
-        RenderView view(piece, Host);
-        {
-            const RenderBatch batch(piece);
-            Render(view, *file.Exams.GetExam(i), Flags);
-            // The piece starts on a page of its own already.
-            QTextCursor first(piece.firstBlock());
-            QTextBlockFormat format = first.blockFormat();
-            format.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
-            first.setBlockFormat(format);
-        }
-        if (!Printer.Print(piece))
+        if (!printPiece([&](RenderView &view) { Render(view, *file.Exams.GetExam(i), Flags); }))
             return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <QTextFormat>
 
+#include <functional>
 #include <optional>
 
 class ExamDocument;
@@ -108,6 +109,9 @@ public:
     void AppendDocument(const QByteArray &bytes);
     // A table of rows x columns starting a new paragraph; the view continues after it.
     QTextTable *AddTable(int rows, int columns, const QString &itemName = QString());
+    // Called between two paragraphs as the view appends them, with no edit of the view's
+    // open; it may lay the document out and drop its start (a PageFlow's Advance).
+    void SetParagraphBoundary(std::function<void()> boundary) { m_boundary = std::move(boundary); }
 
 private:
     void startParagraph(int paraNo, int styleNo, bool pageBreakBefore);
@@ -117,6 +121,7 @@ private:
     QTextCursor m_cursor;
     // The cursor's block is empty and holds no item yet: the next paragraph takes it over.
     bool m_freshBlock = true;
+    std::function<void()> m_boundary;
 };
 
 // A stored document, or an empty one when the bytes are empty or cannot be read against the

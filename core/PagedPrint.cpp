@@ -1,15 +1,25 @@
 #include "PagedPrint.h"
 
+#include <RVDocumentBridge.h>
+
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPagedPaintDevice>
 #include <QScreen>
-#include <QTextDocument>
+#include <QTextBlock>
+#include <QTextFragment>
 #include <QTextFrame>
 #include <QTextFrameFormat>
+#include <QTextLayout>
+#include <QUrl>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -26,12 +36,48 @@ qreal screenDpi()
     return 96.0;
 }
 
+qreal sourceDpi()
+{
+    return qRound(screenDpi());
+}
+
+int marginPixels()
+{
+    return int(marginCentimetres / 2.54 * sourceDpi());
+}
+
+// Where the first line of a laid-out block stands in the document; none for a block without lines.
+std::optional<QRectF> firstLineRect(const QTextBlock &block)
+{
+    const QTextLayout *layout = block.layout();
+    if (!layout || layout->lineCount() == 0)
+        return std::nullopt;
+    const QTextLine line = layout->lineAt(0);
+    return QRectF(layout->position() + line.position(), QSizeF(line.width(), line.height()));
+}
+
+// The bytes of the decoded pictures a block shows.
+qint64 pictureBytes(const QTextDocument &document, const QTextBlock &block)
+{
+    qint64 bytes = 0;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat format = it.fragment().charFormat();
+        if (format.isImageFormat())
+            bytes += document.resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()))
+                         .value<QImage>()
+                         .sizeInBytes();
+    }
+    return bytes;
+}
+
 } // namespace
 
-PagedPrinter::PagedPrinter(QPagedPaintDevice &device)
+PagedPrinter::PagedPrinter(QPagedPaintDevice &device, const PageOptions &options)
     : m_device(&device)
+    , m_options(options)
     , m_painter(&device)
 {
+    m_options.PageCopies = std::max(1, m_options.PageCopies);
 }
 
 PagedPrinter::~PagedPrinter()
@@ -40,80 +86,139 @@ PagedPrinter::~PagedPrinter()
         m_painter.end();
 }
 
-void PagedPrinter::setUp(QTextDocument &document, bool onDevice) const
+PagedPrinter::Geometry PagedPrinter::geometry(bool onDevice) const
 {
-    const qreal sourceDpi = qRound(screenDpi());
-    const int horizontalMargin = int(marginCentimetres / 2.54 * sourceDpi);
-    const int verticalMargin = int(marginCentimetres / 2.54 * sourceDpi);
-    document.documentLayout()->setPaintDevice(onDevice ? m_device : nullptr);
-    QTextFrameFormat frame = document.rootFrame()->frameFormat();
-    frame.setLeftMargin(horizontalMargin);
-    frame.setRightMargin(horizontalMargin);
-    frame.setTopMargin(verticalMargin);
-    frame.setBottomMargin(verticalMargin);
-    document.rootFrame()->setFrameFormat(frame);
-    document.setPageSize(pageSizeFor(onDevice));
-}
-
-QSizeF PagedPrinter::pageSizeFor(bool onDevice) const
-{
+    Geometry result;
     const QSizeF deviceSize(m_device->width(), m_device->height());
-    if (onDevice)
-        return deviceSize;
-    const qreal sourceDpi = qRound(screenDpi());
-    return QSizeF(deviceSize.width() * sourceDpi / m_device->logicalDpiX(),
-                  deviceSize.height() * sourceDpi / m_device->logicalDpiY());
+    if (m_options.LayoutDpi > 0) {
+        const QRectF printable = m_device->pageLayout().paintRect(QPageLayout::Inch);
+        result.onDevice = false;
+        result.page = QSizeF(printable.width() * m_options.LayoutDpi, printable.height() * m_options.LayoutDpi);
+        result.scaleX = qreal(m_device->logicalDpiX()) / m_options.LayoutDpi;
+        result.scaleY = qreal(m_device->logicalDpiY()) / m_options.LayoutDpi;
+    } else if (onDevice) {
+        result.page = deviceSize;
+    } else {
+        const qreal dpi = sourceDpi();
+        result.onDevice = false;
+        result.page = QSizeF(deviceSize.width() * dpi / m_device->logicalDpiX(),
+                             deviceSize.height() * dpi / m_device->logicalDpiY());
+        result.scaleX = qreal(m_device->logicalDpiX()) / dpi;
+        result.scaleY = qreal(m_device->logicalDpiY()) / dpi;
+    }
+    result.body = result.page;
+    if (m_options.Footer) {
+        // A footer never takes more than half of the page.
+        const qreal footer = m_options.Footer->Height(result.page.width());
+        result.body.setHeight(std::max(result.page.height() - footer, result.page.height() / 2));
+    }
+    return result;
 }
 
-void PagedPrinter::Prepare(QTextDocument &document) const
+void PagedPrinter::setUp(QTextDocument &document, const Geometry &geometry) const
 {
-    setUp(document, true);
+    document.documentLayout()->setPaintDevice(geometry.onDevice ? m_device : nullptr);
+    if (m_options.WideMargins) {
+        const int margin = marginPixels();
+        QTextFrameFormat frame = document.rootFrame()->frameFormat();
+        frame.setLeftMargin(margin);
+        frame.setRightMargin(margin);
+        frame.setTopMargin(margin);
+        frame.setBottomMargin(margin);
+        document.rootFrame()->setFrameFormat(frame);
+    }
+    document.setPageSize(geometry.body);
+}
+
+void PagedPrinter::fitPictures(QTextDocument &document, const Geometry &geometry) const
+{
+    if (!m_options.FitPictures)
+        return;
+    const QTextFrameFormat frame = document.rootFrame()->frameFormat();
+    const qreal width = geometry.body.width() - frame.leftMargin() - frame.rightMargin();
+    struct Change
+    {
+        int position;
+        int length;
+        QTextImageFormat format;
+    };
+    std::vector<Change> changes;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid() || !fragment.charFormat().isImageFormat())
+                continue;
+            QTextImageFormat format = fragment.charFormat().toImageFormat();
+            QSizeF size(format.width(), format.height());
+            if (size.width() <= 0 || size.height() <= 0) {
+                const QImage image = document.resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
+                if (image.isNull())
+                    continue;
+                size = image.size();
+            }
+            if (size.width() <= width)
+                continue;
+            format.setWidth(width);
+            format.setHeight(size.height() * width / size.width());
+            changes.push_back({fragment.position(), fragment.length(), format});
+        }
+    }
+    for (const Change &change : changes) {
+        QTextCursor cursor(&document);
+        cursor.setPosition(change.position);
+        cursor.setPosition(change.position + change.length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(change.format);
+    }
+}
+
+void PagedPrinter::Prepare(QTextDocument &document)
+{
+    setUp(document, geometry(true));
 }
 
 bool PagedPrinter::Print(QTextDocument &document)
 {
-    if (!m_painter.isActive())
+    if (!m_painter.isActive() || m_failed)
         return false;
-    if (m_pages > 0 && !m_device->newPage())
-        return false;
-
-    const qreal sourceDpi = qRound(screenDpi());
-    const qreal scaleX = qreal(m_device->logicalDpiX()) / sourceDpi;
-    const qreal scaleY = qreal(m_device->logicalDpiY()) / sourceDpi;
-    const QSizeF deviceSize(m_device->width(), m_device->height());
-    const int horizontalMargin = int(marginCentimetres / 2.54 * sourceDpi);
-    const int verticalMargin = int(marginCentimetres / 2.54 * sourceDpi);
-
     // Laid out on the device itself the text breaks as it will print; a document too long for
     // the layout's coordinates at the device's resolution is laid out at the screen's and drawn
     // scaled, which keeps every page. A document prepared for the device and built since is
     // laid out already.
-    const QFont font(document.defaultFont());
-    const qreal lineHeight = QFontMetricsF(font, m_device).lineSpacing();
+    const qreal lineHeight = QFontMetricsF(document.defaultFont(), m_device).lineSpacing();
     const qreal estimatedLines = qreal(document.blockCount()) + qreal(document.characterCount()) / 30;
-    const bool onDevice = estimatedLines * lineHeight < largestLayoutHeight / 4;
-    const qreal drawScaleX = onDevice ? 1 : scaleX;
-    const qreal drawScaleY = onDevice ? 1 : scaleY;
-    const QSizeF pageSize = pageSizeFor(onDevice);
-    const bool prepared = document.documentLayout()->paintDevice() == m_device && document.pageSize() == pageSize;
+    const Geometry pages = geometry(estimatedLines * lineHeight < largestLayoutHeight / 4);
+    const bool prepared = pages.onDevice && document.documentLayout()->paintDevice() == m_device
+        && document.pageSize() == pages.body;
     if (!prepared)
-        setUp(document, onDevice);
+        setUp(document, pages);
+    fitPictures(document, pages);
+    return printPages(document, pages, 0, std::max(1, document.pageCount()));
+}
 
-    // The page number sits under the text's bottom right corner, in the device's coordinates.
-    const QFontMetricsF numberMetrics(font, m_device);
-    const QPointF numberPosition(deviceSize.width() - horizontalMargin * scaleX,
-                                 deviceSize.height() - verticalMargin * scaleY + numberMetrics.ascent()
-                                     + 5 * m_device->logicalDpiY() / 72.0);
-
-    const int pages = qMax(1, document.pageCount());
-    for (int index = 0; index < pages; ++index) {
-        if (index > 0 && !m_device->newPage())
+bool PagedPrinter::printPages(QTextDocument &document, const Geometry &geometry, int first, int count)
+{
+    if (!m_painter.isActive() || m_failed)
+        return false;
+    for (int index = first; index < first + count; ++index) {
+        if (!paintPage(document, geometry, index)) {
+            m_failed = true;
             return false;
-        ++m_pages;
+        }
+    }
+    return true;
+}
+
+bool PagedPrinter::paintPage(QTextDocument &document, const Geometry &geometry, int index)
+{
+    const QSizeF deviceSize(m_device->width(), m_device->height());
+    const QSizeF &body = geometry.body;
+    for (int copy = 0; copy < m_options.PageCopies; ++copy) {
+        if ((m_pages > 0 || copy > 0) && !m_device->newPage())
+            return false;
         m_painter.save();
-        m_painter.scale(drawScaleX, drawScaleY);
-        m_painter.translate(0, -index * pageSize.height());
-        const QRectF view(0, index * pageSize.height(), pageSize.width(), pageSize.height());
+        m_painter.scale(geometry.scaleX, geometry.scaleY);
+        m_painter.translate(0, -index * body.height());
+        const QRectF view(0, index * body.height(), body.width(), body.height());
         m_painter.setClipRect(view);
         QAbstractTextDocumentLayout::PaintContext context;
         context.clip = view;
@@ -123,11 +228,211 @@ bool PagedPrinter::Print(QTextDocument &document)
         m_painter.restore();
 
         m_painter.save();
-        m_painter.setFont(font);
-        const QString number = QString::number(m_pages);
-        m_painter.drawText(qRound(numberPosition.x() - m_painter.fontMetrics().horizontalAdvance(number)),
-                           qRound(numberPosition.y()), number);
+        if (m_options.Footer) {
+            m_painter.scale(geometry.scaleX, geometry.scaleY);
+            m_painter.translate(0, geometry.page.height() - m_options.Footer->Height(geometry.page.width()));
+            m_options.Footer->Paint(m_painter);
+        } else if (m_options.PageNumbers) {
+            // The page number sits under the text's bottom right corner, in the device's coordinates.
+            const QFont font(document.defaultFont());
+            const qreal dpi = sourceDpi();
+            const QFontMetricsF numberMetrics(font, m_device);
+            const QPointF numberPosition(
+                deviceSize.width() - marginPixels() * (m_device->logicalDpiX() / dpi),
+                deviceSize.height() - marginPixels() * (m_device->logicalDpiY() / dpi) + numberMetrics.ascent()
+                    + 5 * m_device->logicalDpiY() / 72.0);
+            m_painter.setFont(font);
+            const QString number = QString::number(m_pages + 1);
+            m_painter.drawText(qRound(numberPosition.x() - m_painter.fontMetrics().horizontalAdvance(number)),
+                               qRound(numberPosition.y()), number);
+        }
         m_painter.restore();
     }
+    ++m_pages;
+    return true;
+}
+
+PageFlow::PageFlow(PagedPrinter &printer, int run, qint64 pictureBytes)
+    : m_printer(printer)
+    , m_geometry(printer.geometry(true))
+    , m_run(std::max(run, 1))
+    , m_nextCheck(m_run)
+    , m_pictureRun(std::max<qint64>(pictureBytes, 1))
+    , m_nextPictureCheck(m_pictureRun)
+{
+    // Nothing of a printed piece is undone.
+    m_document.setUndoRedoEnabled(false);
+    m_printer.setUp(m_document, m_geometry);
+    openBatch();
+}
+
+PageFlow::~PageFlow()
+{
+    closeBatch();
+}
+
+void PageFlow::openBatch()
+{
+    // The layout is held back while a run is built: laid out again after every paragraph
+    // appended, a run would take time in the square of its length.
+    m_batch = QTextCursor(&m_document);
+    m_batch.beginEditBlock();
+    m_batchOpen = true;
+}
+
+void PageFlow::closeBatch()
+{
+    if (m_batchOpen)
+        m_batch.endEditBlock();
+    m_batchOpen = false;
+}
+
+void PageFlow::prepareForLayout()
+{
+    // The piece starts on a page of its own already, and a carried page starts where it did.
+    const QTextBlock first = m_document.firstBlock();
+    QTextBlockFormat format = first.blockFormat();
+    if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) {
+        format.setPageBreakPolicy(format.pageBreakPolicy() & ~QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(first).setBlockFormat(format);
+    }
+    m_printer.fitPictures(m_document, m_geometry);
+}
+
+void PageFlow::countPictures()
+{
+    const QTextBlock last = m_document.lastBlock();
+    for (QTextBlock block = m_document.findBlock(m_countedTo); block.isValid() && block != last; block = block.next())
+        m_completePictureBytes += pictureBytes(m_document, block);
+    m_countedTo = last.position();
+    m_lastBlockPictureBytes = pictureBytes(m_document, last);
+}
+
+void PageFlow::Advance()
+{
+    if (m_failed)
+        return;
+    countPictures();
+    if (m_document.blockCount() < m_nextCheck && HeldPictureBytes() < m_nextPictureCheck)
+        return;
+    closeBatch();
+    printFullPages();
+    openBatch();
+}
+
+void PageFlow::printFullPages()
+{
+    prepareForLayout();
+    QAbstractTextDocumentLayout *layout = m_document.documentLayout();
+    const qreal pageHeight = m_document.pageSize().height();
+    m_document.pageCount();  // lays the run out
+
+    // Pages before the one where the last paragraph or table starts are full: what follows
+    // cannot change them.
+    QTextFrame *root = m_document.rootFrame();
+    QTextFrame::iterator last = root->end();
+    --last;
+    qreal lastTop = 0;
+    if (QTextFrame *frame = last.currentFrame())
+        lastTop = layout->frameBoundingRect(frame).top();
+    else if (const std::optional<QRectF> line = firstLineRect(last.currentBlock()))
+        lastTop = line->top();
+    const int lastPage = int(lastTop / pageHeight);
+    const std::optional<QRectF> firstLine = firstLineRect(m_document.firstBlock());
+
+    // The carried page starts with a paragraph of its own whose first line opens the page, as
+    // the document's first line opens the first page: laid out again from there, it breaks
+    // the same.
+    QTextBlock carried;
+    int carriedPage = 0;
+    if (firstLine && lastPage >= 1) {
+        const qreal pageTop = firstLine->top();
+        // The layout steps from page to page in 1/64 pixel; a carried line stands exactly
+        // where the first one does, not merely close to it.
+        const qreal pageStep = std::round(pageHeight * 64) / 64;
+        for (QTextFrame::iterator it = last;; --it) {
+            const QTextBlock block = it.currentBlock();
+            const std::optional<QRectF> line = block.isValid() ? firstLineRect(block) : std::nullopt;
+            if (line) {
+                const int page = int(line->top() / pageHeight);
+                if (page < 1)
+                    break;
+                if (page <= lastPage && std::abs(line->top() - page * pageStep - pageTop) < 1.0 / 128) {
+                    carried = block;
+                    carriedPage = page;
+                    break;
+                }
+            }
+            if (it == root->begin())
+                break;
+        }
+    }
+    const auto nextRun = [this] {
+        m_nextCheck = m_document.blockCount() + m_run;
+        m_nextPictureCheck = HeldPictureBytes() + m_pictureRun;
+    };
+    if (!carried.isValid()) {
+        // No page starts as a fresh document would (a line taller than a page runs over every
+        // page top): the full pages are printed all the same and the pictures wholly on them
+        // let go of their bitmaps; the text stays until a page can be carried.
+        if (lastPage > m_printedInDocument) {
+            if (!m_printer.printPages(m_document, m_geometry, m_printedInDocument, lastPage - m_printedInDocument)) {
+                m_failed = true;
+                return;
+            }
+            m_printedPages += lastPage - m_printedInDocument;
+            m_printedInDocument = lastPage;
+            releasePictures(lastPage * pageHeight);
+        }
+        nextRun();
+        return;
+    }
+    if (carriedPage > m_printedInDocument) {
+        if (!m_printer.printPages(m_document, m_geometry, m_printedInDocument, carriedPage - m_printedInDocument)) {
+            m_failed = true;
+            return;
+        }
+        m_printedPages += carriedPage - m_printedInDocument;
+    }
+    m_printedInDocument = std::max(0, m_printedInDocument - carriedPage);
+    dropDocumentStart(m_document, carried.position());
+    m_completePictureBytes = 0;
+    m_countedTo = 0;
+    countPictures();
+    nextRun();
+}
+
+void PageFlow::releasePictures(qreal printedBottom)
+{
+    for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        if (!layout || layout->lineCount() == 0)
+            continue;
+        if (layout->position().y() + layout->boundingRect().bottom() > printedBottom)
+            break;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat())
+                m_document.addResource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()),
+                                       QImage());
+        }
+    }
+    m_completePictureBytes = 0;
+    m_countedTo = 0;
+    countPictures();
+}
+
+bool PageFlow::Finish()
+{
+    closeBatch();
+    if (m_failed)
+        return false;
+    prepareForLayout();
+    const int pages = std::max(1, m_document.pageCount()) - m_printedInDocument;
+    if (pages > 0 && !m_printer.printPages(m_document, m_geometry, m_printedInDocument, pages)) {
+        m_failed = true;
+        return false;
+    }
+    m_printedPages += std::max(pages, 0);
     return true;
 }

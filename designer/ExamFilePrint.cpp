@@ -51,18 +51,24 @@ private:
 // The footer's paragraphs are centred.
 constexpr int footerParagraph = 8;
 
-} // namespace
-
-void TExamFile::BuildPrintDocument(QTextDocument &document, int flags, const QList<bool> *selection)
+TFileProperties printedProperties(IPropertiesAccess &access, quint8 fileKind)
 {
-    IPropertiesAccess &access = Properties();
     TFileProperties properties;
-    properties.FileKind = m_fileKind;
+    properties.FileKind = fileKind;
     properties.ExamNumber = access.GetExamNumber();
     properties.ExamTitle = access.GetExamTitle();
     properties.PassingScore = access.GetPassingScore();
     properties.TimeLimit = access.GetTimeLimit();
     properties.FileVersion = access.GetFileVersion();
+    return properties;
+}
+
+} // namespace
+
+void TExamFile::BuildPrintDocument(QTextDocument &document, int flags, const QList<bool> *selection)
+{
+    IPropertiesAccess &access = Properties();
+    const TFileProperties properties = printedProperties(access, m_fileKind);
     const QByteArray description = access.GetDescription();
     const DesignerRenderHost host(m_styles, *m_sections, m_host.RenderTreePainter());
     RenderView view(document, host);
@@ -142,10 +148,18 @@ void TExamFile::Print()
         printer.setDocName(GetTitleName());
         printer.setCopyCount(dialog.GetCopyCount());
         printer.setCollateCopies(m_collate);
-        QTextDocument document;
+        // The file is printed a piece at a time, each piece while it is built, so that a long
+        // file needs no more memory than a few pages.
         const QList<bool> selection = dialog.GetExamSelection();
-        BuildPrintDocument(document, dialog.GetPrintContentSet(), &selection);
-        PrintPages(document, &footer, printer);
+        const TFileProperties properties = printedProperties(Properties(), m_fileKind);
+        const QByteArray description = Properties().GetDescription();
+        const DesignerRenderHost host(m_styles, *m_sections, m_host.RenderTreePainter());
+        const ExamFileParts parts{properties, description, *m_sections, *m_exams};
+        DesignerPages pages(printer, &footer);
+        for (int run = 0; run < pages.Runs(); ++run) {
+            if (!PrintExamFile(pages.Printer(), host, parts, dialog.GetPrintContentSet(), &selection))
+                break;
+        }
     } catch (const Exception &error) {
         ErrorBox(m_host.HostWindow(), error.Message());
     }

@@ -1,13 +1,52 @@
 #pragma once
 
+#include <PagedPrint.h>
+
+#include <optional>
+
 class QPrinter;
 class QTextDocument;
 
-// The one page routine of printing, printing to a file and the print preview: document is
-// laid out over the printer's printable area less the footer's height, pictures wider than
-// the page are scaled to its width, page breaks of the document start new pages, and every
-// page carries the footer at its foot. Copies the printer cannot make itself are painted
-// here, collated as the printer says. Both documents are laid out anew (their page size
-// changes). Answers the number of pages of one copy.
+// A small document drawn at the foot of every page, laid out to the page's width.
+class DocumentFooter : public IPageFooter
+{
+public:
+    explicit DocumentFooter(QTextDocument &footer)
+        : m_footer(&footer)
+    {
+    }
+
+    qreal Height(qreal pageWidth) override;
+    void Paint(QPainter &painter) override;
+
+private:
+    QTextDocument *m_footer;
+    qreal m_width = -1;
+    qreal m_height = 0;
+};
+
+// The Designer's pages on a printer: text laid out over the printable area less the footer's
+// height as on a 96 dpi screen and drawn scaled, pictures wider than the page scaled to its
+// width, page breaks of the document starting new pages, and the footer at the foot of every
+// page. Copies the printer cannot make itself are painted here: uncollated, each page as often
+// in a row; collated, the caller prints the whole Runs() times.
+class DesignerPages
+{
+public:
+    // throws EOXAException (the printer or file cannot be started)
+    DesignerPages(QPrinter &printer, QTextDocument *footer);
+
+    PagedPrinter &Printer() { return *m_printer; }
+    int Runs() const { return m_runs; }
+
+private:
+    std::optional<DocumentFooter> m_footer;
+    std::optional<PagedPrinter> m_printer;
+    int m_runs = 1;
+};
+
+// The one page routine of printing a whole document and of the print preview, on the pages
+// above. The document is laid out anew (its page size changes). Answers the number of pages
+// of one copy.
 // throws EOXAException (the printer or file cannot be started)
 int PrintPages(QTextDocument &document, QTextDocument *footer, QPrinter &printer);

@@ -323,6 +323,12 @@ void insertRVItem(QTextCursor &cursor, const RVItem &item, const TRVStyle &style
 
 void insertRVDocument(QTextCursor &cursor, const RVDocument &document, const TRVStyle &styles)
 {
+    insertRVDocument(cursor, document, styles, {});
+}
+
+void insertRVDocument(QTextCursor &cursor, const RVDocument &document, const TRVStyle &styles,
+                      const std::function<void()> &betweenParagraphs)
+{
     registerRVObjectHandler(*cursor.document(), styles);
     cursor.beginEditBlock();
     bool isFirst = true;
@@ -333,6 +339,11 @@ void insertRVDocument(QTextCursor &cursor, const RVDocument &document, const TRV
             continue;
         }
         if (item.startsParagraph()) {
+            if (!isFirst && betweenParagraphs) {
+                cursor.endEditBlock();
+                betweenParagraphs();
+                cursor.beginEditBlock();
+            }
             const QTextBlockFormat blockFormat = itemBlockFormat(item, styles);
             const QTextCharFormat emptyFormat = item.kind == RVItemKind::Text ? itemTextFormat(item, styles)
                                                                                : textStyleFormat(styles, 0);
@@ -359,6 +370,42 @@ void insertRVDocument(QTextCursor &cursor, const RVDocument &document, const TRV
     for (const RVItem &checkpoint : std::as_const(checkpoints))
         insertRVItem(cursor, checkpoint, styles);
     cursor.endEditBlock();
+}
+
+void dropDocumentStart(QTextDocument &document, int position)
+{
+    const QTextBlock kept = document.findBlock(position);
+    if (!kept.isValid() || kept.position() != position || position == 0)
+        return;
+    auto *handler = document.findChild<RVObjectHandler *>(QString(), Qt::FindDirectChildrenOnly);
+    QHash<std::pair<int, int>, int> numbers;
+    if (handler)
+        numbers = handler->numbersBefore(document, kept.blockNumber());
+    QStringList pictures;
+    for (QTextBlock block = document.begin(); block.isValid() && block.position() < position; block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat())
+                pictures.append(format.toImageFormat().name());
+        }
+    }
+    const QTextBlockFormat blockFormat = kept.blockFormat();
+    const QTextCharFormat blockCharFormat = kept.charFormat();
+
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    // The first block keeps its own formats where the removed block's were.
+    cursor.setBlockFormat(blockFormat);
+    cursor.setBlockCharFormat(blockCharFormat);
+    // Numbered before the change reaches the layout, which may lay the rest out at once.
+    if (handler)
+        handler->continueNumbers(document, numbers);
+    cursor.endEditBlock();
+
+    for (const QString &name : std::as_const(pictures))
+        document.addResource(QTextDocument::ImageResource, QUrl(name), QVariant());
 }
 
 void loadRVDocument(QTextDocument &target, const RVDocument &document, const TRVStyle &styles)

@@ -36,6 +36,15 @@ QTextBlockFormat paraStyleFormat(const TRVStyle &styles, int paraNo);
 // Inserts the document at the cursor, which ends after it. The first item starts a new block
 // unless the cursor's block is empty. The style table must outlive the QTextDocument.
 void insertRVDocument(QTextCursor &cursor, const RVDocument &document, const TRVStyle &styles);
+// The same, calling betweenParagraphs before each paragraph after the first, at a point where
+// no edit of this insertion is open, so that the callee may lay the document out or drop its
+// earlier part.
+void insertRVDocument(QTextCursor &cursor, const RVDocument &document, const TRVStyle &styles,
+                      const std::function<void()> &betweenParagraphs);
+// Removes everything before position, the start of a block of the root frame: that block
+// becomes the first, with its own formats, and list markers from there on keep their numbers.
+// The pictures of the removed part are dropped from the document's resources.
+void dropDocumentStart(QTextDocument &document, int position);
 // Replaces the whole content of the QTextDocument.
 void loadRVDocument(QTextDocument &target, const RVDocument &document, const TRVStyle &styles);
 

@@ -117,6 +117,33 @@ int RVObjectHandler::numberInBlock(const QTextDocument &document, int blockNumbe
     return after == numbers.begin() ? 1 : following(std::prev(after)->second);
 }
 
+QHash<std::pair<int, int>, int> RVObjectHandler::numbersBefore(const QTextDocument &document, int blockNumber) const
+{
+    if (m_numberedDocument != &document)
+        watchDocument(document);
+    if (m_staleFromBlock != INT_MAX)
+        numberFrom(document, m_staleFromBlock);
+    QHash<std::pair<int, int>, int> result;
+    for (auto it = m_numbers.cbegin(); it != m_numbers.cend(); ++it) {
+        const std::vector<std::pair<int, int>> &numbers = it.value();
+        const auto after = std::lower_bound(numbers.begin(), numbers.end(), std::pair<int, int>(blockNumber, INT_MIN));
+        if (after != numbers.begin())
+            result.insert(it.key(), std::prev(after)->second);
+    }
+    return result;
+}
+
+void RVObjectHandler::continueNumbers(const QTextDocument &document, const QHash<std::pair<int, int>, int> &numbers)
+{
+    if (m_numberedDocument != &document)
+        watchDocument(document);
+    m_numbers.clear();
+    m_numberedBlocks.clear();
+    for (auto it = numbers.cbegin(); it != numbers.cend(); ++it)
+        m_numbers[it.key()].emplace_back(-1, it.value());
+    m_staleFromBlock = 0;
+}
+
 void RVObjectHandler::watchDocument(const QTextDocument &document) const
 {
     disconnect(m_changeConnection);

@@ -34,6 +34,13 @@ public:
 
     void setStyles(const TRVStyle &styles) { m_styles = &styles; }
 
+    // The number of the last marker of each list and level before the block, as (list, level)
+    // -> number, counting the numbers carried in (see continueNumbers).
+    QHash<std::pair<int, int>, int> numbersBefore(const QTextDocument &document, int blockNumber) const;
+    // Markers of the document go on counting from these numbers, as if the markers they were
+    // taken from still stood before its first block (its earlier part was dropped).
+    void continueNumbers(const QTextDocument &document, const QHash<std::pair<int, int>, int> &numbers);
+
 private:
     // The number a marker of a list and level gets in a block, from the markers before it.
     int numberInBlock(const QTextDocument &document, int blockNumber, const RVItem &marker) const;
@@ -47,6 +54,7 @@ private:
     // level. They are made in one pass when a document is first numbered; a change of the
     // document renumbers only from the changed block on, so laying out and painting a long
     // numbered list, or appending to it, never walks back through every earlier paragraph.
+    // Numbers carried in from a dropped earlier part stand first, at block -1.
     mutable QHash<std::pair<int, int>, std::vector<std::pair<int, int>>> m_numbers;
     mutable std::vector<std::pair<int, std::pair<int, int>>> m_numberedBlocks;
     mutable const QTextDocument *m_numberedDocument = nullptr;

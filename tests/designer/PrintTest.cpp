@@ -24,6 +24,7 @@
 #include <QPrintPreviewWidget>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -431,6 +432,8 @@ TEST(PrintPages, WidePicturesShrinkToThePageAndPageBreaksStartPages)
     EXPECT_NEAR(shrunk.height() / shrunk.width(), 0.1, 0.001);
     const QString text = pdfText(printer.outputFileName());
     EXPECT_EQ(int(text.count(u'\f')), 2);
+    // Without a footer the pages carry nothing at their foot, not even a page number.
+    EXPECT_FALSE(text.contains(QRegularExpression(u"[0-9]"_s))) << text.toStdString();
 }
 
 TEST_F(PrintToFileTest, PageSetupMarginsAreKeptInWholeMillimetres)
