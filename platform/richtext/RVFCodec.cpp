@@ -118,18 +118,10 @@ private:
 
 using HeaderFields = QVarLengthArray<qint32, 16>;
 
-// One field of a header line. The usual form, an optional minus and up to nine digits, is
-// read here; anything else goes through the general number parser, which decides as always.
+// A header field in any form other than the usual optional minus and up to nine digits
+// (those are read by parseHeader itself): the general number parser decides as always.
 qint32 parseHeaderField(QByteArrayView part)
 {
-    const qsizetype digitsFrom = !part.isEmpty() && part[0] == '-' ? 1 : 0;
-    const qsizetype digits = part.size() - digitsFrom;
-    if (digits > 0 && digits <= 9 && std::isdigit(static_cast<unsigned char>(part[digitsFrom]))) {
-        qint32 value = 0;
-        const auto [end, error] = std::from_chars(part.data() + digitsFrom, part.data() + part.size(), value);
-        if (error == std::errc() && end == part.data() + part.size())
-            return digitsFrom == 1 ? -value : value;
-    }
     const QByteArray copy = part.toByteArray();
     bool isNumber = false;
     const qint64 value = copy.toLongLong(&isNumber);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
