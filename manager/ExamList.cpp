@@ -25,14 +25,23 @@ qint64 titleNumber(const QString &name)
     return number;
 }
 
-// The numbered title values of the key, by number.
-std::vector<std::pair<qint64, QString>> numberedTitles(const RegistryKey &key)
+// A value named "Title" and a number, with its text.
+struct NumberedTitle
 {
-    std::vector<std::pair<qint64, QString>> titles;
-    const QStringList names = key.valueNames();
-    for (const QString &name : names) {
+    qint64 number;
+    QString name;
+    QString text;
+    bool operator<(const NumberedTitle &other) const { return number < other.number; }
+};
+
+// The numbered title values of the key, by number.
+std::vector<NumberedTitle> numberedTitles(const RegistryKey &key)
+{
+    std::vector<NumberedTitle> titles;
+    const QList<std::pair<QString, QString>> values = key.readStrings();
+    for (const auto &[name, text] : values) {
         if (const qint64 number = titleNumber(name); number > 0)
-            titles.emplace_back(number, name);
+            titles.push_back({number, name, text});
     }
     std::sort(titles.begin(), titles.end());
     return titles;
@@ -48,10 +57,9 @@ QString ExamList::KeyPath()
 QStringList ExamList::ReadStoredEntries(const RegistryKey &key)
 {
     QStringList texts;
-    for (const auto &title : numberedTitles(key)) {
-        const QString text = key.readString(title.second).value_or(QString());
-        if (!text.isEmpty())
-            texts.append(text);
+    for (const NumberedTitle &title : numberedTitles(key)) {
+        if (!title.text.isEmpty())
+            texts.append(title.text);
     }
     return texts;
 }
@@ -64,9 +72,9 @@ void ExamList::Save(RegistryKey &key) const
             values.append({titlePrefix + QString::number(values.size() + 1), EntryText(entry)});
     }
     QStringList deleted;
-    for (const auto &title : numberedTitles(key)) {
-        if (title.first > values.size())
-            deleted.append(title.second);
+    for (const NumberedTitle &title : numberedTitles(key)) {
+        if (title.number > values.size())
+            deleted.append(title.name);
     }
     // One write of the settings file for the whole list.
     key.writeStrings(values, deleted);
@@ -78,22 +86,20 @@ bool ExamList::AddExamListEntry(const QString &text, bool fromFolder)
     if (bar < 0)
         return false;
     m_entries.push_back({text.left(bar).trimmed(), text.mid(bar + 1).trimmed(), fromFolder});
+    rememberFirst(count() - 1);
     return true;
 }
 
 int ExamList::FindExamListEntry(const QString &path) const
 {
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        if (m_entries[i].FileName == path)
-            return int(i);
-    }
-    return -1;
+    return m_firstIndex.value(path, -1);
 }
 
 void ExamList::Remove(int index)
 {
     Q_ASSERT(index >= 0 && index < count());
     m_entries.erase(m_entries.begin() + index);
+    reindex();
 }
 
 void ExamList::Change(int index, const QString &title, const QString &fileName)
@@ -101,6 +107,21 @@ void ExamList::Change(int index, const QString &title, const QString &fileName)
     Q_ASSERT(index >= 0 && index < count());
     m_entries[std::size_t(index)].Title = title;
     m_entries[std::size_t(index)].FileName = fileName;
+    reindex();
+}
+
+void ExamList::rememberFirst(int index)
+{
+    const QString &path = m_entries[std::size_t(index)].FileName;
+    if (!m_firstIndex.contains(path))
+        m_firstIndex.insert(path, index);
+}
+
+void ExamList::reindex()
+{
+    m_firstIndex.clear();
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        rememberFirst(int(i));
 }
 
 QString ExamList::EntryText(const TExamListItem &entry)

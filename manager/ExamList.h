@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -53,5 +54,10 @@ public:
     static bool IsStorablePath(const QString &path);
 
 private:
+    void rememberFirst(int index);
+    void reindex();
+
     std::vector<TExamListItem> m_entries;
+    // The index of the first entry of each path, so finding an entry does not walk the list.
+    QHash<QString, int> m_firstIndex;
 };

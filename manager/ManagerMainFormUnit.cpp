@@ -255,8 +255,16 @@ void TOXAManagerMainForm::LoadExamList()
 {
     const RegistryKey key(RegistryHive::LocalMachine, ExamList::KeyPath());
     const QStringList texts = ExamList::ReadStoredEntries(key);
-    for (const QString &text : texts)
-        AddExamListEntry(text, false, false);
+    // The rows go into the list in one insertion, so a long list loads in one pass.
+    const int first = m_examList.count();
+    QList<QTreeWidgetItem *> rows;
+    for (const QString &text : texts) {
+        if (m_examList.AddExamListEntry(text, false))
+            rows.append(makeRow(m_examList.at(m_examList.count() - 1)));
+    }
+    lvExamFiles->addTopLevelItems(rows);
+    if (!rows.isEmpty() && selectedRow() < 0)
+        selectRow(first);
 }
 
 void TOXAManagerMainForm::SaveExamList()
@@ -274,17 +282,18 @@ void TOXAManagerMainForm::saveExamListNow()
     }
 }
 
-void TOXAManagerMainForm::appendRow(const TExamListItem &entry)
+QTreeWidgetItem *TOXAManagerMainForm::makeRow(const TExamListItem &entry)
 {
-    auto *row = new QTreeWidgetItem(lvExamFiles, {entry.Title, entry.FileName});
+    auto *row = new QTreeWidgetItem({entry.Title, entry.FileName});
     row->setToolTip(1, entry.FileName);
+    return row;
 }
 
 void TOXAManagerMainForm::AddExamListEntry(const QString &text, bool select, bool fromFolder)
 {
     if (!m_examList.AddExamListEntry(text, fromFolder))
         return;
-    appendRow(m_examList.at(m_examList.count() - 1));
+    lvExamFiles->addTopLevelItem(makeRow(m_examList.at(m_examList.count() - 1)));
     if (select || selectedRow() < 0)
         selectRow(m_examList.count() - 1);
 }

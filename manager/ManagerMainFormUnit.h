@@ -154,7 +154,8 @@ private:
     // Saves the list after an edit; a failure is shown, the list stays as it is in memory.
     void saveExamListNow();
     bool refusesPath(const QString &path);
-    void appendRow(const TExamListItem &entry);
+    // A list row showing the entry, for the caller to insert into the list.
+    static QTreeWidgetItem *makeRow(const TExamListItem &entry);
     void addOneChosenFile(const QString &path);
     QString scanErrorText(int error) const;
     // Shows the exam window maximised in place of this one (an exam or a replay has started).

@@ -99,6 +99,18 @@ std::optional<QString> RegistryKey::readString(const QString &name) const
     return value.toString();
 }
 
+QList<std::pair<QString, QString>> RegistryKey::readStrings() const
+{
+    const auto settings = openStore(m_hive);
+    settings->beginGroup(m_group);
+    const QStringList names = settings->childKeys();
+    QList<std::pair<QString, QString>> values;
+    values.reserve(names.size());
+    for (const QString &name : names)
+        values.append({name, settings->value(name).toString()});
+    return values;
+}
+
 void RegistryKey::writeBinary(const QString &name, const QByteArray &data)
 {
     writeString(name, QString::fromLatin1(data.toBase64()));

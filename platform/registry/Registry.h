@@ -42,6 +42,9 @@ public:
     // Nothing when the value is missing; a value that is not valid base64 reads as missing.
     std::optional<QByteArray> readBinary(const QString &name) const;
     std::optional<QString> readString(const QString &name) const;
+    // Every value of the key as text, by name, from one read of the store: a key of many values
+    // costs one pass, not one per value.
+    QList<std::pair<QString, QString>> readStrings() const;
 
     // throws ERegistryException
     void writeBinary(const QString &name, const QByteArray &data);

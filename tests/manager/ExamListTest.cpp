@@ -88,3 +88,20 @@ TEST(ExamList, RemoveKeepsTheLaterEntriesFields)
     EXPECT_EQ(list.at(0), (TExamListItem{u"/bee.oxa"_s, u"Bee"_s, true}));
     EXPECT_FALSE(ExamList::IsStorablePath(u"/a|b.oxa"_s));
 }
+
+TEST(ExamList, FindsTheFirstEntryOfAPathAsEntriesComeAndGo)
+{
+    ExamList list;
+    for (const char *text : {"/a.oxa|A", "/b.oxa|B", "/a.oxa|A again", "/c.oxa|C"})
+        list.AddExamListEntry(QString::fromLatin1(text), false);
+    EXPECT_EQ(list.FindExamListEntry(u"/a.oxa"_s), 0);
+    list.Remove(0);
+    EXPECT_EQ(list.FindExamListEntry(u"/a.oxa"_s), 1);
+    EXPECT_EQ(list.FindExamListEntry(u"/c.oxa"_s), 2);
+    list.Change(1, u"Moved"_s, u"/d.oxa"_s);
+    EXPECT_EQ(list.FindExamListEntry(u"/a.oxa"_s), -1);
+    EXPECT_EQ(list.FindExamListEntry(u"/d.oxa"_s), 1);
+    list.Change(0, u"Bee"_s, u"/d.oxa"_s);
+    EXPECT_EQ(list.FindExamListEntry(u"/d.oxa"_s), 0);
+    EXPECT_EQ(list.FindExamListEntry(u"/b.oxa"_s), -1);
+}

@@ -92,6 +92,10 @@ TEST(Registry, WriteStringsWritesAndDeletesTogether)
     key.writeStrings({{u"A"_s, u"1"_s}, {u"Kept"_s, u"z"_s}}, {u"Old"_s, u"Missing"_s});
     EXPECT_EQ(key.valueNames(), QStringList({u"A"_s, u"Kept"_s}));
     EXPECT_EQ(key.readString(u"Kept"_s), u"z"_s);
+    // Read back together: every value of this key, none of a subkey.
+    RegistryKey(RegistryHive::LocalMachine, managerKey + u"\\Sub"_s).writeString(u"Inner"_s, u"w"_s);
+    using Values = QList<std::pair<QString, QString>>;
+    EXPECT_EQ(key.readStrings(), (Values{{u"A"_s, u"1"_s}, {u"Kept"_s, u"z"_s}}));
 }
 
 TEST(Registry, WriteThatCannotReachTheStoreRaises)
