@@ -1,6 +1,8 @@
 // The Designer's print preview of a large exam file against printing the same file. The file
 // is the rich large exam (22,500 questions of every kind, rich text in every block, pictures;
-// about 34 MB), or the file given: PrintPreviewBench [FILE].
+// about 34 MB) with the pictures of its picture questions marked as the GIF pictures they are,
+// so that every page can be drawn, or the file given: PrintPreviewBench [FILE]. With
+// "--write PATH" it only writes that file, for trying the Designer on it.
 //
 // Measured, offscreen, through the preview's pages and its control:
 //   count  - the pass over the whole page flow that counts the pages, and page 1 shown;
@@ -16,7 +18,9 @@
 #include <DocumentModel.h>
 #include <ExamDocument.h>
 #include <HeapPolicy.h>
+#include <OXAExams.h>
 #include <OXARender.h>
+#include <QuestionLayouts.h>
 #include <OXASections.h>
 #include <PagePreview.h>
 #include <PlainTreePainter.h>
@@ -61,6 +65,19 @@ private:
     mutable PlainTreePainter m_painter;
 };
 
+void writeDrawableLargeExam(const QString &path)
+{
+    std::unique_ptr<ExamDocument> document = makeRichLargeExam(largeExamQuestions);
+    for (int e = 0; e < document->Exams().Count(); ++e) {
+        TExam *exam = document->Exams().GetExam(e);
+        for (int q = 0; q < exam->Count(); ++q) {
+            if (auto *image = dynamic_cast<TImageQuestion *>(exam->GetQuestion(q)))
+                image->SetPictureFormat(quint8(PictureFormat::Gif));
+        }
+    }
+    document->SaveToFile(path, ExamDocument::DateStamp::KeepAsRead);
+}
+
 qint64 peakBytes()
 {
     rusage usage {};
@@ -85,9 +102,13 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     QTemporaryDir folder;
     QString path = application.arguments().value(1);
+    if (path == u"--write"_s && application.arguments().size() == 3) {
+        writeDrawableLargeExam(application.arguments().at(2));
+        return 0;
+    }
     if (path.isEmpty()) {
         path = folder.filePath(u"large.oxa"_s);
-        writeRichLargeExamFile(path, largeExamQuestions);
+        writeDrawableLargeExam(path);
     }
     const qint64 fileSize = QFileInfo(path).size();
     const qint64 bound = 10 * fileSize + 100 * 1024 * 1024;
