@@ -1,6 +1,6 @@
 // The Designer's print preview of a large exam file against printing the same file. The file
 // is the rich large exam (22,500 questions of every kind, rich text in every block, pictures;
-// about 34 MB) with the pictures of its picture questions marked as the GIF pictures they are,
+// about 34 MB) with a real JPEG picture in its picture questions in place of the filler bytes,
 // so that every page can be drawn, or the file given: PrintPreviewBench [FILE]. With
 // "--write PATH" it only writes that file, for trying the Designer on it.
 //
@@ -28,6 +28,8 @@
 #include <PrintPages.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -68,11 +70,19 @@ private:
 void writeDrawableLargeExam(const QString &path)
 {
     std::unique_ptr<ExamDocument> document = makeRichLargeExam(largeExamQuestions);
+    QImage image(320, 200, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
     for (int e = 0; e < document->Exams().Count(); ++e) {
         TExam *exam = document->Exams().GetExam(e);
         for (int q = 0; q < exam->Count(); ++q) {
-            if (auto *image = dynamic_cast<TImageQuestion *>(exam->GetQuestion(q)))
-                image->SetPictureFormat(quint8(PictureFormat::Gif));
+            if (auto *question = dynamic_cast<TImageQuestion *>(exam->GetQuestion(q))) {
+                question->SetPictureFormat(quint8(PictureFormat::Jpeg));
+                question->SetPicture(jpeg);
+            }
         }
     }
     document->SaveToFile(path, ExamDocument::DateStamp::KeepAsRead);
