@@ -53,7 +53,7 @@ bool startsWithParagraph(const RVDocument &document)
 template<typename Owner>
 void renderQuestions(RenderView &View, const Owner &owner, int Flags, const TExamCollection *progress)
 {
-    for (int i = 0; i < owner.Count(); ++i) {
+    for (int i = 0; i < owner.Count() && !View.IsStopped(); ++i) {
         Render(View, *owner.GetQuestion(i), Flags);
         if (progress)
             progress->NotifyQuestionDone();
@@ -309,7 +309,7 @@ void Render(RenderView &View, const TExam &exam, int Flags)
 {
     View.AddHeading(u"Exam "_s + exam.Letter(), true);
     if (const auto *caseStudy = dynamic_cast<const TCaseStudyExam *>(&exam)) {
-        for (int i = 0; i < caseStudy->BlockCount(); ++i)
+        for (int i = 0; i < caseStudy->BlockCount() && !View.IsStopped(); ++i)
             Render(View, *caseStudy->GetBlock(i), Flags);
         return;
     }
@@ -411,22 +411,32 @@ void RenderExamFile(RenderView &View, const ExamFileParts &file, int Flags, cons
 }
 
 bool PrintExamFile(PagedPrinter &Printer, const IRenderHost &Host, const ExamFileParts &file, int Flags,
-                   const QList<bool> *Selection)
+                   const QList<bool> *Selection, const PrintedPieces &Pieces)
 {
     // Each piece is printed while it is built, so that a piece of some hundred thousand
     // paragraphs never stands laid out whole.
+    int piece = 0;
     const auto printPiece = [&](const std::function<void(RenderView &)> &render) {
+        const int index = piece++;
+        if (index < Pieces.FirstPiece)
+            return true;
+        if (Pieces.PieceStarted)
+            Pieces.PieceStarted(index);
         PageFlow flow(Printer);
         {
             RenderView view(flow.Document(), Host);
-            view.SetParagraphBoundary([&flow] { flow.Advance(); });
+            view.SetParagraphBoundary([&flow, &view] {
+                flow.Advance();
+                if (flow.HasFailed())
+                    view.Stop();
+            });
             render(view);
         }
         return flow.Finish();
     };
     if (!printPiece([&](RenderView &view) { renderFileHead(view, file, Flags); }))
         return false;
-    if (IDocumentHost *host = file.Exams.Document())
+    if (IDocumentHost *host = file.Exams.Document(); host && Pieces.FirstPiece == 0)
         host->StartSaveProgress(file.Exams.GetQuestionCount());
     for (int i = 0; i < file.Exams.Count(); ++i) {
         if (Selection && !Selection->value(i, false))
@@ -438,10 +448,10 @@ bool PrintExamFile(PagedPrinter &Printer, const IRenderHost &Host, const ExamFil
 }
 
 bool PrintExamFile(PagedPrinter &Printer, const IRenderHost &Host, const ExamDocument &file, int Flags,
-                   const QList<bool> *Selection)
+                   const QList<bool> *Selection, const PrintedPieces &Pieces)
 {
     return PrintExamFile(Printer, Host, ExamFileParts{file.Properties(), file.Description(), file.Sections(), file.Exams()},
-                         Flags, Selection);
+                         Flags, Selection, Pieces);
 }
 
 void RenderExamFile(RenderView &View, const ExamDocument &file, int Flags, const QList<bool> *Selection)

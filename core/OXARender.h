@@ -112,6 +112,10 @@ public:
     // Called between two paragraphs as the view appends them, with no edit of the view's
     // open; it may lay the document out and drop its start (a PageFlow's Advance).
     void SetParagraphBoundary(std::function<void()> boundary) { m_boundary = std::move(boundary); }
+    // The rest of the rendering is not wanted (its pages cannot be printed): exams, question
+    // sets and testlets leave out their remaining questions.
+    void Stop() { m_isStopped = true; }
+    bool IsStopped() const { return m_isStopped; }
 
 private:
     void startParagraph(int paraNo, int styleNo, bool pageBreakBefore);
@@ -121,6 +125,7 @@ private:
     QTextCursor m_cursor;
     // The cursor's block is empty and holds no item yet: the next paragraph takes it over.
     bool m_freshBlock = true;
+    bool m_isStopped = false;
     std::function<void()> m_boundary;
 };
 
@@ -181,12 +186,21 @@ struct ExamFileParts
 void RenderExamFile(RenderView &View, const ExamFileParts &file, int Flags,
                     const QList<bool> *Selection = nullptr);
 void RenderExamFile(RenderView &View, const ExamDocument &file, int Flags, const QList<bool> *Selection = nullptr);
+// Which pieces of a printed file are printed: the head (title and the file's parts) is piece 0,
+// the printed exams follow in order. Each piece starts on a new page, so printing can start at
+// any piece; PieceStarted hears of each piece before its pages are printed.
+struct PrintedPieces
+{
+    int FirstPiece = 0;
+    std::function<void(int piece)> PieceStarted;
+};
+
 // The same parts printed on the printer's pages: the title and the file's parts as one piece,
 // then each exam as one more, each built, printed and dropped before the next, so that memory
 // follows the largest piece rather than the whole file. The pages are those of
-// RenderExamFile's document printed with page numbers. false when the device failed.
-// throws as Render
+// RenderExamFile's document printed with page numbers. false when the device failed (the
+// printing then stops at once). throws as Render
 bool PrintExamFile(PagedPrinter &Printer, const IRenderHost &Host, const ExamFileParts &file, int Flags,
-                   const QList<bool> *Selection = nullptr);
+                   const QList<bool> *Selection = nullptr, const PrintedPieces &Pieces = {});
 bool PrintExamFile(PagedPrinter &Printer, const IRenderHost &Host, const ExamDocument &file, int Flags,
-                   const QList<bool> *Selection = nullptr);
+                   const QList<bool> *Selection = nullptr, const PrintedPieces &Pieces = {});

@@ -75,8 +75,9 @@ qint64 pictureBytes(const QTextDocument &document, const QTextBlock &block)
 PagedPrinter::PagedPrinter(QPagedPaintDevice &device, const PageOptions &options)
     : m_device(&device)
     , m_options(options)
-    , m_painter(&device)
 {
+    if (!m_options.Sink)
+        m_painter.begin(&device);
     m_options.PageCopies = std::max(1, m_options.PageCopies);
 }
 
@@ -94,8 +95,9 @@ PagedPrinter::Geometry PagedPrinter::geometry(bool onDevice) const
         const QRectF printable = m_device->pageLayout().paintRect(QPageLayout::Inch);
         result.onDevice = false;
         result.page = QSizeF(printable.width() * m_options.LayoutDpi, printable.height() * m_options.LayoutDpi);
-        result.scaleX = qreal(m_device->logicalDpiX()) / m_options.LayoutDpi;
-        result.scaleY = qreal(m_device->logicalDpiY()) / m_options.LayoutDpi;
+        // A sink takes its pages in the pixels they are laid out in.
+        result.scaleX = m_options.Sink ? 1.0 : qreal(m_device->logicalDpiX()) / m_options.LayoutDpi;
+        result.scaleY = m_options.Sink ? 1.0 : qreal(m_device->logicalDpiY()) / m_options.LayoutDpi;
     } else if (onDevice) {
         result.page = deviceSize;
     } else {
@@ -178,7 +180,7 @@ void PagedPrinter::Prepare(QTextDocument &document)
 
 bool PagedPrinter::Print(QTextDocument &document)
 {
-    if (!m_painter.isActive() || m_failed)
+    if (!IsActive() || m_failed)
         return false;
     // Laid out on the device itself the text breaks as it will print; a document too long for
     // the layout's coordinates at the device's resolution is laid out at the screen's and drawn
@@ -197,7 +199,7 @@ bool PagedPrinter::Print(QTextDocument &document)
 
 bool PagedPrinter::printPages(QTextDocument &document, const Geometry &geometry, int first, int count)
 {
-    if (!m_painter.isActive() || m_failed)
+    if (!IsActive() || m_failed)
         return false;
     for (int index = first; index < first + count; ++index) {
         if (!paintPage(document, geometry, index)) {
@@ -210,46 +212,58 @@ bool PagedPrinter::printPages(QTextDocument &document, const Geometry &geometry,
 
 bool PagedPrinter::paintPage(QTextDocument &document, const Geometry &geometry, int index)
 {
-    const QSizeF deviceSize(m_device->width(), m_device->height());
-    const QSizeF &body = geometry.body;
+    if (m_options.Sink) {
+        const int page = m_pages;
+        if (QPainter *painter = m_options.Sink->BeginPage(page))
+            paintOn(*painter, document, geometry, index);
+        ++m_pages;
+        return m_options.Sink->EndPage(page);
+    }
     for (int copy = 0; copy < m_options.PageCopies; ++copy) {
         if ((m_pages > 0 || copy > 0) && !m_device->newPage())
             return false;
-        m_painter.save();
-        m_painter.scale(geometry.scaleX, geometry.scaleY);
-        m_painter.translate(0, -index * body.height());
-        const QRectF view(0, index * body.height(), body.width(), body.height());
-        m_painter.setClipRect(view);
-        QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = view;
-        // Black text on white paper, whatever the palette of the desktop says.
-        context.palette.setColor(QPalette::Text, Qt::black);
-        document.documentLayout()->draw(&m_painter, context);
-        m_painter.restore();
-
-        m_painter.save();
-        if (m_options.Footer) {
-            m_painter.scale(geometry.scaleX, geometry.scaleY);
-            m_painter.translate(0, geometry.page.height() - m_options.Footer->Height(geometry.page.width()));
-            m_options.Footer->Paint(m_painter);
-        } else if (m_options.PageNumbers) {
-            // The page number sits under the text's bottom right corner, in the device's coordinates.
-            const QFont font(document.defaultFont());
-            const qreal dpi = sourceDpi();
-            const QFontMetricsF numberMetrics(font, m_device);
-            const QPointF numberPosition(
-                deviceSize.width() - marginPixels() * (m_device->logicalDpiX() / dpi),
-                deviceSize.height() - marginPixels() * (m_device->logicalDpiY() / dpi) + numberMetrics.ascent()
-                    + 5 * m_device->logicalDpiY() / 72.0);
-            m_painter.setFont(font);
-            const QString number = QString::number(m_pages + 1);
-            m_painter.drawText(qRound(numberPosition.x() - m_painter.fontMetrics().horizontalAdvance(number)),
-                               qRound(numberPosition.y()), number);
-        }
-        m_painter.restore();
+        paintOn(m_painter, document, geometry, index);
     }
     ++m_pages;
     return true;
+}
+
+void PagedPrinter::paintOn(QPainter &painter, QTextDocument &document, const Geometry &geometry, int index) const
+{
+    const QSizeF deviceSize(m_device->width(), m_device->height());
+    const QSizeF &body = geometry.body;
+    painter.save();
+    painter.scale(geometry.scaleX, geometry.scaleY);
+    painter.translate(0, -index * body.height());
+    const QRectF view(0, index * body.height(), body.width(), body.height());
+    painter.setClipRect(view);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = view;
+    // Black text on white paper, whatever the palette of the desktop says.
+    context.palette.setColor(QPalette::Text, Qt::black);
+    document.documentLayout()->draw(&painter, context);
+    painter.restore();
+
+    painter.save();
+    if (m_options.Footer) {
+        painter.scale(geometry.scaleX, geometry.scaleY);
+        painter.translate(0, geometry.page.height() - m_options.Footer->Height(geometry.page.width()));
+        m_options.Footer->Paint(painter);
+    } else if (m_options.PageNumbers) {
+        // The page number sits under the text's bottom right corner, in the device's coordinates.
+        const QFont font(document.defaultFont());
+        const qreal dpi = sourceDpi();
+        const QFontMetricsF numberMetrics(font, m_device);
+        const QPointF numberPosition(
+            deviceSize.width() - marginPixels() * (m_device->logicalDpiX() / dpi),
+            deviceSize.height() - marginPixels() * (m_device->logicalDpiY() / dpi) + numberMetrics.ascent()
+                + 5 * m_device->logicalDpiY() / 72.0);
+        painter.setFont(font);
+        const QString number = QString::number(m_pages + 1);
+        painter.drawText(qRound(numberPosition.x() - painter.fontMetrics().horizontalAdvance(number)),
+                         qRound(numberPosition.y()), number);
+    }
+    painter.restore();
 }
 
 PageFlow::PageFlow(PagedPrinter &printer, int run, qint64 pictureBytes)

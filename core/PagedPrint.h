@@ -18,6 +18,22 @@ public:
     virtual void Paint(QPainter &painter) = 0;
 };
 
+// Where a PagedPrinter sends its pages instead of painting them on its device, which then only
+// gives their size and resolution: each page is painted on a painter the sink hands out, or
+// only laid out and counted.
+class IPageSink
+{
+public:
+    virtual ~IPageSink() = default;
+    // The painter for the page (counted from 0 over all that the printer prints), begun on a
+    // surface of the page's pixels (those of PageOptions::LayoutDpi where it is set, else the
+    // device's); null: the page is laid out and counted but not painted.
+    virtual QPainter *BeginPage(int page) = 0;
+    // The page is done; false when no later page is wanted, which ends the printing as a
+    // failed device does.
+    virtual bool EndPage(int page) = 0;
+};
+
 // How the pages of a PagedPrinter are made.
 struct PageOptions
 {
@@ -35,6 +51,8 @@ struct PageOptions
     bool PageNumbers = true;
     // Times each page is painted in a row, for copies the device cannot make itself.
     int PageCopies = 1;
+    // Takes the pages in place of the device (one copy of each); the device is not painted on.
+    IPageSink *Sink = nullptr;
 };
 
 // Prints documents one after another on the pages of one device as if they were one long
@@ -50,7 +68,7 @@ public:
     ~PagedPrinter();
 
     // False when the device could not be opened for painting.
-    bool IsActive() const { return m_painter.isActive(); }
+    bool IsActive() const { return m_options.Sink || m_painter.isActive(); }
     // Sets an empty document up for this device's pages, so that it is laid out once, as it
     // is built, rather than again when printed.
     void Prepare(QTextDocument &document);
@@ -78,6 +96,9 @@ private:
     // Prints pages [first, first + count) of a document laid out for the geometry.
     bool printPages(QTextDocument &document, const Geometry &geometry, int first, int count);
     bool paintPage(QTextDocument &document, const Geometry &geometry, int index);
+    // Paints a page of the document, and its footer or number, with the painter at the page's
+    // top left corner in the device's pixels.
+    void paintOn(QPainter &painter, QTextDocument &document, const Geometry &geometry, int index) const;
 
     QPagedPaintDevice *m_device;
     PageOptions m_options;
@@ -111,6 +132,8 @@ public:
     bool Finish();
     // The pages printed and dropped so far.
     int PrintedPages() const { return m_printedPages; }
+    // The device failed or the sink wants no more pages: nothing more of the piece is printed.
+    bool HasFailed() const { return m_failed; }
     // The bytes of the decoded pictures the document holds, as last counted.
     qint64 HeldPictureBytes() const { return m_completePictureBytes + m_lastBlockPictureBytes; }
 

@@ -24,6 +24,7 @@ class ExplorerNode;
 class FileLock;
 class FindReplaceDialog;
 class ITreePicturePainter;
+class PagedPrinter;
 class QPrinter;
 class QTextDocument;
 class QIODevice;
@@ -39,6 +40,7 @@ class TQuestion;
 class TQuestionSet;
 class TRVStyle;
 class TSectionCollection;
+struct PrintedPieces;
 
 // The choice of the New Question dialog.
 struct NewQuestionChoice
@@ -237,9 +239,10 @@ public:
     void PrintPreview();
     // The page setup dialog; its margins serve printing and the preview.
     void PageSetup();
-    // The print document under the render flags, of the exams whose selection entry is true
-    // (all without a selection). throws EReadError, PictureError
-    void BuildPrintDocument(QTextDocument &document, int flags, const QList<bool> *selection);
+    // The file printed on the printer's pages under the render flags, of the exams whose
+    // selection entry is true (all without a selection), only the pieces named. false when the
+    // printer failed or wanted no more pages. throws EReadError, PictureError
+    bool PrintFile(PagedPrinter &printer, int flags, const QList<bool> *selection, const PrintedPieces &pieces);
     // "Printed with Orvanta Suite" and the maker's web address, centred.
     void BuildPrintFooter(QTextDocument &document);
     // A4 with the page setup's margins.

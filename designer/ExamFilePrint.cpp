@@ -65,14 +65,14 @@ TFileProperties printedProperties(IPropertiesAccess &access, quint8 fileKind)
 
 } // namespace
 
-void TExamFile::BuildPrintDocument(QTextDocument &document, int flags, const QList<bool> *selection)
+bool TExamFile::PrintFile(PagedPrinter &printer, int flags, const QList<bool> *selection, const PrintedPieces &pieces)
 {
     IPropertiesAccess &access = Properties();
     const TFileProperties properties = printedProperties(access, m_fileKind);
     const QByteArray description = access.GetDescription();
     const DesignerRenderHost host(m_styles, *m_sections, m_host.RenderTreePainter());
-    RenderView view(document, host);
-    RenderExamFile(view, ExamFileParts{properties, description, *m_sections, *m_exams}, flags, selection);
+    return PrintExamFile(printer, host, ExamFileParts{properties, description, *m_sections, *m_exams}, flags,
+                         selection, pieces);
 }
 
 void TExamFile::BuildPrintFooter(QTextDocument &document)
@@ -151,13 +151,9 @@ void TExamFile::Print()
         // The file is printed a piece at a time, each piece while it is built, so that a long
         // file needs no more memory than a few pages.
         const QList<bool> selection = dialog.GetExamSelection();
-        const TFileProperties properties = printedProperties(Properties(), m_fileKind);
-        const QByteArray description = Properties().GetDescription();
-        const DesignerRenderHost host(m_styles, *m_sections, m_host.RenderTreePainter());
-        const ExamFileParts parts{properties, description, *m_sections, *m_exams};
         DesignerPages pages(printer, &footer);
         for (int run = 0; run < pages.Runs(); ++run) {
-            if (!PrintExamFile(pages.Printer(), host, parts, dialog.GetPrintContentSet(), &selection))
+            if (!PrintFile(pages.Printer(), dialog.GetPrintContentSet(), &selection, {}))
                 break;
         }
     } catch (const Exception &error) {

@@ -4,7 +4,8 @@
 
 #include "DesignerPropertyGrid.h"
 #include "ExplorerNode.h"
-#include "PrintPages.h"
+#include "PagePreview.h"
+#include "PreviewPages.h"
 #include "ScopeGuard.h"
 
 #include <Exceptions.h>
@@ -16,18 +17,13 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
-#include <QGraphicsItem>
-#include <QGraphicsScene>
-#include <QGraphicsView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QScrollBar>
-#include <QStatusBar>
 #include <QTextDocument>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -57,28 +53,6 @@ constexpr CommandRow editCommands[] = {
     {u"acEditFindNext", u"Find &Next", u"F3", 0},
     {u"acEditReplace", u"&Replace...", u"Ctrl+H", 112},
 };
-
-// Scrolls the preview so that the top of its current page shows: the control itself centres
-// a page it moves to.
-void scrollToPageTop(QPrintPreviewWidget &preview)
-{
-    auto *view = preview.findChild<QGraphicsView *>();
-    if (!view || !view->scene())
-        return;
-    QList<QGraphicsItem *> pages;
-    for (QGraphicsItem *item : view->scene()->items())
-        if (!item->parentItem())
-            pages.append(item);
-    std::sort(pages.begin(), pages.end(), [](const QGraphicsItem *first, const QGraphicsItem *second) {
-        return first->sceneBoundingRect().top() < second->sceneBoundingRect().top();
-    });
-    const int index = preview.currentPage() - 1;
-    if (index < 0 || index >= pages.size())
-        return;
-    const int top = view->mapFromScene(pages.at(index)->sceneBoundingRect().topLeft()).y();
-    QScrollBar *bar = view->verticalScrollBar();
-    bar->setValue(bar->value() + top - 8);
-}
 
 } // namespace
 
@@ -139,8 +113,8 @@ void TAppMainForm::refreshPrintActions()
     for (const char16_t *name : {u"acFilePageSetup", u"acFilePrintPreview", u"acEditFind", u"acEditFindNext",
                                  u"acEditReplace"})
         enable(name, open && !preview);
-    const int pages = preview && PrintPreview ? PrintPreview->pageCount() : 0;
-    const int current = pages > 0 ? PrintPreview->currentPage() : 0;
+    const int pages = preview && PrintPreview ? PrintPreview->PageCount() : 0;
+    const int current = pages > 0 ? PrintPreview->CurrentPage() : 0;
     enable(u"acPreviewClose", preview);
     enable(u"acPreviewFirstPage", pages > 0 && current != 1);
     enable(u"acPreviewPreviousPage", pages > 0 && current > 1);
@@ -153,7 +127,6 @@ void TAppMainForm::CreatePrintPreview()
 {
     m_previewPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
     m_previewPrinter->setOutputFormat(QPrinter::PdfFormat);
-    PrintDocument = std::make_unique<QTextDocument>();
     PrintFooter = std::make_unique<QTextDocument>();
 
     // The preview sits beside the work panel and takes its place while it shows.
@@ -169,7 +142,7 @@ void TAppMainForm::CreatePrintPreview()
     auto *previewLayout = new QVBoxLayout(pnlPreview);
     previewLayout->setContentsMargins(0, 0, 0, 0);
     previewLayout->setSpacing(0);
-    PrintPreview = new QPrintPreviewWidget(m_previewPrinter.get(), pnlPreview);
+    PrintPreview = new PagePreview(pnlPreview);
     PrintPreview->setObjectName(u"PrintPreview"_s);
     previewLayout->addWidget(PrintPreview, 1);
     sbPrintPreview = new QStatusBar(pnlPreview);
@@ -188,18 +161,9 @@ void TAppMainForm::CreatePrintPreview()
     centreLayout->addWidget(pnlPreview, 1);
     pnlPreview->hide();
     setCentralWidget(centre);
-    connect(PrintPreview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *printer) {
-        try {
-            PrintPages(*PrintDocument, PrintFooter.get(), *printer);
-        } catch (const Exception &error) {
-            ErrorBox(this, error.Message());
-        }
-    });
-    connect(PrintPreview, &QPrintPreviewWidget::previewChanged, this, [this] {
-        if (m_previewMode == 1) {
+    connect(PrintPreview, &PagePreview::OnZoomChanged, this, [this] {
+        if (m_previewMode == 1)
             showPreviewZoom();
-            updatePreviewStatus();
-        }
     });
 
     PreviewToolbar = new QToolBar(u"Print Preview"_s, this);
@@ -224,6 +188,8 @@ void TAppMainForm::CreatePrintPreview()
     tbpZoomPercent->setObjectName(u"tbpZoomPercent"_s);
     tbpZoomPercent->setEditable(true);
     tbpZoomPercent->setInsertPolicy(QComboBox::NoInsert);
+    // What is typed is taken as typed: completing "20" to "200%" would change the zoom asked for.
+    tbpZoomPercent->setCompleter(nullptr);
     tbpZoomPercent->setMaxVisibleItems(10);
     tbpZoomPercent->addItems(ZoomInput::Items());
     tbpZoomPercent->setMinimumContentsLength(10);
@@ -245,11 +211,17 @@ void TAppMainForm::SetPreviewMode(quint8 mode)
         try {
             ProcessPendingMessages();
             m_examFile->StoreCurrentItem();
-            m_examFile->BuildPrintDocument(*PrintDocument, ::RenderFlag::All, nullptr);
             m_examFile->BuildPrintFooter(*PrintFooter);
             m_examFile->ApplyPageLayout(*m_previewPrinter);
+            m_previewPages = std::make_unique<PreviewPages>(
+                *m_previewPrinter, PrintFooter.get(), [this](PagedPrinter &printer, const PrintedPieces &pieces) {
+                    return m_examFile->PrintFile(printer, ::RenderFlag::All, nullptr, pieces);
+                });
+            m_previewPages->Count();
             m_examFile->DetachFormatting();
         } catch (const Exception &error) {
+            m_previewPages.reset();
+            PrintFooter->clear();
             ErrorBox(this, error.Message());
             return;
         }
@@ -269,12 +241,10 @@ void TAppMainForm::SetPreviewMode(quint8 mode)
         sbPrintPreview->setVisible(action(u"acViewStatusBar"_s)->isChecked());
         PreviewToolbar->show();
         m_previewMode = 1;
-        PrintPreview->updatePreview();
-        PrintPreview->setZoomMode(QPrintPreviewWidget::CustomZoom);
-        PrintPreview->setZoomFactor(1.0);
-        PrintPreview->setCurrentPage(1);
+        PrintPreview->SetZoomFactor(1.0);
+        // The counting pass kept the first pages: showing page 1 lays nothing out again.
+        PrintPreview->SetPages(m_previewPages.get());
         ResumeWindowRedraw();
-        scrollToPageTop(*PrintPreview);
         showPreviewZoom();
         updatePreviewStatus();
         PrintPreview->setFocus();
@@ -291,7 +261,9 @@ void TAppMainForm::SetPreviewMode(quint8 mode)
         // Showing the docks again shares the height anew; they get back the sizes they had.
         restoreState(m_layoutBeforePreview);
         ResumeWindowRedraw();
-        PrintDocument->clear();
+        // The pages and their drawings go with the preview.
+        PrintPreview->SetPages(nullptr);
+        m_previewPages.reset();
         PrintFooter->clear();
         m_previewMode = 0;
         if (ExamExplorer->isVisible() && m_examTree->isEnabled())
@@ -304,13 +276,20 @@ void TAppMainForm::SetPreviewMode(quint8 mode)
 
 void TAppMainForm::acPreviewPageExecute(int tag)
 {
-    const int pages = PrintPreview->pageCount();
+    const int pages = PrintPreview->PageCount();
     if (m_previewMode != 1 || pages < 1)
         return;
-    const int current = PrintPreview->currentPage();
+    const int current = PrintPreview->CurrentPage();
     const int target = tag == 1 ? 1 : tag == 2 ? current - 1 : tag == 3 ? current + 1 : pages;
-    PrintPreview->setCurrentPage(qBound(1, target, pages));
-    scrollToPageTop(*PrintPreview);
+    {
+        // A page not kept is laid out again, which reports its progress like printing.
+        const ScopeGuard resetProgress([this] { m_examFile->SetProgress(0); });
+        try {
+            PrintPreview->SetCurrentPage(qBound(1, target, pages));
+        } catch (const Exception &error) {
+            ErrorBox(this, error.Message());
+        }
+    }
     updatePreviewStatus();
     refreshActions();
 }
@@ -320,14 +299,12 @@ void TAppMainForm::tbpZoomPercentSelect(int index)
     const QStringList items = ZoomInput::Items();
     if (index < 0 || index >= items.size())
         return;
-    if (index == items.size() - 2) {
-        PrintPreview->setZoomMode(QPrintPreviewWidget::FitToWidth);
-    } else if (index == items.size() - 1) {
-        PrintPreview->setZoomMode(QPrintPreviewWidget::FitInView);
-    } else {
-        PrintPreview->setZoomMode(QPrintPreviewWidget::CustomZoom);
-        PrintPreview->setZoomFactor(ZoomInput::Parse(items.at(index)).Percent / 100.0);
-    }
+    if (index == items.size() - 2)
+        PrintPreview->SetZoomMode(PagePreview::ZoomMode::PageWidth);
+    else if (index == items.size() - 1)
+        PrintPreview->SetZoomMode(PagePreview::ZoomMode::FullPage);
+    else
+        PrintPreview->SetZoomFactor(ZoomInput::Parse(items.at(index)).Percent / 100.0);
     showPreviewZoom();
 }
 
@@ -340,8 +317,7 @@ void TAppMainForm::tbpZoomPercentText(const QString &text)
         showPreviewZoom();
         return;
     }
-    PrintPreview->setZoomMode(QPrintPreviewWidget::CustomZoom);
-    PrintPreview->setZoomFactor(result.Percent / 100.0);
+    PrintPreview->SetZoomFactor(result.Percent / 100.0);
     showPreviewZoom();
 }
 
@@ -349,7 +325,7 @@ void TAppMainForm::showPreviewZoom()
 {
     const QSignalBlocker quiet(tbpZoomPercent);
     tbpZoomPercent->setCurrentIndex(-1);
-    tbpZoomPercent->setEditText(QString::number(std::lround(PrintPreview->zoomFactor() * 100)) + u'%');
+    tbpZoomPercent->setEditText(QString::number(std::lround(PrintPreview->ZoomFactor() * 100)) + u'%');
 }
 
 QString TAppMainForm::PreviewPageText() const
@@ -359,5 +335,5 @@ QString TAppMainForm::PreviewPageText() const
 
 void TAppMainForm::updatePreviewStatus()
 {
-    m_previewPagePanel->setText(u"  Page %1 of %2"_s.arg(PrintPreview->currentPage()).arg(PrintPreview->pageCount()));
+    m_previewPagePanel->setText(u"  Page %1 of %2"_s.arg(PrintPreview->CurrentPage()).arg(PrintPreview->PageCount()));
 }

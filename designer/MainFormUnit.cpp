@@ -4,6 +4,7 @@
 #include "FrameCollection.h"
 #include "DesignerPropertyGrid.h"
 #include "OXARVF.h"
+#include "PreviewPages.h"
 
 #include <BuiltInStyles.h>
 #include <CreateTreeFrameUnit.h>

@@ -23,7 +23,8 @@ class QComboBox;
 class QDockWidget;
 class QLabel;
 class QMenu;
-class QPrintPreviewWidget;
+class PagePreview;
+class PreviewPages;
 class QPrinter;
 class QSplitter;
 class QStatusBar;
@@ -185,7 +186,7 @@ public:
     bool IsPreviewMode() const override { return m_previewMode == 1; }
     quint8 PreviewMode() const { return m_previewMode; }
     ITreePicturePainter *RenderTreePainter() override;
-    QPrintPreviewWidget *PrintPreviewControl() const { return PrintPreview; }
+    PagePreview *PrintPreviewControl() const { return PrintPreview; }
     // tag 1 first, 2 previous, 3 next, 4 last page.
     void acPreviewPageExecute(int tag);
     // The zoom box: an item, or typed text.
@@ -261,10 +262,11 @@ private:
     bool m_isFirstShow = true;
     bool m_isDockResizing = false;
 
-    QPrintPreviewWidget *PrintPreview = nullptr;
+    PagePreview *PrintPreview = nullptr;
     std::unique_ptr<QPrinter> m_previewPrinter;
-    std::unique_ptr<QTextDocument> PrintDocument;
     std::unique_ptr<QTextDocument> PrintFooter;
+    // The pages the preview shows; only while it shows.
+    std::unique_ptr<PreviewPages> m_previewPages;
     QWidget *pnlPreview = nullptr;
     QToolBar *PreviewToolbar = nullptr;
     QComboBox *tbpZoomPercent = nullptr;

@@ -10,14 +10,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-// Documents are laid out in pixels of a 96 dpi screen, as on screen; the painter scales them
-// to the printer's resolution.
-constexpr qreal layoutDpi = 96.0;
-
-} // namespace
-
 qreal DocumentFooter::Height(qreal pageWidth)
 {
     if (pageWidth != m_width) {
@@ -36,18 +28,19 @@ void DocumentFooter::Paint(QPainter &painter)
     m_footer->documentLayout()->draw(&painter, context);
 }
 
-DesignerPages::DesignerPages(QPrinter &printer, QTextDocument *footer)
+DesignerPages::DesignerPages(QPrinter &printer, QTextDocument *footer, IPageSink *sink)
 {
     if (footer)
         m_footer.emplace(*footer);
-    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    const int copies = sink || printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
     PageOptions options;
-    options.LayoutDpi = layoutDpi;
+    options.LayoutDpi = LayoutDpi;
     options.WideMargins = false;
     options.FitPictures = true;
     options.Footer = m_footer ? &*m_footer : nullptr;
     options.PageNumbers = false;
     options.PageCopies = printer.collateCopies() ? 1 : copies;
+    options.Sink = sink;
     m_runs = printer.collateCopies() ? copies : 1;
     m_printer.emplace(printer, options);
     if (!m_printer->IsActive()) {

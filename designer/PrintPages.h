@@ -33,8 +33,13 @@ private:
 class DesignerPages
 {
 public:
+    // Documents are laid out in pixels of a 96 dpi screen, as on screen; the painter scales
+    // them to the printer's resolution.
+    static constexpr qreal LayoutDpi = 96.0;
+
+    // With a sink the pages go to it, one copy each, and the printer only gives their size.
     // throws EOXAException (the printer or file cannot be started)
-    DesignerPages(QPrinter &printer, QTextDocument *footer);
+    DesignerPages(QPrinter &printer, QTextDocument *footer, IPageSink *sink = nullptr);
 
     PagedPrinter &Printer() { return *m_printer; }
     int Runs() const { return m_runs; }

@@ -6,6 +6,7 @@
 #include <FindDialogs.h>
 #include <MainFormUnit.h>
 #include <OXAComponents.h>
+#include <PagePreview.h>
 #include <PrintFormUnit.h>
 #include <PrintPages.h>
 #include <QuestionTableEditor.h>
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPrintPreviewWidget>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -274,10 +274,10 @@ TEST_F(PreviewTest, PreviewTakesTheWorkAreaPagesAndZoomAndCloseLeavesIt)
     window.action(u"acFilePrintPreview"_s)->trigger();
     QCoreApplication::processEvents();
     ASSERT_EQ(window.PreviewMode(), 1);
-    QPrintPreviewWidget *preview = window.PrintPreviewControl();
+    PagePreview *preview = window.PrintPreviewControl();
     EXPECT_TRUE(preview->isVisible());
     EXPECT_FALSE(window.WorkPanel()->isVisible());
-    const int pages = preview->pageCount();
+    const int pages = preview->PageCount();
     EXPECT_GE(pages, 3);  // title page, then each exam from a new page
     EXPECT_EQ(window.PreviewPageText(), u"  Page 1 of %1"_s.arg(pages));
     window.refreshActions();
@@ -288,7 +288,7 @@ TEST_F(PreviewTest, PreviewTakesTheWorkAreaPagesAndZoomAndCloseLeavesIt)
     EXPECT_EQ(window.PreviewPageText(), u"  Page %1 of %1"_s.arg(pages));
     EXPECT_FALSE(window.action(u"acPreviewNextPage"_s)->isEnabled());
     window.action(u"acPreviewPreviousPage"_s)->trigger();
-    EXPECT_EQ(preview->currentPage(), pages - 1);
+    EXPECT_EQ(preview->CurrentPage(), pages - 1);
 
     auto *zoom = window.findChild<QComboBox *>(u"tbpZoomPercent"_s);
     EXPECT_EQ(zoom->currentText(), u"100%"_s);
@@ -391,7 +391,7 @@ TEST_F(PreviewTest, SamplesPrintToPdfWithThePagesThePreviewShows)
 
         window.SetPreviewMode(1);
         QCoreApplication::processEvents();
-        EXPECT_EQ(window.PrintPreviewControl()->pageCount(), pages);
+        EXPECT_EQ(window.PrintPreviewControl()->PageCount(), pages);
         saveScreenshot(u"designer-preview-"_s + name, [&window] { return window.grab(); });
         window.SetPreviewMode(0);
     }
