@@ -263,8 +263,8 @@ void TExamFrame::fill()
 
 void TExamFrame::fitItemColumn()
 {
-    // 100 pixels hold "Question Set 12" in the original's small dialog font; a wider desktop
-    // font would cut the number off, so the column grows to its widest caption.
+    // The column is at least 100 pixels wide, room for "Question Set 12" in a small dialog font;
+    // a wider desktop font would cut the number off, so it grows to its widest caption.
     m_list->resizeColumnToContents(0);
     m_list->setColumnWidth(0, std::max(itemColumnWidth, m_list->columnWidth(0)));
     FrameResize();

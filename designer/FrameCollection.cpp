@@ -1,7 +1,6 @@
 #include "FrameCollection.h"
 
 #include "ExamFrameUnit.h"
-#include "PlaceholderFrame.h"
 #include "PropertiesFrameUnit.h"
 
 #include <CaseStudyFrameUnit.h>
@@ -34,23 +33,6 @@ const std::array<FrameSlot, frameSlotCount> calculatorOrder{
     FrameSlot::PointAndShot, FrameSlot::CreateTree, FrameSlot::CaseStudy,    FrameSlot::DragNConnect,
     FrameSlot::FillInTheBlank, FrameSlot::HotArea,
 };
-
-QString slotCaption(FrameSlot slot)
-{
-    switch (slot) {
-    case FrameSlot::TextQuestion: return u"Multiple Choice Question"_s;
-    case FrameSlot::FillInTheBlank: return u"Fill in the Blank Question"_s;
-    case FrameSlot::Properties: return u"Properties"_s;
-    case FrameSlot::Exam: return u"Exam Items"_s;
-    case FrameSlot::ImageQuestion: return u"Select and Place Question"_s;
-    case FrameSlot::PointAndShot: return u"Point and Shot Question"_s;
-    case FrameSlot::CreateTree: return u"Create a Tree or Build List Question"_s;
-    case FrameSlot::CaseStudy: return u"Testlet"_s;
-    case FrameSlot::DragNConnect: return u"Drop and Connect Question"_s;
-    case FrameSlot::HotArea: return u"Hot Area Question"_s;
-    }
-    return QString();
-}
 
 std::optional<FrameSlot> slotForQuestionType(quint8 kind)
 {
@@ -137,7 +119,7 @@ QWidget *makeCaseStudyFrame(const FrameWiring &wiring, QWidget *panel)
 
 TDesignerFrameCollection::FrameFactory TDesignerFrameCollection::StandardFrames(const FrameWiring &wiring)
 {
-    Q_ASSERT(wiring.document && wiring.styles);
+    Q_ASSERT(wiring.document && wiring.styles && wiring.examFile && wiring.propertiesDocument);
     return [wiring](FrameSlot slot, QWidget *panel) -> QWidget * {
         switch (slot) {
         case FrameSlot::TextQuestion: {
@@ -161,14 +143,12 @@ TDesignerFrameCollection::FrameFactory TDesignerFrameCollection::StandardFrames(
             frame->SetShowPropertiesWindow(wiring.showProperties);
             return frame;
         }
-        case FrameSlot::Exam:
-            if (wiring.examFile) {
-                auto *frame = new TExamFrame(*wiring.examFile, panel);
-                frame->SetCommands(wiring.examCommands);
-                frame->SetInspector(wiring.inspector);
-                return frame;
-            }
-            return new PlaceholderFrame(slotCaption(slot), *wiring.document, panel);
+        case FrameSlot::Exam: {
+            auto *frame = new TExamFrame(*wiring.examFile, panel);
+            frame->SetCommands(wiring.examCommands);
+            frame->SetInspector(wiring.inspector);
+            return frame;
+        }
         case FrameSlot::CaseStudy:
             return makeCaseStudyFrame(wiring, panel);
         case FrameSlot::ImageQuestion:
@@ -177,26 +157,16 @@ TDesignerFrameCollection::FrameFactory TDesignerFrameCollection::StandardFrames(
             return makePictureFrame(new TPointAndShotFrame(panel), wiring);
         case FrameSlot::HotArea:
             return makePictureFrame(new THotAreaFrame(panel), wiring);
-        case FrameSlot::Properties:
-            if (wiring.propertiesDocument) {
-                auto *frame = new TPropertiesFrame(*wiring.document, *wiring.propertiesDocument, *wiring.styles,
-                                                   panel);
-                frame->SetModifiedNotifier(wiring.modified);
-                frame->SetDescriptionEnterHandler(wiring.editorEnter);
-                frame->SetDescriptionPopupMenu(wiring.editorMenu);
-                return frame;
-            }
-            return new PlaceholderFrame(slotCaption(slot), *wiring.document, panel);
-        default:
-            return new PlaceholderFrame(slotCaption(slot), *wiring.document, panel);
+        case FrameSlot::Properties: {
+            auto *frame = new TPropertiesFrame(*wiring.document, *wiring.propertiesDocument, *wiring.styles, panel);
+            frame->SetModifiedNotifier(wiring.modified);
+            frame->SetDescriptionEnterHandler(wiring.editorEnter);
+            frame->SetDescriptionPopupMenu(wiring.editorMenu);
+            return frame;
         }
-    };
-}
-
-TDesignerFrameCollection::FrameFactory TDesignerFrameCollection::PlaceholderFrames(const IFrameDocumentState &document)
-{
-    return [&document](FrameSlot slot, QWidget *panel) -> QWidget * {
-        return new PlaceholderFrame(slotCaption(slot), document, panel);
+        }
+        Q_UNREACHABLE();
+        return nullptr;
     };
 }
 

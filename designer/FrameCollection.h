@@ -52,7 +52,7 @@ public:
 struct FrameWiring
 {
     const IFrameDocumentState *document = nullptr;
-    // What the properties frame reads of the document; without it the slot keeps a placeholder.
+    // What the properties frame reads of the document.
     IPropertiesDocument *propertiesDocument = nullptr;
     IAuthoringHost *authoringHost = nullptr;
     // The document and the main window's commands for the item list of exams and question sets.
@@ -82,11 +82,9 @@ public:
     TDesignerFrameCollection(const TDesignerFrameCollection &) = delete;
     TDesignerFrameCollection &operator=(const TDesignerFrameCollection &) = delete;
 
-    // The frames of this build, wired as given: a placeholder in every slot whose frame
-    // comes later. wiring.document and wiring.styles are required.
+    // The Designer's frames, wired as given. wiring.document, wiring.styles, wiring.examFile and
+    // wiring.propertiesDocument are required.
     static FrameFactory StandardFrames(const FrameWiring &wiring);
-    // A placeholder in every slot.
-    static FrameFactory PlaceholderFrames(const IFrameDocumentState &document);
 
     IQuestionDesignerFrame *Frame(FrameSlot slot) const;
     QWidget *FrameWidget(FrameSlot slot) const;

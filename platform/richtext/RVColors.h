@@ -34,8 +34,9 @@ constexpr TColor clWindowText = colorValue(0x80000008);
 
 namespace RVIdentifiers {
 
-// Each table answers the name of a value and the value of a name; names compare
-// case-insensitively when read, as the property-list reader of the original platform did.
+// Each table answers the name of a value and the value of a name. Names are written in the
+// case of the table and compare case-insensitively when read, so a stored file whose writer
+// spelled them otherwise still reads.
 std::optional<QString> colorToIdent(TColor color);
 std::optional<TColor> identToColor(const QString &name);
 std::optional<QString> charsetToIdent(int charset);

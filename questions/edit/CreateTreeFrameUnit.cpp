@@ -11,13 +11,9 @@
 #include <OXAComponents.h>
 #include <OXAMessageDialog.h>
 #include <OXAQuestions.h>
-#include <QuestionLayouts.h>
-#include <RVHelpers.h>
 #include <SystemColors.h>
 #include <TreeNodeImages.h>
 #include <TreeViewEx.h>
-
-#include <QTextTable>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -106,8 +102,7 @@ int TCreateTreeFrame::currentPage() const
 
 void TCreateTreeFrame::clearKindState()
 {
-    m_questionTable = m_explanationTable = nullptr;
-    m_trailingText.clear();
+    m_textTables.clear();
     m_editFrame->Clear();
 }
 
@@ -127,40 +122,18 @@ void TCreateTreeFrame::LoadItem(DocumentItem *item)
 void TCreateTreeFrame::buildEditor(TQuestion &question)
 {
     auto &tree = static_cast<TTreeQuestion &>(question);
-    // Everything is read before anything is shown, so a damaged question leaves nothing half built.
-    const std::optional<QuestionTextBlocks> blocks = ReadQuestionTextBlocks(tree.QuestionText());
+    if (!m_textTables.append(*oxaQuestion, tree.QuestionText(), styles()))
+        setModified(true);
     m_editFrame->LoadQuestion(tree.QuestionType(), tree.DragType(), tree.ReorderOnly(), tree.ChoicesTitle(),
                               tree.StructureTitle(), tree.QuestionData(), tree.AnswerData());
-
-    m_questionTable = oxaQuestion->AppendTable(2, 1, QuestionTableEditor::singleContentRow());
-    oxaQuestion->SetHeaderCell(m_questionTable, 0, 0, u"Question"_s);
-    m_explanationTable = oxaQuestion->AppendTable(2, 1, QuestionTableEditor::singleContentRow());
-    oxaQuestion->SetHeaderCell(m_explanationTable, 0, 0, u"Explanation/Reference"_s);
-    const auto fill = [this](QTextTable *table, const QByteArray &block) {
-        if (block.isEmpty())
-            oxaQuestion->SetEmptyCell(table, 1, 0);
-        else
-            loadCellDocument(table->cellAt(1, 0), block, styles());
-    };
-    fill(m_questionTable, blocks ? blocks->QuestionText : QByteArray());
-    fill(m_explanationTable, blocks ? blocks->Explanation : QByteArray());
-    if (blocks)
-        m_trailingText = blocks->Trailing;
-    else
-        setModified(true);
-    oxaQuestion->FormatTables();
 }
 
 void TCreateTreeFrame::writeBlocks(TQuestion &question)
 {
-    if (m_questionTable == nullptr)
+    if (!m_textTables.isBuilt())
         return;
     auto &tree = static_cast<TTreeQuestion &>(question);
-    QuestionTextBlocks blocks;
-    blocks.QuestionText = saveCellDocument(m_questionTable->cellAt(1, 0), styles());
-    blocks.Explanation = saveCellDocument(m_explanationTable->cellAt(1, 0), styles());
-    blocks.Trailing = m_trailingText;
-    tree.SetQuestionText(WriteQuestionTextBlocks(blocks));
+    tree.SetQuestionText(m_textTables.write(styles()));
     tree.SetQuestionData(m_editFrame->State().QuestionData());
     tree.SetAnswerData(m_editFrame->State().AnswerData());
 }

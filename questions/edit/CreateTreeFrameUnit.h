@@ -1,11 +1,11 @@
 #pragma once
 
 #include "AuthoringFrame.h"
+#include "QuestionTextTables.h"
 
 #include <QList>
 #include <QPixmap>
 
-class QTextTable;
 class TCreateTreeAnswerFrame;
 class TCreateTreeEditFrame;
 class TCreateTreeViewFrame;
@@ -80,9 +80,7 @@ private:
     TCreateTreeEditFrame *m_editFrame;
     TCreateTreeAnswerFrame *m_answerFrame;
     TCreateTreeViewFrame *m_preview;
-    QTextTable *m_questionTable = nullptr;
-    QTextTable *m_explanationTable = nullptr;
-    QByteArray m_trailingText;
+    QuestionTextTables m_textTables;
     bool m_isLoaded = false;
 
     ChoiceList m_dragTypes;

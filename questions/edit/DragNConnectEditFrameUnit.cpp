@@ -10,16 +10,13 @@
 #include <OXAComponents.h>
 #include <OXAMessageDialog.h>
 #include <OXAQuestions.h>
-#include <RVHelpers.h>
 #include <TreeViewEx.h>
 
 #include <QAction>
-#include <QBuffer>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QSplitter>
-#include <QTextTable>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -54,27 +51,18 @@ private:
 
 } // namespace
 
-TDragNConnectEditFrame::TDragNConnectEditFrame(TRVStyle &styles, QWidget *parent)
-    : QFrame(parent)
-    , m_state(labelSize)
-{
-    createControls(nullptr, &styles);
-    createMenus();
-    connectSignals();
-}
-
 TDragNConnectEditFrame::TDragNConnectEditFrame(QuestionTableEditor &editor, QWidget *parent)
     : QFrame(parent)
     , m_state(labelSize)
 {
-    createControls(&editor, nullptr);
+    createControls(editor);
     createMenus();
     connectSignals();
 }
 
 TDragNConnectEditFrame::~TDragNConnectEditFrame() = default;
 
-void TDragNConnectEditFrame::createControls(QuestionTableEditor *editor, TRVStyle *styles)
+void TDragNConnectEditFrame::createControls(QuestionTableEditor &editor)
 {
     setObjectName(u"DragNConnectEditFrame"_s);
     auto *layout = new QVBoxLayout(this);
@@ -84,7 +72,7 @@ void TDragNConnectEditFrame::createControls(QuestionTableEditor *editor, TRVStyl
     splDrag->setObjectName(u"splDrag"_s);
     splDrag->setHandleWidth(3);
     splDrag->setChildrenCollapsible(false);
-    oxaQuestion = editor != nullptr ? editor : new QuestionTableEditor(*styles, splDrag);
+    oxaQuestion = &editor;
     oxaQuestion->setObjectName(u"oxaQuestion"_s);
     splDrag->addWidget(oxaQuestion);
     oxaQuestion->show();
@@ -177,33 +165,9 @@ void TDragNConnectEditFrame::LoadQuestion(const TDropAndConnectQuestion &questio
 
 void TDragNConnectEditFrame::buildTextTables(const QByteArray &questionText)
 {
-    m_questionTable = oxaQuestion->AppendTable(2, 1, QuestionTableEditor::singleContentRow());
-    oxaQuestion->SetHeaderCell(m_questionTable, 0, 0, u"Question"_s);
-    oxaQuestion->SetEmptyCell(m_questionTable, 1, 0);
-    m_explanationTable = oxaQuestion->AppendTable(2, 1, QuestionTableEditor::singleContentRow());
-    oxaQuestion->SetHeaderCell(m_explanationTable, 0, 0, u"Explanation/Reference"_s);
-    oxaQuestion->SetEmptyCell(m_explanationTable, 1, 0);
-    if (!questionText.isEmpty()) {
-        QBuffer stream;
-        stream.setData(questionText);
-        stream.open(QIODevice::ReadOnly);
-        ReadCellContent(stream, m_questionTable->cellAt(1, 0), oxaQuestion->styles());
-        ReadCellContent(stream, m_explanationTable->cellAt(1, 0), oxaQuestion->styles());
-        m_textTrailing = stream.readAll();
-    }
-    oxaQuestion->FormatTables();
-    oxaQuestion->PutCaretInCell(m_questionTable, 1, 0);
+    m_textTables.append(*oxaQuestion, questionText, oxaQuestion->styles());
+    oxaQuestion->PutCaretInCell(m_textTables.questionTable(), 1, 0);
     oxaQuestion->ClearUndo();
-}
-
-QByteArray TDragNConnectEditFrame::questionText() const
-{
-    QBuffer stream;
-    stream.open(QIODevice::WriteOnly);
-    WriteCellContent(stream, m_questionTable->cellAt(1, 0), oxaQuestion->styles());
-    WriteCellContent(stream, m_explanationTable->cellAt(1, 0), oxaQuestion->styles());
-    stream.write(m_textTrailing);
-    return stream.data();
 }
 
 void TDragNConnectEditFrame::StoreQuestion(TDropAndConnectQuestion &question)
@@ -214,9 +178,9 @@ void TDragNConnectEditFrame::StoreQuestion(TDropAndConnectQuestion &question)
 
 void TDragNConnectEditFrame::WriteQuestion(TDropAndConnectQuestion &question)
 {
-    if (m_questionTable == nullptr)
+    if (!m_textTables.isBuilt())
         return;
-    question.SetQuestionText(questionText());
+    question.SetQuestionText(m_textTables.write(oxaQuestion->styles()));
     m_state.WriteQuestion(question);
 }
 
@@ -226,8 +190,7 @@ void TDragNConnectEditFrame::ClearEditor()
         const ChangesLocked locked(*oxaQuestion);
         oxaQuestion->ClearTables();
     }
-    m_questionTable = m_explanationTable = nullptr;
-    m_textTrailing.clear();
+    m_textTables.clear();
     m_state.ClearEditor();
     syncAll();
     m_canvas->ScrollToOrigin();

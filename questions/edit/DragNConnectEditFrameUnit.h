@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DragNConnectEditState.h"
+#include "QuestionTextTables.h"
 
 #include <DragNConnectViewFrameUnit.h>
 
@@ -15,12 +16,10 @@ class QAction;
 class QLabel;
 class QMenu;
 class QSplitter;
-class QTextTable;
 class QuestionTableEditor;
 class TConnectForm;
 class TDropAndConnectQuestion;
 class TFlatScrollBox;
-class TRVStyle;
 
 // The "Question and Answer" page of drop-and-connect authoring: the question editor above a
 // splitter, below it the canvas with the object boxes, the correct connections and the
@@ -32,9 +31,6 @@ class TDragNConnectEditFrame : public QFrame
     Q_OBJECT
 
 public:
-    // With an editor of its own on the style table, which must outlive the frame; typing may
-    // add styles to it.
-    TDragNConnectEditFrame(TRVStyle &styles, QWidget *parent);
     // Takes the authoring frame's question editor into its upper pane.
     TDragNConnectEditFrame(QuestionTableEditor &editor, QWidget *parent);
     TDragNConnectEditFrame(const TDragNConnectEditFrame &) = delete;
@@ -108,9 +104,8 @@ Q_SIGNALS:
     void QuestionPaneHeightChanged(int height);
 
 private:
-    void createControls(QuestionTableEditor *editor, TRVStyle *styles);
+    void createControls(QuestionTableEditor &editor);
     void buildTextTables(const QByteArray &questionText);
-    QByteArray questionText() const;
     void createMenus();
     void connectSignals();
     void edited();
@@ -122,10 +117,7 @@ private:
 
     DragNConnectEditState m_state;
     std::vector<TConnector> m_connectors;
-    QTextTable *m_questionTable = nullptr;
-    QTextTable *m_explanationTable = nullptr;
-    // Bytes after the two text blocks, kept as read.
-    QByteArray m_textTrailing;
+    QuestionTextTables m_textTables;
     std::function<void()> m_showProperties;
     int m_popupObject = -1;
 

@@ -5,7 +5,6 @@
 #include "PictureAnswerFrame.h"
 #include "PictureEditFrame.h"
 #include "QuestionTableEditor.h"
-#include "QuestionTextTables.h"
 
 #include <Exceptions.h>
 #include <HelpSystem.h>
@@ -100,7 +99,7 @@ void PictureQuestionFrame::LoadItem(DocumentItem *item)
 void PictureQuestionFrame::buildEditor(TQuestion &question)
 {
     auto &imageQuestion = static_cast<TImageQuestion &>(question);
-    if (!appendQuestionTextTables(*oxaQuestion, imageQuestion.QuestionText(), styles()))
+    if (!m_textTables.append(*oxaQuestion, imageQuestion.QuestionText(), styles()))
         setModified(true);
     m_loadMessage = m_editFrame->State().LoadBlocks(imageQuestion);
 }
@@ -108,9 +107,14 @@ void PictureQuestionFrame::buildEditor(TQuestion &question)
 void PictureQuestionFrame::writeBlocks(TQuestion &question)
 {
     auto &imageQuestion = static_cast<TImageQuestion &>(question);
-    if (oxaQuestion->TableCount() >= 2)
-        imageQuestion.SetQuestionText(writeQuestionTextTables(*oxaQuestion, styles()));
+    if (m_textTables.isBuilt())
+        imageQuestion.SetQuestionText(m_textTables.write(styles()));
     m_editFrame->State().StoreBlocks(imageQuestion);
+}
+
+void PictureQuestionFrame::clearKindState()
+{
+    m_textTables.clear();
 }
 
 void PictureQuestionFrame::storeQuestion()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AuthoringFrame.h"
+#include "QuestionTextTables.h"
 
 class PictureAnswerFrame;
 class QSplitter;
@@ -61,6 +62,7 @@ protected:
     // throws Exception (the question text cannot be read)
     void buildEditor(TQuestion &question) override;
     void writeBlocks(TQuestion &question) override;
+    void clearKindState() override;
     void buildKindItems(InspectorItemId questionCategory, InspectorItemId kindCategory) override;
     QString kindCategoryName() const override { return QString(); }
     void layoutPage(const QRect &page) override;
@@ -81,6 +83,7 @@ private:
     int m_answerTab;
     int m_paneHeight = 140;
     bool m_isLoaded = false;
+    QuestionTextTables m_textTables;
     QString m_loadMessage;
     QString m_backgroundImageText;
 };

@@ -2,39 +2,46 @@
 
 #include "QuestionTableEditor.h"
 
+#include <QuestionLayouts.h>
 #include <RVHelpers.h>
 
-#include <QBuffer>
-#include <QTextTable>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
-bool appendQuestionTextTables(QuestionTableEditor &editor, const QByteArray &questionText, const TRVStyle &styles)
+bool QuestionTextTables::append(QuestionTableEditor &editor, const QByteArray &questionText, const TRVStyle &styles)
 {
-    QTextTable *questionTable = editor.AppendTable(2, 1, QuestionTableEditor::singleContentRow());
-    editor.SetHeaderCell(questionTable, 0, 0, u"Question"_s);
-    editor.SetEmptyCell(questionTable, 1, 0);
-    QTextTable *explanationTable = editor.AppendTable(2, 1, QuestionTableEditor::singleContentRow());
-    editor.SetHeaderCell(explanationTable, 0, 0, u"Explanation/Reference"_s);
-    editor.SetEmptyCell(explanationTable, 1, 0);
-    bool hasText = false;
-    if (!questionText.isEmpty()) {
-        QBuffer stream;
-        stream.setData(questionText);
-        stream.open(QIODevice::ReadOnly);
-        ReadCellContent(stream, questionTable->cellAt(1, 0), styles);
-        ReadCellContent(stream, explanationTable->cellAt(1, 0), styles);
-        hasText = true;
-    }
+    const std::optional<QuestionTextBlocks> blocks = ReadQuestionTextBlocks(questionText);
+    const auto appendTable = [&editor, &styles](const QString &caption, const QByteArray &block) {
+        QTextTable *table = editor.AppendTable(2, 1, QuestionTableEditor::singleContentRow());
+        editor.SetHeaderCell(table, 0, 0, caption);
+        if (block.isEmpty())
+            editor.SetEmptyCell(table, 1, 0);
+        else
+            loadCellDocument(table->cellAt(1, 0), block, styles);
+        return table;
+    };
+    m_questionTable = appendTable(u"Question"_s, blocks ? blocks->QuestionText : QByteArray());
+    m_explanationTable = appendTable(u"Explanation/Reference"_s, blocks ? blocks->Explanation : QByteArray());
+    m_trailing = blocks ? blocks->Trailing : QByteArray();
     editor.FormatTables();
-    return hasText;
+    return blocks.has_value();
 }
 
-QByteArray writeQuestionTextTables(const QuestionTableEditor &editor, TRVStyle &styles)
+QByteArray QuestionTextTables::write(TRVStyle &styles) const
 {
-    QBuffer stream;
-    stream.open(QIODevice::WriteOnly);
-    WriteCellContent(stream, editor.Table(0)->cellAt(1, 0), styles);
-    WriteCellContent(stream, editor.Table(1)->cellAt(1, 0), styles);
-    return stream.data();
+    if (!isBuilt())
+        return QByteArray();
+    QuestionTextBlocks blocks;
+    blocks.QuestionText = saveCellDocument(m_questionTable->cellAt(1, 0), styles);
+    blocks.Explanation = saveCellDocument(m_explanationTable->cellAt(1, 0), styles);
+    blocks.Trailing = m_trailing;
+    return WriteQuestionTextBlocks(blocks);
+}
+
+void QuestionTextTables::clear()
+{
+    m_questionTable = nullptr;
+    m_explanationTable = nullptr;
+    m_trailing.clear();
 }

@@ -1,17 +1,34 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPointer>
+#include <QTextTable>
 
 class QuestionTableEditor;
 class TRVStyle;
 
-// The question editor of the kinds whose question text is a stream of its own (the picture,
-// tree and drop-and-connect kinds): the tables "Question" and "Explanation/Reference" with one
-// content cell each, read from and written to that stream.
+// The "Question" and "Explanation/Reference" tables of the kinds whose question text is a
+// stream of its own (the picture, tree and drop-and-connect kinds), each with one content cell,
+// and the bytes the stream holds after the two blocks: those are kept as read and written back
+// behind the blocks, so a question from a newer writer keeps what this one does not know.
+class QuestionTextTables
+{
+public:
+    // Appends both tables to the editor, filled from the stream. The whole stream is read before
+    // anything is shown, so a damaged stream leaves the editor as it was. An empty stream gives
+    // two empty cells and answers false (the question is new). throws EReadError
+    bool append(QuestionTableEditor &editor, const QByteArray &questionText, const TRVStyle &styles);
+    // The two content cells as the stored stream, the kept bytes after them; empty while no
+    // tables are built. throws EWriteError
+    QByteArray write(TRVStyle &styles) const;
+    // Forgets the tables and the kept bytes (the editor clears its own document).
+    void clear();
+    bool isBuilt() const { return m_questionTable != nullptr && m_explanationTable != nullptr; }
+    QTextTable *questionTable() const { return m_questionTable; }
+    QTextTable *explanationTable() const { return m_explanationTable; }
 
-// Appends both tables, filled from the stream; an empty stream gives two empty cells and
-// answers false (the question is new). throws EReadError
-bool appendQuestionTextTables(QuestionTableEditor &editor, const QByteArray &questionText, const TRVStyle &styles);
-// The two content cells as the stored stream; the editor holds the two tables first.
-// throws EWriteError
-QByteArray writeQuestionTextTables(const QuestionTableEditor &editor, TRVStyle &styles);
+private:
+    QPointer<QTextTable> m_questionTable;
+    QPointer<QTextTable> m_explanationTable;
+    QByteArray m_trailing;
+};

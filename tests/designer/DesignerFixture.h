@@ -147,7 +147,7 @@ QByteArray withTimeLimit(QByteArray file, qint32 minutes);
 constexpr qint32 caseStudySampleBlockTotal = 45;
 
 // A document controller over the fake host, with fake frames (logging into frameLog) or the
-// placeholder frames of the program, and a recording message service.
+// program's own frames, and a recording message service.
 class DesignerFixture
 {
 public:

@@ -456,14 +456,21 @@ TEST_F(MainFormCommandsTest, Gallery)
     window.FormatControl().BindEditor(&editor, 0);
     window.refreshActions();
     saveScreenshot(u"designer-commands-toolbars"_s, [&] { return window.grab(); });
+    EXPECT_TRUE(act(u"acFontBold"_s)->isChecked());
+    EXPECT_TRUE(act(u"acParaAlignCenter"_s)->isChecked());
+    EXPECT_FALSE(act(u"acParaAlignLeft"_s)->isChecked());
     for (QAction *menu : window.menuBar()->actions()) {
         QMenu *popup = menu->menu();
         QString name = menu->text().remove(u'&');
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_NE(popup, nullptr);
+        EXPECT_FALSE(popup->actions().isEmpty());
         popup->adjustSize();
         saveScreenshot(u"designer-menu-"_s + name, [&] { return popup->grab(); });
     }
     window.PrepareExplorerPopup();
     saveScreenshot(u"designer-menu-explorer-question"_s, [&] { return window.ExplorerPopupMenu()->grab(); });
+    EXPECT_FALSE(window.ExplorerPopupMenu()->actions().isEmpty());
     window.FormatControl().Detach();
 
     // Print preview: the shortcuts that change the document do nothing.

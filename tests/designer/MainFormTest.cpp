@@ -299,6 +299,7 @@ TEST_F(MainFormTest, Gallery)
 {
     auto window = makeWindow();
     saveScreenshot(u"designer-closed"_s, [&] { return window->grab(); });
+    EXPECT_EQ(window->windowTitle(), u"Orvanta Designer"_s);
     for (const QString name : {u"Sample"_s, u"CaseStudy"_s}) {
         const QString path = copyOf(name + u".oxa"_s, QDir(home.path()).filePath(name + u".oxa"_s));
         window->ExamFile().OpenFileWithPrompt(path);
@@ -310,6 +311,9 @@ TEST_F(MainFormTest, Gallery)
         window->ExamFile().SelectNode(static_cast<ExplorerNode *>(last));
         QCoreApplication::processEvents();
         saveScreenshot(u"designer-"_s + name, [&] { return window->grab(); });
+        // The file open with its last node chosen.
+        EXPECT_EQ(window->windowTitle(), name + u" - Orvanta Designer"_s);
+        EXPECT_EQ(window->ExamFile().GetSelectedNode(), static_cast<ExplorerNode *>(last));
     }
     closeWindow(*window);
 }

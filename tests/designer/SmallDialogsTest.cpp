@@ -488,26 +488,44 @@ TEST_F(FilePropertiesCommandTest, GoToSelectsTheNodeOfTheResult)
 
 TEST_F(SmallDialogsTest, Gallery)
 {
+    // Each picture shows one dialog as it opens; the checks hold what the picture is there to show.
     makeCaseStudyFile();
     TAddQuestionForm add(nullptr);
     add.show();
     saveScreenshot(u"designer-dialog-new-question"_s, [&] { return add.grab(); });
+    EXPECT_EQ(add.windowTitle(), u"New Question"_s);
+    EXPECT_TRUE(add.Button(0)->isVisible());
+    EXPECT_TRUE(add.Button(0)->isChecked());
+
     TMoveToForm move(file.Exams(), true, nullptr);
     move.SetExamIndex(0);
     move.show();
     saveScreenshot(u"designer-dialog-move-to"_s, [&] { return move.grab(); });
+    EXPECT_EQ(move.windowTitle(), u"Move To"_s);
+    EXPECT_EQ(move.GetExamIndex(), 0);
+
     TGoToForm go(file.Exams(), true, nullptr);
     go.SetExamIndex(0);
     go.NumberEdit()->setText(u"2"_s);
     go.show();
     saveScreenshot(u"designer-dialog-go-to"_s, [&] { return go.grab(); });
+    EXPECT_EQ(go.windowTitle(), u"Go To"_s);
+    EXPECT_TRUE(go.NumberEdit()->isVisible());
+    EXPECT_EQ(go.NumberEdit()->text(), u"2"_s);
+
     TFilePropertiesForm properties(nullptr);
     file.FillStatistics(*properties.lvStatistics);
     properties.SetStoredPassword(true, u"secret"_s);
     properties.show();
     saveScreenshot(u"designer-dialog-properties-general"_s, [&] { return properties.grab(); });
+    EXPECT_TRUE(properties.txtFileName->isVisible());
     properties.pcMain->setCurrentIndex(1);
     saveScreenshot(u"designer-dialog-properties-statistics"_s, [&] { return properties.grab(); });
+    EXPECT_TRUE(properties.lvStatistics->isVisible());
+    EXPECT_GT(properties.lvStatistics->topLevelItemCount(), 0);
     properties.pcMain->setCurrentIndex(2);
     saveScreenshot(u"designer-dialog-properties-password"_s, [&] { return properties.grab(); });
+    EXPECT_TRUE(properties.chkUsePassword->isVisible());
+    EXPECT_TRUE(properties.chkUsePassword->isChecked());
+    EXPECT_TRUE(properties.txtPassword->isEnabled());
 }

@@ -62,8 +62,9 @@ void expectNothingClippedOrOverlapping(QWidget &window)
     }
 }
 
-// Shows a modal box through the real service, photographs it once it is up and closes it.
-void shootBox(const QString &name, const std::function<int()> &show)
+// Shows a modal box with the text through the real service, photographs it once it is up and
+// closes it; the box must have come up with that text and every button inside it.
+void shootBox(const QString &name, const QString &text, const std::function<int(const QString &)> &show)
 {
     bool isShot = false;
     QTimer::singleShot(0, qApp, [&] {
@@ -72,9 +73,13 @@ void shootBox(const QString &name, const std::function<int()> &show)
             return;
         saveShot(*box, name);
         isShot = true;
+        EXPECT_EQ(box->text(), text);
+        EXPECT_FALSE(box->buttons().isEmpty());
+        for (QAbstractButton *button : box->buttons())
+            EXPECT_TRUE(box->rect().contains(QRect(button->mapTo(box, QPoint(0, 0)), button->size())));
         box->done(0);
     });
-    show();
+    show(text);
     EXPECT_TRUE(isShot) << name.toStdString();
 }
 
@@ -92,17 +97,18 @@ TEST_F(CoreWidgetsGallery, MessageBoxes)
     QWidget owner;
     owner.resize(600, 400);
     owner.show();
-    shootBox(u"box-warning-yes-no-cancel"_s, [&] {
-        return WarningYesNoCancelBox(&owner, u"Save changes to \"Network Basics.oxa\"?"_s);
-    });
-    shootBox(u"box-error"_s, [&] { return ErrorBox(&owner, u"Could not start your Internet Browser."_s); });
-    shootBox(u"box-information"_s, [&] { return InformationBox(&owner, u"Search string not found."_s); });
-    shootBox(u"box-warning-long"_s, [&] {
-        return WarningBox(&owner, u"The password is incorrect. Please retype the password. "
-                                  u"Letters in passwords must be typed using correct case."_s);
-    });
-    shootBox(u"box-warning-default-no"_s,
-             [&] { return WarningYesNoBoxDefaultNo(&owner, u"Do you want to end the exam?"_s); });
+    shootBox(u"box-warning-yes-no-cancel"_s, u"Save changes to \"Network Basics.oxa\"?"_s,
+             [&](const QString &text) { return WarningYesNoCancelBox(&owner, text); });
+    shootBox(u"box-error"_s, u"Could not start your Internet Browser."_s,
+             [&](const QString &text) { return ErrorBox(&owner, text); });
+    shootBox(u"box-information"_s, u"Search string not found."_s,
+             [&](const QString &text) { return InformationBox(&owner, text); });
+    shootBox(u"box-warning-long"_s,
+             u"The password is incorrect. Please retype the password. "
+             u"Letters in passwords must be typed using correct case."_s,
+             [&](const QString &text) { return WarningBox(&owner, text); });
+    shootBox(u"box-warning-default-no"_s, u"Do you want to end the exam?"_s,
+             [&](const QString &text) { return WarningYesNoBoxDefaultNo(&owner, text); });
 }
 
 TEST_F(CoreWidgetsGallery, PasswordPromptOfBothPrograms)

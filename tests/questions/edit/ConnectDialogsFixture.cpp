@@ -11,9 +11,6 @@ using namespace Qt::Literals::StringLiterals;
 
 ConnectDialogsFixture::ConnectDialogsFixture() : question(std::make_unique<TDropAndConnectQuestion>(7))
 {
-    host.resize(760, 600);
-    frame = new TDragNConnectEditFrame(styles, &host);
-    frame->resize(host.size());
     ConnectQuestion items;
     items.HasItems = items.HasConnections = items.HasLayout = true;
     items.Connectors = {{u"calls"_s, 1}, {u"uses"_s, 0}, {u"stores"_s, 0}};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ConnectFrameWiring.h"
+
 #include <DragNConnectEditFrameUnit.h>
 
 #include <BuiltInStyles.h>
@@ -36,6 +38,7 @@ protected:
     ScopedMessageService scopedMessages{messages};
     TRVStyle styles = makeBuiltInStyleTable();
     QWidget host;
-    TDragNConnectEditFrame *frame = nullptr;
+    ConnectFrameWiring wiring{host, styles};
+    TDragNConnectEditFrame *frame = wiring.edit();
     std::unique_ptr<TDropAndConnectQuestion> question;
 };

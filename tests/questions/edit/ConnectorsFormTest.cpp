@@ -148,9 +148,15 @@ TEST_F(ConnectorsFormTest, TypeIsChosenOnlyWithASelection)
 
 TEST_F(ConnectorsFormTest, Gallery)
 {
+    // The picture shows the second connector chosen, its kind in the box below the list.
     clickItem(list, 1);
     saveScreenshot(u"connect-connectors-dialog"_s, [this] { return dialog.grab(); });
-    SUCCEED();
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_NE(list->currentItem(), nullptr);
+    EXPECT_EQ(list->currentItem()->text(0), u"uses"_s);
+    EXPECT_TRUE(list->currentItem()->isSelected());
+    EXPECT_TRUE(dialog.ConnectorType()->isEnabled());
+    EXPECT_EQ(dialog.ConnectorType()->currentText(), u"Undirected"_s);
 }
 
 TEST_F(ConnectorsFormTest, ControlsCarryTheirHelpContexts)

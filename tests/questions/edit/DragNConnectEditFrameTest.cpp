@@ -1,3 +1,5 @@
+#include "ConnectFrameWiring.h"
+
 #include <ConnectFormUnit.h>
 #include <DragNConnectEditFrameUnit.h>
 
@@ -63,9 +65,6 @@ class DragNConnectEditFrameTest : public ::testing::Test
 protected:
     DragNConnectEditFrameTest()
     {
-        host.resize(760, 600);
-        frame = new TDragNConnectEditFrame(styles, &host);
-        frame->resize(host.size());
         QObject::connect(frame, &TDragNConnectEditFrame::OnModified, frame, [this] { ++modifiedCount; });
         host.show();
     }
@@ -94,7 +93,8 @@ protected:
     ScopedMessageService scopedMessages{messages};
     TRVStyle styles = makeBuiltInStyleTable();
     QWidget host;
-    TDragNConnectEditFrame *frame = nullptr;
+    ConnectFrameWiring wiring{host, styles};
+    TDragNConnectEditFrame *frame = wiring.edit();
     int modifiedCount = 0;
 };
 

@@ -145,7 +145,14 @@ TEST_F(ObjectsFormTest, OpenedFromTheCanvasMenuThroughTheMessageService)
 
 TEST_F(ObjectsFormTest, Gallery)
 {
+    // The picture shows the three boxes with the second one chosen and its commands open.
     clickItem(list, 1);
     saveScreenshot(u"connect-objects-dialog"_s, [this] { return dialog.grab(); });
-    SUCCEED();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(captions(list), (QStringList{u"Server"_s, u"Client"_s, u"Database"_s}));
+    ASSERT_NE(list->currentItem(), nullptr);
+    EXPECT_EQ(list->currentItem()->text(0), u"Client"_s);
+    EXPECT_TRUE(list->currentItem()->isSelected());
+    EXPECT_TRUE(button("cmdRename")->isEnabled());
+    EXPECT_TRUE(button("cmdDelete")->isEnabled());
 }

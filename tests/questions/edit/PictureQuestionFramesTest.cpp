@@ -408,6 +408,23 @@ TEST_F(PictureQuestionFramesTest, UndecodablePictureIsToldOnceAndATextEditKeepsT
     EXPECT_EQ(messages.requests().size(), 1);
 }
 
+TEST_F(PictureQuestionFramesTest, QuestionTextKeepsTheBytesAfterItsTwoBlocksThroughAnEdit)
+{
+    auto *frame = make<TImageQuestionFrame>();
+    auto question = pictureQuestion(2);
+    const QByteArray trailing("\x07later\x00", 7);
+    question->SetQuestionText(WriteQuestionTextBlocks({richText(u"Where?"_s), richText(u"There."_s), trailing}));
+    load(*frame, *question);
+    frame->Editor()->setFocus();
+    frame->Editor()->PutCaretInCell(frame->Editor()->Table(0), 1, 0, true);
+    QTest::keyClicks(frame->Editor(), u" Here"_s);
+    frame->StoreItem(question.get());
+    const std::optional<QuestionTextBlocks> stored = ReadQuestionTextBlocks(question->QuestionText());
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(plainText(stored->QuestionText), u"Where? Here"_s);
+    EXPECT_EQ(stored->Trailing, trailing);
+}
+
 TEST_F(PictureQuestionFramesTest, EveryPictureFrameCarriesTheAuthoringHelpContext)
 {
     EXPECT_EQ(HelpSystem::helpContext(make<TImageQuestionFrame>()), 303);

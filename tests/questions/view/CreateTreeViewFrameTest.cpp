@@ -332,25 +332,41 @@ TEST_F(CreateTreeViewFrameTest, TreesWithoutTheFocusStillShowTheirSelection)
 
 TEST_F(CreateTreeViewFrameTest, Gallery)
 {
+    // Each kind once answered in part, then with its answer shown in place of the answer area.
+    const auto expectAnswerShown = [this] {
+        EXPECT_TRUE(frame->ShowAnswer());
+        EXPECT_TRUE(frame->ExplanationPane()->isVisible());
+        EXPECT_FALSE(frame->AnswerArea()->isVisible());
+        EXPECT_EQ(frame->AnswerPicture().width(), 501);
+    };
     auto tree = animalQuestion(0);
     show(tree.get());
     focus(frame->SourceTree(), u"Eagle"_s);
     focus(frame->TargetTree(), u"Birds"_s);
     frame->cmdMoveClick();
     saveShot(host, "tree-kind4");
+    EXPECT_EQ(topCaptions(frame->SourceTree()), (QStringList{u"Dog"_s, u"Snake"_s}));
+    EXPECT_EQ(frame->TargetTree()->TotalCount(), 5);
     frame->SetShowAnswer(true);
     saveShot(host, "tree-kind4-answer");
+    expectAnswerShown();
+
     auto list = listQuestion(false);
     show(list.get(), nullptr, false);
     focus(frame->SourceTree(), u"Plan"_s);
     frame->cmdMoveClick();
     saveShot(host, "tree-kind5-list");
+    EXPECT_EQ(topCaptions(frame->SourceTree()), (QStringList{u"Build"_s, u"Test"_s, u"Ship"_s}));
+    EXPECT_EQ(topCaptions(frame->TargetTree()), QStringList{u"Plan"_s});
     frame->SetShowAnswer(true);
     saveShot(host, "tree-kind5-list-answer");
+    expectAnswerShown();
+
     auto reorder = listQuestion(true);
     show(reorder.get(), nullptr, false);
     saveShot(host, "tree-kind5-reorder");
+    EXPECT_TRUE(frame->AnswerArea()->isVisible());
     frame->SetShowAnswer(true);
     saveShot(host, "tree-kind5-reorder-answer");
-    SUCCEED();
+    expectAnswerShown();
 }

@@ -154,7 +154,12 @@ TEST_F(PictureFramesGallery, PointAndShot)
     QTest::mouseClick(frame->ShowAnswerButton(), Qt::LeftButton);
     frame->QuestionPane()->LayoutControls();
     saveShot(host, u"pas-answer"_s);
-    openDialog(frame, [](TSNPForm &dialog) { saveShot(dialog, u"pas-dialog-answer"_s); });
+    EXPECT_TRUE(frame->ShowAnswer());
+    EXPECT_EQ(frame->ShowAnswerButton()->text(), u"Hide Answer"_s);
+    openDialog(frame, [](TSNPForm &dialog) {
+        saveShot(dialog, u"pas-dialog-answer"_s);
+        EXPECT_TRUE(dialog.windowTitle().startsWith(u"Point and Shot"_s)) << dialog.windowTitle().toStdString();
+    });
 }
 
 TEST_F(PictureFramesGallery, HotArea)
@@ -178,7 +183,12 @@ TEST_F(PictureFramesGallery, HotArea)
     QTest::mouseMove(frame->scrQuestion->viewport(),
                      frame->scrQuestion->Model().BitmapToControl(QPointF(170, 50)).toPoint());
     saveShot(host, u"hot-question"_s);
+    // The first area chosen, which is not the correct one.
+    EXPECT_EQ(frame->GetEarnedPoints(), 0);
+    EXPECT_FALSE(frame->ShowAnswer());
 
     QTest::mouseClick(frame->ShowAnswerButton(), Qt::LeftButton);
     saveShot(host, u"hot-answer"_s);
+    EXPECT_TRUE(frame->ShowAnswer());
+    EXPECT_EQ(frame->ShowAnswerButton()->text(), u"Hide Answer"_s);
 }

@@ -368,10 +368,17 @@ TEST(TInspectorWidget, ScreenshotGallery)
     w.shuffleItem->SetEnabled(false);
     w.inspector->SetSelectedIndex(4);
     saveScreenshot(u"inspector-categories"_s, [&] { return w.window.grab().toImage(); });
+    // Both categories open with their items, one row chosen.
+    EXPECT_EQ(w.inspector->VisibleCount(), 7);
+    ASSERT_NE(w.inspector->Selected(), nullptr);
+    EXPECT_EQ(w.inspector->Selected(), w.inspector->VisibleItems(4));
     w.click(w.complexityItem, iprValue);
     QTest::keyClick(w.liveEditor(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(w.liveEditor(), u"7"_s);
     saveScreenshot(u"inspector-editing"_s, [&] { return w.window.grab().toImage(); });
+    ASSERT_NE(w.liveEditor(), nullptr);
+    EXPECT_TRUE(w.liveEditor()->isVisible());
+    EXPECT_EQ(w.liveEditor()->text(), u"7"_s);
     QTest::keyClick(w.liveEditor(), Qt::Key_Escape);
     w.click(w.sectionItem, iprName);
     QTest::keyClick(w.inspector, Qt::Key_F4);
@@ -384,12 +391,18 @@ TEST(TInspectorWidget, ScreenshotGallery)
         }
         return w.window.grab().toImage();
     });
-    if (auto *list = w.inspector->findChild<TJvPopupListBox *>(u"InspectorList"_s))
-        QTest::keyClick(list, Qt::Key_Escape);
+    auto *list = w.inspector->findChild<TJvPopupListBox *>(u"InspectorList"_s);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_EQ(w.inspector->Selected(), w.sectionItem);
     w.inspector->SetCategoryType(TInspectorCategoryType::iktAlpha);
     w.build();
     w.inspector->SetSelectedIndex(1);
     saveScreenshot(u"inspector-alphabetic"_s, [&] { return w.window.grab().toImage(); });
+    // No category rows: the five items alone.
+    EXPECT_EQ(w.inspector->VisibleCount(), 5);
+    EXPECT_EQ(w.inspector->Selected(), w.inspector->VisibleItems(1));
 }
 
 TEST(TSLEditorForm, CountsLinesAndWritesOnOkOrAtOnce)
