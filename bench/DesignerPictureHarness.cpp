@@ -86,10 +86,8 @@ void showTree(TAppMainForm &window, ExplorerNode &node, const QString &path)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_s).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", home.filePath(u"data"_s).toLocal8Bit());
+    prepareHarness(home);
     QApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: DesignerPictureHarness FILE.oxa\n");

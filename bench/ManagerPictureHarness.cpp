@@ -64,10 +64,8 @@ void showItems(TExamForm &form, const QString &prefix)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_s).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", home.filePath(u"data"_s).toLocal8Bit());
+    prepareHarness(home);
     QApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: ManagerPictureHarness FILE.oxa\n");

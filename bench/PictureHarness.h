@@ -7,6 +7,7 @@
 #include <functional>
 
 class QScrollArea;
+class QTemporaryDir;
 class QTextEdit;
 class QWidget;
 
@@ -30,6 +31,9 @@ ScrollReport scrollRichTextViews(QWidget &root);
 // Scrolls one scroll box from top to bottom, painting each page, and checks that a picture
 // it holds shows its coloured rows.
 ScrollReport scrollPictureBox(QScrollArea &box);
+
+// Offscreen, with the settings and data folders in home; call before making the application.
+void prepareHarness(const QTemporaryDir &home);
 
 // The largest resident set of this process so far, in MB.
 double peakMegabytes();
