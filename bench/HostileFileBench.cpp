@@ -12,7 +12,9 @@
 #include "LargeExam.h"
 
 #include <BuiltInStyles.h>
+#include <ExamDocument.h>
 #include <OXAExams.h>
+#include <OXAQuestions.h>
 #include <QuestionLayouts.h>
 #include <OXAStream.h>
 #include <RVDocument.h>
@@ -254,6 +256,81 @@ QByteArray largeExhibitsFile()
     return caseStudyFile(exams, writeStylesRecord(makeBuiltInStyleTable()), numberedParagraphs(10000 * 40), 0);
 }
 
+// A paragraph of text, then count pictures, each in a paragraph of its own behind a line
+// that names it.
+QByteArray picturesText(const QString &title, int count, const QByteArray &picture)
+{
+    RVDocument document;
+    document.items.append(RVItem::makeText(0, 0, title, true));
+    for (int i = 0; i < count; ++i) {
+        document.items.append(RVItem::makeText(0, 0, u"Picture %1 of %2"_s.arg(i + 1).arg(count), true));
+        document.items.append(RVItem::makePicture("TGIFImage", picture, 0, 0));
+    }
+    document.items.append(RVItem::makeText(0, 0, u"End of "_s + title, true));
+    return writeRVFDocument(document);
+}
+
+std::unique_ptr<TQuestion> choiceQuestion(const QByteArray &text, const QByteArray &explanation)
+{
+    auto question = GetQuestionClass(0).Create(0);
+    auto &choice = static_cast<TMultipleChoiceQuestion &>(*question);
+    choice.SetNumberOfChoices(2);
+    ChoiceQuestionData data;
+    data.QuestionText = text;
+    data.ChoiceTexts = {picturesText(u"First choice"_s, 0, {}), picturesText(u"Second choice"_s, 0, {})};
+    data.Explanation = explanation;
+    question->SetQuestionData(WriteChoiceQuestionData(data));
+    question->SetAnswerData("A");
+    return question;
+}
+
+std::unique_ptr<ExamDocument> pictureBombDocument()
+{
+    auto document = std::make_unique<ExamDocument>();
+    TFileProperties &properties = document->Properties();
+    properties.ExamNumber = u"000-001"_s;
+    properties.ExamTitle = u"Pictures"_s;
+    properties.CreatedDate = 45000;
+    properties.ModifiedDate = 45000;
+    properties.ShowDescription = true;
+    document->Styles() = writeStylesRecord(makeBuiltInStyleTable());
+    return document;
+}
+
+// A standard exam file whose rich text holds count GIFs of the most pixels the decoder accepts
+// (6300 x 6300, some 28 KB each): count in the description, count in the first question's
+// text and count in the second question's explanation.
+QByteArray richTextPictureBomb(int count)
+{
+    const QByteArray picture = largeFlatGif(6300);
+    std::unique_ptr<ExamDocument> document = pictureBombDocument();
+    document->Description() = picturesText(u"Description"_s, count, picture);
+    TExam *exam = document->Exams().Add(GetExamClass(0).Create(0));
+    exam->AddQuestion(choiceQuestion(picturesText(u"Question 1"_s, count, picture), picturesText(u"Explanation 1"_s, 0, {})));
+    exam->AddQuestion(choiceQuestion(picturesText(u"Question 2"_s, 0, {}), picturesText(u"Explanation 2"_s, count, picture)));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    document->Write(buffer, ExamDocument::DateStamp::KeepAsRead);
+    return buffer.data();
+}
+
+// A standard exam file of one question with 255 exhibits, each a GIF of the most pixels the
+// decoder accepts.
+QByteArray manyExhibitsFile()
+{
+    std::unique_ptr<ExamDocument> document = pictureBombDocument();
+    document->Description() = picturesText(u"Exhibits"_s, 0, {});
+    TExam *exam = document->Exams().Add(GetExamClass(0).Create(0));
+    auto question = choiceQuestion(picturesText(u"Question 1"_s, 0, {}), picturesText(u"Explanation 1"_s, 0, {}));
+    question->SetExhibitCount(255);
+    question->SetExhibits(exhibitList(255, largeFlatGif(6300), ExhibitFormat::Gif));
+    exam->AddQuestion(std::move(question));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    document->Write(buffer, ExamDocument::DateStamp::KeepAsRead);
+    return buffer.data();
+}
+
 struct ChildRun
 {
     double seconds = 0;
@@ -458,7 +535,10 @@ BENCHMARK_CAPTURE(BM_HostileFile, index, u"index"_s)->Arg(2)->Arg(20)->Iteration
 BENCHMARK_CAPTURE(BM_HostileFile, render, u"render"_s)->Arg(2)->Arg(20)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // "HostileFileBench --write FILE KILOBYTES" writes one generated file (for the fuzz seeds)
-// instead of measuring; "--write-exhibits FILE" writes the file of 14 large exhibits.
+// instead of measuring; "--write-exhibits FILE" writes the file of 14 large exhibits,
+// "--write-picture-bomb FILE COUNT" the file of COUNT large pictures in each of its description,
+// a question text and an explanation, "--write-many-exhibits FILE" the file of a question with
+// 255 large exhibits. The picture harness shows the last two in both programs.
 int main(int argc, char **argv)
 {
     Launcher::instance().start();
@@ -467,6 +547,15 @@ int main(int argc, char **argv)
     if (argc == 3 && qstrcmp(argv[1], "--write-exhibits") == 0) {
         QFile file(QFile::decodeName(argv[2]));
         return file.open(QIODevice::WriteOnly) && file.write(largeExhibitsFile()) > 0 ? 0 : 1;
+    }
+    if (argc == 4 && qstrcmp(argv[1], "--write-picture-bomb") == 0) {
+        QFile file(QFile::decodeName(argv[2]));
+        const int count = std::clamp(QByteArray(argv[3]).toInt(), 1, 1000);
+        return file.open(QIODevice::WriteOnly) && file.write(richTextPictureBomb(count)) > 0 ? 0 : 1;
+    }
+    if (argc == 3 && qstrcmp(argv[1], "--write-many-exhibits") == 0) {
+        QFile file(QFile::decodeName(argv[2]));
+        return file.open(QIODevice::WriteOnly) && file.write(manyExhibitsFile()) > 0 ? 0 : 1;
     }
     if (argc == 4 && qstrcmp(argv[1], "--write") == 0) {
         QFile file(QFile::decodeName(argv[2]));

@@ -34,13 +34,8 @@ constexpr const char *kLargestPictureSideProperty = "rvLargestPictureSide";
 QImage placeholderImage()
 {
     QImage image(24, 24, QImage::Format_RGB32);
-    image.fill(Qt::white);
     QPainter painter(&image);
-    painter.setPen(Qt::gray);
-    painter.drawRect(0, 0, 23, 23);
-    painter.setPen(Qt::red);
-    painter.drawLine(6, 6, 17, 17);
-    painter.drawLine(17, 6, 6, 17);
+    drawMissingPicture(painter, QRectF(0, 0, 24, 24));
     return image;
 }
 
@@ -56,6 +51,35 @@ QTextCharFormat objectFormat(const RVItem &item, const TRVStyle &styles)
     format.setObjectType(RVItemObjectType);
     format.setProperty(RVTextProperty::Item, QVariant::fromValue(item));
     return format;
+}
+
+// The layout size of a picture: its stored width and height where the item has them, kept
+// within what a screen can show, else the size given.
+QSizeF pictureLayoutSize(const RVItem &item, QSize size)
+{
+    const qint64 width = item.property("width", 0);
+    const qint64 height = item.property("height", 0);
+    constexpr qint64 kLargestSide = 16384;
+    return {qreal(width > 0 ? qMin(width, kLargestSide) : size.width()),
+            qreal(height > 0 ? qMin(height, kLargestSide) : size.height())};
+}
+
+// A picture on screen keeps only its stored bytes; the document's object handler decodes it
+// when it is painted.
+void insertStoredPicture(QTextCursor &cursor, const RVItem &item, const TRVStyle &styles)
+{
+    QTextDocument &document = *cursor.document();
+    RVObjectHandler &handler = registerRVObjectHandler(document, styles);
+    const QString name = newPictureName();
+    QSize size = handler.addPicture(document, name, item);
+    if (!size.isValid())
+        size = placeholderImage().size();
+    const QSizeF shown = pictureLayoutSize(item, size);
+    QTextCharFormat format = objectFormat(item, styles);
+    format.setProperty(QTextFormat::ImageName, name);
+    format.setProperty(QTextFormat::ImageWidth, shown.width());
+    format.setProperty(QTextFormat::ImageHeight, shown.height());
+    cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
 }
 
 QTextCharFormat itemTextFormat(const RVItem &item, const TRVStyle &styles)
@@ -258,10 +282,8 @@ QTextBlockFormat paraStyleFormat(const TRVStyle &styles, int paraNo)
 QImage rvPictureImage(const RVItem &item)
 {
     QImage image;
-    if (item.className == "TGIFImage")
-        image = tryDecodePicture(item.body, PictureCoding::Gif);
-    else if (item.className == "TJPEGImage")
-        image = tryDecodePicture(item.body, PictureCoding::Jpeg);
+    if (const std::optional<PictureCoding> coding = pictureCodingOf(item.className))
+        image = tryDecodePicture(item.body, *coding);
     return image.isNull() ? placeholderImage() : image;
 }
 
@@ -282,14 +304,15 @@ QImage boundedPicture(const QImage &image, int pixels)
     return image.scaled(QSize(pixels, pixels), Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-void registerRVObjectHandler(QTextDocument &document, const TRVStyle &styles)
+RVObjectHandler &registerRVObjectHandler(QTextDocument &document, const TRVStyle &styles)
 {
     if (auto *existing = document.findChild<RVObjectHandler *>(QString(), Qt::FindDirectChildrenOnly)) {
         existing->setStyles(styles);
-        return;
+        return *existing;
     }
     auto *handler = new RVObjectHandler(styles, &document);
     document.documentLayout()->registerHandler(RVItemObjectType, handler);
+    return *handler;
 }
 
 void insertRVItem(QTextCursor &cursor, const RVItem &item, const TRVStyle &styles)
@@ -302,6 +325,11 @@ void insertRVItem(QTextCursor &cursor, const RVItem &item, const TRVStyle &style
         cursor.insertText(QString(QChar::ObjectReplacementCharacter), objectFormat(item, styles));
         return;
     }
+    // A printed document decodes as it goes, into scaled copies within its own budget.
+    if (largestPictureSide(*cursor.document()) == 0) {
+        insertStoredPicture(cursor, item, styles);
+        return;
+    }
     QImage image = rvPictureImage(item);
     const QSize decodedSize = image.size();
     image = boundedPicture(image, largestPictureSide(*cursor.document()));
@@ -311,12 +339,9 @@ void insertRVItem(QTextCursor &cursor, const RVItem &item, const TRVStyle &style
     format.merge(textStyleFormat(styles, 0));
     format.setObjectType(QTextFormat::ImageObject);
     format.setName(name);
-    const qint64 width = item.property("width", 0);
-    const qint64 height = item.property("height", 0);
-    // The stored size is taken from the file: keep it within what a screen can show.
-    constexpr qint64 kLargestSide = 16384;
-    format.setWidth(qreal(width > 0 ? qMin(width, kLargestSide) : decodedSize.width()));
-    format.setHeight(qreal(height > 0 ? qMin(height, kLargestSide) : decodedSize.height()));
+    const QSizeF shown = pictureLayoutSize(item, decodedSize);
+    format.setWidth(shown.width());
+    format.setHeight(shown.height());
     format.setProperty(RVTextProperty::Item, QVariant::fromValue(item));
     cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
 }
@@ -385,8 +410,8 @@ void dropDocumentStart(QTextDocument &document, int position)
     for (QTextBlock block = document.begin(); block.isValid() && block.position() < position; block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
-            if (format.isImageFormat())
-                pictures.append(format.toImageFormat().name());
+            if (format.hasProperty(QTextFormat::ImageName))
+                pictures.append(format.stringProperty(QTextFormat::ImageName));
         }
     }
     const QTextBlockFormat blockFormat = kept.blockFormat();

@@ -56,7 +56,10 @@ RVDocument saveRVDocument(const QTextDocument &source, TRVStyle &styles);
 // The document between two positions, such as the first and last positions of a table cell.
 RVDocument saveRVRange(const QTextDocument &source, int start, int end, TRVStyle &styles);
 
-// Inserts a picture item holding the file's bytes ("TGIFImage" or "TJPEGImage").
+// Inserts an item. A picture item ("TGIFImage" or "TJPEGImage") holds the file's bytes and is
+// laid out at the size its header gives; in a document on screen (no largest picture side) it
+// is decoded only when painted, within the screen's picture pool, and in a printed document
+// at once, into a scaled copy kept as an image resource.
 void insertRVItem(QTextCursor &cursor, const RVItem &item, const TRVStyle &styles);
 
 // Keeps the pictures inserted into the document from now on no larger than pixels on either
@@ -69,8 +72,10 @@ int largestPictureSide(const QTextDocument &document);
 // fits already or pixels is 0.
 QImage boundedPicture(const QImage &image, int pixels);
 
-// Makes sure the QTextDocument can lay out and paint the object items.
-void registerRVObjectHandler(QTextDocument &document, const TRVStyle &styles);
+class RVObjectHandler;
+
+// Makes sure the QTextDocument can lay out and paint the object items; answers its handler.
+RVObjectHandler &registerRVObjectHandler(QTextDocument &document, const TRVStyle &styles);
 
 // The bitmap of a picture item: the decoded GIF or JPEG, or a placeholder.
 QImage rvPictureImage(const RVItem &item);

@@ -4,10 +4,13 @@
 #include "RVDocumentBridge.h"
 #include "RVStyle.h"
 
+#include <PictureBudget.h>
+
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextDocument>
+#include <QUrl>
 
 #include <algorithm>
 #include <climits>
@@ -67,7 +70,49 @@ int following(int number)
     return number == INT_MAX ? number : number + 1;
 }
 
+QSizeF storedPictureSize(const QTextFormat &format)
+{
+    return {format.doubleProperty(QTextFormat::ImageWidth), format.doubleProperty(QTextFormat::ImageHeight)};
+}
+
 } // namespace
+
+RVPictureSlot::RVPictureSlot(std::shared_ptr<PictureBudget> budget, int picture)
+    : m_budget(std::move(budget))
+    , m_picture(picture)
+{
+}
+
+RVPictureSlot::~RVPictureSlot()
+{
+    m_budget->remove(m_picture);
+}
+
+std::optional<PictureCoding> pictureCodingOf(const QByteArray &className)
+{
+    if (className == "TGIFImage")
+        return PictureCoding::Gif;
+    if (className == "TJPEGImage")
+        return PictureCoding::Jpeg;
+    return std::nullopt;
+}
+
+void drawMissingPicture(QPainter &painter, const QRectF &rect)
+{
+    painter.save();
+    painter.fillRect(rect, Qt::white);
+    painter.setPen(Qt::gray);
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    // The cross keeps the size it has in a small frame, in the frame's middle.
+    const qreal side = qMin<qreal>(11, qMin(rect.width(), rect.height()) - 12);
+    if (side > 0) {
+        const QPointF centre = rect.center();
+        painter.setPen(Qt::red);
+        painter.drawLine(centre + QPointF(-side / 2, -side / 2), centre + QPointF(side / 2, side / 2));
+        painter.drawLine(centre + QPointF(side / 2, -side / 2), centre + QPointF(-side / 2, side / 2));
+    }
+    painter.restore();
+}
 
 std::optional<RVItem> blockListMarker(const QTextBlock &block)
 {
@@ -83,7 +128,61 @@ std::optional<RVItem> blockListMarker(const QTextBlock &block)
     return std::nullopt;
 }
 
-RVObjectHandler::RVObjectHandler(const TRVStyle &styles, QObject *parent) : QObject(parent), m_styles(&styles) {}
+RVObjectHandler::RVObjectHandler(const TRVStyle &styles, QObject *parent)
+    : QObject(parent)
+    , m_styles(&styles)
+    , m_pictures(std::make_shared<PictureBudget>())
+{
+}
+
+QSize RVObjectHandler::addPicture(QTextDocument &document, const QString &name, const RVItem &picture)
+{
+    const std::optional<PictureCoding> coding = pictureCodingOf(picture.className);
+    // A picture of another class is kept without bytes: it never decodes.
+    const int number = m_pictures->add(coding ? picture.body : QByteArray(), coding.value_or(PictureCoding::Gif));
+    auto slot = std::make_shared<RVPictureSlot>(m_pictures, number);
+    document.addResource(RVPictureResource, QUrl(name), QVariant::fromValue(slot));
+    return m_pictures->size(number);
+}
+
+void RVObjectHandler::usePicturePool(std::shared_ptr<PicturePool> pool)
+{
+    // Slots of the earlier budget stay valid; a picture finds its new slot when it is painted.
+    m_pictures = std::make_shared<PictureBudget>(std::move(pool));
+}
+
+std::shared_ptr<RVPictureSlot> RVObjectHandler::pictureSlot(QTextDocument &document, const QTextFormat &format,
+                                                            const RVItem &picture)
+{
+    const QString name = format.stringProperty(QTextFormat::ImageName);
+    if (name.isEmpty())
+        return {};
+    const QVariant held = document.resource(RVPictureResource, QUrl(name));
+    if (held.canConvert<std::shared_ptr<RVPictureSlot>>()) {
+        std::shared_ptr<RVPictureSlot> slot = held.value<std::shared_ptr<RVPictureSlot>>();
+        if (slot && &slot->budget() == m_pictures.get())
+            return slot;
+    }
+    addPicture(document, name, picture);
+    return document.resource(RVPictureResource, QUrl(name)).value<std::shared_ptr<RVPictureSlot>>();
+}
+
+void RVObjectHandler::drawPicture(QPainter &painter, const QRectF &rect, QTextDocument &document,
+                                  const QTextFormat &format, const RVItem &picture)
+{
+    const std::shared_ptr<RVPictureSlot> slot = pictureSlot(document, format, picture);
+    // A picture larger than the whole pool is never decoded: it would push out every other.
+    if (!slot || !slot->budget().fitsPool(slot->picture())) {
+        drawMissingPicture(painter, rect);
+        return;
+    }
+    const QImage &bitmap = slot->budget().bitmap(slot->picture());
+    if (bitmap.isNull()) {
+        drawMissingPicture(painter, rect);
+        return;
+    }
+    painter.drawImage(rect, bitmap);
+}
 
 QString RVObjectHandler::markerText(const QTextDocument &document, int positionInDocument, const RVItem &marker) const
 {
@@ -209,6 +308,8 @@ QSizeF RVObjectHandler::intrinsicSize(QTextDocument *document, int positionInDoc
     }
     case RVItemKind::Table:
         return {120 * deviceScale(document), 24 * deviceScale(document)};
+    case RVItemKind::Picture:
+        return storedPictureSize(format) * deviceScale(document);
     default:
         return {0, 1};
     }
@@ -241,6 +342,9 @@ void RVObjectHandler::drawObject(QPainter *painter, const QRectF &rect, QTextDoc
         painter->setPen(toQColor(clBtnShadow));
         painter->drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
         painter->drawText(rect, Qt::AlignCenter, u"Table"_s);
+        break;
+    case RVItemKind::Picture:
+        drawPicture(*painter, rect, *document, format, *item);
         break;
     default:
         break;

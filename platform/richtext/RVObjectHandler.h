@@ -2,21 +2,51 @@
 
 #include "RVDocument.h"
 
+#include <PictureDecoder.h>
+
 #include <QHash>
 #include <QObject>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextObjectInterface>
 
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
+class PictureBudget;
+class PicturePool;
+class QPainter;
 class TRVStyle;
+
+// A picture item's place in its document's PictureBudget. The document holds it as a resource
+// under the picture's name, so the picture's bytes and bitmap go with the document's resources
+// (when it is cleared, its start is dropped, or it is destroyed).
+class RVPictureSlot
+{
+public:
+    RVPictureSlot(std::shared_ptr<PictureBudget> budget, int picture);
+    ~RVPictureSlot();
+    RVPictureSlot(const RVPictureSlot &) = delete;
+    RVPictureSlot &operator=(const RVPictureSlot &) = delete;
+
+    PictureBudget &budget() const { return *m_budget; }
+    int picture() const { return m_picture; }
+
+private:
+    std::shared_ptr<PictureBudget> m_budget;
+    int m_picture;
+};
+
+Q_DECLARE_METATYPE(std::shared_ptr<RVPictureSlot>)
 
 // Lays out and paints the object items of a document shown through the bridge: list markers
 // (numbered by their list, level and reset flag, so a start value other than 1 shows as
-// stored), breaks as horizontal lines, tables as a framed placeholder, checkpoints as nothing.
-// One handler belongs to each QTextDocument, as its child.
+// stored), breaks as horizontal lines, tables as a framed placeholder, checkpoints as nothing,
+// and stored pictures, laid out at the size their header gives and decoded only when they are
+// painted, within the screen's picture pool (see PictureBudget). One handler belongs to each
+// QTextDocument, as its child, and owns the document's picture budget.
 class RVObjectHandler : public QObject, public QTextObjectInterface
 {
     Q_OBJECT
@@ -34,6 +64,18 @@ public:
 
     void setStyles(const TRVStyle &styles) { m_styles = &styles; }
 
+    // Adds a stored picture of the document under the name: its bytes go to the document's
+    // budget and the document holds its slot as a resource. Answers the size the picture's
+    // header gives, invalid when the header cannot be read.
+    QSize addPicture(QTextDocument &document, const QString &name, const RVItem &picture);
+    // The slot of a picture item's format; made anew from the stored item when the document
+    // has none under its name (the format was copied from another document).
+    std::shared_ptr<RVPictureSlot> pictureSlot(QTextDocument &document, const QTextFormat &format,
+                                               const RVItem &picture);
+    const PictureBudget &pictures() const { return *m_pictures; }
+    // Pictures painted from now on keep their pixels within this pool instead of the screen's.
+    void usePicturePool(std::shared_ptr<PicturePool> pool);
+
     // The number of the last marker of each list and level before the block, as (list, level)
     // -> number, counting the numbers carried in (see continueNumbers).
     QHash<std::pair<int, int>, int> numbersBefore(const QTextDocument &document, int blockNumber) const;
@@ -42,6 +84,9 @@ public:
     void continueNumbers(const QTextDocument &document, const QHash<std::pair<int, int>, int> &numbers);
 
 private:
+    void drawPicture(QPainter &painter, const QRectF &rect, QTextDocument &document, const QTextFormat &format,
+                     const RVItem &picture);
+
     // The number a marker of a list and level gets in a block, from the markers before it.
     int numberInBlock(const QTextDocument &document, int blockNumber, const RVItem &marker) const;
     void watchDocument(const QTextDocument &document) const;
@@ -49,6 +94,7 @@ private:
     void numberFrom(const QTextDocument &document, int firstBlock) const;
 
     const TRVStyle *m_styles;
+    std::shared_ptr<PictureBudget> m_pictures;
     // The numbers of the markers that start blocks, per list and level in block order, as
     // (block number, marker number), and every numbered block in order with its list and
     // level. They are made in one pass when a document is first numbered; a change of the
@@ -62,6 +108,15 @@ private:
     mutable QMetaObject::Connection m_changeConnection;
     mutable QMetaObject::Connection m_destroyConnection;
 };
+
+// The resource type under which a document keeps the slots of its stored pictures.
+constexpr int RVPictureResource = QTextDocument::UserResource + 17;
+
+// The coding of a stored picture's class ("TGIFImage", "TJPEGImage"); none for another class.
+std::optional<PictureCoding> pictureCodingOf(const QByteArray &className);
+
+// What stands where a picture cannot be shown: a grey frame with a red cross.
+void drawMissingPicture(QPainter &painter, const QRectF &rect);
 
 // The marker item at the start of a block (after any checkpoints), if there is one.
 std::optional<RVItem> blockListMarker(const QTextBlock &block);

@@ -9,6 +9,7 @@
 #include <MultiplyExhibitFormUnit.h>
 #include <OXAComponents.h>
 #include <OXAMessageDialog.h>
+#include <PictureBudget.h>
 
 #include <QAction>
 #include <QFileDialog>
@@ -348,21 +349,23 @@ void TExhibitEditorForm::acSaveAsExecute()
 
 void TExhibitEditorForm::cmdTestExhibitClick()
 {
-    QList<const ExhibitRecord *> shown;
-    for (const ExhibitRecord &record : m_state.Records())
-        if (!record.Picture.isNull())
-            shown.append(&record);
-    if (shown.isEmpty())
+    QStringList titles;
+    const std::shared_ptr<PictureBudget> pictures = m_state.StoredPictures(titles);
+    if (titles.isEmpty())
         return;
-    if (shown.size() == 1) {
+    if (titles.size() == 1) {
+        const QImage picture = pictures->bitmap(0);
+        if (picture.isNull())
+            return;
         TExhibitForm dialog(this);
-        dialog.SetPicture(shown.first()->Picture);
+        dialog.SetPicture(picture);
         messageService().execDialog(dialog);
         return;
     }
+    // Each tab decodes its picture when it is shown, within the screen's picture pool.
     TMultiplyExhibitForm dialog(this);
-    for (const ExhibitRecord *record : shown)
-        dialog.AddExhibit(record->Picture, record->Title);
+    for (int index = 0; index < titles.size(); ++index)
+        dialog.AddExhibit(pictures, index, titles[index]);
     dialog.FitToPictures();
     messageService().execDialog(dialog);
 }

@@ -2,12 +2,37 @@
 
 #include <Exceptions.h>
 #include <OXAUtils.h>
+#include <PictureBudget.h>
 #include <QuestionLayouts.h>
 #include <SafeSave.h>
 
 #include <QFile>
 
+#include <optional>
+
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+std::optional<PictureCoding> codingOf(quint8 format)
+{
+    switch (format) {
+    case quint8(ExhibitFormat::Gif):
+        return PictureCoding::Gif;
+    case quint8(ExhibitFormat::Jpeg):
+        return PictureCoding::Jpeg;
+    default:
+        return std::nullopt;
+    }
+}
+
+QSize headerSize(const QByteArray &bytes, quint8 format)
+{
+    const std::optional<PictureCoding> coding = codingOf(format);
+    return coding ? StoredPictureSize(bytes, *coding) : QSize();
+}
+
+} // namespace
 
 QString ExhibitEditorState::SizeText(qint64 bytes)
 {
@@ -35,15 +60,8 @@ void ExhibitEditorState::Load(const QByteArray &stream, qint32 count)
     if (!list.has_value())
         throw EReadError();
     QList<ExhibitRecord> records;
-    for (const Exhibit &exhibit : list->Exhibits) {
-        ExhibitRecord record{exhibit.Title, exhibit.Format, exhibit.Picture, QImage()};
-        try {
-            record.Picture = DecodeExhibit(exhibit);
-        } catch (const Exception &) {
-            // Kept with its bytes; shown without a picture.
-        }
-        records.append(record);
-    }
+    for (const Exhibit &exhibit : list->Exhibits)
+        records.append({exhibit.Title, exhibit.Format, exhibit.Picture, headerSize(exhibit.Picture, exhibit.Format)});
     m_records = records;
 }
 
@@ -61,7 +79,8 @@ ExhibitRecord ExhibitEditorState::ReadPictureFile(const QString &path)
         throw EReadError();
     record.Format = quint8(*kind == PictureFormat::Gif ? ExhibitFormat::Gif : ExhibitFormat::Jpeg);
     record.Title = ExtractFileTitle(path);
-    record.Picture = DecodeExhibit(Exhibit{record.Title, record.Format, record.Bytes});
+    // Decoded once to refuse a file that cannot be shown; only its size is kept.
+    record.Size = DecodeExhibit(Exhibit{record.Title, record.Format, record.Bytes}).size();
     return record;
 }
 
@@ -76,8 +95,21 @@ bool ExhibitEditorState::Rename(int index, const QString &title)
 
 QString ExhibitEditorState::ResolutionText(int index) const
 {
-    const QImage &picture = m_records.at(index).Picture;
-    return u"%1 x %2"_s.arg(picture.width()).arg(picture.height());
+    const QSize size = m_records.at(index).Size;
+    return u"%1 x %2"_s.arg(qMax(size.width(), 0)).arg(qMax(size.height(), 0));
+}
+
+std::shared_ptr<PictureBudget> ExhibitEditorState::StoredPictures(QStringList &titles) const
+{
+    auto pictures = std::make_shared<PictureBudget>();
+    titles.clear();
+    for (const ExhibitRecord &record : m_records) {
+        if (!record.HasPicture())
+            continue;
+        pictures->add(record.Bytes, codingOf(record.Format).value_or(PictureCoding::Gif));
+        titles.append(record.Title);
+    }
+    return pictures;
 }
 
 QByteArray ExhibitEditorState::Block() const

@@ -1,19 +1,27 @@
 #pragma once
 
 #include <QByteArray>
-#include <QImage>
 #include <QList>
+#include <QSize>
 #include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class PictureBudget;
 
 // One exhibit of the Exhibits dialog: its title, its format byte, the picture file's bytes as
-// they were loaded (written back unchanged) and the decoded picture. An exhibit whose bytes
-// cannot be decoded keeps them all and has a null picture; it is shown with the type "-".
+// they were loaded (written back unchanged) and the picture's size as its header gives it. The
+// dialog shows no picture, so none is held decoded: the preview decodes the one it shows. An
+// exhibit whose header cannot be read keeps its bytes and has no size.
 struct ExhibitRecord
 {
     QString Title;
     quint8 Format = 0;
     QByteArray Bytes;
-    QImage Picture;
+    QSize Size;
+
+    bool HasPicture() const { return Size.isValid(); }
 };
 
 // The ordered exhibits the Exhibits dialog edits, without a screen. The caller's stream and
@@ -28,8 +36,8 @@ public:
     // "GIF", "JPEG", or "-" for any other format byte.
     static QString FormatText(quint8 format);
 
-    // Reads count exhibits from the stream's start; pictures that cannot be decoded are kept
-    // as they are. throws Exception (EReadError and the like) when the stream cannot be read
+    // Reads count exhibits from the stream's start, each picture's size from its header;
+    // pictures whose header cannot be read are kept as they are. throws Exception (EReadError and the like) when the stream cannot be read
     void Load(const QByteArray &stream, qint32 count);
 
     // Reads a GIF or JPEG file by its extension into a new exhibit titled with the file name.
@@ -60,6 +68,9 @@ public:
     bool IsFull() const { return Count() >= MaxExhibits; }
     const ExhibitRecord &Record(int index) const { return m_records.at(index); }
     const QList<ExhibitRecord> &Records() const { return m_records; }
+    // The exhibits with a picture, in list order, as stored pictures of a new budget (decoded
+    // when shown), with their titles.
+    std::shared_ptr<PictureBudget> StoredPictures(QStringList &titles) const;
 
 private:
     QList<ExhibitRecord> m_records;

@@ -73,3 +73,38 @@ TEST(PictureBudget, BitmapsShownLongestAgoGoWhenTheBudgetIsFull)
     EXPECT_EQ(budget.bitmap(huge).size(), QSize(30, 30));
     EXPECT_EQ(budget.heldPixels(), 900);
 }
+
+TEST(PictureBudget, BudgetsSharingAPoolStayWithinItTogether)
+{
+    auto pool = std::make_shared<PicturePool>(250);
+    PictureBudget exhibits(pool);
+    PictureBudget text(pool);
+    const int red = exhibits.add(gifOf(10, 10, qRgb(255, 0, 0)), PictureCoding::Gif);
+    const int green = text.add(gifOf(10, 10, qRgb(0, 255, 0)), PictureCoding::Gif);
+    const int blue = text.add(gifOf(10, 10, qRgb(0, 0, 255)), PictureCoding::Gif);
+    exhibits.bitmap(red);
+    text.bitmap(green);
+    text.bitmap(blue);
+    // The other budget's picture was shown longest ago: it made the room.
+    EXPECT_FALSE(exhibits.isHeld(red));
+    EXPECT_EQ(exhibits.heldPixels(), 0);
+    EXPECT_EQ(text.heldPixels(), 200);
+    EXPECT_EQ(pool->heldPixels(), 200);
+    EXPECT_EQ(exhibits.bitmap(red).pixel(3, 3), qRgb(255, 0, 0));
+    EXPECT_FALSE(text.isHeld(green));
+
+    // A picture removed, or a budget destroyed, gives its pixels back to the pool.
+    text.remove(blue);
+    EXPECT_EQ(pool->heldPixels(), 100);
+    EXPECT_EQ(text.add(gifOf(4, 4, qRgb(1, 1, 1)), PictureCoding::Gif), blue) << "the number is used again";
+    EXPECT_EQ(text.size(blue), QSize(4, 4));
+    {
+        PictureBudget passing(pool);
+        passing.bitmap(passing.add(gifOf(5, 5, qRgb(2, 2, 2)), PictureCoding::Gif));
+        EXPECT_EQ(pool->heldPixels(), 125);
+    }
+    EXPECT_EQ(pool->heldPixels(), 100);
+    PictureBudget tiny(10);
+    EXPECT_FALSE(tiny.fitsPool(tiny.add(gifOf(4, 4, 0), PictureCoding::Gif)));
+    EXPECT_TRUE(tiny.fitsPool(tiny.add(gifOf(2, 5, 0), PictureCoding::Gif)));
+}

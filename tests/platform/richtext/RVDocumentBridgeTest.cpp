@@ -175,7 +175,7 @@ TEST(RVDocumentBridge, ListMarkersRenumberAfterAChange)
     EXPECT_EQ(numbers(), u"1 1 2 A"_s);
 }
 
-TEST(RVDocumentBridge, PicturesShowDecodedAndKeepTheirBytes)
+TEST(RVDocumentBridge, PicturesTakeTheirHeaderSizeAndKeepTheirBytes)
 {
     TRVStyle styles = stylesWithRed();
     QTextDocument document;
@@ -184,11 +184,11 @@ TEST(RVDocumentBridge, PicturesShowDecodedAndKeepTheirBytes)
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
-            if (!format.isImageFormat())
+            if (!format.hasProperty(QTextFormat::ImageName))
                 continue;
-            const QTextImageFormat image = format.toImageFormat();
-            const QImage shown = document.resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>();
-            EXPECT_EQ(shown.size(), QSize(12, 8));
+            EXPECT_EQ(QSizeF(format.doubleProperty(QTextFormat::ImageWidth),
+                             format.doubleProperty(QTextFormat::ImageHeight)),
+                      QSizeF(12, 8));
             EXPECT_EQ(format.property(RVTextProperty::Item).value<RVItem>().body, jpegBytes(12, 8));
             found = true;
         }
@@ -266,9 +266,8 @@ TEST(RVDocumentBridge, StoredPictureSizeIsShownWithinBounds)
     QTextDocument document;
     loadRVDocument(document, original, styles);
     const QTextCharFormat format = document.begin().begin().fragment().charFormat();
-    ASSERT_TRUE(format.isImageFormat());
-    EXPECT_EQ(format.toImageFormat().width(), 16384);
-    EXPECT_EQ(format.toImageFormat().height(), 40);
+    EXPECT_EQ(format.doubleProperty(QTextFormat::ImageWidth), 16384);
+    EXPECT_EQ(format.doubleProperty(QTextFormat::ImageHeight), 40);
     EXPECT_EQ(saveRVDocument(document, styles), original);
 }
 

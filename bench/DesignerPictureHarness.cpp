@@ -1,0 +1,126 @@
+// Shows an exam file in the Designer offscreen as an author would look through it: the file's
+// description, every exam and question on each of its pages, and the Exhibits dialog of every
+// question with exhibits, with its preview; every rich-text view and picture box scrolled from
+// top to bottom. Prints, per part, the pages painted, the pictures that came into view, those
+// that showed blank, and the peak memory so far.
+//
+//     DesignerPictureHarness FILE.oxa
+//
+// Run it under a memory cap (prlimit --as=...): it is meant for the hostile files that
+// HostileFileBench writes.
+
+#include "PictureHarness.h"
+
+#include <ExamFile.h>
+#include <ExhibitEditorFormUnit.h>
+#include <ExplorerNode.h>
+#include <FrameCollection.h>
+#include <FrameInterface.h>
+#include <MainFormUnit.h>
+#include <MultiplyExhibitFormUnit.h>
+#include <OXAQuestions.h>
+
+#include <QApplication>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+ScrollReport showExhibitPreview(QDialog &dialog)
+{
+    ScrollReport report;
+    auto *tabs = qobject_cast<TMultiplyExhibitForm *>(&dialog);
+    if (!tabs)
+        return report;
+    tabs->show();
+    for (int index = 0; index < tabs->ExhibitCount(); ++index) {
+        tabs->pcExhibit->setCurrentIndex(index);
+        report += scrollPictureBox(*tabs->ExhibitScrollBox(index));
+    }
+    return report;
+}
+
+ScrollReport total;
+
+void report(const QString &what, const ScrollReport &part)
+{
+    total += part;
+    printReport(what, part);
+}
+
+void showNode(TAppMainForm &window, ExplorerNode &node, const QString &path)
+{
+    TExamFile &file = window.ExamFile();
+    file.SelectNode(&node);
+    QApplication::processEvents();
+    IQuestionDesignerFrame *frame = window.FrameCollection().ActiveFrame();
+    if (!frame) {
+        report(path, scrollRichTextViews(window));
+        return;
+    }
+    for (quint8 page = 0; page < 3; ++page) {
+        frame->SetActivePage(page);
+        QApplication::processEvents();
+        report(path + u" page %1"_s.arg(page), scrollRichTextViews(window));
+    }
+    auto *question = dynamic_cast<TQuestion *>(node.Item());
+    if (!question || question->ExhibitCount() <= 0)
+        return;
+    QByteArray stream = question->Exhibits();
+    qint32 count = question->ExhibitCount();
+    file.EditExhibits(&window, stream, count);
+}
+
+void showTree(TAppMainForm &window, ExplorerNode &node, const QString &path)
+{
+    const QString here = path.isEmpty() ? node.Caption() : path + u" / "_s + node.Caption();
+    showNode(window, node, here);
+    for (int index = 0; index < node.childCount(); ++index)
+        showTree(window, *static_cast<ExplorerNode *>(node.child(index)), here);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    prepareHarness(home);
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: DesignerPictureHarness FILE.oxa\n");
+        return 2;
+    }
+    HarnessMessages messages;
+    ScopedMessageService scope(messages);
+    ScrollReport exhibits;
+    messages.dialogs = [&exhibits](QDialog &dialog) {
+        if (auto *editor = qobject_cast<TExhibitEditorForm *>(&dialog)) {
+            editor->show();
+            QApplication::processEvents();
+            printReport(u"Exhibits dialog"_s, {});
+            editor->cmdTestExhibitClick();
+            report(u"Exhibits preview"_s, exhibits);
+            exhibits = {};
+            return int(QDialog::Rejected);
+        }
+        exhibits += showExhibitPreview(dialog);
+        return int(QDialog::Rejected);
+    };
+
+    TAppMainForm window(QStringList{});
+    window.resize(1280, 900);
+    window.show();
+    QApplication::processEvents();
+    window.ExamFile().OpenFileWithPrompt(QFile::decodeName(argv[1]));
+    if (!window.ExamFile().IsOpen()) {
+        std::fprintf(stderr, "the file did not open\n");
+        return 1;
+    }
+    printReport(u"Opened"_s, {});
+    showTree(window, *window.ExamFile().RootNode(), QString());
+    printReport(u"All"_s, total);
+    return 0;
+}

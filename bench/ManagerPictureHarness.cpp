@@ -1,0 +1,110 @@
+// Shows an exam file in the Manager's exam window offscreen as a candidate would go through
+// it: the start screen with the description, every question, the exhibits of every question
+// that has them, then, after the end, every question again with its answer and explanation;
+// every rich-text view and picture box scrolled from top to bottom. Prints, per part, the
+// pages painted, the pictures that came into view, those that showed blank, and the peak
+// memory so far.
+//
+//     ManagerPictureHarness FILE.oxa
+//
+// Run it under a memory cap (prlimit --as=...): it is meant for the hostile files that
+// HostileFileBench writes.
+
+#include "PictureHarness.h"
+
+#include <ExamFormUnit.h>
+#include <MultiplyExhibitFormUnit.h>
+#include <OXAReader.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+ScrollReport total;
+
+void report(const QString &what, const ScrollReport &part)
+{
+    total += part;
+    printReport(what, part);
+}
+
+void showExhibits(TExamForm &form, const QString &what)
+{
+    auto *button = form.findChild<QPushButton *>(u"cmdExhibit"_s);
+    if (!button || !button->isVisible() || !button->isEnabled())
+        return;
+    button->click();
+    QApplication::processEvents();
+    printReport(what + u" exhibits"_s, {});
+}
+
+// Shows every item from the one shown to the last.
+void showItems(TExamForm &form, const QString &prefix)
+{
+    for (int item = 1; item <= 100000; ++item) {
+        QApplication::processEvents();
+        const QString what = prefix + u" %1"_s.arg(item);
+        report(what, scrollRichTextViews(form));
+        showExhibits(form, what);
+        if (!form.cmdNext->isVisible() || !form.cmdNext->isEnabled())
+            return;
+        form.cmdNextClick();
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    prepareHarness(home);
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: ManagerPictureHarness FILE.oxa\n");
+        return 2;
+    }
+    HarnessMessages messages;
+    ScopedMessageService scope(messages);
+    messages.dialogs = [](QDialog &dialog) {
+        if (auto *tabs = qobject_cast<TMultiplyExhibitForm *>(&dialog)) {
+            tabs->show();
+            ScrollReport part;
+            for (int index = 0; index < tabs->ExhibitCount(); ++index) {
+                tabs->pcExhibit->setCurrentIndex(index);
+                part += scrollPictureBox(*tabs->ExhibitScrollBox(index));
+            }
+            report(u"Exhibit tabs"_s, part);
+        }
+        return int(QDialog::Rejected);
+    };
+
+    const QString path = QFile::decodeName(argv[1]);
+    TExamForm form;
+    form.resize(1280, 900);
+    form.show();
+    std::unique_ptr<TOXAReader> reader = TOXAReader::CreateFromFile(path);
+    reader->indexWholeFile();
+    if (!form.StartExam(path, std::move(reader), {})) {
+        std::fprintf(stderr, "the exam did not start\n");
+        return 1;
+    }
+    QApplication::processEvents();
+    report(u"Start screen"_s, scrollRichTextViews(form));
+    form.cmdPreviousClick();  // Begin
+    showItems(form, u"Question"_s);
+    form.cmdEndExamClick();
+    QApplication::processEvents();
+    report(u"Score screen"_s, scrollRichTextViews(form));
+    form.cmdViewAnswersClick();
+    showItems(form, u"Answer"_s);
+    printReport(u"All"_s, total);
+    return 0;
+}

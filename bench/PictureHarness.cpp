@@ -1,0 +1,166 @@
+#include "PictureHarness.h"
+
+#include <RVDocumentBridge.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextEdit>
+
+#include <cstdio>
+#include <vector>
+
+#include <sys/resource.h>
+
+namespace {
+
+// The colour of the rows the test pictures carry every 300 pixels.
+constexpr QRgb kRowColour = 0xFF336699;
+
+bool showsRowColour(const QImage &shot, const QRect &area)
+{
+    const QRect inside = area & shot.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if ((line[x] | 0xFF000000) == kRowColour)
+                return true;
+    }
+    return false;
+}
+
+// Where the document's pictures stand, in document coordinates.
+std::vector<QRectF> pictureRects(QTextDocument &document)
+{
+    std::vector<QRectF> rects;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.objectType() != RVItemObjectType || !format.hasProperty(QTextFormat::ImageName))
+                continue;
+            const int at = fragment.position() - block.position();
+            const QTextLine line = block.layout()->lineForTextPosition(at);
+            const QSizeF size(format.doubleProperty(QTextFormat::ImageWidth),
+                              format.doubleProperty(QTextFormat::ImageHeight));
+            const QPointF topLeft = block.layout()->position()
+                                    + QPointF(line.cursorToX(at), line.y() + line.ascent() - size.height());
+            rects.emplace_back(topLeft, size);
+        }
+    }
+    return rects;
+}
+
+void checkShot(const QImage &shot, const QRect &visible, const std::vector<QRectF> &pictures, ScrollReport &report)
+{
+    for (const QRectF &picture : pictures) {
+        const QRect shown = picture.toAlignedRect() & visible;
+        if (shown.height() < 301 || shown.width() < 1)
+            continue;
+        ++report.picturesSeen;
+        if (!showsRowColour(shot, shown.translated(-visible.topLeft())))
+            ++report.blankPictures;
+    }
+}
+
+ScrollReport scrollView(QTextEdit &view)
+{
+    ScrollReport report;
+    report.views = 1;
+    QTextDocument &document = *view.document();
+    document.documentLayout()->documentSize();  // laid out whole
+    QApplication::processEvents();
+    const std::vector<QRectF> pictures = pictureRects(document);
+    QScrollBar &bar = *view.verticalScrollBar();
+    const int page = qMax(1, view.viewport()->height() - 20);
+    for (int value = 0;; value += page) {
+        bar.setValue(qMin(value, bar.maximum()));
+        const QImage shot = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect visible(QPoint(view.horizontalScrollBar()->value(), bar.value()), view.viewport()->size());
+        checkShot(shot, visible, pictures, report);
+        ++report.steps;
+        if (bar.value() >= bar.maximum())
+            break;
+    }
+    return report;
+}
+
+} // namespace
+
+ScrollReport &ScrollReport::operator+=(const ScrollReport &other)
+{
+    views += other.views;
+    steps += other.steps;
+    picturesSeen += other.picturesSeen;
+    blankPictures += other.blankPictures;
+    return *this;
+}
+
+ScrollReport scrollRichTextViews(QWidget &root)
+{
+    ScrollReport report;
+    const QList<QTextEdit *> views = root.findChildren<QTextEdit *>();
+    for (QTextEdit *view : views)
+        if (view->isVisible() && view->viewport()->height() > 0)
+            report += scrollView(*view);
+    return report;
+}
+
+ScrollReport scrollPictureBox(QScrollArea &box)
+{
+    ScrollReport report;
+    report.views = 1;
+    QApplication::processEvents();
+    QScrollBar &bar = *box.verticalScrollBar();
+    const int page = qMax(1, box.viewport()->height() - 20);
+    for (int value = 0;; value += page) {
+        bar.setValue(qMin(value, bar.maximum()));
+        const QImage shot = box.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ++report.steps;
+        if (shot.height() >= 301) {
+            ++report.picturesSeen;
+            if (!showsRowColour(shot, shot.rect()))
+                ++report.blankPictures;
+        }
+        if (bar.value() >= bar.maximum())
+            break;
+    }
+    return report;
+}
+
+void prepareHarness(const QTemporaryDir &home)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+}
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024;
+}
+
+void printReport(const QString &what, const ScrollReport &report)
+{
+    std::printf("%-40s views %4d  pages %6d  pictures seen %6d  blank %4d  peak %7.1f MB\n",
+                what.toLocal8Bit().constData(), report.views, report.steps, report.picturesSeen,
+                report.blankPictures, peakMegabytes());
+    std::fflush(stdout);
+}
+
+int HarnessMessages::showMessageBox(QWidget *, const QString &, const QString &, unsigned flags)
+{
+    return (flags & MessageBoxFlags::ButtonMask) == MessageBoxFlags::YesNo ? IDYES : IDOK;
+}
+
+int HarnessMessages::execDialog(QDialog &dialog)
+{
+    return dialogs ? dialogs(dialog) : int(QDialog::Rejected);
+}

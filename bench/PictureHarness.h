@@ -1,0 +1,50 @@
+#pragma once
+
+#include <MessageService.h>
+
+#include <QString>
+
+#include <functional>
+
+class QScrollArea;
+class QTemporaryDir;
+class QTextEdit;
+class QWidget;
+
+// What scrolling the rich-text views and picture boxes of a window showed.
+struct ScrollReport
+{
+    int views = 0;
+    int steps = 0;
+    // Pictures that came into view (at least a stripe of 301 pixels, so that one of the test
+    // pictures' coloured rows, every 300 pixels, must show).
+    int picturesSeen = 0;
+    // Of those, the ones whose coloured rows did not show.
+    int blankPictures = 0;
+
+    ScrollReport &operator+=(const ScrollReport &other);
+};
+
+// Scrolls every visible rich-text view below root from top to bottom, a page at a time,
+// painting each page as the screen would, and checks the pictures in view.
+ScrollReport scrollRichTextViews(QWidget &root);
+// Scrolls one scroll box from top to bottom, painting each page, and checks that a picture
+// it holds shows its coloured rows.
+ScrollReport scrollPictureBox(QScrollArea &box);
+
+// Offscreen, with the settings and data folders in home; call before making the application.
+void prepareHarness(const QTemporaryDir &home);
+
+// The largest resident set of this process so far, in MB.
+double peakMegabytes();
+void printReport(const QString &what, const ScrollReport &report);
+
+// Answers Yes and OK to every box and hands dialogs to a callback (rejected without one).
+class HarnessMessages : public MessageService
+{
+public:
+    int showMessageBox(QWidget *owner, const QString &text, const QString &caption, unsigned flags) override;
+    int execDialog(QDialog &dialog) override;
+
+    std::function<int(QDialog &)> dialogs;
+};
