@@ -168,7 +168,7 @@ void drawHelp(QPainter &painter)
     painter.setBrush(QColor(60, 120, 210));
     painter.drawEllipse(QRectF(0.5, 0.5, 15, 15));
     painter.setPen(Qt::white);
-    QFont font(u"Liberation Sans"_s);
+    QFont font(u"Arial"_s);
     font.setPixelSize(12);
     font.setBold(true);
     painter.setFont(font);
