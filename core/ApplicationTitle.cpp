@@ -1,6 +1,6 @@
 #include "ApplicationTitle.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 
 namespace {
 
@@ -16,8 +16,9 @@ void SetApplicationTitle(const QString &newTitle)
 {
     title() = newTitle;
     // Boxes and dialogs made by Qt itself or by layers below the core name the program by its
-    // display name, which otherwise falls back to the executable's file name.
-    QGuiApplication::setApplicationDisplayName(newTitle);
+    // display name, which falls back to the application's name. The display name itself stays
+    // unset: the window system would append it to every window's caption.
+    QCoreApplication::setApplicationName(newTitle);
 }
 
 QString ApplicationTitle()

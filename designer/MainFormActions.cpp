@@ -1,5 +1,6 @@
 #include "MainFormUnit.h"
 
+#include "CommandPictures.h"
 #include "DesignerPropertyGrid.h"
 #include "ExplorerNode.h"
 #include "FrameCollection.h"
@@ -135,6 +136,7 @@ void TAppMainForm::createActions()
     for (const auto &[name, pixmap] : standardIcons)
         action(QString::fromUtf16(name))->setIcon(style()->standardIcon(pixmap));
     createCommandActions();
+    SetCommandPictures(*this);
 }
 
 void TAppMainForm::createMenus()

@@ -36,7 +36,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -351,16 +350,6 @@ void TAppMainForm::createCommandActions()
     }));
     add(u"acHelpAbout"_s, u"About Orvanta Designer"_s, {}, 114, 0, run([this] { ShowAboutBox(this); }));
 
-    const std::pair<const char16_t *, QStyle::StandardPixmap> icons[] = {
-        {u"acFilePrint", QStyle::SP_DialogYesButton},     {u"acFilePrintPreview", QStyle::SP_FileDialogContentsView},
-        {u"acEditUndo", QStyle::SP_ArrowLeft},            {u"acEditRedo", QStyle::SP_ArrowRight},
-        {u"acEditCut", QStyle::SP_DialogDiscardButton},   {u"acEditCopy", QStyle::SP_FileLinkIcon},
-        {u"acEditPaste", QStyle::SP_DialogApplyButton},   {u"acEditFind", QStyle::SP_FileDialogStart},
-        {u"acEditReplace", QStyle::SP_BrowserReload},     {u"acEditInsertImage", QStyle::SP_DesktopIcon},
-        {u"acHelpContents", QStyle::SP_DialogHelpButton},
-    };
-    for (const auto &[name, pixmap] : icons)
-        action(QString::fromUtf16(name))->setIcon(style()->standardIcon(pixmap));
     for (const char16_t *name : {u"acFontBold", u"acFontItalic", u"acFontUnderline", u"acParaAlignLeft",
                                  u"acParaAlignCenter", u"acParaAlignRight", u"acParaAlignJustify", u"acParaNumbering",
                                  u"acParaBullets", u"acParaDecreaseIndent", u"acParaIncreaseIndent",

@@ -232,7 +232,9 @@ void TAppMainForm::CreateInspector()
     pnlComment->SetCtl3D(false);
     pnlComment->SetBevelOuter(TBevelCut::bvNone);
     auto *commentLayout = new QVBoxLayout(pnlComment);
-    commentLayout->setContentsMargins(4, 3, 4, 3);
+    // The name's line and three lines of its description fill the panel's 60 pixels.
+    commentLayout->setContentsMargins(4, 2, 4, 2);
+    commentLayout->setSpacing(0);
     lblPropertyName = new QLabel(pnlComment);
     lblPropertyName->setObjectName(u"lblPropertyName"_s);
     QFont bold = lblPropertyName->font();

@@ -4,6 +4,8 @@
 
 #include <MessageService.h>
 
+#include <QKeyEvent>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -30,6 +32,19 @@ TInstructionsForm::TInstructionsForm(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(RVInstructions);
+}
+
+void TInstructionsForm::keyPressEvent(QKeyEvent *event)
+{
+    const bool isControlOnly = event->modifiers() == Qt::ControlModifier;
+    if (isControlOnly && (event->key() == Qt::Key_Home || event->key() == Qt::Key_End)) {
+        QScrollBar *bar = RVInstructions->verticalScrollBar();
+        bar->triggerAction(event->key() == Qt::Key_Home ? QAbstractSlider::SliderToMinimum
+                                                        : QAbstractSlider::SliderToMaximum);
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void ShowInstructions(QWidget *owner, const TRVStyle &styles, quint8 kind)

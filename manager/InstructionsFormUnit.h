@@ -16,6 +16,11 @@ public:
 
     QTextEdit *Instructions() const { return RVInstructions; }
 
+protected:
+    // Ctrl+Home and Ctrl+End, which the read-only view leaves alone, go to the start and the end
+    // of the instructions.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     QTextEdit *RVInstructions = nullptr;
 };

@@ -1,5 +1,8 @@
 #include "GuardedApplication.h"
 
+#include "CommandIcons.h"
+#include "FontFaces.h"
+
 #include <Exceptions.h>
 
 #include <cstdio>
@@ -7,6 +10,8 @@
 GuardedApplication::GuardedApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    InstallFontFaces();
+    InstallIconTheme();
 }
 
 bool GuardedApplication::notify(QObject *receiver, QEvent *event)

@@ -5,7 +5,8 @@
 #include <functional>
 
 // The application object of both programs: an error that escapes an event handler ends here
-// and is shown by the handler the main window installs, instead of ending the program.
+// and is shown by the handler the main window installs, instead of ending the program. It also
+// maps the fonts the forms name to installed faces and chooses the icon theme.
 class GuardedApplication : public QApplication
 {
     Q_OBJECT

@@ -43,10 +43,13 @@ protected:
         if (m_isPlaced)
             return;
         m_isPlaced = true;
-        QScreen *screen = m_owner ? m_owner->screen() : QGuiApplication::primaryScreen();
+        // A control handed in as the owner stands for its window: its own geometry is relative
+        // to its parent and would put the box near the screen's corner.
+        QWidget *ownerWindow = m_owner ? m_owner->window() : nullptr;
+        QScreen *screen = ownerWindow ? ownerWindow->screen() : QGuiApplication::primaryScreen();
         if (!screen)
             return;
-        const QRect ownerRect = m_owner ? m_owner->frameGeometry() : screen->availableGeometry();
+        const QRect ownerRect = ownerWindow ? ownerWindow->frameGeometry() : screen->availableGeometry();
         move(CenteredBoxPosition(ownerRect, frameGeometry().size(), screen->availableGeometry()));
     }
 

@@ -183,6 +183,28 @@ TEST(Instructions, WindowOpensAtTheFirstLineWithoutACaret)
     }
 }
 
+TEST(Instructions, ControlEndAndHomeReachTheEndsOfTheText)
+{
+    const TRVStyle styles = makeBuiltInStyleTable();
+    TInstructionsForm form;
+    WriteInstructions(*form.Instructions(), styles, 5);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTextEdit *view = form.Instructions();
+    view->setFocus();
+    QCoreApplication::processEvents();
+    QScrollBar *bar = view->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the text should need scrolling";
+
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(bar->value(), 0);
+    // The plain keys keep scrolling as before.
+    QTest::keyClick(view, Qt::Key_End);
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
+
 TEST(Instructions, IntroViewShowsTheTextFromItsTop)
 {
     TRVStyle styles = makeBuiltInStyleTable();

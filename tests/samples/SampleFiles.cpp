@@ -298,8 +298,10 @@ std::unique_ptr<TQuestion> createTree(qint32 section)
     result->SetDragType(0);
     TreeQuestionStructure structure;
     structure.IsTreeForm = true;
+    // As the instructions' legend draws them: the network, which takes no device, a red
+    // triangle; the two offices, which take devices, blue squares.
     structure.Nodes = {{u"Company network"_s, 0, false, -1},
-                       {u"Head office"_s, 1, true, 0},
+                       {u"Head office"_s, 2, true, 0},
                        {u"Branch office"_s, 2, true, 0}};
     structure.Choices = {u"Core switch"_s, u"Mail server"_s, u"VPN gateway"_s, u"Fax machine"_s};
     result->SetQuestionData(WriteTreeQuestionStructure(structure));

@@ -54,6 +54,26 @@ void expectReadable(const QByteArray &richText, const TRVStyle &styles)
     EXPECT_NO_THROW(readRVFDocument(richText, styleCountsOf(styles))) << richText.left(40).toStdString();
 }
 
+// The instructions tell the candidate that red triangles take no items and blue squares take
+// them: every node is drawn as what it takes, and the right answer uses only nodes that take items.
+void expectTreeFollowsLegend(const TreeQuestionStructure &structure, const TreeQuestionAnswer &answer)
+{
+    for (const TreeNode &node : structure.Nodes) {
+        SCOPED_TRACE(node.Caption.toStdString());
+        const bool isBlueSquare = node.Shape == 2 || node.Shape == 3;
+        const bool isRedTriangle = node.Shape == 0 || node.Shape == 1;
+        EXPECT_TRUE(node.AcceptsChoices ? isBlueSquare : isRedTriangle) << "shape " << node.Shape;
+    }
+    for (const qint32 node : answer.NodeOfChoice) {
+        if (node >= 0)
+            EXPECT_TRUE(structure.Nodes.at(node).AcceptsChoices) << structure.Nodes.at(node).Caption.toStdString();
+    }
+    for (qsizetype node = 0; node < answer.ChoicesOfNode.size(); ++node) {
+        if (!answer.ChoicesOfNode[node].isEmpty())
+            EXPECT_TRUE(structure.Nodes.at(node).AcceptsChoices) << structure.Nodes.at(node).Caption.toStdString();
+    }
+}
+
 // Every stored part of a question reads as its kind's layout, its rich text against the
 // built-in styles, its pictures decode.
 void expectSound(const TQuestion &question, const TRVStyle &styles)
@@ -102,7 +122,9 @@ void expectSound(const TQuestion &question, const TRVStyle &styles)
         ASSERT_TRUE(structure);
         const TreeAnswerForm form =
             GetTreeAnswerForm(structure->IsTreeForm, tree->DragType(), tree->ReorderOnly());
-        EXPECT_TRUE(ReadTreeQuestionAnswer(question.AnswerData(), form, *structure));
+        const auto answer = ReadTreeQuestionAnswer(question.AnswerData(), form, *structure);
+        ASSERT_TRUE(answer);
+        expectTreeFollowsLegend(*structure, *answer);
     } else if (const auto *blank = dynamic_cast<const TFillInTheBlankQuestion *>(&question)) {
         EXPECT_TRUE(ReadBlankAnswerList(question.AnswerData(), blank->NumberOfAnswers()));
     }

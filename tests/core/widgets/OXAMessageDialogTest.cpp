@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -130,4 +131,29 @@ TEST(ShowCenteredMessageBox, RealBoxAtTheScreenEdgeStaysInsideAndReturnsTheButto
     EXPECT_EQ(result, IDNO);
     EXPECT_EQ(shownAt.x() + shownSize.width(), area.x() + area.width() - 10);
     EXPECT_GE(shownAt.y(), area.y() + 10);
+}
+
+// A box handed a control of a window as its owner is centred over that window, not over the
+// control's position inside it.
+TEST(ShowCenteredMessageBox, ControlAsOwnerCentresOverItsWindow)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget window;
+    window.setGeometry(area.left() + 300, area.top() + 200, 500, 360);
+    QWidget control(&window);
+    control.setGeometry(10, 10, 100, 20);
+    window.show();
+
+    QPoint shownCentre;
+    QTimer::singleShot(0, &window, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shownCentre = box->frameGeometry().center();
+        box->button(QMessageBox::Ok)->click();
+    });
+    ShowCenteredMessageBox(&control, u"Cannot open file."_s, u"Orvanta Manager"_s,
+                           MessageBoxFlags::Ok | MessageBoxFlags::IconError);
+    const QPoint windowCentre = window.frameGeometry().center();
+    EXPECT_LE(std::abs(shownCentre.x() - windowCentre.x()), 1);
+    EXPECT_LE(std::abs(shownCentre.y() - windowCentre.y()), 1);
 }
