@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
-#include <optional>
+#include <string>
 
 #include <cerrno>
 
@@ -103,19 +103,28 @@ void carelessWriter(QIODevice &device)
     device.write(newContent);
 }
 
-// Writes the target with the writer. The error message, or nothing when it succeeded.
-std::optional<QString> save(const QString &target, const std::function<void(QIODevice &)> &writer,
+// Writes the target with the writer. The error message, or "saved" when it succeeded.
+std::string save(const QString &target, const std::function<void(QIODevice &)> &writer,
                             const FileLock *own = nullptr, SafeSave::OwnFile use = SafeSave::OwnFile::Refuse)
 {
     try {
         SafeSave file(target, own, use);
         file.Write(writer);
         file.Commit();
-        return std::nullopt;
+        return "saved";
     } catch (const EWriteError &error) {
-        return error.Message();
+        return error.Message().toStdString();
     }
 }
+
+// The message of a target refused before anything was written.
+std::string refusal(const QString &path, const QString &reason)
+{
+    return (u"Cannot create file "_s + path + u". "_s + reason + u"."_s).toStdString();
+}
+
+const QString notRegular = u"It is not a regular file but a folder, a device or a pipe"_s;
+const QString inUse = u"The file is in use by another program"_s;
 
 } // namespace
 
@@ -204,17 +213,17 @@ TEST(SafeSave, WritesThroughOrRefusesEveryKindOfTarget)
         Folder folder;
         const QString target = c.prepare(folder);
         const QMap<QString, QString> before = snapshot(folder.dir.path());
-        std::optional<QString> message;
+        std::string message;
         {
             const FaultScope faults(c.faults);
             message = save(target, c.writer);
         }
         QMap<QString, QString> expected = before;
         if (c.message.isEmpty()) {
-            EXPECT_EQ(message, std::nullopt);
+            EXPECT_EQ(message, "saved");
             expected[c.receiver] = u"file: "_s + QString::fromLatin1(newContent);
         } else {
-            EXPECT_EQ(message, c.message.arg(target));
+            EXPECT_EQ(message, c.message.arg(target).toStdString());
         }
         EXPECT_EQ(snapshot(folder.dir.path()), expected);
     }
@@ -227,8 +236,7 @@ TEST(SafeSave, RefusesADeviceWithoutOpeningIt)
     const QString device = folder.path(u"device"_s);
     if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
         GTEST_SKIP() << "device nodes cannot be made here: " << qt_error_string(errno).toStdString();
-    EXPECT_EQ(save(device, checkedWriter),
-              u"Cannot create file %1. It is not a regular file but a folder, a device or a pipe."_s.arg(device));
+    EXPECT_EQ(save(device, checkedWriter), refusal(device, notRegular));
     EXPECT_EQ(snapshot(folder.dir.path()), (QMap<QString, QString>{{u"device"_s, u"device"_s}}));
 }
 
@@ -247,25 +255,22 @@ TEST(SafeSave, HeldFilesAreRefusedUnlessItIsTheOwnFilesSave)
     FileLock designer;
     ASSERT_TRUE(designer.Lock(own, FileLock::Mode::Exclusive, FileLock::Access::ReadWrite));
 
-    EXPECT_EQ(save(held, checkedWriter), u"Cannot create file %1. The file is in use by another program."_s.arg(held));
-    EXPECT_EQ(save(held, checkedWriter, &designer, SafeSave::OwnFile::Replace),
-              u"Cannot create file %1. The file is in use by another program."_s.arg(held));
+    EXPECT_EQ(save(held, checkedWriter), refusal(held, inUse));
+    EXPECT_EQ(save(held, checkedWriter, &designer, SafeSave::OwnFile::Replace), refusal(held, inUse));
     // The open file under any name: a printout or a report must not replace it.
     for (const QString &name : {own, folder.path(u"link.oxa"_s)}) {
-        EXPECT_EQ(save(name, checkedWriter, &designer),
-                  u"Cannot create file %1. It is the exam file that is open."_s.arg(name));
+        EXPECT_EQ(save(name, checkedWriter, &designer), refusal(name, u"It is the exam file that is open"_s));
         // Held without being named as the caller's, it is just a held file.
-        EXPECT_EQ(save(name, checkedWriter),
-                  u"Cannot create file %1. The file is in use by another program."_s.arg(name));
+        EXPECT_EQ(save(name, checkedWriter), refusal(name, inUse));
     }
     EXPECT_EQ(readFile(held), QByteArray("held"));
     EXPECT_EQ(readFile(own), QByteArray("own"));
 
-    EXPECT_EQ(save(folder.path(u"link.oxa"_s), checkedWriter, &designer, SafeSave::OwnFile::Replace), std::nullopt);
+    EXPECT_EQ(save(folder.path(u"link.oxa"_s), checkedWriter, &designer, SafeSave::OwnFile::Replace), "saved");
     EXPECT_EQ(readFile(own), newContent);
     EXPECT_TRUE(QFileInfo(folder.path(u"link.oxa"_s)).isSymLink());
     manager.Unlock();
-    EXPECT_EQ(save(held, checkedWriter), std::nullopt);
+    EXPECT_EQ(save(held, checkedWriter), "saved");
     EXPECT_EQ(readFile(held), newContent);
 }
 
@@ -278,9 +283,9 @@ TEST(SafeSave, ReplacementKeepsThePermissions)
     ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
                                                 | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
     const mode_t oldMask = ::umask(022);
-    const std::optional<QString> message = save(path, checkedWriter);
+    const std::string message = save(path, checkedWriter);
     ::umask(oldMask);
-    EXPECT_EQ(message, std::nullopt);
+    EXPECT_EQ(message, "saved");
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0666u);
