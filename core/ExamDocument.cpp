@@ -67,6 +67,6 @@ void ExamDocument::Write(QIODevice &stream, DateStamp stamp)
 void ExamDocument::SaveToFile(const QString &path, DateStamp stamp)
 {
     SafeSave save(path);
-    Write(save.Device(), stamp);
+    save.Write([this, stamp](QIODevice &stream) { Write(stream, stamp); });
     save.Commit();
 }

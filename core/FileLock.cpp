@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 FileLock::~FileLock()
@@ -52,6 +53,12 @@ bool FileLock::Adopt(int handle, Mode mode)
     m_fd = fd;
     m_errorString.clear();
     return true;
+}
+
+bool FileLock::HoldsFile(quint64 device, quint64 inode) const
+{
+    struct stat info {};
+    return m_fd >= 0 && ::fstat(m_fd, &info) == 0 && quint64(info.st_dev) == device && quint64(info.st_ino) == inode;
 }
 
 void FileLock::Unlock()

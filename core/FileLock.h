@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 // Holds an advisory lock on an open exam file for as long as the object lives: exclusive
 // while the Designer edits it, shared while the Manager runs an exam from it.
@@ -25,6 +26,8 @@ public:
     bool Adopt(int handle, Mode mode);
     void Unlock();
     bool IsLocked() const { return m_fd >= 0; }
+    // Whether the file held is the one with the device and inode numbers (under any name).
+    bool HoldsFile(quint64 device, quint64 inode) const;
     const QString &ErrorString() const { return m_errorString; }
 
 private:

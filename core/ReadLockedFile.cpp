@@ -53,19 +53,19 @@ void ReadLockedFile::openShared()
     const QByteArray path = QFile::encodeName(m_fileName);
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        throw EFOpenError(qt_error_string(errno));
+        throw EFOpenError(SystemErrorText(errno));
     struct stat info {};
     if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
         if (error == EWOULDBLOCK)
-            throw EFileLocked(qt_error_string(error));
-        throw EFOpenError(qt_error_string(error));
+            throw EFileLocked(SystemErrorText(error));
+        throw EFOpenError(SystemErrorText(error));
     }
     if (::fstat(fd, &info) != 0) {
         const int error = errno;
         ::close(fd);
-        throw EFOpenError(qt_error_string(error));
+        throw EFOpenError(SystemErrorText(error));
     }
     if (S_ISDIR(info.st_mode)) {
         ::close(fd);

@@ -4,10 +4,44 @@
 
 #include <QString>
 
-// Writes a file so that the old copy is never truncated: the bytes go to a temporary file
-// in the target's folder, which Commit flushes to disk and renames over the target. Without
-// a Commit (a failure or an exception on the way) the temporary file is removed and the
-// target stays as it was.
+#include <functional>
+
+class FileLock;
+
+// The temporary file of a save. Every write is checked and the first failure is kept with
+// the system's error number, so that the save reports why it failed whether or not the
+// writer looked at what its writes returned. After a failure every later write fails too.
+class SaveFile : public SizedFile
+{
+    Q_OBJECT
+
+public:
+    SaveFile() = default;
+
+    // The error number of the first write that failed; 0 while every write succeeded.
+    int FailedError() const { return m_error; }
+    // Writes out what is buffered; false, with FailedError set, when a write failed.
+    bool FlushChecked();
+
+protected:
+    qint64 writeData(const char *data, qint64 count) override;
+
+private:
+    int m_error = 0;
+    qint64 m_written = 0;
+};
+
+// The one way the suite writes an output file: exam files, printouts, reports, exports,
+// pictures. It never truncates the only copy: the bytes go to a temporary file beside the
+// target, which Commit flushes to disk and renames over the target. Without a Commit (a
+// failure or an exception on the way) the temporary file is removed and the target stays as
+// it was.
+//
+// The target is followed through symbolic links, so a link stays a link and the file it
+// names gets the new content. A target that exists and is not a regular file (a folder, a
+// pipe, a device) is refused, as are a file that another holder has locked and the file the
+// caller holds open itself, unless this is that file's own save. The old target stays locked
+// until it is replaced, so no other program takes it in between.
 //
 // The temporary file is named after the target (".~", a random base-36 number, ".tmp") and
 // locked while the save runs; a save first removes what a killed save of the same target
@@ -15,23 +49,63 @@
 class SafeSave
 {
 public:
-    // Creates the temporary file. throws EWriteError
-    explicit SafeSave(const QString &targetPath);
+    // What a save does when the target is the file the caller holds open itself.
+    enum class OwnFile { Replace, Refuse };
+
+    // Failures a test makes the following saves meet, as the system would report them; the
+    // permission and full-disk cases cannot be met for real by a test that runs as root.
+    struct Faults
+    {
+        int openTarget = 0;        // error number of opening the existing target; 0: none
+        int createTemporary = 0;   // error number of creating the temporary file
+        qint64 writeLimit = -1;    // bytes the temporary file takes before writes fail; -1: any
+        int writeError = 0;        // error number of the writes past writeLimit
+        int sync = 0;              // error number of flushing the temporary file to the disk
+    };
+    static void SetFaults(const Faults &faults);
+
+    // Checks the target and creates the temporary file. ownFile is the lock through which
+    // the caller holds its open document (or nullptr); ownUse says whether this save may
+    // replace that file. throws EWriteError with the message the user sees
+    explicit SafeSave(const QString &targetPath, const FileLock *ownFile = nullptr,
+                      OwnFile ownUse = OwnFile::Refuse);
     ~SafeSave();
     SafeSave(const SafeSave &) = delete;
     SafeSave &operator=(const SafeSave &) = delete;
 
     QIODevice &Device() { return m_file; }
     const QString &TemporaryPath() const { return m_temporaryPath; }
+    // The file that is replaced: the target with its symbolic links followed.
+    const QString &TargetPath() const { return m_targetPath; }
     // The temporary file's handle, locked exclusively until the save ends.
     int Handle() const { return m_file.handle(); }
+    // Runs the writer over the device. A write that failed on the way is reported with its
+    // reason, whatever the writer itself threw. throws EWriteError, and what the writer throws
+    void Write(const std::function<void(QIODevice &)> &writer);
     // Flushes, syncs and renames over the target; any write that failed on the way fails it.
     // throws EWriteError
     void Commit();
 
+    // Removes the temporary files that killed saves of the target (followed through its
+    // links) left beside it; those of a save still running are left alone.
+    static void RemoveStaleTemporaries(const QString &targetPath);
+
 private:
+    void checkTarget(const FileLock *ownFile, OwnFile ownUse);
+    void createTemporary();
+    [[noreturn]] void failCreate(const QString &reason) const;
+    [[noreturn]] void failWrite(int error) const;
+
+    QString m_requestedPath;
     QString m_targetPath;
     QString m_temporaryPath;
-    SizedFile m_file;
+    SaveFile m_file;
+    bool m_targetExists = false;
+    unsigned m_mode = 0666;
+    int m_owner = -1;
+    int m_group = -1;
+    // The old target, opened and locked until it is replaced; -1 when there is none or it is
+    // the caller's own file, which the caller holds already.
+    int m_targetHandle = -1;
     bool m_isCommitted = false;
 };

@@ -169,6 +169,9 @@ void TExamFile::OpenFile(const QString &fileName)
         if (!file.open(QIODevice::ReadOnly))
             throw EFOpenError(openError);
         m_lock = std::move(lock);
+        // What a save of this file left when it was killed holds the whole document: it goes
+        // now rather than at the next save.
+        SafeSave::RemoveStaleTemporaries(fileName);
         bool isRead = false;
         {
             const WorkAreaUpdate lock(m_host);
@@ -253,28 +256,17 @@ bool TExamFile::SaveToFile(const QString &fileName)
     m_resetPage = false;
     try {
         StoreCurrentItem();
-        const QString createError = u"Cannot create file "_s + fileName;
         // A target that another program holds, or that we may not write, is refused before
-        // anything is written; our own open file is held by us already.
-        std::unique_ptr<FileLock> heldTarget;
-        const bool isOwnFile = m_lock && !m_untitled && fileName == m_fileName;
-        if (!isOwnFile && QFileInfo::exists(fileName))
-            heldTarget = lockForWriting(fileName, createError);
-        std::unique_ptr<SafeSave> save;
-        try {
-            save = std::make_unique<SafeSave>(fileName);
-        } catch (const EWriteError &) {
-            throw EFOpenError(createError);
-        }
-        writeDocument(save->Device());
+        // anything is written; our own open file is held by us already and is saved anew.
+        SafeSave save(fileName, m_untitled ? nullptr : m_lock.get(), SafeSave::OwnFile::Replace);
+        save.Write([this](QIODevice &stream) { writeDocument(stream); });
         // The new copy is locked before it takes the target's name, so no other program can
         // open it in between; the old lock goes only once the new file is in place.
         auto newLock = std::make_unique<FileLock>();
-        if (!newLock->Adopt(save->Handle(), FileLock::Mode::Exclusive))
-            throw EFOpenError(createError);
-        save->Commit();
+        if (!newLock->Adopt(save.Handle(), FileLock::Mode::Exclusive))
+            throw EFOpenError(u"Cannot create file "_s + fileName + u". "_s + newLock->ErrorString() + u"."_s);
+        save.Commit();
         m_lock = std::move(newLock);
-        heldTarget.reset();
         SetProgress(0);
         afterSave(fileName);
         return true;

@@ -11,7 +11,9 @@
 #include <ImportWizardState.h>
 
 #include <QByteArray>
+#include <QList>
 #include <QMarginsF>
+#include <QPageLayout>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -20,6 +22,7 @@
 #include <memory>
 #include <optional>
 
+class DesignerPages;
 class ExplorerNode;
 class FileLock;
 class FindReplaceDialog;
@@ -419,7 +422,19 @@ private:
     bool m_suppressTreeChange = false;
     bool m_ignoreTreeChange = false;
     bool m_hasInspectorSelection = false;
+    // What the print dialog asked for.
+    struct PrintJob
+    {
+        int flags;
+        QList<bool> selection;
+        int copies;
+    };
     std::optional<QString> choosePrintFileName();
+    QPageLayout pageLayout() const;
+    // Prints the chosen parts as often as the pages ask; false when the device failed.
+    bool printRuns(DesignerPages &pages, const PrintJob &job);
+    // A PDF of the chosen parts in the file, written as a save is. throws EWriteError, EOXAException
+    void printToFile(const QString &fileName, const PrintJob &job, QTextDocument &footer);
     IPrinterProvider *m_printers = nullptr;
     std::unique_ptr<IPrinterProvider> m_systemPrinters;
     QMarginsF m_pageMargins{20, 20, 20, 20};

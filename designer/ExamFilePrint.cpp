@@ -16,10 +16,12 @@
 #include <OXAMessageDialog.h>
 #include <OXARender.h>
 #include <OXASections.h>
+#include <PdfFile.h>
 
 #include <QFileDialog>
 #include <QPageLayout>
 #include <QPageSetupDialog>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QTextDocument>
 
@@ -85,10 +87,15 @@ void TExamFile::BuildPrintFooter(QTextDocument &document)
     view.AddText(makerWebSiteAddress(), RVBuiltIn::MainText, true, footerParagraph);
 }
 
+QPageLayout TExamFile::pageLayout() const
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, m_pageMargins, QPageLayout::Millimeter,
+                       QMarginsF(1, 1, 1, 1));
+}
+
 void TExamFile::ApplyPageLayout(QPrinter &printer) const
 {
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, m_pageMargins,
-                                      QPageLayout::Millimeter, QMarginsF(1, 1, 1, 1)));
+    printer.setPageLayout(pageLayout());
 }
 
 std::optional<QString> TExamFile::choosePrintFileName()
@@ -134,31 +141,48 @@ void TExamFile::Print()
             return;
         m_printToFile = dialog.GetPrintToFile();
         m_collate = dialog.GetCollate();
-        QPrinter printer(QPrinter::HighResolution);
+        const PrintJob job{dialog.GetPrintContentSet(), dialog.GetExamSelection(), dialog.GetCopyCount()};
         if (m_printToFile) {
             const std::optional<QString> fileName = choosePrintFileName();
-            if (!fileName)
-                return;
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(*fileName);
-        } else {
-            printer.setPrinterName(dialog.PrinterName());
+            if (fileName)
+                printToFile(*fileName, job, footer);
+            return;
         }
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPrinterName(dialog.PrinterName());
         ApplyPageLayout(printer);
         printer.setDocName(GetTitleName());
-        printer.setCopyCount(dialog.GetCopyCount());
+        printer.setCopyCount(job.copies);
         printer.setCollateCopies(m_collate);
-        // The file is printed a piece at a time, each piece while it is built, so that a long
-        // file needs no more memory than a few pages.
-        const QList<bool> selection = dialog.GetExamSelection();
         DesignerPages pages(printer, &footer);
-        for (int run = 0; run < pages.Runs(); ++run) {
-            if (!PrintFile(pages.Printer(), dialog.GetPrintContentSet(), &selection, {}))
-                break;
-        }
+        printRuns(pages, job);
     } catch (const Exception &error) {
         ErrorBox(m_host.HostWindow(), error.Message());
     }
+}
+
+bool TExamFile::printRuns(DesignerPages &pages, const PrintJob &job)
+{
+    // The file is printed a piece at a time, each piece while it is built, so that a long
+    // file needs no more memory than a few pages.
+    for (int run = 0; run < pages.Runs(); ++run) {
+        if (!PrintFile(pages.Printer(), job.flags, &job.selection, {}))
+            return false;
+    }
+    return true;
+}
+
+void TExamFile::printToFile(const QString &fileName, const PrintJob &job, QTextDocument &footer)
+{
+    // Written as a save is: the open exam file and a file another program holds are refused,
+    // and the file is replaced only by a complete PDF.
+    const PdfFileSettings settings{GetTitleName(), u"Orvanta Designer"_s, pageLayout(),
+                                   QPrinter(QPrinter::HighResolution).resolution()};
+    WritePdfFile(fileName, settings, [&](QPdfWriter &writer) {
+        DesignerPages pages(writer, &footer, job.copies, m_collate);
+        if (!printRuns(pages, job))
+            throw EWriteError();
+    }, m_lock.get());
 }
 
 void TExamFile::PrintPreview()

@@ -30,24 +30,35 @@ void DocumentFooter::Paint(QPainter &painter)
 
 DesignerPages::DesignerPages(QPrinter &printer, QTextDocument *footer, IPageSink *sink)
 {
+    const int copies = sink || printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    if (!start(printer, footer, copies, printer.collateCopies(), sink)) {
+        if (!printer.outputFileName().isEmpty())
+            throw EOXAException(u"Cannot create file %1"_s.arg(printer.outputFileName()));
+        throw EOXAException(u"The printer could not be started."_s);
+    }
+}
+
+DesignerPages::DesignerPages(QPagedPaintDevice &device, QTextDocument *footer, int copies, bool collate)
+{
+    if (!start(device, footer, std::max(1, copies), collate, nullptr))
+        throw EOXAException(u"The file could not be started."_s);
+}
+
+bool DesignerPages::start(QPagedPaintDevice &device, QTextDocument *footer, int copies, bool collate, IPageSink *sink)
+{
     if (footer)
         m_footer.emplace(*footer);
-    const int copies = sink || printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
     PageOptions options;
     options.LayoutDpi = LayoutDpi;
     options.WideMargins = false;
     options.FitPictures = true;
     options.Footer = m_footer ? &*m_footer : nullptr;
     options.PageNumbers = false;
-    options.PageCopies = printer.collateCopies() ? 1 : copies;
+    options.PageCopies = collate ? 1 : copies;
     options.Sink = sink;
-    m_runs = printer.collateCopies() ? copies : 1;
-    m_printer.emplace(printer, options);
-    if (!m_printer->IsActive()) {
-        if (!printer.outputFileName().isEmpty())
-            throw EOXAException(u"Cannot create file %1"_s.arg(printer.outputFileName()));
-        throw EOXAException(u"The printer could not be started."_s);
-    }
+    m_runs = collate ? copies : 1;
+    m_printer.emplace(device, options);
+    return m_printer->IsActive();
 }
 
 int PrintPages(QTextDocument &document, QTextDocument *footer, QPrinter &printer)

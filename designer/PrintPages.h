@@ -4,6 +4,7 @@
 
 #include <optional>
 
+class QPagedPaintDevice;
 class QPrinter;
 class QTextDocument;
 
@@ -40,11 +41,17 @@ public:
     // With a sink the pages go to it, one copy each, and the printer only gives their size.
     // throws EOXAException (the printer or file cannot be started)
     DesignerPages(QPrinter &printer, QTextDocument *footer, IPageSink *sink = nullptr);
+    // Pages on a device of our own (a PDF file), which makes no copies itself.
+    // throws EOXAException (the device cannot be started)
+    DesignerPages(QPagedPaintDevice &device, QTextDocument *footer, int copies, bool collate);
 
     PagedPrinter &Printer() { return *m_printer; }
     int Runs() const { return m_runs; }
 
 private:
+    // False when the device cannot be painted on.
+    bool start(QPagedPaintDevice &device, QTextDocument *footer, int copies, bool collate, IPageSink *sink);
+
     std::optional<DocumentFooter> m_footer;
     std::optional<PagedPrinter> m_printer;
     int m_runs = 1;

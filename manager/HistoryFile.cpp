@@ -16,7 +16,6 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -35,7 +34,7 @@ constexpr qint64 minimumEarlierRecordSize = 8 + 8 + 4 + 4 + 1 + 4 + 4;
 
 QString systemError()
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return SystemErrorText(errno);
 }
 
 // "history.dat" opened for reading and writing (created when missing) and held with an

@@ -8,7 +8,6 @@
 #include <HelpSystem.h>
 #include <MessageService.h>
 #include <OXAMessageDialog.h>
-#include <RtfWriter.h>
 
 #include <QAction>
 #include <QDate>
@@ -277,7 +276,7 @@ void THistoryForm::acSaveAsExecute()
     TScoreReportFrame &frame = *m_viewer->ScoreReport();
     FillReport(frame, item, true);
     frame.ShrinkChartForRtf();
-    SaveRtf(frame.Document(), fileName);
+    SaveReportRtf(frame.Document(), fileName);
     frame.ClearReport();
 }
 

@@ -2,11 +2,16 @@
 
 #include "ScoreChart.h"
 
+#include <Exceptions.h>
 #include <OXAUtils.h>
+#include <PdfFile.h>
 #include <RVDocumentBridge.h>
 #include <RichTextView.h>
+#include <RtfWriter.h>
+#include <SafeSave.h>
 
 #include <QPageLayout>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -296,16 +301,17 @@ QSizeF ChartPictureSize(const QTextDocument &document)
     return {format.width(), format.height()};
 }
 
-void PrintScoreReport(const QTextDocument &document, QPrinter &printer, const QString &examNumber)
+namespace {
+
+// Lays the report out over the device's printable area and prints it there.
+void printReportOn(const QTextDocument &document, QPagedPaintDevice &device)
 {
-    printer.setDocName(u"Score Report "_s + examNumber);
-    printer.setPageMargins(QMarginsF(20, 10, 20, 20), QPageLayout::Millimeter);
     std::unique_ptr<QTextDocument> copy(document.clone());
     const QVariant chart = document.resource(QTextDocument::ImageResource, QUrl(ScoreChartResourceName()));
     if (chart.isValid())
         copy->addResource(QTextDocument::ImageResource, QUrl(ScoreChartResourceName()), chart);
     // Laid out in screen pixels over the printable area; printing scales it to the printer.
-    const QRectF page = printer.pageLayout().paintRect(QPageLayout::Inch);
+    const QRectF page = device.pageLayout().paintRect(QPageLayout::Inch);
     const QSizeF pageSize(page.width() * 96.0, page.height() * 96.0);
     copy->setPageSize(pageSize);
     // The report's tables have a fixed width that can exceed a narrow printable area: the page is
@@ -313,7 +319,34 @@ void PrintScoreReport(const QTextDocument &document, QPrinter &printer, const QS
     const qreal needed = copy->idealWidth() + 2 * copy->documentMargin();
     if (needed > pageSize.width())
         copy->setPageSize(pageSize * (needed / pageSize.width()));
-    copy->print(&printer);
+    copy->print(&device);
+}
+
+} // namespace
+
+void PrintScoreReport(const QTextDocument &document, QPrinter &printer, const QString &examNumber)
+{
+    printer.setDocName(u"Score Report "_s + examNumber);
+    printer.setPageMargins(QMarginsF(20, 10, 20, 20), QPageLayout::Millimeter);
+    if (printer.outputFileName().isEmpty()) {
+        printReportOn(document, printer);
+        return;
+    }
+    // Printed to a file, the report is written as every output file is: checked first and
+    // put in place only when complete.
+    const PdfFileSettings settings{printer.docName(), printer.creator(), printer.pageLayout(), printer.resolution()};
+    WritePdfFile(printer.outputFileName(), settings, [&document](QPdfWriter &writer) { printReportOn(document, writer); });
+}
+
+void SaveReportRtf(const QTextDocument &document, const QString &fileName)
+{
+    const QByteArray bytes = WriteRtf(document);
+    SafeSave save(fileName);
+    save.Write([&bytes](QIODevice &device) {
+        if (device.write(bytes) != bytes.size())
+            throw EWriteError();
+    });
+    save.Commit();
 }
 
 TScoreReportFrame::TScoreReportFrame(QWidget *parent)

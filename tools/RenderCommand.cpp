@@ -8,7 +8,7 @@
 #include <OXAExceptions.h>
 #include <OXARender.h>
 #include <PagedPrint.h>
-#include <SafeSave.h>
+#include <PdfFile.h>
 
 #include <QFile>
 #include <QMarginsF>
@@ -73,18 +73,14 @@ bool isSameFile(const QString &first, const QString &second)
 // throws EWriteError (the output cannot be created or a write failed)
 void writePdf(const ExamDocument &document, const IRenderHost &host, int flags, const QString &outName)
 {
-    SafeSave save(outName);
-    {
-        QPdfWriter writer(&save.Device());
-        writer.setTitle(document.Properties().ExamTitle);
-        writer.setCreator(u"oxatool"_s);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter));
+    const PdfFileSettings settings{document.Properties().ExamTitle, u"oxatool"_s,
+                                   QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                               QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter)};
+    WritePdfFile(outName, settings, [&](QPdfWriter &writer) {
         PagedPrinter printer(writer);
         if (!PrintExamFile(printer, host, document, flags))
             throw EWriteError();
-    }
-    save.Commit();
+    });
 }
 
 } // namespace

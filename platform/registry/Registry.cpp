@@ -1,11 +1,16 @@
 #include "Registry.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -33,8 +38,25 @@ std::unique_ptr<QSettings> openStore(RegistryHive hive)
     return settings;
 }
 
+// The settings hold the administrator password's hash, so only their owner may read them.
+// A new file is made so before the settings are written into it (the INI writer keeps the
+// permissions of the file it replaces); one that others could read is closed to them.
+void restrictToOwner(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return;
+    }
+    struct stat info {};
+    if (::stat(name.constData(), &info) == 0 && (info.st_mode & 077) != 0)
+        ::chmod(name.constData(), info.st_mode & 07700);
+}
+
 void commit(QSettings &settings, const QString &name)
 {
+    restrictToOwner(settings.fileName());
     settings.sync();
     if (settings.status() != QSettings::NoError)
         throw ERegistryException(u"Failed to set data for '%1'"_s.arg(name));

@@ -1,13 +1,11 @@
 #include "RtfWriter.h"
 
 #include <CodePage.h>
-#include <Exceptions.h>
 
 #include <QBuffer>
 #include <QColor>
 #include <QImage>
 #include <QList>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -277,14 +275,4 @@ private:
 QByteArray WriteRtf(const QTextDocument &document)
 {
     return RtfBuilder(document).build();
-}
-
-void SaveRtf(const QTextDocument &document, const QString &fileName)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EWriteError(file.errorString());
-    const QByteArray bytes = WriteRtf(document);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw EWriteError(file.errorString());
 }

@@ -13,6 +13,3 @@ class QTextDocument;
 // escapes.
 QByteArray WriteRtf(const QTextDocument &document);
 
-// Writes the RTF into a file through a temporary file renamed over it.
-// throws EWriteError
-void SaveRtf(const QTextDocument &document, const QString &fileName);

@@ -101,7 +101,7 @@ TEST(ReadLockedFile, OnlyALockNamesTheOtherProgram)
         QString path;
         QString text;
     } cases[] = {
-        {f.path, qt_error_string(EWOULDBLOCK) + u". It may be opened in Orvanta Designer."_s},
+        {f.path, u"The file is in use by another program. It may be opened in Orvanta Designer."_s},
         {f.dir.path(), qt_error_string(EISDIR)},
         {f.dir.filePath(u"none.oxa"_s), qt_error_string(ENOENT)},
     };

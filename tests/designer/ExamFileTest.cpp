@@ -12,11 +12,17 @@
 #include <OXAStream.h>
 #include <RVPropertyList.h>
 #include <ReadLockedFile.h>
+#include <SafeSave.h>
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+
+#include <cerrno>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -239,7 +245,8 @@ TEST_F(ExamFileTest, SaveToATargetAnotherProgramHoldsFailsAndKeepsTheDocument)
     ASSERT_TRUE(manager.Lock(held, FileLock::Mode::Shared));
     saveAs = held;
     EXPECT_FALSE(file.SaveAsCommand());
-    EXPECT_EQ(fixture.messages.texts().last(), u"Cannot create file "_s + held);
+    EXPECT_EQ(fixture.messages.texts().last(),
+              u"Cannot create file "_s + held + u". The file is in use by another program."_s);
     EXPECT_EQ(file.FileName(), path);
     EXPECT_TRUE(file.Modified());
     EXPECT_EQ(readAll(held), heldBytes);
@@ -260,13 +267,88 @@ TEST_F(ExamFileTest, AFailedSaveLeavesTheOldFileItsLockAndTheState)
     ASSERT_TRUE(QDir().rename(folder, moved));
     EXPECT_FALSE(file.SaveToFile(path));
     ASSERT_TRUE(QDir().rename(moved, folder));
-    EXPECT_EQ(fixture.messages.texts().last(), u"Cannot create file "_s + path);
+    EXPECT_EQ(fixture.messages.texts().last(), u"Cannot create file "_s + path + u". No such file or directory."_s);
     EXPECT_TRUE(file.IsOpen());
     EXPECT_TRUE(file.Modified());
     EXPECT_EQ(readAll(path), before);
     EXPECT_FALSE(otherProgramCanRead(path));
     EXPECT_TRUE(file.SaveToFile(path));
     EXPECT_FALSE(file.Modified());
+}
+
+// A file opened through a symbolic link is saved through it: the link stays a link and the
+// file it names gets the edit.
+TEST_F(ExamFileTest, SaveThroughASymbolicLinkWritesTheFileItNames)
+{
+    const QString real = copySample(u"Sample.oxa"_s);
+    const QString link = fixture.temporaryPath(u"link.oxa"_s);
+    ASSERT_TRUE(QFile::link(real, link));
+    file.OpenFile(link);
+    ASSERT_TRUE(file.IsOpen());
+    file.Properties().SetExamTitle(u"Through the link"_s);
+    file.MarkModified();
+    EXPECT_TRUE(file.SaveToFile(link));
+    EXPECT_TRUE(fixture.messages.texts().isEmpty()) << fixture.messages.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(propertiesOf(readAll(real)).ExamTitle, u"Through the link"_s);
+    // The new file is held as the old one was.
+    EXPECT_FALSE(otherProgramCanRead(real));
+    file.Close();
+    EXPECT_TRUE(otherProgramCanRead(real));
+}
+
+// A full disk: the message says so, the file on the disk and its lock stay, the document
+// stays modified, and no temporary copy is left beside it.
+TEST_F(ExamFileTest, SaveOnAFullDiskSaysSoAndKeepsTheFile)
+{
+    const QString path = copySample(u"Sample.oxa"_s);
+    const QByteArray before = readAll(path);
+    file.OpenFile(path);
+    file.MarkModified();
+    SafeSave::SetFaults({.writeLimit = 1000, .writeError = ENOSPC});
+    const bool saved = file.SaveToFile(path);
+    SafeSave::SetFaults({});
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(fixture.messages.texts().last(),
+              u"Cannot write file "_s + path
+                  + u". There is not enough space on the disk. The file on the disk was not changed."_s);
+    EXPECT_TRUE(file.Modified());
+    EXPECT_EQ(readAll(path), before);
+    EXPECT_FALSE(otherProgramCanRead(path));
+    EXPECT_EQ(QDir(QFileInfo(path).path()).entryList({u"Sample.oxa*"_s}, QDir::Files | QDir::Hidden),
+              QStringList{u"Sample.oxa"_s});
+}
+
+// Save As onto a pipe or the file another program holds is refused and changes neither.
+TEST_F(ExamFileTest, SaveAsOntoAPipeIsRefused)
+{
+    const QString path = copySample(u"Sample.oxa"_s);
+    file.OpenFile(path);
+    file.MarkModified();
+    const QString pipe = fixture.temporaryPath(u"pipe.oxa"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    saveAs = pipe;
+    EXPECT_FALSE(file.SaveAsCommand());
+    EXPECT_EQ(fixture.messages.texts().last(),
+              u"Cannot create file "_s + pipe + u". It is not a regular file but a folder, a device or a pipe."_s);
+    EXPECT_EQ(QFileInfo(pipe).isFile(), false);
+    EXPECT_EQ(file.FileName(), path);
+    EXPECT_TRUE(file.Modified());
+}
+
+// What a killed save left beside the file (the whole document, unprotected) goes when the
+// file is opened; a save still running elsewhere would hold its copy locked and keep it.
+TEST_F(ExamFileTest, OpeningAFileRemovesTheCopiesOfAKilledSave)
+{
+    const QString path = copySample(u"Sample.oxa"_s);
+    const QString stale = path + u".~k1ll3d.tmp"_s;
+    const QString other = fixture.temporaryPath(u"Other.oxa.~k1ll3d.tmp"_s);
+    writeAll(stale, "every question and answer");
+    writeAll(other, "another file's");
+    file.OpenFile(path);
+    ASSERT_TRUE(file.IsOpen());
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_TRUE(QFileInfo::exists(other));
 }
 
 TEST_F(ExamFileTest, AFailedSaveInThePromptStopsEveryCommand)
@@ -299,7 +381,8 @@ TEST_F(ExamFileTest, AFailedSaveInThePromptStopsEveryCommand)
         EXPECT_TRUE(file.Untitled());
         EXPECT_EQ(file.FileName(), u"Exam1.oxa"_s);
         EXPECT_EQ(fixture.messages.texts(),
-                  (QStringList{u"Save changes to Exam1.oxa?"_s, u"Cannot create file "_s + held}));
+                  (QStringList{u"Save changes to Exam1.oxa?"_s,
+                               u"Cannot create file "_s + held + u". The file is in use by another program."_s}));
         // Cancelling the save dialog stops the command just the same.
         fixture.messages.queueAnswer(IDYES);
         saveAs.clear();

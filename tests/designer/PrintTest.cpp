@@ -10,6 +10,7 @@
 #include <PrintFormUnit.h>
 #include <PrintPages.h>
 #include <QuestionTableEditor.h>
+#include <SafeSave.h>
 #include <Screenshots.h>
 
 #include <QAction>
@@ -34,6 +35,8 @@
 #include <QTextTable>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -248,6 +251,43 @@ TEST_F(PrintToFileTest, CaseStudyFilePrintsTestletsAndSectionsAreLeftOutWhenUnch
     EXPECT_TRUE(text.contains(u"The tab has a cat"_s));
     EXPECT_TRUE(text.contains(u"The cat is last"_s));
     EXPECT_EQ(int(text.count(u"Printed with Orvanta Suite"_s)), int(text.count(u'\f')));
+}
+
+// Printing to a file is written as a save is: the open exam file is refused, and a failed
+// write leaves the earlier PDF as it was; the message says why in both cases.
+TEST_F(PrintToFileTest, PrintToFileNeverDestroysAFile)
+{
+    const QString source = fixture.temporaryPath(u"print.oxa"_s);
+    SmallExamFiles::writeStandard(source);
+    fixture.file().OpenFile(source);
+    ASSERT_TRUE(fixture.file().IsOpen());
+    const QByteArray exam = readAll(source);
+
+    target = source;
+    fixture.file().Print();
+    EXPECT_EQ(fixture.messages.texts(),
+              QStringList{u"Cannot create file "_s + source + u". It is the exam file that is open."_s});
+    EXPECT_EQ(readAll(source), exam);
+    EXPECT_EQ(fixture.host.progress.last(), 0);
+
+    target = fixture.temporaryPath(u"earlier.pdf"_s);
+    writeAll(target, "an earlier printout");
+    fixture.messages.clear();
+    SafeSave::SetFaults({.writeLimit = 2000, .writeError = ENOSPC});
+    fixture.file().Print();
+    SafeSave::SetFaults({});
+    EXPECT_EQ(fixture.messages.texts(),
+              QStringList{u"Cannot write file "_s + target
+                          + u". There is not enough space on the disk. The file on the disk was not changed."_s});
+    EXPECT_EQ(readAll(target), QByteArray("an earlier printout"));
+    EXPECT_EQ(QDir(fixture.home.path()).entryList({u"earlier.pdf.*"_s}, QDir::Files | QDir::Hidden), QStringList());
+
+    // With room on the disk the same file takes the printout.
+    fixture.messages.clear();
+    fixture.file().Print();
+    EXPECT_TRUE(fixture.messages.texts().isEmpty()) << fixture.messages.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(pdfText(target).contains(u"Find Test"_s));
+    EXPECT_EQ(readAll(source), exam);
 }
 
 class PreviewTest : public ::testing::Test

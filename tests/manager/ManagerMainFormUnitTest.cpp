@@ -512,7 +512,7 @@ TEST_F(ManagerMainFormTest, FolderIsNotAFileAndOnlyALockNamesTheDesigner)
         QString text;
     } cases[] = {
         {folderPath, u"Cannot find the file '%1'. Make sure the path and filename are correct."_s.arg(folderPath)},
-        {lockedPath, qt_error_string(EWOULDBLOCK) + u". It may be opened in Orvanta Designer."_s},
+        {lockedPath, u"The file is in use by another program. It may be opened in Orvanta Designer."_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path.toStdString());

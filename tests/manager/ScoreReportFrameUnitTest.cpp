@@ -1,5 +1,8 @@
+#include <Exceptions.h>
+#include <FileLock.h>
 #include <RichTextView.h>
 #include <RtfWriter.h>
+#include <SafeSave.h>
 #include <ScoreReportFrameUnit.h>
 #include <ScoreReportViewerUnit.h>
 
@@ -8,6 +11,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
@@ -20,6 +24,8 @@
 #include <QTextLayout>
 #include <QTextTable>
 #include <QUrl>
+
+#include <cerrno>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -258,7 +264,7 @@ TEST(ScoreReport, SavedRtfOpensInAnotherProgram)
     frame.BuildReport(true);
     frame.ShrinkChartForRtf();
     const QString rtfName = dir.filePath(u"report.rtf"_s);
-    SaveRtf(frame.Document(), rtfName);
+    SaveReportRtf(frame.Document(), rtfName);
 
     // A profile of its own in the temporary folder: the converter never touches the real home.
     const QString profile = QUrl::fromLocalFile(dir.filePath(u"profile"_s)).toString();
@@ -282,6 +288,55 @@ TEST(ScoreReport, SavedRtfOpensInAnotherProgram)
     const QStringList pictures = QDir(dir.filePath(u"out"_s)).entryList({u"*.png"_s}, QDir::Files);
     ASSERT_EQ(pictures.size(), 1);
     EXPECT_FALSE(QImage(dir.filePath(u"out/"_s + pictures.first())).isNull());
+}
+
+// The report printed to a file and saved as RTF is written as every output file is: a file
+// another program holds is refused, a link is followed, and a failed write keeps what was there.
+TEST(ScoreReport, ReportFilesAreWrittenSafely)
+{
+    QTemporaryDir dir;
+    TScoreReportFrame frame;
+    frame.Data() = reportData(640, 1);
+    frame.BuildReport(false);
+    const QString held = dir.filePath(u"held.pdf"_s);
+    {
+        QFile file(held);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("held");
+    }
+    FileLock other;
+    ASSERT_TRUE(other.Lock(held, FileLock::Mode::Shared));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(held);
+    try {
+        PrintScoreReport(frame.Document(), printer, frame.Data().ExamNumber);
+        ADD_FAILURE() << "a held file was printed over";
+    } catch (const EWriteError &error) {
+        EXPECT_EQ(error.Message(), u"Cannot create file "_s + held + u". The file is in use by another program."_s);
+    }
+    other.Unlock();
+    PrintScoreReport(frame.Document(), printer, frame.Data().ExamNumber);
+    QFile printed(held);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(printed.readAll().startsWith("%PDF"));
+
+    const QString real = dir.filePath(u"report.rtf"_s);
+    const QString link = dir.filePath(u"link.rtf"_s);
+    ASSERT_TRUE(QFile::link(real, link));
+    SaveReportRtf(frame.Document(), link);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    QFile saved(real);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray rtf = saved.readAll();
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
+    saved.close();
+
+    SafeSave::SetFaults({.writeLimit = 100, .writeError = ENOSPC});
+    EXPECT_THROW(SaveReportRtf(frame.Document(), link), EWriteError);
+    SafeSave::SetFaults({});
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), rtf);
 }
 
 TEST(ScoreReportViewer, HoldsOneFrameAndACloseButton)

@@ -3,7 +3,9 @@
 #include "ByteBuilder.h"
 #include "ExamFileGenerator.h"
 
+#include <FileLock.h>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,6 +13,8 @@
 #include <QTextStream>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -185,6 +189,40 @@ TEST_F(DocumentCommands, RoundtripIsByteIdentical)
     const QString outPath = m_folder.filePath(u"plain.oxa"_s);
     ASSERT_EQ(roundtrip(plain, outPath).exitCode, 0);
     EXPECT_EQ(contents(outPath), plain);
+}
+
+// roundtrip writes its output as the Designer saves: not over a file the Designer holds,
+// not into a pipe; it follows a link to the file it names.
+TEST_F(DocumentCommands, RoundtripOutputIsWrittenAsTheDesignerSaves)
+{
+    const QByteArray bytes = ExamFileGenerator::makeFile(0);
+    const QString held = file(u"held.oxa"_s, "held by the Designer");
+    FileLock designer;
+    ASSERT_TRUE(designer.Lock(held, FileLock::Mode::Exclusive, FileLock::Access::ReadWrite));
+    const QString pipe = m_folder.filePath(u"pipe.oxa"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const struct
+    {
+        QString output;
+        QString error;
+    } refused[] = {
+        {held, u"Cannot create file %1. The file is in use by another program.\n"_s},
+        {pipe, u"Cannot create file %1. It is not a regular file but a folder, a device or a pipe.\n"_s},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.output.toStdString());
+        const Outcome outcome = roundtrip(bytes, c.output);
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_EQ(outcome.err, c.error.arg(c.output));
+    }
+    EXPECT_EQ(contents(held), QByteArray("held by the Designer"));
+
+    const QString real = file(u"real.oxa"_s, "old");
+    const QString link = m_folder.filePath(u"link.oxa"_s);
+    ASSERT_TRUE(QFile::link(real, link));
+    ASSERT_EQ(roundtrip(bytes, link).exitCode, 0);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(contents(real), bytes);
 }
 
 TEST_F(DocumentCommands, DumpOfANewFileBuiltFromTheFormatsTables)

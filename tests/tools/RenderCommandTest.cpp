@@ -20,6 +20,7 @@
 #include <csignal>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -245,6 +246,24 @@ TEST_F(RenderCommand, OutputThatIsTheExamFileIsRefused)
         EXPECT_EQ(errors.trimmed(), u"The output file is the exam file itself; nothing was written."_s);
         EXPECT_EQ(contentOf(exam), bytes);
     }
+}
+
+// A pipe (or a device) as output would swallow the PDF while the command reported success;
+// it is refused and stays what it was.
+TEST_F(RenderCommand, OutputThatIsNoRegularFileIsRefused)
+{
+    const QString exam = file(u"in.oxa"_s, fileWithEveryKind(0));
+    const QString pipe = m_folder.filePath(u"out.pdf"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QString errors;
+    QTextStream err(&errors);
+    EXPECT_EQ(RunRenderCommand(exam, pipe, DefaultToolRenderFlags, err), 1);
+    err.flush();
+    EXPECT_EQ(errors.trimmed(),
+              u"Cannot create file "_s + pipe + u". It is not a regular file but a folder, a device or a pipe."_s);
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 TEST(RenderFlags, ParsesDecimalAndHexadecimal)

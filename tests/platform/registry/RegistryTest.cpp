@@ -28,6 +28,23 @@ TEST(Registry, StoresLiveUnderTheConfigurationFolder)
     EXPECT_FALSE(QFile::exists(RegistryKey::storePath(RegistryHive::CurrentUser)));
 }
 
+// The settings hold the administrator password's hash: only their owner reads them, also
+// when an older file was readable by everyone.
+TEST(Registry, SettingsFilesAreReadableByTheirOwnerOnly)
+{
+    TempHome home;
+    const QString path = RegistryKey::storePath(RegistryHive::LocalMachine);
+    const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    RegistryKey key(RegistryHive::LocalMachine, managerKey);
+    key.writeString(u"Name"_s, u"x"_s);
+    EXPECT_EQ(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser), ownerOnly);
+
+    ASSERT_TRUE(QFile::setPermissions(path, ownerOnly | QFile::ReadGroup | QFile::ReadOther));
+    key.writeString(u"Name"_s, u"y"_s);
+    EXPECT_EQ(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser), ownerOnly);
+    EXPECT_EQ(key.readString(u"Name"_s), u"y"_s);
+}
+
 TEST(Registry, BinaryValuesRoundTripEveryByte)
 {
     TempHome home;
