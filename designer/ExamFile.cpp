@@ -25,6 +25,8 @@
 #include <QScopedValueRollback>
 #include <QTreeWidget>
 
+#include <new>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -189,6 +191,9 @@ void TExamFile::OpenFile(const QString &fileName)
         reportOpenError(error.Message() + u". It may be opened in Orvanta Manager."_s, false, false);
     } catch (const Exception &error) {
         reportOpenError(error.Message(), false, true);
+    } catch (const std::bad_alloc &) {
+        // The file may well be sound; closing frees what was read, the program goes on.
+        reportOpenError(u"There is not enough memory to open "_s + fileName + u"."_s, false, false);
     }
 }
 
