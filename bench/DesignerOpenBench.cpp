@@ -81,6 +81,7 @@ int measure(const QString &path)
     document.OpenFileWithPrompt(path);
     QCoreApplication::processEvents();
     const double open = clock.nsecsElapsed() / 1e9;
+    std::fprintf(stderr, "peak after open %.1f MB\n", peakMegabytes());
     if (!document.IsOpen()) {
         std::printf("failed %s\n", qPrintable(messages.texts().join(u" | "_s)));
         return 1;

@@ -18,6 +18,7 @@
 #include <RVPropertyList.h>
 #include <RVStyle.h>
 #include <SafeSave.h>
+#include <SizedFile.h>
 
 #include <QFile>
 #include <QFileDialog>
@@ -167,7 +168,8 @@ void TExamFile::OpenFile(const QString &fileName)
     try {
         const QString openError = u"Cannot open file "_s + fileName;
         std::unique_ptr<FileLock> lock = lockForWriting(fileName, openError);
-        QFile file(fileName);
+        // The readers check every length against the bytes left: the size is asked once.
+        SizedFile file(fileName);
         if (!file.open(QIODevice::ReadOnly))
             throw EFOpenError(openError);
         m_lock = std::move(lock);
