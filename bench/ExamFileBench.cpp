@@ -13,7 +13,9 @@
 //   dump      - `oxatool dump` (read, parse, print)                         / plain pass
 //   index     - `oxatool index` (the Manager's reader)                      / one read of the file
 // and the peak memory of `oxatool roundtrip` in a process of its own, against
-// 2.5 × the file size + 60 MB ("peakRatio" at most 1 meets it).
+// 2.5 × the file size + 60 MB ("peakRatio" at most 1 meets it), with that process's wall time
+// against the plain pass ("processRatio": start-up, reading, parsing and writing as a user
+// meets them).
 //
 // "ratio" compares the best wall times, "cpuRatio" the best CPU times of the process. Targets: roundtrip at
 // most 4, dump at most 3, index at most 1.5, peakRatio at most 1.
@@ -338,8 +340,15 @@ void ExamFileIndex(benchmark::State &state)
     report(state, timing, "index_ms", "readOnce_ms");
 }
 
-// The peak resident memory of one `oxatool roundtrip` in a fresh process, in bytes, or -1.
-qint64 roundtripPeakMemory(const QString &in, const QString &out)
+// One `oxatool roundtrip` in a fresh process: its peak resident memory in bytes (-1 when it
+// failed) and its wall time from start to exit.
+struct ToolRun
+{
+    qint64 peak = -1;
+    qint64 wall = 0;
+};
+
+ToolRun roundtripProcess(const QString &in, const QString &out)
 {
     const QByteArray tool = QByteArray(OXATOOL_PATH);
     const QByteArray inPath = QFile::encodeName(in);
@@ -348,33 +357,45 @@ qint64 roundtripPeakMemory(const QString &in, const QString &out)
     std::vector<char *> arguments = {const_cast<char *>(tool.constData()), command,
                                      const_cast<char *>(inPath.constData()),
                                      const_cast<char *>(outPath.constData()), nullptr};
+    QElapsedTimer timer;
+    timer.start();
     pid_t child = 0;
     if (posix_spawn(&child, tool.constData(), nullptr, nullptr, arguments.data(), environ) != 0)
-        return -1;
+        return {};
     int status = 0;
     rusage usage {};
     if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return qint64(usage.ru_maxrss) * 1024;
+        return {};
+    return {qint64(usage.ru_maxrss) * 1024, timer.nsecsElapsed()};
 }
 
+// The tool as a user meets it: each run a process of its own, against the plain pass of the
+// same run. "processRatio" compares the best wall times (the target is at most 5).
 void ExamFileRoundtripPeakMemory(benchmark::State &state)
 {
     const LargeFile &file = LargeFile::instance();
+    PlainBuffer buffer;
     qint64 peak = 0;
+    Best process;
+    Best plain;
     for (auto _ : state) {
-        const qint64 run = roundtripPeakMemory(file.path(), file.outputPath());
-        if (run < 0) {
+        plain += timed([&] { plainPass(buffer, file.path(), file.outputPath()); });
+        const ToolRun run = roundtripProcess(file.path(), file.outputPath());
+        if (run.peak < 0) {
             state.SkipWithError("oxatool roundtrip failed");
             return;
         }
-        peak = std::max(peak, run);
+        peak = std::max(peak, run.peak);
+        process += Span{run.wall, 0, 0};
     }
     const double limit = 2.5 * double(file.size()) + 60e6;
     state.counters["peakMB"] = double(peak) / 1e6;
     state.counters["limitMB"] = limit / 1e6;
     state.counters["peakRatio"] = double(peak) / limit;
     state.counters["fileMB"] = double(file.size()) / 1e6;
+    state.counters["process_ms"] = double(process.wall) / 1e6;
+    state.counters["plainPass_ms"] = double(plain.wall) / 1e6;
+    state.counters["processRatio"] = double(process.wall) / double(std::max<qint64>(plain.wall, 1));
 }
 
 } // namespace

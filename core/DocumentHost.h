@@ -19,8 +19,8 @@ class SectionRow;
 struct TExamNodeData
 {
     std::variant<std::monostate, TExamCollection *, TExam *, TQuestionSet *, TQuestion *> Item;
-    quint8 Kind = 0;     // 1 file, 2 exam, 3 question block, 4 question
     qint32 SubKind = 0;  // exam kind, block kind or question kind
+    quint8 Kind = 0;     // 1 file, 2 exam, 3 question block, 4 question
     quint8 StoreBack = 0;
 };
 

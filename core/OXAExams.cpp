@@ -276,6 +276,23 @@ qint32 TExamCollection::CountInSection(qint32 sectionId) const
     return count;
 }
 
+QHash<qint32, qint32> TExamCollection::CountsBySection() const
+{
+    QHash<qint32, qint32> counts;
+    const auto countQuestions = [&counts](auto &owner) {
+        for (int i = 0; i < owner.Count(); ++i)
+            ++counts[owner.GetQuestion(i)->SectionId()];
+    };
+    for (const auto &exam : m_exams) {
+        countQuestions(*exam);
+        if (const auto *caseStudy = dynamic_cast<const TCaseStudyExam *>(exam.get())) {
+            for (int i = 0; i < caseStudy->BlockCount(); ++i)
+                countQuestions(*caseStudy->GetBlock(i));
+        }
+    }
+    return counts;
+}
+
 void TExamCollection::ClearSection(qint32 sectionId)
 {
     for (const auto &exam : m_exams)

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QChar>
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -68,6 +69,9 @@ public:
     void Clear();
 
     qint32 CountInSection(qint32 sectionId) const;
+    // The questions of every section in one walk over the exams: section id to count (ids no
+    // question has are absent).
+    QHash<qint32, qint32> CountsBySection() const;
     void ClearSection(qint32 sectionId);
     qint32 GetQuestionCount() const;
     void NotifyQuestionDone() const;
@@ -131,11 +135,12 @@ protected:
     void clearQuestions();
 
 private:
-    quint8 m_kind;
+    // Pointers first and the small fields together: a file may hold millions of exams.
     TExamCollection *m_collection = nullptr;
-    qint32 m_index = 0;
     ExplorerNode *m_node = nullptr;
     std::vector<std::unique_ptr<TQuestion>> m_questions;
+    qint32 m_index = 0;
+    quint8 m_kind;
 };
 
 // A case-study exam (kind 1): a list of question sets and testlets it owns.
@@ -211,12 +216,12 @@ protected:
     static void skipQuestions(QIODevice &stream, IDocumentHost *host);
 
 private:
-    quint8 m_kind;
     TCaseStudyExam *m_exam = nullptr;
-    qint32 m_index = 0;
     ExplorerNode *m_node = nullptr;
-    qint32 m_timeLimit = 25;
     std::vector<std::unique_ptr<TQuestion>> m_questions;
+    qint32 m_index = 0;
+    qint32 m_timeLimit = 25;
+    quint8 m_kind;
 };
 
 // One case-study tab, or an item inside a tab: either children or a rich-text content.

@@ -18,12 +18,15 @@
 #include <RVPropertyList.h>
 #include <RVStyle.h>
 #include <SafeSave.h>
+#include <SizedFile.h>
 
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QScopedValueRollback>
 #include <QTreeWidget>
+
+#include <new>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -165,7 +168,8 @@ void TExamFile::OpenFile(const QString &fileName)
     try {
         const QString openError = u"Cannot open file "_s + fileName;
         std::unique_ptr<FileLock> lock = lockForWriting(fileName, openError);
-        QFile file(fileName);
+        // The readers check every length against the bytes left: the size is asked once.
+        SizedFile file(fileName);
         if (!file.open(QIODevice::ReadOnly))
             throw EFOpenError(openError);
         m_lock = std::move(lock);
@@ -192,6 +196,9 @@ void TExamFile::OpenFile(const QString &fileName)
         reportOpenError(error.Message() + u". It may be opened in Orvanta Manager."_s, false, false);
     } catch (const Exception &error) {
         reportOpenError(error.Message(), false, true);
+    } catch (const std::bad_alloc &) {
+        // The file may well be sound; closing frees what was read, the program goes on.
+        reportOpenError(u"There is not enough memory to open "_s + fileName + u"."_s, false, false);
     }
 }
 

@@ -7,13 +7,14 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QStyle>
+#include <QTreeWidget>
 
 #include <map>
 
 ExplorerNode::ExplorerNode(const QString &caption, const TExamNodeData &data)
     : m_data(data)
+    , m_caption(caption)
 {
-    setText(0, caption);
 }
 
 DocumentItem *ExplorerNode::Item() const
@@ -27,10 +28,46 @@ DocumentItem *ExplorerNode::Item() const
     return nullptr;
 }
 
+void ExplorerNode::SetCaption(const QString &caption)
+{
+    if (caption == m_caption)
+        return;
+    m_caption = caption;
+    redraw();
+}
+
 void ExplorerNode::SetImageIndex(int index)
 {
+    if (index == m_imageIndex)
+        return;
     m_imageIndex = index;
-    setIcon(0, DesignerImage(index));
+    redraw();
+}
+
+// The tree keeps nothing of a node's text or picture but the row's height, the same for every
+// row: drawing the rows anew shows the change.
+void ExplorerNode::redraw() const
+{
+    if (QTreeWidget *tree = treeWidget())
+        tree->viewport()->update();
+}
+
+QVariant ExplorerNode::data(int column, int role) const
+{
+    if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole))
+        return m_caption;
+    if (column == 0 && role == Qt::DecorationRole)
+        return DesignerImage(m_imageIndex);
+    return QTreeWidgetItem::data(column, role);
+}
+
+void ExplorerNode::setData(int column, int role, const QVariant &value)
+{
+    if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole)) {
+        SetCaption(value.toString());
+        return;
+    }
+    QTreeWidgetItem::setData(column, role, value);
 }
 
 bool ExplorerNode::Contains(const ExplorerNode *node) const
@@ -155,5 +192,13 @@ QIcon DesignerImage(int index)
     const auto found = drawings.find(index);
     if (found == drawings.end())
         return QIcon();
-    return paintIcon(found->second);
+    // Every node of a kind shares one picture: a file may hold hundreds of thousands of nodes.
+    // The pictures go with the application, before the statics that would outlive it.
+    static std::map<int, QIcon> painted;
+    if (painted.empty())
+        qAddPostRoutine([] { painted.clear(); });
+    auto [cached, isNew] = painted.try_emplace(index);
+    if (isNew)
+        cached->second = paintIcon(found->second);
+    return cached->second;
 }

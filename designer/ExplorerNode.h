@@ -7,7 +7,9 @@
 class DocumentItem;
 
 // A node of the exam explorer: a tree item that carries the record tying it to its model
-// object. The record dies with the item.
+// object. The record dies with the item. A file may hold hundreds of thousands of nodes, so a
+// node keeps only its caption, its picture's index and the record: the tree asks it for the
+// text and the picture (shared by every node of a kind) when it draws the node.
 class ExplorerNode : public QTreeWidgetItem
 {
 public:
@@ -18,8 +20,8 @@ public:
     quint8 Kind() const { return m_data.Kind; }
     // The node's object as the frames take it; the file node has none.
     DocumentItem *Item() const;
-    QString Caption() const { return text(0); }
-    void SetCaption(const QString &caption) { setText(0, caption); }
+    const QString &Caption() const { return m_caption; }
+    void SetCaption(const QString &caption);
     int ImageIndex() const { return m_imageIndex; }
     void SetImageIndex(int index);
 
@@ -28,8 +30,15 @@ public:
     // Whether node is this node or lies below it.
     bool Contains(const ExplorerNode *node) const;
 
+    // The caption and the picture of column 0; other data as any item keeps it.
+    QVariant data(int column, int role) const override;
+    void setData(int column, int role, const QVariant &value) override;
+
 private:
+    void redraw() const;
+
     TExamNodeData m_data;
+    QString m_caption;
     int m_imageIndex = -1;
 };
 

@@ -200,6 +200,8 @@ void TAppMainForm::CreateExamExplorer()
     m_examTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_examTree->setContextMenuPolicy(Qt::CustomContextMenu);
     m_examTree->setIconSize(QSize(16, 16));
+    // Every row is one line: the view need not measure each of a large file's nodes.
+    m_examTree->setUniformRowHeights(true);
     layout->addWidget(m_examTree, 1);
     ExamExplorer->setWidget(content);
     ExamExplorer->setFocusProxy(m_examTree);

@@ -329,6 +329,7 @@ QWidget *TPropertiesFrame::createSectionsPage()
     lvSections = new QTreeWidget(page);
     lvSections->setObjectName(u"lvSections"_s);
     lvSections->setRootIsDecorated(false);
+    lvSections->setUniformRowHeights(true);
     lvSections->setColumnCount(2);
     lvSections->setHeaderLabels({u"Name"_s, u"Questions"_s});
     lvSections->header()->setStretchLastSection(false);
@@ -646,10 +647,11 @@ void TPropertiesFrame::ClearSectionRows()
 void TPropertiesFrame::RefreshSectionCounts()
 {
     const TSectionCollection &sections = m_document.SectionList();
+    // One walk over the questions, not one per section: a file may hold many of both.
+    const QHash<qint32, qint32> counts = m_document.Exams().CountsBySection();
     const bool wasEnding = std::exchange(m_isEndingEdit, true);
     for (int i = 0; i < lvSections->topLevelItemCount() && i < sections.Count(); ++i)
-        lvSections->topLevelItem(i)->setText(
-            1, QString::number(m_document.Exams().CountInSection(sections.GetSection(i).Id)));
+        lvSections->topLevelItem(i)->setText(1, QString::number(counts.value(sections.GetSection(i).Id)));
     m_isEndingEdit = wasEnding;
 }
 

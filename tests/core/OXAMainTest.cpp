@@ -212,6 +212,24 @@ TEST(OXAMain, DeletingSectionFreesItsQuestions)
     EXPECT_EQ(sections.Count(), 1);
 }
 
+TEST(OXAMain, CountsBySectionWalkQuestionsOfExamsAndBlocksOnce)
+{
+    TExamCollection exams;
+    TExam *standard = exams.Add(TExam::Class().Create(0));
+    for (qint32 id : {1, -1, 1})
+        standard->AddQuestion(GetQuestionClass(0).Create(0))->SetSectionId(id);
+    auto *caseStudy = static_cast<TCaseStudyExam *>(exams.Add(TCaseStudyExam::Class().Create(1)));
+    caseStudy->AddBlock(GetQuestionBlockClass(0).Create(0));
+    TQuestionSet *testlet = caseStudy->AddBlock(GetQuestionBlockClass(1).Create(1));
+    for (qint32 id : {2, 1})
+        testlet->AddQuestion(GetQuestionClass(0).Create(0))->SetSectionId(id);
+
+    const QHash<qint32, qint32> counts = exams.CountsBySection();
+    EXPECT_EQ(counts, (QHash<qint32, qint32>{{1, 3}, {-1, 1}, {2, 1}}));
+    for (qint32 id : {1, 2, -1, 7})
+        EXPECT_EQ(counts.value(id), exams.CountInSection(id)) << id;
+}
+
 TEST(OXAMain, ClassLookups)
 {
     EXPECT_EQ(&GetQuestionClass(0x81), &TMultipleChoiceQuestion::Class());

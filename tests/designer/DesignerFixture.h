@@ -26,7 +26,12 @@ public:
     QWidget *HostWindow() override { return &window; }
     void SetStatusText(int panel, const QString &text) override { status[panel] = text; }
     void SetCommentTexts(const QString &name, const QString &description) override;
-    void ShowProgress(int position) override { progress.append(position); }
+    void ShowProgress(int position) override
+    {
+        progress.append(position);
+        if (progressHook)
+            progressHook(position);
+    }
     void BeginWorkAreaUpdate() override;
     void EndWorkAreaUpdate() override;
     void ResumeWorkAreaRedraw() override { ++resumeCount; }
@@ -61,6 +66,8 @@ public:
     std::function<bool(const MoveTarget &)> lastMoveCheck;
     // What a new file's first question gets; empty: the question data "first".
     std::function<void(TQuestion &)> fillFirst;
+    // Runs on every progress step (a test may throw from it); empty: nothing.
+    std::function<void(int)> progressHook;
     // The exhibit editor; empty: cancelled.
     std::function<bool(QWidget *, QByteArray &, qint32 &)> exhibitEditor;
 };

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -232,6 +234,28 @@ TEST_F(ExamFileTest, ADamagedFileIsReportedAndLeavesTheRecentList)
     EXPECT_EQ(fixture.messages.texts(), QStringList{u"Invalid file format or corrupted file."_s});
     EXPECT_FALSE(file.MRU().Items().contains(path));
     EXPECT_EQ(fixture.host.tree->topLevelItemCount(), 0);
+}
+
+TEST_F(ExamFileTest, RunningOutOfMemoryWhileOpeningRefusesTheFileAndTheProgramGoesOn)
+{
+    const QString path = copySample(u"Sample.oxa"_s);
+    fixture.host.progressHook = [](int position) {
+        if (position > 0)
+            throw std::bad_alloc();
+    };
+    file.OpenFile(path);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(file.Tree().topLevelItemCount(), 0);
+    EXPECT_EQ(file.Exams().Count(), 0);
+    EXPECT_EQ(fixture.messages.texts(), QStringList{u"There is not enough memory to open "_s + path + u"."_s});
+    EXPECT_TRUE(otherProgramCanRead(path));
+
+    // Nothing is left of the failed open: with memory there the same file opens.
+    fixture.host.progressHook = nullptr;
+    fixture.messages.clear();
+    file.OpenFile(path);
+    EXPECT_TRUE(file.IsOpen());
+    EXPECT_TRUE(fixture.messages.texts().isEmpty());
 }
 
 TEST_F(ExamFileTest, SaveToATargetAnotherProgramHoldsFailsAndKeepsTheDocument)

@@ -51,6 +51,12 @@ TEST_F(ExplorerTest, NodesShowTheirPositionsPicturesAndStatusTexts)
     EXPECT_EQ(fixture.node({})->ImageIndex(), 56);
     EXPECT_EQ(fixture.node({u"Exam B"_s})->ImageIndex(), 62);
     EXPECT_EQ(fixture.node({u"Exam B"_s, u"Question 2"_s})->ImageIndex(), 59);
+    // The tree draws what the node holds; nodes of a kind share one picture, not a copy each.
+    const ExplorerNode *question = fixture.node({u"Exam B"_s, u"Question 3"_s});
+    EXPECT_EQ(question->text(0), u"Question 3"_s);
+    EXPECT_EQ(question->icon(0).cacheKey(), fixture.node({u"Exam B"_s, u"Question 1"_s})->icon(0).cacheKey());
+    EXPECT_NE(question->icon(0).cacheKey(), fixture.node({u"Exam B"_s})->icon(0).cacheKey());
+    EXPECT_FALSE(question->icon(0).isNull());
 
     struct Case
     {

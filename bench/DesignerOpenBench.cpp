@@ -1,0 +1,207 @@
+// The Designer on large and many-record files: its main window, offscreen, opens a file,
+// selects the first and the last node of the explorer and saves the file under another name.
+// Files: the hostile case-study files of 2 and 20 MB that HostileFileBench writes (every record
+// kind multiplied: empty exams, question sets, sections, style lists, tabs, exhibits), and the
+// 34 MB generated standard file of LargeExamFile.
+//
+// Each file is measured in a process of its own (this program started again with --measure),
+// whose own high-water mark is its peak memory. Reported per file: the seconds of each step,
+// the peak MB, "withinMemory" (1 when the peak stays within 10 x the file size + 100 MB) and,
+// for the 20 MB file, "growth" = its time / the 2 MB file's time (the target is at most 12).
+//
+// "DesignerOpenBench --measure FILE" measures one file and prints one line of figures.
+
+#include <ExamFile.h>
+#include <ExplorerNode.h>
+#include <MainFormUnit.h>
+
+#include <ApplicationTitle.h>
+#include <MessageService.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTreeWidget>
+
+#include <cstdio>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr double megabyte = 1024.0 * 1024.0;
+
+// The process's own peak resident set in MB, from the kernel's high-water mark.
+double peakMegabytes()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+ExplorerNode *lastNode(ExplorerNode *node)
+{
+    while (node && node->childCount() > 0)
+        node = node->ChildNode(node->childCount() - 1);
+    return node;
+}
+
+// Runs in the measuring process: start-up, open, first node, last node, save.
+int measure(const QString &path)
+{
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(u"config"_s)));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(u"data"_s)));
+    int argc = 1;
+    char name[] = "DesignerOpenBench";
+    char *argv[] = {name, nullptr};
+    QElapsedTimer clock;
+    clock.start();
+    QApplication application(argc, argv);
+    SetApplicationTitle(u"Orvanta Designer"_s);
+    RecordingMessageService messages;
+    ScopedMessageService scope(messages);
+    TAppMainForm window({});
+    window.resize(1000, 700);
+    window.show();
+    QCoreApplication::processEvents();
+    const double startup = clock.nsecsElapsed() / 1e9;
+
+    TExamFile &document = window.ExamFile();
+    clock.restart();
+    document.OpenFileWithPrompt(path);
+    QCoreApplication::processEvents();
+    const double open = clock.nsecsElapsed() / 1e9;
+    std::fprintf(stderr, "peak after open %.1f MB\n", peakMegabytes());
+    if (!document.IsOpen()) {
+        std::printf("failed %s\n", qPrintable(messages.texts().join(u" | "_s)));
+        return 1;
+    }
+
+    ExplorerNode *root = document.RootNode();
+    clock.restart();
+    document.SelectNode(root->childCount() > 0 ? root->ChildNode(0) : root);
+    QCoreApplication::processEvents();
+    const double first = clock.nsecsElapsed() / 1e9;
+    clock.restart();
+    document.SelectNode(lastNode(root));
+    QCoreApplication::processEvents();
+    const double last = clock.nsecsElapsed() / 1e9;
+
+    clock.restart();
+    const bool saved = document.SaveToFile(home.filePath(u"saved.oxa"_s));
+    QCoreApplication::processEvents();
+    const double save = clock.nsecsElapsed() / 1e9;
+    if (!saved) {
+        std::printf("failed %s\n", qPrintable(messages.texts().join(u" | "_s)));
+        return 1;
+    }
+    std::printf("%.3f %.3f %.3f %.3f %.3f %.1f\n", startup, open, first, last, save, peakMegabytes());
+    return 0;
+}
+
+struct Figures
+{
+    bool ok = false;
+    QString failure;
+    double startup = 0, open = 0, first = 0, last = 0, save = 0, peak = 0;
+    double total() const { return open + first + last + save; }
+};
+
+Figures runMeasure(const QString &path)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QCoreApplication::applicationFilePath(), {u"--measure"_s, path});
+    process.waitForFinished(-1);
+    const QString output = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+    Figures figures;
+    const QStringList fields = output.split(u' ');
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || fields.size() != 6) {
+        figures.failure = output.isEmpty() ? u"crashed (exit %1)"_s.arg(process.exitCode()) : output;
+        return figures;
+    }
+    figures.ok = true;
+    figures.startup = fields[0].toDouble();
+    figures.open = fields[1].toDouble();
+    figures.first = fields[2].toDouble();
+    figures.last = fields[3].toDouble();
+    figures.save = fields[4].toDouble();
+    figures.peak = fields[5].toDouble();
+    return figures;
+}
+
+bool runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, arguments);
+    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+int measureAll()
+{
+    QTemporaryDir folder;
+    struct File
+    {
+        QString label;
+        QString path;
+    };
+    const QList<File> files{{u"hostile 2 MB"_s, folder.filePath(u"hostile-2.oxa"_s)},
+                            {u"hostile 20 MB"_s, folder.filePath(u"hostile-20.oxa"_s)},
+                            {u"generated 34 MB"_s, folder.filePath(u"large.oxa"_s)}};
+    if (!runTool(QStringLiteral(HOSTILE_FILE_BENCH_PATH), {u"--write"_s, files[0].path, u"2048"_s})
+        || !runTool(QStringLiteral(HOSTILE_FILE_BENCH_PATH), {u"--write"_s, files[1].path, u"20480"_s})
+        || !runTool(QStringLiteral(LARGE_EXAM_FILE_PATH), {files[2].path})) {
+        std::fprintf(stderr, "the files could not be written\n");
+        return 1;
+    }
+
+    QTextStream out(stdout);
+    out << "file               MB   start   open  first   last   save  peakMB  bound  withinMemory  growth\n";
+    double smallTotal = 0;
+    bool allWithin = true;
+    for (const File &file : files) {
+        const double size = double(QFile(file.path).size()) / megabyte;
+        const Figures figures = runMeasure(file.path);
+        if (!figures.ok) {
+            out << file.label << ": " << figures.failure << '\n';
+            allWithin = false;
+            continue;
+        }
+        const double bound = 10 * size + 100;
+        const bool within = figures.peak <= bound;
+        allWithin = allWithin && within;
+        out << qSetFieldWidth(17) << Qt::left << file.label << qSetFieldWidth(0) << Qt::right
+            << qSetRealNumberPrecision(3) << Qt::fixed << qSetFieldWidth(6) << size << qSetFieldWidth(8)
+            << figures.startup << figures.open << figures.first << figures.last << figures.save
+            << qSetRealNumberPrecision(0) << figures.peak << bound << qSetFieldWidth(14)
+            << (within ? 1 : 0);
+        if (file.path.endsWith(u"hostile-2.oxa"_s))
+            smallTotal = figures.total();
+        else if (file.path.endsWith(u"hostile-20.oxa"_s))
+            out << qSetFieldWidth(8) << qSetRealNumberPrecision(1) << figures.total() / qMax(smallTotal, 1e-6);
+        out << qSetFieldWidth(0) << '\n';
+    }
+    return allWithin ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 3 && qstrcmp(argv[1], "--measure") == 0)
+        return measure(QFile::decodeName(argv[2]));
+    QCoreApplication application(argc, argv);
+    return measureAll();
+}
