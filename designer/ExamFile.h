@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class ExplorerNode;
 class FileLock;
@@ -35,6 +36,7 @@ class QWidget;
 class TCaseStudyExam;
 class TExam;
 class TExamCollection;
+class TMultipleChoiceQuestion;
 class TQuestion;
 class TQuestionSet;
 class TRVStyle;
@@ -340,6 +342,9 @@ private:
     void createDefaultContent();
     void AddImportedQuestions(const QByteArray &description, const TImportArray &questions,
                               const ImportProgress &progress);
+    void addImportedQuestionsTo(TExam *exam, TQuestionSet *testlet,
+                                std::vector<std::unique_ptr<TMultipleChoiceQuestion>> &questions,
+                                const ImportProgress &progress);
     void afterNew(bool modified);
     void afterOpen();
     void afterDocument();
