@@ -34,6 +34,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <string>
 #include <cstring>
 
 #include <sys/resource.h>
@@ -183,7 +184,7 @@ int importThroughTheWizard(const QString &path, bool isRtf)
     QApplication::processEvents();
     next->click();
     next->click();
-    const TExamFile &file = window.ExamFile();
+    TExamFile &file = window.ExamFile();
     if (!messages.texts().isEmpty() && !wizard.State().IsImported())
         std::fprintf(stderr, "%s\n", qPrintable(messages.texts().join(u'\n')));
     return file.IsOpen() && file.Exams().Count() > 0 ? file.Exams().GetExam(0)->Count() : -1;
@@ -265,8 +266,8 @@ void BM_Import(benchmark::State &state, const Shape &shape)
 void registerBenchmarks()
 {
     for (const Shape &shape : shapes) {
-        benchmark::RegisterBenchmark((u"BM_Import/"_s + QString::fromLatin1(shape.name)).toStdString(),
-                                     [&shape](benchmark::State &state) { BM_Import(state, shape); })
+        const std::string name = "BM_Import/" + std::string(shape.name);
+        benchmark::RegisterBenchmark(name.c_str(), [&shape](benchmark::State &state) { BM_Import(state, shape); })
             ->Arg(5)
             ->Arg(50)
             ->Arg(500)
