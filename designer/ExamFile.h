@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class DesignerPages;
 class ExplorerNode;
@@ -39,6 +40,7 @@ class QWidget;
 class TCaseStudyExam;
 class TExam;
 class TExamCollection;
+class TMultipleChoiceQuestion;
 class TQuestion;
 class TQuestionSet;
 class TRVStyle;
@@ -346,6 +348,9 @@ private:
     void createDefaultContent();
     void AddImportedQuestions(const QByteArray &description, const TImportArray &questions,
                               const ImportProgress &progress);
+    void addImportedQuestionsTo(TExam *exam, TQuestionSet *testlet,
+                                std::vector<std::unique_ptr<TMultipleChoiceQuestion>> &questions,
+                                const ImportProgress &progress);
     void afterNew(bool modified);
     void afterOpen();
     void afterDocument();

@@ -8,6 +8,7 @@
 #include <OXAFile.h>
 #include <OXAMain.h>
 #include <OXAMessageDialog.h>
+#include <OXAQuestions.h>
 
 #include <QScopedValueRollback>
 #include <QTreeWidget>
@@ -83,17 +84,30 @@ void TExamFile::ImportQuestions(const QByteArray &description, const TImportArra
         Close();
         m_host.ResumeWorkAreaRedraw();
         showError(error.Message());
+    } catch (const std::bad_alloc &) {
+        Close();
+        m_host.ResumeWorkAreaRedraw();
+        showError(importOutOfMemoryText());
     }
 }
 
 void TExamFile::AddImportedQuestions(const QByteArray &description, const TImportArray &questions,
                                      const ImportProgress &progress)
 {
+    // The questions are made before the document changes, so that running out of memory on a
+    // large import leaves the open document as it was.
+    std::vector<std::unique_ptr<TMultipleChoiceQuestion>> made;
+    made.reserve(questions.size());
+    for (const TRVFImportQuestion &item : questions)
+        made.push_back(MakeImportedQuestion(item));
+
+    IPropertiesAccess &properties = Properties();
+    const QByteArray oldDescription = properties.GetDescription();
+    const bool oldShowDescription = properties.GetShowDescription();
     if (!description.isEmpty()) {
         if (progress.SetLabel)
             progress.SetLabel(u"Importing: Description"_s);
         m_host.ProcessPendingMessages();
-        IPropertiesAccess &properties = Properties();
         properties.SetDescription(description);
         properties.SetShowDescription(true);
     }
@@ -106,15 +120,34 @@ void TExamFile::AddImportedQuestions(const QByteArray &description, const TImpor
     // readers take any count, and splitting them would be a choice the user did not make.
     const quint8 examKind = m_fileKind == 1 ? 1 : 0;
     TExam *exam = m_exams->Add(GetExamClass(examKind).Create(examKind));
-    TQuestionSet *testlet = nullptr;
-    if (examKind == 1)
-        testlet = static_cast<TCaseStudyExam *>(exam)->AddBlock(GetQuestionBlockClass(1).Create(1));
+    try {
+        TQuestionSet *testlet = nullptr;
+        if (examKind == 1)
+            testlet = static_cast<TCaseStudyExam *>(exam)->AddBlock(GetQuestionBlockClass(1).Create(1));
+        addImportedQuestionsTo(exam, testlet, made, progress);
+        ExplorerNode *node = testlet ? testlet->Node() : exam->Node();
+        node->setExpanded(true);
+        selectAndFocus(node);
+    } catch (...) {
+        // The new exam goes with what was added to it; the rest of the document is untouched.
+        if (ExplorerNode *node = exam->Node())
+            removeNode(node);
+        m_exams->Delete(exam->Index());
+        properties.SetDescription(oldDescription);
+        properties.SetShowDescription(oldShowDescription);
+        throw;
+    }
+}
 
+void TExamFile::addImportedQuestionsTo(TExam *exam, TQuestionSet *testlet,
+                                       std::vector<std::unique_ptr<TMultipleChoiceQuestion>> &questions,
+                                       const ImportProgress &progress)
+{
     const int count = int(questions.size());
     if (progress.SetMaximum)
         progress.SetMaximum(count > 0 ? count - 1 : 0);
     for (int index = 0; index < count; ++index) {
-        std::unique_ptr<TMultipleChoiceQuestion> question = MakeImportedQuestion(questions[std::size_t(index)]);
+        std::unique_ptr<TMultipleChoiceQuestion> question = std::move(questions[std::size_t(index)]);
         if (testlet)
             testlet->AddQuestion(std::move(question));
         else
@@ -125,8 +158,4 @@ void TExamFile::AddImportedQuestions(const QByteArray &description, const TImpor
             progress.SetLabel(u"Importing: Question "_s + QString::number(index + 1));
         m_host.ProcessPendingMessages();
     }
-
-    ExplorerNode *node = testlet ? testlet->Node() : exam->Node();
-    node->setExpanded(true);
-    selectAndFocus(node);
 }

@@ -28,6 +28,10 @@
 #include <QToolButton>
 #include <QTreeWidgetItemIterator>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 using namespace Qt::Literals::StringLiterals;
 
 QAction *TAppMainForm::createAction(const QString &objectName, const QString &caption, const QKeySequence &shortcut,
@@ -63,8 +67,15 @@ void TAppMainForm::createActions()
     add(u"acFileOpen"_s, u"&Open..."_s, QKeySequence(u"Ctrl+O"_s), 103, [this] { acFileOpenExecute(); });
     add(u"acFileImport"_s, u"&Import..."_s, {}, 0, [this] {
         menuBar()->repaint();
-        TImportWizardForm wizard(*m_examFile, this);
-        messageService().execDialog(wizard);
+        {
+            TImportWizardForm wizard(*m_examFile, this);
+            messageService().execDialog(wizard);
+        }
+#ifdef __GLIBC__
+        // A large source's lines and parts are freed with the wizard; hand the memory back to
+        // the system now instead of keeping it in the process.
+        malloc_trim(0);
+#endif
     });
     add(u"acFileClose"_s, u"&Close"_s, {}, 0, [this] { acFileCloseExecute(); });
     add(u"acFileCloseKey"_s, u"Close"_s, QKeySequence(u"Ctrl+F4"_s), 0, [this] { acFileCloseExecute(); });

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -55,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     settings.ImportDescription = selector & 8;
     ImportParser parser(settings);
     try {
-        const QList<ImportLine> lines =
+        const ImportLines lines =
             settings.SourceKind == ImportSourceKind::Rtf ? rtfSourceLines(bytes) : textSourceLines(bytes);
         parser.parseLines(lines);
     } catch (const RtfReadError &) {
@@ -77,7 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             __builtin_trap();
         const ChoiceAnswerLetters answer =
             ReadChoiceAnswerLetters(question->AnswerData(), question->QuestionType(), question->NumberOfChoices());
-        if (answer.Letters != item.Answer.toLatin1())
+        QByteArray found = item.Answer.toLatin1();
+        std::sort(found.begin(), found.end());
+        if (answer.Letters != found)
             __builtin_trap();
         (void)writeRVFDocument(BuildImportPreview(item));
     }

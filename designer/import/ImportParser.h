@@ -10,7 +10,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
+
+class ImportPart;
 
 // One parsed question; each part is a rich-text document in the native format, written
 // against the built-in styles (empty bytes: an empty part).
@@ -18,7 +21,7 @@ struct TRVFImportQuestion
 {
     QByteArray QuestionText;
     QList<QByteArray> Choices;  // choice A first; at most 26
-    QString Answer;             // the correct letters, upper case, ascending, each once
+    QString Answer;             // the correct letters, upper case, each once, in the order found
     QByteArray Explanation;
 };
 
@@ -44,6 +47,14 @@ struct ImportProgress
     std::function<void(int)> SetPosition;
 };
 
+// A line that would start the next question were its number not too long for the delimiter.
+struct ImportOverflow
+{
+    qsizetype lineNumber = 0; // from 1
+    QString line;             // the start of the line's text
+    int questionCount = 0;    // the question its lines went into ("Question n")
+};
+
 // Parses the lines of a question file written in the simple convention: numbered questions,
 // lettered choices, an answer line and an explanation, optionally preceded by a description.
 // The results stay until the next parse; what was parsed before a failure stays too.
@@ -59,48 +70,54 @@ public:
     // (the space character only) are removed before numbers and letters are read.
     // lastNumber is the last question number seen (-1 before any) and is updated whenever the
     // line carries a number.
-    static bool IsQuestionStart(const QString &line, TImportDelimiterKind kind, int expectedNumber,
+    static bool IsQuestionStart(QStringView line, TImportDelimiterKind kind, int expectedNumber,
                                 int &lastNumber);
-    static bool IsChoiceStart(const QString &line, int choiceIndex);
-    static bool IsAnswerLine(const QString &line);
+    static bool IsChoiceStart(QStringView line, int choiceIndex);
+    static bool IsAnswerLine(QStringView line);
     // The letters from "A" to the choiceCount-th letter found after the first ":", each once,
-    // in alphabetical order (the order a multiple-select answer is stored and scored in).
-    static QString ParseAnswerLetters(const QString &line, int choiceCount);
+    // in the order found.
+    static QString ParseAnswerLetters(QStringView line, int choiceCount);
 
     // Reads the settings' file and parses it.
     // throws EFOpenError, EInOutError, RtfReadError, EWriteError
     void ParseImportSource(const ImportProgress &progress = {});
     // Parses lines already read. throws EWriteError
-    void parseLines(const QList<ImportLine> &lines, const ImportProgress &progress = {});
+    void parseLines(const ImportLines &lines, const ImportProgress &progress = {});
 
     const TImportArray &Questions() const { return m_questions; }
     // True when lines stood before the first question and the settings import a description.
     bool HasDescription() const { return m_hasDescription; }
     const QByteArray &Description() const { return m_description; }
+    // Where the source goes on past the highest question number the delimiter can hold
+    // ("1000." after question 999): those lines stay text of the last question.
+    const std::optional<ImportOverflow> &Overflow() const { return m_overflow; }
     void clear();
 
 private:
     enum class LineRole { Question, Choice, Other };
     enum class Stop { None, Choice, Answer, Question };
 
-    Stop classify(int index, int choiceIndex, int expectedNumber);
-    bool isQuestionStartAt(int index, int expectedNumber);
-    void addLine(RVDocument &part, int index, LineRole role, bool isFirstLine) const;
-    void visit(int index) const;
+    QStringView plainLine(qsizetype index);
+    Stop classify(qsizetype index, int choiceIndex, int expectedNumber);
+    bool isQuestionStartAt(qsizetype index, int expectedNumber);
+    void addLine(ImportPart &part, qsizetype index, LineRole role, bool isFirstLine);
+    void addText(ImportPart &part, qsizetype index, int expectedNumber);
+    void visit(qsizetype index) const;
     void label(const QString &text) const;
-    int parseQuestion(int index, int &firstNumber, int questionCount);
+    qsizetype parseQuestion(qsizetype index, int &firstNumber, int questionCount);
 
     ImportSettings m_settings;
-    const QList<ImportLine> *m_lines = nullptr;
-    QStringList m_plain;
+    const ImportLines *m_lines = nullptr;
+    // The line being read: lines are visited in order, each once.
+    qsizetype m_lineIndex = -1;
+    qsizetype m_lineStart = 0;
+    qsizetype m_lineEnd = -1;
+    QStringView m_plainLine;  // trimmed, into the source's text or m_pictureLine
+    QString m_pictureLine;    // a line with pictures, without them
     const ImportProgress *m_progress = nullptr;
     int m_lastNumber = -1;
     TImportArray m_questions;
     bool m_hasDescription = false;
     QByteArray m_description;
+    std::optional<ImportOverflow> m_overflow;
 };
-
-// A part's paragraphs finished: trailing and then leading paragraphs of blanks only are
-// removed (stopping at a picture), and the rest is written in the native format (empty bytes
-// when nothing is left). throws EWriteError
-QByteArray finishImportPart(RVDocument &part);

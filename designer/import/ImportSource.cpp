@@ -9,62 +9,121 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+constexpr char16_t PictureCharacter = QChar::ObjectReplacementCharacter;
+
+// Faces that word processors offer as typewriter fonts; a font table does not always say that
+// a face is fixed pitch.
+bool isMonospaceFace(const QString &name)
+{
+    static const QStringList faces{u"Courier New"_s, u"Courier"_s, u"Consolas"_s, u"Lucida Console"_s,
+                                   u"Liberation Mono"_s, u"DejaVu Sans Mono"_s, u"Cousine"_s};
+    return faces.contains(name, Qt::CaseInsensitive);
+}
+
+// The built-in text style closest to a run's formatting.
 int styleOfFormat(const RtfCharFormat &format)
 {
-    if (format.fixedPitch)
-        return RVBuiltIn::MonowidthFont;
+    const bool isMonospace = format.fixedPitch || isMonospaceFace(format.fontName);
+    if (isMonospace)
+        return format.bold ? RVBuiltIn::MonowidthBold : RVBuiltIn::MonowidthFont;
     if (format.bold)
         return RVBuiltIn::MainTextBold;
+    if (format.underline)
+        return RVBuiltIn::Underline;
     return RVBuiltIn::MainText;
+}
+
+bool isDroppedControl(char16_t u)
+{
+    return (u < 0x20 && u != u'\t') || u == 0x7F;
 }
 
 } // namespace
 
-QString ImportLine::plainText() const
+void ImportLines::setStyle(int styleNo)
 {
-    QString text;
-    for (const ImportSegment &segment : segments) {
-        if (!segment.isPicture)
-            text += segment.text;
-    }
-    return text;
+    if (styleNo == m_currentStyle)
+        return;
+    if (!m_styles.empty() && m_styles.back().position == m_text.size())
+        m_styles.pop_back();
+    m_styles.push_back(ImportStyleChange{m_text.size(), styleNo});
+    m_currentStyle = styleNo;
 }
 
-QString ImportLine::displayText() const
+void ImportLines::appendText(QStringView text, int styleNo)
 {
-    QString text;
-    for (const ImportSegment &segment : segments)
-        text += segment.isPicture ? QString(QChar::ObjectReplacementCharacter) : segment.text;
-    return text;
-}
-
-QString cleanImportText(const QString &text)
-{
-    QString clean;
-    clean.reserve(text.size());
+    if (text.isEmpty())
+        return;
+    setStyle(styleNo);
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (u == 0x2028 || u == 0x2029)
-            clean += u' ';
-        else if ((u < 0x20 && u != u'\t') || u == 0x7F)
-            continue;
-        else
-            clean += c;
+            m_text += u' ';
+        else if (!isDroppedControl(u))
+            m_text += c;
     }
-    return clean;
+}
+
+void ImportLines::appendPicture(const QByteArray &jpeg, QSize displaySize)
+{
+    m_pictures.push_back(ImportPicture{m_text.size(), jpeg, displaySize});
+    m_text += QChar(PictureCharacter);
+}
+
+void ImportLines::endLine()
+{
+    m_text += u'\n';
+    ++m_lineCount;
+}
+
+int ImportLines::styleAt(qsizetype position) const
+{
+    const auto after = std::upper_bound(m_styles.cbegin(), m_styles.cend(), position,
+                                        [](qsizetype at, const ImportStyleChange &change) { return at < change.position; });
+    return after == m_styles.cbegin() ? 0 : std::prev(after)->styleNo;
+}
+
+std::size_t ImportLines::firstPictureFrom(qsizetype position) const
+{
+    const auto first = std::lower_bound(m_pictures.cbegin(), m_pictures.cend(), position,
+                                        [](const ImportPicture &picture, qsizetype at) { return picture.position < at; });
+    return std::size_t(first - m_pictures.cbegin());
+}
+
+QString ImportLines::plainText(qsizetype start, qsizetype end) const
+{
+    std::size_t picture = firstPictureFrom(start);
+    if (picture >= m_pictures.size() || m_pictures[picture].position >= end)
+        return m_text.mid(start, end - start);
+    QString text;
+    text.reserve(end - start);
+    for (qsizetype from = start; from < end;) {
+        const qsizetype to = picture < m_pictures.size() ? std::min(end, m_pictures[picture].position) : end;
+        text += QStringView(m_text).mid(from, to - from);
+        from = to + 1;
+        ++picture;
+    }
+    return text;
 }
 
 QString decodeImportText(const QByteArray &bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
+        return QString::fromUtf8(QByteArrayView(bytes).sliced(3));
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        const auto encoding = bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
+        QStringDecoder utf16(encoding, QStringConverter::Flag::Stateless);
+        return utf16.decode(QByteArrayView(bytes).sliced(2));
+    }
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QString text = utf8.decode(bytes);
     if (!utf8.hasError())
@@ -72,56 +131,43 @@ QString decodeImportText(const QByteArray &bytes)
     return CodePage::decodeAnsi(bytes);
 }
 
-QList<ImportLine> textSourceLines(const QByteArray &bytes)
+ImportLines textSourceLines(const QByteArray &bytes)
 {
     const QString text = decodeImportText(bytes);
-    QList<ImportLine> lines;
-    qsizetype start = 0;
+    const QStringView view(text);
+    ImportLines lines;
+    lines.reserve(text.size() + 1);
     const qsizetype size = text.size();
-    auto addLine = [&lines, &text](qsizetype from, qsizetype to) {
-        ImportLine line;
-        line.segments.append(ImportSegment{false, cleanImportText(text.mid(from, to - from)), 0, {}, {}});
-        lines.append(line);
-    };
+    qsizetype start = 0;
     for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
+        const char16_t u = text[i].unicode();
+        if (u != u'\r' && u != u'\n')
             continue;
-        addLine(start, i);
-        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
+        lines.appendText(view.mid(start, i - start));
+        lines.endLine();
+        if (u == u'\r' && i + 1 < size && text[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
-    if (start < size)
-        addLine(start, size);
+    if (start < size) {
+        lines.appendText(view.mid(start));
+        lines.endLine();
+    }
     return lines;
 }
 
-QList<ImportLine> rtfSourceLines(const QByteArray &bytes)
+ImportLines rtfSourceLines(const QByteArray &bytes)
 {
-    const RtfDocument document = ReadRtf(bytes);
-    QList<ImportLine> lines;
-    lines.reserve(document.paragraphs.size());
-    for (const RtfParagraph &paragraph : document.paragraphs) {
-        ImportLine line;
-        for (const RtfRun &run : paragraph.runs) {
-            if (run.kind == RtfRun::Kind::Picture) {
-                line.segments.append(ImportSegment{true, {}, 0, run.jpeg, run.displaySize});
-                continue;
-            }
-            const QString text = cleanImportText(run.text);
-            const int styleNo = styleOfFormat(run.format);
-            if (text.isEmpty())
-                continue;
-            if (!line.segments.isEmpty() && !line.segments.back().isPicture
-                && line.segments.back().styleNo == styleNo) {
-                line.segments.back().text += text;
-            } else {
-                line.segments.append(ImportSegment{false, text, styleNo, {}, {}});
-            }
+    ImportLines lines;
+    ReadRtf(bytes, [&lines](RtfParagraph &&paragraph) {
+        for (const RtfRun &run : std::as_const(paragraph.runs)) {
+            if (run.kind == RtfRun::Kind::Picture)
+                lines.appendPicture(run.jpeg, run.displaySize);
+            else
+                lines.appendText(run.text, styleOfFormat(run.format));
         }
-        lines.append(line);
-    }
+        lines.endLine();
+    });
     return lines;
 }
 
@@ -130,7 +176,7 @@ QString importSourceTooLargeText()
     return u"The selected file is too large to import. Files of up to 64 MB can be imported."_s;
 }
 
-QList<ImportLine> loadImportSource(const QString &fileName, ImportSourceKind kind)
+ImportLines loadImportSource(const QString &fileName, ImportSourceKind kind)
 {
     QFile file(fileName);
     if (QFileInfo(fileName).isDir())

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QScopedValueRollback>
 
+#include <new>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -38,6 +40,11 @@ QString trimLow(const QString &text)
 }
 
 } // namespace
+
+QString importOutOfMemoryText()
+{
+    return u"There is not enough memory to import this file."_s;
+}
 
 ImportWizardState::ImportWizardState()
 {
@@ -140,6 +147,10 @@ void ImportWizardState::parse(const ImportProgress &progress)
     QScopedValueRollback preparing(m_isPreparing, true);
     try {
         m_parser.ParseImportSource(progress);
+    } catch (const std::bad_alloc &) {
+        m_parser.clear();
+        showPreview(progress);
+        throw;
     } catch (...) {
         // The preview page shows what was parsed before the error passes on.
         showPreview(progress);
@@ -172,6 +183,20 @@ void ImportWizardState::import(IImportTarget &target, const ImportProgress &prog
     if (progress.SetPosition)
         progress.SetPosition(0);
     m_isImported = true;
+}
+
+std::optional<QString> ImportWizardState::ParseWarning() const
+{
+    const std::optional<ImportOverflow> &overflow = m_parser.Overflow();
+    if (!overflow)
+        return std::nullopt;
+    constexpr qsizetype shownLength = 40;
+    QString line = overflow->line.left(shownLength);
+    if (overflow->line.size() > shownLength)
+        line += u"\u2026"_s;
+    return u"The source goes on past the highest question number the delimiter can hold. From line %1 "
+           "(\"%2\") on, the lines are imported as part of Question %3."_s
+        .arg(QString::number(overflow->lineNumber), line, QString::number(overflow->questionCount));
 }
 
 RVDocument ImportWizardState::PreviewOf(int itemIndex) const

@@ -20,6 +20,9 @@ public:
                                  const QString &name, const ImportProgress &progress) = 0;
 };
 
+// The message for an import that ran out of memory.
+QString importOutOfMemoryText();
+
 // The import wizard without its window: the six pages, what each shows, the rules for moving
 // between them, the parse on entering the preview and the final import. The dialog shows this
 // state and turns its buttons into calls here; tests drive it without a screen.
@@ -58,8 +61,9 @@ public:
 
     // Next: answers the warning that keeps the wizard on page 3, or nothing. Entering page 5
     // from page 4 parses the source with progress; a parse error passes on after the page and
-    // buttons are restored, with what was parsed so far listed. On page 6 it imports into the
-    // target. throws what parsing or importing raises
+    // buttons are restored, with what was parsed so far listed (nothing when memory ran out:
+    // it is given back at once). On page 6 it imports into the target.
+    // throws what parsing or importing raises
     std::optional<QString> Next(IImportTarget &target, const ImportProgress &progress = {});
     void Back();
 
@@ -67,6 +71,9 @@ public:
     const QStringList &Items() const { return m_items; }
     RVDocument PreviewOf(int itemIndex) const;
     const ImportParser &Parser() const { return m_parser; }
+    // The warning the preview brings when the source goes on past the highest question number
+    // the delimiter can hold, or nothing.
+    std::optional<QString> ParseWarning() const;
 
 private:
     std::optional<QString> leaveSourceFilePage();

@@ -5,17 +5,53 @@
 #include <QuestionLayouts.h>
 #include <RVFCodec.h>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 constexpr int EmptyChoiceCount = 4;
 
-RVDocument readPart(const QByteArray &bytes)
+// What is left of a preview's room. A preview shows the start of a long item, so that a part
+// of a million paragraphs or one of a million characters is neither read whole nor laid out.
+class PreviewRoom
+{
+public:
+    bool isFull() const { return m_items <= 0 || m_characters <= 0; }
+    qsizetype items() const { return m_items; }
+
+    // Appends item within the room, shortening its text to what still fits; when the room is
+    // full, only notes that the preview is cut.
+    void append(RVDocument &document, RVItem item)
+    {
+        if (isFull()) {
+            m_isCut = true;
+            return;
+        }
+        if (item.kind == RVItemKind::Text && item.text.size() > m_characters) {
+            item.text.truncate(m_characters);
+            m_isCut = true;
+        }
+        m_characters -= item.kind == RVItemKind::Text ? item.text.size() : 1;
+        --m_items;
+        document.items.append(std::move(item));
+    }
+    bool isCut() const { return m_isCut; }
+
+private:
+    qsizetype m_items = ImportPreviewItemLimit;
+    qsizetype m_characters = ImportPreviewCharacterLimit;
+    bool m_isCut = false;
+};
+
+RVDocument readPart(const QByteArray &bytes, qsizetype maxItems)
 {
     if (bytes.isEmpty())
         return {};
-    return readRVFDocumentPartially(bytes, styleCountsOf(makeBuiltInStyleTable())).document;
+    RVReadOptions options;
+    options.maxItems = maxItems;
+    return readRVFDocumentPartially(bytes, styleCountsOf(makeBuiltInStyleTable()), options).document;
 }
 
 RVItem text(int styleNo, const QString &text, bool continuesParagraph)
@@ -24,22 +60,31 @@ RVItem text(int styleNo, const QString &text, bool continuesParagraph)
                             continuesParagraph ? RVItemOption::ContinuesParagraph : 0);
 }
 
-void appendEmptyLine(RVDocument &document)
+void appendEmptyLine(RVDocument &document, PreviewRoom &room)
 {
-    document.items.append(text(RVBuiltIn::MainText, QString(), false));
+    room.append(document, text(RVBuiltIn::MainText, QString(), false));
 }
 
 // Appends a part's items; with continuesParagraph its first paragraph goes on the paragraph
 // before it.
-void appendPart(RVDocument &document, const QByteArray &bytes, bool continuesParagraph)
+void appendPart(RVDocument &document, PreviewRoom &room, const QByteArray &bytes, bool continuesParagraph)
 {
-    const RVDocument part = readPart(bytes);
-    for (qsizetype i = 0; i < part.items.size(); ++i) {
-        RVItem item = part.items[i];
+    // One item more than the room tells that the part goes on.
+    RVDocument part = readPart(bytes, room.items() + 1);
+    for (qsizetype i = 0; i < part.items.size() && !room.isCut(); ++i) {
+        RVItem &item = part.items[i];
         if (i == 0 && continuesParagraph)
             item.options = (item.options & ~RVItemOption::LineBreakBefore) | RVItemOption::ContinuesParagraph;
-        document.items.append(item);
+        room.append(document, std::move(item));
     }
+}
+
+// A preview cut short ends in a paragraph that says so.
+RVDocument finishPreview(RVDocument document, const PreviewRoom &room)
+{
+    if (room.isCut())
+        document.items.append(text(RVBuiltIn::MainText, u"\u2026"_s, false));
+    return document;
 }
 
 } // namespace
@@ -57,35 +102,43 @@ std::unique_ptr<TMultipleChoiceQuestion> MakeImportedQuestion(const TRVFImportQu
     question->SetNumberOfChoices(qint32(data.ChoiceTexts.size()));
     question->SetAllowShuffleChoices(false);
     question->SetQuestionData(WriteChoiceQuestionData(data));
-    question->SetAnswerData(WriteChoiceAnswerLetters(ChoiceAnswerLetters{item.Answer.toLatin1()}));
+    // The answer keeps the letters in the order they were written; a question holds them in
+    // ascending order, the order a candidate's choices are compared with.
+    QByteArray letters = item.Answer.toLatin1();
+    std::sort(letters.begin(), letters.end());
+    question->SetAnswerData(WriteChoiceAnswerLetters(ChoiceAnswerLetters{letters}));
     return question;
 }
 
 RVDocument BuildImportPreview(const TRVFImportQuestion &item)
 {
     RVDocument document;
-    appendPart(document, item.QuestionText, false);
-    appendEmptyLine(document);
-    for (qsizetype i = 0; i < item.Choices.size(); ++i) {
-        document.items.append(text(RVBuiltIn::MainTextBold, QString(QChar(char16_t(u'A' + i))) + u". "_s, false));
-        appendPart(document, item.Choices[i], true);
+    PreviewRoom room;
+    appendPart(document, room, item.QuestionText, false);
+    appendEmptyLine(document, room);
+    for (qsizetype i = 0; i < item.Choices.size() && !room.isCut(); ++i) {
+        room.append(document, text(RVBuiltIn::MainTextBold, QString(QChar(char16_t(u'A' + i))) + u". "_s, false));
+        appendPart(document, room, item.Choices[i], true);
     }
-    if (!item.Answer.isEmpty()) {
+    if (!item.Answer.isEmpty() && !room.isCut()) {
         QStringList letters;
         for (const QChar letter : item.Answer)
             letters.append(QString(letter));
-        appendEmptyLine(document);
-        document.items.append(text(RVBuiltIn::MainTextBold, u"Answer: "_s, false));
-        document.items.append(text(RVBuiltIn::MainText, letters.join(u", "_s), true));
+        appendEmptyLine(document, room);
+        room.append(document, text(RVBuiltIn::MainTextBold, u"Answer: "_s, false));
+        room.append(document, text(RVBuiltIn::MainText, letters.join(u", "_s), true));
     }
-    if (!item.Explanation.isEmpty()) {
-        appendEmptyLine(document);
-        appendPart(document, item.Explanation, false);
+    if (!item.Explanation.isEmpty() && !room.isCut()) {
+        appendEmptyLine(document, room);
+        appendPart(document, room, item.Explanation, false);
     }
-    return document;
+    return finishPreview(std::move(document), room);
 }
 
 RVDocument BuildDescriptionPreview(const QByteArray &description)
 {
-    return readPart(description);
+    RVDocument document;
+    PreviewRoom room;
+    appendPart(document, room, description, false);
+    return finishPreview(std::move(document), room);
 }

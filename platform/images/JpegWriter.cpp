@@ -34,6 +34,7 @@ struct EncodeState
     unsigned long outputSize = 0;
 };
 
+// A 32-bit bitmap's rows are read as they are: no copy of the picture in another layout.
 bool encode(EncodeState &state, const QImage &rgb, int quality)
 {
     jpeg_compress_struct &cinfo = state.cinfo;
@@ -48,8 +49,12 @@ bool encode(EncodeState &state, const QImage &rgb, int quality)
     jpeg_mem_dest(&cinfo, &state.output, &state.outputSize);
     cinfo.image_width = JDIMENSION(rgb.width());
     cinfo.image_height = JDIMENSION(rgb.height());
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
+    cinfo.input_components = 4;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    cinfo.in_color_space = JCS_EXT_BGRX;
+#else
+    cinfo.in_color_space = JCS_EXT_XRGB;
+#endif
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
@@ -69,7 +74,7 @@ QByteArray EncodeJpeg(const QImage &image, int quality)
 {
     if (image.isNull())
         return {};
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     if (rgb.isNull())
         return {};
     auto state = std::make_unique<EncodeState>();

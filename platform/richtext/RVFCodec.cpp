@@ -184,11 +184,13 @@ public:
              at = findByte(m_bytes, '\n', at + 1))
             ++lineEnds;
         m_document.items.reserve(m_document.items.size() + std::min<qsizetype>(lineEnds / 2 + 1, mostItemsAhead));
-        while (!m_lines.atEnd())
+        while (!m_lines.atEnd() && !isFull())
             readRecord();
     }
 
 private:
+    bool isFull() const { return m_options.maxItems >= 0 && m_document.items.size() >= m_options.maxItems; }
+
     void readRecord()
     {
         const HeaderFields fields = parseHeader(m_lines.ansiLineView());
@@ -256,7 +258,7 @@ private:
         item.kind = RVItemKind::Text;
         item.styleNo = styleNo;
         item.extra.clear();
-        for (qint32 line = 0; line < lineCount; ++line) {
+        for (qint32 line = 0; line < lineCount && !isFull(); ++line) {
             if (item.isUnicode()) {
                 item.text = m_lines.unicodeLine();
             } else {
@@ -635,4 +637,68 @@ QByteArray writeRVFDocument(const RVDocument &document)
             appendTextLine(out, items[index]);
     }
     return out.take();
+}
+
+// A text record's lines wait in their own buffer until the record ends, since its header,
+// written first, counts them.
+struct RVFWriter::State
+{
+    Output document{64};
+    Output record{64};
+    RVItem recordHead; // the first item of the open text record, without its text
+    qint64 recordLines = 0;
+    bool hasItems = false;
+
+    void endRecord()
+    {
+        if (recordLines == 0)
+            return;
+        appendHeader(document, recordHead.styleNo, recordLines, recordHead, true, false);
+        document.append(record.constData(), record.size());
+        record.truncate(0);
+        recordLines = 0;
+    }
+};
+
+RVFWriter::RVFWriter() : m_state(std::make_unique<State>())
+{
+}
+
+RVFWriter::~RVFWriter() = default;
+
+void RVFWriter::append(const RVItem &item)
+{
+    State &state = *m_state;
+    if (!state.hasItems) {
+        state.document += "-8 1 2";
+        appendLineEnd(state.document);
+        state.hasItems = true;
+    }
+    if (item.kind != RVItemKind::Text) {
+        state.endRecord();
+        appendOther(state.document, item, true);
+        return;
+    }
+    if (state.recordLines == 0 || !sameTextRecord(state.recordHead, item)) {
+        state.endRecord();
+        appendTextLine(state.record, item);
+        state.recordHead = item;
+        state.recordHead.text.clear();
+    } else {
+        appendTextLine(state.record, item);
+    }
+    ++state.recordLines;
+}
+
+bool RVFWriter::isEmpty() const
+{
+    return !m_state->hasItems;
+}
+
+QByteArray RVFWriter::take()
+{
+    m_state->endRecord();
+    const QByteArray bytes = m_state->document.take();
+    m_state = std::make_unique<State>();
+    return bytes;
 }

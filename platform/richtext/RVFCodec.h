@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 // Reader and writer of the native rich-text format. A document refers to the styles of the
 // table that shows it by index, so the reader is told how many styles there are.
 
@@ -30,6 +32,9 @@ struct RVReadOptions
     // Keep pictures of a class other than GIF and JPEG (shown as a placeholder) instead of
     // refusing the document.
     bool keepUnknownPictures = false;
+    // Stop after this many items, leaving the rest unread (negative: read them all); for views
+    // that show only the start of a long document.
+    qsizetype maxItems = -1;
 };
 
 // What could be read of a document: every item up to the first fault, and the fault.
@@ -51,3 +56,24 @@ RVReadResult readRVFDocumentPartially(const QByteArray &bytes, const RVStyleCoun
 // with the same style, paragraph, options and tag share one record.
 // throws EWriteError for a text item whose text its line mode cannot hold.
 QByteArray writeRVFDocument(const RVDocument &document);
+
+// Writes a document item by item, for documents made while their source is read: the bytes are
+// those writeRVFDocument gives for the same items, without the items being held.
+class RVFWriter
+{
+public:
+    RVFWriter();
+    ~RVFWriter();
+    RVFWriter(const RVFWriter &) = delete;
+    RVFWriter &operator=(const RVFWriter &) = delete;
+
+    // throws EWriteError as writeRVFDocument does
+    void append(const RVItem &item);
+    bool isEmpty() const;
+    // The document written so far; the writer starts an empty one.
+    QByteArray take();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};

@@ -123,9 +123,12 @@ bool isUnderlineOn(const QByteArray &word)
 class RtfParser
 {
 public:
-    RtfParser(const QByteArray &bytes, const RtfReadLimits &limits) : m_bytes(bytes), m_limits(limits) {}
+    RtfParser(const QByteArray &bytes, const RtfReadLimits &limits, const RtfParagraphSink &sink)
+        : m_bytes(bytes), m_limits(limits), m_sink(sink)
+    {
+    }
 
-    RtfDocument parse()
+    void parse()
     {
         if (!m_bytes.startsWith("{\\rtf"))
             fail(u"the file does not begin as an RTF file"_s);
@@ -154,7 +157,6 @@ public:
         }
         if (!m_groups.empty())
             fail(u"the file ends inside a group"_s);
-        return std::move(m_document);
     }
 
 private:
@@ -193,7 +195,7 @@ private:
         if (m_groups.size() == 1 && !m_paragraph.runs.isEmpty()) {
             // The document's last paragraph, not ended by a paragraph mark.
             if (!closing.inTable)
-                m_document.paragraphs.append(std::exchange(m_paragraph, {}));
+                m_sink(std::exchange(m_paragraph, {}));
         }
         m_groups.pop_back();
     }
@@ -576,7 +578,7 @@ private:
         // Table rows are left out with everything in their cells.
         if (isTableEnd || m_groups.back().inTable)
             return;
-        m_document.paragraphs.append(paragraph);
+        m_sink(std::move(paragraph));
     }
 
     void finishPicture()
@@ -594,7 +596,7 @@ private:
         } else if (picture.kind == PictureKind::Png) {
             try {
                 image = DecodePng(picture.data, m_limits.pictures);
-                jpeg = EncodeJpeg(image);
+                jpeg = EncodeJpeg(image, ConvertedPictureQuality);
             } catch (const PictureError &) {
                 return;
             }
@@ -620,6 +622,7 @@ private:
 
     const QByteArray &m_bytes;
     const RtfReadLimits &m_limits;
+    const RtfParagraphSink &m_sink;
     qsizetype m_position = 0;
     std::vector<GroupState> m_groups;
     std::map<int, FontEntry> m_fonts;
@@ -632,7 +635,6 @@ private:
     int m_pendingCodePage = 1252;
     std::optional<Picture> m_picture;
     RtfParagraph m_paragraph;
-    RtfDocument m_document;
 };
 
 } // namespace
@@ -649,6 +651,14 @@ QString RtfParagraph::plainText() const
 
 RtfDocument ReadRtf(const QByteArray &bytes, const RtfReadLimits &limits)
 {
-    RtfParser parser(bytes, limits);
-    return parser.parse();
+    RtfDocument document;
+    ReadRtf(bytes, [&document](RtfParagraph &&paragraph) { document.paragraphs.append(std::move(paragraph)); },
+            limits);
+    return document;
+}
+
+void ReadRtf(const QByteArray &bytes, const RtfParagraphSink &sink, const RtfReadLimits &limits)
+{
+    RtfParser parser(bytes, limits, sink);
+    parser.parse();
 }

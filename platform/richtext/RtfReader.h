@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 
 // Reads Rich Text Format as word processors write it into plain paragraphs of formatted text
 // and pictures, for importing and pasting. What the document shows as running text is kept:
@@ -78,3 +80,10 @@ struct RtfReadLimits
 
 // throws RtfReadError
 [[nodiscard]] RtfDocument ReadRtf(const QByteArray &bytes, const RtfReadLimits &limits = {});
+
+// Takes each paragraph as soon as it ends, so that a reader of a long document need not keep
+// them all.
+using RtfParagraphSink = std::function<void(RtfParagraph &&)>;
+
+// The same, handing the paragraphs to sink in order. throws RtfReadError and what sink throws
+void ReadRtf(const QByteArray &bytes, const RtfParagraphSink &sink, const RtfReadLimits &limits = {});

@@ -150,3 +150,33 @@ TEST_F(ExamFileImportTest, ATwentySeventhExamIsRefusedWithTheWarning)
     EXPECT_EQ(fixture.messages.texts(), QStringList{u"The maximum number of exams is 26 (A-Z)."_s});
     EXPECT_EQ(file.Exams().Count(), 26);
 }
+
+TEST_F(ExamFileImportTest, AFailedImportLeavesTheDocumentAsItWas)
+{
+    ImportParser parser;
+    parser.parseLines(textSourceLines("About these\n1. One\nA. a\nAnswer: A\n2. Two\n3. Three\n"));
+    ASSERT_EQ(parser.Questions().size(), 3u);
+    // Memory runs out while the second question is added.
+    const ImportProgress failing{{}, {}, [](int position) {
+                                     if (position == 1)
+                                         throw std::bad_alloc();
+                                 }};
+
+    file.NewFile(u"Exam1.oxa"_s, 0);
+    const QByteArray description = file.Properties().GetDescription();
+    const bool showedDescription = file.Properties().GetShowDescription();
+    const bool wasModified = file.Modified();
+    EXPECT_THROW(file.ImportQuestions(parser.Description(), parser.Questions(), u"more"_s, failing), std::bad_alloc);
+    EXPECT_EQ(fixture.childCaptions({}), QStringList{u"Exam A"_s});
+    EXPECT_EQ(file.Exams().Count(), 1);
+    EXPECT_EQ(file.Properties().GetDescription(), description);
+    EXPECT_EQ(file.Properties().GetShowDescription(), showedDescription);
+    EXPECT_EQ(file.Modified(), wasModified);
+
+    // Into no document: the half-made one is closed and the user told why.
+    file.Close();
+    fixture.messages.clear();
+    file.ImportQuestions(parser.Description(), parser.Questions(), u"more"_s, failing);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(fixture.messages.texts(), QStringList{importOutOfMemoryText()});
+}

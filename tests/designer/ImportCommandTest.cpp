@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -160,4 +161,54 @@ TEST(ImportCommandTest, RichTextSourceIntoAnOpenFileAddsOneExamThatScoresFull)
     const auto *second = dynamic_cast<const TMultipleChoiceQuestion *>(imported->GetQuestion(1));
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->AnswerData(), QByteArray("AC"));
+}
+
+namespace {
+
+class DiscardingTarget : public IImportTarget
+{
+public:
+    void ImportQuestions(const QByteArray &, const TImportArray &, const QString &, const ImportProgress &) override {}
+};
+
+} // namespace
+
+// The wizard on its own: after preparing the preview its bar is never left running as "busy",
+// and a source numbered past 999 is pointed out.
+TEST(ImportCommandTest, WizardBarEndsAndNumberingPast999IsPointedOut)
+{
+    TempHome home;
+    RecordingMessageService messages;
+    ScopedMessageService scope(messages);
+    QByteArray many;
+    for (int n = 1; n <= 1200; ++n)
+        many += QByteArray::number(n) + ". Question\nA. a\nAnswer: A\n";
+    struct Case
+    {
+        const char *name;
+        QByteArray source;
+        int items;
+        int warnings;
+    };
+    const Case cases[] = {{"empty", "", 0, 0}, {"one line", "1. Q\n", 1, 0}, {"1,200 questions", many, 999, 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        const QString source = home.path() + u"/source.txt"_s;
+        writeAll(source, c.source);
+        DiscardingTarget target;
+        TImportWizardForm wizard(target);
+        wizard.show();
+        auto *next = wizard.findChild<QPushButton *>(u"cmdNext"_s);
+        while (wizard.State().Page() < 5) {
+            if (wizard.State().Page() == 3)
+                wizard.findChild<QLineEdit *>(u"txtImportFileName"_s)->setText(source);
+            next->click();
+        }
+        const auto *bar = wizard.findChild<QProgressBar *>(u"pbImportStatus"_s);
+        EXPECT_LT(bar->minimum(), bar->maximum());
+        EXPECT_EQ(wizard.State().Items().size(), c.items);
+        EXPECT_EQ(messages.texts().size(), c.warnings) << messages.texts().join(u'\n').toStdString();
+        EXPECT_TRUE(next->isEnabled());
+    }
 }

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFont>
 #include <QGroupBox>
@@ -26,6 +27,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
+#include <new>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -33,6 +36,7 @@ namespace {
 
 const QString helpPage = u"html/designer_import_wizard.html"_s;
 const QString moreInformation = u"For more information, click Help."_s;
+constexpr qint64 eventInterval = 50; // milliseconds
 
 QLabel *wrappedLabel(const QString &text, QWidget *parent)
 {
@@ -251,24 +255,43 @@ void TImportWizardForm::createButtons()
     connect(cmdHelp, &QPushButton::clicked, this, [this] { HelpSystem::showHelpPage(this, helpPage); });
 }
 
+// The label and bar follow every step; the window repaints and takes input a few times a
+// second, since letting pending events run after each of a million lines would cost more than
+// the lines.
 ImportProgress TImportWizardForm::progress()
 {
     QPointer<QLabel> label = stProgressComment;
     QPointer<QProgressBar> bar = pbImportStatus;
-    return ImportProgress{[label](const QString &text) {
+    auto lastEvents = std::make_shared<QElapsedTimer>();
+    lastEvents->start();
+    auto processEvents = [lastEvents] {
+        if (lastEvents->elapsed() >= eventInterval) {
+            QCoreApplication::processEvents();
+            lastEvents->restart();
+        }
+    };
+    return ImportProgress{[label, processEvents](const QString &text) {
                               if (label) {
                                   label->setText(text);
-                                  QCoreApplication::processEvents();
+                                  processEvents();
                               }
                           },
                           [bar](int maximum) {
-                              if (bar)
-                                  bar->setMaximum(std::max(maximum, 0));
+                              if (!bar)
+                                  return;
+                              // Nothing or one step to go: a bar without a range would run
+                              // as "busy" for good, so it shows as done.
+                              if (maximum <= 0) {
+                                  bar->setRange(0, 1);
+                                  bar->setValue(1);
+                                  return;
+                              }
+                              bar->setRange(0, maximum);
                           },
-                          [bar](int position) {
+                          [bar, processEvents](int position) {
                               if (bar) {
                                   bar->setValue(position);
-                                  QCoreApplication::processEvents();
+                                  processEvents();
                               }
                           }};
 }
@@ -311,6 +334,8 @@ void TImportWizardForm::next()
         warning = m_state.Next(m_target, progress());
     } catch (const Exception &exception) {
         error = exception.Message();
+    } catch (const std::bad_alloc &) {
+        error = importOutOfMemoryText();
     } catch (const std::exception &exception) {
         error = QString::fromLocal8Bit(exception.what());
     }
@@ -331,6 +356,10 @@ void TImportWizardForm::next()
         WarningBoxEx(this, u"Import Wizard"_s, *warning);
         txtImportFileName->setFocus();
         return;
+    }
+    if (page == 4) {
+        if (const std::optional<QString> parseWarning = m_state.ParseWarning())
+            WarningBoxEx(this, u"Import Wizard"_s, *parseWarning);
     }
     if (m_state.IsImported())
         accept();

@@ -80,8 +80,8 @@ TEST(ImportParser, ParsesEachSmallFile)
     const QList<FileCase> cases{
         {"five lines", "1. What?\nA. one\nB) two\nAnswer: B\nBecause.\n", K::Number, true, std::nullopt,
          {{u"What?"_s, {u"one"_s, u"two"_s}, u"B"_s, u"Because."_s}}},
-        {"letters found as C, A are stored ascending", "1. Q\nA. a\nB. b\nC. c\nAnswer: C, A\n", K::Number, true,
-         std::nullopt, {{u"Q"_s, {u"a"_s, u"b"_s, u"c"_s}, u"AC"_s, u""_s}}},
+        {"letters kept in the order found", "1. Q\nA. a\nB. b\nC. c\nAnswer: C, A\n", K::Number, true,
+         std::nullopt, {{u"Q"_s, {u"a"_s, u"b"_s, u"c"_s}, u"CA"_s, u""_s}}},
         {"description kept", "Intro line\n\nmore\n1. Q\nA. a\n", K::Number, true, u"Intro line\n\nmore"_s,
          {{u"Q"_s, {u"a"_s}, u""_s, u""_s}}},
         {"description skipped", "Intro line\n1. Q\nA. a\n", K::Number, false, std::nullopt,
@@ -102,6 +102,13 @@ TEST(ImportParser, ParsesEachSmallFile)
          std::nullopt, {{u"First line\nsecond"_s, {u"a"_s}, u""_s, u""_s}, {u"Next"_s, {}, u""_s, u""_s}}},
         {"no question at all", "just\ntext\n", K::Number, true, u"just\ntext"_s, {}},
         {"empty file", "", K::Number, true, std::nullopt, {}},
+        {"only blank lines", "\n  \r\n\t\n\n", K::Number, true, u""_s, {}},
+        {"blank lines inside a part kept", "1. Q\n\n\nmore\n\n", K::Number, true, std::nullopt,
+         {{u"Q\n\n\nmore"_s, {}, u""_s, u""_s}}},
+        {"UTF-16 LE after a byte-order mark", QByteArray("\xFF\xFE" "1\0.\0 \0\xE9\0\n\0A\0.\0 \0\xAC\x20\n\0", 22),
+         K::Number, true, std::nullopt, {{u"\u00e9"_s, {u"\u20ac"_s}, u""_s, u""_s}}},
+        {"UTF-16 BE after a byte-order mark", QByteArray("\xFE\xFF\0" "1\0.\0 \0\xE9\0\n\0A\0.\0 \x20\xAC\0\n", 22),
+         K::Number, true, std::nullopt, {{u"\u00e9"_s, {u"\u20ac"_s}, u""_s, u""_s}}},
         {"lone CR, CR LF and LF line ends", "1. Q\rA. a\r\nB. b\nAnswer: A\r", K::Number, true, std::nullopt,
          {{u"Q"_s, {u"a"_s, u"b"_s}, u"A"_s, u""_s}}},
         {"NUL and control characters dropped", QByteArray("1. Q\0x\x01y\x7f\nA. a\tb\n", 17), K::Number, true,
@@ -181,8 +188,8 @@ TEST(ImportParser, LineTests)
 
     const QList<std::tuple<QString, int, QString>> letters{
         {u"Answer: A and C"_s, 4, u"AC"_s}, {u"ANS  : c"_s, 4, u"C"_s}, {u"Answer: E, A"_s, 4, u"A"_s},
-        {u"Answer: B, B"_s, 4, u"B"_s},     {u"Answer: C, A"_s, 4, u"AC"_s}, {u"Answer B"_s, 4, u""_s},
-        {u"Answer: D C B A"_s, 26, u"ABCD"_s}, {u"Answer: A"_s, 0, u""_s},
+        {u"Answer: B, B"_s, 4, u"B"_s},     {u"Answer: C, A"_s, 4, u"CA"_s}, {u"Answer B"_s, 4, u""_s},
+        {u"Answer: D C B A"_s, 26, u"DCBA"_s}, {u"Answer: A"_s, 0, u""_s},
     };
     for (const auto &[line, count, expected] : letters)
         EXPECT_EQ(ImportParser::ParseAnswerLetters(line, count), expected) << line.toStdString();
@@ -257,4 +264,102 @@ TEST(ImportParser, TakesRtfRunsPicturesAndTablesIntoParts)
     EXPECT_EQ(partText(question.Choices[0]), u"First\nsecond line"_s);
     EXPECT_EQ(partText(question.Choices[1]), u"Other"_s);
     EXPECT_EQ(question.Answer, u"B"_s);
+}
+
+TEST(ImportParser, NotesWhereTheSourceGoesOnPastTheHighestQuestionNumber)
+{
+    using K = TImportDelimiterKind;
+    struct Case
+    {
+        const char *name;
+        K kind;
+        int first;
+        int last;
+        std::size_t questions;
+        std::optional<qsizetype> overflowLine; // from 1
+    };
+    // Each question takes three lines.
+    const Case cases[] = {
+        {"999 questions", K::Number, 1, 999, 999, std::nullopt},
+        {"1,000 questions from 0", K::Number, 0, 999, 1000, std::nullopt},
+        {"1,000 questions", K::Number, 1, 1000, 999, 999 * 3 + 1},
+        {"1,200 questions", K::Number, 1, 1200, 999, 999 * 3 + 1},
+        {"1,200 Q-prefixed questions", K::PrefixedNumber, 1, 1200, 999, 999 * 3 + 1},
+        {"1,200 questions numbered alone", K::PrefixedNumberAtSeparateLine, 1, 1200, 999, 999 * 4 + 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray source;
+        for (int n = c.first; n <= c.last; ++n) {
+            const QByteArray number = QByteArray::number(n);
+            if (c.kind == K::Number)
+                source += number + ". Question " + number + "\n";
+            else if (c.kind == K::PrefixedNumber)
+                source += "Q" + number + ". Question " + number + "\n";
+            else
+                source += "Q" + number + "\nQuestion " + number + "\n";
+            source += "A. a\nAnswer: A\n";
+        }
+        ImportParser parser(ImportSettings{ImportSourceKind::Text, {}, c.kind, true});
+        parser.parseLines(textSourceLines(source));
+        EXPECT_EQ(parser.Questions().size(), c.questions);
+        ASSERT_EQ(parser.Overflow().has_value(), c.overflowLine.has_value());
+        if (c.overflowLine) {
+            EXPECT_EQ(parser.Overflow()->lineNumber, *c.overflowLine);
+            EXPECT_EQ(parser.Overflow()->questionCount, 999);
+            EXPECT_TRUE(parser.Overflow()->line.contains(u"1000"_s));
+            // The line rules stay: the rest of the source is the last question's explanation.
+            EXPECT_TRUE(partText(parser.Questions().back().Explanation).endsWith(u"Answer: A"_s));
+        }
+    }
+}
+
+TEST(ImportParser, MapsRtfFacesAndUnderlineToTheClosestStyle)
+{
+    const QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}{\\f2\\fmodern Fixed;}}"
+                           "1. plain {\\f1 mono} {\\f1\\b monobold} {\\ul under} {\\b\\ul boldunder} {\\f2 modern}"
+                           " {\\ul0 notunder}\\par}";
+    ImportParser parser(ImportSettings{ImportSourceKind::Rtf, {}, TImportDelimiterKind::Number, true});
+    parser.parseLines(rtfSourceLines(rtf));
+    ASSERT_EQ(parser.Questions().size(), 1u);
+    const RVDocument text = readPart(parser.Questions()[0].QuestionText);
+    QList<std::pair<QString, int>> runs;
+    for (const RVItem &item : text.items) {
+        if (!item.text.trimmed().isEmpty())
+            runs.append({item.text.trimmed(), item.styleNo});
+    }
+    const QList<std::pair<QString, int>> expected{
+        {u"plain"_s, RVBuiltIn::MainText},           {u"mono"_s, RVBuiltIn::MonowidthFont},
+        {u"monobold"_s, RVBuiltIn::MonowidthBold},   {u"under"_s, RVBuiltIn::Underline},
+        {u"boldunder"_s, RVBuiltIn::MainTextBold},   {u"modern"_s, RVBuiltIn::MonowidthFont},
+        {u"notunder"_s, RVBuiltIn::MainText},
+    };
+    EXPECT_EQ(runs, expected);
+}
+
+TEST(ImportParser, PicturesStayInTheirLineBetweenRuns)
+{
+    ImportLines lines;
+    lines.appendText(u"1. before "_s);
+    lines.appendPicture("jpeg-bytes", QSize(10, 20));
+    lines.appendText(u" after"_s, RVBuiltIn::MainTextBold);
+    lines.endLine();
+    lines.appendPicture("second", QSize());
+    lines.endLine();
+    EXPECT_EQ(lines.lineCount(), 2);
+    EXPECT_EQ(lines.plainText(0, lines.text().indexOf(u'\n')), u"1. before  after"_s);
+    ImportParser parser;
+    parser.parseLines(lines);
+    ASSERT_EQ(parser.Questions().size(), 1u);
+    const RVDocument text = readPart(parser.Questions()[0].QuestionText);
+    ASSERT_EQ(text.items.size(), 4);
+    EXPECT_EQ(text.items[0].text, u"before "_s);
+    EXPECT_EQ(text.items[1].kind, RVItemKind::Picture);
+    EXPECT_EQ(text.items[1].body, "jpeg-bytes");
+    EXPECT_EQ(text.items[1].property("height", 0), 20);
+    EXPECT_EQ(text.items[2].styleNo, RVBuiltIn::MainTextBold);
+    EXPECT_EQ(text.items[2].text, u" after"_s);
+    // A line of a picture only is a paragraph of its own, not a blank one to drop.
+    EXPECT_EQ(text.items[3].kind, RVItemKind::Picture);
+    EXPECT_TRUE(text.items[3].startsParagraph());
 }

@@ -109,7 +109,8 @@ TEST(ImportWizardState, PreviewsAndImportsIntoTheTarget)
     EXPECT_EQ(wizard.HeaderTitle(), u"Import Preview"_s);
     EXPECT_EQ(labels.last(), u"Importing:"_s);
     EXPECT_EQ(wizard.Items(), (QStringList{u"Description"_s, u"Question 1"_s, u"Question 2"_s}));
-    EXPECT_EQ(documentPlainText(wizard.PreviewOf(1)), u"Q\n\nA. a\nB. b\n\nAnswer: A, B"_s);
+    EXPECT_EQ(documentPlainText(wizard.PreviewOf(1)), u"Q\n\nA. a\nB. b\n\nAnswer: B, A"_s);
+    EXPECT_FALSE(wizard.ParseWarning());
     EXPECT_EQ(documentPlainText(wizard.PreviewOf(0)), u"About"_s);
 
     wizard.Next(target);
@@ -143,4 +144,45 @@ TEST(ImportWizardState, ParseErrorLeavesThePreviewUsable)
     EXPECT_TRUE(wizard.IsNextEnabled());
     EXPECT_TRUE(wizard.CanClose());
     EXPECT_TRUE(wizard.Items().isEmpty());
+}
+
+TEST(ImportWizardState, WarnsWhenTheSourceGoesOnPastQuestion999)
+{
+    QByteArray source;
+    for (int n = 1; n <= 1200; ++n)
+        source += QByteArray::number(n) + ". Question\nA. a\nAnswer: A\n";
+    QTemporaryDir dir;
+    const QString name = writeFile(dir, u"many.txt"_s, source);
+    ImportWizardState wizard;
+    FakeTarget target(wizard);
+    wizard.Next(target);
+    wizard.Next(target);
+    wizard.SetFileName(name);
+    wizard.Next(target);
+    wizard.Next(target);
+    EXPECT_EQ(wizard.Items().size(), 999);
+    EXPECT_EQ(wizard.ParseWarning(),
+              u"The source goes on past the highest question number the delimiter can hold. From line 2998 "
+              "(\"1000. Question\") on, the lines are imported as part of Question 999."_s);
+}
+
+TEST(ImportWizardState, RunningOutOfMemoryWhileParsingKeepsNothing)
+{
+    QTemporaryDir dir;
+    const QString name = writeFile(dir, u"q.txt"_s, "1. Q\n2. R\n3. S\n");
+    ImportWizardState wizard;
+    FakeTarget target(wizard);
+    wizard.Next(target);
+    wizard.Next(target);
+    wizard.SetFileName(name);
+    wizard.Next(target);
+    const ImportProgress failing{{}, {}, [](int position) {
+                                     if (position == 2)
+                                         throw std::bad_alloc();
+                                 }};
+    EXPECT_THROW(wizard.Next(target, failing), std::bad_alloc);
+    EXPECT_EQ(wizard.Page(), 5);
+    EXPECT_TRUE(wizard.CanClose());
+    EXPECT_TRUE(wizard.Items().isEmpty());
+    EXPECT_TRUE(wizard.Parser().Questions().empty());
 }

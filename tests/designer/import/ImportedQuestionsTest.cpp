@@ -90,7 +90,9 @@ TEST(ImportedQuestions, PreviewShowsLettersAnswerAndExplanation)
     const TImportArray items = parse("1. Question\nA. one\nB. two\nC. three\nAnswer: C and A\nBecause\n");
     ASSERT_EQ(items.size(), 1u);
     const RVDocument preview = BuildImportPreview(items[0]);
-    EXPECT_EQ(documentPlainText(preview), u"Question\n\nA. one\nB. two\nC. three\n\nAnswer: A, C\n\nBecause"_s);
+    // The letters as they were written; the question stores them ascending, as it scores them.
+    EXPECT_EQ(documentPlainText(preview), u"Question\n\nA. one\nB. two\nC. three\n\nAnswer: C, A\n\nBecause"_s);
+    EXPECT_EQ(MakeImportedQuestion(items[0])->AnswerData(), "AC");
     // Letters and the answer caption in bold, continued by the plain text of the same paragraph.
     const RVItem &letter = preview.items[2];
     EXPECT_EQ(letter.text, u"A. "_s);
@@ -101,4 +103,40 @@ TEST(ImportedQuestions, PreviewShowsLettersAnswerAndExplanation)
     // The preview is a document the native format holds.
     const QByteArray bytes = writeRVFDocument(preview);
     EXPECT_EQ(readRVFDocument(bytes, styleCountsOf(makeBuiltInStyleTable())), preview);
+}
+
+TEST(ImportedQuestions, PreviewShowsTheStartOfALongItem)
+{
+    const QByteArray longLine(3 * ImportPreviewCharacterLimit, 'x');
+    QByteArray manyLines;
+    for (int i = 0; i < 3 * ImportPreviewItemLimit; ++i)
+        manyLines += "line\n";
+    struct Case
+    {
+        const char *name;
+        QByteArray source;
+    };
+    const Case cases[] = {
+        {"one long line", "1. " + longLine + "\nA. a\nAnswer: A\n"},
+        {"many lines", "1. Q\n" + manyLines + "A. a\nAnswer: A\n"},
+        {"a long explanation", "1. Q\nA. a\nAnswer: A\n" + manyLines},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TImportArray items = parse(c.source);
+        ASSERT_EQ(items.size(), 1u);
+        const RVDocument preview = BuildImportPreview(items[0]);
+        EXPECT_LE(preview.items.size(), ImportPreviewItemLimit + 1);
+        EXPECT_LE(documentPlainText(preview).size(), ImportPreviewCharacterLimit + ImportPreviewItemLimit + 1);
+        ASSERT_FALSE(preview.items.isEmpty());
+        EXPECT_EQ(preview.items.back().text, u"\u2026"_s);
+    }
+    const RVDocument whole = BuildImportPreview(parse("1. Q\nA. a\nAnswer: A\n")[0]);
+    EXPECT_NE(whole.items.back().text, u"\u2026"_s);
+
+    ImportParser parser;
+    parser.parseLines(textSourceLines(manyLines + "1. Q\n"));
+    const RVDocument description = BuildDescriptionPreview(parser.Description());
+    EXPECT_LE(description.items.size(), ImportPreviewItemLimit + 1);
+    EXPECT_EQ(description.items.back().text, u"\u2026"_s);
 }

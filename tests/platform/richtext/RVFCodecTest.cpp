@@ -125,6 +125,43 @@ TEST(RVFCodec, OpaqueItemsRoundTripByteForByte)
     EXPECT_EQ(writeRVFDocument(document), bytes);
 }
 
+TEST(RVFCodec, ItemWriterGivesTheBytesOfTheWholeDocumentWriter)
+{
+    QList<RVDocument> documents;
+    for (const ExampleCase &example : examples()) {
+        if (example.document.version == 1 && example.document.subVersion == 2)
+            documents.append(example.document);
+    }
+    RVDocument mixed;
+    mixed.items = {RVItem::makeText(0, 0, QString(), true), RVItem::makeText(0, 0, QString(), true),
+                   RVItem::makeText(1, 0, u"bold"_s, true, RVItemOption::ContinuesParagraph),
+                   RVItem::makePicture("TJPEGImage", "\xff\xd8", 0, RVItemOption::ContinuesParagraph),
+                   RVItem::makeText(1, 0, u"after"_s, true, RVItemOption::ContinuesParagraph),
+                   RVItem::makeText(1, 0, u"more"_s, true, RVItemOption::ContinuesParagraph),
+                   RVItem::makeText(2, 0, u"ansi"_s, false)};
+    documents.append(mixed);
+    documents.append(RVDocument{});
+    RVFWriter writer;
+    for (const RVDocument &document : std::as_const(documents)) {
+        for (const RVItem &item : document.items)
+            writer.append(item);
+        EXPECT_EQ(writer.take().toHex(' '), writeRVFDocument(document).toHex(' '));
+        EXPECT_TRUE(writer.isEmpty());
+    }
+}
+
+TEST(RVFCodec, ReadStopsAtTheItemLimit)
+{
+    const QByteArray bytes = kVersion + line("0 5 0 0 0 0") + line("a") + line("b") + line("c") + line("d")
+                             + line("e") + line("1 1 0 0 0 0") + line("f");
+    for (const qsizetype limit : {0, 1, 3, 5, 6, 7}) {
+        RVReadOptions options;
+        options.maxItems = limit;
+        const RVDocument document = readRVFDocument(bytes, kCounts, options);
+        EXPECT_EQ(document.items.size(), std::min<qsizetype>(limit, 6)) << limit;
+    }
+}
+
 TEST(RVFCodec, OldVersionHasNoOptionsField)
 {
     const QByteArray bytes = line("-8 1 1") + line("4 1 0 0 0") + line("old");

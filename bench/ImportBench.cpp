@@ -1,0 +1,289 @@
+// The question import from sources of every size and shape: the Designer's import wizard runs
+// offscreen through its pages (the preview of the first and the last item included) and then
+// imports into a new document through the document controller.
+//
+// Sources of 0.5, 5 and 50 MB in six shapes: one long line; one word a line; blank lines;
+// numbered questions of every shape (choices, answers in any order, explanations, blank lines,
+// descriptions, numbers past 999 that stay text); RTF of paragraph marks only; RTF with PNG
+// pictures between formatted paragraphs.
+//
+// Each import runs in a process of its own, forked before anything was loaded, so its peak
+// memory is the child's maximum resident set. Baseline: reading the same file. Reported per
+// run: seconds, peak MB, "withinMemory" (1 when the peak stays within 10 x the source + 100 MB)
+// and, on the 50 MB source, "growth" = its time / the 5 MB source's time (the target is at
+// most 12).
+
+#include <ImportWizardFormUnit.h>
+#include <MainFormUnit.h>
+#include <MessageService.h>
+#include <OXAMain.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <cstring>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr qint64 megabyte = 1024 * 1024;
+
+QByteArray longLine(qint64 size)
+{
+    QByteArray bytes;
+    bytes.reserve(size);
+    while (bytes.size() < size)
+        bytes += "lorem ipsum dolor sit amet ";
+    return bytes;
+}
+
+QByteArray repeated(const QByteArray &unit, qint64 size)
+{
+    QByteArray bytes;
+    bytes.reserve(size + unit.size());
+    while (bytes.size() < size)
+        bytes += unit;
+    return bytes;
+}
+
+// Questions in turn of each shape the parser knows, numbered on past 999.
+QByteArray questions(qint64 size)
+{
+    QByteArray bytes = "A description line\n\nand another\n";
+    for (int n = 1; bytes.size() < size; ++n) {
+        const QByteArray number = QByteArray::number(n);
+        switch (n % 5) {
+        case 0:
+            bytes += number + ". Which two?\nA. one\nB) two\nC. three\nD. four\nAnswer: C, A\nBecause.\n\n";
+            break;
+        case 1:
+            bytes += number + ".  A question over\ntwo lines\n\na) first\nb) second\nAns: b\n";
+            break;
+        case 2:
+            bytes += number + ". No choices\nAnswer: A\nan explanation\nof three\nlines\n";
+            break;
+        case 3:
+            bytes += number + ". Only text\n\n\n";
+            break;
+        default:
+            bytes += "   " + number + ". Indented\n\tA.\ttabbed\n  B. spaced  \nANSWER : A and B\n";
+            break;
+        }
+    }
+    return bytes;
+}
+
+QByteArray rtfParagraphMarks(qint64 size)
+{
+    return "{\\rtf1\\ansi " + repeated("\\par ", size) + "}";
+}
+
+// A PNG of a photograph-like picture: noise over gradients, which PNG keeps poorly.
+QByteArray photoPng()
+{
+    QImage image(320, 240, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int noise = int(seed >> 28);
+            image.setPixel(x, y, qRgb((x + noise) & 0xFF, (y + noise) & 0xFF, (x + y) / 3 & 0xFF));
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray rtfWithPictures(qint64 size)
+{
+    const QByteArray picture = "{\\pict\\pngblip\\picwgoal4800\\pichgoal3600 " + photoPng().toHex() + "}";
+    QByteArray bytes = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}";
+    for (int n = 1; bytes.size() < size; ++n) {
+        const QByteArray number = QByteArray::number(n);
+        bytes += number + ". Look at {\\b this} picture: " + picture + "\\par A. {\\f1 mono}\\par B. {\\ul under}\\par "
+                 "Answer: B\\par\n";
+    }
+    return bytes + "}";
+}
+
+struct Shape
+{
+    const char *name;
+    bool isRtf;
+    QByteArray (*make)(qint64 size);
+};
+
+const Shape shapes[] = {
+    {"longLine", false, longLine},
+    {"wordLines", false, [](qint64 size) { return repeated("word\n", size); }},
+    {"blankLines", false, [](qint64 size) { return repeated("\n", size); }},
+    {"questions", false, questions},
+    {"rtfParagraphs", true, rtfParagraphMarks},
+    {"rtfPictures", true, rtfWithPictures},
+};
+
+struct Run
+{
+    double seconds = 0;
+    double peakMegabytes = 0;
+    int questions = 0;
+};
+
+// Reads the file: the baseline.
+double readSeconds(const QString &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    benchmark::DoNotOptimize(bytes.data());
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// In the child: the wizard over the source, every page, then the import into a new document.
+// Answers the number of questions imported.
+int importThroughTheWizard(const QString &path, bool isRtf)
+{
+    RecordingMessageService messages;
+    ScopedMessageService scope(messages);
+    TAppMainForm window({});
+    TImportWizardForm wizard(window.ExamFile(), &window);
+    wizard.show();
+    auto *next = wizard.findChild<QPushButton *>(u"cmdNext"_s);
+    wizard.findChild<QRadioButton *>(isRtf ? u"rbRTF"_s : u"rbTXT"_s)->setChecked(true);
+    while (wizard.State().Page() < 5) {
+        if (wizard.State().Page() == 3)
+            wizard.findChild<QLineEdit *>(u"txtImportFileName"_s)->setText(path);
+        next->click();
+    }
+    auto *items = wizard.findChild<QListWidget *>(u"lbItems"_s);
+    items->setCurrentRow(items->count() - 1);
+    QApplication::processEvents();
+    next->click();
+    next->click();
+    TExamFile &file = window.ExamFile();
+    if (!messages.texts().isEmpty() && !wizard.State().IsImported())
+        std::fprintf(stderr, "%s\n", qPrintable(messages.texts().join(u'\n')));
+    return file.IsOpen() && file.Exams().Count() > 0 ? file.Exams().GetExam(0)->Count() : -1;
+}
+
+Run runChild(const QString &path, bool isRtf)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Settings and history of the child go beside the source, not into the real home.
+        const QByteArray home = QFileInfo(path).absolutePath().toLocal8Bit();
+        qputenv("XDG_CONFIG_HOME", home + "/config");
+        qputenv("XDG_DATA_HOME", home + "/data");
+        int argc = 1;
+        char name[] = "ImportBench";
+        char *argv[] = {name, nullptr};
+        QApplication application(argc, argv);
+        QElapsedTimer timer;
+        timer.start();
+        Run run;
+        run.questions = importThroughTheWizard(path, isRtf);
+        run.seconds = double(timer.nsecsElapsed()) / 1e9;
+        const ssize_t written = write(pipeEnds[1], &run, sizeof run);
+        _exit(written == sizeof run ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    Run run;
+    const ssize_t got = read(pipeEnds[0], &run, sizeof run);
+    close(pipeEnds[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    if (got != sizeof run || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return Run{-1, double(usage.ru_maxrss) / 1024, -1};
+    run.peakMegabytes = double(usage.ru_maxrss) / 1024;
+    return run;
+}
+
+QMap<QString, double> &fiveMegabyteSeconds()
+{
+    static QMap<QString, double> seconds;
+    return seconds;
+}
+
+void BM_Import(benchmark::State &state, const Shape &shape)
+{
+    const qint64 size = state.range(0) * megabyte / 10; // the argument in tenths of a megabyte
+    QTemporaryDir dir;
+    const QString path = dir.filePath(shape.isRtf ? u"source.rtf"_s : u"source.txt"_s);
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(shape.make(size));
+    }
+    const double sourceMegabytes = double(QFile(path).size()) / megabyte;
+    Run run;
+    for (auto _ : state) {
+        run = runChild(path, shape.isRtf);
+        state.SetIterationTime(std::max(run.seconds, 1e-6));
+    }
+    const double baseline = readSeconds(path);
+    state.counters["sourceMB"] = sourceMegabytes;
+    state.counters["seconds"] = run.seconds;
+    state.counters["peakMB"] = run.peakMegabytes;
+    state.counters["questions"] = run.questions;
+    state.counters["ratio"] = run.seconds / std::max(baseline, 1e-6);
+    state.counters["withinMemory"] = run.peakMegabytes <= 10 * sourceMegabytes + 100 ? 1 : 0;
+    if (state.range(0) == 50)
+        fiveMegabyteSeconds()[QString::fromLatin1(shape.name)] = run.seconds;
+    if (state.range(0) == 500)
+        state.counters["growth"] = run.seconds / std::max(fiveMegabyteSeconds().value(QString::fromLatin1(shape.name)), 1e-6);
+}
+
+void registerBenchmarks()
+{
+    for (const Shape &shape : shapes) {
+        const std::string name = "BM_Import/" + std::string(shape.name);
+        benchmark::RegisterBenchmark(name.c_str(), [&shape](benchmark::State &state) { BM_Import(state, shape); })
+            ->Arg(5)
+            ->Arg(50)
+            ->Arg(500)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kSecond);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    registerBenchmarks();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
