@@ -68,9 +68,13 @@ TDesignerFrameCollection::TDesignerFrameCollection(QWidget *panel, FrameFactory 
             QObject::connect(picture, &PictureQuestionFrame::QuestionPaneHeightChanged, picture,
                              [this](int height) { SetSplitterHeight(height); });
     }
-    // A splitter moved in the tree frame sets the height every frame with a question pane takes.
+    // A splitter moved in the tree or the drop-and-connect frame sets the height every frame
+    // with a question pane takes.
     if (auto *tree = qobject_cast<TCreateTreeFrame *>(FrameWidget(FrameSlot::CreateTree)))
         QObject::connect(tree, &TCreateTreeFrame::QuestionPaneHeightChanged, tree,
+                         [this](int height) { SetSplitterHeight(height); });
+    if (auto *dropAndConnect = qobject_cast<TDragNConnectFrame *>(FrameWidget(FrameSlot::DragNConnect)))
+        QObject::connect(dropAndConnect, &TDragNConnectFrame::QuestionPaneHeightChanged, dropAndConnect,
                          [this](int height) { SetSplitterHeight(height); });
 }
 

@@ -29,6 +29,8 @@ KeyStates::KeyStates()
 
 unsigned KeyStates::indicators() const
 {
+    if (m_reader)
+        return m_reader();
     unsigned state = 0;
     if (m_getIndicatorState && m_display && m_getIndicatorState(m_display, coreKeyboard, &state) != 0)
         return 0;

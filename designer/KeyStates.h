@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // The toggle state of the Caps Lock and Num Lock keys, read from the X server's keyboard
 // indicators when the program runs on X11; elsewhere both read as off.
 class KeyStates
@@ -9,6 +11,8 @@ public:
 
     bool isCapsLockOn() const;
     bool isNumLockOn() const;
+    // Replaces the indicator reading (bit 0 Caps Lock, bit 1 Num Lock); empty: the X server's.
+    void setIndicatorReader(std::function<unsigned()> reader) { m_reader = std::move(reader); }
 
 private:
     unsigned indicators() const;
@@ -16,4 +20,5 @@ private:
     void *m_display = nullptr;
     using IndicatorFunction = int (*)(void *display, unsigned deviceSpec, unsigned *state);
     IndicatorFunction m_getIndicatorState = nullptr;
+    std::function<unsigned()> m_reader;
 };

@@ -120,11 +120,12 @@ void TAppMainForm::createActions()
 
     action(u"acViewProperties"_s)->setToolTip(u"Properties Window (F4)"_s);
     for (const char16_t *name : {u"acViewToolbarsStandard", u"acViewToolbarsFormatting", u"acViewToolbarNavigation",
-                                 u"acViewToolbarsLock", u"acViewStatusBar", u"acPropertiesSortCategorized",
-                                 u"acPropertiesSortAlphabetic"})
+                                 u"acViewToolbarsLock", u"acViewStatusBar", u"acViewExamExplorer",
+                                 u"acViewProperties", u"acPropertiesSortCategorized", u"acPropertiesSortAlphabetic"})
         action(QString::fromUtf16(name))->setCheckable(true);
     for (const char16_t *name : {u"acViewToolbarsStandard", u"acViewToolbarsFormatting", u"acViewToolbarNavigation",
-                                 u"acViewStatusBar", u"acPropertiesSortCategorized"})
+                                 u"acViewStatusBar", u"acViewExamExplorer", u"acViewProperties",
+                                 u"acPropertiesSortCategorized"})
         action(QString::fromUtf16(name))->setChecked(true);
     auto *sortGroup = new QActionGroup(this);
     sortGroup->addAction(action(u"acPropertiesSortCategorized"_s));
@@ -285,7 +286,10 @@ void TAppMainForm::connectSignals()
     auto bindToolbar = [this](const QString &actionName, QToolBar *toolbar) {
         QAction *toggle = action(actionName);
         connect(toggle, &QAction::toggled, toolbar, &QToolBar::setVisible);
-        connect(toolbar, &QToolBar::visibilityChanged, toggle, [toggle, toolbar] {
+        connect(toolbar, &QToolBar::visibilityChanged, toggle, [this, toggle, toolbar] {
+            // The print preview hides and shows the toolbars itself; their checks stay.
+            if (m_previewMode == 1 || m_hiddenForPreview.contains(QPointer<QWidget>(toolbar)))
+                return;
             if (!toolbar->isVisible() && toolbar->parentWidget() && toolbar->parentWidget()->isVisible())
                 toggle->setChecked(false);
         });
@@ -471,16 +475,38 @@ void TAppMainForm::refreshActions()
     enable(u"acExamMoveTo", kind >= 3 && !preview);
     enable(u"acExamPrevItem", node && !preview && neighbourNode(node, 1));
     enable(u"acExamNextItem", node && !preview && neighbourNode(node, 2));
-    // Del deletes explorer items only while the tree has the focus.
-    enable(u"acExamDeleteObject", m_examTree->hasFocus() && !preview);
-    QWidget *inspector = m_inspector->widget();
-    enable(u"acViewPropertiesKey", inspector && !inspector->hasFocus() && !preview);
+    refreshFocusRules();
     for (const char16_t *name : {u"acViewProperties", u"acExamProperties", u"acViewExamExplorer",
                                  u"acViewSetDefaultLayout", u"acPropertiesSortCategorized",
                                  u"acPropertiesSortAlphabetic"})
         enable(name, !preview);
     refreshCommandActions(preview, open);
     refreshPrintActions();
+}
+
+void TAppMainForm::refreshFocusRules()
+{
+    const bool preview = m_previewMode == 1;
+    // Del deletes explorer items only while the tree has the focus.
+    action(u"acExamDeleteObject"_s)->setEnabled(m_examTree->hasFocus() && !preview);
+    // F4 belongs to the inspector while it or its in-place editor has the focus: it drops the
+    // value list or opens the dialog of the row.
+    QWidget *inspector = m_inspector->widget();
+    QWidget *focus = QApplication::focusWidget();
+    const bool inInspector = inspector && focus && (focus == inspector || inspector->isAncestorOf(focus));
+    action(u"acViewPropertiesKey"_s)->setEnabled(inspector && !inInspector && !preview);
+}
+
+QMenu *TAppMainForm::createPopupMenu()
+{
+    // The print preview's toolbar is shown only by the preview; the panels have their own
+    // commands on the View menu.
+    if (m_previewMode == 1 || !mnuToolbarsPopUp)
+        return nullptr;
+    auto *popup = new QMenu(this);
+    popup->setObjectName(u"mnuToolbarsPopUp"_s);
+    popup->addActions(mnuToolbarsPopUp->actions());
+    return popup;
 }
 
 // ---- the command handlers ------------------------------------------------------------------
@@ -614,6 +640,8 @@ void TAppMainForm::acViewExamExplorerExecute()
         ExamExplorer->show();
         ExamExplorer->raise();
     }
+    // The command shows the panel; choosing it again does not hide it.
+    action(u"acViewExamExplorer"_s)->setChecked(true);
     if (ExamExplorer->isVisible() && m_examTree->isEnabled()) {
         m_examTree->setFocus();
         if (m_examTree->currentItem())

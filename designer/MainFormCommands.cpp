@@ -36,6 +36,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QSignalBlocker>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -306,10 +308,12 @@ void TAppMainForm::createCommandActions()
     add(u"acFontSubscript"_s, u"Subscript"_s, {}, 313, 6, font);
     QAction *styleEdit = add(u"acFontStyleEdit"_s, u"Font Style"_s, {}, 0, 0, run([this] {
         tbfFontStyle->setFocus(Qt::ShortcutFocusReason);
+        tbfFontStyle->lineEdit()->selectAll();
     }));
     styleEdit->setShortcuts({QKeySequence(), QKeySequence(u"Ctrl+Shift+F"_s)});
     QAction *sizeEdit = add(u"acFontSizeEdit"_s, u"Font Size"_s, {}, 0, 0, run([this] {
         tbfFontSize->setFocus(Qt::ShortcutFocusReason);
+        tbfFontSize->lineEdit()->selectAll();
     }));
     sizeEdit->setShortcuts({QKeySequence(), QKeySequence(u"Ctrl+Shift+P"_s)});
     add(u"acFontMonoWidth"_s, u"Monospaced Font"_s, QKeySequence(u"Ctrl+M"_s), 0, 1,
@@ -403,6 +407,11 @@ void TAppMainForm::createHelpMenu()
 
 void TAppMainForm::createCommandToolbars()
 {
+    // A style or size may be chosen or typed; what is typed never becomes a new item.
+    for (QComboBox *box : {tbfFontStyle, tbfFontSize}) {
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+    }
     tbfFontStyle->setToolTip(u"Font Style (Ctrl+Shift+F)"_s);
     HelpSystem::setHelpContext(tbfFontStyle, 115);
     tbfFontSize->setToolTip(u"Font Size (Ctrl+Shift+P)"_s);
@@ -445,25 +454,53 @@ void TAppMainForm::connectFormatControl()
         showSelection(false);
         scheduleRefresh();
     };
-    // Tied to the controller: the window's teardown changes the focus after the controller is gone.
-    connect(qApp, &QApplication::focusChanged, m_formatControl.get(), [this, showSelection](QWidget *, QWidget *now) {
-        const bool inCombo = now && (now == tbfFontStyle || now == tbfFontSize);
-        showSelection(inCombo);
-    });
-    control.KeepsBinding = [this](QWidget *widget) {
+    auto isFontBox = [this](QWidget *widget) {
         return widget && (widget == tbfFontStyle || widget == tbfFontSize || tbfFontStyle->isAncestorOf(widget)
                           || tbfFontSize->isAncestorOf(widget));
     };
-    connect(tbfFontStyle, &QComboBox::activated, this, [this](int index) {
-        runGuarded([this, index] { m_formatControl->ApplyFontCommand(index, true); });
+    // Tied to the controller: the window's teardown changes the focus after the controller is gone.
+    connect(qApp, &QApplication::focusChanged, m_formatControl.get(),
+            [showSelection, isFontBox](QWidget *, QWidget *now) { showSelection(isFontBox(now)); });
+    control.KeepsBinding = isFontBox;
+    connect(tbfFontStyle, &QComboBox::activated, this, [this](int index) { applyFontStyleBox(index); });
+    connect(tbfFontSize, &QComboBox::activated, this, [this](int index) { applyFontSizeBox(index); });
+    // Typed text is taken when Enter accepts it.
+    connect(tbfFontStyle->lineEdit(), &QLineEdit::returnPressed, this,
+            [this] { applyFontStyleBox(acceptTypedItem(*tbfFontStyle)); });
+    connect(tbfFontSize->lineEdit(), &QLineEdit::returnPressed, this,
+            [this] { applyFontSizeBox(acceptTypedItem(*tbfFontSize)); });
+}
+
+int TAppMainForm::acceptTypedItem(QComboBox &box)
+{
+    // The item the text names, without regard to case; the completion of the box fills in the
+    // rest of a name while it is typed.
+    const int index = box.findText(box.lineEdit()->text().trimmed(), Qt::MatchFixedString);
+    const QSignalBlocker quiet(box);
+    if (index >= 0)
+        box.setCurrentIndex(index);
+    else
+        // Text that names no item changes nothing: the box shows its item again.
+        box.setEditText(box.itemText(box.currentIndex()));
+    return index;
+}
+
+void TAppMainForm::applyFontStyleBox(int index)
+{
+    runGuarded([this, index] {
+        if (index >= 0)
+            m_formatControl->ApplyFontCommand(index, true);
     });
-    connect(tbfFontSize, &QComboBox::activated, this, [this] {
-        runGuarded([this] {
+}
+
+void TAppMainForm::applyFontSizeBox(int index)
+{
+    runGuarded([this, index] {
+        if (index >= 0)
             m_formatControl->ApplyFontCommand(TRVFControl::fcSize, true);
-            RichTextEditor *editor = m_formatControl->Editor();
-            if (editor && editor->isEnabled() && !editor->hasFocus())
-                editor->setFocus();
-        });
+        RichTextEditor *editor = m_formatControl->Editor();
+        if (editor && editor->isEnabled() && !editor->hasFocus())
+            editor->setFocus();
     });
 }
 
@@ -483,6 +520,18 @@ void TAppMainForm::bindFormatting(QWidget *editor)
         connect(richText, &QTextEdit::redoAvailable, this, &TAppMainForm::scheduleRefresh, Qt::UniqueConnection);
     }
     scheduleRefresh();
+}
+
+void TAppMainForm::bindFocusedEditor()
+{
+    if (m_previewMode == 1 || !m_formatControl)
+        return;
+    auto *editor = qobject_cast<RichTextEditor *>(QApplication::focusWidget());
+    if (!editor || editor == m_formatControl->Editor() || editor->isReadOnly() || !editor->isVisible()
+        || !m_workPanel->isAncestorOf(editor))
+        return;
+    bindFormatting(editor);
+    refreshActions();
 }
 
 // ---- the formatting state at the caret -----------------------------------------------------------

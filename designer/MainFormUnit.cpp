@@ -26,6 +26,7 @@
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPrinter>
@@ -76,6 +77,8 @@ TAppMainForm::TAppMainForm(const QStringList &arguments, Dialogs dialogs, QWidge
 
 TAppMainForm::~TAppMainForm()
 {
+    qApp->removeEventFilter(this);
+    ExamExplorer->removeEventFilter(this);
     Properties->removeEventFilter(this);
     m_inspector->widget()->removeEventFilter(this);
     // The frame collection goes before the document controller, which must not reach it then.
@@ -116,6 +119,9 @@ void TAppMainForm::FormCreate()
     connectSignals();
     SetCaseStudyCommandsVisible(false);
     rebuildRecentFilesMenu();
+    // Keys and clicks anywhere in the program: the key-state panels, the editor the formatting
+    // commands work on and the rules that follow the focus are brought up to date before them.
+    qApp->installEventFilter(this);
     scheduleRefresh();
 }
 
@@ -205,6 +211,8 @@ void TAppMainForm::CreateExamExplorer()
     layout->addWidget(m_examTree, 1);
     ExamExplorer->setWidget(content);
     ExamExplorer->setFocusProxy(m_examTree);
+    // Closing the panel clears the check of its View command.
+    ExamExplorer->installEventFilter(this);
     addDockWidget(Qt::LeftDockWidgetArea, ExamExplorer);
     resizeDocks({ExamExplorer}, {267}, Qt::Horizontal);
 }
@@ -369,6 +377,9 @@ void TAppMainForm::UpdateToolbarChecks()
     action(u"acViewToolbarsStandard"_s)->setChecked(!StandardToolbar->isHidden());
     action(u"acViewToolbarsFormatting"_s)->setChecked(!FormattingToolbar->isHidden());
     action(u"acViewToolbarNavigation"_s)->setChecked(!NavigationToolbar->isHidden());
+    // A restored layout may also have closed a panel.
+    action(u"acViewExamExplorer"_s)->setChecked(!ExamExplorer->isHidden());
+    action(u"acViewProperties"_s)->setChecked(!Properties->isHidden());
 }
 
 void TAppMainForm::LoadLayout()
@@ -509,11 +520,45 @@ bool TAppMainForm::event(QEvent *event)
 
 bool TAppMainForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == ExamExplorer || watched == Properties) {
+        // The panel's own close button; the print preview only hides the panels.
+        if (event->type() == QEvent::Close)
+            action(watched == ExamExplorer ? u"acViewExamExplorer"_s : u"acViewProperties"_s)->setChecked(false);
+    }
     if (watched == Properties && event->type() == QEvent::Resize)
         CloseInspectorDropDown();
     else if (m_inspector && watched == m_inspector->widget() && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         Properties->update();
+    else if (watched != this)
+        watchApplicationEvent(event);
     return TUIStateMainForm::eventFilter(watched, event);
+}
+
+void TAppMainForm::watchApplicationEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_CapsLock || key == Qt::Key_NumLock)
+            UpdateKeyStatePanels();
+        if (event->type() == QEvent::KeyPress)
+            bindFocusedEditor();
+        break;
+    }
+    case QEvent::ShortcutOverride:
+        // A shortcut is matched right after this event: its command must already follow the
+        // focus and the bound editor.
+        bindFocusedEditor();
+        refreshFocusRules();
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+        bindFocusedEditor();
+        break;
+    default:
+        break;
+    }
 }
 
 void TAppMainForm::moveEvent(QMoveEvent *event)
@@ -595,6 +640,7 @@ void TAppMainForm::ShowPropertiesWindow()
         Properties->show();
         Properties->raise();
     }
+    action(u"acViewProperties"_s)->setChecked(true);
     QWidget *inspector = m_inspector->widget();
     if (inspector && inspector->isVisible() && inspector->isEnabled())
         inspector->setFocus();
@@ -604,8 +650,14 @@ void TAppMainForm::FocusNextPane(bool forward)
 {
     QWidget *tree = m_examTree;
     QWidget *inspector = m_inspector->widget();
-    // The panel that comes first in the tab order is normally the explorer.
-    const bool explorerFirst = true;
+    // The panel that comes first in the tab order: normally the explorer.
+    bool explorerFirst = true;
+    for (QWidget *next = nextInFocusChain(); next && next != this; next = next->nextInFocusChain()) {
+        if (next == tree || next == inspector) {
+            explorerFirst = next == tree;
+            break;
+        }
+    }
     QWidget *first = explorerFirst == forward ? tree : inspector;
     QWidget *second = first == tree ? inspector : tree;
     auto canFocus = [](QWidget *widget) { return widget && widget->isVisible() && widget->isEnabled(); };

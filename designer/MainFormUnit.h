@@ -98,6 +98,8 @@ public:
     void DropFiles(const QStringList &files);
     void ApplicationException(const QString &message);
     void UpdateKeyStatePanels();
+    // Where the key-state panels read Caps Lock and Num Lock (tests give their own reader).
+    KeyStates &KeyStateReader() { return m_keyStates; }
 
     // ---- operations other modules call ------------------------------------------------------
     void ShowPropertiesWindow() override;
@@ -200,6 +202,8 @@ public:
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The docks' popup: the toolbar commands (none in print preview).
+    QMenu *createPopupMenu() override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
@@ -225,7 +229,18 @@ private:
     void createHelpMenu();
     void createCommandToolbars();
     void connectFormatControl();
+    // The Formatting toolbar's boxes: an item chosen or typed (index -1: text that names none).
+    int acceptTypedItem(QComboBox &box);
+    void applyFontStyleBox(int index);
+    void applyFontSizeBox(int index);
     void bindFormatting(QWidget *editor);
+    // Binds the rich-text editor of the work area that has the focus when the formatting
+    // controller is not bound to it, whatever the order of its focus and caret events was.
+    void bindFocusedEditor();
+    // The enabling rules that follow the focus, run before a key can reach a shortcut.
+    void refreshFocusRules();
+    // What the application's events tell the window: keys and clicks.
+    void watchApplicationEvent(QEvent *event);
     void refreshCommandActions(bool preview, bool open);
     void fontStateChanged(const TFontInfo &font);
     void paraStateChanged(quint8 alignment);

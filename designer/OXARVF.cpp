@@ -369,10 +369,13 @@ void TRVFControl::MergeParagraphs()
     merged.version = part.version;
     merged.subVersion = part.subVersion;
     bool isFirst = true;
+    // A paragraph or line opened by an item that is left out (a list marker, a picture) still
+    // parts its text from what came before.
+    bool breaksBefore = false;
     for (const RVItem &item : part.items) {
+        breaksBefore = breaksBefore || item.startsParagraph() || (item.options & RVItemOption::LineBreakBefore);
         if (item.kind != RVItemKind::Text)
             continue;
-        const bool breaksBefore = item.startsParagraph() || (item.options & RVItemOption::LineBreakBefore);
         if (!isFirst && breaksBefore)
             merged.items.append(
                 RVItem::makeText(item.styleNo, item.paraNo, u" "_s, item.isUnicode(), RVItemOption::ContinuesParagraph));
@@ -380,6 +383,7 @@ void TRVFControl::MergeParagraphs()
         joined.options = (item.options & RVItemOption::Unicode) | RVItemOption::ContinuesParagraph;
         merged.items.append(joined);
         isFirst = false;
+        breaksBefore = false;
     }
     cursor.beginEditBlock();
     cursor.removeSelectedText();

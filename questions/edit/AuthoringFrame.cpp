@@ -5,6 +5,7 @@
 
 #include <BuiltInStyles.h>
 #include <Exceptions.h>
+#include <HelpSystem.h>
 #include <OXAComponents.h>
 #include <OXAMessageDialog.h>
 #include <OXAQuestions.h>
@@ -23,6 +24,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr int pageStripHeight = 20;
+constexpr int frameHelpContext = 303;
 
 } // namespace
 
@@ -54,6 +56,8 @@ QuestionAuthoringFrame::QuestionAuthoringFrame(QWidget *parent, const QStringLis
     // that its colour never reaches the text of the pages inside.
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
+    // Every question frame opens the same help page.
+    HelpSystem::setHelpContext(this, frameHelpContext);
 
     tsQuestion->setObjectName(u"tsQuestion"_s);
     tsQuestion->SetStartMargin(-2);

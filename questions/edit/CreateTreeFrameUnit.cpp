@@ -37,9 +37,7 @@ TCreateTreeFrame::TCreateTreeFrame(QWidget *parent)
     , m_dragTypes{{u"Single Instance"_s, u"Multiple Instance"_s}, 0}
 {
     setObjectName(u"CreateTreeFrame"_s);
-    // The client-edge frames start their tabs further left and draw them without soft tops.
-    tsQuestion->SetStartMargin(-3);
-    tsQuestion->SetSoftTop(false);
+    setBorderVariant(BorderVariant::ClientEdge);
     m_editFrame->SetQuestionEditor(oxaQuestion);
     m_answerFrame->hide();
     // The border's shadow colour is the frame's own; the pages write in the window text colour.

@@ -5,15 +5,12 @@
 
 #include <CodePage.h>
 #include <DragNConnectViewFrameUnit.h>
-#include <HelpSystem.h>
 #include <OXAComponents.h>
 #include <OXAQuestions.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-constexpr int frameHelpContext = 303;
 
 QString collectionText(int count)
 {
@@ -28,12 +25,18 @@ TDragNConnectFrame::TDragNConnectFrame(QWidget *parent)
     , m_preview(new TDragNConnectViewFrame(this))
 {
     setObjectName(u"DragNConnectFrame"_s);
-    HelpSystem::setHelpContext(this, frameHelpContext);
-    // The client-edge look of the frames with an edit frame.
-    tsQuestion->SetStartMargin(-3);
-    tsQuestion->SetSoftTop(false);
+    setBorderVariant(BorderVariant::ClientEdge);
     setEditorPage(m_editFrame);
     setPreview(m_preview);
+    // A splitter moved on either page sets the pane height of both, and of the other frames.
+    connect(m_editFrame, &TDragNConnectEditFrame::QuestionPaneHeightChanged, this, [this](int height) {
+        m_preview->SetQuestionPaneHeight(height);
+        Q_EMIT QuestionPaneHeightChanged(height);
+    });
+    connect(m_preview, &TDragNConnectViewFrame::QuestionPaneHeightChanged, this, [this](int height) {
+        m_editFrame->SetQuestionPaneHeight(height);
+        Q_EMIT QuestionPaneHeightChanged(height);
+    });
     // Text edits reach the frame through the edit frame, like every canvas edit.
     disconnect(oxaQuestion, &QuestionTableEditor::CellChanged, this, nullptr);
     connect(m_editFrame, &TDragNConnectEditFrame::OnModified, this, [this] { markModified(); });

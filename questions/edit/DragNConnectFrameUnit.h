@@ -49,6 +49,10 @@ public:
     TDragNConnectEditFrame *EditFrame() const { return m_editFrame; }
     TDragNConnectViewFrame *Preview() const { return m_preview; }
 
+Q_SIGNALS:
+    // The author moved a splitter: the new pane height, for the other frames.
+    void QuestionPaneHeightChanged(int height);
+
 protected:
     bool acceptsItem(const DocumentItem &item) const override;
     void buildEditor(TQuestion &question) override;

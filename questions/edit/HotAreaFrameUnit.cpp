@@ -23,6 +23,11 @@ THotAreaFrame::THotAreaFrame(QWidget *parent)
     setObjectName(u"HotAreaFrame"_s);
     setPages(m_edit, m_answer);
     setPreview(m_preview);
+    // The preview's splitter sets the edit pane and the other frames as the edit frame's does.
+    connect(m_preview, &THotAreaViewFrame::QuestionPaneHeightChanged, this, [this](int height) {
+        PictureQuestionFrame::SetQuestionPaneHeight(height);
+        Q_EMIT QuestionPaneHeightChanged(height);
+    });
 }
 
 bool THotAreaFrame::acceptsItem(const DocumentItem &item) const

@@ -7,7 +7,6 @@
 #include "QuestionTableEditor.h"
 
 #include <Exceptions.h>
-#include <HelpSystem.h>
 #include <MessageService.h>
 #include <OXAComponents.h>
 #include <OXAMessageDialog.h>
@@ -23,7 +22,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr int splitterWidth = 3;
-constexpr int frameHelpContext = 303;
 
 } // namespace
 
@@ -32,9 +30,7 @@ PictureQuestionFrame::PictureQuestionFrame(QWidget *parent, const QStringList &t
     , splDrag(new QSplitter(Qt::Vertical, this))
     , m_answerTab(answerTab)
 {
-    HelpSystem::setHelpContext(this, frameHelpContext);
-    tsQuestion->SetStartMargin(-3);
-    tsQuestion->SetSoftTop(false);
+    setBorderVariant(BorderVariant::ClientEdge);
     splDrag->setObjectName(u"splDrag"_s);
     splDrag->setHandleWidth(splitterWidth);
     splDrag->setChildrenCollapsible(false);

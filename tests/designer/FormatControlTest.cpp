@@ -310,3 +310,20 @@ TEST_F(FormatControlTest, StateFollowsTheCaretAndStopsAfterDetach)
     control.ExecuteTextOperation(TRVFControl::toSelectAll);
     EXPECT_FALSE(editor.textCursor().hasSelection());
 }
+
+TEST_F(FormatControlTest, MergingPartsTextsWhoseParagraphsAListMarkerOrAPictureOpened)
+{
+    QByteArray gif = QByteArray::fromBase64("R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7");
+    RVDocument document;
+    document.items = {RVItem::makeText(0, 0, u"run:"_s, false),
+                      RVItem::makeListMarker(RVBuiltIn::Bullets, 0, 1, false, 0),
+                      RVItem::makeText(0, 0, u"choice"_s, false, RVItemOption::ContinuesParagraph),
+                      RVItem::makePicture("TGIFImage", gif, 0, 0),
+                      RVItem::makeText(0, 0, u"after the picture"_s, false, RVItemOption::ContinuesParagraph)};
+    editor.setRVDocument(document);
+    control.BindEditor(&editor, 0);
+    editor.selectAll();
+    control.MergeParagraphs();
+    EXPECT_EQ(editor.document()->blockCount(), 1);
+    EXPECT_EQ(editor.toPlainText(), u"run: choice after the picture"_s);
+}

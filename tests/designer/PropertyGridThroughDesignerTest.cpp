@@ -475,3 +475,37 @@ TEST_F(InspectorThroughDesignerTest, SelectedObjectCategoryKeepsItsPlaceWhenTheS
     QCoreApplication::processEvents();
     EXPECT_EQ(input().rows(), withSelection);
 }
+
+TEST_F(InspectorThroughDesignerTest, F4InTheInspectorsEditorOpensItsListOrDialogInsteadOfThePanel)
+{
+    file().NewFile(u"Keys.oxa"_s, 0);
+    select({u"Exam A"_s, u"Question 1"_s});
+    InspectorInput inspector = input();
+
+    // Outside the inspector F4 brings the panel and puts the keyboard there.
+    window->ExamTree()->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(window->ExamTree(), Qt::Key_F4);
+    QCoreApplication::processEvents();
+    QWidget *grid = window->PropertyInspector().widget();
+    EXPECT_TRUE(grid->hasFocus() || grid->isAncestorOf(QApplication::focusWidget()));
+
+    ASSERT_TRUE(inspector.select(u"Answer Type"_s));
+    QLineEdit *edit = inspector.editor();
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(edit, Qt::Key_F4);
+    EXPECT_TRUE(inspector.item(u"Answer Type"_s)->DroppedDown());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+
+    ASSERT_TRUE(inspector.select(u"Exhibits"_s));
+    edit = inspector.editor();
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(edit, Qt::Key_F4);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(exhibitEditorRuns, 1);
+}

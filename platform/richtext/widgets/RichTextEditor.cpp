@@ -7,6 +7,9 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
+#include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -152,6 +155,12 @@ void RichTextEditor::inputMethodEvent(QInputMethodEvent *event)
 
 bool RichTextEditor::canInsertFromMimeData(const QMimeData *source) const
 {
+    // Files dragged from outside are not text: the drop goes on to the window, which opens them.
+    if (source->hasUrls()) {
+        const QList<QUrl> urls = source->urls();
+        if (std::any_of(urls.cbegin(), urls.cend(), [](const QUrl &url) { return url.isLocalFile(); }))
+            return false;
+    }
     if (m_pasteHandler && source->hasImage())
         return true;
     return source->hasText() && canEditAtCursor(textCursor());

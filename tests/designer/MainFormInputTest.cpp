@@ -1,0 +1,595 @@
+// The Designer's main window driven as the author drives it: keys, clicks, drops and popups on
+// the whole window.
+#include <MainFormUnit.h>
+
+#include <ApplicationTitle.h>
+#include <BuiltInStyles.h>
+#include <AuthoringFrame.h>
+#include <CaseStudyFrameUnit.h>
+#include <CreateTreeEditFrameUnit.h>
+#include <CreateTreeFrameUnit.h>
+#include <DesignerPropertyGrid.h>
+#include <DragNConnectEditFrameUnit.h>
+#include <DragNConnectFrameUnit.h>
+#include <DragNConnectViewFrameUnit.h>
+#include <ExplorerNode.h>
+#include <FillInTheBlankFrameUnit.h>
+#include <FrameCollection.h>
+#include <HelpSystem.h>
+#include <HotAreaFrameUnit.h>
+#include <HotAreaViewFrameUnit.h>
+#include <ImageQuestionFrameUnit.h>
+#include <MessageService.h>
+#include <OXAComponents.h>
+#include <OXAMain.h>
+#include <OXAQuestions.h>
+#include <OXARVF.h>
+#include <PointAndShotFrameUnit.h>
+#include <PropertiesFrameUnit.h>
+#include <QuestionTableEditor.h>
+#include <RVDocumentBridge.h>
+#include <RichTextEditor.h>
+#include <TempHome.h>
+#include <TextQuestionFrameUnit.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSplitter>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class MainFormInputTest : public ::testing::Test
+{
+protected:
+    MainFormInputTest()
+    {
+        SetApplicationTitle(u"Orvanta Designer"_s);
+        window = makeWindow();
+    }
+    ~MainFormInputTest() override { closeWindow(); }
+
+    std::unique_ptr<TAppMainForm> makeWindow()
+    {
+        TAppMainForm::Dialogs dialogs;
+        dialogs.ChooseNewQuestion = [this](QWidget *, bool) -> std::optional<NewQuestionChoice> {
+            if (newQuestionKinds.empty())
+                return std::nullopt;
+            const quint8 kind = newQuestionKinds.front();
+            newQuestionKinds.pop_front();
+            return NewQuestionChoice{kind, false};
+        };
+        auto made = std::make_unique<TAppMainForm>(QStringList(), dialogs);
+        made->resize(1100, 760);
+        made->show();
+        QApplication::setActiveWindow(made.get());
+        made->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(made.get()));
+        QCoreApplication::processEvents();
+        return made;
+    }
+    void closeWindow()
+    {
+        if (!window)
+            return;
+        window->FormatControl().Detach();
+        messages.queueAnswer(IDNO);
+        window->close();
+        QCoreApplication::processEvents();
+        window.reset();
+    }
+
+    // A command as its menu item or key runs it: enabled as the window's update rules say.
+    QAction *act(const QString &name) const
+    {
+        window->refreshActions();
+        return window->action(name);
+    }
+    TExamFile &file() const { return window->ExamFile(); }
+    QString copyOfSample(const QString &name, const QString &target) const
+    {
+        const QString path = QDir(home.path()).filePath(target);
+        QFile::remove(path);
+        EXPECT_TRUE(QFile::copy(QStringLiteral(OXA_SAMPLES_DIR "/") + name, path));
+        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        return path;
+    }
+    // A new standard file with one more question of each kind given, the last one selected.
+    void newFileWith(std::initializer_list<quint8> kinds)
+    {
+        act(u"acFileNewStandard"_s)->trigger();
+        TExam *exam = file().Exams().GetExam(0);
+        for (quint8 kind : kinds) {
+            file().SelectNode(exam->GetQuestion(exam->Count() - 1)->Node());
+            newQuestionKinds.push_back(kind);
+            act(u"acExamNewQuestion"_s)->trigger();
+        }
+        QCoreApplication::processEvents();
+    }
+    QuestionAuthoringFrame *activeFrame() const
+    {
+        return dynamic_cast<QuestionAuthoringFrame *>(window->FrameCollection().ActiveFrame());
+    }
+    // Clicks into the question text of the shown question frame; returns its editor.
+    QuestionTableEditor *clickIntoQuestionText()
+    {
+        QuestionAuthoringFrame *frame = activeFrame();
+        EXPECT_NE(frame, nullptr);
+        if (!frame)
+            return nullptr;
+        QuestionTableEditor *editor = frame->Editor();
+        // Where the question cell's caret is drawn, found without giving the editor the focus.
+        const bool wasFocused = editor->hasFocus();
+        frame->FocusQuestionText();
+        const QPoint point = editor->cursorRect().center();
+        if (!wasFocused)
+            window->ExamTree()->setFocus();
+        QCoreApplication::processEvents();
+        QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+        QCoreApplication::processEvents();
+        return editor;
+    }
+    bool isBoldAtCaret(const RichTextEditor &editor) const
+    {
+        const int styleNo = editor.textCursor().charFormat().property(RVTextProperty::StyleNo).toInt();
+        return window->Styles().textStyle(styleNo).Style & RVFontStyle::fsBold;
+    }
+    // Types a word and makes it bold with Ctrl+B, as the author does.
+    void typeAndBold(RichTextEditor *editor)
+    {
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, u"Hello"_s);
+        QTest::keyClick(editor, Qt::Key_Left);
+        QTest::keyClick(editor, Qt::Key_B, Qt::ControlModifier);
+        EXPECT_TRUE(isBoldAtCaret(*editor));
+        EXPECT_TRUE(act(u"acFontBold"_s)->isChecked());
+    }
+
+    TempHome home;
+    RecordingMessageService messages;
+    ScopedMessageService scope{messages};
+    std::deque<quint8> newQuestionKinds;
+    std::unique_ptr<TAppMainForm> window;
+};
+
+// Drags a splitter's first handle by dy pixels with the mouse.
+void dragSplitter(QSplitter &splitter, int dy)
+{
+    QSplitterHandle *handle = splitter.handle(1);
+    const QPoint from(handle->width() / 2, 1);
+    QTest::mousePress(handle, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, from + QPoint(0, dy), handle->mapToGlobal(from + QPoint(0, dy)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &move);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, from + QPoint(0, dy));
+}
+
+QStringList captionsOf(const QMenu &menu)
+{
+    QStringList captions;
+    for (const QAction *entry : menu.actions())
+        captions.append(entry->isSeparator() ? u"|"_s : entry->text());
+    return captions;
+}
+
+} // namespace
+
+TEST_F(MainFormInputTest, TheDocksPopupOffersTheToolbarCommandsAndKeepsTheirChecks)
+{
+    auto *standard = window->findChild<QToolBar *>(u"StandardToolbar"_s);
+    auto *previewBar = window->findChild<QToolBar *>(u"PreviewToolbar"_s);
+    QMenuBar *bar = window->menuBar();
+    auto rightClickMenuBar = [bar] {
+        const QPoint inside(bar->width() - 5, bar->height() / 2);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, inside, bar->mapToGlobal(inside));
+        QApplication::sendEvent(bar, &click);
+        QCoreApplication::processEvents();
+        return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    };
+
+    QMenu *popup = rightClickMenuBar();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(captionsOf(*popup),
+              (QStringList{u"&Standard"_s, u"&Formatting"_s, u"&Navigation"_s, u"|"_s, u"&Lock the Toolbars"_s}));
+    QAction *hideStandard = popup->actions().value(0);
+    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(hideStandard).center());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(standard->isHidden());
+    EXPECT_FALSE(act(u"acViewToolbarsStandard"_s)->isChecked());
+    EXPECT_TRUE(previewBar->isHidden());
+    act(u"acViewToolbarsStandard"_s)->trigger();
+    EXPECT_FALSE(standard->isHidden());
+
+    // The print preview has no such popup.
+    act(u"acFileNewStandard"_s)->trigger();
+    act(u"acFilePrintPreview"_s)->trigger();
+    ASSERT_TRUE(window->IsPreviewMode());
+    EXPECT_EQ(rightClickMenuBar(), nullptr);
+    act(u"acPreviewClose"_s)->trigger();
+}
+
+TEST_F(MainFormInputTest, LeavingThePrintPreviewKeepsTheToolbarChecks)
+{
+    const QStringList toolbars{u"StandardToolbar"_s, u"FormattingToolbar"_s, u"NavigationToolbar"_s};
+    const QStringList commands{u"acViewToolbarsStandard"_s, u"acViewToolbarsFormatting"_s,
+                               u"acViewToolbarNavigation"_s};
+    act(u"acViewToolbarNavigation"_s)->trigger();
+    const QList<bool> shown{true, true, false};
+    act(u"acFileNewStandard"_s)->trigger();
+    act(u"acFilePrintPreview"_s)->trigger();
+    ASSERT_TRUE(window->IsPreviewMode());
+    act(u"acPreviewClose"_s)->trigger();
+    QCoreApplication::processEvents();
+    for (int i = 0; i < toolbars.size(); ++i) {
+        SCOPED_TRACE(toolbars.at(i).toStdString());
+        EXPECT_EQ(!window->findChild<QToolBar *>(toolbars.at(i))->isHidden(), shown.at(i));
+        EXPECT_EQ(act(commands.at(i))->isChecked(), shown.at(i));
+    }
+    // The first click on a command shows its effect.
+    act(u"acViewToolbarsFormatting"_s)->trigger();
+    EXPECT_TRUE(window->findChild<QToolBar *>(u"FormattingToolbar"_s)->isHidden());
+}
+
+TEST_F(MainFormInputTest, ThePanelCommandsAreCheckedWhileTheirPanelsShow)
+{
+    for (const auto &[panelName, command] : {std::pair{u"ExamExplorer"_s, u"acViewExamExplorer"_s},
+                                             std::pair{u"Properties"_s, u"acViewProperties"_s}}) {
+        SCOPED_TRACE(panelName.toStdString());
+        auto *panel = window->findChild<QDockWidget *>(panelName);
+        EXPECT_TRUE(act(command)->isChecked());
+        auto *closeButton = panel->findChild<QAbstractButton *>(u"qt_dockwidget_closebutton"_s);
+        ASSERT_NE(closeButton, nullptr);
+        QTest::mouseClick(closeButton, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(panel->isHidden());
+        EXPECT_FALSE(act(command)->isChecked());
+        // The command shows the panel; used again, it leaves it shown.
+        for (int use = 0; use < 2; ++use) {
+            act(command)->trigger();
+            EXPECT_FALSE(panel->isHidden());
+            EXPECT_TRUE(act(command)->isChecked());
+        }
+    }
+}
+
+TEST_F(MainFormInputTest, TheKeyStatePanelsFollowTheKeysAtOnce)
+{
+    unsigned indicators = 0;
+    window->KeyStateReader().setIndicatorReader([&indicators] { return indicators; });
+    window->UpdateKeyStatePanels();
+    struct Step
+    {
+        Qt::Key key;
+        unsigned after;
+        bool caps;
+        bool num;
+    };
+    const Step steps[] = {{Qt::Key_CapsLock, 1, true, false},
+                          {Qt::Key_NumLock, 3, true, true},
+                          {Qt::Key_CapsLock, 2, false, true},
+                          {Qt::Key_NumLock, 0, false, false}};
+    for (const Step &step : steps) {
+        indicators = step.after;
+        // No event loop between the key and the look.
+        QTest::keyClick(window->ExamTree(), step.key);
+        EXPECT_EQ(window->IsKeyPanelEnabled(4), step.caps);
+        EXPECT_EQ(window->IsKeyPanelEnabled(5), step.num);
+    }
+    window->KeyStateReader().setIndicatorReader({});
+}
+
+TEST_F(MainFormInputTest, LeavingTheEditorFollowsThePanelsTabOrder)
+{
+    newFileWith({});
+    QWidget *tree = window->ExamTree();
+    QWidget *inspector = window->PropertyInspector().widget();
+    file().SelectNode(file().Exams().GetExam(0)->GetQuestion(0)->Node());
+    QCoreApplication::processEvents();
+    struct Case
+    {
+        const char *order;
+        bool forward;
+        QWidget *focused;
+    };
+    const Case asBuilt[] = {{"explorer first", true, tree}, {"explorer first", false, inspector}};
+    const Case swapped[] = {{"properties first", true, inspector}, {"properties first", false, tree}};
+    auto run = [this](const Case &testCase) {
+        SCOPED_TRACE(testCase.order);
+        SCOPED_TRACE(testCase.forward);
+        activeFrame()->FocusQuestionText();
+        QCoreApplication::processEvents();
+        window->FocusNextPane(testCase.forward);
+        EXPECT_TRUE(testCase.focused->hasFocus());
+    };
+    for (const Case &testCase : asBuilt)
+        run(testCase);
+    QWidget::setTabOrder(inspector, tree);
+    for (const Case &testCase : swapped)
+        run(testCase);
+}
+
+TEST_F(MainFormInputTest, AFileDroppedOnAnEditorOpensInTheWindow)
+{
+    const QString dropped = copyOfSample(u"Sample.oxa"_s, u"Dropped.oxa"_s);
+    struct Case
+    {
+        const char *where;
+        std::function<RichTextEditor *()> editor;
+    };
+    const Case cases[] = {
+        {"question text",
+         [this]() -> RichTextEditor * {
+             newFileWith({});
+             file().SelectNode(file().Exams().GetExam(0)->GetQuestion(0)->Node());
+             QCoreApplication::processEvents();
+             return activeFrame()->Editor();
+         }},
+        {"description",
+         [this]() -> RichTextEditor * {
+             newFileWith({});
+             file().SelectNode(file().RootNode());
+             QCoreApplication::processEvents();
+             return window->findChild<TPropertiesFrame *>()->DescriptionEditor();
+         }},
+    };
+    for (const Case &testCase : cases) {
+        SCOPED_TRACE(testCase.where);
+        RichTextEditor *editor = testCase.editor();
+        ASSERT_TRUE(editor->isVisible());
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(dropped)});
+        const QPoint at = editor->viewport()->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor->viewport(), &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor->viewport(), &drop);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(editor->toPlainText().contains(u"file:"_s));
+        EXPECT_EQ(file().FileName(), dropped);
+        EXPECT_FALSE(file().Modified());
+        act(u"acFileClose"_s)->trigger();
+    }
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'\n').toStdString();
+}
+
+TEST_F(MainFormInputTest, EveryQuestionFrameHasTheAuthoringHelpAndItsBorder)
+{
+    using Border = QuestionAuthoringFrame::BorderVariant;
+    const std::pair<FrameSlot, Border> frames[] = {
+        {FrameSlot::TextQuestion, Border::FlatBorder},   {FrameSlot::FillInTheBlank, Border::FlatBorder},
+        {FrameSlot::ImageQuestion, Border::ClientEdge},  {FrameSlot::PointAndShot, Border::ClientEdge},
+        {FrameSlot::CreateTree, Border::ClientEdge},     {FrameSlot::DragNConnect, Border::ClientEdge},
+        {FrameSlot::HotArea, Border::ClientEdge},
+    };
+    for (const auto &[slot, border] : frames) {
+        auto *frame = qobject_cast<QuestionAuthoringFrame *>(window->FrameCollection().FrameWidget(slot));
+        ASSERT_NE(frame, nullptr);
+        SCOPED_TRACE(frame->objectName().toStdString());
+        EXPECT_EQ(HelpSystem::helpContext(frame), 303);
+        EXPECT_EQ(frame->Border(), border);
+    }
+}
+
+TEST_F(MainFormInputTest, AMovedSplitterOfAnyPaneSetsEveryFrameAndIsKeptForTheNextStart)
+{
+    newFileWith({7, 9});
+    auto *connect = qobject_cast<TDragNConnectFrame *>(window->FrameCollection().FrameWidget(FrameSlot::DragNConnect));
+    auto *hotArea = qobject_cast<THotAreaFrame *>(window->FrameCollection().FrameWidget(FrameSlot::HotArea));
+    auto *tree = qobject_cast<TCreateTreeFrame *>(window->FrameCollection().FrameWidget(FrameSlot::CreateTree));
+    TExam *exam = file().Exams().GetExam(0);
+    struct Case
+    {
+        const char *pane;
+        int question;
+        quint8 page;
+        std::function<QSplitter *()> splitter;
+    };
+    const Case cases[] = {
+        {"drop and connect, editing", 1, 0,
+         [connect] { return connect->EditFrame()->findChild<QSplitter *>(u"splDrag"_s); }},
+        {"drop and connect, preview", 1, 2,
+         [connect] { return connect->Preview()->findChild<QSplitter *>(u"splDrag"_s); }},
+        {"hot area, preview", 2, 2, [hotArea] { return hotArea->findChild<THotAreaViewFrame *>()->findChild<QSplitter *>(u"splDrag"_s); }},
+    };
+    int height = window->FrameCollection().GetSplitterHeight();
+    for (const Case &testCase : cases) {
+        SCOPED_TRACE(testCase.pane);
+        file().SelectNode(exam->GetQuestion(testCase.question)->Node());
+        window->FrameCollection().ActiveFrame()->SetActivePage(testCase.page);
+        QCoreApplication::processEvents();
+        QSplitter *splitter = testCase.splitter();
+        ASSERT_NE(splitter, nullptr);
+        ASSERT_TRUE(splitter->isVisible());
+        const int before = splitter->sizes().value(0);
+        dragSplitter(*splitter, 30);
+        const int after = splitter->sizes().value(0);
+        EXPECT_NEAR(after, before + 30, 2);
+        EXPECT_NE(window->FrameCollection().GetSplitterHeight(), height);
+        height = window->FrameCollection().GetSplitterHeight();
+        EXPECT_EQ(height, after);
+        EXPECT_EQ(hotArea->GetQuestionPaneHeight(), height);
+        EXPECT_EQ(tree->EditFrame()->QuestionPaneHeight(), height);
+    }
+    closeWindow();
+    window = makeWindow();
+    EXPECT_EQ(window->FrameCollection().GetSplitterHeight(), height);
+}
+
+// ---- the formatting commands in the editor that has the focus ---------------------------------
+
+TEST_F(MainFormInputTest, CtrlBBoldsInTheClickedEditorWhateverCameBefore)
+{
+    struct Case
+    {
+        const char *before;
+        std::function<RichTextEditor *()> reach;
+    };
+    const Case cases[] = {
+        {"a file opened and a question chosen in the explorer",
+         [this]() -> RichTextEditor * {
+             file().OpenFileWithPrompt(copyOfSample(u"Sample.oxa"_s, u"Opened.oxa"_s));
+             window->ExamTree()->expandAll();
+             QTreeWidgetItem *question = window->ExamTree()->topLevelItem(0)->child(0)->child(0);
+             const QRect row = window->ExamTree()->visualItemRect(question);
+             QTest::mouseClick(window->ExamTree()->viewport(), Qt::LeftButton, {}, row.center());
+             QCoreApplication::processEvents();
+             return clickIntoQuestionText();
+         }},
+        {"another question chosen while the editor kept the focus",
+         [this]() -> RichTextEditor * {
+             newFileWith({0});
+             QuestionTableEditor *editor = clickIntoQuestionText();
+             file().SelectNode(file().Exams().GetExam(0)->GetQuestion(0)->Node());
+             QCoreApplication::processEvents();
+             // The author goes on typing there.
+             return editor;
+         }},
+        {"a dialog closed",
+         [this]() -> RichTextEditor * {
+             newFileWith({});
+             file().SelectNode(file().Exams().GetExam(0)->GetQuestion(0)->Node());
+             QCoreApplication::processEvents();
+             QuestionTableEditor *editor = clickIntoQuestionText();
+             {
+                 QDialog dialog(window.get());
+                 auto *line = new QLineEdit(&dialog);
+                 dialog.show();
+                 QApplication::setActiveWindow(&dialog);
+                 line->setFocus();
+                 QCoreApplication::processEvents();
+                 dialog.close();
+             }
+             QApplication::setActiveWindow(window.get());
+             QCoreApplication::processEvents();
+             QTest::mouseClick(editor->viewport(), Qt::LeftButton, {}, editor->cursorRect().center());
+             return editor;
+         }},
+        {"a file closed while a testlet was edited",
+         [this]() -> RichTextEditor * {
+             act(u"acFileNewCaseStudy"_s)->trigger();
+             auto *exam = static_cast<TCaseStudyExam *>(file().Exams().GetExam(0));
+             file().SelectNode(exam->GetBlock(0)->Node());
+             QCoreApplication::processEvents();
+             RichTextEditor *testlet = nullptr;
+             for (auto *editor : window->findChild<TCaseStudyFrame *>()->findChildren<RichTextEditor *>())
+                 if (editor->isVisible() && !editor->isReadOnly())
+                     testlet = editor;
+             EXPECT_NE(testlet, nullptr);
+             if (testlet) {
+                 QTest::mouseClick(testlet->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+                 QTest::keyClicks(testlet, u"Case"_s);
+             }
+             messages.queueAnswer(IDNO);
+             QTest::keyClick(testlet, Qt::Key_F4, Qt::ControlModifier);
+             EXPECT_FALSE(file().IsOpen());
+             newFileWith({});
+             file().SelectNode(file().Exams().GetExam(0)->GetQuestion(0)->Node());
+             QCoreApplication::processEvents();
+             return clickIntoQuestionText();
+         }},
+    };
+    for (const Case &testCase : cases) {
+        SCOPED_TRACE(testCase.before);
+        RichTextEditor *editor = testCase.reach();
+        ASSERT_NE(editor, nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(editor->hasFocus());
+        typeAndBold(editor);
+        messages.queueAnswer(IDNO);
+        act(u"acFileClose"_s)->trigger();
+    }
+}
+
+TEST_F(MainFormInputTest, TheFontBoxesTakeTypedNames)
+{
+    newFileWith({});
+    file().SelectNode(file().Exams().GetExam(0)->GetQuestion(0)->Node());
+    QCoreApplication::processEvents();
+    QuestionTableEditor *editor = clickIntoQuestionText();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, u"Word"_s);
+    QTest::keyClick(editor, Qt::Key_Left);
+    auto *size = window->findChild<QComboBox *>(u"tbfFontSize"_s);
+    auto *style = window->findChild<QComboBox *>(u"tbfFontStyle"_s);
+    auto fontAtCaret = [this, editor] {
+        return window->Styles().textStyle(editor->textCursor().charFormat().property(RVTextProperty::StyleNo).toInt());
+    };
+    const int normalSize = fontAtCaret().Size;
+
+    struct Step
+    {
+        QString keys;
+        QComboBox *box;
+        QString typed;
+        int size;
+        QString fontName;
+        QString shown;
+    };
+    const Step steps[] = {
+        {u"Ctrl+Shift+P"_s, size, u"large"_s, 12, u"Arial"_s, u"Large"_s},
+        {u"Ctrl+Shift+F"_s, style, u"Monospaced font"_s, 12, u"Courier New"_s, u"Monospaced Font"_s},
+        {u"Ctrl+Shift+P"_s, size, u"Huge"_s, 12, u"Courier New"_s, u"Large"_s},
+        {u"Ctrl+Shift+P"_s, size, u" Small "_s, 8, u"Courier New"_s, u"Small"_s},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.typed.toStdString());
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence(step.keys));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(step.box->isAncestorOf(QApplication::focusWidget()) || step.box->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), step.typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(fontAtCaret().Size, step.size);
+        EXPECT_EQ(fontAtCaret().FontName, step.fontName);
+        EXPECT_EQ(step.box->currentText(), step.shown);
+        if (step.box == style)
+            editor->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(editor->hasFocus());
+    }
+    EXPECT_NE(normalSize, 8);
+    EXPECT_EQ(style->count(), 2);
+    EXPECT_EQ(size->count(), 3);
+}
+
+TEST_F(MainFormInputTest, CtrlDMergesParagraphsWithASpaceBeforeEach)
+{
+    newFileWith({});
+    file().SelectNode(file().RootNode());
+    QCoreApplication::processEvents();
+    RichTextEditor *description = window->findChild<TPropertiesFrame *>()->DescriptionEditor();
+    RVDocument document;
+    document.items = {RVItem::makeText(0, 0, u"The kinds you can run:"_s, false),
+                      RVItem::makeListMarker(RVBuiltIn::Bullets, 0, 1, false, 0),
+                      RVItem::makeText(0, 0, u"single and multiple choice"_s, false, RVItemOption::ContinuesParagraph),
+                      RVItem::makeText(0, 0, u"fill in the blank"_s, false)};
+    description->setRVDocument(document);
+    QTest::mouseClick(description->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QCoreApplication::processEvents();
+    QTest::keyClick(description, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(description, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(description->document()->blockCount(), 1);
+    EXPECT_EQ(description->toPlainText(), u"The kinds you can run: single and multiple choice fill in the blank"_s);
+    EXPECT_TRUE(file().Modified());
+}
