@@ -18,12 +18,12 @@
 #include <DocumentModel.h>
 #include <ExamDocument.h>
 #include <HeapPolicy.h>
+#include <LoadedFileRenderHost.h>
 #include <OXAExams.h>
 #include <OXARender.h>
 #include <QuestionLayouts.h>
 #include <OXASections.h>
 #include <PagePreview.h>
-#include <PlainTreePainter.h>
 #include <PreviewPages.h>
 #include <PrintPages.h>
 
@@ -46,26 +46,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr int largeExamQuestions = 22500;
-
-class BenchRenderHost : public IRenderHost
-{
-public:
-    explicit BenchRenderHost(const LoadedExamFile &file)
-        : m_file(file)
-    {
-    }
-
-    const TRVStyle &StyleTable() const override { return m_file.styles; }
-    QString GetSectionName(qint32 sectionId) const override
-    {
-        return m_file.document->Sections().GetSectionName(sectionId);
-    }
-    ITreePicturePainter *TreePainter() const override { return &m_painter; }
-
-private:
-    const LoadedExamFile &m_file;
-    mutable PlainTreePainter m_painter;
-};
 
 void writeDrawableLargeExam(const QString &path)
 {
@@ -124,7 +104,7 @@ int main(int argc, char *argv[])
     const qint64 bound = 10 * fileSize + 100 * 1024 * 1024;
 
     LoadedExamFile file = LoadExamFile(path);
-    const BenchRenderHost host(file);
+    const LoadedFileRenderHost host(file);
     QTextDocument footer;
     QTextCursor(&footer).insertText(u"Printed with Orvanta Suite"_s);
     const auto print = [&](PagedPrinter &printer, const PrintedPieces &pieces) {

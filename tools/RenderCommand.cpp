@@ -1,7 +1,7 @@
 #include "RenderCommand.h"
 
 #include "DocumentModel.h"
-#include "PlainTreePainter.h"
+#include "LoadedFileRenderHost.h"
 
 #include <ExamDocument.h>
 #include <FileErrors.h>
@@ -25,26 +25,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-class ToolRenderHost : public IRenderHost
-{
-public:
-    explicit ToolRenderHost(const LoadedExamFile &file)
-        : m_file(file)
-    {
-    }
-
-    const TRVStyle &StyleTable() const override { return m_file.styles; }
-    QString GetSectionName(qint32 sectionId) const override
-    {
-        return m_file.document->Sections().GetSectionName(sectionId);
-    }
-    ITreePicturePainter *TreePainter() const override { return &m_painter; }
-
-private:
-    const LoadedExamFile &m_file;
-    mutable PlainTreePainter m_painter;
-};
 
 // The text the Designer shows for a file it cannot read.
 QString loadFailureText(const std::exception &error)
@@ -107,7 +87,7 @@ int RunRenderCommand(const QString &fileName, const QString &outName, int flags,
         return 1;
     }
     try {
-        ToolRenderHost host(file);
+        LoadedFileRenderHost host(file);
         writePdf(*file.document, host, flags, outName);
         return 0;
     } catch (const Exception &error) {
