@@ -100,11 +100,18 @@ void TImageQuestionFrame::afterPictureChanged()
     UpdateSelectedObject();
 }
 
+void TImageQuestionFrame::pageShown(int tab)
+{
+    m_shownTab = tab;
+    PictureQuestionFrame::pageShown(tab);
+    UpdateSelectedObject();
+}
+
 void TImageQuestionFrame::UpdateSelectedObject()
 {
     if (!IsLoaded() || inspector() == nullptr)
         return;
-    if (m_edit->State().SelectedIndex() < 0) {
+    if (m_edit->State().SelectedIndex() < 0 || m_shownTab != 0) {
         if (m_groupItem < 0 && m_selectedCategory < 0)
             return;
         inspector()->BeginUpdate();

@@ -21,13 +21,15 @@ public:
 
     // The "Drag Type" item's change: asks first; on Yes the answer is reset.
     void ChangeDragType(int index);
-    // Shows or removes the "Group Index" item for the selected rectangle.
+    // Shows or removes the "Group Index" item for the rectangle selected on the Question page;
+    // the other pages have none.
     void UpdateSelectedObject();
 
 protected:
     void buildQuestionItems(InspectorItemId questionCategory, InspectorItemId kindCategory) override;
     void afterLoad() override;
     void afterPictureChanged() override;
+    void pageShown(int tab) override;
 
 private:
     void addDragTypeItem(InspectorItemId questionCategory);
@@ -40,4 +42,5 @@ private:
     qint32 m_groupIndex = 0;
     InspectorItemId m_selectedCategory = -1;
     InspectorItemId m_groupItem = -1;
+    int m_shownTab = 0;
 };

@@ -11,6 +11,8 @@
 #include <FillInTheBlankViewFrameUnit.h>
 #include <ImageEditState.h>
 #include <ImageQuestionEditFrameUnit.h>
+#include <ImageQuestionFrameUnit.h>
+#include <OXATabSet.h>
 #include <PropertyGrid.h>
 #include <PropertyGridEditors.h>
 #include <PropertyGridItems.h>
@@ -474,6 +476,16 @@ TEST_F(InspectorThroughDesignerTest, SelectedObjectCategoryKeepsItsPlaceWhenTheS
     edit->State().SelectEntry(1);
     QCoreApplication::processEvents();
     EXPECT_EQ(input().rows(), withSelection);
+
+    // The item belongs to the Question page, where the rectangle is selected.
+    auto *frame = window->findChild<TImageQuestionFrame *>();
+    for (const auto &[tab, rows] : {std::pair{1, withSelection.mid(0, 6)}, std::pair{2, withSelection.mid(0, 6)},
+                                    std::pair{0, withSelection}}) {
+        SCOPED_TRACE(tab);
+        frame->PageStrip()->SetTabIndex(tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(input().rows(), rows);
+    }
 }
 
 TEST_F(InspectorThroughDesignerTest, F4InTheInspectorsEditorOpensItsListOrDialogInsteadOfThePanel)

@@ -284,28 +284,31 @@ TEST_F(PictureQuestionFramesTest, GroupIndexFollowsTheSelectionAndAChangedGroupS
     EXPECT_EQ(question->AnswerData(), integers({4, 0, 1, -1, -1}));
 }
 
-TEST_F(PictureQuestionFramesTest, GroupChangedWhileTheAnswerPageShowsSendsTheObjectHomeThere)
+TEST_F(PictureQuestionFramesTest, GroupChangedAfterTheAnswerPageSendsTheObjectHome)
 {
-    // O1 lies on P2; the author changes P2's group with the Answer page in front.
+    // O1 lies on P2; the author looks at the Answer page, goes back and changes P2's group.
     auto *frame = make<TImageQuestionFrame>();
     auto question = pictureQuestion(2);
     question->SetQuestionData(fourObjects());
     question->SetAnswerData(integers({4, 0, -1, 1, -1}));
     load(*frame, *question);
     frame->EditFrame()->State().SelectEntry(2);
+    ASSERT_GE(inspector.find(u"Group Index"_s), 0);
     frame->SetActivePage(1);
     QApplication::processEvents();
     ASSERT_TRUE(frame->ImageAnswerFrame()->isVisible());
-    ASSERT_TRUE(inspector.type(u"Group Index"_s, u"1"_s));
+    // The group belongs to the Question page, where the rectangle is selected.
+    EXPECT_LT(inspector.find(u"Group Index"_s), 0);
 
-    // The answer page no longer shows O1 on P2, so leaving it cannot bring the link back.
+    // The changed group no longer holds O1 on P2, so the link goes.
     frame->SetActivePage(0);
+    ASSERT_TRUE(inspector.type(u"Group Index"_s, u"1"_s));
     EXPECT_EQ(frame->EditFrame()->State().LinkIndexes(), (QList<qint32>{0, 1, -1, -1}));
     frame->StoreItem(question.get());
     EXPECT_EQ(question->AnswerData(), integers({4, 0, 1, -1, -1}));
 
-    // A drop made on the page before a group change is kept: P2 back in group 0, O1 dropped
-    // on it, then O0 moved to group 1.
+    // A drop made on the Answer page before a group change is kept: P2 back in group 0, O1
+    // dropped on it, then O0 moved to group 1.
     frame->EditFrame()->State().SelectEntry(2);
     ASSERT_TRUE(inspector.type(u"Group Index"_s, u"0"_s));
     frame->SetActivePage(1);
@@ -314,9 +317,9 @@ TEST_F(PictureQuestionFramesTest, GroupChangedWhileTheAnswerPageShowsSendsTheObj
     QTest::mousePress(view->viewport(), Qt::LeftButton, {}, viewPointOf(view, {50, 20}));
     QTest::mouseMove(view->viewport(), viewPointOf(view, {20, 60}));
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, viewPointOf(view, {20, 60}));
+    frame->SetActivePage(0);
     frame->EditFrame()->State().SelectEntry(0);
     ASSERT_TRUE(inspector.type(u"Group Index"_s, u"1"_s));
-    frame->SetActivePage(0);
     frame->StoreItem(question.get());
     EXPECT_EQ(question->AnswerData(), integers({4, 0, -1, 1, -1}));
 }
