@@ -43,6 +43,15 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
     return file.fileName();
 }
 
+// Walks a wizard for a text source to the page before the preview, with the file chosen.
+void chooseTextSource(ImportWizardState &wizard, FakeTarget &target, const QString &name)
+{
+    wizard.Next(target);
+    wizard.Next(target);
+    wizard.SetFileName(name);
+    wizard.Next(target);
+}
+
 } // namespace
 
 TEST(ImportWizardState, WalksThePagesWithTheirTexts)
@@ -98,10 +107,7 @@ TEST(ImportWizardState, PreviewsAndImportsIntoTheTarget)
     const QString name = writeFile(dir, u"Network Quiz.txt"_s, "About\n1. Q\nA. a\nB. b\nAnswer: B, A\n2. R\n");
     ImportWizardState wizard;
     FakeTarget target(wizard);
-    wizard.Next(target);
-    wizard.Next(target);
-    wizard.SetFileName(name);
-    wizard.Next(target);
+    chooseTextSource(wizard, target, name);
     QStringList labels;
     const ImportProgress progress{[&labels](const QString &text) { labels.append(text); }, {}, {}};
     EXPECT_FALSE(wizard.Next(target, progress));
@@ -155,10 +161,7 @@ TEST(ImportWizardState, WarnsWhenTheSourceGoesOnPastQuestion999)
     const QString name = writeFile(dir, u"many.txt"_s, source);
     ImportWizardState wizard;
     FakeTarget target(wizard);
-    wizard.Next(target);
-    wizard.Next(target);
-    wizard.SetFileName(name);
-    wizard.Next(target);
+    chooseTextSource(wizard, target, name);
     wizard.Next(target);
     EXPECT_EQ(wizard.Items().size(), 999);
     EXPECT_EQ(wizard.ParseWarning(),
@@ -172,10 +175,7 @@ TEST(ImportWizardState, RunningOutOfMemoryWhileParsingKeepsNothing)
     const QString name = writeFile(dir, u"q.txt"_s, "1. Q\n2. R\n3. S\n");
     ImportWizardState wizard;
     FakeTarget target(wizard);
-    wizard.Next(target);
-    wizard.Next(target);
-    wizard.SetFileName(name);
-    wizard.Next(target);
+    chooseTextSource(wizard, target, name);
     const ImportProgress failing{{}, {}, [](int position) {
                                      if (position == 2)
                                          throw std::bad_alloc();
