@@ -90,7 +90,7 @@ protected:
 
 TEST_F(ExamFileTest, OpenThenSaveOfTheSamplesChangesOnlyTheModifiedStamp)
 {
-    for (const QString name : {u"Sample.oxa"_s, u"CaseStudy.oxa"_s}) {
+    for (const QString &name : {u"Sample.oxa"_s, u"CaseStudy.oxa"_s}) {
         SCOPED_TRACE(name.toStdString());
         const QString path = copySample(name);
         const QByteArray before = readAll(path);

@@ -14,6 +14,7 @@ template<typename Shoot>
 void saveScreenshot(const QString &name, Shoot &&shoot)
 {
     const QString path = screenshotPath(name);
-    if (!path.isEmpty())
+    if (!path.isEmpty()) {
         EXPECT_TRUE(shoot().save(path));
+    }
 }

@@ -54,6 +54,8 @@ public:
     enum class Kind { Category, Integer, Boolean, Char, String, ChoiceList, Button };
     struct Item
     {
+        Item(Kind kind, const QString &name, InspectorItemId parent) : kind(kind), name(name), parent(parent) {}
+
         Kind kind;
         QString name;
         InspectorItemId parent;

@@ -19,16 +19,6 @@ namespace {
 
 QByteArray line(const char *text) { return QByteArray(text) + "\r\n"; }
 
-QByteArray unicodeLine(const QString &text)
-{
-    QByteArray bytes;
-    for (const QChar character : text) {
-        bytes += char(character.unicode() & 0xFF);
-        bytes += char(character.unicode() >> 8);
-    }
-    return bytes + "\x29\x20";
-}
-
 // Types text that has no key of its own, as a keyboard layout or an input method delivers it.
 void typeText(QWidget *widget, const QString &text)
 {
