@@ -4,13 +4,29 @@
 #include <cstdlib>
 #include <mutex>
 #include <new>
-#include <vector>
+
+#include <sys/mman.h>
 
 namespace {
 
 constexpr std::size_t granule = 8;
 constexpr std::size_t largestPooled = 256;
-constexpr std::size_t blockBytes = 256 * 1024;
+// Blocks of one huge page: a file of millions of objects then costs a page fault per 2 MB
+// instead of one per 4 KB, where the system lends huge pages on request.
+constexpr std::size_t blockBytes = 2 * 1024 * 1024;
+
+// A block of blockBytes aligned to its size, from the C library's heap so that memory it
+// holds free is used first. throws std::bad_alloc
+char *newBlock()
+{
+    void *block = std::aligned_alloc(blockBytes, blockBytes);
+    if (!block)
+        throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+    madvise(block, blockBytes, MADV_HUGEPAGE);
+#endif
+    return static_cast<char *>(block);
+}
 
 // A freed object, linked to the next free one of its size.
 struct FreeObject
@@ -21,12 +37,6 @@ struct FreeObject
 class Pool
 {
 public:
-    ~Pool()
-    {
-        for (void *block : m_blocks)
-            std::free(block);
-    }
-
     void *allocate(std::size_t size)
     {
         const std::size_t sizeClass = classOf(size);
@@ -37,11 +47,7 @@ public:
         }
         const std::size_t bytes = (sizeClass + 1) * granule;
         if (m_left < bytes) {
-            void *block = std::malloc(blockBytes);
-            if (!block)
-                throw std::bad_alloc();
-            m_blocks.push_back(block);
-            m_next = static_cast<char *>(block);
+            m_next = newBlock();
             m_left = blockBytes;
         }
         void *object = m_next;
@@ -64,7 +70,6 @@ private:
 
     std::mutex m_mutex;
     std::array<FreeObject *, largestPooled / granule> m_free{};
-    std::vector<void *> m_blocks;
     char *m_next = nullptr;
     std::size_t m_left = 0;
 };

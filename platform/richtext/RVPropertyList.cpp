@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <utility>
@@ -645,10 +646,12 @@ void loadStylesRecord(TRVStyle &styles, const QByteArray &payload)
     // Read behind copies of the built-in entries (which share their values), then swapped in:
     // the table is left as it was when the record cannot be read, and never held twice.
     RVAddedStyles loaded;
-    for (std::size_t index = 0; index < std::size_t(kBuiltInTextStyleCount); ++index)
-        loaded.textStyles.appendSameAs(styles.TextStyles(), index);
-    for (std::size_t index = 0; index < std::size_t(kBuiltInParaStyleCount); ++index)
-        loaded.paraStyles.appendSameAs(styles.ParaStyles(), index);
+    const auto keepBuiltIn = [](auto &kept, const auto &entries, int builtIn) {
+        for (std::size_t index = 0; index < std::min(entries.size(), std::size_t(builtIn)); ++index)
+            kept.appendSameAs(entries, index);
+    };
+    keepBuiltIn(loaded.textStyles, styles.TextStyles(), kBuiltInTextStyleCount);
+    keepBuiltIn(loaded.paraStyles, styles.ParaStyles(), kBuiltInParaStyleCount);
     ByteCursor cursor(payload);
     readStyleEntries(cursor, loaded.textStyles, applyFontProperty);
     readStyleEntries(cursor, loaded.paraStyles, applyParaProperty);
