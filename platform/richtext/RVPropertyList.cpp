@@ -613,7 +613,10 @@ void writeStyleEntries(QByteArray &out, const RVStyleEntries<Item> &entries, int
     for (std::size_t index = first; index < entries.size(); ++index) {
         if (index == first || !entries.sharesValue(index, index - 1))
             previous = list(entries[index]);
-        out += previous;
+        // Grown by halves of what it holds: appending millions of small lists stays linear.
+        if (out.capacity() - out.size() < previous.size())
+            out.reserve((out.size() + previous.size()) * 3 / 2);
+        out.append(previous.constData(), previous.size());
     }
 }
 
