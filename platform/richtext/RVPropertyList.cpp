@@ -577,9 +577,9 @@ qint32 readCount(ByteCursor &cursor)
     return qMax(count, 0);
 }
 
-// Appends the count and the lists of one kind of entries. Equal lists share one entry, so the
-// lists of a record of millions of equal styles take a pointer each: a list whose bytes were
-// read before is not kept again.
+// Reads the count and the lists of one kind of entries and appends an entry for each. Entries
+// whose lists have the same bytes share one value, so a record of millions of equal styles
+// costs a pointer a style.
 template<typename Item>
 void readStyleEntries(ByteCursor &cursor, RVStyleEntries<Item> &entries,
                       void (*apply)(Item &, const QString &, const Value &))
