@@ -1,7 +1,9 @@
 // Hostile but valid exam files: dump, roundtrip, index and whole-file render of generated
 // case-study files of 2 and 20 MB whose bytes are spread over many small records of every
 // kind (added styles, sections, numbered description paragraphs, empty exams, empty question
-// sets, case-study tabs) and many exhibits of large pictures that compress well.
+// sets, case-study tabs) and many exhibits of large pictures that compress well; then dump and
+// roundtrip of files of one small record many times: empty style lists (five bytes a style)
+// and empty case-study exams (five bytes an exam).
 //
 // Each command runs as its own oxatool process, so its peak memory is the child's maximum
 // resident set. Baseline: "oxatool crc" of the same file, which reads every byte once.
@@ -27,6 +29,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMap>
+#include <QtEndian>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -178,16 +181,16 @@ QByteArray manyStyles(qint64 bytes)
     return writeStylesRecord(styles);
 }
 
-// A case-study file of about the given size, a sixth of it each: styles, sections, numbered
-// description paragraphs, empty exams, empty question sets, and testlets of empty tabs and
-// large exhibits.
-QByteArray caseStudyFile(const TExamCollection &exams, const QByteArray &styles, const QByteArray &description,
-                         qint32 sections)
+// An exam file of the given kind (0 standard, 1 case study) around its records, the exams
+// record already written.
+QByteArray examFile(quint8 kind, const QByteArray &styles, const QByteArray &description, qint32 sections,
+                    const QByteArray &examsRecord)
 {
     QBuffer file;
     file.open(QIODevice::ReadWrite);
-    for (const int byte : {0x85, 0xA8, 1, 1, 1})
+    for (const int byte : {0x85, 0xA8, 1, 1})
         WriteByte(file, quint8(byte));
+    WriteByte(file, kind);
     WriteScrambledString(u"000-000"_s, file);
     WriteScrambledString(u"Hostile"_s, file);
     WriteInteger(file, 800);
@@ -205,9 +208,53 @@ QByteArray caseStudyFile(const TExamCollection &exams, const QByteArray &styles,
         WriteInteger(file, id);
         WriteScrambledString(QString(), file);
     }
-    exams.WriteToStream(file);
+    file.write(examsRecord);
     WriteInteger(file, qint32(file.pos()));
     return file.data();
+}
+
+// A case-study file of about the given size, a sixth of it each: styles, sections, numbered
+// description paragraphs, empty exams, empty question sets, and testlets of empty tabs and
+// large exhibits.
+QByteArray caseStudyFile(const TExamCollection &exams, const QByteArray &styles, const QByteArray &description,
+                         qint32 sections)
+{
+    QBuffer record;
+    record.open(QIODevice::WriteOnly);
+    exams.WriteToStream(record);
+    return examFile(1, styles, description, sections, record.data());
+}
+
+// A standard file whose styles record adds count empty style lists (the least bytes a style
+// takes), half of them text styles and half paragraph styles.
+QByteArray styleListsFile(qint64 count)
+{
+    const auto emptyLists = [](qint64 lists) {
+        QByteArray bytes(4, Qt::Uninitialized);
+        qToLittleEndian<qint32>(qint32(lists), bytes.data());
+        bytes.reserve(4 + lists * 5);
+        for (qint64 i = 0; i < lists; ++i)
+            bytes.append("TPF0\0", 5);
+        return bytes;
+    };
+    const QByteArray styles = emptyLists(count / 2) + emptyLists(count - count / 2);
+    QBuffer record;
+    record.open(QIODevice::WriteOnly);
+    WriteInteger(record, 0);
+    return examFile(0, styles, QByteArray(), 0, record.data());
+}
+
+// A file of count empty exams of the kind (0 standard, 1 case study): five bytes an exam.
+QByteArray emptyExamsFile(qint64 count, quint8 kind)
+{
+    QBuffer record;
+    record.open(QIODevice::WriteOnly);
+    WriteInteger(record, qint32(count));
+    for (qint64 i = 0; i < count; ++i) {
+        WriteByte(record, kind);
+        WriteInteger(record, 0);
+    }
+    return examFile(kind, writeStylesRecord(makeBuiltInStyleTable()), QByteArray(), 0, record.data());
 }
 
 QByteArray hostileFile(qint64 size)
@@ -456,6 +503,22 @@ ChildRun runTool(const QStringList &arguments)
     return Launcher::instance().run(arguments);
 }
 
+// What a generated file is made of: every kind of record, or one record kind many times.
+enum class Shape { Mixed, StyleLists, EmptyExams };
+
+QByteArray shapedFile(Shape shape, qint64 size)
+{
+    switch (shape) {
+    case Shape::StyleLists:
+        return styleListsFile(size / 5);
+    case Shape::EmptyExams:
+        return emptyExamsFile(size / 5, 1);
+    case Shape::Mixed:
+        break;
+    }
+    return hostileFile(size);
+}
+
 class HostileFiles
 {
 public:
@@ -465,25 +528,26 @@ public:
         return files;
     }
 
-    QString fileOf(int megabytes)
+    QString fileOf(Shape shape, int megabytes)
     {
-        if (!m_paths.contains(megabytes)) {
-            const QString path = m_folder.filePath(u"hostile-%1.oxa"_s.arg(megabytes));
+        const QString key = u"hostile-%1-%2.oxa"_s.arg(int(shape)).arg(megabytes);
+        if (!m_paths.contains(key)) {
+            const QString path = m_folder.filePath(key);
             // Written by a child process: a command's peak memory is read from a process this
             // one starts, which begins with this one's resident memory, so this one never holds
             // a generated file.
             const pid_t child = fork();
             if (child == 0) {
                 QFile file(path);
-                const QByteArray bytes = hostileFile(megabytes * megabyte);
+                const QByteArray bytes = shapedFile(shape, megabytes * megabyte);
                 _exit(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? 0 : 1);
             }
             int status = 0;
             if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
                 qFatal("the hostile file could not be written");
-            m_paths.insert(megabytes, path);
+            m_paths.insert(key, path);
         }
-        return m_paths.value(megabytes);
+        return m_paths.value(key);
     }
     QString outputPath(const QString &name) const { return m_folder.filePath(name); }
 
@@ -491,14 +555,14 @@ public:
 
 private:
     QTemporaryDir m_folder;
-    QMap<int, QString> m_paths;
+    QMap<QString, QString> m_paths;
 };
 
-void BM_HostileFile(benchmark::State &state, const QString &command)
+void BM_HostileFile(benchmark::State &state, const QString &command, Shape shape)
 {
     HostileFiles &files = HostileFiles::instance();
     const int megabytes = int(state.range(0));
-    const QString path = files.fileOf(megabytes);
+    const QString path = files.fileOf(shape, megabytes);
     const double fileMegabytes = double(QFile(path).size()) / megabyte;
     QStringList arguments{command, path};
     if (command == u"roundtrip"_s)
@@ -521,24 +585,35 @@ void BM_HostileFile(benchmark::State &state, const QString &command)
     state.counters["peakMB"] = run.peakMegabytes;
     state.counters["ratio"] = run.seconds / qMax(baseline.seconds, 1e-6);
     state.counters["withinMemory"] = run.peakMegabytes <= 10 * fileMegabytes + 100 ? 1 : 0;
+    const QString smallFile = command + QString::number(int(shape));
     if (megabytes == 2)
-        files.smallFileSeconds.insert(command, run.seconds);
-    else if (files.smallFileSeconds.contains(command))
-        state.counters["growth"] = run.seconds / qMax(files.smallFileSeconds.value(command), 1e-6);
+        files.smallFileSeconds.insert(smallFile, run.seconds);
+    else if (files.smallFileSeconds.contains(smallFile))
+        state.counters["growth"] = run.seconds / qMax(files.smallFileSeconds.value(smallFile), 1e-6);
 }
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_HostileFile, dump, u"dump"_s)->Arg(2)->Arg(20)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_HostileFile, roundtrip, u"roundtrip"_s)->Arg(2)->Arg(20)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_HostileFile, index, u"index"_s)->Arg(2)->Arg(20)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_HostileFile, render, u"render"_s)->Arg(2)->Arg(20)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+#define HOSTILE_FILE_BENCHMARK(name, command, shape)                                                       \
+    BENCHMARK_CAPTURE(BM_HostileFile, name, command, shape)                                                \
+        ->Arg(2)->Arg(20)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond)
+
+HOSTILE_FILE_BENCHMARK(dump, u"dump"_s, Shape::Mixed);
+HOSTILE_FILE_BENCHMARK(roundtrip, u"roundtrip"_s, Shape::Mixed);
+HOSTILE_FILE_BENCHMARK(index, u"index"_s, Shape::Mixed);
+HOSTILE_FILE_BENCHMARK(render, u"render"_s, Shape::Mixed);
+HOSTILE_FILE_BENCHMARK(styleListsDump, u"dump"_s, Shape::StyleLists);
+HOSTILE_FILE_BENCHMARK(styleListsRoundtrip, u"roundtrip"_s, Shape::StyleLists);
+HOSTILE_FILE_BENCHMARK(emptyExamsDump, u"dump"_s, Shape::EmptyExams);
+HOSTILE_FILE_BENCHMARK(emptyExamsRoundtrip, u"roundtrip"_s, Shape::EmptyExams);
 
 // "HostileFileBench --write FILE KILOBYTES" writes one generated file (for the fuzz seeds)
 // instead of measuring; "--write-exhibits FILE" writes the file of 14 large exhibits,
 // "--write-picture-bomb FILE COUNT" the file of COUNT large pictures in each of its description,
 // a question text and an explanation, "--write-many-exhibits FILE" the file of a question with
 // 255 large exhibits. The picture harness shows the last two in both programs.
+// "--write-style-lists FILE COUNT" writes a file of COUNT empty style lists,
+// "--write-empty-exams FILE COUNT KIND" one of COUNT empty exams of KIND (0 or 1).
 int main(int argc, char **argv)
 {
     Launcher::instance().start();
@@ -556,6 +631,17 @@ int main(int argc, char **argv)
     if (argc == 3 && qstrcmp(argv[1], "--write-many-exhibits") == 0) {
         QFile file(QFile::decodeName(argv[2]));
         return file.open(QIODevice::WriteOnly) && file.write(manyExhibitsFile()) > 0 ? 0 : 1;
+    }
+    if (argc == 4 && qstrcmp(argv[1], "--write-style-lists") == 0) {
+        QFile file(QFile::decodeName(argv[2]));
+        const qint64 count = std::clamp<qint64>(QByteArray(argv[3]).toLongLong(), 0, 100'000'000);
+        return file.open(QIODevice::WriteOnly) && file.write(styleListsFile(count)) > 0 ? 0 : 1;
+    }
+    if (argc == 5 && qstrcmp(argv[1], "--write-empty-exams") == 0) {
+        QFile file(QFile::decodeName(argv[2]));
+        const qint64 count = std::clamp<qint64>(QByteArray(argv[3]).toLongLong(), 0, 100'000'000);
+        const quint8 kind = QByteArray(argv[4]).toInt() == 1 ? 1 : 0;
+        return file.open(QIODevice::WriteOnly) && file.write(emptyExamsFile(count, kind)) > 0 ? 0 : 1;
     }
     if (argc == 4 && qstrcmp(argv[1], "--write") == 0) {
         QFile file(QFile::decodeName(argv[2]));

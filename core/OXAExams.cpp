@@ -59,9 +59,11 @@ ExplorerNode *addQuestionNode(Owner *owner, TQuestion *question)
     return host->AddExplorerNode(owner->Node(), questionCaption(question->Index()), data, questionImage);
 }
 
+// An exam and a question set own their questions alike; these serve both owners.
+using QuestionList = OwnedItems<TQuestion>;
+
 // Shifts the questions after a removed one down and renames their nodes.
-void renumberQuestions(IDocumentHost *host, const std::vector<std::unique_ptr<TQuestion>> &questions,
-                       int from)
+void renumberQuestions(IDocumentHost *host, const QuestionList &questions, int from)
 {
     for (int i = from; i < int(questions.size()); ++i) {
         TQuestion *question = questions[std::size_t(i)].get();
@@ -79,9 +81,6 @@ void checkIndex(int index, std::size_t size)
     if (index < 0 || std::size_t(index) >= size)
         throw EOXAException();
 }
-
-// An exam and a question set own their questions alike; these serve both owners.
-using QuestionList = std::vector<std::unique_ptr<TQuestion>>;
 
 TQuestion *questionAt(const QuestionList &questions, int index)
 {
@@ -103,8 +102,7 @@ TQuestion *appendQuestion(Owner *owner, QuestionList &questions, std::unique_ptr
 std::unique_ptr<TQuestion> takeQuestionAt(IDocumentHost *host, QuestionList &questions, int index)
 {
     checkIndex(index, questions.size());
-    std::unique_ptr<TQuestion> question = std::move(questions[std::size_t(index)]);
-    questions.erase(questions.begin() + index);
+    std::unique_ptr<TQuestion> question = questions.take(std::size_t(index));
     renumberQuestions(host, questions, index);
     return question;
 }
@@ -362,7 +360,7 @@ TExam::~TExam()
 
 void TExam::clearQuestions()
 {
-    popBackAll(m_questions);
+    m_questions.clear();
 }
 
 IDocumentHost *TExam::Host() const
@@ -450,7 +448,7 @@ TCaseStudyExam::TCaseStudyExam(quint8 kind)
 
 TCaseStudyExam::~TCaseStudyExam()
 {
-    popBackAll(m_blocks);
+    m_blocks.clear();
 }
 
 qint32 TCaseStudyExam::GetQuestionCount() const
@@ -506,8 +504,7 @@ void TCaseStudyExam::DeleteBlock(int index)
 std::unique_ptr<TQuestionSet> TCaseStudyExam::TakeBlock(int index)
 {
     checkIndex(index, m_blocks.size());
-    std::unique_ptr<TQuestionSet> block = std::move(m_blocks[std::size_t(index)]);
-    m_blocks.erase(m_blocks.begin() + index);
+    std::unique_ptr<TQuestionSet> block = m_blocks.take(std::size_t(index));
     IDocumentHost *host = Host();
     for (int i = index; i < BlockCount(); ++i) {
         TQuestionSet *moved = m_blocks[std::size_t(i)].get();
@@ -571,7 +568,7 @@ TQuestionSet::TQuestionSet(quint8 kind)
 
 TQuestionSet::~TQuestionSet()
 {
-    popBackAll(m_questions);
+    m_questions.clear();
 }
 
 void TQuestionSet::SetExam(TCaseStudyExam *exam, qint32 index)

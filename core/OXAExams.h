@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ModelHeap.h"
 #include "OXAQuestions.h"
+#include "OwnedItems.h"
 
 #include <QByteArray>
 #include <QChar>
@@ -95,6 +97,7 @@ private:
 class TExam : public DocumentItem
 {
 public:
+    OXA_MODEL_HEAP_ALLOCATED
     static const TExamClass &Class();
     explicit TExam(quint8 kind = 0);
     virtual ~TExam();
@@ -138,7 +141,7 @@ private:
     // Pointers first and the small fields together: a file may hold millions of exams.
     TExamCollection *m_collection = nullptr;
     ExplorerNode *m_node = nullptr;
-    std::vector<std::unique_ptr<TQuestion>> m_questions;
+    OwnedItems<TQuestion> m_questions;
     qint32 m_index = 0;
     quint8 m_kind;
 };
@@ -167,13 +170,14 @@ public:
     [[nodiscard]] std::unique_ptr<TQuestionSet> SetBlock(int index, std::unique_ptr<TQuestionSet> block);
 
 private:
-    std::vector<std::unique_ptr<TQuestionSet>> m_blocks;
+    OwnedItems<TQuestionSet> m_blocks;
 };
 
 // A question set (block kind 0) of a case-study exam: questions under one time limit.
 class TQuestionSet : public DocumentItem
 {
 public:
+    OXA_MODEL_HEAP_ALLOCATED
     static const TQuestionBlockClass &Class();
     explicit TQuestionSet(quint8 kind = 0);
     virtual ~TQuestionSet();
@@ -218,7 +222,7 @@ protected:
 private:
     TCaseStudyExam *m_exam = nullptr;
     ExplorerNode *m_node = nullptr;
-    std::vector<std::unique_ptr<TQuestion>> m_questions;
+    OwnedItems<TQuestion> m_questions;
     qint32 m_index = 0;
     qint32 m_timeLimit = 25;
     quint8 m_kind;

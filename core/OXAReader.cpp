@@ -438,7 +438,7 @@ void ApplyTextSize(TRVStyle &styles, const BuiltInTextSizes &designed, int textS
     const int step = TextSizeStep(textSize);
     auto &text = styles.TextStyles();
     for (size_t i = 0; i < designed.size() && i < text.size(); ++i)
-        text[i].Size = designed[i];
+        text.edit(i).Size = designed[i];
 
     // The marker font is held in pixels at 96 per inch: 10 + step points, rounded.
     const int markerPoints = 10 + step;
@@ -453,6 +453,5 @@ void ApplyTextSize(TRVStyle &styles, const BuiltInTextSizes &designed, int textS
     setMarker(RVBuiltIn::Instructions, 0);
     setMarker(RVBuiltIn::Instructions, 1);
 
-    for (TFontInfo &font : text)
-        font.Size += step;
+    text.editEach([step](TFontInfo &font) { font.Size += step; });
 }

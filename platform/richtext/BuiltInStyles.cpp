@@ -19,12 +19,12 @@ TFontInfo textStyle(const QString &name, const QString &fontName, int size, int 
     return font;
 }
 
-std::vector<TFontInfo> builtInTextStyles()
+RVStyleEntries<TFontInfo> builtInTextStyles()
 {
     using namespace RVFontStyle;
     const QString arial = u"Arial"_s;
     const QString courier = u"Courier New"_s;
-    std::vector<TFontInfo> styles = {
+    RVStyleEntries<TFontInfo> styles = {
         textStyle(u"Main Text"_s, arial, 10, 0, true),
         textStyle(u"Main Text Bold"_s, arial, 10, fsBold, true),
         textStyle(u"Monowidth Font"_s, courier, 10, 0, true),
@@ -48,10 +48,10 @@ TParaInfo paraStyle(const QString &name, int options = 0, int spaceBefore = 0, i
     return para;
 }
 
-std::vector<TParaInfo> builtInParaStyles()
+RVStyleEntries<TParaInfo> builtInParaStyles()
 {
     using namespace RVParaOptions;
-    std::vector<TParaInfo> styles = {
+    RVStyleEntries<TParaInfo> styles = {
         paraStyle(u"Normal Text"_s),
         paraStyle(u"Item Number"_s, rvpaoNoWrap),
         paraStyle(u"NoBreak"_s, rvpaoNoWrap | rvpaoReadOnly | rvpaoStyleProtect),
@@ -65,9 +65,9 @@ std::vector<TParaInfo> builtInParaStyles()
         paraStyle(u"ExplanationPara"_s),
         paraStyle(u"Print Title"_s),
     };
-    styles[8].Alignment = TRVAlignment::rvaCenter;
-    styles[10].LeftIndent = 30;
-    styles[11].Alignment = TRVAlignment::rvaCenter;
+    styles.edit(8).Alignment = TRVAlignment::rvaCenter;
+    styles.edit(10).LeftIndent = 30;
+    styles.edit(11).Alignment = TRVAlignment::rvaCenter;
     for (int reserved = 1; reserved <= 5; ++reserved)
         styles.push_back(paraStyle(u"Reserved %1"_s.arg(reserved)));
     return styles;
@@ -121,7 +121,7 @@ void RestoreBuiltInStyles(TRVStyle &styles)
 
 int FindOrAddTextStyle(TRVStyle &styles, int BaseStyleNo, const TFontInfo &Font)
 {
-    std::vector<TFontInfo> &text = styles.TextStyles();
+    RVStyleEntries<TFontInfo> &text = styles.TextStyles();
     if (BaseStyleNo >= 0 && std::size_t(BaseStyleNo) < text.size() && text[std::size_t(BaseStyleNo)].isEqual(Font))
         return BaseStyleNo;
     for (std::size_t index = 0; index < text.size(); ++index) {
@@ -137,7 +137,7 @@ int FindOrAddTextStyle(TRVStyle &styles, int BaseStyleNo, const TFontInfo &Font)
 
 int findOrAppendTextStyle(TRVStyle &styles, const TFontInfo &font)
 {
-    std::vector<TFontInfo> &text = styles.TextStyles();
+    RVStyleEntries<TFontInfo> &text = styles.TextStyles();
     for (std::size_t index = 0; index < text.size(); ++index) {
         if (text[index].isEqual(font))
             return int(index);
@@ -150,7 +150,7 @@ int findOrAppendTextStyle(TRVStyle &styles, const TFontInfo &font)
 
 int findOrAppendParaStyle(TRVStyle &styles, const TParaInfo &para)
 {
-    std::vector<TParaInfo> &paras = styles.ParaStyles();
+    RVStyleEntries<TParaInfo> &paras = styles.ParaStyles();
     for (std::size_t index = 0; index < paras.size(); ++index) {
         if (paras[index].isEqual(para))
             return int(index);

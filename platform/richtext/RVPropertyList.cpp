@@ -6,10 +6,12 @@
 #include <Exceptions.h>
 
 #include <QBuffer>
+#include <QHash>
 #include <QIODevice>
 #include <QStringList>
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <utility>
@@ -37,20 +39,28 @@ public:
     explicit ByteCursor(const QByteArray &bytes) : m_bytes(bytes) {}
 
     qsizetype position() const { return m_position; }
+    // The bytes read since the position start.
+    QByteArrayView bytesFrom(qsizetype start) const
+    {
+        return QByteArrayView(m_bytes.constData() + start, m_position - start);
+    }
     qsizetype remaining() const { return m_bytes.size() - m_position; }
 
-    QByteArray take(qsizetype count)
+    // A view into the bytes, which outlive the cursor: reading copies nothing.
+    QByteArrayView take(qsizetype count)
     {
         if (count < 0 || count > remaining())
             throw EReadError();
-        QByteArray data = m_bytes.mid(m_position, count);
+        const QByteArrayView data(m_bytes.constData() + m_position, count);
         m_position += count;
         return data;
     }
     quint8 byte() { return quint8(take(1)[0]); }
-    qint32 int32() { return qFromLittleEndian<qint32>(take(4).constData()); }
-    qint16 int16() { return qFromLittleEndian<qint16>(take(2).constData()); }
-    QString shortString() { return CodePage::decodeAnsi(take(byte())); }
+    qint32 int32() { return qFromLittleEndian<qint32>(take(4).data()); }
+    qint16 int16() { return qFromLittleEndian<qint16>(take(2).data()); }
+    QString shortString() { return ansi(take(byte())); }
+
+    static QString ansi(QByteArrayView bytes) { return CodePage::decodeAnsi(bytes.data(), bytes.size()); }
 
 private:
     const QByteArray &m_bytes;
@@ -83,12 +93,12 @@ Value readValue(ByteCursor &cursor)
             set.elements.append(element);
         return set;
     }
-    case vaLString: return CodePage::decodeAnsi(cursor.take(cursor.int32()));
+    case vaLString: return ByteCursor::ansi(cursor.take(cursor.int32()));
     case vaWString: {
         const qint32 count = cursor.int32();
         if (count < 0 || count > cursor.remaining() / 2)
             throw EReadError();
-        const QByteArray units = cursor.take(qsizetype(count) * 2);
+        const QByteArrayView units = cursor.take(qsizetype(count) * 2);
         QString text(count, Qt::Uninitialized);
         for (qint32 index = 0; index < count; ++index)
             text[index] = QChar(qFromLittleEndian<quint16>(units.constData() + 2 * index));
@@ -322,7 +332,7 @@ void applyParaProperty(TParaInfo &para, const QString &name, const Value &value)
 template<typename Item>
 void readList(ByteCursor &cursor, Item &item, void (*apply)(Item &, const QString &, const Value &))
 {
-    if (cursor.remaining() < 4 || cursor.take(4) != "TPF0")
+    if (cursor.remaining() < 4 || cursor.take(4) != QByteArrayView("TPF0"))
         throw EReadError(u"Invalid stream format"_s);
     for (QString name = cursor.shortString(); !name.isEmpty(); name = cursor.shortString())
         apply(item, name, readValue(cursor));
@@ -567,6 +577,49 @@ qint32 readCount(ByteCursor &cursor)
     return qMax(count, 0);
 }
 
+// Reads the count and the lists of one kind of entries and appends an entry for each. Entries
+// whose lists have the same bytes share one value, so a record of millions of equal styles
+// costs a pointer a style.
+template<typename Item>
+void readStyleEntries(ByteCursor &cursor, RVStyleEntries<Item> &entries,
+                      void (*apply)(Item &, const QString &, const Value &))
+{
+    const qint32 count = readCount(cursor);
+    QHash<QByteArrayView, std::size_t> seen;
+    for (qint32 index = 0; index < count; ++index) {
+        const qsizetype start = cursor.position();
+        Item item;
+        readList(cursor, item, apply);
+        const QByteArrayView bytes = cursor.bytesFrom(start);
+        if (const auto found = seen.constFind(bytes); found != seen.cend()) {
+            entries.appendSameAs(*found);
+        } else {
+            seen.insert(bytes, entries.size());
+            entries.push_back(std::move(item));
+        }
+    }
+    entries.shrink_to_fit();
+}
+
+// Appends the count and the lists of the entries from index builtIn; an entry that shares its
+// value with the one before it is written from that one's bytes.
+template<typename Item>
+void writeStyleEntries(QByteArray &out, const RVStyleEntries<Item> &entries, int builtIn,
+                       QByteArray (*list)(const Item &))
+{
+    const std::size_t first = std::size_t(builtIn);
+    appendCount(out, qint32(entries.size() > first ? entries.size() - first : 0));
+    QByteArray previous;
+    for (std::size_t index = first; index < entries.size(); ++index) {
+        if (index == first || !entries.sharesValue(index, index - 1))
+            previous = list(entries[index]);
+        // Grown by halves of what it holds: appending millions of small lists stays linear.
+        if (out.capacity() - out.size() < previous.size())
+            out.reserve((out.size() + previous.size()) * 3 / 2);
+        out.append(previous.constData(), previous.size());
+    }
+}
+
 } // namespace
 
 void WriteItemProperties(const TFontInfo &Item, QIODevice &Stream) { writeBytes(Stream, fontList(Item)); }
@@ -578,41 +631,33 @@ RVAddedStyles readStylesRecord(const QByteArray &payload)
 {
     RVAddedStyles styles;
     ByteCursor cursor(payload);
-    const qint32 textCount = readCount(cursor);
-    for (qint32 index = 0; index < textCount; ++index) {
-        TFontInfo font;
-        readList(cursor, font, applyFontProperty);
-        styles.textStyles.push_back(font);
-    }
-    const qint32 paraCount = readCount(cursor);
-    for (qint32 index = 0; index < paraCount; ++index) {
-        TParaInfo para;
-        readList(cursor, para, applyParaProperty);
-        styles.paraStyles.push_back(para);
-    }
+    readStyleEntries(cursor, styles.textStyles, applyFontProperty);
+    readStyleEntries(cursor, styles.paraStyles, applyParaProperty);
     return styles;
 }
 
 QByteArray writeStylesRecord(const TRVStyle &styles)
 {
     QByteArray out;
-    const auto &text = styles.TextStyles();
-    const auto &paras = styles.ParaStyles();
-    appendCount(out, qint32(qMax<qsizetype>(qsizetype(text.size()) - kBuiltInTextStyleCount, 0)));
-    for (std::size_t index = kBuiltInTextStyleCount; index < text.size(); ++index)
-        out += fontList(text[index]);
-    appendCount(out, qint32(qMax<qsizetype>(qsizetype(paras.size()) - kBuiltInParaStyleCount, 0)));
-    for (std::size_t index = kBuiltInParaStyleCount; index < paras.size(); ++index)
-        out += paraList(paras[index]);
+    writeStyleEntries(out, styles.TextStyles(), kBuiltInTextStyleCount, fontList);
+    writeStyleEntries(out, styles.ParaStyles(), kBuiltInParaStyleCount, paraList);
     return out;
 }
 
 void loadStylesRecord(TRVStyle &styles, const QByteArray &payload)
 {
-    RVAddedStyles added = readStylesRecord(payload);
-    RestoreBuiltInStyles(styles);
-    for (TFontInfo &font : added.textStyles)
-        styles.TextStyles().push_back(std::move(font));
-    for (TParaInfo &para : added.paraStyles)
-        styles.ParaStyles().push_back(std::move(para));
+    // Read behind copies of the built-in entries (which share their values), then swapped in:
+    // the table is left as it was when the record cannot be read, and never held twice.
+    RVAddedStyles loaded;
+    const auto keepBuiltIn = [](auto &kept, const auto &entries, int builtIn) {
+        for (std::size_t index = 0; index < std::min(entries.size(), std::size_t(builtIn)); ++index)
+            kept.appendSameAs(entries, index);
+    };
+    keepBuiltIn(loaded.textStyles, styles.TextStyles(), kBuiltInTextStyleCount);
+    keepBuiltIn(loaded.paraStyles, styles.ParaStyles(), kBuiltInParaStyleCount);
+    ByteCursor cursor(payload);
+    readStyleEntries(cursor, loaded.textStyles, applyFontProperty);
+    readStyleEntries(cursor, loaded.paraStyles, applyParaProperty);
+    std::swap(styles.TextStyles(), loaded.textStyles);
+    std::swap(styles.ParaStyles(), loaded.paraStyles);
 }

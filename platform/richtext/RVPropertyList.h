@@ -4,8 +4,6 @@
 
 #include <QByteArray>
 
-#include <vector>
-
 class QIODevice;
 
 // Style-table entries as property lists in the component-streaming format ("TPF0", named
@@ -24,8 +22,8 @@ void ReadItemProperties(TParaInfo &Item, QIODevice &Stream);
 // The styles added to the built-in ones, as a styles record holds them.
 struct RVAddedStyles
 {
-    std::vector<TFontInfo> textStyles;
-    std::vector<TParaInfo> paraStyles;
+    RVStyleEntries<TFontInfo> textStyles;
+    RVStyleEntries<TParaInfo> paraStyles;
 };
 
 // The payload of a styles record (already unscrambled). throws EReadError

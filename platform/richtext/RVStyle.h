@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RVColors.h"
+#include "RVStyleEntries.h"
 
 #include <QString>
 
@@ -8,7 +9,8 @@
 
 // The style table that every rich-text view and editor of a program shares: text styles,
 // paragraph styles and list styles, referred to by index from stored documents. Entries are
-// plain values; the table owns them in index order.
+// plain values; the table owns them in index order (text and paragraph styles as entries that
+// may share equal values, since a file may add millions of them).
 
 // Set members of TFontInfo.Style.
 namespace RVFontStyle {
@@ -159,10 +161,10 @@ struct TRVListInfo
 class TRVStyle
 {
 public:
-    std::vector<TFontInfo> &TextStyles() { return m_textStyles; }
-    const std::vector<TFontInfo> &TextStyles() const { return m_textStyles; }
-    std::vector<TParaInfo> &ParaStyles() { return m_paraStyles; }
-    const std::vector<TParaInfo> &ParaStyles() const { return m_paraStyles; }
+    RVStyleEntries<TFontInfo> &TextStyles() { return m_textStyles; }
+    const RVStyleEntries<TFontInfo> &TextStyles() const { return m_textStyles; }
+    RVStyleEntries<TParaInfo> &ParaStyles() { return m_paraStyles; }
+    const RVStyleEntries<TParaInfo> &ParaStyles() const { return m_paraStyles; }
     std::vector<TRVListInfo> &ListStyles() { return m_listStyles; }
     const std::vector<TRVListInfo> &ListStyles() const { return m_listStyles; }
 
@@ -178,8 +180,8 @@ public:
     bool operator==(const TRVStyle &) const = default;
 
 private:
-    std::vector<TFontInfo> m_textStyles;
-    std::vector<TParaInfo> m_paraStyles;
+    RVStyleEntries<TFontInfo> m_textStyles;
+    RVStyleEntries<TParaInfo> m_paraStyles;
     std::vector<TRVListInfo> m_listStyles;
     int m_spacesInTab = 4;
 };
