@@ -79,7 +79,7 @@ void showTree(TAppMainForm &window, ExplorerNode &node, const QString &path)
     const QString here = path.isEmpty() ? node.Caption() : path + u" / "_s + node.Caption();
     showNode(window, node, here);
     for (int index = 0; index < node.childCount(); ++index)
-        showTree(window, *static_cast<ExplorerNode *>(node.child(index)), here);
+        showTree(window, *node.ChildNode(index), here);
 }
 
 } // namespace

@@ -134,12 +134,12 @@ TEST_F(FindReplaceTest, MatchCaseAndWholeWordNarrowTheHits)
 TEST_F(FindReplaceTest, NoSelectedNodeStartsAtTheFileNode)
 {
     openStandard();
-    fixture.host.tree->setCurrentItem(nullptr);
+    fixture.host.tree->setCurrentIndex(QModelIndex());
     file().TreeChanging(nullptr);
     ASSERT_EQ(file().GetSelectedNode(), nullptr);
     EXPECT_TRUE(file().FindText(u"sat"_s, down));
     EXPECT_EQ(where(), u"Exam A/Question 2"_s);
-    fixture.host.tree->setCurrentItem(nullptr);
+    fixture.host.tree->setCurrentIndex(QModelIndex());
     file().TreeChanging(nullptr);
     EXPECT_FALSE(file().FindText(u"sat"_s, up));
     EXPECT_TRUE(fixture.messages.texts().isEmpty());

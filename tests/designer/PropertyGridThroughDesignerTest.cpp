@@ -139,14 +139,14 @@ private:
     DesignerInspector &m_inspector;
 };
 
-QTreeWidgetItem *findNode(QTreeWidgetItem *node, const QStringList &path)
+ExplorerNode *findNode(ExplorerNode *node, const QStringList &path)
 {
-    QTreeWidgetItem *current = node;
+    ExplorerNode *current = node;
     for (const QString &caption : path) {
-        QTreeWidgetItem *next = nullptr;
+        ExplorerNode *next = nullptr;
         for (int i = 0; i < current->childCount() && !next; ++i) {
-            if (current->child(i)->text(0) == caption)
-                next = current->child(i);
+            if (current->ChildNode(i)->Caption() == caption)
+                next = current->ChildNode(i);
         }
         if (!next)
             return nullptr;
@@ -190,8 +190,7 @@ protected:
     InspectorInput input() { return InspectorInput(window->PropertyInspector()); }
     void select(const QStringList &path)
     {
-        auto *node = static_cast<ExplorerNode *>(path.isEmpty() ? file().RootNode()
-                                                                : findNode(file().RootNode(), path));
+        ExplorerNode *node = path.isEmpty() ? file().RootNode() : findNode(file().RootNode(), path);
         ASSERT_NE(node, nullptr) << path.join(u'/').toStdString();
         file().SelectNode(node);
         QCoreApplication::processEvents();
