@@ -404,7 +404,7 @@ void TExamFile::UpdateCaption()
 {
     m_host.HostWindow()->setWindowTitle(WindowCaption());
     if (m_rootNode)
-        m_tree->Model().SetCaption(m_rootNode, GetTitleName());
+        m_tree->Model().Rename(m_rootNode, GetTitleName());
 }
 
 // ---- the document commands -----------------------------------------------------------------

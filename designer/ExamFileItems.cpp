@@ -21,11 +21,6 @@ constexpr int maximumExams = 26;
 constexpr int maximumQuestions = 999;
 constexpr int maximumBlocks = 99;
 
-QString questionCaption(int index)
-{
-    return u"Question "_s + QString::number(index + 1);
-}
-
 TExamNodeData questionData(TQuestion *question)
 {
     TExamNodeData data;
@@ -44,11 +39,6 @@ TExamNodeData blockData(TQuestionSet *block)
     data.SubKind = block->Kind();
     data.StoreBack = block->StoreBack();
     return data;
-}
-
-int blockImage(const TQuestionSet *block)
-{
-    return block->Kind() == 1 ? ExplorerImages::Testlet : ExplorerImages::QuestionSet;
 }
 
 // The node that shows an item now.
@@ -85,16 +75,17 @@ QString questionLimitText(const TQuestionSet *block)
 
 // ---- the explorer ----------------------------------------------------------------------------
 
-ExplorerNode *TExamFile::AddExplorerNode(ExplorerNode *parent, const QString &caption, const TExamNodeData &data,
-                                         int imageIndex)
+// A node shows the caption and the picture of what its record names: only the file node keeps
+// the caption it is given.
+ExplorerNode *TExamFile::AddExplorerNode(ExplorerNode *parent, const QString &caption, const TExamNodeData &data, int)
 {
     const QScopedValueRollback ignore(m_ignoreTreeChange, true);
-    return m_tree->Model().AddNode(parent, std::make_unique<ExplorerNode>(caption, data, imageIndex));
+    return m_tree->Model().AddNode(parent, std::make_unique<ExplorerNode>(data), parent ? QString() : caption);
 }
 
 void TExamFile::RenameExplorerNode(ExplorerNode *node, const QString &caption)
 {
-    m_tree->Model().SetCaption(node, caption);
+    m_tree->Model().Rename(node, caption);
 }
 
 void TExamFile::AddRootNode()
@@ -161,13 +152,14 @@ void TExamFile::UpdateStatusBar(ExplorerNode *node)
     QString kind;
     QString section;
     if (node && (node->Kind() == 2 || node->Kind() == 3)) {
-        position = u"   "_s + node->Caption();
+        position = u"   "_s + m_tree->Model().Caption(node);
     } else if (node && node->Kind() == 4) {
         auto *question = dynamic_cast<TQuestion *>(node->Item());
         const int count = question->OwnerKind() == TQuestion::Owner::Exam ? question->Exam()->Count()
                                                                           : question->QuestionSet()->Count();
-        const QString parentCaption = node->ParentNode() ? node->ParentNode()->Caption() : QString();
-        position = u" "_s + parentCaption + u"    "_s + node->Caption() + u" of "_s + QString::number(count);
+        const ExplorerModel &model = m_tree->Model();
+        const QString parentCaption = node->ParentNode() ? model.Caption(node->ParentNode()) : QString();
+        position = u" "_s + parentCaption + u"    "_s + model.Caption(node) + u" of "_s + QString::number(count);
         kind = GetQuestionTypeName(question->QuestionType());
         section = m_sections->GetSectionName(question->SectionId());
     }
@@ -458,8 +450,7 @@ void TExamFile::recreateChildren(ExplorerNode *to)
     auto addQuestions = [this](ExplorerNode *parent, auto *owner) {
         for (int i = 0; i < owner->Count(); ++i) {
             TQuestion *question = owner->GetQuestion(i);
-            question->SetNode(AddExplorerNode(parent, questionCaption(i), questionData(question),
-                                              ExplorerImages::Question));
+            question->SetNode(AddExplorerNode(parent, QString(), questionData(question), ExplorerImages::Question));
         }
     };
     if (auto *block = dynamic_cast<TQuestionSet *>(item)) {
@@ -467,7 +458,7 @@ void TExamFile::recreateChildren(ExplorerNode *to)
     } else if (auto *caseStudyExam = dynamic_cast<TCaseStudyExam *>(item)) {
         for (int b = 0; b < caseStudyExam->BlockCount(); ++b) {
             TQuestionSet *child = caseStudyExam->GetBlock(b);
-            child->SetNode(AddExplorerNode(to, child->Caption(), blockData(child), blockImage(child)));
+            child->SetNode(AddExplorerNode(to, QString(), blockData(child), ExplorerImages::QuestionSet));
             addQuestions(child->Node(), child);
         }
     } else if (auto *exam = dynamic_cast<TExam *>(item)) {
@@ -494,13 +485,8 @@ void TExamFile::SwapQuestionBlocks(TQuestionSet *block, TQuestionSet *other, boo
         const bool otherExpanded = m_tree->IsExpanded(otherNode);
         block->SetNode(otherNode);
         other->SetNode(blockNode);
-        ExplorerModel &model = m_tree->Model();
-        model.SetData(otherNode, blockData(block));
-        model.SetCaption(otherNode, block->Caption());
-        model.SetImageIndex(otherNode, blockImage(block));
-        model.SetData(blockNode, blockData(other));
-        model.SetCaption(blockNode, other->Caption());
-        model.SetImageIndex(blockNode, blockImage(other));
+        m_tree->Model().SetData(otherNode, blockData(block));
+        m_tree->Model().SetData(blockNode, blockData(other));
         {
             const bool wasInside = m_currentNode && m_currentNode->Kind() == 4
                 && (blockNode->Contains(m_currentNode) || otherNode->Contains(m_currentNode));

@@ -1,8 +1,17 @@
 #include "ExplorerModel.h"
 
+#include <OXAExams.h>
+#include <OXAQuestions.h>
+
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
-constexpr qsizetype sharedCaptionLimit = 4096;
+// The caption of the question at index (0-based) of its exam or block.
+QString questionCaption(int index)
+{
+    return u"Question "_s + QString::number(index + 1);
+}
 
 } // namespace
 
@@ -13,13 +22,13 @@ ExplorerModel::ExplorerModel(QObject *parent)
 
 ExplorerModel::~ExplorerModel() = default;
 
-ExplorerNode *ExplorerModel::AddNode(ExplorerNode *parent, std::unique_ptr<ExplorerNode> node)
+ExplorerNode *ExplorerModel::AddNode(ExplorerNode *parent, std::unique_ptr<ExplorerNode> node, const QString &caption)
 {
-    node->m_caption = sharedCaption(node->m_caption);
     ExplorerNode *added = node.get();
     if (!parent) {
         beginResetModel();
         m_top = std::move(node);
+        m_topCaption = caption;
         m_top->m_parent = nullptr;
         m_top->m_row = 0;
         endResetModel();
@@ -29,7 +38,9 @@ ExplorerNode *ExplorerModel::AddNode(ExplorerNode *parent, std::unique_ptr<Explo
     beginInsertRows(IndexOf(parent), row, row);
     node->m_parent = parent;
     node->m_row = row;
-    parent->m_children.push_back(std::move(node));
+    if (!parent->m_children)
+        parent->m_children = std::make_unique<ExplorerNode::Children>();
+    parent->m_children->push_back(std::move(node));
     endInsertRows();
     return added;
 }
@@ -45,7 +56,7 @@ std::unique_ptr<ExplorerNode> ExplorerModel::TakeNode(ExplorerNode *node)
     }
     const int row = node->m_row;
     beginRemoveRows(IndexOf(parent), row, row);
-    auto &siblings = parent->m_children;
+    ExplorerNode::Children &siblings = *parent->m_children;
     std::unique_ptr<ExplorerNode> taken = std::move(siblings[std::size_t(row)]);
     siblings.erase(siblings.begin() + row);
     for (std::size_t i = std::size_t(row); i < siblings.size(); ++i)
@@ -58,14 +69,13 @@ std::unique_ptr<ExplorerNode> ExplorerModel::TakeNode(ExplorerNode *node)
 
 void ExplorerModel::RemoveChildren(ExplorerNode *node)
 {
-    if (node->m_children.empty())
+    if (node->childCount() == 0)
         return;
-    std::vector<std::unique_ptr<ExplorerNode>> removed;
     beginRemoveRows(IndexOf(node), 0, node->childCount() - 1);
-    removed.swap(node->m_children);
+    std::unique_ptr<ExplorerNode::Children> removed = std::move(node->m_children);
     endRemoveRows();
-    while (!removed.empty())
-        removed.pop_back();
+    while (!removed->empty())
+        removed->pop_back();
 }
 
 void ExplorerModel::Clear()
@@ -75,20 +85,29 @@ void ExplorerModel::Clear()
     endResetModel();
 }
 
-void ExplorerModel::SetCaption(ExplorerNode *node, const QString &caption)
+void ExplorerModel::Rename(ExplorerNode *node, const QString &caption)
 {
-    if (caption == node->m_caption)
-        return;
-    node->m_caption = sharedCaption(caption);
+    if (node == m_top.get())
+        m_topCaption = caption;
     redraw(node);
 }
 
-void ExplorerModel::SetImageIndex(ExplorerNode *node, int index)
+void ExplorerModel::SetData(ExplorerNode *node, const TExamNodeData &data)
 {
-    if (index == node->m_imageIndex)
-        return;
-    node->m_imageIndex = qint16(index);
+    node->m_data = data;
     redraw(node);
+}
+
+QString ExplorerModel::Caption(const ExplorerNode *node) const
+{
+    const TExamNodeData &data = node->m_data;
+    if (auto *const *exam = std::get_if<TExam *>(&data.Item))
+        return u"Exam "_s + (*exam)->Letter();
+    if (auto *const *block = std::get_if<TQuestionSet *>(&data.Item))
+        return (*block)->Caption();
+    if (auto *const *question = std::get_if<TQuestion *>(&data.Item))
+        return questionCaption((*question)->Index());
+    return node == m_top.get() ? m_topCaption : QString();
 }
 
 void ExplorerModel::redraw(const ExplorerNode *node)
@@ -96,15 +115,6 @@ void ExplorerModel::redraw(const ExplorerNode *node)
     const QModelIndex index = IndexOf(node);
     if (index.isValid())
         Q_EMIT dataChanged(index, index, {Qt::DisplayRole, Qt::DecorationRole});
-}
-
-QString ExplorerModel::sharedCaption(const QString &caption)
-{
-    if (const auto found = m_captions.constFind(caption); found != m_captions.cend())
-        return *found;
-    if (m_captions.size() < sharedCaptionLimit)
-        m_captions.insert(caption);
-    return caption;
 }
 
 QModelIndex ExplorerModel::IndexOf(const ExplorerNode *node) const
@@ -160,9 +170,9 @@ QVariant ExplorerModel::data(const QModelIndex &index, int role) const
     if (!node)
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return node->m_caption;
+        return Caption(node);
     if (role == Qt::DecorationRole)
-        return DesignerImage(node->m_imageIndex);
+        return DesignerImage(node->ImageIndex());
     return {};
 }
 

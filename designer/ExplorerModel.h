@@ -3,13 +3,13 @@
 #include "ExplorerNode.h"
 
 #include <QAbstractItemModel>
-#include <QSet>
 
 #include <memory>
 
 // The exam explorer's nodes as an item model of one column: the file node on top, the exams,
 // blocks and questions below it. It owns the nodes and makes every change to them, bracketed
-// by the matching begin and end calls, so the tree keeps nothing per node but what it shows.
+// by the matching begin and end calls. A node's caption and picture are made from its object
+// when the tree asks for them, so neither the nodes nor the tree keep a copy per node.
 class ExplorerModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -19,17 +19,20 @@ public:
     ~ExplorerModel() override;
 
     ExplorerNode *TopNode() const { return m_top.get(); }
-    // Appends node under parent (null: as the top node, in place of any other); the model owns
-    // it from here.
-    ExplorerNode *AddNode(ExplorerNode *parent, std::unique_ptr<ExplorerNode> node);
+    // Appends node under parent (null: as the top node called caption, in place of any other);
+    // the model owns it from here.
+    ExplorerNode *AddNode(ExplorerNode *parent, std::unique_ptr<ExplorerNode> node, const QString &caption = {});
     // Takes node with everything below it out of the tree; the caller owns it.
     [[nodiscard]] std::unique_ptr<ExplorerNode> TakeNode(ExplorerNode *node);
     void RemoveChildren(ExplorerNode *node);
     void Clear();
-    void SetCaption(ExplorerNode *node, const QString &caption);
-    void SetImageIndex(ExplorerNode *node, int index);
-    // The record changes what the node stands for, not what it shows.
-    void SetData(ExplorerNode *node, const TExamNodeData &data) { node->m_data = data; }
+    // The top node is called caption from now on; any other node is called what its object is
+    // called now, and the tree shows it.
+    void Rename(ExplorerNode *node, const QString &caption);
+    // The node stands for another object (of the same kind) and shows it.
+    void SetData(ExplorerNode *node, const TExamNodeData &data);
+    // "Exam A", "Testlet 2", "Question 12", and the top node's caption.
+    QString Caption(const ExplorerNode *node) const;
 
     QModelIndex IndexOf(const ExplorerNode *node) const;
     static ExplorerNode *NodeOf(const QModelIndex &index);
@@ -43,11 +46,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
-    // Nodes of a kind mostly share their caption ("Exam A", "Question 12"): one copy of each
-    // of the first few thousand captions serves them all.
-    QString sharedCaption(const QString &caption);
     void redraw(const ExplorerNode *node);
 
     std::unique_ptr<ExplorerNode> m_top;
-    QSet<QString> m_captions;
+    QString m_topCaption;
 };

@@ -10,17 +10,15 @@
 
 #include <map>
 
-ExplorerNode::ExplorerNode(const QString &caption, const TExamNodeData &data, int imageIndex)
+ExplorerNode::ExplorerNode(const TExamNodeData &data)
     : m_data(data)
-    , m_caption(caption)
-    , m_imageIndex(qint16(imageIndex))
 {
 }
 
 ExplorerNode::~ExplorerNode()
 {
-    while (!m_children.empty())
-        m_children.pop_back();
+    while (m_children && !m_children->empty())
+        m_children->pop_back();
 }
 
 DocumentItem *ExplorerNode::Item() const
@@ -32,6 +30,17 @@ DocumentItem *ExplorerNode::Item() const
     if (auto *const *question = std::get_if<TQuestion *>(&m_data.Item))
         return *question;
     return nullptr;
+}
+
+int ExplorerNode::ImageIndex() const
+{
+    switch (m_data.Kind) {
+    case 1: return ExplorerImages::File;
+    case 2: return ExplorerImages::Exam;
+    case 3: return m_data.SubKind == 1 ? ExplorerImages::Testlet : ExplorerImages::QuestionSet;
+    case 4: return ExplorerImages::Question;
+    default: return -1;
+    }
 }
 
 int ExplorerNode::indexOfChild(const ExplorerNode *child) const
@@ -50,8 +59,8 @@ bool ExplorerNode::Contains(const ExplorerNode *node) const
 
 ExplorerNode *ExplorerNode::NextInTree() const
 {
-    if (!m_children.empty())
-        return m_children.front().get();
+    if (childCount() > 0)
+        return m_children->front().get();
     for (const ExplorerNode *node = this; node->m_parent; node = node->m_parent) {
         if (node->m_row + 1 < node->m_parent->childCount())
             return node->m_parent->ChildNode(node->m_row + 1);
@@ -66,8 +75,8 @@ ExplorerNode *ExplorerNode::PreviousInTree() const
     if (m_row == 0)
         return m_parent;
     ExplorerNode *node = m_parent->ChildNode(m_row - 1);
-    while (!node->m_children.empty())
-        node = node->m_children.back().get();
+    while (node->childCount() > 0)
+        node = node->m_children->back().get();
     return node;
 }
 

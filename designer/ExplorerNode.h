@@ -10,15 +10,15 @@
 
 class DocumentItem;
 
-// A node of the exam explorer: the record tying it to its model object, its caption and its
-// picture's index, and its place among its siblings. A file may hold millions of nodes, so a node
-// is a plain value of a few words: no tree item, no per-node data the view keeps. The explorer's
-// item model (ExplorerModel) owns the nodes and changes them; the tree asks it for the text and
-// the picture (shared by every node of a kind) when it draws a row.
+// A node of the exam explorer: the record tying it to its model object and its place among its
+// siblings. A file may hold millions of nodes, so a node is a plain value of a few words: its
+// caption and its picture follow from its object when the tree draws it (ExplorerModel), and
+// a node without children keeps no list for them. The explorer's item model owns the nodes and
+// makes every change to them.
 class ExplorerNode
 {
 public:
-    ExplorerNode(const QString &caption, const TExamNodeData &data, int imageIndex);
+    explicit ExplorerNode(const TExamNodeData &data);
     ~ExplorerNode();
     ExplorerNode(const ExplorerNode &) = delete;
     ExplorerNode &operator=(const ExplorerNode &) = delete;
@@ -27,12 +27,12 @@ public:
     quint8 Kind() const { return m_data.Kind; }
     // The node's object as the frames take it; the file node has none.
     DocumentItem *Item() const;
-    const QString &Caption() const { return m_caption; }
-    int ImageIndex() const { return m_imageIndex; }
+    // The picture of the node's kind: the file, an exam, a testlet, a question set, a question.
+    int ImageIndex() const;
 
     ExplorerNode *ParentNode() const { return m_parent; }
-    ExplorerNode *ChildNode(int index) const { return m_children[std::size_t(index)].get(); }
-    int childCount() const { return int(m_children.size()); }
+    ExplorerNode *ChildNode(int index) const { return (*m_children)[std::size_t(index)].get(); }
+    int childCount() const { return m_children ? int(m_children->size()) : 0; }
     // The node's row under its parent (0 for the top node).
     int Row() const { return m_row; }
     // The row of child under this node, -1 when it is not a child of it.
@@ -46,13 +46,12 @@ public:
 
 private:
     friend class ExplorerModel;
+    using Children = std::vector<std::unique_ptr<ExplorerNode>>;
 
     ExplorerNode *m_parent = nullptr;
-    std::vector<std::unique_ptr<ExplorerNode>> m_children;
     TExamNodeData m_data;
-    QString m_caption;
     qint32 m_row = 0;
-    qint16 m_imageIndex = -1;
+    std::unique_ptr<Children> m_children;
 };
 
 // The explorer pictures the Designer draws itself, by their index in the main window's list.

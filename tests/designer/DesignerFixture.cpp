@@ -161,7 +161,7 @@ ExplorerNode *DesignerFixture::node(const QStringList &path) const
     for (const QString &caption : path) {
         ExplorerNode *found = nullptr;
         for (int i = 0; current && i < current->childCount(); ++i) {
-            if (current->ChildNode(i)->Caption() == caption)
+            if (m_file->Tree().Model().Caption(current->ChildNode(i)) == caption)
                 found = current->ChildNode(i);
         }
         current = found;
@@ -174,7 +174,7 @@ QStringList DesignerFixture::childCaptions(const QStringList &path) const
     QStringList captions;
     if (ExplorerNode *parent = node(path)) {
         for (int i = 0; i < parent->childCount(); ++i)
-            captions.append(parent->ChildNode(i)->Caption());
+            captions.append(m_file->Tree().Model().Caption(parent->ChildNode(i)));
     }
     return captions;
 }

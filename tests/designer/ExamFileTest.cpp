@@ -5,6 +5,7 @@
 #include <EnterPasswordFormUnit.h>
 #include <ExamDocument.h>
 #include <ExamFileGenerator.h>
+#include <ExplorerTree.h>
 #include <FileErrors.h>
 #include <FileLock.h>
 #include <OXAFile.h>

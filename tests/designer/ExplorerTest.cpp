@@ -6,6 +6,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QIcon>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
 #include "DesignerFixture.h"
 #include "SmallExamFiles.h"
 
+#include <ExplorerModel.h>
+#include <ExplorerTree.h>
 #include <FindDialogs.h>
 #include <FindReplaceState.h>
 #include <OXAExams.h>
@@ -63,7 +65,7 @@ protected:
     {
         QStringList path;
         for (ExplorerNode *node = file().GetSelectedNode(); node && node->ParentNode(); node = node->ParentNode())
-            path.prepend(node->Caption());
+            path.prepend(file().Tree().Model().Caption(node));
         return path.join(u'/');
     }
     // The question text as stored in the model (after the frame stored its edits).

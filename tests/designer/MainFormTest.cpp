@@ -2,7 +2,7 @@
 
 #include <ApplicationTitle.h>
 #include <DesignerSeams.h>
-#include <ExplorerNode.h>
+#include <ExplorerModel.h>
 #include <ExplorerTree.h>
 #include <FrameCollection.h>
 #include <MessageService.h>
@@ -242,7 +242,7 @@ TEST_F(MainFormTest, CommandsFollowTheSelectedNode)
         {testlet->GetQuestion(0)->Node(), true, false, false, true},
     };
     for (const Case &testCase : cases) {
-        SCOPED_TRACE(testCase.node->Caption().toStdString());
+        SCOPED_TRACE(file.Tree().Model().Caption(testCase.node).toStdString());
         file.SelectNode(testCase.node);
         window->refreshActions();
         EXPECT_EQ(window->action(u"acExamMoveDown"_s)->isEnabled(), testCase.moveDown);

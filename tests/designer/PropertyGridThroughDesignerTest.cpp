@@ -6,7 +6,8 @@
 #include <DesignerPropertyGrid.h>
 #include <ExamDocument.h>
 #include <ExamFormUnit.h>
-#include <ExplorerNode.h>
+#include <ExplorerModel.h>
+#include <ExplorerTree.h>
 #include <FillInTheBlankFrameUnit.h>
 #include <FillInTheBlankViewFrameUnit.h>
 #include <ImageEditState.h>
@@ -139,13 +140,13 @@ private:
     DesignerInspector &m_inspector;
 };
 
-ExplorerNode *findNode(ExplorerNode *node, const QStringList &path)
+ExplorerNode *findNode(const ExplorerModel &model, ExplorerNode *node, const QStringList &path)
 {
     ExplorerNode *current = node;
     for (const QString &caption : path) {
         ExplorerNode *next = nullptr;
         for (int i = 0; i < current->childCount() && !next; ++i) {
-            if (current->ChildNode(i)->Caption() == caption)
+            if (model.Caption(current->ChildNode(i)) == caption)
                 next = current->ChildNode(i);
         }
         if (!next)
@@ -190,7 +191,7 @@ protected:
     InspectorInput input() { return InspectorInput(window->PropertyInspector()); }
     void select(const QStringList &path)
     {
-        ExplorerNode *node = path.isEmpty() ? file().RootNode() : findNode(file().RootNode(), path);
+        ExplorerNode *node = path.isEmpty() ? file().RootNode() : findNode(file().Tree().Model(), file().RootNode(), path);
         ASSERT_NE(node, nullptr) << path.join(u'/').toStdString();
         file().SelectNode(node);
         QCoreApplication::processEvents();
