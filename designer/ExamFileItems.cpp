@@ -458,7 +458,8 @@ void TExamFile::recreateChildren(ExplorerNode *to)
     } else if (auto *caseStudyExam = dynamic_cast<TCaseStudyExam *>(item)) {
         for (int b = 0; b < caseStudyExam->BlockCount(); ++b) {
             TQuestionSet *child = caseStudyExam->GetBlock(b);
-            child->SetNode(AddExplorerNode(to, QString(), blockData(child), ExplorerImages::QuestionSet));
+            child->SetNode(AddExplorerNode(to, QString(), blockData(child),
+                                           child->Kind() == 1 ? ExplorerImages::Testlet : ExplorerImages::QuestionSet));
             addQuestions(child->Node(), child);
         }
     } else if (auto *exam = dynamic_cast<TExam *>(item)) {

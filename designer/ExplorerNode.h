@@ -3,7 +3,6 @@
 #include <DocumentHost.h>
 
 #include <QIcon>
-#include <QString>
 
 #include <memory>
 #include <vector>
