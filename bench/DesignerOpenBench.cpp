@@ -8,6 +8,9 @@
 // whose own high-water mark is its peak memory. Reported per file: the seconds of each step,
 // the peak MB, "withinMemory" (1 when the peak stays within 10 x the file size + 100 MB) and,
 // for the 20 MB file, "growth" = its time / the 2 MB file's time (the target is at most 12).
+// Then, as a user meets them: "switchMs", the mean milliseconds of a switch from one question
+// to the next (with the window's command refresh; "-" in a file without questions), and
+// "findS", the seconds Find Next takes from the file node to report a word no item holds.
 //
 // "DesignerOpenBench --measure FILE" measures one file and prints one line of figures.
 
@@ -17,6 +20,7 @@
 
 #include <ApplicationTitle.h>
 #include <MessageService.h>
+#include <OXASearch.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -53,6 +57,39 @@ ExplorerNode *lastNode(ExplorerNode *node)
     while (node && node->childCount() > 0)
         node = node->ChildNode(node->childCount() - 1);
     return node;
+}
+
+// The mean milliseconds of selecting each of the first question nodes in turn; -1 without any.
+double questionSwitchMilliseconds(TExamFile &document)
+{
+    QList<ExplorerNode *> questions;
+    for (ExplorerNode *node = document.RootNode(); node && questions.size() < 21; node = node->NextInTree()) {
+        if (node->Kind() == 4)
+            questions.append(node);
+    }
+    if (questions.size() < 2)
+        return -1;
+    document.SelectNode(questions.first());
+    QCoreApplication::processEvents();
+    QElapsedTimer clock;
+    clock.start();
+    for (qsizetype i = 1; i < questions.size(); ++i) {
+        document.SelectNode(questions.at(i));
+        QCoreApplication::processEvents();
+    }
+    return clock.nsecsElapsed() / 1e6 / double(questions.size() - 1);
+}
+
+// The seconds of a Find Next from the file node for a word no item holds.
+double missingWordFindSeconds(TExamFile &document)
+{
+    document.SelectNode(document.RootNode());
+    QCoreApplication::processEvents();
+    QElapsedTimer clock;
+    clock.start();
+    const bool found = document.FindText(u"qzxjvw"_s, SearchFlag::Forwards);
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    return found ? -1 : seconds;
 }
 
 // Runs in the measuring process: start-up, open, first node, last node, save.
@@ -105,7 +142,10 @@ int measure(const QString &path)
         std::printf("failed %s\n", qPrintable(messages.texts().join(u" | "_s)));
         return 1;
     }
-    std::printf("%.3f %.3f %.3f %.3f %.3f %.1f\n", startup, open, first, last, save, peakMegabytes());
+    const double peak = peakMegabytes();
+    const double switchMs = questionSwitchMilliseconds(document);
+    const double find = missingWordFindSeconds(document);
+    std::printf("%.3f %.3f %.3f %.3f %.3f %.1f %.2f %.3f\n", startup, open, first, last, save, peak, switchMs, find);
     return 0;
 }
 
@@ -113,7 +153,7 @@ struct Figures
 {
     bool ok = false;
     QString failure;
-    double startup = 0, open = 0, first = 0, last = 0, save = 0, peak = 0;
+    double startup = 0, open = 0, first = 0, last = 0, save = 0, peak = 0, switchMs = -1, find = -1;
     double total() const { return open + first + last + save; }
 };
 
@@ -126,7 +166,7 @@ Figures runMeasure(const QString &path)
     const QString output = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
     Figures figures;
     const QStringList fields = output.split(u' ');
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || fields.size() != 6) {
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || fields.size() != 8) {
         figures.failure = output.isEmpty() ? u"crashed (exit %1)"_s.arg(process.exitCode()) : output;
         return figures;
     }
@@ -137,6 +177,8 @@ Figures runMeasure(const QString &path)
     figures.last = fields[3].toDouble();
     figures.save = fields[4].toDouble();
     figures.peak = fields[5].toDouble();
+    figures.switchMs = fields[6].toDouble();
+    figures.find = fields[7].toDouble();
     return figures;
 }
 
@@ -167,7 +209,7 @@ int measureAll()
     }
 
     QTextStream out(stdout);
-    out << "file               MB   start   open  first   last   save  peakMB  bound  withinMemory  growth\n";
+    out << "file               MB   start   open  first   last   save  peakMB  bound  withinMemory  switchMs   findS  growth\n";
     double smallTotal = 0;
     bool allWithin = true;
     for (const File &file : files) {
@@ -185,7 +227,9 @@ int measureAll()
             << qSetRealNumberPrecision(3) << Qt::fixed << qSetFieldWidth(6) << size << qSetFieldWidth(8)
             << figures.startup << figures.open << figures.first << figures.last << figures.save
             << qSetRealNumberPrecision(0) << figures.peak << bound << qSetFieldWidth(14)
-            << (within ? 1 : 0);
+            << (within ? 1 : 0) << qSetFieldWidth(10) << qSetRealNumberPrecision(1)
+            << (figures.switchMs < 0 ? u"-"_s : QString::number(figures.switchMs, 'f', 1)) << qSetFieldWidth(8)
+            << (figures.find < 0 ? u"-"_s : QString::number(figures.find, 'f', 2));
         if (file.path.endsWith(u"hostile-2.oxa"_s))
             smallTotal = figures.total();
         else if (file.path.endsWith(u"hostile-20.oxa"_s))

@@ -13,7 +13,8 @@
 
 #include <ExamFile.h>
 #include <ExhibitEditorFormUnit.h>
-#include <ExplorerNode.h>
+#include <ExplorerModel.h>
+#include <ExplorerTree.h>
 #include <FrameCollection.h>
 #include <FrameInterface.h>
 #include <MainFormUnit.h>
@@ -76,10 +77,11 @@ void showNode(TAppMainForm &window, ExplorerNode &node, const QString &path)
 
 void showTree(TAppMainForm &window, ExplorerNode &node, const QString &path)
 {
-    const QString here = path.isEmpty() ? node.Caption() : path + u" / "_s + node.Caption();
+    const QString caption = window.ExamFile().Tree().Model().Caption(&node);
+    const QString here = path.isEmpty() ? caption : path + u" / "_s + caption;
     showNode(window, node, here);
     for (int index = 0; index < node.childCount(); ++index)
-        showTree(window, *static_cast<ExplorerNode *>(node.child(index)), here);
+        showTree(window, *node.ChildNode(index), here);
 }
 
 } // namespace

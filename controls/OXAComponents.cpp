@@ -328,7 +328,7 @@ void TXPSpeedButton::paintEvent(QPaintEvent *)
 // ---- TFlatBorderTreeView / TFlatBorderListView -------------------------------------------
 
 TFlatBorderTreeView::TFlatBorderTreeView(QWidget *parent)
-    : FlatBorderControl<QTreeWidget>(parent)
+    : FlatBorderControl<QTreeView>(parent)
 {
     header()->hide();
     applyFrame();
@@ -336,13 +336,13 @@ TFlatBorderTreeView::TFlatBorderTreeView(QWidget *parent)
 
 void TFlatBorderTreeView::focusInEvent(QFocusEvent *event)
 {
-    FlatBorderControl<QTreeWidget>::focusInEvent(event);
+    FlatBorderControl<QTreeView>::focusInEvent(event);
     Q_EMIT OnEnter();
 }
 
 void TFlatBorderTreeView::focusOutEvent(QFocusEvent *event)
 {
-    FlatBorderControl<QTreeWidget>::focusOutEvent(event);
+    FlatBorderControl<QTreeView>::focusOutEvent(event);
     Q_EMIT OnExit();
 }
 

@@ -230,7 +230,7 @@ private:
 };
 
 // The exam explorer's tree: the flat border, and enter and exit events on every focus change.
-class TFlatBorderTreeView : public FlatBorderControl<QTreeWidget>
+class TFlatBorderTreeView : public FlatBorderControl<QTreeView>
 {
     Q_OBJECT
 

@@ -24,11 +24,30 @@ bool isWordSeparator(QChar character)
     return separators.contains(character);
 }
 
+// Whether the text items of a document could hold Text. Laid out, they stand verbatim, with
+// only objects and line and paragraph ends between them, none of which a typed text holds: a
+// text that their joined text does not hold in any case is not in the document, which then
+// need not be laid out. A search text with such a character is always looked for in full.
+bool textItemsMayHold(const RVDocument &document, const QString &Text)
+{
+    for (const QChar character : Text) {
+        if (character == QChar::ObjectReplacementCharacter || character == QChar::LineSeparator
+            || character == QChar::ParagraphSeparator || character == u'\n' || character == u'\r')
+            return true;
+    }
+    QString text;
+    for (const RVItem &item : document.items) {
+        if (item.kind == RVItemKind::Text)
+            text += item.text;
+    }
+    return text.contains(Text, Qt::CaseInsensitive);
+}
+
 bool searchDocument(const QString &Text, const QByteArray &bytes, QTextDocument::FindFlags options,
                     const TRVStyle &styles)
 {
     const RVDocument document = LoadRenderDocument(bytes, styles);
-    if (document.isEmpty() || Text.isEmpty())
+    if (document.isEmpty() || Text.isEmpty() || !textItemsMayHold(document, Text))
         return false;
     QTextDocument scratch;
     loadRVDocument(scratch, document, styles);

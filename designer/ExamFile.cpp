@@ -3,7 +3,8 @@
 #include "FindDialogs.h"
 
 #include "DesignerSeams.h"
-#include "ExplorerNode.h"
+#include "ExplorerModel.h"
+#include "ExplorerTree.h"
 #include "ScopeGuard.h"
 
 #include <BuiltInStyles.h>
@@ -23,8 +24,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QScopedValueRollback>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <new>
 
@@ -48,17 +50,17 @@ std::unique_ptr<FileLock> lockForWriting(const QString &path, const QString &mes
 
 } // namespace
 
-TExamFile::TExamFile(IExamFileHost &host, QTreeWidget &tree, TRVStyle &styles)
+TExamFile::TExamFile(IExamFileHost &host, QTreeView &tree, TRVStyle &styles)
     : m_host(host)
-    , m_tree(tree)
+    , m_tree(std::make_unique<ExplorerTree>(tree, this))
     , m_styles(styles)
     , m_exams(std::make_unique<TExamCollection>(this))
     , m_sections(std::make_unique<TSectionCollection>(this, m_exams.get()))
     , m_findState(std::make_unique<FindReplaceState>(
           *this, [this](FindReplaceState::BoxOwner owner, const QString &text) { showNotFound(owner, text); }))
 {
-    connect(&m_tree, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem *current) { onCurrentItemChanged(current); });
+    connect(tree.selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) { onCurrentItemChanged(current); });
     UpdateCaption();
     m_recentFiles.Load();
 }
@@ -97,7 +99,7 @@ void TExamFile::NewFile(const QString &fileName, quint8 kind)
             const QScopedValueRollback ignore(m_ignoreTreeChange, true);
             AddRootNode();
             createDefaultContent();
-            m_rootNode->setExpanded(true);
+            m_tree->SetExpanded(m_rootNode, true);
         }
         afterNew(false);
     } catch (const Exception &error) {
@@ -151,7 +153,7 @@ void TExamFile::afterDocument()
 {
     UpdateCaption();
     m_host.SetDocumentLook(true);
-    m_rootNode->setExpanded(true);
+    m_tree->SetExpanded(m_rootNode, true);
     selectAndFocus(m_rootNode);
     m_host.SetCaseStudyCommandsVisible(m_fileKind == 1);
     focusTree();
@@ -402,7 +404,7 @@ void TExamFile::UpdateCaption()
 {
     m_host.HostWindow()->setWindowTitle(WindowCaption());
     if (m_rootNode)
-        m_rootNode->SetCaption(GetTitleName());
+        m_tree->Model().Rename(m_rootNode, GetTitleName());
 }
 
 // ---- the document commands -----------------------------------------------------------------

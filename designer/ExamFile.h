@@ -25,6 +25,7 @@
 
 class DesignerPages;
 class ExplorerNode;
+class ExplorerTree;
 class FileLock;
 class FindReplaceDialog;
 class ITreePicturePainter;
@@ -34,8 +35,9 @@ class QTextDocument;
 class QIODevice;
 class IDesignerInspector;
 class IFormatControl;
+class QModelIndex;
+class QTreeView;
 class QTreeWidget;
-class QTreeWidgetItem;
 class QWidget;
 class TCaseStudyExam;
 class TExam;
@@ -147,7 +149,7 @@ class TExamFile : public QObject,
 public:
     enum class PromptResult { GoOn, Stop };
 
-    TExamFile(IExamFileHost &host, QTreeWidget &tree, TRVStyle &styles);
+    TExamFile(IExamFileHost &host, QTreeView &tree, TRVStyle &styles);
     ~TExamFile() override;
     TExamFile(const TExamFile &) = delete;
     TExamFile &operator=(const TExamFile &) = delete;
@@ -187,7 +189,7 @@ public:
     TSectionCollection &SectionList() override { return *m_sections; }
     const QByteArray &RawData() const { return m_rawData; }
     RecentFiles &MRU() { return m_recentFiles; }
-    QTreeWidget &Tree() { return m_tree; }
+    ExplorerTree &Tree() { return *m_tree; }
     ExplorerNode *RootNode() const { return m_rootNode; }
     // The properties as the properties frame keeps them.
     IPropertiesAccess &Properties();
@@ -375,7 +377,7 @@ private:
     void selectAndFocus(ExplorerNode *node);
     void focusTree();
     void switchFrameTo(ExplorerNode *node);
-    void onCurrentItemChanged(QTreeWidgetItem *current);
+    void onCurrentItemChanged(const QModelIndex &current);
     // Before a node goes: the switch runs towards none when it or one of its children carries
     // the frame's item; answers whether it did.
     bool leaveNodeBeforeDelete(ExplorerNode *node);
@@ -393,7 +395,7 @@ private:
     TExam *examOfSelection() const;
 
     IExamFileHost &m_host;
-    QTreeWidget &m_tree;
+    std::unique_ptr<ExplorerTree> m_tree;
     TRVStyle &m_styles;
     TDesignerFrameCollection *m_frames = nullptr;
     IDesignerInspector *m_inspector = nullptr;

@@ -1,6 +1,7 @@
 #include "ExamFile.h"
 
 #include "ExplorerNode.h"
+#include "ExplorerTree.h"
 #include "ScopeGuard.h"
 
 #include <ImportedQuestions.h>
@@ -23,7 +24,7 @@ constexpr int maximumExams = 26;
 class TreeUpdate
 {
 public:
-    explicit TreeUpdate(QTreeWidget &tree)
+    explicit TreeUpdate(QWidget &tree)
         : m_tree(tree)
         , m_wasEnabled(tree.updatesEnabled())
     {
@@ -34,7 +35,7 @@ public:
     TreeUpdate &operator=(const TreeUpdate &) = delete;
 
 private:
-    QTreeWidget &m_tree;
+    QWidget &m_tree;
     bool m_wasEnabled;
 };
 
@@ -45,7 +46,7 @@ void TExamFile::ImportQuestions(const QByteArray &description, const TImportArra
 {
     if (m_isOpen) {
         {
-            const TreeUpdate update(m_tree);
+            const TreeUpdate update(m_tree->View());
             AddImportedQuestions(description, questions, progress);
         }
         MarkModified();
@@ -65,7 +66,7 @@ void TExamFile::ImportQuestions(const QByteArray &description, const TImportArra
     Properties().SetFileKind(0);
     try {
         {
-            const TreeUpdate update(m_tree);
+            const TreeUpdate update(m_tree->View());
             const QScopedValueRollback ignore(m_ignoreTreeChange, true);
             AddRootNode();
             IPropertiesAccess &properties = Properties();
@@ -77,7 +78,7 @@ void TExamFile::ImportQuestions(const QByteArray &description, const TImportArra
             properties.SetShowDescription(false);
             properties.SetDescription(QByteArray());
             AddImportedQuestions(description, questions, progress);
-            m_rootNode->setExpanded(true);
+            m_tree->SetExpanded(m_rootNode, true);
         }
         afterNew(true);
     } catch (const Exception &error) {
@@ -126,7 +127,7 @@ void TExamFile::AddImportedQuestions(const QByteArray &description, const TImpor
             testlet = static_cast<TCaseStudyExam *>(exam)->AddBlock(GetQuestionBlockClass(1).Create(1));
         addImportedQuestionsTo(exam, testlet, made, progress);
         ExplorerNode *node = testlet ? testlet->Node() : exam->Node();
-        node->setExpanded(true);
+        m_tree->SetExpanded(node, true);
         selectAndFocus(node);
     } catch (...) {
         // The new exam goes with what was added to it; the rest of the document is untouched.

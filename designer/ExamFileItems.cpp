@@ -1,6 +1,7 @@
 #include "ExamFile.h"
 
-#include "ExplorerNode.h"
+#include "ExplorerModel.h"
+#include "ExplorerTree.h"
 
 #include <FrameInterface.h>
 #include <MessageService.h>
@@ -9,6 +10,7 @@
 #include <OXAUtils.h>
 
 #include <QScopedValueRollback>
+#include <QTreeView>
 #include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
@@ -18,11 +20,6 @@ namespace {
 constexpr int maximumExams = 26;
 constexpr int maximumQuestions = 999;
 constexpr int maximumBlocks = 99;
-
-QString questionCaption(int index)
-{
-    return u"Question "_s + QString::number(index + 1);
-}
 
 TExamNodeData questionData(TQuestion *question)
 {
@@ -42,11 +39,6 @@ TExamNodeData blockData(TQuestionSet *block)
     data.SubKind = block->Kind();
     data.StoreBack = block->StoreBack();
     return data;
-}
-
-int blockImage(const TQuestionSet *block)
-{
-    return block->Kind() == 1 ? ExplorerImages::Testlet : ExplorerImages::QuestionSet;
 }
 
 // The node that shows an item now.
@@ -83,23 +75,17 @@ QString questionLimitText(const TQuestionSet *block)
 
 // ---- the explorer ----------------------------------------------------------------------------
 
-ExplorerNode *TExamFile::AddExplorerNode(ExplorerNode *parent, const QString &caption, const TExamNodeData &data,
-                                         int imageIndex)
+// A node shows the caption and the picture of what its record names: only the file node keeps
+// the caption it is given.
+ExplorerNode *TExamFile::AddExplorerNode(ExplorerNode *parent, const QString &caption, const TExamNodeData &data, int)
 {
     const QScopedValueRollback ignore(m_ignoreTreeChange, true);
-    auto node = std::make_unique<ExplorerNode>(caption, data);
-    node->SetImageIndex(imageIndex);
-    ExplorerNode *added = node.get();
-    if (parent)
-        parent->addChild(node.release());
-    else
-        m_tree.addTopLevelItem(node.release());
-    return added;
+    return m_tree->Model().AddNode(parent, std::make_unique<ExplorerNode>(data), parent ? QString() : caption);
 }
 
 void TExamFile::RenameExplorerNode(ExplorerNode *node, const QString &caption)
 {
-    node->SetCaption(caption);
+    m_tree->Model().Rename(node, caption);
 }
 
 void TExamFile::AddRootNode()
@@ -114,7 +100,7 @@ void TExamFile::AddRootNode()
 void TExamFile::ClearTree()
 {
     const QScopedValueRollback ignore(m_ignoreTreeChange, true);
-    m_tree.clear();
+    m_tree->Model().Clear();
     m_rootNode = nullptr;
     m_currentNode = nullptr;
 }
@@ -122,16 +108,12 @@ void TExamFile::ClearTree()
 void TExamFile::removeNode(ExplorerNode *node)
 {
     const QScopedValueRollback ignore(m_ignoreTreeChange, true);
-    std::unique_ptr<QTreeWidgetItem> removed;
-    if (QTreeWidgetItem *parent = node->parent())
-        removed.reset(parent->takeChild(parent->indexOfChild(node)));
-    else
-        removed.reset(m_tree.takeTopLevelItem(m_tree.indexOfTopLevelItem(node)));
+    const std::unique_ptr<ExplorerNode> removed = m_tree->Model().TakeNode(node);
 }
 
 ExplorerNode *TExamFile::GetSelectedNode() const
 {
-    return static_cast<ExplorerNode *>(m_tree.currentItem());
+    return m_tree->CurrentNode();
 }
 
 quint8 TExamFile::GetSelectedNodeKind() const
@@ -144,9 +126,8 @@ void TExamFile::SelectNode(ExplorerNode *node)
 {
     {
         const QScopedValueRollback ignore(m_ignoreTreeChange, true);
-        m_tree.setCurrentItem(node);
-        if (node)
-            m_tree.scrollToItem(node);
+        m_tree->SetCurrentNode(node);
+        m_tree->ScrollTo(node);
     }
     if (node != m_currentNode)
         TreeChanging(node);
@@ -160,8 +141,9 @@ void TExamFile::selectAndFocus(ExplorerNode *node)
 
 void TExamFile::focusTree()
 {
-    if (m_tree.isVisible() && m_tree.isEnabled() && !m_tree.hasFocus())
-        m_tree.setFocus();
+    QTreeView &view = m_tree->View();
+    if (view.isVisible() && view.isEnabled() && !view.hasFocus())
+        view.setFocus();
 }
 
 void TExamFile::UpdateStatusBar(ExplorerNode *node)
@@ -170,13 +152,14 @@ void TExamFile::UpdateStatusBar(ExplorerNode *node)
     QString kind;
     QString section;
     if (node && (node->Kind() == 2 || node->Kind() == 3)) {
-        position = u"   "_s + node->Caption();
+        position = u"   "_s + m_tree->Model().Caption(node);
     } else if (node && node->Kind() == 4) {
         auto *question = dynamic_cast<TQuestion *>(node->Item());
         const int count = question->OwnerKind() == TQuestion::Owner::Exam ? question->Exam()->Count()
                                                                           : question->QuestionSet()->Count();
-        const QString parentCaption = node->ParentNode() ? node->ParentNode()->Caption() : QString();
-        position = u" "_s + parentCaption + u"    "_s + node->Caption() + u" of "_s + QString::number(count);
+        const ExplorerModel &model = m_tree->Model();
+        const QString parentCaption = node->ParentNode() ? model.Caption(node->ParentNode()) : QString();
+        position = u" "_s + parentCaption + u"    "_s + model.Caption(node) + u" of "_s + QString::number(count);
         kind = GetQuestionTypeName(question->QuestionType());
         section = m_sections->GetSectionName(question->SectionId());
     }
@@ -324,7 +307,7 @@ void TExamFile::finishDelete(ExplorerNode *chosen, bool focusTreeAfter)
         return;
     if (focusTreeAfter)
         focusTree();
-    m_tree.scrollToItem(chosen);
+    m_tree->ScrollTo(chosen);
 }
 
 void TExamFile::DeleteQuestion(TQuestion *question)
@@ -438,8 +421,8 @@ void TExamFile::SwapQuestions(TQuestion *question, TQuestion *other, bool resele
         ExplorerNode *otherNode = other->Node();
         question->SetNode(otherNode);
         other->SetNode(questionNode);
-        otherNode->SetData(questionData(question));
-        questionNode->SetData(questionData(other));
+        m_tree->Model().SetData(otherNode, questionData(question));
+        m_tree->Model().SetData(questionNode, questionData(other));
         exchangeNodes(questionNode, otherNode, reselect);
     }
     RefreshCurrentFrame();
@@ -462,14 +445,12 @@ void TExamFile::recreateChildren(ExplorerNode *to)
 {
     const QScopedValueRollback ignore(m_ignoreTreeChange, true);
     // The old child nodes go; new ones are made for what the node's item holds now.
-    for (std::unique_ptr<QTreeWidgetItem> old; to->childCount() > 0;)
-        old.reset(to->takeChild(0));
+    m_tree->Model().RemoveChildren(to);
     DocumentItem *item = to->Item();
     auto addQuestions = [this](ExplorerNode *parent, auto *owner) {
         for (int i = 0; i < owner->Count(); ++i) {
             TQuestion *question = owner->GetQuestion(i);
-            question->SetNode(AddExplorerNode(parent, questionCaption(i), questionData(question),
-                                              ExplorerImages::Question));
+            question->SetNode(AddExplorerNode(parent, QString(), questionData(question), ExplorerImages::Question));
         }
     };
     if (auto *block = dynamic_cast<TQuestionSet *>(item)) {
@@ -477,7 +458,8 @@ void TExamFile::recreateChildren(ExplorerNode *to)
     } else if (auto *caseStudyExam = dynamic_cast<TCaseStudyExam *>(item)) {
         for (int b = 0; b < caseStudyExam->BlockCount(); ++b) {
             TQuestionSet *child = caseStudyExam->GetBlock(b);
-            child->SetNode(AddExplorerNode(to, child->Caption(), blockData(child), blockImage(child)));
+            child->SetNode(AddExplorerNode(to, QString(), blockData(child),
+                                           child->Kind() == 1 ? ExplorerImages::Testlet : ExplorerImages::QuestionSet));
             addQuestions(child->Node(), child);
         }
     } else if (auto *exam = dynamic_cast<TExam *>(item)) {
@@ -500,16 +482,12 @@ void TExamFile::SwapQuestionBlocks(TQuestionSet *block, TQuestionSet *other, boo
 
         ExplorerNode *blockNode = block->Node();
         ExplorerNode *otherNode = other->Node();
-        const bool blockExpanded = blockNode->isExpanded();
-        const bool otherExpanded = otherNode->isExpanded();
+        const bool blockExpanded = m_tree->IsExpanded(blockNode);
+        const bool otherExpanded = m_tree->IsExpanded(otherNode);
         block->SetNode(otherNode);
         other->SetNode(blockNode);
-        otherNode->SetData(blockData(block));
-        otherNode->SetCaption(block->Caption());
-        otherNode->SetImageIndex(blockImage(block));
-        blockNode->SetData(blockData(other));
-        blockNode->SetCaption(other->Caption());
-        blockNode->SetImageIndex(blockImage(other));
+        m_tree->Model().SetData(otherNode, blockData(block));
+        m_tree->Model().SetData(blockNode, blockData(other));
         {
             const bool wasInside = m_currentNode && m_currentNode->Kind() == 4
                 && (blockNode->Contains(m_currentNode) || otherNode->Contains(m_currentNode));
@@ -523,11 +501,11 @@ void TExamFile::SwapQuestionBlocks(TQuestionSet *block, TQuestionSet *other, boo
                 m_currentNode = nodeOfItem(currentItem);
             if (selectedItem) {
                 const QScopedValueRollback ignore(m_ignoreTreeChange, true);
-                m_tree.setCurrentItem(nodeOfItem(selectedItem));
+                m_tree->SetCurrentNode(nodeOfItem(selectedItem));
             }
         }
-        otherNode->setExpanded(blockExpanded);
-        blockNode->setExpanded(otherExpanded);
+        m_tree->SetExpanded(otherNode, blockExpanded);
+        m_tree->SetExpanded(blockNode, otherExpanded);
         exchangeNodes(blockNode, otherNode, reselect);
     }
     MarkModified();
@@ -559,17 +537,17 @@ void TExamFile::SwapExams(TExam *exam, TExam *other, bool reselect)
 
         ExplorerNode *examNode = exam->Node();
         ExplorerNode *otherNode = other->Node();
-        const bool examExpanded = examNode->isExpanded();
-        const bool otherExpanded = otherNode->isExpanded();
+        const bool examExpanded = m_tree->IsExpanded(examNode);
+        const bool otherExpanded = m_tree->IsExpanded(otherNode);
         exam->SetNode(otherNode);
         other->SetNode(examNode);
         TExamNodeData data = examNode->Data();
         data.Item = exam;
         data.SubKind = exam->Kind();
-        otherNode->SetData(data);
+        m_tree->Model().SetData(otherNode, data);
         data.Item = other;
         data.SubKind = other->Kind();
-        examNode->SetData(data);
+        m_tree->Model().SetData(examNode, data);
         ExplorerNode *selected = GetSelectedNode();
         const bool selectedInside = selected && selected->Kind() > 2
             && (examNode->Contains(selected) || otherNode->Contains(selected));
@@ -582,10 +560,10 @@ void TExamFile::SwapExams(TExam *exam, TExam *other, bool reselect)
             m_currentNode = nodeOfItem(currentItem);
         if (selectedItem) {
             const QScopedValueRollback ignore(m_ignoreTreeChange, true);
-            m_tree.setCurrentItem(nodeOfItem(selectedItem));
+            m_tree->SetCurrentNode(nodeOfItem(selectedItem));
         }
-        otherNode->setExpanded(examExpanded);
-        examNode->setExpanded(otherExpanded);
+        m_tree->SetExpanded(otherNode, examExpanded);
+        m_tree->SetExpanded(examNode, otherExpanded);
         exchangeNodes(examNode, otherNode, reselect);
     }
     MarkModified();
@@ -635,12 +613,12 @@ void TExamFile::MoveBlockToExam(TQuestionSet *block, TExam *exam, bool keepFrame
         const QScopedValueRollback suppress(m_suppressTreeChange, keepFrame || m_suppressTreeChange);
         DocumentItem *currentItem = m_currentNode ? m_currentNode->Item() : nullptr;
         const bool currentInside = m_currentNode && block->Node()->Contains(m_currentNode);
-        const bool expanded = block->Node()->isExpanded();
+        const bool expanded = m_tree->IsExpanded(block->Node());
         removeNode(block->Node());
         std::unique_ptr<TQuestionSet> moved = block->Exam()->TakeBlock(block->Index());
         target->AddBlock(std::move(moved));
         recreateChildren(block->Node());
-        block->Node()->setExpanded(expanded);
+        m_tree->SetExpanded(block->Node(), expanded);
         if (currentInside)
             m_currentNode = nodeOfItem(currentItem);
         selectAndFocus(block->Node());

@@ -1,7 +1,7 @@
 #include "ExamFile.h"
 
 #include "DesignerSeams.h"
-#include "ExplorerNode.h"
+#include "ExplorerModel.h"
 #include "ScopeGuard.h"
 
 #include <FrameInterface.h>
@@ -9,16 +9,15 @@
 #include <OXAMessageDialog.h>
 #include <OXASections.h>
 
-#include <QTreeWidget>
 
 // The selection of the explorer moved. Qt reports it after the change, so the node left is
 // the one whose item the frames hold (m_currentNode), not the tree's previous item: the two
 // differ when nodes were removed or re-created in between.
-void TExamFile::onCurrentItemChanged(QTreeWidgetItem *current)
+void TExamFile::onCurrentItemChanged(const QModelIndex &current)
 {
     if (m_ignoreTreeChange)
         return;
-    auto *node = static_cast<ExplorerNode *>(current);
+    ExplorerNode *node = ExplorerModel::NodeOf(current);
     if (node == m_currentNode)
         return;
     try {
@@ -223,10 +222,13 @@ bool TExamFile::EditExhibits(QWidget *owner, QByteArray &stream, qint32 &count)
 
 // ---- the section rows -------------------------------------------------------------------------
 
-SectionRow *TExamFile::AddSectionRow(const QString &caption, const QString &subItem, qint32 id, qint32, int)
+// The section list reads its rows from the sections: it is told of a new one and hands back no
+// row object.
+SectionRow *TExamFile::AddSectionRow(const QString &, const QString &, qint32, qint32, int)
 {
-    auto *frame = m_frames ? dynamic_cast<TPropertiesFrame *>(m_frames->FrameWidget(FrameSlot::Properties)) : nullptr;
-    return frame ? frame->AddSectionRow(caption, subItem, id) : nullptr;
+    if (auto *frame = m_frames ? dynamic_cast<TPropertiesFrame *>(m_frames->FrameWidget(FrameSlot::Properties)) : nullptr)
+        frame->AddSectionRow();
+    return nullptr;
 }
 
 void TExamFile::ClearSectionRows()

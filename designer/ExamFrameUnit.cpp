@@ -2,6 +2,7 @@
 
 #include "ExamFile.h"
 #include "ExplorerNode.h"
+#include "ExplorerTree.h"
 #include "ScopeGuard.h"
 
 #include <AuthoringHost.h>
@@ -394,11 +395,12 @@ void TExamFrame::OpenSelected(bool focusTree)
         node = question->Node();
     if (node == nullptr)
         return;
-    QTreeWidget &tree = m_document.Tree();
+    ExplorerTree &explorer = m_document.Tree();
+    QTreeView &tree = explorer.View();
     if (focusTree && tree.isVisible() && tree.isEnabled())
         tree.setFocus(Qt::OtherFocusReason);
     if (dynamic_cast<TQuestionSet *>(item) != nullptr)
-        node->setExpanded(true);
+        explorer.SetExpanded(node, true);
     // The selection runs the frame switch, which replaces this list with the item's frame.
     m_document.SelectNode(node);
     if (focusTree && tree.isVisible() && tree.isEnabled())

@@ -7,14 +7,18 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QStyle>
-#include <QTreeWidget>
 
 #include <map>
 
-ExplorerNode::ExplorerNode(const QString &caption, const TExamNodeData &data)
+ExplorerNode::ExplorerNode(const TExamNodeData &data)
     : m_data(data)
-    , m_caption(caption)
 {
+}
+
+ExplorerNode::~ExplorerNode()
+{
+    while (m_children && !m_children->empty())
+        m_children->pop_back();
 }
 
 DocumentItem *ExplorerNode::Item() const
@@ -28,55 +32,52 @@ DocumentItem *ExplorerNode::Item() const
     return nullptr;
 }
 
-void ExplorerNode::SetCaption(const QString &caption)
+int ExplorerNode::ImageIndex() const
 {
-    if (caption == m_caption)
-        return;
-    m_caption = caption;
-    redraw();
-}
-
-void ExplorerNode::SetImageIndex(int index)
-{
-    if (index == m_imageIndex)
-        return;
-    m_imageIndex = index;
-    redraw();
-}
-
-// The tree keeps nothing of a node's text or picture but the row's height, the same for every
-// row: drawing the rows anew shows the change.
-void ExplorerNode::redraw() const
-{
-    if (QTreeWidget *tree = treeWidget())
-        tree->viewport()->update();
-}
-
-QVariant ExplorerNode::data(int column, int role) const
-{
-    if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole))
-        return m_caption;
-    if (column == 0 && role == Qt::DecorationRole)
-        return DesignerImage(m_imageIndex);
-    return QTreeWidgetItem::data(column, role);
-}
-
-void ExplorerNode::setData(int column, int role, const QVariant &value)
-{
-    if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole)) {
-        SetCaption(value.toString());
-        return;
+    switch (m_data.Kind) {
+    case 1: return ExplorerImages::File;
+    case 2: return ExplorerImages::Exam;
+    case 3: return m_data.SubKind == 1 ? ExplorerImages::Testlet : ExplorerImages::QuestionSet;
+    case 4: return ExplorerImages::Question;
+    default: return -1;
     }
-    QTreeWidgetItem::setData(column, role, value);
+}
+
+int ExplorerNode::indexOfChild(const ExplorerNode *child) const
+{
+    return child && child->m_parent == this ? child->m_row : -1;
 }
 
 bool ExplorerNode::Contains(const ExplorerNode *node) const
 {
-    for (const QTreeWidgetItem *item = node; item; item = item->parent()) {
-        if (item == this)
+    for (; node; node = node->m_parent) {
+        if (node == this)
             return true;
     }
     return false;
+}
+
+ExplorerNode *ExplorerNode::NextInTree() const
+{
+    if (childCount() > 0)
+        return m_children->front().get();
+    for (const ExplorerNode *node = this; node->m_parent; node = node->m_parent) {
+        if (node->m_row + 1 < node->m_parent->childCount())
+            return node->m_parent->ChildNode(node->m_row + 1);
+    }
+    return nullptr;
+}
+
+ExplorerNode *ExplorerNode::PreviousInTree() const
+{
+    if (!m_parent)
+        return nullptr;
+    if (m_row == 0)
+        return m_parent;
+    ExplorerNode *node = m_parent->ChildNode(m_row - 1);
+    while (node->childCount() > 0)
+        node = node->m_children->back().get();
+    return node;
 }
 
 namespace {

@@ -2,44 +2,55 @@
 
 #include <DocumentHost.h>
 
-#include <QTreeWidgetItem>
+#include <QIcon>
+
+#include <memory>
+#include <vector>
 
 class DocumentItem;
 
-// A node of the exam explorer: a tree item that carries the record tying it to its model
-// object. The record dies with the item. A file may hold hundreds of thousands of nodes, so a
-// node keeps only its caption, its picture's index and the record: the tree asks it for the
-// text and the picture (shared by every node of a kind) when it draws the node.
-class ExplorerNode : public QTreeWidgetItem
+// A node of the exam explorer: the record tying it to its model object and its place among its
+// siblings. A file may hold millions of nodes, so a node is a plain value of a few words: its
+// caption and its picture follow from its object when the tree draws it (ExplorerModel), and
+// a node without children keeps no list for them. The explorer's item model owns the nodes and
+// makes every change to them.
+class ExplorerNode
 {
 public:
-    ExplorerNode(const QString &caption, const TExamNodeData &data);
+    explicit ExplorerNode(const TExamNodeData &data);
+    ~ExplorerNode();
+    ExplorerNode(const ExplorerNode &) = delete;
+    ExplorerNode &operator=(const ExplorerNode &) = delete;
 
     const TExamNodeData &Data() const { return m_data; }
-    void SetData(const TExamNodeData &data) { m_data = data; }
     quint8 Kind() const { return m_data.Kind; }
     // The node's object as the frames take it; the file node has none.
     DocumentItem *Item() const;
-    const QString &Caption() const { return m_caption; }
-    void SetCaption(const QString &caption);
-    int ImageIndex() const { return m_imageIndex; }
-    void SetImageIndex(int index);
+    // The picture of the node's kind: the file, an exam, a testlet, a question set, a question.
+    int ImageIndex() const;
 
-    ExplorerNode *ParentNode() const { return static_cast<ExplorerNode *>(parent()); }
-    ExplorerNode *ChildNode(int index) const { return static_cast<ExplorerNode *>(child(index)); }
+    ExplorerNode *ParentNode() const { return m_parent; }
+    ExplorerNode *ChildNode(int index) const { return (*m_children)[std::size_t(index)].get(); }
+    int childCount() const { return m_children ? int(m_children->size()) : 0; }
+    // The node's row under its parent (0 for the top node).
+    int Row() const { return m_row; }
+    // The row of child under this node, -1 when it is not a child of it.
+    int indexOfChild(const ExplorerNode *child) const;
     // Whether node is this node or lies below it.
     bool Contains(const ExplorerNode *node) const;
-
-    // The caption and the picture of column 0; other data as any item keeps it.
-    QVariant data(int column, int role) const override;
-    void setData(int column, int role, const QVariant &value) override;
+    // The node after this one and the one before it, in the order the tree lists every node
+    // whether shown or folded; null past either end.
+    ExplorerNode *NextInTree() const;
+    ExplorerNode *PreviousInTree() const;
 
 private:
-    void redraw() const;
+    friend class ExplorerModel;
+    using Children = std::vector<std::unique_ptr<ExplorerNode>>;
 
+    ExplorerNode *m_parent = nullptr;
     TExamNodeData m_data;
-    QString m_caption;
-    int m_imageIndex = -1;
+    qint32 m_row = 0;
+    std::unique_ptr<Children> m_children;
 };
 
 // The explorer pictures the Designer draws itself, by their index in the main window's list.

@@ -2,7 +2,8 @@
 
 #include "CommandPictures.h"
 #include "DesignerPropertyGrid.h"
-#include "ExplorerNode.h"
+#include "ExplorerModel.h"
+#include "ExplorerTree.h"
 #include "FrameCollection.h"
 #include "OXARVF.h"
 
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QItemSelectionModel>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
@@ -26,7 +28,6 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidgetItemIterator>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -298,9 +299,9 @@ void TAppMainForm::connectSignals()
     bindToolbar(u"acViewToolbarsFormatting"_s, FormattingToolbar);
     bindToolbar(u"acViewToolbarNavigation"_s, NavigationToolbar);
     connect(action(u"acViewStatusBar"_s), &QAction::toggled, statusBar(), &QStatusBar::setVisible);
-    connect(m_examTree, &QTreeWidget::customContextMenuRequested, this,
+    connect(m_examTree, &QTreeView::customContextMenuRequested, this,
             [this](const QPoint &position) { showExplorerPopup(position); });
-    connect(m_examTree, &QTreeWidget::currentItemChanged, this, [this] { scheduleRefresh(); });
+    connect(m_examTree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { scheduleRefresh(); });
     connect(qApp, &QApplication::focusChanged, this, [this] { scheduleRefresh(); });
     connect(m_examTree, &TFlatBorderTreeView::OnEnter, ExamExplorer, [this] { ExamExplorer->update(); });
     connect(m_examTree, &TFlatBorderTreeView::OnExit, ExamExplorer, [this] { ExamExplorer->update(); });
@@ -344,7 +345,7 @@ void TAppMainForm::PrepareExplorerPopup()
 void TAppMainForm::showExplorerPopup(const QPoint &position)
 {
     runGuarded([this, position] {
-        if (auto *node = static_cast<ExplorerNode *>(m_examTree->itemAt(position))) {
+        if (ExplorerNode *node = m_examFile->Tree().NodeAt(position)) {
             m_examFile->SelectNode(node);
             m_examTree->setFocus();
         }
@@ -409,18 +410,7 @@ ExplorerNode *TAppMainForm::neighbourNode(ExplorerNode *node, int tag) const
 {
     if (!node)
         return nullptr;
-    if (tag == 2) {
-        QTreeWidgetItemIterator next(node);
-        ++next;
-        return static_cast<ExplorerNode *>(*next);
-    }
-    QTreeWidgetItem *previous = nullptr;
-    for (QTreeWidgetItemIterator it(m_examTree); *it; ++it) {
-        if (*it == node)
-            return static_cast<ExplorerNode *>(previous);
-        previous = *it;
-    }
-    return nullptr;
+    return tag == 2 ? node->NextInTree() : node->PreviousInTree();
 }
 
 void TAppMainForm::refreshActions()
@@ -644,8 +634,7 @@ void TAppMainForm::acViewExamExplorerExecute()
     action(u"acViewExamExplorer"_s)->setChecked(true);
     if (ExamExplorer->isVisible() && m_examTree->isEnabled()) {
         m_examTree->setFocus();
-        if (m_examTree->currentItem())
-            m_examTree->scrollToItem(m_examTree->currentItem());
+        m_examFile->Tree().ScrollTo(m_examFile->GetSelectedNode());
     }
 }
 

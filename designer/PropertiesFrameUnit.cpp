@@ -1,6 +1,7 @@
 #include "PropertiesFrameUnit.h"
 
 #include "FrameCollection.h"
+#include "SectionListModel.h"
 
 #include <BuiltInStyles.h>
 #include <OXAComponents.h>
@@ -24,7 +25,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QItemSelectionModel>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -201,15 +203,6 @@ bool IntegerField::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-// ---- the section rows -----------------------------------------------------------------------
-
-SectionRow::SectionRow(const QString &caption, const QString &subItem, qint32 id)
-    : QTreeWidgetItem(QStringList{caption, subItem})
-    , m_id(id)
-{
-    setFlags(flags() | Qt::ItemIsEditable);
-}
-
 // ---- the frame ------------------------------------------------------------------------------
 
 TPropertiesFrame::TPropertiesFrame(const IFrameDocumentState &state, IPropertiesDocument &document,
@@ -326,12 +319,14 @@ QWidget *TPropertiesFrame::createSectionsPage()
 
     auto *row = new QHBoxLayout;
     row->setContentsMargins(labelLeft, 0, labelLeft, 0);
-    lvSections = new QTreeWidget(page);
+    lvSections = new QTreeView(page);
     lvSections->setObjectName(u"lvSections"_s);
+    m_sectionModel = new SectionListModel([this]() -> TSectionCollection & { return m_document.SectionList(); },
+                                          [this](int row, const QString &typed) { EndSectionEdit(row, typed); },
+                                          lvSections);
+    lvSections->setModel(m_sectionModel);
     lvSections->setRootIsDecorated(false);
     lvSections->setUniformRowHeights(true);
-    lvSections->setColumnCount(2);
-    lvSections->setHeaderLabels({u"Name"_s, u"Questions"_s});
     lvSections->header()->setStretchLastSection(false);
     lvSections->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     lvSections->header()->setSectionResizeMode(1, QHeaderView::Fixed);
@@ -353,11 +348,8 @@ QWidget *TPropertiesFrame::createSectionsPage()
     connect(btnSectionAdd, &QPushButton::clicked, this, &TPropertiesFrame::AddSection);
     connect(btnSectionRename, &QPushButton::clicked, this, &TPropertiesFrame::RenameSection);
     connect(btnSectionDelete, &QPushButton::clicked, this, &TPropertiesFrame::DeleteSection);
-    connect(lvSections, &QTreeWidget::itemSelectionChanged, this, &TPropertiesFrame::updateSectionButtons);
-    connect(lvSections, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int column) {
-        if (column == 0 && !m_isEndingEdit)
-            EndSectionEdit(lvSections->indexOfTopLevelItem(item), item->text(0));
-    });
+    connect(lvSections->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TPropertiesFrame::updateSectionButtons);
     updateSectionButtons();
     return page;
 }
@@ -629,30 +621,21 @@ bool TPropertiesFrame::eventFilter(QObject *watched, QEvent *event)
 
 // ---- the sections ----------------------------------------------------------------------------
 
-SectionRow *TPropertiesFrame::AddSectionRow(const QString &caption, const QString &subItem, qint32 id)
+void TPropertiesFrame::AddSectionRow()
 {
-    auto *row = new SectionRow(caption, subItem, id);
-    const bool wasEnding = std::exchange(m_isEndingEdit, true);
-    lvSections->addTopLevelItem(row);
-    m_isEndingEdit = wasEnding;
-    return row;
+    m_sectionModel->AppendRow();
 }
 
 void TPropertiesFrame::ClearSectionRows()
 {
-    lvSections->clear();
+    m_sectionModel->Clear();
     updateSectionButtons();
 }
 
 void TPropertiesFrame::RefreshSectionCounts()
 {
-    const TSectionCollection &sections = m_document.SectionList();
     // One walk over the questions, not one per section: a file may hold many of both.
-    const QHash<qint32, qint32> counts = m_document.Exams().CountsBySection();
-    const bool wasEnding = std::exchange(m_isEndingEdit, true);
-    for (int i = 0; i < lvSections->topLevelItemCount() && i < sections.Count(); ++i)
-        lvSections->topLevelItem(i)->setText(1, QString::number(counts.value(sections.GetSection(i).Id)));
-    m_isEndingEdit = wasEnding;
+    m_sectionModel->SetCounts(m_document.Exams().CountsBySection());
 }
 
 QStringList TPropertiesFrame::sectionNames() const
@@ -666,7 +649,8 @@ QStringList TPropertiesFrame::sectionNames() const
 
 void TPropertiesFrame::updateSectionButtons()
 {
-    const bool hasSelection = lvSections->currentItem() && lvSections->currentItem()->isSelected();
+    const QModelIndex current = lvSections->currentIndex();
+    const bool hasSelection = current.isValid() && lvSections->selectionModel()->isSelected(current);
     btnSectionRename->setEnabled(hasSelection);
     btnSectionDelete->setEnabled(hasSelection);
 }
@@ -679,19 +663,21 @@ void TPropertiesFrame::AddSection()
         WarningBox(this, limit);
         return;
     }
-    SectionRow *row = sections.Add(PropertiesRules::NewSectionName(sectionNames()));
-    if (!row)
+    sections.Add(PropertiesRules::NewSectionName(sectionNames()));
+    // A list that was not told of the new section (no document behind it) has no row to edit.
+    if (m_sectionModel->rowCount() != sections.Count())
         return;
-    lvSections->setCurrentItem(row);
+    const QModelIndex row = m_sectionModel->index(sections.Count() - 1, 0);
+    lvSections->setCurrentIndex(row);
     lvSections->setFocus();
-    lvSections->editItem(row, 0);
+    lvSections->edit(row);
 }
 
 void TPropertiesFrame::RenameSection()
 {
-    QTreeWidgetItem *row = lvSections->currentItem();
-    if (row && row->isSelected())
-        lvSections->editItem(row, 0);
+    const QModelIndex current = lvSections->currentIndex();
+    if (current.isValid() && lvSections->selectionModel()->isSelected(current))
+        lvSections->edit(current.siblingAtColumn(0));
 }
 
 void TPropertiesFrame::EndSectionEdit(int row, const QString &typed)
@@ -708,28 +694,27 @@ void TPropertiesFrame::EndSectionEdit(int row, const QString &typed)
     }
     if (check.result == PropertiesRules::SectionRename::Result::Rename)
         sections.Rename(row, check.name);
-    const bool wasEnding = std::exchange(m_isEndingEdit, true);
-    lvSections->topLevelItem(row)->setText(0, sections.GetSection(row).Name);
-    m_isEndingEdit = wasEnding;
+    m_sectionModel->RefreshName(row);
 }
 
 void TPropertiesFrame::DeleteSection()
 {
-    QTreeWidgetItem *item = lvSections->currentItem();
-    if (!item || !item->isSelected())
+    const QModelIndex current = lvSections->currentIndex();
+    if (!current.isValid() || !lvSections->selectionModel()->isSelected(current))
         return;
-    const int row = lvSections->indexOfTopLevelItem(item);
+    const int row = current.row();
     TSectionCollection &sections = m_document.SectionList();
     const qint32 count = m_document.Exams().CountInSection(sections.GetSection(row).Id);
     if (WarningYesNoBoxEx(this, PropertiesRules::DeleteSectionCaption, PropertiesRules::DeleteSectionQuestion(count))
         != IDYES)
         return;
-    delete lvSections->takeTopLevelItem(row);
+    m_sectionModel->RemoveRow(row);
     sections.Delete(row);
-    const int next = qMin(row, lvSections->topLevelItemCount() - 1);
+    const int next = qMin(row, m_sectionModel->rowCount() - 1);
     if (next >= 0) {
-        lvSections->setCurrentItem(lvSections->topLevelItem(next));
-        lvSections->topLevelItem(next)->setSelected(true);
+        const QModelIndex nextRow = m_sectionModel->index(next, 0);
+        lvSections->setCurrentIndex(nextRow);
+        lvSections->selectionModel()->select(nextRow, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     updateSectionButtons();
 }

@@ -7,7 +7,6 @@
 #include <RVDocument.h>
 
 #include <QFrame>
-#include <QTreeWidgetItem>
 
 #include <functional>
 
@@ -17,24 +16,14 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
+class SectionListModel;
 class RichTextEditor;
 class TExamCollection;
 class TFlatPanel;
 class TOXATabSet;
 class TRVStyle;
 class TSectionCollection;
-
-// A row of the section list: the section's name and its number of questions.
-class SectionRow : public QTreeWidgetItem
-{
-public:
-    SectionRow(const QString &caption, const QString &subItem, qint32 id);
-    qint32 Id() const { return m_id; }
-
-private:
-    qint32 m_id;
-};
 
 // What the properties frame reads of the document besides its own controls.
 class IPropertiesDocument
@@ -117,7 +106,8 @@ public:
     void RefreshSectionCounts();
 
     // The rows the section collection makes.
-    SectionRow *AddSectionRow(const QString &caption, const QString &subItem, qint32 id);
+    // A section is being appended: the list grows by its row; the list keeps no row object.
+    void AddSectionRow();
     void ClearSectionRows();
 
     // ---- the frame -------------------------------------------------------------------------
@@ -148,7 +138,7 @@ public:
     void EndSectionEdit(int row, const QString &typed);
 
     TOXATabSet *PageStrip() const { return tsProperties; }
-    QTreeWidget *SectionView() const { return lvSections; }
+    QTreeView *SectionView() const { return lvSections; }
     RichTextEditor *DescriptionEditor() const { return rveDescription; }
     IntegerField &PassingScoreField() const { return *m_passingScore; }
     IntegerField &TimeLimitField() const { return *m_timeLimit; }
@@ -175,7 +165,6 @@ private:
     std::function<void(QWidget *)> m_descriptionEnter;
     quint8 m_fileKind = 0;
     bool m_isLoading = false;
-    bool m_isEndingEdit = false;
     QByteArray m_descriptionBytes;
     RVDocument m_loadedDescription;
 
@@ -194,7 +183,8 @@ private:
     QLabel *lblDescription;
     RichTextEditor *rveDescription;
     TFlatPanel *pnlComment;
-    QTreeWidget *lvSections;
+    QTreeView *lvSections;
+    SectionListModel *m_sectionModel;
     QPushButton *btnSectionAdd;
     QPushButton *btnSectionRename;
     QPushButton *btnSectionDelete;

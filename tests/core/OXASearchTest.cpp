@@ -2,6 +2,8 @@
 
 #include <OXASearch.h>
 #include <OXAStream.h>
+#include <RVDocument.h>
+#include <RVFCodec.h>
 
 #include <gtest/gtest.h>
 
@@ -184,4 +186,33 @@ TEST(OXASearch, BlockAndStreamSearches)
     EXPECT_FALSE(SearchRVFStream(u"WHOLE"_s, whole, SearchFlagsToRVOptions(SearchFlag::MatchCase), builtInStyles()));
     EXPECT_EQ(SearchFlagsToRVOptions(SearchFlag::MatchCase | SearchFlag::Forwards | SearchFlag::WholeWords),
               QTextDocument::FindCaseSensitively | QTextDocument::FindWholeWords);
+}
+
+TEST(OXASearch, TextIsFoundAcrossItemsOfAParagraphButNotAcrossParagraphs)
+{
+    RVDocument document;
+    document.items.append(RVItem::makeText(0, 0, u"The cap"_s, false));
+    document.items.append(RVItem::makeText(1, 0, u"ital city"_s, false, RVItemOption::ContinuesParagraph));
+    document.items.append(RVItem::makeText(0, 0, u"ends here"_s, false, RVItemOption::LineBreakBefore));
+    document.items.append(RVItem::makeText(0, 0, u"next paragraph"_s, false));
+    const QByteArray bytes = writeRVFDocument(document);
+    const struct
+    {
+        QString text;
+        int flags;
+        bool found;
+    } cases[] = {
+        {u"capital"_s, 0, true},
+        {u"CAPITAL CITY"_s, 0, true},
+        {u"Capital"_s, SearchFlag::MatchCase, false},
+        {u"capital"_s, SearchFlag::WholeWords, true},
+        {u"cityends"_s, 0, false},
+        {u"here next"_s, 0, false},
+        {u"herenext"_s, 0, false},
+        {u"missing"_s, 0, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(SearchRVFStream(c.text, bytes, SearchFlagsToRVOptions(c.flags), builtInStyles()), c.found);
+    }
 }

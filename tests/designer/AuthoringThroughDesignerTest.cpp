@@ -39,11 +39,11 @@ QString plainTextOf(const QByteArray &block)
 }
 
 // Every node below node, in explorer order.
-void collectNodes(QTreeWidgetItem *node, QList<ExplorerNode *> &nodes)
+void collectNodes(ExplorerNode *node, QList<ExplorerNode *> &nodes)
 {
-    nodes.append(static_cast<ExplorerNode *>(node));
+    nodes.append(node);
     for (int i = 0; i < node->childCount(); ++i)
-        collectNodes(node->child(i), nodes);
+        collectNodes(node->ChildNode(i), nodes);
 }
 
 class AuthoringThroughDesignerTest : public ThroughDesignerTest

@@ -117,9 +117,8 @@ TEST_F(ConnectAuthoringTest, AuthoredInTheDesignerAnsweredForFullPoints)
     TExamFile &file = window->ExamFile();
     file.NewFile(u"Network.oxa"_s, 0);
     ASSERT_TRUE(file.IsOpen());
-    QTreeWidgetItem *exam = window->ExamTree()->topLevelItem(0)->child(0);
-    ASSERT_NE(exam, nullptr);
-    file.SelectNode(static_cast<ExplorerNode *>(exam));
+    ASSERT_GT(file.RootNode()->childCount(), 0);
+    file.SelectNode(file.RootNode()->ChildNode(0));
     file.NewQuestionCommand();
     ASSERT_TRUE(frame().isVisible());
     // A new question starts with one box and one connector.

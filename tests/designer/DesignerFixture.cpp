@@ -1,6 +1,8 @@
 #include "DesignerFixture.h"
 
 #include <BuiltInStyles.h>
+#include <ExplorerModel.h>
+#include <ExplorerTree.h>
 #include <OXAMain.h>
 #include <OXAStream.h>
 
@@ -14,7 +16,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 FakeExamFileHost::FakeExamFileHost()
-    : tree(new QTreeWidget(&window))
+    : tree(new QTreeView(&window))
     , panel(new QWidget(&window))
 {
     auto *layout = new QVBoxLayout(&window);
@@ -155,16 +157,16 @@ DesignerFixture::~DesignerFixture()
 
 ExplorerNode *DesignerFixture::node(const QStringList &path) const
 {
-    QTreeWidgetItem *current = host.tree->topLevelItem(0);
+    ExplorerNode *current = m_file ? m_file->Tree().Model().TopNode() : nullptr;
     for (const QString &caption : path) {
-        QTreeWidgetItem *found = nullptr;
+        ExplorerNode *found = nullptr;
         for (int i = 0; current && i < current->childCount(); ++i) {
-            if (current->child(i)->text(0) == caption)
-                found = current->child(i);
+            if (m_file->Tree().Model().Caption(current->ChildNode(i)) == caption)
+                found = current->ChildNode(i);
         }
         current = found;
     }
-    return static_cast<ExplorerNode *>(current);
+    return current;
 }
 
 QStringList DesignerFixture::childCaptions(const QStringList &path) const
@@ -172,7 +174,7 @@ QStringList DesignerFixture::childCaptions(const QStringList &path) const
     QStringList captions;
     if (ExplorerNode *parent = node(path)) {
         for (int i = 0; i < parent->childCount(); ++i)
-            captions.append(parent->child(i)->text(0));
+            captions.append(m_file->Tree().Model().Caption(parent->ChildNode(i)));
     }
     return captions;
 }

@@ -10,7 +10,7 @@
 #include <TempHome.h>
 
 #include <QStringList>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QWidget>
 
 #include <deque>
@@ -51,7 +51,7 @@ public:
     }
 
     QWidget window;
-    QTreeWidget *tree;
+    QTreeView *tree;
     QWidget *panel;
     QString status[3];
     QList<int> progress;

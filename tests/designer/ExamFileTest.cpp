@@ -5,6 +5,7 @@
 #include <EnterPasswordFormUnit.h>
 #include <ExamDocument.h>
 #include <ExamFileGenerator.h>
+#include <ExplorerTree.h>
 #include <FileErrors.h>
 #include <FileLock.h>
 #include <OXAFile.h>
@@ -233,7 +234,7 @@ TEST_F(ExamFileTest, ADamagedFileIsReportedAndLeavesTheRecentList)
     EXPECT_FALSE(file.IsOpen());
     EXPECT_EQ(fixture.messages.texts(), QStringList{u"Invalid file format or corrupted file."_s});
     EXPECT_FALSE(file.MRU().Items().contains(path));
-    EXPECT_EQ(fixture.host.tree->topLevelItemCount(), 0);
+    EXPECT_EQ(fixture.host.tree->model()->rowCount(), 0);
 }
 
 TEST_F(ExamFileTest, RunningOutOfMemoryWhileOpeningRefusesTheFileAndTheProgramGoesOn)
@@ -245,7 +246,7 @@ TEST_F(ExamFileTest, RunningOutOfMemoryWhileOpeningRefusesTheFileAndTheProgramGo
     };
     file.OpenFile(path);
     EXPECT_FALSE(file.IsOpen());
-    EXPECT_EQ(file.Tree().topLevelItemCount(), 0);
+    EXPECT_EQ(file.Tree().TopLevelCount(), 0);
     EXPECT_EQ(file.Exams().Count(), 0);
     EXPECT_EQ(fixture.messages.texts(), QStringList{u"There is not enough memory to open "_s + path + u"."_s});
     EXPECT_TRUE(otherProgramCanRead(path));
@@ -503,7 +504,7 @@ TEST_F(ExamFileTest, CancellingThePasswordClosesTheFileWithoutAMessage)
     EXPECT_FALSE(file.IsOpen());
     EXPECT_TRUE(fixture.messages.texts().isEmpty());
     EXPECT_TRUE(otherProgramCanRead(path));
-    EXPECT_EQ(fixture.host.tree->topLevelItemCount(), 0);
+    EXPECT_EQ(fixture.host.tree->model()->rowCount(), 0);
     acceptPassword = true;
     file.OpenFile(path);
     EXPECT_TRUE(file.IsOpen());

@@ -1,6 +1,12 @@
 #include "DesignerFixture.h"
 
+#include <ExplorerModel.h>
+#include <ExplorerTree.h>
 #include <OXAMain.h>
+
+#include <QAbstractItemModelTester>
+#include <QIcon>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -37,9 +43,18 @@ protected:
     }
 
     void select(const QStringList &path) { file.SelectNode(fixture.node(path)); }
+    // What the tree shows of a node in a role.
+    QVariant shown(const ExplorerNode *node, int role) const { return model.IndexOf(node).data(role); }
+    qint64 pictureKey(const ExplorerNode *node) const
+    {
+        return shown(node, Qt::DecorationRole).value<QIcon>().cacheKey();
+    }
 
     DesignerFixture fixture;
     TExamFile &file = fixture.file();
+    const ExplorerModel &model = file.Tree().Model();
+    // Every change the explorer makes to its nodes is checked against what the model reports.
+    QAbstractItemModelTester tester{&file.Tree().Model(), QAbstractItemModelTester::FailureReportingMode::Fatal};
 };
 
 } // namespace
@@ -53,10 +68,10 @@ TEST_F(ExplorerTest, NodesShowTheirPositionsPicturesAndStatusTexts)
     EXPECT_EQ(fixture.node({u"Exam B"_s, u"Question 2"_s})->ImageIndex(), 59);
     // The tree draws what the node holds; nodes of a kind share one picture, not a copy each.
     const ExplorerNode *question = fixture.node({u"Exam B"_s, u"Question 3"_s});
-    EXPECT_EQ(question->text(0), u"Question 3"_s);
-    EXPECT_EQ(question->icon(0).cacheKey(), fixture.node({u"Exam B"_s, u"Question 1"_s})->icon(0).cacheKey());
-    EXPECT_NE(question->icon(0).cacheKey(), fixture.node({u"Exam B"_s})->icon(0).cacheKey());
-    EXPECT_FALSE(question->icon(0).isNull());
+    EXPECT_EQ(shown(question, Qt::DisplayRole).toString(), u"Question 3"_s);
+    EXPECT_EQ(pictureKey(question), pictureKey(fixture.node({u"Exam B"_s, u"Question 1"_s})));
+    EXPECT_NE(pictureKey(question), pictureKey(fixture.node({u"Exam B"_s})));
+    EXPECT_FALSE(shown(question, Qt::DecorationRole).value<QIcon>().isNull());
 
     struct Case
     {

@@ -1,6 +1,8 @@
 #include "DesignerFixture.h"
 #include "SmallExamFiles.h"
 
+#include <ExplorerModel.h>
+#include <ExplorerTree.h>
 #include <FindDialogs.h>
 #include <FindReplaceState.h>
 #include <OXAExams.h>
@@ -63,7 +65,7 @@ protected:
     {
         QStringList path;
         for (ExplorerNode *node = file().GetSelectedNode(); node && node->ParentNode(); node = node->ParentNode())
-            path.prepend(node->Caption());
+            path.prepend(file().Tree().Model().Caption(node));
         return path.join(u'/');
     }
     // The question text as stored in the model (after the frame stored its edits).
@@ -134,12 +136,12 @@ TEST_F(FindReplaceTest, MatchCaseAndWholeWordNarrowTheHits)
 TEST_F(FindReplaceTest, NoSelectedNodeStartsAtTheFileNode)
 {
     openStandard();
-    fixture.host.tree->setCurrentItem(nullptr);
+    fixture.host.tree->setCurrentIndex(QModelIndex());
     file().TreeChanging(nullptr);
     ASSERT_EQ(file().GetSelectedNode(), nullptr);
     EXPECT_TRUE(file().FindText(u"sat"_s, down));
     EXPECT_EQ(where(), u"Exam A/Question 2"_s);
-    fixture.host.tree->setCurrentItem(nullptr);
+    fixture.host.tree->setCurrentIndex(QModelIndex());
     file().TreeChanging(nullptr);
     EXPECT_FALSE(file().FindText(u"sat"_s, up));
     EXPECT_TRUE(fixture.messages.texts().isEmpty());

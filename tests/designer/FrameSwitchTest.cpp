@@ -116,7 +116,7 @@ TEST_F(FrameSwitchTest, ClosingHidesTheFrameAndResetsEveryFrame)
     EXPECT_TRUE(fixture.frameLog.contains(u"Text.SetVisible(0)"_s));
     for (int slot = 0; slot < frameSlotCount; ++slot)
         EXPECT_TRUE(fixture.frameLog.contains(frameName(FrameSlot(slot)) + u".ResetView"_s));
-    EXPECT_EQ(fixture.host.tree->topLevelItemCount(), 0);
+    EXPECT_EQ(fixture.host.tree->model()->rowCount(), 0);
     EXPECT_EQ(fixture.host.status[0], QString());
 }
 

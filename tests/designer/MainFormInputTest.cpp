@@ -13,6 +13,7 @@
 #include <DragNConnectFrameUnit.h>
 #include <DragNConnectViewFrameUnit.h>
 #include <ExplorerNode.h>
+#include <ExplorerTree.h>
 #include <FillInTheBlankFrameUnit.h>
 #include <FrameCollection.h>
 #include <HelpSystem.h>
@@ -450,8 +451,8 @@ TEST_F(MainFormInputTest, CtrlBBoldsInTheClickedEditorWhateverCameBefore)
          [this]() -> RichTextEditor * {
              file().OpenFileWithPrompt(copyOfSample(u"Sample.oxa"_s, u"Opened.oxa"_s));
              window->ExamTree()->expandAll();
-             QTreeWidgetItem *question = window->ExamTree()->topLevelItem(0)->child(0)->child(0);
-             const QRect row = window->ExamTree()->visualItemRect(question);
+             ExplorerNode *question = file().RootNode()->ChildNode(0)->ChildNode(0);
+             const QRect row = file().Tree().VisualRect(question);
              QTest::mouseClick(window->ExamTree()->viewport(), Qt::LeftButton, {}, row.center());
              QCoreApplication::processEvents();
              return clickIntoQuestionText();

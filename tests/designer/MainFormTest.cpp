@@ -2,7 +2,8 @@
 
 #include <ApplicationTitle.h>
 #include <DesignerSeams.h>
-#include <ExplorerNode.h>
+#include <ExplorerModel.h>
+#include <ExplorerTree.h>
 #include <FrameCollection.h>
 #include <MessageService.h>
 #include <OXAComponents.h>
@@ -25,7 +26,7 @@
 #include <QSplitter>
 #include <QTest>
 #include <QToolBar>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -241,7 +242,7 @@ TEST_F(MainFormTest, CommandsFollowTheSelectedNode)
         {testlet->GetQuestion(0)->Node(), true, false, false, true},
     };
     for (const Case &testCase : cases) {
-        SCOPED_TRACE(testCase.node->Caption().toStdString());
+        SCOPED_TRACE(file.Tree().Model().Caption(testCase.node).toStdString());
         file.SelectNode(testCase.node);
         window->refreshActions();
         EXPECT_EQ(window->action(u"acExamMoveDown"_s)->isEnabled(), testCase.moveDown);
@@ -264,7 +265,7 @@ TEST_F(MainFormTest, NextAndPreviousWalkTheWholeTree)
     window->action(u"acFileNewStandard"_s)->trigger();
     TExam *b = file.AddExam(0);
     file.AddQuestion(b, 0);
-    file.Exams().GetExam(0)->Node()->setExpanded(false);
+    file.Tree().SetExpanded(file.Exams().GetExam(0)->Node(), false);
     file.SelectNode(file.Exams().GetExam(0)->GetQuestion(0)->Node());
     auto step = [&window](const QString &name) {
         window->refreshActions();
@@ -305,15 +306,15 @@ TEST_F(MainFormTest, Gallery)
         window->ExamFile().OpenFileWithPrompt(path);
         ASSERT_TRUE(window->ExamFile().IsOpen());
         window->ExamTree()->expandAll();
-        QTreeWidgetItem *last = window->ExamTree()->topLevelItem(0);
+        ExplorerNode *last = window->ExamFile().RootNode();
         while (last->childCount() > 0)
-            last = last->child(last->childCount() - 1);
-        window->ExamFile().SelectNode(static_cast<ExplorerNode *>(last));
+            last = last->ChildNode(last->childCount() - 1);
+        window->ExamFile().SelectNode(last);
         QCoreApplication::processEvents();
         saveScreenshot(u"designer-"_s + name, [&] { return window->grab(); });
         // The file open with its last node chosen.
         EXPECT_EQ(window->windowTitle(), name + u" - Orvanta Designer"_s);
-        EXPECT_EQ(window->ExamFile().GetSelectedNode(), static_cast<ExplorerNode *>(last));
+        EXPECT_EQ(window->ExamFile().GetSelectedNode(), last);
     }
     closeWindow(*window);
 }

@@ -4,6 +4,7 @@
 #include <ExplorerNode.h>
 #include <FrameCollection.h>
 #include <MessageService.h>
+#include <OXAComponents.h>
 #include <OXARVF.h>
 #include <QuestionTableEditor.h>
 #include <TempHome.h>
@@ -16,7 +17,6 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -87,8 +87,8 @@ TEST_F(NewQuestionEditingTest, NewQuestionTakesTheCaretAndTheFormattingToolbar)
         SCOPED_TRACE(int(kind));
         kinds.push_back(kind);
         // From the exam node, the explorer focused, as after a click on it.
-        file.SelectNode(static_cast<ExplorerNode *>(file.RootNode()->child(0)));
-        window->findChild<QTreeWidget *>()->setFocus(Qt::MouseFocusReason);
+        file.SelectNode(file.RootNode()->ChildNode(0));
+        window->ExamTree()->setFocus(Qt::MouseFocusReason);
         QCoreApplication::processEvents();
         window->action(u"acExamNewQuestion"_s)->trigger();
         QCoreApplication::processEvents();

@@ -6,9 +6,10 @@
 #include <PropertiesFrameUnit.h>
 #include <RichTextEditor.h>
 
+#include <QAbstractItemModelTester>
 #include <QLineEdit>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -33,9 +34,9 @@ protected:
     QStringList rows() const
     {
         QStringList texts;
-        QTreeWidget *view = const_cast<PropertiesFrameTest *>(this)->frame().SectionView();
-        for (int i = 0; i < view->topLevelItemCount(); ++i)
-            texts.append(view->topLevelItem(i)->text(0) + u'|' + view->topLevelItem(i)->text(1));
+        const QAbstractItemModel &list = *const_cast<PropertiesFrameTest *>(this)->frame().SectionView()->model();
+        for (int i = 0; i < list.rowCount(); ++i)
+            texts.append(list.index(i, 0).data().toString() + u'|' + list.index(i, 1).data().toString());
         return texts;
     }
     // Types into an integer edit and presses Enter.
@@ -132,6 +133,8 @@ TEST_F(PropertiesFrameTest, ACaseStudyFileShowsItsBlocksTimeTotalDisabled)
 
 TEST_F(PropertiesFrameTest, SectionsAreAddedRenamedAndDeletedThroughTheCollection)
 {
+    QAbstractItemModel &list = *frame().SectionView()->model();
+    const QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::Fatal);
     file.NewFile(u"Exam1.oxa"_s, 0);
     file.SectionList().Add(u"New Section"_s);
     file.SectionList().Add(u"New Section (2)"_s);
@@ -150,17 +153,18 @@ TEST_F(PropertiesFrameTest, SectionsAreAddedRenamedAndDeletedThroughTheCollectio
     EXPECT_EQ(file.SectionList().GetSection(2).Name, u"New Section (3)"_s);
     frame().EndSectionEdit(2, u"  "_s);
     EXPECT_EQ(fixture.messages.texts().value(1), u"You must type the section name."_s);
-    frame().EndSectionEdit(2, u" Rivers "_s);
+    // A name typed into the list is checked as any other.
+    list.setData(list.index(2, 0), u" Rivers "_s);
     EXPECT_EQ(file.SectionList().GetSection(2).Name, u"Rivers"_s);
     EXPECT_EQ(rows().value(2), u"Rivers|0"_s);
 
     // Deleting the last row selects the one above; the question loses its section.
     fixture.messages.clear();
     fixture.messages.queueAnswer(IDYES);
-    frame().SectionView()->setCurrentItem(frame().SectionView()->topLevelItem(2));
+    frame().SectionView()->setCurrentIndex(frame().SectionView()->model()->index(2, 0));
     frame().DeleteSection();
     EXPECT_EQ(rows(), (QStringList{u"New Section|0"_s, u"New Section (2)|1"_s}));
-    EXPECT_EQ(frame().SectionView()->currentItem(), frame().SectionView()->topLevelItem(1));
+    EXPECT_EQ(frame().SectionView()->currentIndex().row(), 1);
     fixture.messages.queueAnswer(IDYES);
     frame().DeleteSection();
     EXPECT_EQ(fixture.messages.texts().value(1),

@@ -6,7 +6,8 @@
 #include <DesignerPropertyGrid.h>
 #include <ExamDocument.h>
 #include <ExamFormUnit.h>
-#include <ExplorerNode.h>
+#include <ExplorerModel.h>
+#include <ExplorerTree.h>
 #include <FillInTheBlankFrameUnit.h>
 #include <FillInTheBlankViewFrameUnit.h>
 #include <ImageEditState.h>
@@ -139,14 +140,14 @@ private:
     DesignerInspector &m_inspector;
 };
 
-QTreeWidgetItem *findNode(QTreeWidgetItem *node, const QStringList &path)
+ExplorerNode *findNode(const ExplorerModel &model, ExplorerNode *node, const QStringList &path)
 {
-    QTreeWidgetItem *current = node;
+    ExplorerNode *current = node;
     for (const QString &caption : path) {
-        QTreeWidgetItem *next = nullptr;
+        ExplorerNode *next = nullptr;
         for (int i = 0; i < current->childCount() && !next; ++i) {
-            if (current->child(i)->text(0) == caption)
-                next = current->child(i);
+            if (model.Caption(current->ChildNode(i)) == caption)
+                next = current->ChildNode(i);
         }
         if (!next)
             return nullptr;
@@ -190,8 +191,7 @@ protected:
     InspectorInput input() { return InspectorInput(window->PropertyInspector()); }
     void select(const QStringList &path)
     {
-        auto *node = static_cast<ExplorerNode *>(path.isEmpty() ? file().RootNode()
-                                                                : findNode(file().RootNode(), path));
+        ExplorerNode *node = path.isEmpty() ? file().RootNode() : findNode(file().Tree().Model(), file().RootNode(), path);
         ASSERT_NE(node, nullptr) << path.join(u'/').toStdString();
         file().SelectNode(node);
         QCoreApplication::processEvents();

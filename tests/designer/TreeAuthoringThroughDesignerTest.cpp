@@ -213,12 +213,12 @@ TEST(TreeFrameInTheDesigner, SampleTreeQuestionsShowOnEveryPage)
     ASSERT_TRUE(window.ExamFile().IsOpen());
     window.FrameCollection().SetSplitterHeight(120);
     auto &frame = *static_cast<TCreateTreeFrame *>(window.FrameCollection().FrameWidget(FrameSlot::CreateTree));
-    QList<QTreeWidgetItem *> pending{window.ExamFile().RootNode()};
+    QList<ExplorerNode *> pending{window.ExamFile().RootNode()};
     QSet<quint8> shown;
     while (!pending.isEmpty()) {
-        auto *node = static_cast<ExplorerNode *>(pending.takeFirst());
+        ExplorerNode *node = pending.takeFirst();
         for (int i = 0; i < node->childCount(); ++i)
-            pending.append(node->child(i));
+            pending.append(node->ChildNode(i));
         const quint8 kind = quint8(node->Data().SubKind);
         if (node->Kind() != 4 || (kind != 4 && kind != 5) || shown.contains(kind))
             continue;

@@ -1,0 +1,182 @@
+#include "ExplorerModel.h"
+
+#include <OXAExams.h>
+#include <OXAQuestions.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The caption of the question at index (0-based) of its exam or block.
+QString questionCaption(int index)
+{
+    return u"Question "_s + QString::number(index + 1);
+}
+
+} // namespace
+
+ExplorerModel::ExplorerModel(QObject *parent)
+    : QAbstractItemModel(parent)
+{
+}
+
+ExplorerModel::~ExplorerModel() = default;
+
+ExplorerNode *ExplorerModel::AddNode(ExplorerNode *parent, std::unique_ptr<ExplorerNode> node, const QString &caption)
+{
+    ExplorerNode *added = node.get();
+    if (!parent) {
+        beginResetModel();
+        m_top = std::move(node);
+        m_topCaption = caption;
+        m_top->m_parent = nullptr;
+        m_top->m_row = 0;
+        endResetModel();
+        return added;
+    }
+    const int row = parent->childCount();
+    beginInsertRows(IndexOf(parent), row, row);
+    node->m_parent = parent;
+    node->m_row = row;
+    if (!parent->m_children)
+        parent->m_children = std::make_unique<ExplorerNode::Children>();
+    parent->m_children->push_back(std::move(node));
+    endInsertRows();
+    return added;
+}
+
+std::unique_ptr<ExplorerNode> ExplorerModel::TakeNode(ExplorerNode *node)
+{
+    ExplorerNode *parent = node->m_parent;
+    if (!parent) {
+        beginResetModel();
+        std::unique_ptr<ExplorerNode> taken = std::move(m_top);
+        endResetModel();
+        return taken;
+    }
+    const int row = node->m_row;
+    beginRemoveRows(IndexOf(parent), row, row);
+    ExplorerNode::Children &siblings = *parent->m_children;
+    std::unique_ptr<ExplorerNode> taken = std::move(siblings[std::size_t(row)]);
+    siblings.erase(siblings.begin() + row);
+    for (std::size_t i = std::size_t(row); i < siblings.size(); ++i)
+        siblings[i]->m_row = int(i);
+    taken->m_parent = nullptr;
+    taken->m_row = 0;
+    endRemoveRows();
+    return taken;
+}
+
+void ExplorerModel::RemoveChildren(ExplorerNode *node)
+{
+    if (node->childCount() == 0)
+        return;
+    beginRemoveRows(IndexOf(node), 0, node->childCount() - 1);
+    std::unique_ptr<ExplorerNode::Children> removed = std::move(node->m_children);
+    endRemoveRows();
+    while (!removed->empty())
+        removed->pop_back();
+}
+
+void ExplorerModel::Clear()
+{
+    beginResetModel();
+    std::unique_ptr<ExplorerNode> removed = std::move(m_top);
+    endResetModel();
+}
+
+void ExplorerModel::Rename(ExplorerNode *node, const QString &caption)
+{
+    if (node == m_top.get())
+        m_topCaption = caption;
+    redraw(node);
+}
+
+void ExplorerModel::SetData(ExplorerNode *node, const TExamNodeData &data)
+{
+    node->m_data = data;
+    redraw(node);
+}
+
+QString ExplorerModel::Caption(const ExplorerNode *node) const
+{
+    const TExamNodeData &data = node->m_data;
+    if (auto *const *exam = std::get_if<TExam *>(&data.Item))
+        return u"Exam "_s + (*exam)->Letter();
+    if (auto *const *block = std::get_if<TQuestionSet *>(&data.Item))
+        return (*block)->Caption();
+    if (auto *const *question = std::get_if<TQuestion *>(&data.Item))
+        return questionCaption((*question)->Index());
+    return node == m_top.get() ? m_topCaption : QString();
+}
+
+void ExplorerModel::redraw(const ExplorerNode *node)
+{
+    const QModelIndex index = IndexOf(node);
+    if (index.isValid())
+        Q_EMIT dataChanged(index, index, {Qt::DisplayRole, Qt::DecorationRole});
+}
+
+QModelIndex ExplorerModel::IndexOf(const ExplorerNode *node) const
+{
+    if (!node)
+        return {};
+    return createIndex(node->m_row, 0, const_cast<ExplorerNode *>(node));
+}
+
+ExplorerNode *ExplorerModel::NodeOf(const QModelIndex &index)
+{
+    return index.isValid() ? static_cast<ExplorerNode *>(index.internalPointer()) : nullptr;
+}
+
+QModelIndex ExplorerModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (column != 0 || row < 0)
+        return {};
+    if (!parent.isValid())
+        return row == 0 && m_top ? createIndex(0, 0, m_top.get()) : QModelIndex();
+    const ExplorerNode *node = NodeOf(parent);
+    if (parent.column() != 0 || row >= node->childCount())
+        return {};
+    return createIndex(row, 0, node->ChildNode(row));
+}
+
+QModelIndex ExplorerModel::parent(const QModelIndex &child) const
+{
+    const ExplorerNode *node = NodeOf(child);
+    return node ? IndexOf(node->m_parent) : QModelIndex();
+}
+
+int ExplorerModel::rowCount(const QModelIndex &parent) const
+{
+    if (!parent.isValid())
+        return m_top ? 1 : 0;
+    return parent.column() == 0 ? NodeOf(parent)->childCount() : 0;
+}
+
+int ExplorerModel::columnCount(const QModelIndex &) const
+{
+    return 1;
+}
+
+bool ExplorerModel::hasChildren(const QModelIndex &parent) const
+{
+    return rowCount(parent) > 0;
+}
+
+QVariant ExplorerModel::data(const QModelIndex &index, int role) const
+{
+    const ExplorerNode *node = NodeOf(index);
+    if (!node)
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return Caption(node);
+    if (role == Qt::DecorationRole)
+        return DesignerImage(node->ImageIndex());
+    return {};
+}
+
+Qt::ItemFlags ExplorerModel::flags(const QModelIndex &index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "ExplorerNode.h"
+
+#include <QAbstractItemModel>
+
+#include <memory>
+
+// The exam explorer's nodes as an item model of one column: the file node on top, the exams,
+// blocks and questions below it. It owns the nodes and makes every change to them, bracketed
+// by the matching begin and end calls. A node's caption and picture are made from its object
+// when the tree asks for them, so neither the nodes nor the tree keep a copy per node.
+class ExplorerModel : public QAbstractItemModel
+{
+    Q_OBJECT
+
+public:
+    explicit ExplorerModel(QObject *parent);
+    ~ExplorerModel() override;
+
+    ExplorerNode *TopNode() const { return m_top.get(); }
+    // Appends node under parent (null: as the top node called caption, in place of any other);
+    // the model owns it from here.
+    ExplorerNode *AddNode(ExplorerNode *parent, std::unique_ptr<ExplorerNode> node, const QString &caption = {});
+    // Takes node with everything below it out of the tree; the caller owns it.
+    [[nodiscard]] std::unique_ptr<ExplorerNode> TakeNode(ExplorerNode *node);
+    void RemoveChildren(ExplorerNode *node);
+    void Clear();
+    // The top node is called caption from now on; any other node is called what its object is
+    // called now, and the tree shows it.
+    void Rename(ExplorerNode *node, const QString &caption);
+    // The node stands for another object (of the same kind) and shows it.
+    void SetData(ExplorerNode *node, const TExamNodeData &data);
+    // "Exam A", "Testlet 2", "Question 12", and the top node's caption.
+    QString Caption(const ExplorerNode *node) const;
+
+    QModelIndex IndexOf(const ExplorerNode *node) const;
+    static ExplorerNode *NodeOf(const QModelIndex &index);
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    bool hasChildren(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    void redraw(const ExplorerNode *node);
+
+    std::unique_ptr<ExplorerNode> m_top;
+    QString m_topCaption;
+};
