@@ -7,9 +7,11 @@
 #include <RVDocument.h>
 
 #include <QFrame>
+#include <QTextDocument>
 #include <QTreeWidgetItem>
 
 #include <functional>
+#include <optional>
 
 class IFrameDocumentState;
 class QCheckBox;
@@ -19,6 +21,7 @@ class QMenu;
 class QPushButton;
 class QTreeWidget;
 class RichTextEditor;
+class RichTextPagedView;
 class TExamCollection;
 class TFlatPanel;
 class TOXATabSet;
@@ -150,6 +153,9 @@ public:
     TOXATabSet *PageStrip() const { return tsProperties; }
     QTreeWidget *SectionView() const { return lvSections; }
     RichTextEditor *DescriptionEditor() const { return rveDescription; }
+    // Shows a description too long for the editor until the author starts to change it.
+    RichTextPagedView *PagedDescription() const { return m_pagedDescription; }
+    bool IsDescriptionPaged() const;
     IntegerField &PassingScoreField() const { return *m_passingScore; }
     IntegerField &TimeLimitField() const { return *m_timeLimit; }
     QLineEdit *TitleEdit() const { return txtExamTitle; }
@@ -167,6 +173,12 @@ private:
     void notifyModified();
     void updateSectionButtons();
     QStringList sectionNames() const;
+    // The description in the editor, which starts unmodified with its caret at the top.
+    void loadDescriptionEditor(const QByteArray &bytes);
+    // Moves a paged description into the editor, selecting from start to end; false when
+    // there is not memory enough, which the user is told.
+    bool editPagedDescription(qsizetype start, qsizetype end);
+    bool searchPagedDescription(const QString &text, QTextDocument::FindFlags find);
 
     const IFrameDocumentState &m_state;
     IPropertiesDocument &m_document;
@@ -177,7 +189,9 @@ private:
     bool m_isLoading = false;
     bool m_isEndingEdit = false;
     QByteArray m_descriptionBytes;
-    RVDocument m_loadedDescription;
+    // The description as the editor took it, to tell a change back to it from none; a long
+    // description in the editor is told by the editor's modified mark instead.
+    std::optional<RVDocument> m_loadedDescription;
 
     TOXATabSet *tsProperties;
     QWidget *pnlProperties;
@@ -193,6 +207,7 @@ private:
     QCheckBox *chkShowDescription;
     QLabel *lblDescription;
     RichTextEditor *rveDescription;
+    RichTextPagedView *m_pagedDescription;
     TFlatPanel *pnlComment;
     QTreeWidget *lvSections;
     QPushButton *btnSectionAdd;
