@@ -2,14 +2,11 @@
 
 #include "FrameCollection.h"
 
-#include <BuiltInStyles.h>
 #include <OXAComponents.h>
 #include <OXAExams.h>
 #include <OXAMessageDialog.h>
 #include <OXASections.h>
 #include <OXATabSet.h>
-#include <RVDocumentBridge.h>
-#include <RVFCodec.h>
 #include <RichTextEditor.h>
 #include <RichTextPagedView.h>
 

@@ -1,7 +1,6 @@
 #include "RVPagedDocument.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -9,8 +8,9 @@ namespace {
 constexpr qsizetype kLongItemCount = 10000;
 constexpr qsizetype kLongCharacterCount = 1000000;
 
-constexpr QChar kParagraphSeparator = QChar::ParagraphSeparator;
-constexpr QChar kLineSeparator = QChar::LineSeparator;
+constexpr char16_t kParagraphSeparator = QChar::ParagraphSeparator;
+constexpr char16_t kLineSeparator = QChar::LineSeparator;
+constexpr char16_t kObject = QChar::ObjectReplacementCharacter;
 
 } // namespace
 
@@ -20,119 +20,156 @@ RVPagedDocument::RVPagedDocument(const QByteArray &bytes, const RVStyleCounts &c
     m_text.reserve(bytes.size());
     RVReadOptions options;
     options.keepUnknownPictures = true;
-    bool isTooLong = false;
-    const RVReadResult read = readRVFItems(bytes, counts, options, [this, &isTooLong](RVItem &item) {
-        if (isTooLong || item.text.size() >= std::numeric_limits<qint32>::max()) {
-            isTooLong = true;
-            return;
-        }
-        add(item);
-    });
-    m_isComplete = read.isComplete && !isTooLong;
+    const RVReadResult read = readRVFItems(bytes, counts, options, [this](RVItem &item) { add(item); });
+    m_isComplete = read.isComplete;
     if (m_text.capacity() > 2 * m_text.size() + 1024)
         m_text.squeeze();
+    m_changes.shrink_to_fit();
+    m_objects.shrink_to_fit();
 }
 
 void RVPagedDocument::add(RVItem &item)
 {
-    const bool isCheckpoint = item.kind == RVItemKind::Checkpoint;
-    if (!isCheckpoint && (!m_items.empty() || item.options & RVItemOption::LineBreakBefore)) {
-        if (item.options & RVItemOption::LineBreakBefore)
-            m_text += kLineSeparator;
-        else if (item.startsParagraph())
-            m_text += kParagraphSeparator;
+    if (item.kind == RVItemKind::Checkpoint)
+        return;
+    if (item.options & RVItemOption::LineBreakBefore)
+        m_text += QChar(kLineSeparator);
+    else if (m_itemCount > 0 && item.startsParagraph())
+        m_text += QChar(kParagraphSeparator);
+    ++m_itemCount;
+    const StyleChange change{m_text.size(), item.kind == RVItemKind::Text ? item.styleNo : 0, item.paraNo, item.tag,
+                             item.options & RVItemOption::Unicode};
+    const bool isSame = !m_changes.empty() && m_changes.back().styleNo == change.styleNo
+                        && m_changes.back().paraNo == change.paraNo && m_changes.back().tag == change.tag
+                        && m_changes.back().unicode == change.unicode;
+    if (!isSame) {
+        if (!m_changes.empty() && m_changes.back().position == change.position)
+            m_changes.back() = change;
+        else
+            m_changes.push_back(change);
     }
-    Item entry;
-    entry.textStart = m_text.size();
-    entry.firstPiece = m_pieceCount;
-    entry.styleNo = item.styleNo;
-    entry.paraNo = item.paraNo;
-    entry.tag = item.tag;
-    entry.options = item.options;
     if (item.kind == RVItemKind::Text) {
-        entry.length = qint32(item.text.size());
-        m_text += item.text;
-    } else {
-        entry.length = 1;
-        entry.object = qint32(m_objects.size());
-        m_text += QChar::ObjectReplacementCharacter;
-        m_objects.push_back(std::move(item));
+        appendText(item.text);
+        return;
     }
-    m_pieceCount += piecesOf(entry);
-    m_items.push_back(entry);
+    m_objects.push_back(Object{m_text.size(), std::move(item)});
+    m_text += QChar(kObject);
 }
 
-qsizetype RVPagedDocument::piecesOf(const Item &item) const
+void RVPagedDocument::appendText(const QString &text)
 {
-    if (item.object >= 0)
-        return 1;
-    return std::max<qsizetype>(1, (item.length + PieceCharacters - 1) / PieceCharacters);
+    const qsizetype from = m_text.size();
+    m_text += text;
+    // The separators stand only between items, so that a page can find its paragraphs.
+    QChar *const data = m_text.data();
+    for (qsizetype at = from; at < m_text.size(); ++at) {
+        if (data[at] == kParagraphSeparator || data[at] == kLineSeparator)
+            data[at] = u' ';
+    }
 }
 
 bool RVPagedDocument::isLong() const
 {
-    return itemCount() > kLongItemCount || m_text.size() > kLongCharacterCount;
+    return m_itemCount > kLongItemCount || m_text.size() > kLongCharacterCount;
 }
 
-std::size_t RVPagedDocument::itemOfPiece(qsizetype piece) const
+qsizetype RVPagedDocument::stepAt(qsizetype position) const
 {
-    const auto after = std::upper_bound(m_items.begin(), m_items.end(), piece,
-                                        [](qsizetype value, const Item &item) { return value < item.firstPiece; });
-    return std::size_t(std::max<qsizetype>(0, std::distance(m_items.begin(), after) - 1));
+    position = std::clamp<qsizetype>(position, 0, m_text.size());
+    const qsizetype slice = position / StepCharacters * StepCharacters;
+    for (qsizetype at = position; at > slice; --at) {
+        if (m_text[at - 1] == kParagraphSeparator)
+            return at;
+    }
+    return slice;
 }
 
-RVDocument RVPagedDocument::page(qsizetype first, qsizetype pieces, qsizetype characters) const
+qsizetype RVPagedDocument::nextStep(qsizetype step) const
+{
+    const qsizetype slice = std::min(m_text.size(), (step / StepCharacters + 1) * StepCharacters);
+    for (qsizetype at = step; at < slice; ++at) {
+        if (m_text[at] == kParagraphSeparator)
+            return at + 1;
+    }
+    return slice < m_text.size() ? slice : step;
+}
+
+qsizetype RVPagedDocument::previousStep(qsizetype step) const
+{
+    return step > 0 ? stepAt(step - 1) : 0;
+}
+
+const RVPagedDocument::StyleChange &RVPagedDocument::styleAt(qsizetype position) const
+{
+    static const StyleChange plain;
+    const auto after = std::upper_bound(m_changes.cbegin(), m_changes.cend(), position,
+                                        [](qsizetype at, const StyleChange &change) { return at < change.position; });
+    return after == m_changes.cbegin() ? plain : *std::prev(after);
+}
+
+RVDocument RVPagedDocument::page(qsizetype start, qsizetype paragraphs, qsizetype characters) const
 {
     RVDocument document;
-    if (m_items.empty() || first < 0 || first >= m_pieceCount)
+    if (start < 0 || start > m_text.size() || m_itemCount == 0)
         return document;
-    std::size_t index = itemOfPiece(first);
-    qsizetype offset = (first - m_items[index].firstPiece) * PieceCharacters;
-    for (; index < m_items.size() && pieces > 0 && characters > 0; ++index, offset = 0) {
-        const Item &entry = m_items[index];
-        RVItem item;
-        if (entry.object >= 0) {
-            item = m_objects[std::size_t(entry.object)];
-            --pieces;
-            --characters;
-        } else {
-            const qsizetype length = std::min<qsizetype>(entry.length - offset, std::min(pieces * PieceCharacters, characters));
-            item.kind = RVItemKind::Text;
-            item.styleNo = entry.styleNo;
-            item.text = m_text.mid(entry.textStart + offset, length);
-            pieces -= std::max<qsizetype>(1, (length + PieceCharacters - 1) / PieceCharacters);
-            characters -= std::max<qsizetype>(1, length);
-        }
-        item.paraNo = entry.paraNo;
-        item.tag = entry.tag;
-        item.options = entry.options;
-        // The page starts a paragraph, wherever it begins in the document.
-        if (document.items.isEmpty())
-            item.options &= ~(RVItemOption::ContinuesParagraph | RVItemOption::LineBreakBefore
-                              | RVItemOption::PageBreakBefore);
+    const qsizetype end = std::min(m_text.size(), start + characters);
+    auto change = std::upper_bound(m_changes.cbegin(), m_changes.cend(), start,
+                                   [](qsizetype at, const StyleChange &c) { return at < c.position; });
+    auto object = std::lower_bound(m_objects.cbegin(), m_objects.cend(), start,
+                                   [](const Object &o, qsizetype at) { return o.position < at; });
+    int options = 0; // of the next item: a paragraph starts the page
+    bool paragraphHasItems = false;
+    const auto addItem = [&](RVItem item) {
+        item.options = (item.options & RVItemOption::Unicode) | options;
         document.items.append(std::move(item));
+        options = RVItemOption::ContinuesParagraph;
+        paragraphHasItems = true;
+    };
+    const auto addEmptyParagraph = [&](qsizetype at) {
+        const StyleChange &style = styleAt(at);
+        RVItem item = RVItem::makeText(style.styleNo, style.paraNo, QString(), style.unicode != 0);
+        item.tag = style.tag;
+        addItem(std::move(item));
+    };
+    qsizetype at = start;
+    while (at < end) {
+        const char16_t character = m_text[at].unicode();
+        if (character == kParagraphSeparator) {
+            if (!paragraphHasItems)
+                addEmptyParagraph(at);
+            if (--paragraphs <= 0)
+                return document;
+            options = 0;
+            paragraphHasItems = false;
+            ++at;
+            continue;
+        }
+        if (character == kLineSeparator) {
+            options = RVItemOption::LineBreakBefore;
+            ++at;
+            continue;
+        }
+        while (change != m_changes.cend() && change->position <= at)
+            ++change;
+        if (object != m_objects.cend() && object->position == at) {
+            addItem((object++)->item);
+            ++at;
+            continue;
+        }
+        qsizetype to = at;
+        const qsizetype limit = std::min({end, change != m_changes.cend() ? change->position : end,
+                                          object != m_objects.cend() ? object->position : end});
+        while (to < limit && m_text[to] != kParagraphSeparator && m_text[to] != kLineSeparator)
+            ++to;
+        const StyleChange &style = styleAt(at);
+        RVItem item = RVItem::makeText(style.styleNo, style.paraNo, m_text.mid(at, to - at), style.unicode != 0);
+        item.tag = style.tag;
+        addItem(std::move(item));
+        at = to;
     }
+    if (!paragraphHasItems)
+        addEmptyParagraph(at);
     return document;
-}
-
-qsizetype RVPagedDocument::pieceAt(qsizetype position) const
-{
-    if (m_items.empty())
-        return 0;
-    const auto after = std::upper_bound(m_items.begin(), m_items.end(), position,
-                                        [](qsizetype value, const Item &item) { return value < item.textStart; });
-    const std::size_t index = std::size_t(std::max<qsizetype>(0, std::distance(m_items.begin(), after) - 1));
-    const Item &item = m_items[index];
-    const qsizetype offset = std::clamp<qsizetype>(position - item.textStart, 0, std::max(0, item.length - 1));
-    return item.firstPiece + std::min(piecesOf(item) - 1, offset / PieceCharacters);
-}
-
-qsizetype RVPagedDocument::pieceStart(qsizetype piece) const
-{
-    if (m_items.empty())
-        return 0;
-    const Item &item = m_items[itemOfPiece(std::clamp<qsizetype>(piece, 0, m_pieceCount - 1))];
-    return item.textStart + (std::clamp<qsizetype>(piece, 0, m_pieceCount - 1) - item.firstPiece) * PieceCharacters;
 }
 
 qsizetype RVPagedDocument::find(const QString &text, qsizetype position, QTextDocument::FindFlags flags) const

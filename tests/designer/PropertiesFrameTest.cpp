@@ -204,7 +204,7 @@ TEST_F(PropertiesFrameTest, ALongDescriptionIsShownAPageAtATimeUntilTheAuthorTyp
     ASSERT_TRUE(frame().IsDescriptionPaged());
     EXPECT_TRUE(paged.isVisible());
     EXPECT_FALSE(frame().DescriptionEditor()->isVisible());
-    EXPECT_EQ(page.blockCount(), RichTextPagedView::PagePieces);
+    EXPECT_EQ(page.blockCount(), RichTextPagedView::PageParagraphs);
     EXPECT_EQ(page.firstBlock().text(), u"line 1"_s);
     EXPECT_EQ(frame().GetDescription(), bytes);
     EXPECT_FALSE(file.Modified());

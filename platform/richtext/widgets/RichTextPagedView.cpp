@@ -85,7 +85,8 @@ RichTextPagedView::RichTextPagedView(TRVStyle &styles, QWidget *parent) : QWidge
     layout->addLayout(row, 1);
     setFocusProxy(m_page);
 
-    connect(m_scrollBar, &QScrollBar::valueChanged, this, [this](int value) { showPiece(value); });
+    connect(m_scrollBar, &QScrollBar::valueChanged, this, [this](int value) { showAt(value); });
+    connect(m_scrollBar, &QScrollBar::actionTriggered, this, [this](int action) { onAction(action); });
     connect(m_edit, &QPushButton::clicked, this, [this] { Q_EMIT editRequested(selectionStart(), selectionEnd()); });
 }
 
@@ -94,13 +95,13 @@ RichTextPagedView::~RichTextPagedView() = default;
 void RichTextPagedView::setDocument(std::unique_ptr<RVPagedDocument> document)
 {
     m_document = std::move(document);
-    const qsizetype pieces = m_document ? m_document->pieceCount() : 0;
+    const qsizetype size = m_document ? m_document->plainText().size() : 0;
     const QSignalBlocker blocker(m_scrollBar);
-    m_scrollBar->setRange(0, int(std::clamp<qsizetype>(pieces - 1, 0, std::numeric_limits<int>::max())));
+    m_scrollBar->setRange(0, int(std::min<qsizetype>(size, std::numeric_limits<int>::max())));
     m_scrollBar->setSingleStep(1);
-    m_scrollBar->setPageStep(10);
-    m_scrollBar->setValue(0);
-    showPiece(0);
+    m_scrollBar->setPageStep(int(std::min<qsizetype>(size / 100 + 1, PageCharacters)));
+    m_start = -1;
+    showAt(0);
 }
 
 void RichTextPagedView::clearDocument()
@@ -108,49 +109,68 @@ void RichTextPagedView::clearDocument()
     setDocument(nullptr);
 }
 
-qsizetype RichTextPagedView::firstPiece() const
+void RichTextPagedView::showAt(qsizetype position)
 {
-    return m_scrollBar->value();
-}
-
-void RichTextPagedView::showPiece(qsizetype piece)
-{
-    if (m_scrollBar->value() != piece) {
-        m_scrollBar->setValue(int(piece)); // comes back here through valueChanged
-        return;
+    const qsizetype start = m_document ? m_document->stepAt(position) : 0;
+    if (m_scrollBar->value() != start) {
+        const QSignalBlocker blocker(m_scrollBar);
+        m_scrollBar->setValue(int(std::min<qsizetype>(start, std::numeric_limits<int>::max())));
     }
-    m_page->setRVDocument(m_document ? m_document->page(piece, PagePieces, PageCharacters) : RVDocument());
+    if (start == m_start)
+        return;
+    m_start = start;
+    m_page->setRVDocument(m_document ? m_document->page(start, PageParagraphs, PageCharacters) : RVDocument());
 }
 
-qsizetype RichTextPagedView::pageStart() const
+void RichTextPagedView::moveBy(int steps)
 {
-    return m_document ? m_document->pieceStart(firstPiece()) : 0;
+    if (!m_document)
+        return;
+    qsizetype position = m_start;
+    for (; steps > 0; --steps)
+        position = m_document->nextStep(position);
+    for (; steps < 0; ++steps)
+        position = m_document->previousStep(position);
+    showAt(position);
+}
+
+// The scroll bar's arrows and the clicks beside its handle move by steps, not characters.
+void RichTextPagedView::onAction(int action)
+{
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd: moveBy(1); break;
+    case QAbstractSlider::SliderSingleStepSub: moveBy(-1); break;
+    case QAbstractSlider::SliderPageStepAdd: moveBy(PageSteps); break;
+    case QAbstractSlider::SliderPageStepSub: moveBy(-PageSteps); break;
+    default: return;
+    }
+    m_scrollBar->setSliderPosition(m_scrollBar->value());
 }
 
 qsizetype RichTextPagedView::caretPosition() const
 {
-    return pageStart() + m_page->textCursor().position();
+    return m_start + m_page->textCursor().position();
 }
 
 qsizetype RichTextPagedView::selectionStart() const
 {
-    return pageStart() + m_page->textCursor().selectionStart();
+    return m_start + m_page->textCursor().selectionStart();
 }
 
 qsizetype RichTextPagedView::selectionEnd() const
 {
-    return pageStart() + m_page->textCursor().selectionEnd();
+    return m_start + m_page->textCursor().selectionEnd();
 }
 
 void RichTextPagedView::selectRange(qsizetype position, qsizetype length)
 {
     if (!m_document)
         return;
-    showPiece(m_document->pieceAt(position));
+    showAt(position);
     const int last = m_page->document()->characterCount() - 1;
     QTextCursor cursor(m_page->document());
-    cursor.setPosition(int(std::clamp<qsizetype>(position - pageStart(), 0, last)));
-    cursor.setPosition(int(std::clamp<qsizetype>(position - pageStart() + length, 0, last)), QTextCursor::KeepAnchor);
+    cursor.setPosition(int(std::clamp<qsizetype>(position - m_start, 0, last)));
+    cursor.setPosition(int(std::clamp<qsizetype>(position - m_start + length, 0, last)), QTextCursor::KeepAnchor);
     m_page->setTextCursor(cursor);
 }
 
@@ -171,19 +191,19 @@ bool RichTextPagedView::handleKey(const QKeyEvent &event)
         return false;
     const bool isControl = event.modifiers() & Qt::ControlModifier;
     switch (event.key()) {
-    case Qt::Key_Up: m_scrollBar->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
-    case Qt::Key_Down: m_scrollBar->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
-    case Qt::Key_PageUp: m_scrollBar->triggerAction(QAbstractSlider::SliderPageStepSub); break;
-    case Qt::Key_PageDown: m_scrollBar->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+    case Qt::Key_Up: moveBy(-1); break;
+    case Qt::Key_Down: moveBy(1); break;
+    case Qt::Key_PageUp: moveBy(-PageSteps); break;
+    case Qt::Key_PageDown: moveBy(PageSteps); break;
     case Qt::Key_Home:
         if (!isControl)
             return false;
-        m_scrollBar->triggerAction(QAbstractSlider::SliderToMinimum);
+        showAt(0);
         break;
     case Qt::Key_End:
         if (!isControl)
             return false;
-        m_scrollBar->triggerAction(QAbstractSlider::SliderToMaximum);
+        showAt(m_document ? m_document->plainText().size() : 0);
         break;
     default: return false;
     }
@@ -196,9 +216,7 @@ bool RichTextPagedView::eventFilter(QObject *watched, QEvent *event)
         return handleKey(static_cast<const QKeyEvent &>(*event));
     if (watched == m_page->viewport() && event->type() == QEvent::Wheel) {
         const auto &wheel = static_cast<const QWheelEvent &>(*event);
-        const int steps = -wheel.angleDelta().y() / 40;
-        if (steps != 0)
-            m_scrollBar->setValue(m_scrollBar->value() + steps);
+        moveBy(-wheel.angleDelta().y() * WheelSteps / 120);
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -21,20 +21,30 @@ RVItem picture()
     return RVItem::makePicture("TGIFImage", QByteArray("GIF89a", 6), 0, RVItemOption::ContinuesParagraph);
 }
 
+constexpr qsizetype kStep = RVPagedDocument::StepCharacters;
+
 // Paragraphs of every kind: a bold run going on, a line break, a picture, an empty paragraph
-// and one long enough for three pieces.
+// and one long enough for three steps.
 RVDocument mixedDocument()
 {
     RVDocument document;
     document.items = {text(u"First "_s), text(u"bold"_s, RVItemOption::ContinuesParagraph, RVBuiltIn::MainTextBold),
                       text(u"after a break"_s, RVItemOption::LineBreakBefore), picture(), text(QString()),
-                      text(QString(2 * RVPagedDocument::PieceCharacters + 7, u'x')), text(u"Last"_s)};
+                      text(QString(2 * kStep + 7, u'x')), text(u"Last"_s)};
     return document;
 }
 
 RVPagedDocument paged(const RVDocument &document)
 {
     return RVPagedDocument(writeRVFDocument(document), styleCountsOf(makeBuiltInStyleTable()));
+}
+
+QStringList texts(const RVDocument &document)
+{
+    QStringList result;
+    for (const RVItem &item : document.items)
+        result.append(item.kind == RVItemKind::Text ? item.text : u"[picture]"_s);
+    return result;
 }
 
 } // namespace
@@ -48,54 +58,72 @@ TEST(RVPagedDocument, PlainTextHasTheCharactersOfTheEditorsDocument)
     EXPECT_TRUE(document.isComplete());
     EXPECT_EQ(document.itemCount(), 7);
     EXPECT_EQ(document.plainText(), editor.toRawText());
-    // Seven items, the long one in three pieces.
-    EXPECT_EQ(document.pieceCount(), 9);
 }
 
-TEST(RVPagedDocument, PagesCutLongParagraphsIntoPiecesAndStartAParagraph)
+TEST(RVPagedDocument, AWholePageGivesTheItemsBack)
 {
     const RVPagedDocument document = paged(mixedDocument());
-    const QString longText(2 * RVPagedDocument::PieceCharacters + 7, u'x');
+    const RVDocument page = document.page(0, 100, 100000);
+    EXPECT_EQ(page.items, mixedDocument().items);
+}
+
+TEST(RVPagedDocument, StepsAreParagraphStartsAndSlicesOfLongParagraphs)
+{
+    const RVPagedDocument document = paged(mixedDocument());
+    const QString &plain = document.plainText();
+    const qsizetype longStart = plain.indexOf(u'x');
+    const qsizetype last = plain.indexOf(u"Last"_s);
+    const qsizetype sliceOne = (longStart / kStep + 1) * kStep;
+    // From the start, every step in turn and back.
+    const qsizetype empty = longStart - 1;
+    const QList<qsizetype> steps{0, empty, longStart, sliceOne, sliceOne + kStep, last};
+    qsizetype step = 0;
+    for (qsizetype index = 1; index < steps.size(); ++index) {
+        step = document.nextStep(step);
+        EXPECT_EQ(step, steps[index]) << index;
+    }
+    EXPECT_EQ(document.nextStep(last), last);
+    for (qsizetype index = steps.size() - 2; index >= 0; --index) {
+        step = document.previousStep(step);
+        EXPECT_EQ(step, steps[index]) << index;
+    }
+    EXPECT_EQ(document.stepAt(sliceOne + 3), sliceOne);
+    EXPECT_EQ(document.stepAt(plain.size()), last);
+    EXPECT_EQ(document.stepAt(5), 0);
+}
+
+TEST(RVPagedDocument, PagesStartAParagraphAndStopAtTheirBounds)
+{
+    const RVPagedDocument document = paged(mixedDocument());
+    const QString &plain = document.plainText();
+    const QString longText(2 * kStep + 7, u'x');
+    const qsizetype longStart = plain.indexOf(u'x');
+    const qsizetype sliceOne = (longStart / kStep + 1) * kStep;
     struct Case
     {
-        qsizetype first, pieces, characters;
+        qsizetype start, paragraphs, characters;
         QStringList texts;
     };
     const Case cases[] = {
-        {0, 3, 1000, {u"First "_s, u"bold"_s, u"after a break"_s}},
-        {1, 1, 1000, {u"bold"_s}},
-        {5, 2, 100000, {longText.left(2 * RVPagedDocument::PieceCharacters)}},
-        {6, 1, 100000, {longText.mid(RVPagedDocument::PieceCharacters, RVPagedDocument::PieceCharacters)}},
-        {7, 5, 100000, {longText.right(7), u"Last"_s}},
-        {5, 100, 10, {longText.left(10)}},
-        {9, 1, 100, {}},
+        {0, 1, 1000, {u"First "_s, u"bold"_s, u"after a break"_s, u"[picture]"_s}},
+        {0, 2, 8, {u"First "_s, u"bo"_s}},
+        {longStart - 1, 2, 100000, {QString(), longText}},
+        {sliceOne, 1, 10, {longText.mid(sliceOne - longStart, 10)}},
+        {sliceOne, 5, 100000, {longText.mid(sliceOne - longStart), u"Last"_s}},
+        {plain.size(), 1, 100, {QString()}},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.first);
-        const RVDocument page = document.page(c.first, c.pieces, c.characters);
-        QStringList texts;
-        for (const RVItem &item : page.items)
-            if (item.kind == RVItemKind::Text)
-                texts.append(item.text);
-        EXPECT_EQ(texts, c.texts);
-        if (!page.items.isEmpty())
-            EXPECT_TRUE(page.items.first().startsParagraph());
+        SCOPED_TRACE(c.start);
+        const RVDocument page = document.page(c.start, c.paragraphs, c.characters);
+        EXPECT_EQ(texts(page), c.texts);
+        ASSERT_FALSE(page.items.isEmpty());
+        EXPECT_TRUE(page.items.first().startsParagraph());
     }
-    // The picture comes back with its bytes; the bold run keeps its style.
-    const RVDocument start = document.page(0, 100, 100000);
-    ASSERT_EQ(start.items.size(), 7);
-    EXPECT_EQ(start.items[3], picture());
+    // The bold run keeps its style and goes on in its paragraph.
+    const RVDocument start = document.page(0, 1, 1000);
     EXPECT_EQ(start.items[1].styleNo, RVBuiltIn::MainTextBold);
-}
-
-TEST(RVPagedDocument, PositionsAndPiecesMapBothWays)
-{
-    const RVPagedDocument document = paged(mixedDocument());
-    for (qsizetype piece = 0; piece < document.pieceCount(); ++piece)
-        EXPECT_EQ(document.pieceAt(document.pieceStart(piece)), piece) << piece;
-    const qsizetype last = document.plainText().lastIndexOf(u"Last"_s);
-    EXPECT_EQ(document.pieceAt(last + 2), document.pieceCount() - 1);
-    EXPECT_EQ(document.pieceAt(document.plainText().size()), document.pieceCount() - 1);
+    EXPECT_EQ(start.items[1].options & RVItemOption::ContinuesParagraph, RVItemOption::ContinuesParagraph);
+    EXPECT_EQ(start.items[3], picture());
 }
 
 TEST(RVPagedDocument, FindFollowsTheEditorsFlags)
@@ -139,14 +167,17 @@ TEST(RVPagedDocument, LongByItemsOrByCharactersAndKeepsWhatCouldBeRead)
     EXPECT_FALSE(paged(paragraphs(1000, 10)).isLong());
     EXPECT_TRUE(paged(paragraphs(10001, 1)).isLong());
     EXPECT_TRUE(paged(paragraphs(1, 1000001)).isLong());
-    EXPECT_EQ(paged(paragraphs(1, 1000001)).pieceCount(), 1000001 / RVPagedDocument::PieceCharacters + 1);
 
+    const RVPagedDocument empty = paged(RVDocument());
+    EXPECT_EQ(empty.itemCount(), 0);
+    EXPECT_TRUE(empty.page(0, 10, 10).isEmpty());
     QByteArray broken = writeRVFDocument(paragraphs(3, 2));
     broken += "0 1 99 0 0 0\r\nbad style\r\n";
-    const RVPagedDocument partial = paged(RVDocument()); // empty
-    EXPECT_EQ(partial.itemCount(), 0);
-    EXPECT_TRUE(partial.page(0, 10, 10).isEmpty());
     const RVPagedDocument read(broken, styleCountsOf(makeBuiltInStyleTable()));
     EXPECT_FALSE(read.isComplete());
     EXPECT_EQ(read.itemCount(), 3);
+    // A line separator inside a text item shows as a space, so pages find their lines.
+    RVDocument separators;
+    separators.items = {text(u"a\u2028b"_s)};
+    EXPECT_EQ(paged(separators).plainText(), u"a b"_s);
 }

@@ -47,8 +47,8 @@ protected:
 
 TEST_F(RichTextPagedViewTest, KeysAndTheWheelMoveThePageAndTheScrollBarFollowsTheDocument)
 {
-    EXPECT_EQ(view.scrollBar()->maximum(), 499);
-    EXPECT_EQ(view.pageView()->document()->blockCount(), RichTextPagedView::PagePieces);
+    EXPECT_EQ(view.scrollBar()->maximum(), view.document()->plainText().size());
+    EXPECT_EQ(view.pageView()->document()->blockCount(), RichTextPagedView::PageParagraphs);
     QWidget *page = view.pageView();
     struct Step
     {
