@@ -23,6 +23,11 @@ namespace {
 // the editor without being read twice.
 constexpr qsizetype kPagedDescriptionBytes = 16 * 1024;
 
+// Past these the editor takes minutes and gigabytes to take a description in, so the author is
+// asked first.
+constexpr qsizetype kSlowEditItems = 100000;
+constexpr qsizetype kSlowEditCharacters = 5000000;
+
 // Replaces the editor's selection with text and leaves the inserted text selected, so a
 // search goes on after it (down) or before it (up).
 void selectInserted(QTextEdit &editor, const QString &text)
@@ -112,6 +117,12 @@ bool TPropertiesFrame::editPagedDescription(qsizetype start, qsizetype end)
 {
     if (!IsDescriptionPaged())
         return true;
+    const RVPagedDocument &paged = *m_pagedDescription->document();
+    if ((paged.itemCount() > kSlowEditItems || paged.plainText().size() > kSlowEditCharacters)
+        && WarningYesNoBoxDefaultNo(this, u"This description is very long. Changing it here may take minutes and much "
+                                          "memory. Do you want to change it anyway?"_s)
+               != IDYES)
+        return false;
     {
         const WaitCursor wait;
         const bool wasLoading = std::exchange(m_isLoading, true);

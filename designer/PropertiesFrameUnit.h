@@ -175,8 +175,8 @@ private:
     QStringList sectionNames() const;
     // The description in the editor, which starts unmodified with its caret at the top.
     void loadDescriptionEditor(const QByteArray &bytes);
-    // Moves a paged description into the editor, selecting from start to end; false when
-    // there is not memory enough, which the user is told.
+    // Moves a paged description into the editor, selecting from start to end; false when the
+    // author, asked about a very long one, says no, or when there is not memory enough.
     bool editPagedDescription(qsizetype start, qsizetype end);
     bool searchPagedDescription(const QString &text, QTextDocument::FindFlags find);
 

@@ -263,3 +263,21 @@ TEST_F(PropertiesFrameTest, TheEditButtonAndAReplaceTakeAPagedDescriptionIntoThe
     EXPECT_FALSE(frame().IsDescriptionPaged());
     EXPECT_EQ(frame().GetDescription(), bytes);
 }
+
+TEST_F(PropertiesFrameTest, AVeryLongDescriptionGoesIntoTheEditorOnlyWhenTheAuthorSaysSo)
+{
+    file.NewFile(u"Exam1.oxa"_s, 0);
+    RVDocument description;
+    for (int n = 0; n <= 100000; ++n)
+        description.items.append(RVItem::makeText(0, 0, u"w"_s, false));
+    const QByteArray bytes = writeRVFDocument(description);
+    frame().SetDescription(bytes);
+    ASSERT_TRUE(frame().IsDescriptionPaged());
+    fixture.messages.queueAnswer(IDNO);
+    QTest::keyClick(frame().PagedDescription()->pageView(), Qt::Key_X);
+    EXPECT_EQ(fixture.messages.texts().value(0), u"This description is very long. Changing it here may take minutes and "
+                                                 "much memory. Do you want to change it anyway?"_s);
+    EXPECT_TRUE(frame().IsDescriptionPaged());
+    EXPECT_EQ(frame().GetDescription(), bytes);
+    EXPECT_FALSE(file.Modified());
+}
