@@ -1,5 +1,7 @@
 #include "PropertiesFrameUnit.h"
 
+#include "WaitCursor.h"
+
 #include <BuiltInStyles.h>
 #include <OXAMessageDialog.h>
 #include <RVDocumentBridge.h>
@@ -9,7 +11,6 @@
 #include <RichTextPagedView.h>
 #include <RichTextView.h>
 
-#include <QApplication>
 #include <QTextCursor>
 
 #include <algorithm>
@@ -40,16 +41,6 @@ void selectInserted(QTextEdit &editor, const QString &text)
     cursor.setPosition(end, QTextCursor::KeepAnchor);
     editor.setTextCursor(cursor);
 }
-
-// Holds the wait cursor for a scope.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 } // namespace
 
