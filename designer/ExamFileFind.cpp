@@ -5,6 +5,7 @@
 
 #include "ExplorerNode.h"
 #include "FindDialogs.h"
+#include "WaitCursor.h"
 
 #include <FrameInterface.h>
 #include <OXAExams.h>
@@ -13,7 +14,6 @@
 #include <OXAQuestions.h>
 #include <OXASearch.h>
 
-#include <QGuiApplication>
 #include <QLineEdit>
 
 using namespace Qt::Literals::StringLiterals;
@@ -22,16 +22,6 @@ namespace {
 
 constexpr int findMode = 0;
 constexpr int replaceMode = 1;
-
-// The hourglass for a long run; restored on every way out, also when the run fails.
-class WaitCursor
-{
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 } // namespace
 

@@ -3,15 +3,13 @@
 #include "FrameCollection.h"
 #include "SectionListModel.h"
 
-#include <BuiltInStyles.h>
 #include <OXAComponents.h>
 #include <OXAExams.h>
 #include <OXAMessageDialog.h>
 #include <OXASections.h>
 #include <OXATabSet.h>
-#include <RVDocumentBridge.h>
-#include <RVFCodec.h>
 #include <RichTextEditor.h>
+#include <RichTextPagedView.h>
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -36,18 +34,6 @@ namespace {
 constexpr int tabStripHeight = 20;
 constexpr int propertiesTab = 0;
 
-// Replaces the editor's selection with text and leaves the inserted text selected, so a
-// search goes on after it (down) or before it (up).
-void selectInserted(QTextEdit &editor, const QString &text)
-{
-    QTextCursor cursor = editor.textCursor();
-    const int start = cursor.selectionStart();
-    cursor.insertText(text);
-    const int end = cursor.position();
-    cursor.setPosition(start);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
-    editor.setTextCursor(cursor);
-}
 constexpr int sectionsTab = 1;
 constexpr int labelLeft = 8;
 constexpr int editLeft = 140;
@@ -287,11 +273,16 @@ QWidget *TPropertiesFrame::createPropertiesPage()
     rveDescription->document()->setUndoRedoEnabled(true);
     rveDescription->installEventFilter(this);
     lblDescription = label(u"&Description:"_s, rveDescription, page, 0);
+    m_pagedDescription = new RichTextPagedView(m_styles, page);
+    m_pagedDescription->setObjectName(u"pgDescription"_s);
+    m_pagedDescription->hide();
 
     for (QLineEdit *edit : {txtExamTitle, txtExamNumber, txtFileVersion})
         connect(edit, &QLineEdit::textChanged, this, [this] { notifyModified(); });
     connect(chkShowDescription, &QCheckBox::clicked, this, [this] { notifyModified(); });
     connect(rveDescription->document(), &QTextDocument::contentsChanged, this, [this] { notifyModified(); });
+    connect(m_pagedDescription, &RichTextPagedView::editRequested, this,
+            [this](qsizetype start, qsizetype end) { editPagedDescription(start, end); });
     connect(m_passingScore, &IntegerField::Changed, this, [this] { notifyModified(); });
     connect(m_timeLimit, &IntegerField::Changed, this, [this] {
         if (m_fileKind == 0)
@@ -383,8 +374,9 @@ void TPropertiesFrame::layoutPages()
     stProperties->setGeometry(labelLeft, 28, qMax(40, page.width() - 2 * labelLeft), 44);
     // The description editor keeps its bottom edge; the file kind moves its top.
     const int top = m_fileKind == 1 ? 272 : 251;
-    rveDescription->setGeometry(labelLeft, top, qMax(40, page.width() - 2 * labelLeft),
-                                qMax(40, page.height() - top - 8));
+    const QRect description(labelLeft, top, qMax(40, page.width() - 2 * labelLeft), qMax(40, page.height() - top - 8));
+    rveDescription->setGeometry(description);
+    m_pagedDescription->setGeometry(description);
     pnlComment->setGeometry(labelLeft, 206, qMax(40, page.width() - 2 * labelLeft), 22);
 }
 
@@ -477,31 +469,6 @@ void TPropertiesFrame::SetFileKind(quint8 kind)
     ResetView();
 }
 
-QByteArray TPropertiesFrame::GetDescription()
-{
-    // An unchanged description writes back the bytes it was read from.
-    TRVStyle scratch = m_styles;
-    const RVDocument current = saveRVDocument(*rveDescription->document(), scratch);
-    if (current == m_loadedDescription)
-        return m_descriptionBytes;
-    return writeRVFDocument(saveRVDocument(*rveDescription->document(), m_styles));
-}
-
-void TPropertiesFrame::SetDescription(const QByteArray &bytes)
-{
-    const bool wasLoading = std::exchange(m_isLoading, true);
-    const RVReadResult read = readRVFDocumentPartially(bytes, styleCountsOf(m_styles), RVReadOptions{true});
-    rveDescription->document()->clear();
-    loadRVDocument(*rveDescription->document(), read.document, m_styles);
-    rveDescription->document()->clearUndoRedoStacks();
-    // A loaded description starts with its caret at the top, where a search down begins.
-    rveDescription->setTextCursor(QTextCursor(rveDescription->document()));
-    TRVStyle scratch = m_styles;
-    m_loadedDescription = saveRVDocument(*rveDescription->document(), scratch);
-    m_descriptionBytes = bytes;
-    m_isLoading = wasLoading;
-}
-
 void TPropertiesFrame::SetDescriptionPopupMenu(QMenu *menu)
 {
     if (!menu)
@@ -552,6 +519,11 @@ bool TPropertiesFrame::SearchText(const QString &text, int flags)
         find |= QTextDocument::FindBackward;
     if (flags & 4)
         find |= QTextDocument::FindWholeWords;
+    if (IsDescriptionPaged()) {
+        if (isVisible() && tsProperties->TabIndex() != propertiesTab)
+            ResetView();
+        return searchPagedDescription(text, find);
+    }
     QTextDocument &document = *rveDescription->document();
     if (!isVisible()) {
         // A test run: the editor's selection stays as it is.
@@ -568,24 +540,6 @@ bool TPropertiesFrame::SearchText(const QString &text, int flags)
     rveDescription->setTextCursor(found);
     rveDescription->setFocus();
     return true;
-}
-
-void TPropertiesFrame::InsertText(const QString &text)
-{
-    ResetView();
-    selectInserted(*rveDescription, text);
-}
-
-QString TPropertiesFrame::GetSelectedText() const
-{
-    return rveDescription->textCursor().selectedText();
-}
-
-void TPropertiesFrame::MoveCaretToEnd()
-{
-    QTextCursor cursor = rveDescription->textCursor();
-    cursor.movePosition(QTextCursor::End);
-    rveDescription->setTextCursor(cursor);
 }
 
 void TPropertiesFrame::LoadItem(DocumentItem *)

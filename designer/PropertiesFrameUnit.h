@@ -7,8 +7,10 @@
 #include <RVDocument.h>
 
 #include <QFrame>
+#include <QTextDocument>
 
 #include <functional>
+#include <optional>
 
 class IFrameDocumentState;
 class QCheckBox;
@@ -19,6 +21,7 @@ class QPushButton;
 class QTreeView;
 class SectionListModel;
 class RichTextEditor;
+class RichTextPagedView;
 class TExamCollection;
 class TFlatPanel;
 class TOXATabSet;
@@ -140,6 +143,9 @@ public:
     TOXATabSet *PageStrip() const { return tsProperties; }
     QTreeView *SectionView() const { return lvSections; }
     RichTextEditor *DescriptionEditor() const { return rveDescription; }
+    // Shows a description too long for the editor until the author starts to change it.
+    RichTextPagedView *PagedDescription() const { return m_pagedDescription; }
+    bool IsDescriptionPaged() const;
     IntegerField &PassingScoreField() const { return *m_passingScore; }
     IntegerField &TimeLimitField() const { return *m_timeLimit; }
     QLineEdit *TitleEdit() const { return txtExamTitle; }
@@ -157,6 +163,12 @@ private:
     void notifyModified();
     void updateSectionButtons();
     QStringList sectionNames() const;
+    // The description in the editor, which starts unmodified with its caret at the top.
+    void loadDescriptionEditor(const QByteArray &bytes);
+    // Moves a paged description into the editor, selecting from start to end; false when the
+    // author, asked about a very long one, says no, or when there is not memory enough.
+    bool editPagedDescription(qsizetype start, qsizetype end);
+    bool searchPagedDescription(const QString &text, QTextDocument::FindFlags find);
 
     const IFrameDocumentState &m_state;
     IPropertiesDocument &m_document;
@@ -166,7 +178,9 @@ private:
     quint8 m_fileKind = 0;
     bool m_isLoading = false;
     QByteArray m_descriptionBytes;
-    RVDocument m_loadedDescription;
+    // The description as the editor took it, to tell a change back to it from none; a long
+    // description in the editor is told by the editor's modified mark instead.
+    std::optional<RVDocument> m_loadedDescription;
 
     TOXATabSet *tsProperties;
     QWidget *pnlProperties;
@@ -182,6 +196,7 @@ private:
     QCheckBox *chkShowDescription;
     QLabel *lblDescription;
     RichTextEditor *rveDescription;
+    RichTextPagedView *m_pagedDescription;
     TFlatPanel *pnlComment;
     QTreeView *lvSections;
     SectionListModel *m_sectionModel;

@@ -167,13 +167,18 @@ class DocumentReader
 {
 public:
     DocumentReader(const QByteArray &bytes, const RVStyleCounts &counts, const RVReadOptions &options,
-                   RVDocument &target)
-        : m_bytes(bytes), m_lines(bytes), m_counts(counts), m_options(options), m_document(target)
+                   RVDocument &target, const RVItemSink *sink = nullptr)
+        : m_bytes(bytes), m_lines(bytes), m_counts(counts), m_options(options), m_document(target), m_sink(sink)
     {
     }
 
     void run()
     {
+        if (m_sink) {
+            while (!m_lines.atEnd() && !isFull())
+                readRecord();
+            return;
+        }
         // Every item takes a header line and usually one line of its own: room for that many
         // items at once instead of growing the list item by item. The room is capped, so that
         // a block of bare line ends cannot make us allocate far more than its own size.
@@ -189,7 +194,25 @@ public:
     }
 
 private:
-    bool isFull() const { return m_options.maxItems >= 0 && m_document.items.size() >= m_options.maxItems; }
+    bool isFull() const { return m_options.maxItems >= 0 && m_itemCount >= m_options.maxItems; }
+
+    // Hands the item on: into the document, or to the sink, which may take its contents.
+    void take(RVItem &item)
+    {
+        ++m_itemCount;
+        if (m_sink)
+            (*m_sink)(item);
+        else
+            m_document.items.append(item);
+    }
+    void takeLast(RVItem &item)
+    {
+        ++m_itemCount;
+        if (m_sink)
+            (*m_sink)(item);
+        else
+            m_document.items.append(std::move(item));
+    }
 
     void readRecord()
     {
@@ -202,7 +225,7 @@ private:
             // when it brings the options field, which the written document must then keep.
             const bool hasOptions = fields[1] >= 1 && fields[2] >= 2;
             const bool documentHasOptions = m_document.version >= 1 && m_document.subVersion >= 2;
-            if (m_document.items.isEmpty() || (hasOptions && !documentHasOptions)) {
+            if (m_itemCount == 0 || (hasOptions && !documentHasOptions)) {
                 m_document.version = fields[1];
                 m_document.subVersion = fields[2];
             }
@@ -268,9 +291,9 @@ private:
                 item.text = CodePage::decodeAnsi(bytes.data(), bytes.size());
             }
             if (line + 1 < lineCount)
-                m_document.items.append(item);
+                take(item);
             else
-                m_document.items.append(std::move(item));
+                takeLast(item);
         }
     }
 
@@ -300,7 +323,7 @@ private:
         default:
             fail(u"unknown item kind %1"_s.arg(kind));
         }
-        m_document.items.append(std::move(item));
+        takeLast(item);
     }
 
     static void requireLines(qint32 lineCount, qint32 expected)
@@ -360,6 +383,8 @@ private:
     const RVStyleCounts &m_counts;
     const RVReadOptions &m_options;
     RVDocument &m_document;
+    const RVItemSink *m_sink;
+    qsizetype m_itemCount = 0;
     bool m_hasOptions = false;
     RVItem m_item;
 };
@@ -599,6 +624,19 @@ RVReadResult readRVFDocumentPartially(const QByteArray &bytes, const RVStyleCoun
     RVReadResult result;
     try {
         DocumentReader(bytes, counts, options, result.document).run();
+    } catch (const RichTextLoadError &error) {
+        result.isComplete = false;
+        result.error = error.Message();
+    }
+    return result;
+}
+
+RVReadResult readRVFItems(const QByteArray &bytes, const RVStyleCounts &counts, const RVReadOptions &options,
+                          const RVItemSink &sink)
+{
+    RVReadResult result;
+    try {
+        DocumentReader(bytes, counts, options, result.document, &sink).run();
     } catch (const RichTextLoadError &error) {
         result.isComplete = false;
         result.error = error.Message();

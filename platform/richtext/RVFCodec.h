@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 // Reader and writer of the native rich-text format. A document refers to the styles of the
@@ -51,6 +52,13 @@ RVDocument readRVFDocument(const QByteArray &bytes, const RVStyleCounts &counts,
 // The items before the first fault, never throws.
 RVReadResult readRVFDocumentPartially(const QByteArray &bytes, const RVStyleCounts &counts,
                                       const RVReadOptions &options = {});
+
+// Reads the items one at a time and hands each to the sink instead of holding them, for views
+// of documents too long to hold as items. The sink may take the item's texts and bytes. The
+// result has the version and what went wrong, but no items; never throws.
+using RVItemSink = std::function<void(RVItem &item)>;
+RVReadResult readRVFItems(const QByteArray &bytes, const RVStyleCounts &counts, const RVReadOptions &options,
+                          const RVItemSink &sink);
 
 // The document in the native format; an empty document is zero bytes. Consecutive text items
 // with the same style, paragraph, options and tag share one record.

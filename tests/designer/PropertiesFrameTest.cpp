@@ -1,13 +1,19 @@
 #include "DesignerFixture.h"
 
+#include <BuiltInStyles.h>
 #include <OXAExams.h>
 #include <OXAQuestions.h>
 #include <OXASections.h>
 #include <PropertiesFrameUnit.h>
+#include <RVFCodec.h>
 #include <RichTextEditor.h>
+#include <RichTextPagedView.h>
+#include <RichTextView.h>
 
 #include <QAbstractItemModelTester>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTextBlock>
 #include <QTest>
 #include <QTreeView>
 
@@ -187,4 +193,95 @@ TEST_F(PropertiesFrameTest, AnUntouchedDescriptionWritesBackItsBytesAndAnEditMar
     QTest::keyClicks(frame().DescriptionEditor(), u" More."_s);
     EXPECT_TRUE(file.Modified());
     EXPECT_NE(file.Properties().GetDescription(), stored);
+}
+
+TEST_F(PropertiesFrameTest, ALongDescriptionIsShownAPageAtATimeUntilTheAuthorTypes)
+{
+    file.NewFile(u"Exam1.oxa"_s, 0);
+    RVDocument description;
+    for (int n = 1; n <= 20000; ++n)
+        description.items.append(RVItem::makeText(0, 0, u"line %1"_s.arg(n), false));
+    const QByteArray bytes = writeRVFDocument(description);
+    frame().SetDescription(bytes);
+    RichTextPagedView &paged = *frame().PagedDescription();
+    QTextDocument &page = *paged.pageView()->document();
+    ASSERT_TRUE(frame().IsDescriptionPaged());
+    EXPECT_TRUE(paged.isVisible());
+    EXPECT_FALSE(frame().DescriptionEditor()->isVisible());
+    EXPECT_EQ(page.blockCount(), RichTextPagedView::PageParagraphs);
+    EXPECT_EQ(page.firstBlock().text(), u"line 1"_s);
+    EXPECT_EQ(frame().GetDescription(), bytes);
+    EXPECT_FALSE(file.Modified());
+
+    // Scrolling and finding move the page; a find far down selects on the page that holds it.
+    paged.pageView()->setFocus();
+    QTest::keyClick(paged.pageView(), Qt::Key_PageDown);
+    EXPECT_EQ(page.firstBlock().text(), u"line 11"_s);
+    QTest::keyClick(paged.pageView(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(page.firstBlock().text(), u"line 20000"_s);
+    EXPECT_FALSE(frame().SearchText(u"line 15000"_s, 2 | 4));
+    EXPECT_TRUE(frame().SearchText(u"line 15000"_s, 4));
+    EXPECT_EQ(page.firstBlock().text(), u"line 15000"_s);
+    EXPECT_EQ(frame().GetSelectedText(), u"line 15000"_s);
+    EXPECT_FALSE(file.Modified());
+
+    // Typing hands the whole description to the editor, where the key replaces the selection.
+    QTest::keyClick(paged.pageView(), Qt::Key_X);
+    EXPECT_FALSE(frame().IsDescriptionPaged());
+    EXPECT_FALSE(paged.isVisible());
+    RichTextEditor &editor = *frame().DescriptionEditor();
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(editor.document()->blockCount(), 20000);
+    EXPECT_EQ(editor.textCursor().block().text(), u"x"_s);
+    EXPECT_EQ(editor.textCursor().blockNumber(), 14999);
+    EXPECT_TRUE(file.Modified());
+    const RVDocument saved = readRVFDocument(frame().GetDescription(), styleCountsOf(editor.styles()));
+    ASSERT_EQ(saved.items.size(), 20000);
+    EXPECT_EQ(saved.items[14999].text, u"x"_s);
+
+    // A short description goes back to the editor as before.
+    frame().SetDescription(writeRVFDocument(RVDocument{{RVItem::makeText(0, 0, u"short"_s, false)}}));
+    EXPECT_FALSE(frame().IsDescriptionPaged());
+    EXPECT_EQ(editor.toPlainText(), u"short"_s);
+}
+
+TEST_F(PropertiesFrameTest, TheEditButtonAndAReplaceTakeAPagedDescriptionIntoTheEditor)
+{
+    file.NewFile(u"Exam1.oxa"_s, 0);
+    const QString longLine = QString(u"lorem ipsum dolor sit amet "_s).repeated(40000);
+    const QByteArray bytes = writeRVFDocument(RVDocument{{RVItem::makeText(0, 0, longLine, false)}});
+    frame().SetDescription(bytes);
+    ASSERT_TRUE(frame().IsDescriptionPaged());
+    RichTextPagedView &paged = *frame().PagedDescription();
+    EXPECT_LE(paged.pageView()->document()->characterCount(), RichTextPagedView::PageCharacters + 1);
+    EXPECT_TRUE(frame().SearchText(u"amet"_s, 2));
+    frame().InsertText(u"AMET"_s);
+    EXPECT_FALSE(frame().IsDescriptionPaged());
+    EXPECT_EQ(frame().GetSelectedText(), u"AMET"_s);
+    EXPECT_EQ(frame().DescriptionEditor()->toPlainText().size(), longLine.size());
+    EXPECT_TRUE(file.Modified());
+
+    frame().SetDescription(bytes);
+    ASSERT_TRUE(frame().IsDescriptionPaged());
+    QTest::mouseClick(paged.findChild<QPushButton *>(u"btnPagedEdit"_s), Qt::LeftButton);
+    EXPECT_FALSE(frame().IsDescriptionPaged());
+    EXPECT_EQ(frame().GetDescription(), bytes);
+}
+
+TEST_F(PropertiesFrameTest, AVeryLongDescriptionGoesIntoTheEditorOnlyWhenTheAuthorSaysSo)
+{
+    file.NewFile(u"Exam1.oxa"_s, 0);
+    RVDocument description;
+    for (int n = 0; n <= 100000; ++n)
+        description.items.append(RVItem::makeText(0, 0, u"w"_s, false));
+    const QByteArray bytes = writeRVFDocument(description);
+    frame().SetDescription(bytes);
+    ASSERT_TRUE(frame().IsDescriptionPaged());
+    fixture.messages.queueAnswer(IDNO);
+    QTest::keyClick(frame().PagedDescription()->pageView(), Qt::Key_X);
+    EXPECT_EQ(fixture.messages.texts().value(0), u"This description is very long. Changing it here may take minutes and "
+                                                 "much memory. Do you want to change it anyway?"_s);
+    EXPECT_TRUE(frame().IsDescriptionPaged());
+    EXPECT_EQ(frame().GetDescription(), bytes);
+    EXPECT_FALSE(file.Modified());
 }

@@ -262,6 +262,11 @@ ImportProgress TImportWizardForm::progress()
 {
     QPointer<QLabel> label = stProgressComment;
     QPointer<QProgressBar> bar = pbImportStatus;
+    struct Shown
+    {
+        int position = 0;
+    };
+    auto shown = std::make_shared<Shown>();
     auto lastEvents = std::make_shared<QElapsedTimer>();
     lastEvents->start();
     auto processEvents = [lastEvents] {
@@ -276,9 +281,10 @@ ImportProgress TImportWizardForm::progress()
                                   processEvents();
                               }
                           },
-                          [bar](int maximum) {
+                          [bar, shown](int maximum) {
                               if (!bar)
                                   return;
+                              *shown = {};
                               // Nothing or one step to go: a bar without a range would run
                               // as "busy" for good, so it shows as done.
                               if (maximum <= 0) {
@@ -288,11 +294,18 @@ ImportProgress TImportWizardForm::progress()
                               }
                               bar->setRange(0, maximum);
                           },
-                          [bar, processEvents](int position) {
-                              if (bar) {
+                          [bar, shown, processEvents](int position) {
+                              if (!bar)
+                                  return;
+                              // A bar draws a thousandth at most; setting it for every line of
+                              // millions would cost more than reading them.
+                              const int step = std::max(1, bar->maximum() / 1000);
+                              if (position < shown->position || position - shown->position >= step
+                                  || position >= bar->maximum()) {
                                   bar->setValue(position);
-                                  processEvents();
+                                  shown->position = position;
                               }
+                              processEvents();
                           }};
 }
 

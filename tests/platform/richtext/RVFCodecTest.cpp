@@ -150,6 +150,29 @@ TEST(RVFCodec, ItemWriterGivesTheBytesOfTheWholeDocumentWriter)
     }
 }
 
+TEST(RVFCodec, ItemReaderHandsOnTheItemsTheDocumentReaderHolds)
+{
+    for (const ExampleCase &example : examples()) {
+        SCOPED_TRACE(example.name);
+        RVDocument handed;
+        const RVReadResult result = readRVFItems(example.bytes, kCounts, {}, [&handed](RVItem &item) {
+            handed.items.append(std::move(item));
+        });
+        EXPECT_TRUE(result.isComplete);
+        EXPECT_TRUE(result.document.items.isEmpty());
+        handed.version = result.document.version;
+        handed.subVersion = result.document.subVersion;
+        EXPECT_EQ(handed, readRVFDocument(example.bytes, kCounts));
+    }
+    const QByteArray broken = kVersion + line("4 2 0 0 0 0") + line("kept") + line("too") + line("99 1 0 0 0 0")
+                              + line("lost");
+    QStringList texts;
+    const RVReadResult result = readRVFItems(broken, kCounts, {}, [&texts](RVItem &item) { texts.append(item.text); });
+    EXPECT_FALSE(result.isComplete);
+    EXPECT_FALSE(result.error.isEmpty());
+    EXPECT_EQ(texts, (QStringList{u"kept"_s, u"too"_s}));
+}
+
 TEST(RVFCodec, ReadStopsAtTheItemLimit)
 {
     const QByteArray bytes = kVersion + line("0 5 0 0 0 0") + line("a") + line("b") + line("c") + line("d")

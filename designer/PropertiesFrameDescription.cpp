@@ -1,0 +1,188 @@
+#include "PropertiesFrameUnit.h"
+
+#include "WaitCursor.h"
+
+#include <BuiltInStyles.h>
+#include <OXAMessageDialog.h>
+#include <RVDocumentBridge.h>
+#include <RVFCodec.h>
+#include <RVPagedDocument.h>
+#include <RichTextEditor.h>
+#include <RichTextPagedView.h>
+#include <RichTextView.h>
+
+#include <QTextCursor>
+
+#include <algorithm>
+#include <new>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// A stored description shorter than this cannot be long enough to be paged: it is loaded into
+// the editor without being read twice.
+constexpr qsizetype kPagedDescriptionBytes = 16 * 1024;
+
+// Past these the editor takes minutes and gigabytes to take a description in, so the author is
+// asked first.
+constexpr qsizetype kSlowEditItems = 100000;
+constexpr qsizetype kSlowEditCharacters = 5000000;
+
+// Replaces the editor's selection with text and leaves the inserted text selected, so a
+// search goes on after it (down) or before it (up).
+void selectInserted(QTextEdit &editor, const QString &text)
+{
+    QTextCursor cursor = editor.textCursor();
+    const int start = cursor.selectionStart();
+    cursor.insertText(text);
+    const int end = cursor.position();
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    editor.setTextCursor(cursor);
+}
+
+} // namespace
+
+bool TPropertiesFrame::IsDescriptionPaged() const
+{
+    return m_pagedDescription->document() != nullptr;
+}
+
+QByteArray TPropertiesFrame::GetDescription()
+{
+    // An unchanged description writes back the bytes it was read from.
+    if (IsDescriptionPaged())
+        return m_descriptionBytes;
+    if (!m_loadedDescription) {
+        if (!rveDescription->document()->isModified())
+            return m_descriptionBytes;
+        return writeRVFDocument(saveRVDocument(*rveDescription->document(), m_styles));
+    }
+    TRVStyle scratch = m_styles;
+    const RVDocument current = saveRVDocument(*rveDescription->document(), scratch);
+    if (current == *m_loadedDescription)
+        return m_descriptionBytes;
+    return writeRVFDocument(saveRVDocument(*rveDescription->document(), m_styles));
+}
+
+void TPropertiesFrame::SetDescription(const QByteArray &bytes)
+{
+    const bool wasLoading = std::exchange(m_isLoading, true);
+    m_descriptionBytes = bytes;
+    std::unique_ptr<RVPagedDocument> paged;
+    if (bytes.size() > kPagedDescriptionBytes)
+        paged = std::make_unique<RVPagedDocument>(bytes, styleCountsOf(m_styles));
+    if (paged && paged->isLong()) {
+        // The editor lets its old content go before the page view shows the new one.
+        rveDescription->document()->clear();
+        rveDescription->document()->clearUndoRedoStacks();
+        m_loadedDescription.reset();
+        rveDescription->hide();
+        m_pagedDescription->setDocument(std::move(paged));
+        m_pagedDescription->show();
+    } else {
+        paged.reset();
+        m_pagedDescription->clearDocument();
+        m_pagedDescription->hide();
+        rveDescription->show();
+        loadDescriptionEditor(bytes);
+        TRVStyle scratch = m_styles;
+        m_loadedDescription = saveRVDocument(*rveDescription->document(), scratch);
+    }
+    m_isLoading = wasLoading;
+}
+
+void TPropertiesFrame::loadDescriptionEditor(const QByteArray &bytes)
+{
+    const RVReadResult read = readRVFDocumentPartially(bytes, styleCountsOf(m_styles), RVReadOptions{true});
+    rveDescription->document()->clear();
+    loadRVDocument(*rveDescription->document(), read.document, m_styles);
+    rveDescription->document()->clearUndoRedoStacks();
+    rveDescription->document()->setModified(false);
+    // A loaded description starts with its caret at the top, where a search down begins.
+    rveDescription->setTextCursor(QTextCursor(rveDescription->document()));
+}
+
+bool TPropertiesFrame::editPagedDescription(qsizetype start, qsizetype end)
+{
+    if (!IsDescriptionPaged())
+        return true;
+    const RVPagedDocument &paged = *m_pagedDescription->document();
+    if ((paged.itemCount() > kSlowEditItems || paged.plainText().size() > kSlowEditCharacters)
+        && WarningYesNoBoxDefaultNo(this, u"This description is very long. Changing it here may take minutes and much "
+                                          "memory. Do you want to change it anyway?"_s)
+               != IDYES)
+        return false;
+    {
+        const WaitCursor wait;
+        const bool wasLoading = std::exchange(m_isLoading, true);
+        try {
+            loadDescriptionEditor(m_descriptionBytes);
+        } catch (const std::bad_alloc &) {
+            rveDescription->document()->clear();
+            rveDescription->document()->clearUndoRedoStacks();
+            m_isLoading = wasLoading;
+            ErrorBox(this, u"There is not enough memory to edit this description."_s);
+            return false;
+        }
+        m_isLoading = wasLoading;
+    }
+    m_loadedDescription.reset();
+    m_pagedDescription->clearDocument();
+    m_pagedDescription->hide();
+    rveDescription->show();
+    const int last = rveDescription->document()->characterCount() - 1;
+    QTextCursor cursor(rveDescription->document());
+    cursor.setPosition(int(std::clamp<qsizetype>(start, 0, last)));
+    cursor.setPosition(int(std::clamp<qsizetype>(end, 0, last)), QTextCursor::KeepAnchor);
+    rveDescription->setTextCursor(cursor);
+    rveDescription->ensureCursorVisible();
+    rveDescription->setFocus();
+    return true;
+}
+
+bool TPropertiesFrame::searchPagedDescription(const QString &text, QTextDocument::FindFlags find)
+{
+    const RVPagedDocument &document = *m_pagedDescription->document();
+    const bool isBackward = find & QTextDocument::FindBackward;
+    if (!isVisible()) {
+        // A test run: the page's selection stays as it is.
+        return document.find(text, isBackward ? document.plainText().size() : 0, find) >= 0;
+    }
+    const qsizetype from = isBackward ? m_pagedDescription->selectionStart() : m_pagedDescription->selectionEnd();
+    const qsizetype found = document.find(text, from, find);
+    if (found < 0)
+        return false;
+    m_pagedDescription->selectRange(found, text.size());
+    m_pagedDescription->setFocus();
+    return true;
+}
+
+void TPropertiesFrame::InsertText(const QString &text)
+{
+    ResetView();
+    if (IsDescriptionPaged()
+        && !editPagedDescription(m_pagedDescription->selectionStart(), m_pagedDescription->selectionEnd()))
+        return;
+    selectInserted(*rveDescription, text);
+}
+
+QString TPropertiesFrame::GetSelectedText() const
+{
+    if (IsDescriptionPaged())
+        return m_pagedDescription->pageView()->textCursor().selectedText();
+    return rveDescription->textCursor().selectedText();
+}
+
+void TPropertiesFrame::MoveCaretToEnd()
+{
+    if (IsDescriptionPaged()) {
+        const RVPagedDocument &document = *m_pagedDescription->document();
+        m_pagedDescription->selectRange(document.plainText().size(), 0);
+        return;
+    }
+    QTextCursor cursor = rveDescription->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    rveDescription->setTextCursor(cursor);
+}

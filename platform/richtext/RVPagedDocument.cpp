@@ -1,0 +1,196 @@
+#include "RVPagedDocument.h"
+
+#include <algorithm>
+
+namespace {
+
+// Past these an editor spends seconds and hundreds of megabytes laying a document out.
+constexpr qsizetype kLongItemCount = 10000;
+constexpr qsizetype kLongCharacterCount = 1000000;
+
+constexpr char16_t kParagraphSeparator = QChar::ParagraphSeparator;
+constexpr char16_t kLineSeparator = QChar::LineSeparator;
+constexpr char16_t kObject = QChar::ObjectReplacementCharacter;
+
+} // namespace
+
+RVPagedDocument::RVPagedDocument(const QByteArray &bytes, const RVStyleCounts &counts)
+{
+    // A character of text takes at least one byte stored, so this is room enough at once.
+    m_text.reserve(bytes.size());
+    RVReadOptions options;
+    options.keepUnknownPictures = true;
+    const RVReadResult read = readRVFItems(bytes, counts, options, [this](RVItem &item) { add(item); });
+    m_isComplete = read.isComplete;
+    if (m_text.capacity() > 2 * m_text.size() + 1024)
+        m_text.squeeze();
+    m_changes.shrink_to_fit();
+    m_objects.shrink_to_fit();
+}
+
+void RVPagedDocument::add(RVItem &item)
+{
+    if (item.kind == RVItemKind::Checkpoint)
+        return;
+    if (item.options & RVItemOption::LineBreakBefore)
+        m_text += QChar(kLineSeparator);
+    else if (m_itemCount > 0 && item.startsParagraph())
+        m_text += QChar(kParagraphSeparator);
+    ++m_itemCount;
+    const StyleChange change{m_text.size(), item.kind == RVItemKind::Text ? item.styleNo : 0, item.paraNo, item.tag,
+                             item.options & RVItemOption::Unicode};
+    const bool isSame = !m_changes.empty() && m_changes.back().styleNo == change.styleNo
+                        && m_changes.back().paraNo == change.paraNo && m_changes.back().tag == change.tag
+                        && m_changes.back().unicode == change.unicode;
+    if (!isSame) {
+        if (!m_changes.empty() && m_changes.back().position == change.position)
+            m_changes.back() = change;
+        else
+            m_changes.push_back(change);
+    }
+    if (item.kind == RVItemKind::Text) {
+        appendText(item.text);
+        return;
+    }
+    m_objects.push_back(Object{m_text.size(), std::move(item)});
+    m_text += QChar(kObject);
+}
+
+void RVPagedDocument::appendText(const QString &text)
+{
+    const qsizetype from = m_text.size();
+    m_text += text;
+    // The separators stand only between items, so that a page can find its paragraphs.
+    QChar *const data = m_text.data();
+    for (qsizetype at = from; at < m_text.size(); ++at) {
+        if (data[at] == kParagraphSeparator || data[at] == kLineSeparator)
+            data[at] = u' ';
+    }
+}
+
+bool RVPagedDocument::isLong() const
+{
+    return m_itemCount > kLongItemCount || m_text.size() > kLongCharacterCount;
+}
+
+qsizetype RVPagedDocument::stepAt(qsizetype position) const
+{
+    position = std::clamp<qsizetype>(position, 0, m_text.size());
+    const qsizetype slice = position / StepCharacters * StepCharacters;
+    for (qsizetype at = position; at > slice; --at) {
+        if (m_text[at - 1] == kParagraphSeparator)
+            return at;
+    }
+    return slice;
+}
+
+qsizetype RVPagedDocument::nextStep(qsizetype step) const
+{
+    const qsizetype slice = std::min(m_text.size(), (step / StepCharacters + 1) * StepCharacters);
+    for (qsizetype at = step; at < slice; ++at) {
+        if (m_text[at] == kParagraphSeparator)
+            return at + 1;
+    }
+    return slice < m_text.size() ? slice : step;
+}
+
+qsizetype RVPagedDocument::previousStep(qsizetype step) const
+{
+    return step > 0 ? stepAt(step - 1) : 0;
+}
+
+const RVPagedDocument::StyleChange &RVPagedDocument::styleAt(qsizetype position) const
+{
+    static const StyleChange plain;
+    const auto after = std::upper_bound(m_changes.cbegin(), m_changes.cend(), position,
+                                        [](qsizetype at, const StyleChange &change) { return at < change.position; });
+    return after == m_changes.cbegin() ? plain : *std::prev(after);
+}
+
+RVDocument RVPagedDocument::page(qsizetype start, qsizetype paragraphs, qsizetype characters) const
+{
+    RVDocument document;
+    if (start < 0 || start > m_text.size() || m_itemCount == 0)
+        return document;
+    const qsizetype end = std::min(m_text.size(), start + characters);
+    auto change = std::upper_bound(m_changes.cbegin(), m_changes.cend(), start,
+                                   [](qsizetype at, const StyleChange &c) { return at < c.position; });
+    auto object = std::lower_bound(m_objects.cbegin(), m_objects.cend(), start,
+                                   [](const Object &o, qsizetype at) { return o.position < at; });
+    int options = 0; // of the next item: a paragraph starts the page
+    bool paragraphHasItems = false;
+    const auto addItem = [&](RVItem item) {
+        item.options = (item.options & RVItemOption::Unicode) | options;
+        document.items.append(std::move(item));
+        options = RVItemOption::ContinuesParagraph;
+        paragraphHasItems = true;
+    };
+    const auto addEmptyParagraph = [&](qsizetype at) {
+        const StyleChange &style = styleAt(at);
+        RVItem item = RVItem::makeText(style.styleNo, style.paraNo, QString(), style.unicode != 0);
+        item.tag = style.tag;
+        addItem(std::move(item));
+    };
+    qsizetype at = start;
+    while (at < end) {
+        const char16_t character = m_text[at].unicode();
+        if (character == kParagraphSeparator) {
+            if (!paragraphHasItems)
+                addEmptyParagraph(at);
+            if (--paragraphs <= 0)
+                return document;
+            options = 0;
+            paragraphHasItems = false;
+            ++at;
+            continue;
+        }
+        if (character == kLineSeparator) {
+            options = RVItemOption::LineBreakBefore;
+            ++at;
+            continue;
+        }
+        while (change != m_changes.cend() && change->position <= at)
+            ++change;
+        if (object != m_objects.cend() && object->position == at) {
+            addItem((object++)->item);
+            ++at;
+            continue;
+        }
+        qsizetype to = at;
+        const qsizetype limit = std::min({end, change != m_changes.cend() ? change->position : end,
+                                          object != m_objects.cend() ? object->position : end});
+        while (to < limit && m_text[to] != kParagraphSeparator && m_text[to] != kLineSeparator)
+            ++to;
+        const StyleChange &style = styleAt(at);
+        RVItem item = RVItem::makeText(style.styleNo, style.paraNo, m_text.mid(at, to - at), style.unicode != 0);
+        item.tag = style.tag;
+        addItem(std::move(item));
+        at = to;
+    }
+    if (!paragraphHasItems)
+        addEmptyParagraph(at);
+    return document;
+}
+
+qsizetype RVPagedDocument::find(const QString &text, qsizetype position, QTextDocument::FindFlags flags) const
+{
+    if (text.isEmpty())
+        return -1;
+    const Qt::CaseSensitivity sensitivity = flags & QTextDocument::FindCaseSensitively ? Qt::CaseSensitive
+                                                                                     : Qt::CaseInsensitive;
+    const bool isBackward = flags & QTextDocument::FindBackward;
+    const auto isWordCharacter = [this](qsizetype at) {
+        return at >= 0 && at < m_text.size() && (m_text[at].isLetterOrNumber() || m_text[at] == u'_');
+    };
+    qsizetype at = isBackward ? position - text.size() : position;
+    while (at >= 0 && at <= m_text.size()) {
+        at = isBackward ? m_text.lastIndexOf(text, at, sensitivity) : m_text.indexOf(text, at, sensitivity);
+        if (at < 0)
+            return -1;
+        const bool isWhole = !isWordCharacter(at - 1) && !isWordCharacter(at + text.size());
+        if (!(flags & QTextDocument::FindWholeWords) || isWhole)
+            return at;
+        at += isBackward ? -1 : 1;
+    }
+    return -1;
+}

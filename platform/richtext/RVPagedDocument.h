@@ -1,0 +1,75 @@
+#pragma once
+
+#include "RVDocument.h"
+#include "RVFCodec.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTextDocument>
+
+#include <vector>
+
+// A stored document too long to be shown whole, kept compactly so that a view shows it a page
+// at a time: the plain text of all its items in one string, a record where the style changes
+// and the items other than text (pictures, markers, breaks) as they are. Positions are those of
+// the plain text. A page starts at a step: the start of a paragraph or, inside a long one, a
+// multiple of StepCharacters; a page is turned back into a document of the model for showing.
+class RVPagedDocument
+{
+public:
+    static constexpr qsizetype StepCharacters = 500;
+
+    // Reads what can be read of bytes: every item before the first fault.
+    RVPagedDocument(const QByteArray &bytes, const RVStyleCounts &counts);
+    RVPagedDocument(const RVPagedDocument &) = delete;
+    RVPagedDocument &operator=(const RVPagedDocument &) = delete;
+
+    bool isComplete() const { return m_isComplete; }
+    qsizetype itemCount() const { return m_itemCount; }
+    // The document's characters as an editor holds them: paragraphs separated by U+2029, line
+    // breaks inside a paragraph as U+2028, every item other than text as U+FFFC. Separators
+    // inside a text item show as spaces; checkpoints are left out.
+    const QString &plainText() const { return m_text; }
+
+    // Whether a document of this size is too long to be laid out whole in an editor.
+    bool isLong() const;
+
+    // The step at or before position, and the steps after and before a step.
+    qsizetype stepAt(qsizetype position) const;
+    qsizetype nextStep(qsizetype step) const;
+    qsizetype previousStep(qsizetype step) const;
+
+    // The document from the step start on, at most paragraphs paragraphs and characters
+    // characters; its first item starts a paragraph.
+    RVDocument page(qsizetype start, qsizetype paragraphs, qsizetype characters) const;
+
+    // Where text occurs, searching from position (backward: ending at or before it) as an
+    // editor's find does with the same flags; -1 when it does not.
+    qsizetype find(const QString &text, qsizetype position, QTextDocument::FindFlags flags) const;
+
+private:
+    // The text style, paragraph style, tag and Unicode bit of the text from position on.
+    struct StyleChange
+    {
+        qsizetype position = 0;
+        qint32 styleNo = 0;
+        qint32 paraNo = 0;
+        qint32 tag = 0;
+        qint32 unicode = 0;
+    };
+    struct Object
+    {
+        qsizetype position = 0;
+        RVItem item;
+    };
+
+    void add(RVItem &item);
+    void appendText(const QString &text);
+    const StyleChange &styleAt(qsizetype position) const;
+
+    QString m_text;
+    std::vector<StyleChange> m_changes;
+    std::vector<Object> m_objects;
+    qsizetype m_itemCount = 0;
+    bool m_isComplete = true;
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <RVPagedDocument.h>
+#include <RVStyle.h>
+
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QScrollBar;
+class RichTextView;
+
+// Shows a document too long for an editor a page at a time: a read-only view holds only the
+// page at the scroll bar's position (a position of the plain text), so showing it costs memory and time in proportion to the
+// page, not to the document. Typing, pasting or the Edit button ask for the whole document in
+// an editor (editRequested); the owner decides.
+class RichTextPagedView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Paragraphs and characters a page holds at most: more than a screen shows.
+    static constexpr qsizetype PageParagraphs = 200;
+    static constexpr qsizetype PageCharacters = 20000;
+    // Steps that Page Up and Page Down and a turn of the wheel move.
+    static constexpr int PageSteps = 10;
+    static constexpr int WheelSteps = 3;
+
+    // The style table must outlive the view.
+    RichTextPagedView(TRVStyle &styles, QWidget *parent);
+    ~RichTextPagedView() override;
+
+    void setDocument(std::unique_ptr<RVPagedDocument> document);
+    const RVPagedDocument *document() const { return m_document.get(); }
+    void clearDocument();
+
+    // Shows the page that starts at the step holding position; where the page starts.
+    void showAt(qsizetype position);
+    qsizetype pageStart() const { return m_start; }
+    // Positions in the document's plain text of the page's caret and of its selection's ends.
+    qsizetype caretPosition() const;
+    qsizetype selectionStart() const;
+    qsizetype selectionEnd() const;
+    // Shows the page that holds position and selects length characters from there.
+    void selectRange(qsizetype position, qsizetype length);
+    RichTextView *pageView() const { return m_page; }
+    QScrollBar *scrollBar() const { return m_scrollBar; }
+
+Q_SIGNALS:
+    // The user began to change the document at the page's selection, from start to end in
+    // its plain text. A key that asked goes on to the widget that has the focus afterwards.
+    void editRequested(qsizetype start, qsizetype end);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Moves the page by steps, forward when positive.
+    void moveBy(int steps);
+    void onAction(int action);
+    bool handleKey(const QKeyEvent &event);
+
+    std::unique_ptr<RVPagedDocument> m_document;
+    QLabel *m_note;
+    QPushButton *m_edit;
+    RichTextView *m_page;
+    QScrollBar *m_scrollBar;
+    qsizetype m_start = 0;
+};

@@ -1,0 +1,183 @@
+#include <BuiltInStyles.h>
+#include <RVDocumentBridge.h>
+#include <RVFCodec.h>
+#include <RVPagedDocument.h>
+
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+RVItem text(const QString &value, int options = 0, int styleNo = RVBuiltIn::NormalText)
+{
+    return RVItem::makeText(styleNo, 0, value, true, options);
+}
+
+RVItem picture()
+{
+    return RVItem::makePicture("TGIFImage", QByteArray("GIF89a", 6), 0, RVItemOption::ContinuesParagraph);
+}
+
+constexpr qsizetype kStep = RVPagedDocument::StepCharacters;
+
+// Paragraphs of every kind: a bold run going on, a line break, a picture, an empty paragraph
+// and one long enough for three steps.
+RVDocument mixedDocument()
+{
+    RVDocument document;
+    document.items = {text(u"First "_s), text(u"bold"_s, RVItemOption::ContinuesParagraph, RVBuiltIn::MainTextBold),
+                      text(u"after a break"_s, RVItemOption::LineBreakBefore), picture(), text(QString()),
+                      text(QString(2 * kStep + 7, u'x')), text(u"Last"_s)};
+    return document;
+}
+
+RVPagedDocument paged(const RVDocument &document)
+{
+    return RVPagedDocument(writeRVFDocument(document), styleCountsOf(makeBuiltInStyleTable()));
+}
+
+QStringList texts(const RVDocument &document)
+{
+    QStringList result;
+    for (const RVItem &item : document.items)
+        result.append(item.kind == RVItemKind::Text ? item.text : u"[picture]"_s);
+    return result;
+}
+
+} // namespace
+
+TEST(RVPagedDocument, PlainTextHasTheCharactersOfTheEditorsDocument)
+{
+    const TRVStyle styles = makeBuiltInStyleTable();
+    QTextDocument editor;
+    loadRVDocument(editor, mixedDocument(), styles);
+    const RVPagedDocument document = paged(mixedDocument());
+    EXPECT_TRUE(document.isComplete());
+    EXPECT_EQ(document.itemCount(), 7);
+    EXPECT_EQ(document.plainText(), editor.toRawText());
+}
+
+TEST(RVPagedDocument, AWholePageGivesTheItemsBack)
+{
+    const RVPagedDocument document = paged(mixedDocument());
+    const RVDocument page = document.page(0, 100, 100000);
+    EXPECT_EQ(page.items, mixedDocument().items);
+}
+
+TEST(RVPagedDocument, StepsAreParagraphStartsAndSlicesOfLongParagraphs)
+{
+    const RVPagedDocument document = paged(mixedDocument());
+    const QString &plain = document.plainText();
+    const qsizetype longStart = plain.indexOf(u'x');
+    const qsizetype last = plain.indexOf(u"Last"_s);
+    const qsizetype sliceOne = (longStart / kStep + 1) * kStep;
+    // From the start, every step in turn and back.
+    const qsizetype empty = longStart - 1;
+    const QList<qsizetype> steps{0, empty, longStart, sliceOne, sliceOne + kStep, last};
+    qsizetype step = 0;
+    for (qsizetype index = 1; index < steps.size(); ++index) {
+        step = document.nextStep(step);
+        EXPECT_EQ(step, steps[index]) << index;
+    }
+    EXPECT_EQ(document.nextStep(last), last);
+    for (qsizetype index = steps.size() - 2; index >= 0; --index) {
+        step = document.previousStep(step);
+        EXPECT_EQ(step, steps[index]) << index;
+    }
+    EXPECT_EQ(document.stepAt(sliceOne + 3), sliceOne);
+    EXPECT_EQ(document.stepAt(plain.size()), last);
+    EXPECT_EQ(document.stepAt(5), 0);
+}
+
+TEST(RVPagedDocument, PagesStartAParagraphAndStopAtTheirBounds)
+{
+    const RVPagedDocument document = paged(mixedDocument());
+    const QString &plain = document.plainText();
+    const QString longText(2 * kStep + 7, u'x');
+    const qsizetype longStart = plain.indexOf(u'x');
+    const qsizetype sliceOne = (longStart / kStep + 1) * kStep;
+    struct Case
+    {
+        qsizetype start, paragraphs, characters;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {0, 1, 1000, {u"First "_s, u"bold"_s, u"after a break"_s, u"[picture]"_s}},
+        {0, 2, 8, {u"First "_s, u"bo"_s}},
+        {longStart - 1, 2, 100000, {QString(), longText}},
+        {sliceOne, 1, 10, {longText.mid(sliceOne - longStart, 10)}},
+        {sliceOne, 5, 100000, {longText.mid(sliceOne - longStart), u"Last"_s}},
+        {plain.size(), 1, 100, {QString()}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.start);
+        const RVDocument page = document.page(c.start, c.paragraphs, c.characters);
+        EXPECT_EQ(texts(page), c.texts);
+        ASSERT_FALSE(page.items.isEmpty());
+        EXPECT_TRUE(page.items.first().startsParagraph());
+    }
+    // The bold run keeps its style and goes on in its paragraph.
+    const RVDocument start = document.page(0, 1, 1000);
+    EXPECT_EQ(start.items[1].styleNo, RVBuiltIn::MainTextBold);
+    EXPECT_EQ(start.items[1].options & RVItemOption::ContinuesParagraph, RVItemOption::ContinuesParagraph);
+    EXPECT_EQ(start.items[3], picture());
+}
+
+TEST(RVPagedDocument, FindFollowsTheEditorsFlags)
+{
+    RVDocument source;
+    source.items = {text(u"Alpha beta"_s), text(u"alphabet BETA"_s), text(u"end"_s)};
+    const RVPagedDocument document = paged(source);
+    const qsizetype size = document.plainText().size();
+    using F = QTextDocument::FindFlag;
+    struct Case
+    {
+        const char16_t *text;
+        qsizetype from;
+        QTextDocument::FindFlags flags;
+        qsizetype found;
+    };
+    const Case cases[] = {
+        {u"alpha", 0, {}, 0},
+        {u"alpha", 1, {}, 11},
+        {u"alpha", 0, F::FindCaseSensitively, 11},
+        {u"alpha", 0, F::FindWholeWords, 0},
+        {u"alpha", 1, F::FindWholeWords, -1},
+        {u"beta", size, F::FindBackward, 20},
+        {u"beta", size, F::FindBackward | F::FindCaseSensitively, 6},
+        {u"beta", 9, F::FindBackward, -1},
+        {u"a b", 0, {}, 4},
+        {u"", 0, {}, -1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(document.find(QString::fromUtf16(c.text), c.from, c.flags), c.found) << QString::fromUtf16(c.text).toStdString() << ' ' << c.from;
+}
+
+TEST(RVPagedDocument, LongByItemsOrByCharactersAndKeepsWhatCouldBeRead)
+{
+    const auto paragraphs = [](int count, qsizetype length) {
+        RVDocument document;
+        for (int i = 0; i < count; ++i)
+            document.items.append(text(QString(length, u'w')));
+        return document;
+    };
+    EXPECT_FALSE(paged(paragraphs(1000, 10)).isLong());
+    EXPECT_TRUE(paged(paragraphs(10001, 1)).isLong());
+    EXPECT_TRUE(paged(paragraphs(1, 1000001)).isLong());
+
+    const RVPagedDocument empty = paged(RVDocument());
+    EXPECT_EQ(empty.itemCount(), 0);
+    EXPECT_TRUE(empty.page(0, 10, 10).isEmpty());
+    QByteArray broken = writeRVFDocument(paragraphs(3, 2));
+    broken += "0 1 99 0 0 0\r\nbad style\r\n";
+    const RVPagedDocument read(broken, styleCountsOf(makeBuiltInStyleTable()));
+    EXPECT_FALSE(read.isComplete());
+    EXPECT_EQ(read.itemCount(), 3);
+    // A line separator inside a text item shows as a space, so pages find their lines.
+    RVDocument separators;
+    separators.items = {text(u"a\u2028b"_s)};
+    EXPECT_EQ(paged(separators).plainText(), u"a b"_s);
+}
