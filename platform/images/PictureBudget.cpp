@@ -21,16 +21,16 @@ qint64 pixelsOf(QSize size)
 }
 
 // What the painter can paint, in its own coordinates: its clip, the system clip of the paint
-// event, and its device.
+// event, and its device. A recording (a picture of drawing commands) has no bounds while it is
+// made: it may be played anywhere.
 QRectF paintableArea(const QPainter &painter)
 {
     bool isInvertible = false;
     const QTransform toLogical = painter.deviceTransform().inverted(&isInvertible);
-    QRectF area;
-    if (const QPaintDevice *device = painter.device(); device && isInvertible)
+    QRectF area(-1e9, -1e9, 2e9, 2e9);
+    const QPaintDevice *device = painter.device();
+    if (device && isInvertible && device->devType() != QInternal::Picture)
         area = toLogical.mapRect(QRectF(0, 0, device->width(), device->height()));
-    else
-        area = QRectF(-1e9, -1e9, 2e9, 2e9);
     if (const QPaintEngine *engine = painter.paintEngine(); engine && isInvertible) {
         const QRegion system = engine->systemClip();
         if (!system.isEmpty())
@@ -230,7 +230,7 @@ void PictureBudget::giveWay(int picture)
 {
     Picture &held = m_pictures[std::size_t(picture)];
     const QRect whole = wholeArea(picture);
-    // A part, or a picture last shown whole, goes whole; so does one decoded at another size
+    // A part, or a picture last shown whole, is dropped; so is one decoded at another size
     // than its header gives, whose parts would not stand where the header puts them.
     if (held.isPart || held.lastNeeded == whole || held.lastNeeded.isEmpty() || held.bitmap.size() != held.size) {
         dropBitmap(picture);
