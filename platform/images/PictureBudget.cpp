@@ -20,17 +20,13 @@ qint64 pixelsOf(QSize size)
     return qint64(size.width()) * size.height();
 }
 
-// What the painter can paint, in its own coordinates: its clip, the system clip of the paint
-// event, and its device. A recording (a picture of drawing commands) has no bounds while it is
-// made: it may be played anywhere.
+// What the painter can paint, in its own coordinates: its clip and the system clip of the
+// paint event. A painter on an image or a recording has neither: all of it can be painted.
 QRectF paintableArea(const QPainter &painter)
 {
+    QRectF area(-1e9, -1e9, 2e9, 2e9);
     bool isInvertible = false;
     const QTransform toLogical = painter.deviceTransform().inverted(&isInvertible);
-    QRectF area(-1e9, -1e9, 2e9, 2e9);
-    const QPaintDevice *device = painter.device();
-    if (device && isInvertible && device->devType() != QInternal::Picture)
-        area = toLogical.mapRect(QRectF(0, 0, device->width(), device->height()));
     if (const QPaintEngine *engine = painter.paintEngine(); engine && isInvertible) {
         const QRegion system = engine->systemClip();
         if (!system.isEmpty())
