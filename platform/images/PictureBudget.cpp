@@ -4,15 +4,37 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QPaintEngine>
+#include <QPainter>
 
 #include <algorithm>
 #include <utility>
 
 namespace {
 
+// Kept around the part of a picture last shown, in its pixels.
+constexpr int PartMargin = 256;
+
 qint64 pixelsOf(QSize size)
 {
     return qint64(size.width()) * size.height();
+}
+
+// What the painter can paint, in its own coordinates: its clip and the system clip of the
+// paint event. A painter on an image or a recording has neither: all of it can be painted.
+QRectF paintableArea(const QPainter &painter)
+{
+    QRectF area(-1e9, -1e9, 2e9, 2e9);
+    bool isInvertible = false;
+    const QTransform toLogical = painter.deviceTransform().inverted(&isInvertible);
+    if (const QPaintEngine *engine = painter.paintEngine(); engine && isInvertible) {
+        const QRegion system = engine->systemClip();
+        if (!system.isEmpty())
+            area &= toLogical.mapRect(QRectF(system.boundingRect()));
+    }
+    if (painter.hasClipping())
+        area &= painter.clipBoundingRect();
+    return area;
 }
 
 } // namespace
@@ -25,31 +47,50 @@ const std::shared_ptr<PicturePool> &PicturePool::screen()
     return pool;
 }
 
+const PicturePool::Held *PicturePool::oldestHeld(bool isPart, const PictureBudget *keepBudget, int keepPicture) const
+{
+    const Held *oldest = nullptr;
+    quint64 oldestShown = 0;
+    for (const Held &held : m_held) {
+        if (held.isPart != isPart || (held.budget == keepBudget && held.picture == keepPicture))
+            continue;
+        const quint64 shown = held.budget->m_pictures[std::size_t(held.picture)].lastShown;
+        if (!oldest || shown < oldestShown) {
+            oldest = &held;
+            oldestShown = shown;
+        }
+    }
+    return oldest;
+}
+
 void PicturePool::makeRoomFor(qint64 pixels, const PictureBudget *keepBudget, int keepPicture)
 {
-    while (m_heldPixels + pixels > m_maxPixels) {
-        const Held *oldest = nullptr;
-        quint64 oldestShown = 0;
-        for (const Held &held : m_held) {
-            if (held.budget == keepBudget && held.picture == keepPicture)
-                continue;
-            const quint64 shown = held.budget->m_pictures[std::size_t(held.picture)].lastShown;
-            if (!oldest || shown < oldestShown) {
-                oldest = &held;
-                oldestShown = shown;
-            }
-        }
+    while (m_wholePixels + pixels > m_maxPixels) {
+        const Held *oldest = oldestHeld(false, keepBudget, keepPicture);
         if (!oldest)
             return;
-        // Drops the bitmap and, through release, this entry.
-        oldest->budget->dropBitmap(oldest->picture);
+        // Gives way, through release, with this entry.
+        oldest->budget->giveWay(oldest->picture);
     }
 }
 
-void PicturePool::hold(PictureBudget *budget, int picture, qint64 pixels)
+bool PicturePool::makeRoomForPart(qint64 pixels)
 {
-    m_held.push_back({budget, picture, pixels});
-    m_heldPixels += pixels;
+    if (pixels > maxPartPixels())
+        return false;
+    while (m_partPixels + pixels > maxPartPixels()) {
+        const Held *oldest = oldestHeld(true, nullptr, -1);
+        if (!oldest)
+            return false;
+        oldest->budget->dropBitmap(oldest->picture);
+    }
+    return true;
+}
+
+void PicturePool::hold(PictureBudget *budget, int picture, qint64 pixels, bool isPart)
+{
+    m_held.push_back({budget, picture, pixels, isPart});
+    (isPart ? m_partPixels : m_wholePixels) += pixels;
 }
 
 void PicturePool::release(const PictureBudget *budget, int picture)
@@ -59,7 +100,7 @@ void PicturePool::release(const PictureBudget *budget, int picture)
     });
     if (found == m_held.end())
         return;
-    m_heldPixels -= found->pixels;
+    (found->isPart ? m_partPixels : m_wholePixels) -= found->pixels;
     *found = m_held.back();
     m_held.pop_back();
 }
@@ -69,7 +110,7 @@ void PicturePool::releaseAll(const PictureBudget *budget)
     const auto kept = std::remove_if(m_held.begin(), m_held.end(), [this, budget](const Held &held) {
         if (held.budget != budget)
             return false;
-        m_heldPixels -= held.pixels;
+        (held.isPart ? m_partPixels : m_wholePixels) -= held.pixels;
         return true;
     });
     m_held.erase(kept, m_held.end());
@@ -88,7 +129,7 @@ PictureBudget::~PictureBudget()
 
 int PictureBudget::add(const QByteArray &bytes, PictureCoding coding)
 {
-    Picture picture{bytes, coding, StoredPictureSize(bytes, coding), QImage(), 0, false, false};
+    Picture picture{bytes, coding, StoredPictureSize(bytes, coding)};
     if (!m_freeNumbers.empty()) {
         const int number = m_freeNumbers.back();
         m_freeNumbers.pop_back();
@@ -105,7 +146,8 @@ void PictureBudget::remove(int picture)
     if (removed.isFree)
         return;
     dropBitmap(picture);
-    removed = Picture{QByteArray(), PictureCoding::Gif, QSize(), QImage(), 0, false, true};
+    removed = Picture{QByteArray(), PictureCoding::Gif, QSize()};
+    removed.isFree = true;
     m_freeNumbers.push_back(picture);
 }
 
@@ -115,22 +157,97 @@ bool PictureBudget::fitsPool(int picture) const
     return pictureSize.isValid() && pixelsOf(pictureSize) <= m_pool->maxPixels();
 }
 
+bool PictureBudget::isPartHeld(int picture) const
+{
+    const Picture &held = m_pictures.at(std::size_t(picture));
+    return !held.bitmap.isNull() && held.isPart;
+}
+
 const QImage &PictureBudget::bitmap(int picture)
+{
+    part(picture, QRect());
+    return m_pictures[std::size_t(picture)].bitmap;
+}
+
+PicturePart PictureBudget::part(int picture, const QRect &needed)
 {
     Picture &shown = m_pictures.at(std::size_t(picture));
     shown.lastShown = m_pool->nextShown();
-    if (!shown.bitmap.isNull() || shown.hasFailed || !shown.size.isValid())
-        return shown.bitmap;
+    const QRect whole = wholeArea(picture);
+    shown.lastNeeded = needed.isEmpty() ? whole : needed & whole;
+    if (!shown.bitmap.isNull() && (!shown.isPart || shown.area.contains(shown.lastNeeded)))
+        return {shown.bitmap, shown.area};
+    if (!shown.hasFailed && shown.size.isValid())
+        decodeWhole(picture);
+    return {shown.bitmap, shown.area};
+}
+
+void PictureBudget::decodeWhole(int picture)
+{
+    Picture &shown = m_pictures[std::size_t(picture)];
+    const QRect whole = wholeArea(picture);
+    // A part held that does not cover what is shown now makes way for the whole.
+    dropBitmap(picture);
     m_pool->makeRoomFor(pixelsOf(shown.size), this, picture);
     ++m_decodeCount;
     shown.bitmap = tryDecodePicture(shown.bytes, shown.coding);
     shown.hasFailed = shown.bitmap.isNull();
+    shown.area = whole;
+    shown.isPart = false;
     const qint64 pixels = pixelsOf(shown.bitmap.size());
     if (pixels > 0) {
         m_heldPixels += pixels;
-        m_pool->hold(this, picture, pixels);
+        m_pool->hold(this, picture, pixels, false);
     }
-    return shown.bitmap;
+}
+
+bool PictureBudget::paint(QPainter &painter, int picture, const QRectF &target)
+{
+    const QSize pictureSize = size(picture);
+    if (!pictureSize.isValid() || target.isEmpty())
+        return false;
+    const QRectF shown = target & paintableArea(painter);
+    if (shown.isEmpty())
+        return true;
+    const qreal xScale = pictureSize.width() / target.width();
+    const qreal yScale = pictureSize.height() / target.height();
+    const QRectF needed((shown.left() - target.left()) * xScale, (shown.top() - target.top()) * yScale,
+                        shown.width() * xScale, shown.height() * yScale);
+    const PicturePart decoded = part(picture, needed.toAlignedRect());
+    if (decoded.pixels.isNull())
+        return false;
+    const QRectF partTarget(target.left() + decoded.area.left() / xScale, target.top() + decoded.area.top() / yScale,
+                            decoded.area.width() / xScale, decoded.area.height() / yScale);
+    painter.drawImage(partTarget, decoded.pixels);
+    return true;
+}
+
+void PictureBudget::giveWay(int picture)
+{
+    Picture &held = m_pictures[std::size_t(picture)];
+    const QRect whole = wholeArea(picture);
+    // A part, or a picture last shown whole, is dropped; so is one decoded at another size
+    // than its header gives, whose parts would not stand where the header puts them.
+    if (held.isPart || held.lastNeeded == whole || held.lastNeeded.isEmpty() || held.bitmap.size() != held.size) {
+        dropBitmap(picture);
+        return;
+    }
+    // A margin around what was shown, so that scrolling a little does not decode it again.
+    QRect kept = held.lastNeeded.adjusted(-PartMargin, -PartMargin, PartMargin, PartMargin) & whole;
+    if (pixelsOf(kept.size()) > m_pool->maxPartPixels())
+        kept = held.lastNeeded;
+    if (!m_pool->makeRoomForPart(pixelsOf(kept.size()))) {
+        dropBitmap(picture);
+        return;
+    }
+    QImage partPixels = held.bitmap.copy(kept);
+    dropBitmap(picture);
+    held.bitmap = std::move(partPixels);
+    held.area = kept;
+    held.isPart = true;
+    const qint64 pixels = pixelsOf(kept.size());
+    m_heldPixels += pixels;
+    m_pool->hold(this, picture, pixels, true);
 }
 
 void PictureBudget::dropBitmap(int picture)
@@ -140,6 +257,8 @@ void PictureBudget::dropBitmap(int picture)
         return;
     m_heldPixels -= pixelsOf(dropped.bitmap.size());
     dropped.bitmap = QImage();
+    dropped.area = QRect();
+    dropped.isPart = false;
     m_pool->release(this, picture);
 }
 

@@ -176,12 +176,8 @@ void RVObjectHandler::drawPicture(QPainter &painter, const QRectF &rect, QTextDo
         drawMissingPicture(painter, rect);
         return;
     }
-    const QImage &bitmap = slot->budget().bitmap(slot->picture());
-    if (bitmap.isNull()) {
+    if (!slot->budget().paint(painter, slot->picture(), rect))
         drawMissingPicture(painter, rect);
-        return;
-    }
-    painter.drawImage(rect, bitmap);
 }
 
 QString RVObjectHandler::markerText(const QTextDocument &document, int positionInDocument, const RVItem &marker) const

@@ -3,7 +3,6 @@
 #include <PictureBudget.h>
 
 #include <QPainter>
-#include <QPaintEvent>
 
 #include <utility>
 
@@ -21,14 +20,13 @@ QSize StoredPictureView::sizeHint() const
     return size.isValid() ? size : QSize(0, 0);
 }
 
-void StoredPictureView::paintEvent(QPaintEvent *event)
+void StoredPictureView::paintEvent(QPaintEvent *)
 {
-    const QImage &bitmap = m_budget->bitmap(m_picture);
-    if (bitmap.isNull())
+    const QSize size = m_budget->size(m_picture);
+    if (!size.isValid())
         return;
     // Centred in a view larger than the picture, as a centred label shows it.
-    const QPoint origin(qMax(0, (width() - bitmap.width()) / 2), qMax(0, (height() - bitmap.height()) / 2));
-    const QRect target = event->rect() & QRect(origin, bitmap.size());
+    const QPoint origin(qMax(0, (width() - size.width()) / 2), qMax(0, (height() - size.height()) / 2));
     QPainter painter(this);
-    painter.drawImage(target, bitmap, target.translated(-origin));
+    m_budget->paint(painter, m_picture, QRect(origin, size));
 }

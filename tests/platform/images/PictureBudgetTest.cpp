@@ -5,6 +5,8 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -107,4 +109,47 @@ TEST(PictureBudget, BudgetsSharingAPoolStayWithinItTogether)
     PictureBudget tiny(10);
     EXPECT_FALSE(tiny.fitsPool(tiny.add(gifOf(4, 4, 0), PictureCoding::Gif)));
     EXPECT_TRUE(tiny.fitsPool(tiny.add(gifOf(2, 5, 0), PictureCoding::Gif)));
+}
+
+TEST(PictureBudget, APictureMakingRoomKeepsThePartLastShownWhenItFitsAmongTheParts)
+{
+    // Rows of their own colour each, so a part shows where it stands.
+    QImage rows(20, 40, QImage::Format_Indexed8);
+    rows.setColorCount(40);
+    for (int y = 0; y < 40; ++y) {
+        rows.setColor(y, qRgb(y * 6, 255 - y * 6, y));
+        std::fill_n(rows.scanLine(y), 20, uchar(y));
+    }
+    const QByteArray bytes = writeTestGif(rows);
+    const QImage whole = DecodeGif(bytes);
+    // Room for one of the two pictures whole; parts have a quarter of that more.
+    PictureBudget budget(1000);
+    const int first = budget.add(bytes, PictureCoding::Gif);
+    const int second = budget.add(bytes, PictureCoding::Gif);
+
+    budget.part(first, QRect(0, 30, 20, 10));
+    budget.part(second, QRect(0, 0, 20, 10));
+    EXPECT_EQ(budget.decodeCount(), 2);
+    EXPECT_TRUE(budget.isPartHeld(first));
+    EXPECT_EQ(budget.pool().partPixels(), 200);
+
+    // A part covering what is shown is used as it is, with its own pixels.
+    const PicturePart kept = budget.part(first, QRect(0, 32, 20, 8));
+    EXPECT_EQ(budget.decodeCount(), 2);
+    EXPECT_EQ(kept.area, QRect(0, 30, 20, 10));
+    EXPECT_EQ(kept.pixels, whole.copy(kept.area));
+
+    // Showing more of it decodes it whole; the other keeps its part in turn.
+    const PicturePart more = budget.part(first, QRect(0, 20, 20, 20));
+    EXPECT_EQ(budget.decodeCount(), 3);
+    EXPECT_EQ(more.area, whole.rect());
+    EXPECT_EQ(more.pixels, whole);
+    EXPECT_TRUE(budget.isPartHeld(second));
+    EXPECT_LE(budget.heldPixels(), budget.pool().maxPixels() + budget.pool().maxPartPixels());
+
+    // A part larger than the parts' room goes whole.
+    EXPECT_EQ(budget.bitmap(second), whole);
+    EXPECT_EQ(budget.decodeCount(), 4);
+    EXPECT_FALSE(budget.isHeld(first));
+    EXPECT_EQ(budget.heldPixels(), 800);
 }

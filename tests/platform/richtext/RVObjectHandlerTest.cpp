@@ -7,6 +7,7 @@
 #include <GifWriter.h>
 
 #include <QPainter>
+#include <QPicture>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -164,4 +165,24 @@ TEST(RVObjectHandler, ClearingOrDestroyingTheDocumentReleasesItsPictures)
         EXPECT_EQ(pool->heldPixels(), 25);
     }
     EXPECT_EQ(pool->heldPixels(), 0);
+}
+
+TEST(RVObjectHandler, PicturesRecordedToPlayLaterAreRecordedWhole)
+{
+    const RVDocument content = picturesDocument({gifOf(patterned(30, 20, 7)), gifOf(patterned(25, 40, 60))});
+    ShownDocument shown(content, 10000);
+    const QImage direct = paint(shown.document);
+    // A print preview records each page first: its recording has no size while it is made.
+    QPicture recording;
+    {
+        QPainter painter(&recording);
+        shown.document.drawContents(&painter);
+    }
+    QImage played(direct.size(), QImage::Format_RGB32);
+    played.fill(Qt::white);
+    {
+        QPainter painter(&played);
+        painter.drawPicture(0, 0, recording);
+    }
+    EXPECT_EQ(played, direct);
 }

@@ -1,0 +1,109 @@
+#include <RichTextView.h>
+
+#include <BuiltInStyles.h>
+#include <PictureBudget.h>
+#include <RVDocumentBridge.h>
+#include <RVObjectHandler.h>
+
+#include <GifWriter.h>
+
+#include <QScrollBar>
+#include <QTextBlock>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// A picture whose rows differ, so a part drawn in the wrong place shows.
+QByteArray stripedGif(int width, int height, int seed)
+{
+    QImage image(width, height, QImage::Format_Indexed8);
+    image.setColorCount(256);
+    for (int index = 0; index < 256; ++index)
+        image.setColor(index, qRgb(index, (index * 7 + seed) % 256, (index * 13) % 256));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.scanLine(y)[x] = uchar((y + x / 50 + seed) % 256);
+    return writeTestGif(image);
+}
+
+// Two tall pictures one below the other, in a view whose page shows the lower part of the
+// first and the upper part of the second; the page is smaller than a quarter of one picture.
+struct TwoPicturesOnOnePage
+{
+    TRVStyle styles = makeBuiltInStyleTable();
+    std::shared_ptr<PicturePool> pool;
+    RichTextView view{styles, nullptr};
+    RVObjectHandler *handler;
+
+    explicit TwoPicturesOnOnePage(qint64 poolPixels)
+        : pool(std::make_shared<PicturePool>(poolPixels))
+        , handler(&registerRVObjectHandler(*view.document(), styles))
+    {
+        handler->usePicturePool(pool);
+        RVDocument content;
+        content.items.append(RVItem::makeText(0, 0, u"Above"_s, true));
+        content.items.append(RVItem::makePicture("TGIFImage", stripedGif(100, 800, 0), 0, 0));
+        content.items.append(RVItem::makePicture("TGIFImage", stripedGif(100, 800, 90), 0, 0));
+        content.items.append(RVItem::makeText(0, 0, u"Below"_s, true));
+        view.setRVDocument(content);
+        view.resize(260, 220);
+        view.show();
+        view.document()->size();
+        // The first picture's foot, 80 rows above its end, at the page's top.
+        const QTextBlock first = view.document()->findBlockByNumber(1);
+        const int firstFoot = int(first.layout()->position().y() + first.layout()->boundingRect().height());
+        view.verticalScrollBar()->setValue(firstFoot - 80);
+    }
+};
+
+} // namespace
+
+TEST(RichTextView, TwoLargePicturesOnOnePageAreNotDecodedAgainOnEveryPaint)
+{
+    using Paint = std::function<QImage(RichTextView &)>;
+    const std::pair<const char *, Paint> ways[] = {
+        {"grabbed", [](RichTextView &view) { return view.viewport()->grab().toImage(); }},
+        {"repainted",
+         [](RichTextView &view) {
+             view.viewport()->repaint();
+             return view.viewport()->grab().toImage();
+         }},
+    };
+    // Room for both pictures whole: what the page must show.
+    TwoPicturesOnOnePage roomy(2 * 100 * 800);
+    const QImage expected = roomy.view.viewport()->grab().toImage();
+    EXPECT_EQ(roomy.handler->pictures().decodeCount(), 2);
+
+    for (const auto &[name, paint] : ways) {
+        SCOPED_TRACE(name);
+        // Room for one whole picture: the one painted first keeps the part the page shows.
+        TwoPicturesOnOnePage tight(100 * 800 + 10);
+        const QImage first = paint(tight.view);
+        const int decodes = tight.handler->pictures().decodeCount();
+        EXPECT_LE(decodes, 3);
+        for (int again = 0; again < 3; ++again)
+            EXPECT_EQ(paint(tight.view), expected);
+        EXPECT_EQ(first, expected);
+        EXPECT_EQ(tight.handler->pictures().decodeCount(), decodes) << "no picture was decoded again";
+        EXPECT_LE(tight.pool->heldPixels(), tight.pool->maxPixels() + tight.pool->maxPartPixels());
+        EXPECT_GT(tight.pool->partPixels(), 0);
+
+        // Scrolled back up a little, the first picture shows more of itself: it is decoded
+        // whole once, the second keeps its part, and repainting again decodes nothing.
+        tight.view.verticalScrollBar()->setValue(tight.view.verticalScrollBar()->value() - 40);
+        roomy.view.verticalScrollBar()->setValue(tight.view.verticalScrollBar()->value());
+        const QImage moved = roomy.view.viewport()->grab().toImage();
+        EXPECT_EQ(paint(tight.view), moved);
+        const int afterScroll = tight.handler->pictures().decodeCount();
+        EXPECT_LE(afterScroll, decodes + 1);
+        EXPECT_EQ(paint(tight.view), moved);
+        EXPECT_EQ(tight.handler->pictures().decodeCount(), afterScroll);
+        roomy.view.verticalScrollBar()->setValue(roomy.view.verticalScrollBar()->value() + 40);
+    }
+}
