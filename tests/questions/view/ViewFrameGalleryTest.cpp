@@ -9,7 +9,6 @@
 #include <RVColors.h>
 #include <TextQuestionViewFrameUnit.h>
 
-
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
