@@ -3,6 +3,8 @@
 #include <BuiltInStyles.h>
 #include <OXAMain.h>
 #include <OXAStream.h>
+#include <RVDocument.h>
+#include <RVFCodec.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -226,4 +228,12 @@ QByteArray withTimeLimit(QByteArray file, qint32 minutes)
     for (int i = 0; i < 4; ++i)
         file[offset + i] = char((quint32(minutes) >> (8 * i)) & 0xff);
     return file;
+}
+
+QString plainTextOf(const QByteArray &block)
+{
+    QString text;
+    for (const RVItem &item : readRVFDocument(block, RVStyleCounts{}).items)
+        text += item.text;
+    return text;
 }
