@@ -13,6 +13,11 @@ function(oxa_common_options target)
     target_compile_definitions(${target} PRIVATE
         QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_FOREACH QT_NO_KEYWORDS)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+    if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        # A batch includes its sources into one file, so GCC takes a test fixture in an unnamed
+        # namespace for one a header declares and warns about every test derived from it.
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
 endfunction()
 
 # Each kind of target (library or test, with or without widgets) shares one precompiled header,

@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr quint8 SelectAndPlace = 2;
-constexpr quint8 PointAndShot = 3;
-constexpr quint8 HotArea = 9;
 
 const QColor AnswerGreen(0x00, 0x7F, 0x00);
 const QColor MarkerRed(0xFF, 0x00, 0x00);
@@ -153,7 +150,7 @@ QImage CreateQuestionPicture(const TImageQuestion &question)
     QImage result = background(question);
     if (result.isNull())
         return {};
-    if (kindOf(question) == HotArea)
+    if (kindOf(question) == HotAreaType)
         drawAreas(result, question, {}, QColor());
     return result;
 }
@@ -164,7 +161,7 @@ QImage CreateAnswerPicture(const TImageQuestion &question)
     if (result.isNull())
         return {};
     switch (kindOf(question)) {
-    case SelectAndPlace: {
+    case SelectAndPlaceType: {
         const std::optional<PlaceObjectList> objects = ReadPlaceObjectList(question.QuestionData());
         if (!objects)
             break;
@@ -172,7 +169,7 @@ QImage CreateAnswerPicture(const TImageQuestion &question)
         drawPlacements(result, question, answer ? answer->Links : ResetPlaceAnswerLinks(*objects).Links);
         break;
     }
-    case PointAndShot:
+    case PointAndShotType:
         if (const std::optional<PointAnswerRect> answer = ReadPointAnswerRect(question.AnswerData())) {
             QPainter painter(&result);
             const PixelRect &r = answer->Rect;
@@ -182,7 +179,7 @@ QImage CreateAnswerPicture(const TImageQuestion &question)
             DrawPixelFrame(painter, outside, AnswerGreen);
         }
         break;
-    case HotArea: {
+    case HotAreaType: {
         const qsizetype areas = areaCount(question);
         const std::optional<HotAreaAnswerFlags> flags = ReadHotAreaAnswerFlags(question.AnswerData(), areas);
         drawAreas(result, question, flags ? flags->Correct : QList<bool>(), AnswerGreen);
@@ -200,13 +197,13 @@ QImage CreateResponsePicture(const TImageQuestion &question, const QByteArray &r
     if (result.isNull())
         return {};
     switch (kindOf(question)) {
-    case SelectAndPlace: {
+    case SelectAndPlaceType: {
         const std::optional<PlaceObjectList> objects = ReadPlaceObjectList(question.QuestionData());
         if (objects)
             drawPlacements(result, question, responseLinks(response, objects->Objects.size()));
         break;
     }
-    case PointAndShot:
+    case PointAndShotType:
         if (!response.isEmpty()) {
             QBuffer stream;
             stream.setData(response);
@@ -217,7 +214,7 @@ QImage CreateResponsePicture(const TImageQuestion &question, const QByteArray &r
                 drawMarker(result, x, y);
         }
         break;
-    case HotArea:
+    case HotAreaType:
         drawAreas(result, question, responseSelection(response, areaCount(question)), Qt::black);
         break;
     default:

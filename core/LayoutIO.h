@@ -3,6 +3,10 @@
 #include <QBuffer>
 #include <QByteArray>
 
+// The smallest sizes of the values a layout holds, for checking counts against the bytes left.
+constexpr qint64 LayoutIntegerBytes = 4;
+constexpr qint64 LayoutStringBytes = 4;  // the smallest string: its length alone
+
 // Reading and writing one inner stream of a question from and to plain bytes, with the count
 // checks every layout reader needs.
 class LayoutReader

@@ -37,6 +37,11 @@ struct TQuestionClass
 // throws EUnknownQuestionType
 const TQuestionClass &GetQuestionClass(quint8 questionType);
 
+// Kind bytes (without the top bit) of the picture questions that several modules tell apart.
+constexpr quint8 SelectAndPlaceType = 2;
+constexpr quint8 PointAndShotType = 3;
+constexpr quint8 HotAreaType = 9;
+
 // Connector kinds of drop and connect, 0..4; anything else gives the empty string.
 QString GetConnectorName(int connectorKind);
 QString GetReverseConnectorName(int connectorKind);

@@ -22,6 +22,9 @@ qint32 ReadCount(QIODevice &stream, qint64 minimumRecordSize);
 quint8 ReadExhibitCount(QIODevice &stream);
 quint8 ReadExhibitCount(ByteCursor &cursor);
 
+// The smallest section record: its id and the length of an empty name.
+constexpr qint64 minimumSectionRecord = 4 + 4;
+
 // The deepest nesting of case-study tabs a file may hold; the editor writes two levels.
 constexpr int maximumTabDepth = 16;
 

@@ -27,7 +27,6 @@ constexpr qint64 minimumExamRecord = 1 + 4;
 constexpr qint64 minimumBlockRecord = 1 + 4 + 4;
 // Kind, section, complexity, exhibit count, two block lengths, the smallest class part.
 constexpr qint64 minimumQuestionRecord = 1 + 4 + 4 + 4 + 4 + 4 + 7;
-constexpr qint64 minimumSectionRecord = 4 + 4;
 
 qint32 saturate(qint64 value)
 {
@@ -227,7 +226,7 @@ void TOXAReader::SkipDescription()
 
 QList<ReaderSection> TOXAReader::readSections()
 {
-    const qint32 count = OXAReadChecks::ReadCount(*m_stream, minimumSectionRecord);
+    const qint32 count = OXAReadChecks::ReadCount(*m_stream, OXAReadChecks::minimumSectionRecord);
     QList<ReaderSection> sections;
     for (qint32 i = 0; i < count; ++i) {
         ReaderSection section;

@@ -14,7 +14,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr qint64 minimumSectionRecord = 4 + 4;
 constexpr int sectionImage = 65;
 
 } // namespace
@@ -124,7 +123,7 @@ void TSectionCollection::WriteToStream(QIODevice &stream) const
 void TSectionCollection::ReadFromStream(QIODevice &stream)
 {
     Clear();
-    const qint32 count = OXAReadChecks::ReadCount(stream, minimumSectionRecord);
+    const qint32 count = OXAReadChecks::ReadCount(stream, OXAReadChecks::minimumSectionRecord);
     // The count is checked against the bytes left: the list takes what it holds, no more.
     if (count > 0)
         m_sections.reserve(std::size_t(count));

@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr qint64 IntegerBytes = 4;
-constexpr qint64 StringBytes = 4;  // the smallest string: its length alone
-
 // The Layout stream: positions in the order of the objects, then of the connections. A
 // Layout that ends early gives 0 for every missing value.
 class PositionReader
@@ -17,7 +14,7 @@ class PositionReader
 public:
     explicit PositionReader(const QByteArray &layout) : m_reader(layout) {}
 
-    qint32 next() { return m_reader.left() >= IntegerBytes ? ReadInteger(m_reader.stream()) : 0; }
+    qint32 next() { return m_reader.left() >= LayoutIntegerBytes ? ReadInteger(m_reader.stream()) : 0; }
     QByteArray takeRest() { return m_reader.takeRest(); }
 
 private:
@@ -26,7 +23,7 @@ private:
 
 void readItems(LayoutReader &reader, PositionReader &positions, ConnectQuestion &question)
 {
-    const qint32 connectors = reader.readCount(StringBytes + 1);
+    const qint32 connectors = reader.readCount(LayoutStringBytes + 1);
     for (qint32 i = 0; i < connectors; ++i) {
         Connector connector;
         connector.Name = ReadString(reader.stream());
@@ -35,7 +32,7 @@ void readItems(LayoutReader &reader, PositionReader &positions, ConnectQuestion 
             connector.Kind = quint8(ConnectorKind::Undirected);
         question.Connectors.append(connector);
     }
-    const qint32 objects = reader.readCount(StringBytes);
+    const qint32 objects = reader.readCount(LayoutStringBytes);
     for (qint32 i = 0; i < objects; ++i) {
         ConnectObject object;
         object.Caption = ReadString(reader.stream());
@@ -55,7 +52,7 @@ bool isValidConnection(const ConnectQuestion &question, const Connection &connec
 
 void readConnections(LayoutReader &reader, PositionReader &positions, ConnectQuestion &question)
 {
-    const qint32 count = reader.readCount(3 * IntegerBytes + 1);
+    const qint32 count = reader.readCount(3 * LayoutIntegerBytes + 1);
     for (qint32 i = 0; i < count; ++i) {
         Connection connection;
         connection.FirstObject = ReadInteger(reader.stream());

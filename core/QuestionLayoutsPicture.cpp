@@ -7,8 +7,7 @@
 
 namespace {
 
-constexpr qint64 IntegerBytes = 4;
-constexpr qint64 RectBytes = 4 * IntegerBytes;
+constexpr qint64 RectBytes = 4 * LayoutIntegerBytes;
 
 PixelRect readRect(QIODevice &stream)
 {
@@ -60,7 +59,7 @@ std::optional<PlaceObjectList> ReadPlaceObjectList(const QByteArray &stream)
         return std::nullopt;
     LayoutReader reader(stream);
     PlaceObjectList list;
-    const qint32 count = reader.readCount(1 + IntegerBytes + RectBytes);
+    const qint32 count = reader.readCount(1 + LayoutIntegerBytes + RectBytes);
     for (qint32 i = 0; i < count; ++i) {
         PlaceObject object;
         object.Kind = ReadByte(reader.stream());
@@ -99,7 +98,7 @@ std::optional<PlaceAnswerLinks> ReadPlaceAnswerLinks(const QByteArray &stream,
     if (stream.isEmpty())
         return std::nullopt;
     LayoutReader reader(stream);
-    const qint32 count = reader.readCount(IntegerBytes);
+    const qint32 count = reader.readCount(LayoutIntegerBytes);
     PlaceAnswerLinks answer;
     for (qint32 i = 0; i < count; ++i) {
         const qint32 link = ReadInteger(reader.stream());

@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr qint64 IntegerBytes = 4;
-constexpr qint64 StringBytes = 4;  // the smallest string: its length alone
-
 TreeNode readNode(QIODevice &stream, qint32 index)
 {
     TreeNode node;
@@ -27,7 +24,7 @@ TreeNode readNode(QIODevice &stream, qint32 index)
 // Reads an Int32 count and that many Int32 indexes, keeping those below limit.
 QList<qint32> readIndexList(LayoutReader &reader, qsizetype limit)
 {
-    const qint32 count = reader.readCount(IntegerBytes);
+    const qint32 count = reader.readCount(LayoutIntegerBytes);
     QList<qint32> indexes;
     for (qint32 i = 0; i < count; ++i) {
         const qint32 index = ReadInteger(reader.stream());
@@ -46,7 +43,7 @@ void writeIndexList(QIODevice &stream, const QList<qint32> &indexes)
 
 QList<qint32> readNodePerChoice(LayoutReader &reader, const TreeQuestionStructure &structure)
 {
-    const qint32 count = reader.readCount(IntegerBytes);
+    const qint32 count = reader.readCount(LayoutIntegerBytes);
     const qsizetype choices = structure.Choices.size();
     QList<qint32> nodeOfChoice;
     for (qint32 i = 0; i < count; ++i) {
@@ -61,7 +58,7 @@ QList<qint32> readNodePerChoice(LayoutReader &reader, const TreeQuestionStructur
 
 QList<QList<qint32>> readChoicesPerNode(LayoutReader &reader, const TreeQuestionStructure &structure)
 {
-    const qint32 count = reader.readCount(IntegerBytes);
+    const qint32 count = reader.readCount(LayoutIntegerBytes);
     const qsizetype nodes = structure.Nodes.size();
     QList<QList<qint32>> choicesOfNode;
     for (qint32 i = 0; i < count; ++i) {
@@ -85,11 +82,12 @@ std::optional<TreeQuestionStructure> ReadTreeQuestionStructure(const QByteArray 
     structure.IsTreeForm = isTreeForm;
     if (isTreeForm) {
         // caption, shape, accepts choices, parent
-        const qint32 nodes = reader.readCount(StringBytes + IntegerBytes + 1 + IntegerBytes);
+        const qint32 nodes =
+            reader.readCount(LayoutStringBytes + LayoutIntegerBytes + 1 + LayoutIntegerBytes);
         for (qint32 i = 0; i < nodes; ++i)
             structure.Nodes.append(readNode(reader.stream(), i));
     }
-    const qint32 choices = reader.readCount(StringBytes);
+    const qint32 choices = reader.readCount(LayoutStringBytes);
     for (qint32 i = 0; i < choices; ++i)
         structure.Choices.append(ReadString(reader.stream()));
     structure.Trailing = reader.takeRest();

@@ -49,6 +49,9 @@ class TRVStyle;
 class TSectionCollection;
 struct PrintedPieces;
 
+// The most exams a file holds: one per letter.
+constexpr int maximumExams = 26;
+
 // The choice of the New Question dialog.
 struct NewQuestionChoice
 {

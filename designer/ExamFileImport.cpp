@@ -18,8 +18,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int maximumExams = 26;
-
 // Holds the explorer's painting for a scope.
 class TreeUpdate
 {

@@ -17,7 +17,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int maximumExams = 26;
 constexpr int maximumQuestions = 999;
 constexpr int maximumBlocks = 99;
 

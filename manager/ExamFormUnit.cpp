@@ -1,14 +1,15 @@
 #include "ExamFormUnit.h"
 
-#include "ExamScreen.h"
 #include "AnswersBlock.h"
 #include "CaseStudySource.h"
 #include "CaseStudyViewFrameUnit.h"
+#include "ExamScreen.h"
 #include "FrameCollection.h"
 #include "HistoryFile.h"
 #include "Instructions.h"
 #include "InstructionsFormUnit.h"
 #include "ItemReview.h"
+#include "ManagerNames.h"
 #include "OXAReaderItemSource.h"
 #include "ScoreReportFrameUnit.h"
 #include "StartExamFormUnit.h"
@@ -53,8 +54,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-const QString programName = u"Orvanta Manager"_s;
 
 bool isOwnedBy(const QWidget *widget, const QWidget *owner)
 {
@@ -188,7 +187,7 @@ void TExamForm::FormCreate()
     QFont windowFont(u"Arial"_s);
     windowFont.setPixelSize(13);
     setFont(windowFont);
-    setWindowTitle(programName);
+    setWindowTitle(managerProgramName);
     resize(800, 600);
 
     auto *central = new QWidget(this);
@@ -384,7 +383,7 @@ bool TExamForm::StartExam(const QString &path, std::unique_ptr<TOXAReader> reade
         }
     } catch (const EReadError &) {
         discardExam();
-        WarningBoxEx(parentWidget() ? parentWidget() : this, programName, u"Invalid file format or corrupted file."_s);
+        WarningBoxEx(parentWidget() ? parentWidget() : this, managerProgramName, u"Invalid file format or corrupted file."_s);
         return false;
     } catch (const Exception &error) {
         discardExam();
@@ -759,12 +758,12 @@ bool TExamForm::askYesNo(const QString &text, bool defaultNo)
     unsigned flags = MessageBoxFlags::YesNo | MessageBoxFlags::IconWarning;
     if (defaultNo)
         flags |= MessageBoxFlags::DefaultButton2;
-    return ShowCenteredMessageBox(this, text, programName, flags) == IDYES;
+    return ShowCenteredMessageBox(this, text, managerProgramName, flags) == IDYES;
 }
 
 void TExamForm::information(const QString &text)
 {
-    ShowCenteredMessageBox(this, text, programName, MessageBoxFlags::Ok | MessageBoxFlags::IconInformation);
+    ShowCenteredMessageBox(this, text, managerProgramName, MessageBoxFlags::Ok | MessageBoxFlags::IconInformation);
 }
 
 void TExamForm::closeChildDialogs()
@@ -1041,7 +1040,7 @@ void TExamForm::FormClose()
     m_firstActivationDone = false;
     m_shownRowCount = -1;
     ReviewGrid->SetItemIndex(-1);
-    setWindowTitle(programName);
+    setWindowTitle(managerProgramName);
     if (m_onClosed)
         m_onClosed();
 }

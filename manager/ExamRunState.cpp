@@ -1,21 +1,11 @@
 #include "ExamRunState.h"
 
 #include "ExamRunHost.h"
+#include "ManagerNames.h"
 
 #include <QScopeGuard>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-const QString programName = u"Orvanta Manager"_s;
-
-QString examLetter(qint32 exam)
-{
-    return QString(QChar(u'A' + exam));
-}
-
-} // namespace
 
 ExamRunState::ExamRunState(ExamRunHost &host)
     : m_host(host)
@@ -32,7 +22,7 @@ void ExamRunState::setFileProperties(const QString &examNumber, const QString &e
     m_fileTimeLimit = timeLimit;
     m_showDescription = showDescription;
     m_clock.setTimeLimit(timeLimit);
-    m_caption = examTitle + u" - "_s + programName;
+    m_caption = examTitle + u" - "_s + managerProgramName;
 }
 
 ExamItemTable::BuildResult ExamRunState::ApplyStartOptions(const TStartExamOptions &options,
@@ -50,15 +40,15 @@ ExamItemTable::BuildResult ExamRunState::ApplyStartOptions(const TStartExamOptio
     ExamItemTable::BuildResult result = ExamItemTable::BuildResult::UnknownMode;
     switch (options.Mode) {
     case 0:
-        m_caption = m_examTitle + u" - Exam "_s + examLetter(options.ExamIndex) + u" - "_s + programName;
+        m_caption = m_examTitle + u" - Exam "_s + examLetter(options.ExamIndex) + u" - "_s + managerProgramName;
         result = m_table.BuildExamItems(source, options.ExamIndex);
         break;
     case 1:
-        m_caption = m_examTitle + u" - Custom Exam - "_s + programName;
+        m_caption = m_examTitle + u" - Custom Exam - "_s + managerProgramName;
         result = m_table.BuildSectionItems(source, m_sections, options.Sections, options.IncludeNoSection);
         break;
     case 2:
-        m_caption = m_examTitle + u" - Custom Exam - "_s + programName;
+        m_caption = m_examTitle + u" - Custom Exam - "_s + managerProgramName;
         result = m_table.BuildRandomItems(source, options.QuestionCount);
         break;
     default:

@@ -4,6 +4,7 @@
 #include "CaseStudySource.h"
 #include "ExamRunHost.h"
 #include "ExamScreen.h"
+#include "ManagerNames.h"
 
 #include <OXAUtils.h>
 
@@ -13,23 +14,16 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString examLetter(qint32 exam)
-{
-    return QString(QChar(u'A' + exam));
-}
-
 QString itemOf(int number, int count)
 {
     return u"Item %1 of %2"_s.arg(number).arg(count);
 }
 
-const QString programName = u"Orvanta Manager"_s;
-
 // The caption of the Reset question: the kind's name, or the program's for a kind without one.
 QString kindName(quint8 kind)
 {
     const QString name = GetQuestionTypeName(kind);
-    return name.isEmpty() ? programName : name;
+    return name.isEmpty() ? managerProgramName : name;
 }
 
 } // namespace

@@ -8,7 +8,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString examLetter(int exam)
+// The letter of an exam, or past Z its number.
+QString examLabel(int exam)
 {
     if (exam >= 0 && exam < 26)
         return QString(QChar(u'A' + exam));
@@ -21,7 +22,7 @@ UnshowableQuestionError::UnshowableQuestionError(int exam, int question, quint8 
     : EOXAFileException(u"Question %1 of exam %2 is of a type that cannot be shown (%3). "
                 u"The exam cannot be taken."_s
                     .arg(question + 1)
-                    .arg(examLetter(exam))
+                    .arg(examLabel(exam))
                     .arg(int(kind)))
 {
 }

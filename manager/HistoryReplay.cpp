@@ -2,6 +2,7 @@
 
 #include "ExamRunState.h"
 #include "HistoryFile.h"
+#include "ManagerNames.h"
 #include "OXAReaderItemSource.h"
 
 #include <FileErrors.h>
@@ -18,8 +19,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-const QString programName = u"Orvanta Manager"_s;
 
 QList<qint32> identityOrder(int count)
 {
@@ -83,31 +82,26 @@ void finishStandard(ReplayRun &run, TQuestionTableItemArray items, QList<qint32>
     run.EndCaption = endCaption;
 }
 
-QString examLetter(qint32 exam)
-{
-    return QString(QChar(char16_t(u'A' + exam)));
-}
-
 bool restoreRun(ReplayRun &run, OpenedExamFile &file, ReplayHost &host)
 {
     const TStartExamOptions &options = run.Block.StartOptions;
     const QString &title = file.Properties.ExamTitle;
     const RestoreErrorBox errorBox = [&host](const QString &text) { host.errorBox(text); };
     if (run.IsCaseStudy) {
-        run.Caption = title + u" - Exam "_s + examLetter(options.ExamIndex) + u" - "_s + programName;
+        run.Caption = title + u" - Exam "_s + examLetter(options.ExamIndex) + u" - "_s + managerProgramName;
         OXAReaderBlockSource source(*file.Reader);
         return RestoreCaseStudyItems(run, source);
     }
     OXAReaderItemSource source(*file.Reader);
     switch (options.Mode) {
     case 0:
-        run.Caption = title + u" - Exam "_s + examLetter(options.ExamIndex) + u" - "_s + programName;
+        run.Caption = title + u" - Exam "_s + examLetter(options.ExamIndex) + u" - "_s + managerProgramName;
         return RestoreExamItems(run, source, errorBox);
     case 1:
-        run.Caption = title + u" - Custom Exam - "_s + programName;
+        run.Caption = title + u" - Custom Exam - "_s + managerProgramName;
         return RestoreSectionItems(run, source, file.SectionList, errorBox);
     case 2:
-        run.Caption = title + u" - Custom Exam - "_s + programName;
+        run.Caption = title + u" - Custom Exam - "_s + managerProgramName;
         return RestoreRandomItems(run, source, errorBox);
     default:
         return false;
@@ -407,17 +401,17 @@ int ReplayHistoryAnswers(const ScoreHistory &history, int index, const QString &
     try {
         return ReplayFromHistory(history, index, fileName, host, pathTried);
     } catch (const EReadError &) {
-        messages.showMessageBox(owner, OXAMessages::incorrectFileFormat(), programName,
+        messages.showMessageBox(owner, OXAMessages::incorrectFileFormat(), managerProgramName,
                                 MessageBoxFlags::Ok | MessageBoxFlags::IconWarning);
         return -4;
     } catch (const EFOpenError &error) {
-        messages.showMessageBox(owner, OpenErrorText(error, u"Orvanta Designer"_s), programName, errorFlags);
+        messages.showMessageBox(owner, OpenErrorText(error, u"Orvanta Designer"_s), managerProgramName, errorFlags);
         return -3;
     } catch (const EFileNotFound &error) {
-        messages.showMessageBox(owner, error.Message(), programName, errorFlags);
+        messages.showMessageBox(owner, error.Message(), managerProgramName, errorFlags);
         return -1;
     } catch (const std::exception &) {
-        messages.showMessageBox(owner, OXAMessages::incorrectFileFormat(), programName, errorFlags);
+        messages.showMessageBox(owner, OXAMessages::incorrectFileFormat(), managerProgramName, errorFlags);
         return -4;
     }
 }

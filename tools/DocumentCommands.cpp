@@ -27,7 +27,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // The text the Designer shows for a file it cannot read.
-QString failureText(const std::exception &error)
+QString documentFailureText(const std::exception &error)
 {
     if (const auto *newer = dynamic_cast<const ENextFileFormatVersion *>(&error))
         return newer->Message();
@@ -327,7 +327,7 @@ int RunDumpCommand(const QString &fileName, QTextStream &out, QTextStream &err)
         err << error.Message() << '\n';
         return 1;
     } catch (const std::exception &error) {
-        err << failureText(error) << '\n';
+        err << documentFailureText(error) << '\n';
         return 1;
     }
 }
@@ -347,7 +347,7 @@ int RunRoundtripCommand(const QString &inName, const QString &outName, QTextStre
         err << error.Message() << '\n';
         return 1;
     } catch (const std::exception &error) {
-        err << failureText(error) << '\n';
+        err << documentFailureText(error) << '\n';
         return 1;
     }
 }

@@ -72,7 +72,7 @@ void writeIndexDocument(TOXAReader &reader, const QList<ReaderSection> &sections
 }
 
 // The text the Designer shows for a file it cannot read.
-QString failureText(const std::exception &error)
+QString readerFailureText(const std::exception &error)
 {
     if (const auto *newer = dynamic_cast<const ENextFileFormatVersion *>(&error))
         return newer->Message();
@@ -96,7 +96,7 @@ int RunIndexCommand(const QString &fileName, QTextStream &out, QTextStream &err)
         out << '\n';
         return 0;
     } catch (const std::exception &error) {
-        err << failureText(error) << '\n';
+        err << readerFailureText(error) << '\n';
         return 1;
     }
 }
@@ -107,7 +107,7 @@ int RunCrcCommand(const QString &fileName, QTextStream &out, QTextStream &err)
         out << u"%1"_s.arg(Crc32File(fileName), 8, 16, QChar(u'0')) << '\n';
         return 0;
     } catch (const std::exception &error) {
-        err << failureText(error) << '\n';
+        err << readerFailureText(error) << '\n';
         return 1;
     }
 }

@@ -31,7 +31,7 @@ int indexOfText(const QStringList &list, const QString &text)
     return -1;
 }
 
-Qt::KeyboardModifiers plain(Qt::KeyboardModifiers modifiers)
+Qt::KeyboardModifiers withoutKeypad(Qt::KeyboardModifiers modifiers)
 {
     return modifiers & ~Qt::KeypadModifier;
 }
@@ -303,7 +303,7 @@ void TJvCustomInspectorItem::CloseUp(bool apply)
 
 bool TJvCustomInspectorItem::EditKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
-    const Qt::KeyboardModifiers mods = plain(modifiers);
+    const Qt::KeyboardModifiers mods = withoutKeypad(modifiers);
     if (mods == Qt::NoModifier) {
         if (isEnter(key)) {
             Apply();

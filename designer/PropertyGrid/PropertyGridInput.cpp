@@ -9,7 +9,7 @@ using namespace InspectorItemFlag;
 
 namespace {
 
-Qt::KeyboardModifiers plain(Qt::KeyboardModifiers modifiers)
+Qt::KeyboardModifiers shortcutModifiers(Qt::KeyboardModifiers modifiers)
 {
     return modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
 }
@@ -167,7 +167,7 @@ bool InspectorState::KeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     TJvCustomInspectorItem *selected = m_selected;
     const bool editorFocused = selected && FocusedItem()->EditFocused();
-    const Qt::KeyboardModifiers mods = plain(modifiers);
+    const Qt::KeyboardModifiers mods = shortcutModifiers(modifiers);
     const bool keypad = modifiers & Qt::KeypadModifier;
     bool consumed = false;
     bool passToItem = true;
@@ -211,7 +211,7 @@ bool InspectorState::KeyDown(int key, Qt::KeyboardModifiers modifiers)
 
 bool InspectorState::KeyUp(int key, Qt::KeyboardModifiers modifiers) const
 {
-    if (plain(modifiers) != Qt::NoModifier)
+    if (shortcutModifiers(modifiers) != Qt::NoModifier)
         return false;
     if (key == Qt::Key_Tab)
         return m_wantTabs;

@@ -9,19 +9,6 @@
 
 namespace {
 
-QList<qint32> withoutRepeats(const QList<qint32> &values)
-{
-    QList<qint32> result;
-    QSet<qint32> seen;
-    for (qint32 value : values) {
-        if (!seen.contains(value)) {
-            seen.insert(value);
-            result.append(value);
-        }
-    }
-    return result;
-}
-
 QList<qint32> childTags(const TreeItem *parent)
 {
     QList<qint32> tags;
@@ -86,10 +73,10 @@ void CreateTreeAnswerState::Load(quint8 kind, quint8 dragType, bool reorderOnly,
         break;
     case TreeAnswerForm::ChoicesPerNode:
         for (qint32 n = 0; n < answer.ChoicesOfNode.size(); ++n)
-            answer.ChoicesOfNode[n] = accepts(n) ? withoutRepeats(answer.ChoicesOfNode[n]) : QList<qint32>();
+            answer.ChoicesOfNode[n] = accepts(n) ? WithoutRepeats(answer.ChoicesOfNode[n]) : QList<qint32>();
         break;
     case TreeAnswerForm::CorrectList:
-        answer.Order = withoutRepeats(answer.Order);
+        answer.Order = WithoutRepeats(answer.Order);
         break;
     case TreeAnswerForm::CorrectOrder:
         if (CompleteTreeOrder(answer.Order, structure->Choices.size()))

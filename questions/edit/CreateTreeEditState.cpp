@@ -10,20 +10,6 @@ constexpr qint32 CategoryShape = 2;
 constexpr qint32 FolderShape = 6;
 constexpr qint32 OpenFolderShape = 7;
 
-// Removes every repeat of a value, keeping the first.
-QList<qint32> withoutRepeats(const QList<qint32> &values)
-{
-    QList<qint32> result;
-    QSet<qint32> seen;
-    for (qint32 value : values) {
-        if (!seen.contains(value)) {
-            seen.insert(value);
-            result.append(value);
-        }
-    }
-    return result;
-}
-
 // A choice index list after the choice `removed` left: its entries gone, later ones one less.
 QList<qint32> withoutChoice(const QList<qint32> &values, qint32 removed)
 {
@@ -105,10 +91,10 @@ void CreateTreeEditState::normalizeAnswer()
     switch (m_answer.Form) {
     case TreeAnswerForm::ChoicesPerNode:
         for (QList<qint32> &choices : m_answer.ChoicesOfNode)
-            choices = withoutRepeats(choices);
+            choices = WithoutRepeats(choices);
         break;
     case TreeAnswerForm::CorrectList:
-        m_answer.Order = withoutRepeats(m_answer.Order);
+        m_answer.Order = WithoutRepeats(m_answer.Order);
         break;
     case TreeAnswerForm::CorrectOrder:
         if (CompleteTreeOrder(m_answer.Order, m_structure.Choices.size()))
@@ -385,4 +371,17 @@ QByteArray CreateTreeEditState::AnswerData() const
     if (m_answer.Form == TreeAnswerForm::None)
         return m_storedAnswer;
     return WriteTreeQuestionAnswer(m_answer);
+}
+
+QList<qint32> WithoutRepeats(const QList<qint32> &values)
+{
+    QList<qint32> result;
+    QSet<qint32> seen;
+    for (qint32 value : values) {
+        if (!seen.contains(value)) {
+            seen.insert(value);
+            result.append(value);
+        }
+    }
+    return result;
 }

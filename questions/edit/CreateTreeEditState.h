@@ -108,3 +108,6 @@ private:
 // Completes a reorder-only order: repeated entries and indexes outside the choices dropped,
 // missing choices appended in list order. Returns whether anything changed.
 bool CompleteTreeOrder(QList<qint32> &order, qsizetype choiceCount);
+
+// The values in their order, each kept only where it first appears.
+QList<qint32> WithoutRepeats(const QList<qint32> &values);

@@ -23,9 +23,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr quint8 SelectAndPlaceType = 2;
-constexpr quint8 PointAndShotType = 3;
-constexpr quint8 HotAreaType = 9;
 constexpr int ClickSize = 20;
 
 const QColor SourceBlue(0x00, 0x00, 0xFF);

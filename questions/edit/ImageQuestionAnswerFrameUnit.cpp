@@ -13,7 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr quint8 SelectAndPlaceType = 2;
 
 } // namespace
 

@@ -11,7 +11,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr quint8 SelectAndPlaceType = 2;
 constexpr qint32 MaximumGroup = 100;
 
 } // namespace

@@ -46,7 +46,7 @@ TreeAnswerPictureOptions answerPictureOptions()
     return options;
 }
 
-const QString answerPictureName = u"oxa-tree-answer"_s;
+const QString treeAnswerPictureName = u"oxa-tree-answer"_s;
 
 TreeAnswerPanel::Metrics panelMetrics()
 {
@@ -362,7 +362,7 @@ void TCreateTreeViewFrame::buildExplanation(const QByteArray &explanation)
         cell.insertBlock(indented);
         insertStyledText(cell, RVStyle(), RVBuiltIn::MainTextBold, title + u':');
         cell.insertBlock(indented);
-        insertPictureItem(cell, m_answerPicture, answerPictureName);
+        insertPictureItem(cell, m_answerPicture, treeAnswerPictureName);
     });
 }
 

@@ -41,7 +41,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString answerPictureName = u"oxa-connect-answer"_s;
+const QString connectAnswerPictureName = u"oxa-connect-answer"_s;
 DropAndConnectQuestionFields fieldsOf(const TDropAndConnectQuestion &question)
 {
     DropAndConnectQuestionFields fields;
@@ -478,7 +478,7 @@ void TDragNConnectViewFrame::buildExplanation(const QByteArray &explanation)
         QTextBlockFormat indented;
         indented.setLeftMargin(30);
         cell.insertBlock(indented);
-        insertPictureItem(cell, m_answerPicture, answerPictureName);
+        insertPictureItem(cell, m_answerPicture, connectAnswerPictureName);
     });
 }
 

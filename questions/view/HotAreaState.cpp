@@ -1,5 +1,6 @@
 #include "HotAreaState.h"
 
+#include <OXAQuestions.h>
 #include <OXAStream.h>
 #include <PictureDrawing.h>
 #include <QuestionLayouts.h>
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr quint8 HotArea = 9;
 
 const QColor AnswerGreen(0x00, 0x7F, 0x00);
 
@@ -79,7 +79,7 @@ void HotAreaState::LoadPicture(const QByteArray &picture, quint8 format)
     else
         return;
     m_view.SetBitmap(m_picture);
-    if (m_picture.isNull() || m_kind != HotArea)
+    if (m_picture.isNull() || m_kind != HotAreaType)
         return;
     m_hover = m_view.AddLayer<PositionedLayer>();
     m_hover->SetTag(HoverTag);
@@ -88,7 +88,7 @@ void HotAreaState::LoadPicture(const QByteArray &picture, quint8 format)
 
 void HotAreaState::LoadAreas(const QByteArray &questionData)
 {
-    if (m_kind != HotArea || questionData.isEmpty())
+    if (m_kind != HotAreaType || questionData.isEmpty())
         return;
     const std::optional<HotAreaList> list = ReadHotAreaList(questionData);
     if (!list)
@@ -117,7 +117,7 @@ void HotAreaState::LoadAreas(const QByteArray &questionData)
 
 void HotAreaState::LoadCorrectFlags(const QByteArray &answerData)
 {
-    if (m_kind != HotArea || answerData.isEmpty())
+    if (m_kind != HotAreaType || answerData.isEmpty())
         return;
     const std::optional<HotAreaAnswerFlags> flags = ReadHotAreaAnswerFlags(answerData, AreaCount());
     if (!flags)
@@ -129,7 +129,7 @@ void HotAreaState::LoadCorrectFlags(const QByteArray &answerData)
 
 QByteArray HotAreaState::SaveResponse() const
 {
-    if (m_kind != HotArea)
+    if (m_kind != HotAreaType)
         return {};
     QBuffer stream;
     stream.open(QIODevice::WriteOnly);
@@ -142,7 +142,7 @@ QByteArray HotAreaState::SaveResponse() const
 
 void HotAreaState::LoadResponse(QIODevice &stream)
 {
-    if (m_kind != HotArea)
+    if (m_kind != HotAreaType)
         return;
     const qint32 count = ReadInteger(stream);
     if (count > 0)
@@ -166,7 +166,7 @@ void HotAreaState::Reset()
 
 qint32 HotAreaState::EarnedPoints(qint32 points) const
 {
-    if (m_kind != HotArea)
+    if (m_kind != HotAreaType)
         return 0;
     QList<AreaSlot> slots;
     slots.reserve(AreaCount());
@@ -191,7 +191,7 @@ QImage HotAreaState::CreateSolutionPicture() const
 
 bool HotAreaState::takesInput() const
 {
-    return !m_isAnswerMode && !m_picture.isNull() && m_kind == HotArea;
+    return !m_isAnswerMode && !m_picture.isNull() && m_kind == HotAreaType;
 }
 
 int HotAreaState::areaAt(QPoint viewPoint) const

@@ -2,13 +2,9 @@
 
 #include "SNPFormUnit.h"
 
+#include <OXAQuestions.h>
+
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-constexpr quint8 PointAndShot = 3;
-
-} // namespace
 
 TPointAndShotViewFrame::TPointAndShotViewFrame(QWidget *parent)
     : PictureDialogViewFrame(parent, u"Point and Shot"_s)
@@ -23,5 +19,5 @@ qint32 TPointAndShotViewFrame::GetEarnedPoints()
 
 QString TPointAndShotViewFrame::GetResponseSummary()
 {
-    return Answered() && Kind() == PointAndShot ? KindCaption() : QString();
+    return Answered() && Kind() == PointAndShotType ? KindCaption() : QString();
 }

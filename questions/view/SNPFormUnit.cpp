@@ -1,6 +1,7 @@
 #include "SNPFormUnit.h"
 
 #include <OXAMessageDialog.h>
+#include <OXAQuestions.h>
 
 #include <ImageView32.h>
 
@@ -22,7 +23,6 @@ constexpr int screenMargin = 10;
 // Room the window manager's frame takes around the client (title bar and borders).
 constexpr QSize windowFrameAllowance(8, 31);
 
-constexpr quint8 PointAndShot = 3;
 
 } // namespace
 
@@ -184,7 +184,7 @@ void TSNPForm::showEvent(QShowEvent *event)
 
 void TSNPForm::FormShow()
 {
-    QString caption = m_state->Mode() == PointAndShot ? u"Point and Shot"_s : u"Select and Place"_s;
+    QString caption = m_state->Mode() == PointAndShotType ? u"Point and Shot"_s : u"Select and Place"_s;
     cmdReset->setEnabled(!m_state->ReadOnly());
     if (m_state->ReadOnly())
         caption += u" - "_s + u"Your Response"_s;

@@ -2,6 +2,7 @@
 
 #include "PlaceLinkRule.h"
 
+#include <OXAQuestions.h>
 #include <OXAStream.h>
 #include <PictureColors.h>
 #include <PictureDrawing.h>
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr quint8 SelectAndPlace = 2;
-constexpr quint8 PointAndShot = 3;
 constexpr int MarkerSize = 25;
 constexpr int MarkerCentre = 12;
 
@@ -105,7 +104,7 @@ void SNPState::LoadPicture(const QByteArray &picture, quint8 format)
 
 void SNPState::createOverlays()
 {
-    if (m_mode == SelectAndPlace) {
+    if (m_mode == SelectAndPlaceType) {
         m_hover = m_view.AddLayer<PositionedLayer>();
         m_hover->SetTag(HoverTag);
         m_hover->SetVisible(false);
@@ -114,7 +113,7 @@ void SNPState::createOverlays()
         m_outline->SetTag(DragOutlineTag);
         m_outline->SetVisible(false);
         m_outline->OnPaint = framePainter(OutlineBlue);
-    } else if (m_mode == PointAndShot) {
+    } else if (m_mode == PointAndShotType) {
         m_markerLayer = m_view.AddLayer<PositionedLayer>();
         m_markerLayer->SetTag(MarkerTag);
         m_markerLayer->SetLocation(QRectF(2, 2, MarkerSize, MarkerSize));
@@ -127,7 +126,7 @@ void SNPState::createOverlays()
 
 void SNPState::LoadObjects(const QByteArray &questionData)
 {
-    if (m_mode != SelectAndPlace || questionData.isEmpty())
+    if (m_mode != SelectAndPlaceType || questionData.isEmpty())
         return;
     const std::optional<PlaceObjectList> objects = ReadPlaceObjectList(questionData);
     if (!objects)
@@ -178,7 +177,7 @@ QImage SNPState::piece(const TObjectPlace &record) const
 
 void SNPState::LoadCorrectAnswer(const QByteArray &answerData)
 {
-    if (m_mode == SelectAndPlace) {
+    if (m_mode == SelectAndPlaceType) {
         // No answer stored yet reads as the reset answer: every object belongs at home, as the
         // printed answer picture shows it.
         const PlaceAnswerLinks answer =
@@ -188,7 +187,7 @@ void SNPState::LoadCorrectAnswer(const QByteArray &answerData)
             m_records[i]->CorrectEntry = (link >= 0 && link < RecordCount()) ? m_records[std::size_t(link)].get()
                                                                           : nullptr;
         }
-    } else if (m_mode == PointAndShot && !answerData.isEmpty()) {
+    } else if (m_mode == PointAndShotType && !answerData.isEmpty()) {
         if (const std::optional<PointAnswerRect> answer = ReadPointAnswerRect(answerData))
             m_correctRect = answer->Rect;
         SetMarker(HomeMarkerPoint.x(), HomeMarkerPoint.y());
@@ -199,11 +198,11 @@ QByteArray SNPState::SaveResponse() const
 {
     QBuffer stream;
     stream.open(QIODevice::WriteOnly);
-    if (m_mode == SelectAndPlace) {
+    if (m_mode == SelectAndPlaceType) {
         WriteInteger(stream, RecordCount());
         for (const auto &record : m_records)
             WriteInteger(stream, record->Link != nullptr ? record->Link->Index : -1);
-    } else if (m_mode == PointAndShot) {
+    } else if (m_mode == PointAndShotType) {
         WriteInteger(stream, m_marker.x());
         WriteInteger(stream, m_marker.y());
     }
@@ -212,13 +211,13 @@ QByteArray SNPState::SaveResponse() const
 
 void SNPState::LoadResponse(QIODevice &stream)
 {
-    if (m_mode == PointAndShot) {
+    if (m_mode == PointAndShotType) {
         const qint32 x = ReadInteger(stream);
         const qint32 y = ReadInteger(stream);
         SetMarker(x, y);
         return;
     }
-    if (m_mode != SelectAndPlace)
+    if (m_mode != SelectAndPlaceType)
         return;
     const qint32 count = ReadInteger(stream);
     if (count > 0)
@@ -278,10 +277,10 @@ void SNPState::applyMultipleInstance(const QList<qint32> &occupants)
 
 void SNPState::Reset()
 {
-    if (m_mode == SelectAndPlace) {
+    if (m_mode == SelectAndPlaceType) {
         ImageViewUpdateLock lock(m_view);
         restoreRecords();
-    } else if (m_mode == PointAndShot) {
+    } else if (m_mode == PointAndShotType) {
         SetMarker(HomeMarkerPoint.x(), HomeMarkerPoint.y());
     }
     m_isModified = false;
@@ -305,7 +304,7 @@ void SNPState::restoreRecords()
 
 qint32 SNPState::GetEarnedPoints(qint32 points) const
 {
-    return m_mode == SelectAndPlace ? PlacementCreditRule(placementSlots(), points) : 0;
+    return m_mode == SelectAndPlaceType ? PlacementCreditRule(placementSlots(), points) : 0;
 }
 
 QList<PlacementSlot> SNPState::placementSlots() const
@@ -328,7 +327,7 @@ QImage SNPState::CreateAnswerBitmap() const
     if (m_background.isNull())
         return {};
     QImage result = m_background.copy();
-    if (m_mode == SelectAndPlace) {
+    if (m_mode == SelectAndPlaceType) {
         const QImage copy = result.copy();
         QPainter painter(&result);
         for (const auto &record : m_records) {
@@ -343,7 +342,7 @@ QImage SNPState::CreateAnswerBitmap() const
                 painter.fillRect(target, PictureColors::Window());
             }
         }
-    } else if (m_mode == PointAndShot) {
+    } else if (m_mode == PointAndShotType) {
         QPainter painter(&result);
         const PixelRect &r = m_correctRect;
         DrawPixelFrame(painter, {r.Left, r.Top, r.Right, r.Bottom}, AnswerGreen);
@@ -358,13 +357,13 @@ void SNPState::MouseDown(Qt::MouseButton button, QPoint viewPoint)
 {
     if (m_isReadOnly || button != Qt::LeftButton)
         return;
-    if (m_mode == PointAndShot) {
+    if (m_mode == PointAndShotType) {
         const QPoint point = m_view.ControlToBitmap(viewPoint);
         SetMarker(point.x(), point.y());
         m_isModified = true;
         return;
     }
-    if (m_mode != SelectAndPlace || IsDragging())
+    if (m_mode != SelectAndPlaceType || IsDragging())
         return;
     ImageLayer *layer = LayerAt(viewPoint);
     TObjectPlace *record = recordOfLayer(layer);

@@ -60,9 +60,7 @@ ByteBuilder fileStart(int fileKind)
     return bytes;
 }
 
-QByteArray withTrailer(const QByteArray &bytes) { return ByteBuilder().raw(bytes).int32(qint32(bytes.size())); }
-
-std::unique_ptr<ExamDocument> readBytes(const QByteArray &bytes)
+std::unique_ptr<ExamDocument> readAllBytes(const QByteArray &bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -197,7 +195,7 @@ TEST(ExamFileBytes, StandardFileWithEveryQuestionClass)
 {
     const QByteArray file = standardFile();
 
-    auto document = readBytes(file);
+    auto document = readAllBytes(file);
     expectFileStart(*document, 0);
     ASSERT_EQ(document->Exams().Count(), 1);
     const TExam &exam = *document->Exams().GetExam(0);
@@ -258,7 +256,7 @@ TEST(ExamFileBytes, CaseStudyFileWithQuestionSetAndTestlets)
 {
     const QByteArray file = caseStudyFile();
 
-    auto document = readBytes(file);
+    auto document = readAllBytes(file);
     expectFileStart(*document, 1);
     ASSERT_EQ(document->Exams().Count(), 1);
     const auto &exam = dynamic_cast<const TCaseStudyExam &>(*document->Exams().GetExam(0));
@@ -354,7 +352,7 @@ TEST(ExamFileBytes, ManagerReaderTakesTheSameFieldsFromTheSameBytes)
         EXPECT_EQ(outline.Sections[1].Id, 4);
         EXPECT_EQ(outline.Sections[1].Name, u"Beta"_s);
 
-        auto document = readBytes(file);
+        auto document = readAllBytes(file);
         const TExam &exam = *document->Exams().GetExam(0);
         ASSERT_EQ(reader->ExamCount(), 1);
         ASSERT_EQ(reader->QuestionCount(0, -1), exam.Count());
@@ -374,7 +372,7 @@ TEST(ExamFileBytes, ManagerReaderTakesTheSameFieldsFromTheSameBytes)
         ASSERT_EQ(reader->ExamCount(), 1);
         ASSERT_GE(reader->BlockCount(0), 2);
         EXPECT_EQ(reader->BlockTimeLimit(0, 0), 30);
-        auto document = readBytes(file);
+        auto document = readAllBytes(file);
         const auto &exam = dynamic_cast<const TCaseStudyExam &>(*document->Exams().GetExam(0));
         EXPECT_EQ(questionBytes(*reader->LoadBlockQuestion(0, 0, 0)), questionBytes(*exam.GetBlock(0)->GetQuestion(0)));
         EXPECT_EQ(questionBytes(*reader->LoadBlockQuestion(0, 1, 0)), questionBytes(*exam.GetBlock(1)->GetQuestion(0)));

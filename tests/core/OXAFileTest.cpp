@@ -33,11 +33,6 @@ ByteBuilder newFileBody(int fileKind = 0)
     return bytes;
 }
 
-QByteArray withTrailer(QByteArray bytes)
-{
-    return ByteBuilder().raw(bytes).int32(qint32(bytes.size())).data();
-}
-
 std::unique_ptr<ExamDocument> readBytes(const QByteArray &bytes)
 {
     QBuffer buffer;

@@ -492,8 +492,9 @@ TEST(OXAReader, IndexMatchesTheWholeDocumentReadForBothKinds)
                 EXPECT_EQ(r.reader->QuestionCount(e, kept), block->Count());
                 for (int q = 0; q < block->Count(); ++q)
                     EXPECT_EQ(r.reader->LoadBlockQuestion(e, kept, q)->AnswerData(), block->GetQuestion(q)->AnswerData());
-                if (block->Kind() == 1)
+                if (block->Kind() == 1) {
                     EXPECT_EQ(r.reader->LoadTestlet(e, kept)->CaseStudy(), static_cast<const TTestlet *>(block)->CaseStudy());
+                }
                 ++kept;
             }
             EXPECT_EQ(r.reader->BlockCount(e), kept);

@@ -14,14 +14,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QByteArray ints(std::initializer_list<qint32> values)
-{
-    ByteBuilder builder;
-    for (const qint32 value : values)
-        builder.int32(value);
-    return builder;
-}
-
 QByteArray textBlocks()
 {
     return ByteBuilder().block("question text").block("explanation");

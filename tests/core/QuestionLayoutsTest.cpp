@@ -11,14 +11,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QByteArray ints(std::initializer_list<qint32> values)
-{
-    ByteBuilder builder;
-    for (const qint32 value : values)
-        builder.int32(value);
-    return builder;
-}
-
 QByteArray placeObject(int kind, qint32 group, qint32 left, qint32 top, qint32 right, qint32 bottom)
 {
     return ByteBuilder().byte(kind).int32(group).int32(left).int32(top).int32(right).int32(bottom);

@@ -2,6 +2,8 @@
 #include <FileLock.h>
 #include <SafeSave.h>
 
+#include <TestFiles.h>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -24,13 +26,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QByteArray newContent = "new content";
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 QByteArray readFile(const QString &path)
 {
@@ -145,7 +140,7 @@ TEST(SafeSave, WritesThroughOrRefusesEveryKindOfTarget)
         QString receiver;
     };
     const auto plainFile = [](Folder &f) {
-        writeFile(f.path(u"exam.oxa"_s), "old exam");
+        writeTestFile(f.path(u"exam.oxa"_s), "old exam");
         return f.path(u"exam.oxa"_s);
     };
     const QString fullDisk = u". There is not enough space on the disk. The file on the disk was not changed."_s;
@@ -154,7 +149,7 @@ TEST(SafeSave, WritesThroughOrRefusesEveryKindOfTarget)
         {"existing file", plainFile, {}, checkedWriter, {}, u"exam.oxa"_s},
         {"symbolic link to a file",
          [](Folder &f) {
-             writeFile(f.path(u"real.oxa"_s), "old real");
+             writeTestFile(f.path(u"real.oxa"_s), "old real");
              QFile::link(u"real.oxa"_s, f.path(u"link.oxa"_s));
              return f.path(u"link.oxa"_s);
          },
@@ -162,7 +157,7 @@ TEST(SafeSave, WritesThroughOrRefusesEveryKindOfTarget)
         {"link to a link in another folder",
          [](Folder &f) {
              QDir(f.dir.path()).mkdir(u"sub"_s);
-             writeFile(f.path(u"sub/real.oxa"_s), "old real");
+             writeTestFile(f.path(u"sub/real.oxa"_s), "old real");
              QFile::link(u"sub/real.oxa"_s, f.path(u"middle.oxa"_s));
              QFile::link(f.path(u"middle.oxa"_s), f.path(u"link.oxa"_s));
              return f.path(u"link.oxa"_s);
@@ -247,8 +242,8 @@ TEST(SafeSave, HeldFilesAreRefusedUnlessItIsTheOwnFilesSave)
     Folder folder;
     const QString held = folder.path(u"held.oxa"_s);
     const QString own = folder.path(u"own.oxa"_s);
-    writeFile(held, "held");
-    writeFile(own, "own");
+    writeTestFile(held, "held");
+    writeTestFile(own, "own");
     QFile::link(u"own.oxa"_s, folder.path(u"link.oxa"_s));
     FileLock manager;
     ASSERT_TRUE(manager.Lock(held, FileLock::Mode::Shared));
@@ -279,7 +274,7 @@ TEST(SafeSave, ReplacementKeepsThePermissions)
 {
     Folder folder;
     const QString path = folder.path(u"exam.oxa"_s);
-    writeFile(path, "old");
+    writeTestFile(path, "old");
     ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
                                                 | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
     const mode_t oldMask = ::umask(022);

@@ -1,4 +1,5 @@
 #include "AuthoredFiles.h"
+#include "DesignerFixture.h"
 
 #include <DragNConnectFrameUnit.h>
 #include <ExamDocument.h>
@@ -28,14 +29,6 @@ void typeInto(QuestionAuthoringFrame &frame, QTextTable *table, int row, int col
 {
     frame.Editor()->PutCaretInCell(table, row, column);
     QTest::keyClicks(frame.Editor(), text);
-}
-
-QString plainTextOf(const QByteArray &block)
-{
-    QString text;
-    for (const RVItem &item : readRVFDocument(block, RVStyleCounts{}).items)
-        text += item.text;
-    return text;
 }
 
 // Every node below node, in explorer order.

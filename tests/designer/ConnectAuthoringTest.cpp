@@ -1,3 +1,5 @@
+#include "DesignerFixture.h"
+
 #include <MainFormUnit.h>
 
 #include <ApplicationTitle.h>
@@ -58,14 +60,6 @@ void typeCaption(QTreeWidget *list, const QString &text)
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-QString plainTextOf(const QByteArray &block)
-{
-    QString text;
-    for (const RVItem &item : readRVFDocument(block, RVStyleCounts{}).items)
-        text += item.text;
-    return text;
 }
 
 class ConnectAuthoringTest : public ::testing::Test

@@ -5,6 +5,8 @@
 #include <ExplorerTree.h>
 #include <OXAMain.h>
 #include <OXAStream.h>
+#include <RVDocument.h>
+#include <RVFCodec.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -228,4 +230,12 @@ QByteArray withTimeLimit(QByteArray file, qint32 minutes)
     for (int i = 0; i < 4; ++i)
         file[offset + i] = char((quint32(minutes) >> (8 * i)) & 0xff);
     return file;
+}
+
+QString plainTextOf(const QByteArray &block)
+{
+    QString text;
+    for (const RVItem &item : readRVFDocument(block, RVStyleCounts{}).items)
+        text += item.text;
+    return text;
 }

@@ -17,6 +17,9 @@
 #include <functional>
 #include <memory>
 
+// The text of a stored rich-text block, without its formatting.
+QString plainTextOf(const QByteArray &block);
+
 // The main window as the document controller sees it, recording what it is told.
 class FakeExamFileHost : public IExamFileHost
 {

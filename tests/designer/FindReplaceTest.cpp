@@ -26,14 +26,6 @@ namespace {
 constexpr int down = SearchFlag::Forwards;
 constexpr int up = 0;
 
-QString plainTextOf(const QByteArray &block)
-{
-    QString text;
-    for (const RVItem &item : readRVFDocument(block, RVStyleCounts{}).items)
-        text += item.text;
-    return text;
-}
-
 class FindReplaceTest : public ::testing::Test
 {
 protected:

@@ -2,6 +2,7 @@
 #include <Exceptions.h>
 #include <HistoryFile.h>
 #include <TempHome.h>
+#include <TestFiles.h>
 
 #include <gtest/gtest.h>
 
@@ -19,14 +20,6 @@ QByteArray readFile(const QString &name)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
-}
-
-void writeFile(const QString &name, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(name).absolutePath());
-    QFile file(name);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
 }
 
 THistoryItem record(const QString &candidate, qint32 score, bool withSections = true)
@@ -116,7 +109,7 @@ TEST(HistoryFile, FirstAppendCreatesTheFileWithTheMagicAndRecordsAnswerOffsets)
 TEST(HistoryFile, FileOfOnlyTheMagicLoadsEmptyAndTakesTheRecordRightAfterIt)
 {
     History h;
-    writeFile(h.fileName(), HistoryMagic());
+    writeTestFile(h.fileName(), HistoryMagic());
     EXPECT_EQ(h.history.LoadHistory(), ScoreHistory::LoadResult::Loaded);
     EXPECT_EQ(h.history.Count(), 0);
     const THistoryItem item = record(u"Ann"_s, 750);
@@ -141,7 +134,7 @@ TEST(HistoryFile, TornOrForeignFilesShorterThanTheMagic)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.bytes.toStdString());
         History h;
-        writeFile(h.fileName(), c.bytes);
+        writeTestFile(h.fileName(), c.bytes);
         EXPECT_EQ(h.history.LoadHistory(), c.result);
         EXPECT_EQ(h.history.Count(), 0);
         const THistoryItem item = record(u"Ann"_s, 750);
@@ -161,7 +154,7 @@ TEST(HistoryFile, EarlierLayoutIsConvertedAtOnceAndKeptAsBackup)
     payload.float64(38052).float64(0.25).string("Bob", true).string("Routing", true).boolean(false).int32(700)
         .int32(100);
     const QByteArray earlier = ByteBuilder().block(payload.data(), true).data();
-    writeFile(h.fileName(), earlier);
+    writeTestFile(h.fileName(), earlier);
 
     ASSERT_EQ(h.history.LoadHistory(), ScoreHistory::LoadResult::Converted);
     ASSERT_EQ(h.history.Count(), 2);
@@ -185,7 +178,7 @@ TEST(HistoryFile, DamagedEarlierLayoutIsSetAsideByTheLoad)
 {
     History h;
     const QByteArray damaged = ByteBuilder().int32(50).raw("short").data();
-    writeFile(h.fileName(), damaged);
+    writeTestFile(h.fileName(), damaged);
     EXPECT_EQ(h.history.LoadHistory(), ScoreHistory::LoadResult::Damaged);
     EXPECT_EQ(h.history.Count(), 0);
     EXPECT_EQ(readFile(h.fileName()), HistoryMagic());
@@ -204,7 +197,7 @@ TEST(HistoryFile, DamageIsReportedByOneLoadAndOnlyTheNewestCopyIsKept)
     const QByteArray good = readFile(h.fileName());
     for (const QByteArray &tail : {QByteArray("\x05"), QByteArray("\x07\x00\x00")}) {
         SCOPED_TRACE(tail.toHex().toStdString());
-        writeFile(h.fileName(), good + tail);
+        writeTestFile(h.fileName(), good + tail);
         ScoreHistory first(h.fileName());
         EXPECT_EQ(first.LoadHistory(), ScoreHistory::LoadResult::Damaged);
         EXPECT_EQ(first.Count(), 1);
@@ -231,7 +224,7 @@ TEST(HistoryFile, TornLastRecordKeepsEveryEarlierRecordAndTheLoadRepairs)
     for (qint64 cut = lastStart; cut < whole.size(); ++cut) {
         SCOPED_TRACE(cut);
         History h;
-        writeFile(h.fileName(), whole.left(cut));
+        writeTestFile(h.fileName(), whole.left(cut));
         const ScoreHistory::LoadResult result = h.history.LoadHistory();
         EXPECT_EQ(result, cut == lastStart ? ScoreHistory::LoadResult::Loaded : ScoreHistory::LoadResult::Damaged);
         ASSERT_EQ(h.history.Count(), 2);
@@ -306,7 +299,7 @@ TEST(HistoryFile, AppendToAFileThatCannotBeCreatedRaises)
 {
     TempHome home;
     const QString blocker = home.path() + u"/file"_s;
-    writeFile(blocker, "x");
+    writeTestFile(blocker, "x");
     ScoreHistory history(blocker + u"/history.dat"_s);
     history.AddHistoryRecord(u"Ann"_s, u"N"_s, 1, 2, false, u"T"_s);
     EXPECT_THROW(history.AppendHistoryFile(std::nullopt), Exception);
@@ -358,7 +351,7 @@ TEST(HistoryFile, HandBuiltFileReadsAndAppendingTheSameRecordsWritesItAgain)
                    3 + first.bytes.size() + second.bytes.size() + third.answersAt, true, {}};
 
     History read;
-    writeFile(read.fileName(), file);
+    writeTestFile(read.fileName(), file);
     ASSERT_EQ(read.history.LoadHistory(), ScoreHistory::LoadResult::Loaded);
     ASSERT_EQ(read.history.Count(), 3);
     for (std::size_t i = 0; i < expected.size(); ++i)
@@ -383,7 +376,7 @@ TEST(HistoryFile, EarlierLayoutIsRewrittenAsCurrentRecordsWithoutAnswers)
     payload.float64(38052).float64(0.25).string("Bob", true).string("Routing", true).boolean(false).int32(650)
         .int32(100);
     History h;
-    writeFile(h.fileName(), ByteBuilder().block(payload.data(), true));
+    writeTestFile(h.fileName(), ByteBuilder().block(payload.data(), true));
     ASSERT_EQ(h.history.LoadHistory(), ScoreHistory::LoadResult::Converted);
 
     const QByteArray expected = ByteBuilder().bytes({0x73, 0x23, 0x62}).data()

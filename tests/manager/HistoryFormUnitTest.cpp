@@ -22,7 +22,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-THistoryItem record(const QString &candidate, qint32 score, bool hasAnswers)
+THistoryItem formRecord(const QString &candidate, qint32 score, bool hasAnswers)
 {
     THistoryItem item;
     item.ExamTitle = u"Networking"_s;
@@ -45,7 +45,7 @@ struct Dialog
     explicit Dialog(bool disableClear = false, THistoryForm::Replay replay = {})
         : history(home.dataPath() + u"/Orvanta Suite/history.dat"_s)
     {
-        history.Items() = {record(u"Ann"_s, 750, true), record(u"Bob"_s, 600, false)};
+        history.Items() = {formRecord(u"Ann"_s, 750, true), formRecord(u"Bob"_s, 600, false)};
         form = std::make_unique<THistoryForm>(history, disableClear, std::move(replay));
     }
     QAction *action(const char16_t *name) const { return form->findChild<QAction *>(QString::fromUtf16(name)); }

@@ -10,6 +10,7 @@
 #include <OXACrc.h>
 #include <OXAReaderItemSource.h>
 #include <TempHome.h>
+#include <TestFiles.h>
 
 #include <gtest/gtest.h>
 
@@ -37,13 +38,6 @@ QByteArray examFile()
     b->AddQuestion(question(9, 2, 5));
     exams.Add(std::move(b));
     return withExams(o, exams);
-}
-
-void writeFile(const QString &name, const QByteArray &bytes)
-{
-    QFile file(name);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
 }
 
 // The exam window's side of a replay: opens the file as a run does and shows a standard run in
@@ -98,7 +92,7 @@ struct Recorded
         , history(home.dataPath() + u"/Orvanta Suite/history.dat"_s)
         , state(host)
     {
-        writeFile(examPath, examFile());
+        writeTestFile(examPath, examFile());
     }
 
     void takeExam()

@@ -77,3 +77,16 @@ QByteArray ByteBuilder::hex(const char *spaced)
 {
     return QByteArray::fromHex(QByteArray(spaced).replace(' ', ""));
 }
+
+QByteArray ints(std::initializer_list<qint32> values)
+{
+    ByteBuilder builder;
+    for (const qint32 value : values)
+        builder.int32(value);
+    return builder;
+}
+
+QByteArray withTrailer(const QByteArray &bytes)
+{
+    return ByteBuilder().raw(bytes).int32(qint32(bytes.size()));
+}

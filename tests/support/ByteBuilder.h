@@ -33,3 +33,8 @@ public:
 private:
     QByteArray m_data;
 };
+
+// Int32 fields one after another.
+QByteArray ints(std::initializer_list<qint32> values);
+// The bytes followed by their length as an Int32, as a whole exam file ends.
+QByteArray withTrailer(const QByteArray &bytes);

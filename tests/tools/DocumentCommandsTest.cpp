@@ -1,6 +1,7 @@
 #include <DocumentCommands.h>
 
 #include "ByteBuilder.h"
+#include "CommandOutcome.h"
 #include "ExamFileGenerator.h"
 
 #include <FileLock.h>
@@ -19,14 +20,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-struct Outcome
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-    QJsonObject json() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
-};
 
 class DocumentCommands : public ::testing::Test
 {
@@ -66,8 +59,6 @@ protected:
 
     QTemporaryDir m_folder;
 };
-
-const QString corrupt = u"Invalid file format or corrupted file.\n"_s;
 
 // A new file as the format's tables give it, with an empty description and no styles.
 QByteArray newFileBytes()

@@ -1,6 +1,7 @@
 #include <DocumentCommands.h>
 #include <ReaderCommands.h>
 
+#include "CommandOutcome.h"
 #include "ExamFileGenerator.h"
 
 #include <QFile>
@@ -16,14 +17,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-struct Outcome
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-    QJsonObject json() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
-};
 
 using Command = int (*)(const QString &, QTextStream &, QTextStream &);
 
@@ -101,8 +94,6 @@ quint32 referenceCrc(const QByteArray &bytes)
     }
     return crc ^ 0xFFFFFFFFu;
 }
-
-const QString corrupt = u"Invalid file format or corrupted file.\n"_s;
 
 } // namespace
 

@@ -11,17 +11,6 @@ using namespace InspectorItemFlag;
 
 namespace {
 
-template<typename Error, typename Action>
-QString errorOf(Action &&action)
-{
-    try {
-        action();
-    } catch (const Error &error) {
-        return error.Message();
-    }
-    return u"(no error)"_s;
-}
-
 // 14 March 2021, 15:07:09 as days since 30 December 1899.
 constexpr double piDay = 44269.0 + (15 * 3600 + 7 * 60 + 9) / 86400.0;
 

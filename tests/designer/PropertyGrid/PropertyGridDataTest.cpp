@@ -8,21 +8,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-template<typename Error, typename Action>
-QString errorOf(Action &&action)
-{
-    try {
-        action();
-    } catch (const Error &error) {
-        return error.Message();
-    }
-    return u"(no error)"_s;
-}
-
-} // namespace
-
 TEST(TSelectedStringList, SelectionMovesOnlyToExistingEntries)
 {
     TSelectedStringList list{u"a"_s, u"b"_s, u"c"_s};

@@ -12,6 +12,18 @@
 
 #include <memory>
 
+// The message of the Error the action throws, or "(no error)".
+template<typename Error, typename Action>
+QString errorOf(Action &&action)
+{
+    try {
+        action();
+    } catch (const Error &error) {
+        return error.Message();
+    }
+    return QStringLiteral("(no error)");
+}
+
 // An inspector filled as a question frame fills it: category "Question" with Complexity,
 // Section and Exhibits, category "Choice" with Last Choice Letter and Shuffle.
 // Rows in category mode: 0 Choice, 1 Last Choice Letter, 2 Shuffle, 3 Question, 4 Complexity,

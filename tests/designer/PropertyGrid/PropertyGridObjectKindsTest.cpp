@@ -13,17 +13,6 @@ using namespace InspectorItemFlag;
 
 namespace {
 
-template<typename Error, typename Action>
-QString errorOf(Action &&action)
-{
-    try {
-        action();
-    } catch (const Error &error) {
-        return error.Message();
-    }
-    return u"(no error)"_s;
-}
-
 // A small component class the tests describe themselves: a caption, a width and a font.
 struct Panel
 {

@@ -48,25 +48,25 @@ const char *const plainTwin = "Networking quiz\n"
                               "a. 80\nb. 25\n"
                               "Answer: A\n";
 
-RVDocument readPart(const QByteArray &bytes)
+RVDocument readPartOrEmpty(const QByteArray &bytes)
 {
     return bytes.isEmpty() ? RVDocument{} : readRVFDocument(bytes, styleCountsOf(makeBuiltInStyleTable()));
 }
 
-QString partText(const QByteArray &bytes)
+QString simplifiedPartText(const QByteArray &bytes)
 {
-    return documentPlainText(readPart(bytes)).simplified();
+    return documentPlainText(readPartOrEmpty(bytes)).simplified();
 }
 
 QStringList summary(const ImportParser &parser)
 {
-    QStringList lines{partText(parser.Description())};
+    QStringList lines{simplifiedPartText(parser.Description())};
     for (const TRVFImportQuestion &question : parser.Questions()) {
-        lines.append(partText(question.QuestionText));
+        lines.append(simplifiedPartText(question.QuestionText));
         for (const QByteArray &choice : question.Choices)
-            lines.append(u"- "_s + partText(choice));
+            lines.append(u"- "_s + simplifiedPartText(choice));
         lines.append(u"= "_s + question.Answer);
-        lines.append(partText(question.Explanation));
+        lines.append(simplifiedPartText(question.Explanation));
     }
     return lines;
 }
@@ -104,12 +104,12 @@ TEST(OfficeRtfImport, ImportsAsItsPlainTextTwin)
     EXPECT_EQ(summary(fromRtf), summary(fromText));
 
     ASSERT_EQ(fromRtf.Questions().size(), 2u);
-    const RVDocument question = readPart(fromRtf.Questions()[0].QuestionText);
+    const RVDocument question = readPartOrEmpty(fromRtf.Questions()[0].QuestionText);
     EXPECT_TRUE(std::any_of(question.items.begin(), question.items.end(), [](const RVItem &item) {
         return item.kind == RVItemKind::Text && item.styleNo == RVBuiltIn::MainTextBold
             && item.text == u"connectionless"_s;
     }));
-    const RVDocument explanation = readPart(fromRtf.Questions()[0].Explanation);
+    const RVDocument explanation = readPartOrEmpty(fromRtf.Questions()[0].Explanation);
     const auto stored = std::find_if(explanation.items.begin(), explanation.items.end(),
                                       [](const RVItem &item) { return item.kind == RVItemKind::Picture; });
     ASSERT_NE(stored, explanation.items.end());

@@ -3,6 +3,8 @@
 // writer gives the same bytes back.
 #include <RVFCodec.h>
 
+#include "RVFLines.h"
+
 #include <ByteBuilder.h>
 
 #include <gtest/gtest.h>
@@ -10,18 +12,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QByteArray line(const char *text) { return QByteArray(text) + "\r\n"; }
-
-QByteArray unicodeLine(const QString &text)
-{
-    QByteArray bytes;
-    for (const QChar character : text) {
-        bytes += char(character.unicode() & 0xFF);
-        bytes += char(character.unicode() >> 8);
-    }
-    return bytes + "\x29\x20";
-}
 
 RVItem item(RVItemKind kind, int paraNo, int options, int saveType, qint32 tag, std::vector<qint32> extra)
 {

@@ -1,5 +1,7 @@
 #include <RVFCodec.h>
 
+#include "RVFLines.h"
+
 #include <ByteBuilder.h>
 
 #include <gtest/gtest.h>
@@ -12,18 +14,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const RVStyleCounts kCounts{17, 17, 5};
-
-QByteArray line(const char *text) { return QByteArray(text) + "\r\n"; }
-
-QByteArray unicodeLine(const QString &text)
-{
-    QByteArray bytes;
-    for (const QChar character : text) {
-        bytes += char(character.unicode() & 0xFF);
-        bytes += char(character.unicode() >> 8);
-    }
-    return bytes + "\x29\x20";
-}
 
 const QByteArray kVersion = line("-8 1 2");
 

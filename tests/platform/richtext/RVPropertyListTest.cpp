@@ -166,8 +166,9 @@ TEST(RVPropertyList, FaultsRaiseReadErrors)
             ReadItemProperties(font, buffer);
             ADD_FAILURE() << "no error";
         } catch (const EReadError &error) {
-            if (!fault.message.isEmpty())
+            if (!fault.message.isEmpty()) {
                 EXPECT_EQ(error.Message(), fault.message);
+            }
         }
     }
 }

@@ -310,8 +310,9 @@ TEST(StyleListBytes, EveryNameOfTheIdentifierTables)
         TFontInfo font;
         font.Color = TColor(quint32(color.value));
         EXPECT_EQ(readBack<TFontInfo>(bytes).Color, font.Color);
-        if (font.Color != clWindowText)
+        if (font.Color != clWindowText) {
             EXPECT_EQ(written(font), bytes);
+        }
     }
     for (const Named &charset : charsets) {
         SCOPED_TRACE(charset.name);
@@ -319,8 +320,9 @@ TEST(StyleListBytes, EveryNameOfTheIdentifierTables)
         TFontInfo font;
         font.Charset = int(charset.value);
         EXPECT_EQ(readBack<TFontInfo>(bytes).Charset, font.Charset);
-        if (charset.value != 1)
+        if (charset.value != 1) {
             EXPECT_EQ(written(font), bytes);
+        }
     }
     for (const Named &cursor : cursors) {
         SCOPED_TRACE(cursor.name);
@@ -347,8 +349,9 @@ TEST(StyleListBytes, EveryEnumerationIdentifier)
         TParaInfo para;
         para.Alignment = TRVAlignment(index);
         EXPECT_EQ(readBack<TParaInfo>(bytes), para);
-        if (index > 0)
+        if (index > 0) {
             EXPECT_EQ(written(para), bytes);
+        }
     }
     for (int index = 0; index < 6; ++index) {
         SCOPED_TRACE(borderStyles[index]);
@@ -356,8 +359,9 @@ TEST(StyleListBytes, EveryEnumerationIdentifier)
         TParaInfo para;
         para.Border.Style = TRVBorderStyle(index);
         EXPECT_EQ(readBack<TParaInfo>(bytes), para);
-        if (index > 0)
+        if (index > 0) {
             EXPECT_EQ(written(para), bytes);
+        }
     }
     for (int index = 0; index < 2; ++index) {
         SCOPED_TRACE(spacingTypes[index]);
@@ -365,8 +369,9 @@ TEST(StyleListBytes, EveryEnumerationIdentifier)
         TParaInfo para;
         para.LineSpacingType = TRVLineSpacingType(index);
         EXPECT_EQ(readBack<TParaInfo>(bytes), para);
-        if (index > 0)
+        if (index > 0) {
             EXPECT_EQ(written(para), bytes);
+        }
     }
     for (int index = 0; index < 3; ++index) {
         SCOPED_TRACE(bidiModes[index]);

@@ -1,3 +1,5 @@
+#include "AuthoringFixtures.h"
+
 #include <CasePageUnit.h>
 
 #include <BuiltInStyles.h>
@@ -19,14 +21,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
+using AuthoringFixtures::richText;
 
-QByteArray text(const QString &value)
-{
-    RVDocument document;
-    document.items.append(RVItem::makeText(0, 0, value, true));
-    return writeRVFDocument(document);
-}
+namespace {
 
 // A page control with its "All" sheet, as the case-study frames hold it.
 struct PageControl
@@ -67,7 +64,7 @@ std::unique_ptr<TCasePage> threeItems(PageControl &control, bool readOnly = fals
     const QString titles[] = {u"One"_s, u"Two"_s, u"Three"_s};
     for (int i = 0; i < 3; ++i) {
         page->AddItem(titles[i], false);
-        page->GetItemStream(i) = text(QString::number(i + 1));
+        page->GetItemStream(i) = richText(QString::number(i + 1));
     }
     page->SelectItem(0);
     return page;
@@ -104,7 +101,7 @@ TEST(TCasePage, ReadOnlyPageShowsTheItemWhoseButtonIsPressed)
     QTest::mouseClick(page->RadioPanel()->Button(2), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(page->CurrentItem(), 2);
     EXPECT_EQ(shown(*page), u"3"_s);
-    EXPECT_EQ(page->GetItemStream(2), text(u"3"_s)); // a viewer never rewrites an item
+    EXPECT_EQ(page->GetItemStream(2), richText(u"3"_s)); // a viewer never rewrites an item
     const QTextFrameFormat margins = page->View()->document()->rootFrame()->frameFormat();
     EXPECT_EQ(QMarginsF(margins.leftMargin(), margins.topMargin(), margins.rightMargin(), margins.bottomMargin()),
               QMarginsF(10, 10, 10, 0));
@@ -114,7 +111,7 @@ TEST(TCasePage, AddingItemsLeavesTheirButtonsClearUnlessTheyTakeTheText)
 {
     PageControl control;
     auto page = control.page(u"Tab"_s, false);
-    page->LoadContent(text(u"own text"_s));
+    page->LoadContent(richText(u"own text"_s));
     page->AddItem(u"First"_s, true);
     EXPECT_EQ(page->CurrentItem(), 0);
     EXPECT_EQ(page->GetCheckedIndex(), 0);
@@ -156,7 +153,7 @@ TEST(TCasePage, DeletingTheOnlyItemKeepsItsTextAsTheTabsOwn)
     PageControl control;
     auto page = control.page(u"Tab"_s, false);
     page->AddItem(u"Only"_s, false);
-    page->GetItemStream(0) = text(u"only text"_s);
+    page->GetItemStream(0) = richText(u"only text"_s);
     page->SelectItem(0);
     page->DeleteItem(0);
     EXPECT_EQ(page->ItemCount(), 0);

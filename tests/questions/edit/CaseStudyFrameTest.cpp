@@ -1,4 +1,5 @@
 #include "AuthoringFakes.h"
+#include "AuthoringFixtures.h"
 
 #include <CasePageUnit.h>
 #include <CaseStudyFrameUnit.h>
@@ -26,14 +27,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
+using AuthoringFixtures::richText;
 
-QByteArray text(const QString &value)
-{
-    RVDocument document;
-    document.items.append(RVItem::makeText(0, 0, value, true));
-    return writeRVFDocument(document);
-}
+namespace {
 
 std::unique_ptr<TCaseStudyTab> tab(const QString &name, const QByteArray &content)
 {
@@ -48,14 +44,14 @@ std::unique_ptr<TTestlet> threeItemTestlet()
 {
     auto testlet = std::make_unique<TTestlet>();
     testlet->SetTitle(u"Contoso"_s);
-    testlet->SetCaseStudy(text(u"overview alpha"_s));
+    testlet->SetCaseStudy(richText(u"overview alpha"_s));
     testlet->SetTabCount(2);
-    testlet->SetTab(0, tab(u"Background"_s, text(u"background beta"_s)));
+    testlet->SetTab(0, tab(u"Background"_s, richText(u"background beta"_s)));
     auto systems = tab(u"Systems"_s, QByteArray());
     systems->SetChildCount(3);
-    systems->SetChild(0, tab(u"Servers"_s, text(u"servers gamma"_s)));
-    systems->SetChild(1, tab(u"Clients"_s, text(u"clients delta"_s)));
-    systems->SetChild(2, tab(u"Network"_s, text(u"network gamma"_s)));
+    systems->SetChild(0, tab(u"Servers"_s, richText(u"servers gamma"_s)));
+    systems->SetChild(1, tab(u"Clients"_s, richText(u"clients delta"_s)));
+    systems->SetChild(2, tab(u"Network"_s, richText(u"network gamma"_s)));
     testlet->SetTab(1, std::move(systems));
     return testlet;
 }
@@ -225,7 +221,7 @@ TEST_F(CaseStudyFrameTest, SearchRunsAcrossOverviewTabsAndItems)
 TEST_F(CaseStudyFrameTest, CaretToEndWithoutTabsOnlySwitchesToTheCaseStudyStrip)
 {
     TTestlet testlet;
-    testlet.SetCaseStudy(text(u"overview"_s));
+    testlet.SetCaseStudy(richText(u"overview"_s));
     load(testlet);
     frame->MoveCaretToEnd();
     EXPECT_EQ(frame->PageStrip()->TabIndex(), TCaseStudyFrame::caseStudyTab);

@@ -1,3 +1,5 @@
+#include "AuthoringFixtures.h"
+
 #include <CaseStudyItemEditorUnit.h>
 
 #include <CasePageUnit.h>
@@ -25,14 +27,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
+using AuthoringFixtures::richText;
 
-QByteArray text(const QString &value)
-{
-    RVDocument document;
-    document.items.append(RVItem::makeText(0, 0, value, true));
-    return writeRVFDocument(document);
-}
+namespace {
 
 // The testlet editor's tabs as the dialog sees them: editing pages before an "All" sheet.
 class FakeCaseStudy : public ICaseStudyPages
@@ -110,7 +107,7 @@ protected:
     CaseStudyPagesFormTest()
     {
         frame.AddPage(u"Background"_s);
-        frame.Page(0).LoadContent(text(u"Company background"_s));
+        frame.Page(0).LoadContent(richText(u"Company background"_s));
         frame.AddPage(u"Network"_s);
         frame.Page(1).AddItem(u"Servers"_s, true);
         frame.Page(1).AddItem(u"Clients"_s, true);

@@ -1,5 +1,6 @@
 #include "AuthoringFakes.h"
 #include "AuthoringFixtures.h"
+#include "CreateTreeFixtures.h"
 
 #include <CreateTreeAnswerFrameUnit.h>
 #include <CreateTreeEditFrameUnit.h>
@@ -30,16 +31,6 @@ using namespace Qt::Literals::StringLiterals;
 using AuthoringFixtures::richText;
 
 namespace {
-
-TreeNode node(const QString &caption, qint32 parent, bool accepts, qint32 shape = 2)
-{
-    TreeNode result;
-    result.Caption = caption;
-    result.Parent = parent;
-    result.AcceptsChoices = accepts;
-    result.Shape = shape;
-    return result;
-}
 
 QByteArray textBlocks(const QString &question, const QString &explanation)
 {
@@ -94,35 +85,12 @@ std::unique_ptr<TTreeQuestion> listQuestion(bool reorderOnly, const QByteArray &
     return question;
 }
 
-QList<TVirtualNode *> nodesOf(TTreeViewEx *view)
-{
-    QList<TVirtualNode *> nodes;
-    QList<TVirtualNode *> pending{view->RootNode()};
-    while (!pending.isEmpty()) {
-        TVirtualNode *parent = pending.takeFirst();
-        for (int i = 0; i < parent->ChildCount(); ++i) {
-            nodes.append(parent->Child(i));
-            pending.append(parent->Child(i));
-        }
-    }
-    return nodes;
-}
-
 QStringList captionsOf(TTreeViewEx *view)
 {
     QStringList captions;
     for (TVirtualNode *node : nodesOf(view))
         captions.append(node->Data.Caption);
     return captions;
-}
-
-TVirtualNode *nodeNamed(TTreeViewEx *view, const QString &caption)
-{
-    for (TVirtualNode *node : nodesOf(view)) {
-        if (node->Data.Caption == caption)
-            return node;
-    }
-    return nullptr;
 }
 
 struct Blocks

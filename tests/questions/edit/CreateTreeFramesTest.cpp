@@ -1,3 +1,5 @@
+#include "CreateTreeFixtures.h"
+
 #include <AddNodeFormUnit.h>
 #include <CreateTreeAnswerFrameUnit.h>
 #include <CreateTreeEditFrameUnit.h>
@@ -14,53 +16,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-TreeNode node(const QString &caption, qint32 parent, bool accepts)
-{
-    TreeNode result;
-    result.Caption = caption;
-    result.Parent = parent;
-    result.AcceptsChoices = accepts;
-    result.Shape = 2;
-    return result;
-}
-
 QByteArray tree()
 {
     TreeQuestionStructure structure;
     structure.Nodes = {node(u"Animals"_s, -1, false), node(u"Mammals"_s, 0, true), node(u"Birds"_s, 0, true)};
     structure.Choices = {u"Cat"_s, u"Owl"_s};
     return WriteTreeQuestionStructure(structure);
-}
-
-QByteArray nodePerChoice(const QList<qint32> &nodes)
-{
-    TreeQuestionAnswer answer;
-    answer.Form = TreeAnswerForm::NodePerChoice;
-    answer.NodeOfChoice = nodes;
-    return WriteTreeQuestionAnswer(answer);
-}
-
-QList<TVirtualNode *> nodesOf(TTreeViewEx *view)
-{
-    QList<TVirtualNode *> nodes;
-    QList<TVirtualNode *> pending{view->RootNode()};
-    while (!pending.isEmpty()) {
-        TVirtualNode *parent = pending.takeFirst();
-        for (int i = 0; i < parent->ChildCount(); ++i) {
-            nodes.append(parent->Child(i));
-            pending.append(parent->Child(i));
-        }
-    }
-    return nodes;
-}
-
-TVirtualNode *nodeNamed(TTreeViewEx *view, const QString &caption)
-{
-    for (TVirtualNode *node : nodesOf(view)) {
-        if (node->Data.Caption == caption)
-            return node;
-    }
-    return nullptr;
 }
 
 } // namespace

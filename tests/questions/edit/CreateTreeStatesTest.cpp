@@ -1,3 +1,5 @@
+#include "CreateTreeFixtures.h"
+
 #include <CreateTreeAnswerState.h>
 #include <CreateTreeEditState.h>
 
@@ -8,16 +10,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-TreeNode node(const QString &caption, qint32 parent, bool accepts = true, qint32 shape = 2)
-{
-    TreeNode result;
-    result.Caption = caption;
-    result.Parent = parent;
-    result.AcceptsChoices = accepts;
-    result.Shape = shape;
-    return result;
-}
 
 // Kind 4: A, B under A, C under B, D, E under D; choices x, y, z.
 TreeQuestionStructure nestedTree()
@@ -35,14 +27,6 @@ TreeQuestionStructure choiceList(const QStringList &choices)
     structure.IsTreeForm = false;
     structure.Choices = choices;
     return structure;
-}
-
-QByteArray nodePerChoice(const QList<qint32> &nodes)
-{
-    TreeQuestionAnswer answer;
-    answer.Form = TreeAnswerForm::NodePerChoice;
-    answer.NodeOfChoice = nodes;
-    return WriteTreeQuestionAnswer(answer);
 }
 
 QByteArray choicesPerNode(const QList<QList<qint32>> &lists)

@@ -1,3 +1,4 @@
+#include "AuthoringFixtures.h"
 #include "ConnectFrameWiring.h"
 
 #include <ConnectFormUnit.h>
@@ -29,14 +30,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
+using AuthoringFixtures::richText;
 
-QByteArray richText(const QString &text)
-{
-    RVDocument document;
-    document.items.append(RVItem::makeText(0, 0, text, true));
-    return writeRVFDocument(document);
-}
+namespace {
 
 // Objects Server, Client, Database; connectors "calls" (Directed), "uses" (Undirected),
 // "stores" (Undirected); Client calls Server, Server uses Database.

@@ -1,5 +1,7 @@
 #include <ImageEditState.h>
 
+#include "PictureFixtures.h"
+
 #include <GifWriter.h>
 
 #include <OXAExceptions.h>
@@ -19,7 +21,7 @@
 
 namespace {
 
-QByteArray gifOf(int width, int height)
+QByteArray blankGifOf(int width, int height)
 {
     QImage image(width, height, QImage::Format_Indexed8);
     image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
@@ -27,31 +29,13 @@ QByteArray gifOf(int width, int height)
     return writeTestGif(image);
 }
 
-QByteArray integers(const QList<qint32> &values)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    for (qint32 value : values)
-        WriteInteger(buffer, value);
-    return buffer.data();
-}
-
-std::unique_ptr<TImageQuestion> pictureQuestion(quint8 kind, int width = 200, int height = 100)
+std::unique_ptr<TImageQuestion> blankPictureQuestion(quint8 kind, int width = 200, int height = 100)
 {
     auto question = std::make_unique<TImageQuestion>(kind);
     question->SetQuestionType(kind);
-    question->SetPicture(gifOf(width, height));
+    question->SetPicture(blankGifOf(width, height));
     question->SetPictureFormat(1);
     return question;
-}
-
-// The four rectangles O0, O1, P2, P3 of a select-and-place question.
-QByteArray fourObjects()
-{
-    PlaceObjectList list;
-    list.Objects = {{1, 0, {10, 10, 30, 30}}, {1, 0, {40, 10, 60, 30}}, {2, 0, {10, 50, 30, 70}},
-                    {2, 0, {40, 50, 60, 70}}};
-    return WritePlaceObjectList(list);
 }
 
 PixelRect edges(const QRectF &rect)
@@ -108,7 +92,7 @@ TEST_F(ImageEditStateTest, DrawingAddsNormalisedRectanglesAndReturnsToThePointer
         {"drag up and left", {50, 50}, {40, 40}, {41, 41, 51, 51}},
         {"drag past the picture", {150, 50}, {400, 300}, {150, 50, 200, 100}},
     };
-    auto question = pictureQuestion(2);
+    auto question = blankPictureQuestion(2);
     start(ImageEditState::EditKind::SelectAndPlace, *question);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,7 +112,7 @@ TEST_F(ImageEditStateTest, DrawingAddsNormalisedRectanglesAndReturnsToThePointer
 
 TEST_F(ImageEditStateTest, ToolStatesArmDrawAndCancel)
 {
-    auto question = pictureQuestion(2);
+    auto question = blankPictureQuestion(2);
     start(ImageEditState::EditKind::SelectAndPlace, *question);
     m_state->PressTool(ImageEditState::SourceObjectTool);
     m_state->PressTool(ImageEditState::SourceObjectTool);
@@ -180,7 +164,7 @@ TEST_F(ImageEditStateTest, ArrowKeysApplyOnlyWhenTheResultingRectangleIsAllowed)
         {"down", {20, 20, 40, 40}, Qt::Key_Down, false, {20, 21, 40, 41}},
         {"down at the bottom", {20, 80, 40, 100}, Qt::Key_Down, false, {20, 80, 40, 100}},
     };
-    auto question = pictureQuestion(9);
+    auto question = blankPictureQuestion(9);
     start(ImageEditState::EditKind::HotArea, *question);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,7 +186,7 @@ TEST_F(ImageEditStateTest, ArrowKeysApplyOnlyWhenTheResultingRectangleIsAllowed)
 
 TEST_F(ImageEditStateTest, ZoomAboutTheCentreAndTheSameFactorTwiceReturnsToOne)
 {
-    auto question = pictureQuestion(9, 400, 200);
+    auto question = blankPictureQuestion(9, 400, 200);
     start(ImageEditState::EditKind::HotArea, *question);
     m_view.SetViewportSize(QSize(100, 50));
     m_state->ZoomClick(4);
@@ -229,7 +213,7 @@ TEST_F(ImageEditStateTest, ZoomAboutTheCentreAndTheSameFactorTwiceReturnsToOne)
 
 TEST_F(ImageEditStateTest, SameSizeKeepsCornersAndShiftsInsideAndDeleteRenumbers)
 {
-    auto question = pictureQuestion(9);
+    auto question = blankPictureQuestion(9);
     start(ImageEditState::EditKind::HotArea, *question);
     m_state->AddRectangle(TObjectPlace::HotArea, QRectF(10, 10, 20.7, 30.2));
     m_state->AddRectangle(TObjectPlace::HotArea, QRectF(50, 10, 10, 10));
@@ -253,7 +237,7 @@ TEST_F(ImageEditStateTest, SameSizeKeepsCornersAndShiftsInsideAndDeleteRenumbers
 
 TEST_F(ImageEditStateTest, LayerTagsSayWhatEachLayerIs)
 {
-    auto question = pictureQuestion(2);
+    auto question = blankPictureQuestion(2);
     start(ImageEditState::EditKind::SelectAndPlace, *question);
     m_state->AddRectangle(TObjectPlace::SourceObject, QRectF(10, 10, 20, 20));
     m_state->AddRectangle(TObjectPlace::TargetPlace, QRectF(40, 10, 20, 20));
@@ -264,7 +248,7 @@ TEST_F(ImageEditStateTest, LayerTagsSayWhatEachLayerIs)
     EXPECT_EQ(m_state->LayerOf(1)->Tag(), 1);
     EXPECT_EQ(m_state->SelectionFrame()->ChildLayer(), m_state->LayerOf(1));
 
-    auto point = pictureQuestion(3);
+    auto point = blankPictureQuestion(3);
     start(ImageEditState::EditKind::PointAndShot, *point);
     ASSERT_NE(m_state->AnswerLayer(), nullptr);
     EXPECT_EQ(m_state->AnswerLayer()->Tag(), ImageEditState::AnswerTag);
@@ -275,7 +259,7 @@ TEST_F(ImageEditStateTest, LayerTagsSayWhatEachLayerIs)
 
 TEST_F(ImageEditStateTest, SelectAndPlaceStoresLinksOfAnObjectDroppedOnAPlace)
 {
-    auto question = pictureQuestion(2);
+    auto question = blankPictureQuestion(2);
     question->SetQuestionData(fourObjects());
     question->SetAnswerData(integers({4, 0, -1, 1, -1}));
     start(ImageEditState::EditKind::SelectAndPlace, *question);
@@ -292,14 +276,14 @@ TEST_F(ImageEditStateTest, SelectAndPlaceStoresLinksOfAnObjectDroppedOnAPlace)
 
 TEST_F(ImageEditStateTest, NewQuestionsStoreTheirFirstBlocks)
 {
-    auto place = pictureQuestion(2);
+    auto place = blankPictureQuestion(2);
     start(ImageEditState::EditKind::SelectAndPlace, *place);
     EXPECT_TRUE(m_state->Modified());
     m_state->StoreBlocks(*place);
     EXPECT_EQ(place->QuestionData(), integers({0}));
     EXPECT_EQ(place->AnswerData(), integers({0}));
 
-    auto point = pictureQuestion(3, 100, 100);
+    auto point = blankPictureQuestion(3, 100, 100);
     start(ImageEditState::EditKind::PointAndShot, *point);
     EXPECT_TRUE(m_state->Modified());
     EXPECT_EQ(m_state->SelectedLayer(), m_state->AnswerLayer());
@@ -311,7 +295,7 @@ TEST_F(ImageEditStateTest, NewQuestionsStoreTheirFirstBlocks)
     m_state->StoreBlocks(*point);
     EXPECT_EQ(point->AnswerData(), integers({10, 10, 100, 50})) << "Shift+Right stops at the edge";
 
-    auto area = pictureQuestion(9);
+    auto area = blankPictureQuestion(9);
     start(ImageEditState::EditKind::HotArea, *area);
     m_state->PressTool(ImageEditState::HotAreaTool);
     drag({10, 10}, {40, 30});
@@ -324,7 +308,7 @@ TEST_F(ImageEditStateTest, NewQuestionsStoreTheirFirstBlocks)
 
 TEST_F(ImageEditStateTest, DeletingTheFirstOfThreeHotAreasMovesTheSecondToNumberZero)
 {
-    auto question = pictureQuestion(9);
+    auto question = blankPictureQuestion(9);
     HotAreaList areas;
     areas.Areas = {{10, 10, 30, 30}, {40, 10, 60, 30}, {70, 10, 90, 30}};
     question->SetQuestionData(WriteHotAreaList(areas));
@@ -341,7 +325,7 @@ TEST_F(ImageEditStateTest, DeletingTheFirstOfThreeHotAreasMovesTheSecondToNumber
 
 TEST_F(ImageEditStateTest, HotAreaOfAnotherKindDrawsAndStoresNothing)
 {
-    auto question = pictureQuestion(2);
+    auto question = blankPictureQuestion(2);
     start(ImageEditState::EditKind::HotArea, *question);
     EXPECT_FALSE(m_state->PaletteEnabled());
     m_state->PressTool(ImageEditState::HotAreaTool);
@@ -360,7 +344,7 @@ TEST_F(ImageEditStateTest, DamagedLinksAreSettledAndDetachingEnds)
     // Single Instance: place 0 and source 1 both name source 1.
     PlaceObjectList list;
     list.Objects = {{2, 0, {10, 10, 30, 30}}, {1, 0, {40, 10, 60, 30}}};
-    auto question = pictureQuestion(2);
+    auto question = blankPictureQuestion(2);
     question->SetQuestionData(WritePlaceObjectList(list));
     question->SetAnswerData(integers({2, 1, 1}));
     start(ImageEditState::EditKind::SelectAndPlace, *question);
@@ -369,7 +353,7 @@ TEST_F(ImageEditStateTest, DamagedLinksAreSettledAndDetachingEnds)
     EXPECT_EQ(m_state->LinkIndexes(), (QList<qint32>{0}));
 
     // Links set past the reading rule still end: a place and two objects naming each other.
-    auto cycle = pictureQuestion(2);
+    auto cycle = blankPictureQuestion(2);
     start(ImageEditState::EditKind::SelectAndPlace, *cycle);
     TObjectPlace *o0 = m_state->AddRectangle(1, QRectF(10, 10, 20, 20));
     TObjectPlace *o1 = m_state->AddRectangle(1, QRectF(40, 10, 20, 20));
@@ -405,7 +389,7 @@ TEST_F(ImageEditStateTest, DeletingEntriesLeavesNoLinkToThem)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        auto question = pictureQuestion(2);
+        auto question = blankPictureQuestion(2);
         question->SetDragType(c.dragType);
         question->SetQuestionData(fourObjects());
         question->SetAnswerData(integers(QList<qint32>{4} + c.links));
@@ -418,7 +402,7 @@ TEST_F(ImageEditStateTest, DeletingEntriesLeavesNoLinkToThem)
 
 TEST_F(ImageEditStateTest, APlacedObjectThatNoSlotHoldsIsAnInternalError)
 {
-    auto question = pictureQuestion(2);
+    auto question = blankPictureQuestion(2);
     start(ImageEditState::EditKind::SelectAndPlace, *question);
     TObjectPlace *object = m_state->AddRectangle(1, QRectF(10, 10, 20, 20));
     object->Link = nullptr;
@@ -433,7 +417,7 @@ TEST_F(ImageEditStateTest, APlacedObjectThatNoSlotHoldsIsAnInternalError)
 
 TEST_F(ImageEditStateTest, AGroupChangeDropsLinksAcrossGroups)
 {
-    auto question = pictureQuestion(2);
+    auto question = blankPictureQuestion(2);
     question->SetQuestionData(fourObjects());
     question->SetAnswerData(integers({4, 0, -1, 1, -1}));
     start(ImageEditState::EditKind::SelectAndPlace, *question);
@@ -461,7 +445,7 @@ TEST_F(ImageEditStateTest, WithoutAPictureNothingIsAddedOrSelected)
 
 TEST_F(ImageEditStateTest, AnUndecodablePictureKeepsTheBlocksAndMarksNothing)
 {
-    auto question = pictureQuestion(2);
+    auto question = blankPictureQuestion(2);
     question->SetPicture("GIF89a broken");
     question->SetQuestionData(fourObjects());
     question->SetAnswerData(integers({4, 0, -1, 1, -1}));
@@ -475,7 +459,7 @@ TEST_F(ImageEditStateTest, AnUndecodablePictureKeepsTheBlocksAndMarksNothing)
     EXPECT_EQ(question->QuestionData(), fourObjects());
     EXPECT_EQ(question->AnswerData(), integers({4, 0, -1, 1, -1}));
 
-    auto unreadable = pictureQuestion(9);
+    auto unreadable = blankPictureQuestion(9);
     unreadable->SetQuestionData(integers({3, 1, 2}));
     m_state = std::make_unique<ImageEditState>(m_view, ImageEditState::EditKind::HotArea);
     EXPECT_FALSE(m_state->LoadBlocks(*unreadable).isEmpty());
@@ -487,7 +471,7 @@ TEST_F(ImageEditStateTest, AnUndecodablePictureKeepsTheBlocksAndMarksNothing)
 
 TEST_F(ImageEditStateTest, ResettingForANewPictureEmptiesBothBlocks)
 {
-    auto question = pictureQuestion(3);
+    auto question = blankPictureQuestion(3);
     question->SetAnswerData(integers({60, 60, 90, 90}));
     start(ImageEditState::EditKind::PointAndShot, *question);
     EXPECT_EQ(edges(m_state->AnswerLayer()->Location()), (PixelRect{60, 60, 90, 90}));

@@ -17,7 +17,7 @@
 
 namespace {
 
-std::unique_ptr<TImageQuestion> pictureQuestion(quint8 kind)
+std::unique_ptr<TImageQuestion> whitePictureQuestion(quint8 kind)
 {
     QImage image(200, 100, QImage::Format_Indexed8);
     image.setColorTable({qRgb(255, 255, 255)});
@@ -65,7 +65,7 @@ TEST(PictureEditFrameTest, DrawingWithTheMouseAddsASelectedRectangle)
     THotAreaEditFrame frame;
     frame.resize(500, 400);
     frame.show();
-    auto question = pictureQuestion(9);
+    auto question = whitePictureQuestion(9);
     frame.State().LoadBlocks(*question);
     frame.UpdatePalette();
     EXPECT_TRUE(frame.ToolActions().at(0)->isEnabled());

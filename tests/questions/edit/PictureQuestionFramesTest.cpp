@@ -1,6 +1,8 @@
 #include "AuthoringFakes.h"
 #include "AuthoringFixtures.h"
 
+#include "PictureFixtures.h"
+
 #include <HotAreaAnswerFrameUnit.h>
 #include <HotAreaEditFrameUnit.h>
 #include <HotAreaFrameUnit.h>
@@ -43,7 +45,7 @@ using namespace AuthoringFixtures;
 
 namespace {
 
-QByteArray gifOf(int width, int height)
+QByteArray squaresGifOf(int width, int height)
 {
     QImage image(width, height, QImage::Format_Indexed8);
     // Squares of 20 pixels, so that pieces of the picture can be told apart on screen.
@@ -54,31 +56,13 @@ QByteArray gifOf(int width, int height)
     return writeTestGif(image);
 }
 
-QByteArray integers(const QList<qint32> &values)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    for (qint32 value : values)
-        WriteInteger(buffer, value);
-    return buffer.data();
-}
-
-std::unique_ptr<TImageQuestion> pictureQuestion(quint8 kind, int width = 200, int height = 100)
+std::unique_ptr<TImageQuestion> textedPictureQuestion(quint8 kind, int width = 200, int height = 100)
 {
     auto question = std::make_unique<TImageQuestion>(kind);
-    question->SetPicture(gifOf(width, height));
+    question->SetPicture(squaresGifOf(width, height));
     question->SetPictureFormat(1);
     question->SetQuestionText(WriteQuestionTextBlocks({richText(u"Where?"_s), richText(u"There."_s), {}}));
     return question;
-}
-
-// O0, O1 (source objects) and P2, P3 (target places), all of group 0.
-QByteArray fourObjects()
-{
-    PlaceObjectList list;
-    list.Objects = {{1, 0, {10, 10, 30, 30}}, {1, 0, {40, 10, 60, 30}}, {2, 0, {10, 50, 30, 70}},
-                    {2, 0, {40, 50, 60, 70}}};
-    return WritePlaceObjectList(list);
 }
 
 QByteArray threeAreas()
@@ -140,7 +124,7 @@ protected:
         const QString path = dir.filePath(u"picture%1x%2.gif"_s.arg(width).arg(height));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(gifOf(width, height));
+        file.write(squaresGifOf(width, height));
         return path;
     }
 
@@ -186,7 +170,7 @@ TEST_F(PictureQuestionFramesTest, BackgroundImageOfANewQuestionIsChosenWithoutAs
     inspector.click(u"Background Image"_s);
     EXPECT_TRUE(messages.requests().isEmpty()) << "no confirmation for a question without a picture";
     EXPECT_EQ(question.PictureFormat(), 1);
-    EXPECT_EQ(question.Picture(), gifOf(100, 100));
+    EXPECT_EQ(question.Picture(), squaresGifOf(100, 100));
     EXPECT_EQ(inspector.display(u"Background Image"_s), u"(GIF Image)"_s);
     EXPECT_GE(inspector.item(u"Background Image"_s).refreshCount, 1);
     EXPECT_GE(modified.count(), 1);
@@ -205,11 +189,11 @@ TEST_F(PictureQuestionFramesTest, BackgroundImageOfANewQuestionIsChosenWithoutAs
     ASSERT_EQ(messages.requests().size(), 1);
     EXPECT_TRUE(messages.requests().at(0).text.startsWith(u"Setting the Background Image property"_s));
     EXPECT_EQ(messages.requests().at(0).owner, &window);
-    EXPECT_EQ(question.Picture(), gifOf(100, 100));
+    EXPECT_EQ(question.Picture(), squaresGifOf(100, 100));
     messages.setDialogHandler(backgroundImageChooser(picturePath(150, 120)));
     messages.queueAnswer(IDYES);
     inspector.click(u"Background Image"_s);
-    EXPECT_EQ(question.Picture(), gifOf(150, 120));
+    EXPECT_EQ(question.Picture(), squaresGifOf(150, 120));
     frame->StoreItem(&question);
     EXPECT_EQ(question.AnswerData(), integers({10, 10, 50, 50}));
 }
@@ -217,7 +201,7 @@ TEST_F(PictureQuestionFramesTest, BackgroundImageOfANewQuestionIsChosenWithoutAs
 TEST_F(PictureQuestionFramesTest, SelectAndPlaceAnswerPageDropsAnObjectAndLeavingWritesTheLinks)
 {
     auto *frame = make<TImageQuestionFrame>();
-    auto question = pictureQuestion(2);
+    auto question = textedPictureQuestion(2);
     question->SetQuestionData(fourObjects());
     question->SetAnswerData(integers({4, 0, 1, -1, -1}));
     load(*frame, *question);
@@ -248,7 +232,7 @@ TEST_F(PictureQuestionFramesTest, SelectAndPlaceAnswerPageDropsAnObjectAndLeavin
 TEST_F(PictureQuestionFramesTest, GroupIndexFollowsTheSelectionAndAChangedGroupSendsTheObjectHome)
 {
     auto *frame = make<TImageQuestionFrame>();
-    auto question = pictureQuestion(2);
+    auto question = textedPictureQuestion(2);
     question->SetQuestionData(fourObjects());
     question->SetAnswerData(integers({4, 0, -1, 1, -1}));
     load(*frame, *question);
@@ -288,7 +272,7 @@ TEST_F(PictureQuestionFramesTest, GroupChangedAfterTheAnswerPageSendsTheObjectHo
 {
     // O1 lies on P2; the author looks at the Answer page, goes back and changes P2's group.
     auto *frame = make<TImageQuestionFrame>();
-    auto question = pictureQuestion(2);
+    auto question = textedPictureQuestion(2);
     question->SetQuestionData(fourObjects());
     question->SetAnswerData(integers({4, 0, -1, 1, -1}));
     load(*frame, *question);
@@ -327,7 +311,7 @@ TEST_F(PictureQuestionFramesTest, GroupChangedAfterTheAnswerPageSendsTheObjectHo
 TEST_F(PictureQuestionFramesTest, DragTypeChangeAsksAndResetsTheAnswerOnlyOnYes)
 {
     auto *frame = make<TImageQuestionFrame>();
-    auto question = pictureQuestion(2);
+    auto question = textedPictureQuestion(2);
     question->SetQuestionData(fourObjects());
     question->SetAnswerData(integers({4, 0, -1, 1, -1}));
     load(*frame, *question);
@@ -351,7 +335,7 @@ TEST_F(PictureQuestionFramesTest, DragTypeChangeAsksAndResetsTheAnswerOnlyOnYes)
 TEST_F(PictureQuestionFramesTest, HotAreaDeleteRenumbersBothBlocksAndTheAnswerPageTogglesFlags)
 {
     auto *frame = make<THotAreaFrame>();
-    auto question = pictureQuestion(9);
+    auto question = textedPictureQuestion(9);
     question->SetQuestionData(threeAreas());
     question->SetAnswerData(flags({false, true, false}));
     load(*frame, *question);
@@ -414,7 +398,7 @@ TEST_F(PictureQuestionFramesTest, UndecodablePictureIsToldOnceAndATextEditKeepsT
 TEST_F(PictureQuestionFramesTest, QuestionTextKeepsTheBytesAfterItsTwoBlocksThroughAnEdit)
 {
     auto *frame = make<TImageQuestionFrame>();
-    auto question = pictureQuestion(2);
+    auto question = textedPictureQuestion(2);
     const QByteArray trailing("\x07later\x00", 7);
     question->SetQuestionText(WriteQuestionTextBlocks({richText(u"Where?"_s), richText(u"There."_s), trailing}));
     load(*frame, *question);
@@ -438,7 +422,7 @@ TEST_F(PictureQuestionFramesTest, EveryPictureFrameCarriesTheAuthoringHelpContex
 TEST_F(PictureQuestionFramesTest, HotAreaFrameLeavesAQuestionOfAnotherKindAlone)
 {
     auto *frame = make<THotAreaFrame>();
-    auto question = pictureQuestion(3);
+    auto question = textedPictureQuestion(3);
     load(*frame, *question);
     EXPECT_FALSE(frame->IsLoaded());
     EXPECT_EQ(frame->Question(), nullptr);
@@ -569,7 +553,7 @@ TEST_F(PictureQuestionFramesTest, Gallery)
 {
     window.resize(720, 560);
     auto *place = make<TImageQuestionFrame>();
-    auto question = pictureQuestion(2, 260, 180);
+    auto question = textedPictureQuestion(2, 260, 180);
     question->SetQuestionData(fourObjects());
     question->SetAnswerData(integers({4, 0, -1, 1, -1}));
     load(*place, *question);
@@ -590,7 +574,7 @@ TEST_F(PictureQuestionFramesTest, Gallery)
     place->hide();
 
     auto *hot = make<THotAreaFrame>();
-    auto hotQuestion = pictureQuestion(9, 260, 180);
+    auto hotQuestion = textedPictureQuestion(9, 260, 180);
     hotQuestion->SetQuestionData(threeAreas());
     hotQuestion->SetAnswerData(flags({false, true, false}));
     load(*hot, *hotQuestion);
@@ -605,7 +589,7 @@ TEST_F(PictureQuestionFramesTest, Gallery)
     hot->hide();
 
     auto *point = make<TPointAndShotFrame>();
-    auto pointQuestion = pictureQuestion(3, 260, 180);
+    auto pointQuestion = textedPictureQuestion(3, 260, 180);
     pointQuestion->SetAnswerData(integers({30, 40, 90, 100}));
     load(*point, *pointQuestion);
     saveScreenshot(u"point-and-shot"_s, [this] { return window.grab(); });

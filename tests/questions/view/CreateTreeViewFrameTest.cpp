@@ -10,7 +10,6 @@
 #include <TreeViewEx.h>
 
 #include <ByteBuilder.h>
-#include <Screenshots.h>
 
 #include <QApplication>
 #include <QBuffer>
@@ -78,11 +77,6 @@ QStringList topCaptions(TTreeViewEx *tree)
     for (int i = 0; i < tree->RootNode()->ChildCount(); ++i)
         captions.append(tree->RootNode()->Child(i)->Data.Caption);
     return captions;
-}
-
-void saveShot(QWidget &widget, const char *name)
-{
-    saveScreenshot(QLatin1StringView(name), [&widget] { return widget.grab(); });
 }
 
 class CreateTreeViewFrameTest : public ShownViewFrameTest<TCreateTreeViewFrame>

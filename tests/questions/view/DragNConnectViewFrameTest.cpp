@@ -10,7 +10,6 @@
 #include <TreeViewEx.h>
 
 #include <MouseInput.h>
-#include <Screenshots.h>
 
 #include <QAction>
 #include <QApplication>
@@ -51,11 +50,6 @@ std::unique_ptr<TDropAndConnectQuestion> systemQuestion()
     blocks.Explanation = richText(u"The client never reaches the database."_s);
     question->SetQuestionText(WriteQuestionTextBlocks(blocks));
     return question;
-}
-
-void saveShot(QWidget &widget, const char *name)
-{
-    saveScreenshot(QLatin1StringView(name), [&widget] { return widget.grab(); });
 }
 
 class DragNConnectViewFrameTest : public ShownViewFrameTest<TDragNConnectViewFrame>

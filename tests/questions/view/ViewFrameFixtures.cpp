@@ -7,6 +7,8 @@
 #include <RVFCodec.h>
 #include <TreeViewEx.h>
 
+#include <Screenshots.h>
+
 #include <QBuffer>
 #include <QImage>
 
@@ -15,6 +17,11 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace ViewFrameFixtures {
+
+void saveShot(QWidget &widget, const char *name)
+{
+    saveScreenshot(QLatin1StringView(name), [&widget] { return widget.grab(); });
+}
 
 QByteArray richText(const QString &text)
 {

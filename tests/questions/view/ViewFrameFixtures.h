@@ -19,6 +19,9 @@ class TVirtualNode;
 // Small questions for the view-frame tests, with real rich-text blocks.
 namespace ViewFrameFixtures {
 
+// Saves a picture of the widget as the screenshot name, when screenshots are asked for.
+void saveShot(QWidget &widget, const char *name);
+
 // One paragraph of plain text as a rich-text document.
 QByteArray richText(const QString &text);
 

@@ -9,8 +9,6 @@
 #include <RVColors.h>
 #include <TextQuestionViewFrameUnit.h>
 
-#include <Screenshots.h>
-
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,11 +23,6 @@ using namespace ViewFrameFixtures;
 // Renders the two frames in the states a reviewer wants to look at. The pictures are written
 // only when OXA_SCREENSHOT_DIR names a folder; the checks run always.
 namespace {
-
-void saveShot(QWidget &widget, const char *name)
-{
-    saveScreenshot(QLatin1StringView(name), [&widget] { return widget.grab(); });
-}
 
 // The middle of the rows in area that hold dark pixels (text), or -1 when there are none.
 double inkMiddle(const QImage &image, const QRect &area)
