@@ -25,7 +25,7 @@ constexpr qsizetype kStep = RVPagedDocument::StepCharacters;
 
 // Paragraphs of every kind: a bold run going on, a line break, a picture, an empty paragraph
 // and one long enough for three steps.
-RVDocument mixedDocument()
+RVDocument everyParagraphKind()
 {
     RVDocument document;
     document.items = {text(u"First "_s), text(u"bold"_s, RVItemOption::ContinuesParagraph, RVBuiltIn::MainTextBold),
@@ -53,8 +53,8 @@ TEST(RVPagedDocument, PlainTextHasTheCharactersOfTheEditorsDocument)
 {
     const TRVStyle styles = makeBuiltInStyleTable();
     QTextDocument editor;
-    loadRVDocument(editor, mixedDocument(), styles);
-    const RVPagedDocument document = paged(mixedDocument());
+    loadRVDocument(editor, everyParagraphKind(), styles);
+    const RVPagedDocument document = paged(everyParagraphKind());
     EXPECT_TRUE(document.isComplete());
     EXPECT_EQ(document.itemCount(), 7);
     EXPECT_EQ(document.plainText(), editor.toRawText());
@@ -62,14 +62,14 @@ TEST(RVPagedDocument, PlainTextHasTheCharactersOfTheEditorsDocument)
 
 TEST(RVPagedDocument, AWholePageGivesTheItemsBack)
 {
-    const RVPagedDocument document = paged(mixedDocument());
+    const RVPagedDocument document = paged(everyParagraphKind());
     const RVDocument page = document.page(0, 100, 100000);
-    EXPECT_EQ(page.items, mixedDocument().items);
+    EXPECT_EQ(page.items, everyParagraphKind().items);
 }
 
 TEST(RVPagedDocument, StepsAreParagraphStartsAndSlicesOfLongParagraphs)
 {
-    const RVPagedDocument document = paged(mixedDocument());
+    const RVPagedDocument document = paged(everyParagraphKind());
     const QString &plain = document.plainText();
     const qsizetype longStart = plain.indexOf(u'x');
     const qsizetype last = plain.indexOf(u"Last"_s);
@@ -94,7 +94,7 @@ TEST(RVPagedDocument, StepsAreParagraphStartsAndSlicesOfLongParagraphs)
 
 TEST(RVPagedDocument, PagesStartAParagraphAndStopAtTheirBounds)
 {
-    const RVPagedDocument document = paged(mixedDocument());
+    const RVPagedDocument document = paged(everyParagraphKind());
     const QString &plain = document.plainText();
     const QString longText(2 * kStep + 7, u'x');
     const qsizetype longStart = plain.indexOf(u'x');
