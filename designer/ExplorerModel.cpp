@@ -94,19 +94,18 @@ void ExplorerModel::Rename(ExplorerNode *node, const QString &caption)
 
 void ExplorerModel::SetData(ExplorerNode *node, const TExamNodeData &data)
 {
-    node->m_data = data;
+    node->setData(data);
     redraw(node);
 }
 
 QString ExplorerModel::Caption(const ExplorerNode *node) const
 {
-    const TExamNodeData &data = node->m_data;
-    if (auto *const *exam = std::get_if<TExam *>(&data.Item))
-        return u"Exam "_s + (*exam)->Letter();
-    if (auto *const *block = std::get_if<TQuestionSet *>(&data.Item))
-        return (*block)->Caption();
-    if (auto *const *question = std::get_if<TQuestion *>(&data.Item))
-        return questionCaption((*question)->Index());
+    if (const TExam *exam = node->ItemAs<TExam>())
+        return u"Exam "_s + exam->Letter();
+    if (const TQuestionSet *block = node->ItemAs<TQuestionSet>())
+        return block->Caption();
+    if (const TQuestion *question = node->ItemAs<TQuestion>())
+        return questionCaption(question->Index());
     return node == m_top.get() ? m_topCaption : QString();
 }
 

@@ -10,9 +10,12 @@
 
 #include <map>
 
+// Four words: a file of a million records makes a million nodes.
+static_assert(sizeof(ExplorerNode) <= 4 * sizeof(void *));
+
 ExplorerNode::ExplorerNode(const TExamNodeData &data)
-    : m_data(data)
 {
+    setData(data);
 }
 
 ExplorerNode::~ExplorerNode()
@@ -21,23 +24,56 @@ ExplorerNode::~ExplorerNode()
         m_children->pop_back();
 }
 
+void ExplorerNode::setData(const TExamNodeData &data)
+{
+    m_itemType = quint8(data.Item.index());
+    m_item = std::visit(
+        [](auto item) -> void * {
+            if constexpr (std::is_pointer_v<decltype(item)>)
+                return item;
+            else
+                return nullptr;
+        },
+        data.Item);
+    m_subKind = quint8(data.SubKind);
+    m_kind = data.Kind;
+    m_storeBack = data.StoreBack;
+}
+
+TExamNodeData ExplorerNode::Data() const
+{
+    TExamNodeData data;
+    if (auto *const files = ItemAs<TExamCollection>())
+        data.Item = files;
+    else if (auto *const exam = ItemAs<TExam>())
+        data.Item = exam;
+    else if (auto *const block = ItemAs<TQuestionSet>())
+        data.Item = block;
+    else if (auto *const question = ItemAs<TQuestion>())
+        data.Item = question;
+    data.SubKind = m_subKind;
+    data.Kind = m_kind;
+    data.StoreBack = m_storeBack;
+    return data;
+}
+
 DocumentItem *ExplorerNode::Item() const
 {
-    if (auto *const *exam = std::get_if<TExam *>(&m_data.Item))
-        return *exam;
-    if (auto *const *block = std::get_if<TQuestionSet *>(&m_data.Item))
-        return *block;
-    if (auto *const *question = std::get_if<TQuestion *>(&m_data.Item))
-        return *question;
+    if (auto *const exam = ItemAs<TExam>())
+        return exam;
+    if (auto *const block = ItemAs<TQuestionSet>())
+        return block;
+    if (auto *const question = ItemAs<TQuestion>())
+        return question;
     return nullptr;
 }
 
 int ExplorerNode::ImageIndex() const
 {
-    switch (m_data.Kind) {
+    switch (m_kind) {
     case 1: return ExplorerImages::File;
     case 2: return ExplorerImages::Exam;
-    case 3: return m_data.SubKind == 1 ? ExplorerImages::Testlet : ExplorerImages::QuestionSet;
+    case 3: return m_subKind == 1 ? ExplorerImages::Testlet : ExplorerImages::QuestionSet;
     case 4: return ExplorerImages::Question;
     default: return -1;
     }

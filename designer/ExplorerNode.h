@@ -1,29 +1,42 @@
 #pragma once
 
 #include <DocumentHost.h>
+#include <ModelHeap.h>
 
 #include <QIcon>
 
 #include <memory>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 class DocumentItem;
 
 // A node of the exam explorer: the record tying it to its model object and its place among its
-// siblings. A file may hold millions of nodes, so a node is a plain value of a few words: its
-// caption and its picture follow from its object when the tree draws it (ExplorerModel), and
-// a node without children keeps no list for them. The explorer's item model owns the nodes and
-// makes every change to them.
+// siblings. A file may hold millions of nodes, so a node is four words carved from the model
+// heap: its record is kept packed (the object's address, which kind of object it is, the kinds),
+// its caption and its picture follow from its object when the tree draws it (ExplorerModel),
+// and a node without children keeps no list for them. The explorer's item model owns the nodes
+// and makes every change to them.
 class ExplorerNode
 {
 public:
+    OXA_MODEL_HEAP_ALLOCATED
+
     explicit ExplorerNode(const TExamNodeData &data);
     ~ExplorerNode();
     ExplorerNode(const ExplorerNode &) = delete;
     ExplorerNode &operator=(const ExplorerNode &) = delete;
 
-    const TExamNodeData &Data() const { return m_data; }
-    quint8 Kind() const { return m_data.Kind; }
+    TExamNodeData Data() const;
+    quint8 Kind() const { return m_kind; }
+    quint8 SubKind() const { return m_subKind; }
+    // The node's object when it is a T (an exam, a question set, a question), else null.
+    template<typename T>
+    T *ItemAs() const
+    {
+        return m_itemType == itemTypeOf<T>() ? static_cast<T *>(m_item) : nullptr;
+    }
     // The node's object as the frames take it; the file node has none.
     DocumentItem *Item() const;
     // The picture of the node's kind: the file, an exam, a testlet, a question set, a question.
@@ -47,10 +60,30 @@ private:
     friend class ExplorerModel;
     using Children = std::vector<std::unique_ptr<ExplorerNode>>;
 
+    // The alternative of TExamNodeData::Item that a T * is.
+    template<typename T, typename... Alternatives>
+    static constexpr quint8 alternativeOf(const std::variant<Alternatives...> *)
+    {
+        quint8 index = 0;
+        bool found = false;
+        ((found = found || std::is_same_v<T *, Alternatives>, index += found ? 0 : 1), ...);
+        return index;
+    }
+    template<typename T>
+    static constexpr quint8 itemTypeOf()
+    {
+        return alternativeOf<T>(static_cast<const decltype(TExamNodeData::Item) *>(nullptr));
+    }
+    void setData(const TExamNodeData &data);
+
     ExplorerNode *m_parent = nullptr;
-    TExamNodeData m_data;
-    qint32 m_row = 0;
+    void *m_item = nullptr;
     std::unique_ptr<Children> m_children;
+    qint32 m_row = 0;
+    quint8 m_subKind = 0; // an exam, block or question kind: a byte in the file
+    quint8 m_kind = 0;
+    quint8 m_storeBack = 0;
+    quint8 m_itemType = 0; // the alternative of TExamNodeData::Item that m_item is
 };
 
 // The explorer pictures the Designer draws itself, by their index in the main window's list.

@@ -349,3 +349,41 @@ TEST_F(ExplorerTest, SectionChoicesAndStatisticsCountTheDocument)
                                  u"Questions:7"_s}));
     EXPECT_EQ(file.GetTotalBlockTimeLimit(), 50);
 }
+
+TEST_F(ExplorerTest, EveryNodeGivesBackTheRecordOfItsObject)
+{
+    makeCaseStudyFile();
+    int nodes = 0;
+    for (const ExplorerNode *node = file.RootNode(); node; node = node->NextInTree(), ++nodes) {
+        const TExamNodeData data = node->Data();
+        EXPECT_EQ(data.Kind, node->Kind());
+        switch (node->Kind()) {
+        case 1:
+            EXPECT_EQ(std::get<TExamCollection *>(data.Item), &file.Exams());
+            EXPECT_EQ(node->Item(), nullptr);
+            EXPECT_EQ(data.StoreBack, 1);
+            break;
+        case 2:
+            EXPECT_EQ(std::get<TExam *>(data.Item), node->Item());
+            EXPECT_EQ(node->ItemAs<TQuestion>(), nullptr);
+            break;
+        case 3: {
+            const TQuestionSet *block = std::get<TQuestionSet *>(data.Item);
+            EXPECT_EQ(block, node->Item());
+            EXPECT_EQ(data.SubKind, block->Kind());
+            EXPECT_EQ(block->Node(), node);
+            break;
+        }
+        case 4: {
+            const TQuestion *question = std::get<TQuestion *>(data.Item);
+            EXPECT_EQ(question, node->ItemAs<TQuestion>());
+            EXPECT_EQ(data.SubKind, question->QuestionType());
+            EXPECT_EQ(question->Node(), node);
+            break;
+        }
+        default: ADD_FAILURE() << "node of kind " << int(node->Kind());
+        }
+    }
+    // The file, exam A, its question set with five questions and its testlet with two.
+    EXPECT_EQ(nodes, 1 + 1 + 1 + 5 + 1 + 2);
+}

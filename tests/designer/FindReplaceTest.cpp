@@ -105,8 +105,9 @@ TEST_F(FindReplaceTest, SearchGoesThroughFramesInExplorerOrderWithoutWrapping)
         const bool found = file().FindText(u"cat"_s, step.flags);
         EXPECT_EQ(found, step.selected != nullptr);
         EXPECT_EQ(where(), QString::fromUtf16(step.where));
-        if (step.selected)
+        if (step.selected) {
             EXPECT_EQ(file().GetSelectedText(), QString::fromUtf16(step.selected));
+        }
     }
     EXPECT_FALSE(file().Modified());
 }

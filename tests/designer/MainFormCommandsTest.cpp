@@ -262,14 +262,16 @@ TEST_F(MainFormCommandsTest, EnablingFollowsNodeEditorKindAndPreview)
         for (const char16_t *name : {u"acFileNew", u"acFileOpen", u"acFileSave", u"acExamNewExam", u"acExamMoveUp",
                                      u"acExamDeleteQuestion", u"acExamDeleteObject", u"acEditFind",
                                      u"acFilePrintPreview", u"acGoToItemNumber", u"acExamPrevItem"}) {
-            if (c.preview)
+            if (c.preview) {
                 EXPECT_FALSE(act(QString::fromUtf16(name))->isEnabled()) << QString::fromUtf16(name).toStdString();
+            }
         }
         for (const char16_t *name : {u"acFileExit", u"acHelpContents", u"acHelpAbout", u"acHelpWhatIs"})
             EXPECT_TRUE(act(QString::fromUtf16(name))->isEnabled());
         // A disabled formatting command shows no check.
-        if (!c.bold)
+        if (!c.bold) {
             EXPECT_FALSE(act(u"acParaAlignLeft"_s)->isChecked());
+        }
     }
     window.SetPreviewMode(0);
     window.FormatControl().Detach();
@@ -396,7 +398,7 @@ TEST_F(MainFormCommandsTest, DelDeletesExplorerItemsOnlyWhileTheTreeHasTheFocus)
     makeCaseStudyFile();
     TExamFile &file = window.ExamFile();
     auto *exam = static_cast<TCaseStudyExam *>(file.Exams().GetExam(0));
-    QTest::qWaitForWindowActive(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     file.SelectNode(exam->GetBlock(0)->GetQuestion(0)->Node());
     RichTextEditor editor(window.Styles(), &window);
     editor.show();

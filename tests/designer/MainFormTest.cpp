@@ -301,7 +301,7 @@ TEST_F(MainFormTest, Gallery)
     auto window = makeWindow();
     saveScreenshot(u"designer-closed"_s, [&] { return window->grab(); });
     EXPECT_EQ(window->windowTitle(), u"Orvanta Designer"_s);
-    for (const QString name : {u"Sample"_s, u"CaseStudy"_s}) {
+    for (const QString &name : {u"Sample"_s, u"CaseStudy"_s}) {
         const QString path = copyOf(name + u".oxa"_s, QDir(home.path()).filePath(name + u".oxa"_s));
         window->ExamFile().OpenFileWithPrompt(path);
         ASSERT_TRUE(window->ExamFile().IsOpen());

@@ -403,7 +403,7 @@ TEST_F(PreviewTest, SamplesPrintToPdfWithThePagesThePreviewShows)
     window.show();
     QCoreApplication::processEvents();
     window.ExamFile().SetPrinterProvider(&noPrinters);
-    for (const QString name : {u"Sample"_s, u"CaseStudy"_s}) {
+    for (const QString &name : {u"Sample"_s, u"CaseStudy"_s}) {
         SCOPED_TRACE(name.toStdString());
         const QString path = QDir(home.path()).filePath(name + u".oxa"_s);
         QFile::remove(path);

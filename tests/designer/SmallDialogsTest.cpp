@@ -289,8 +289,9 @@ TEST(FilePropertiesPasswordTest, TheChoiceGivesTheDocumentsPassword)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.choice.Check(), c.verdict);
-        if (c.verdict == Verdict::Accept)
+        if (c.verdict == Verdict::Accept) {
             EXPECT_EQ(c.choice.Result(), c.result);
+        }
     }
 }
 
