@@ -2,7 +2,21 @@
 
 #if defined(__GLIBC__)
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
 #endif
+
+namespace {
+
+#if defined(__GLIBC__)
+// Where the first growth of the heap is kept, so that the compiler cannot drop it.
+void *volatile heapGrowth = nullptr;
+#endif
+
+} // namespace
 
 void configureHeapForDocuments()
 {
@@ -11,5 +25,20 @@ void configureHeapForDocuments()
     constexpr int largestHeapBlock = 32 * 1024 * 1024;
     mallopt(M_TRIM_THRESHOLD, keptFreeBytes);
     mallopt(M_MMAP_THRESHOLD, largestHeapBlock);
+    // A file's blocks fill the heap in one sweep, and every fresh 4 KB page costs a fault that
+    // takes more time than reading the block into it. So the heap grows by 64 MB at once and
+    // that room is served in 2 MB pages where the system grants them on request (a page is
+    // still only taken when it is first touched).
+    mallopt(M_TOP_PAD, keptFreeBytes);
+    auto *const before = static_cast<char *>(sbrk(0));
+    heapGrowth = std::malloc(1024 * 1024);
+    std::free(heapGrowth);
+    heapGrowth = nullptr;
+    auto *const after = static_cast<char *>(sbrk(0));
+    constexpr std::uintptr_t hugePage = 2 * 1024 * 1024;
+    auto *const start =
+        reinterpret_cast<char *>((reinterpret_cast<std::uintptr_t>(before) + hugePage - 1) & ~(hugePage - 1));
+    if (before != reinterpret_cast<char *>(-1) && after > start)
+        madvise(start, std::size_t(after - start), MADV_HUGEPAGE);
 #endif
 }

@@ -6,5 +6,6 @@
 // many thousand blocks, freed last block first, then returns its pages one system call at a
 // time, and the next document takes them back one page fault at a time. With these settings
 // up to 64 MB of freed memory stays with the process and blocks up to 32 MB come from the heap,
-// so the next file reuses the pages. Call once, at the start of main.
+// so the next file reuses the pages; the heap grows by 64 MB at once, in huge pages where the
+// system offers them. Call once, at the start of main.
 void configureHeapForDocuments();
