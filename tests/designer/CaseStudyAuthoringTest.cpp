@@ -3,6 +3,7 @@
 #include <CasePageUnit.h>
 #include <CaseStudyFrameUnit.h>
 #include <ExamDocument.h>
+#include <ExamFileGenerator.h>
 #include <ExamFrameUnit.h>
 #include <ExhibitEditorFormUnit.h>
 #include <GifWriter.h>
@@ -61,6 +62,45 @@ void typeAtEnd(RichTextView *editor, const QString &text)
     editor->setFocus();
     editor->moveCursor(QTextCursor::End);
     QTest::keyClicks(editor, text);
+}
+
+// A case-study file of one exam whose testlet has no overview, an empty tab and a tab with
+// text, and one question.
+void writeEmptyOverviewFile(const QString &path)
+{
+    ExamDocument document;
+    document.Properties().FileKind = 1;
+    document.Properties().ExamTitle = u"Empty overview"_s;
+    document.Properties().PassingScore = 700;
+    document.Properties().TimeLimit = 120;
+    auto *exam = static_cast<TCaseStudyExam *>(document.Exams().Add(std::make_unique<TCaseStudyExam>()));
+    auto testlet = std::make_unique<TTestlet>();
+    testlet->SetTitle(u"Contoso"_s);
+    testlet->SetTabCount(2);
+    auto empty = std::make_unique<TCaseStudyTab>();
+    empty->SetName(u"Empty"_s);
+    testlet->SetTab(0, std::move(empty));
+    auto background = std::make_unique<TCaseStudyTab>();
+    background->SetName(u"Background"_s);
+    background->SetContent(ExamFileGenerator::richText(u"Offices in Paris."_s));
+    testlet->SetTab(1, std::move(background));
+    auto question = std::make_unique<TMultipleChoiceQuestion>(0);
+    question->SetNumberOfChoices(2);
+    ChoiceQuestionData data;
+    data.QuestionText = ExamFileGenerator::richText(u"Which office?"_s);
+    data.ChoiceTexts = {ExamFileGenerator::richText(u"Paris"_s), ExamFileGenerator::richText(u"Rome"_s)};
+    question->SetQuestionData(WriteChoiceQuestionData(data));
+    question->SetAnswerData("A");
+    testlet->AddQuestion(std::move(question));
+    exam->AddBlock(std::move(testlet));
+    document.SaveToFile(path);
+}
+
+// The file without its modified stamp, which every save renews.
+QByteArray withoutStamp(const QByteArray &file)
+{
+    const qint64 stamp = modifiedStampOffset(file);
+    return file.left(stamp) + file.mid(stamp + 16);
 }
 
 class CaseStudyAuthoringTest : public ThroughDesignerTest
@@ -184,4 +224,47 @@ TEST_F(CaseStudyAuthoringTest, TestletWithTabsItemsExhibitsAndAQuestionReadsBack
     EXPECT_GT(question->Complexity(), 0);
     state.SetSelectedLetters(u"A"_s);
     EXPECT_EQ(state.EarnedPoints(), 0);
+}
+
+TEST_F(CaseStudyAuthoringTest, ViewingATestletWithoutOverviewWritesItBackAsItWasRead)
+{
+    const QString path = fixture.temporaryPath(u"Empty overview.oxa"_s);
+    writeEmptyOverviewFile(path);
+    // The Designer's own form of the file: opened and saved once without looking at anything.
+    file.OpenFile(path);
+    ASSERT_TRUE(file.IsOpen()) << fixture.messages.texts().join(u'\n').toStdString();
+    ASSERT_TRUE(file.SaveToFile(path));
+    file.Close();
+    const QByteArray saved = readAll(path);
+
+    file.OpenFile(path);
+    ASSERT_TRUE(file.IsOpen());
+    auto *testlet = static_cast<TTestlet *>(static_cast<TCaseStudyExam *>(file.Exams().GetExam(0))->GetBlock(0));
+    ASSERT_TRUE(testlet->CaseStudy().isEmpty());
+    file.SelectNode(testlet->Node());
+    ASSERT_TRUE(caseFrame().isVisible());
+    EXPECT_TRUE(caseFrame().OverviewEditor()->toPlainText().startsWith(u"TESTLET OVERVIEW"_s));
+    caseFrame().SelectStripTab(TCaseStudyFrame::caseStudyTab);
+    caseFrame().ActivatePage(1);
+    file.SelectNode(file.RootNode());
+    EXPECT_FALSE(file.Modified());
+    EXPECT_TRUE(testlet->CaseStudy().isEmpty());
+    ASSERT_TRUE(file.SaveToFile(path));
+    EXPECT_EQ(withoutStamp(readAll(path)), withoutStamp(saved));
+    file.Close();
+
+    // Typing into the shown template makes it the testlet's overview.
+    file.OpenFile(path);
+    ASSERT_TRUE(file.IsOpen());
+    testlet = static_cast<TTestlet *>(static_cast<TCaseStudyExam *>(file.Exams().GetExam(0))->GetBlock(0));
+    file.SelectNode(testlet->Node());
+    typeAtEnd(caseFrame().OverviewEditor(), u" Read carefully."_s);
+    EXPECT_TRUE(file.Modified());
+    file.SelectNode(file.RootNode());
+    const QString overview = plainText(fixture.styles, testlet->CaseStudy());
+    EXPECT_TRUE(overview.startsWith(u"TESTLET OVERVIEW"_s));
+    EXPECT_TRUE(overview.contains(u"Title: Contoso"_s));
+    EXPECT_TRUE(overview.endsWith(u" Read carefully."_s));
+    ASSERT_EQ(testlet->TabCount(), 2);
+    EXPECT_EQ(plainText(fixture.styles, testlet->GetTab(1)->Content()), u"Offices in Paris."_s);
 }
