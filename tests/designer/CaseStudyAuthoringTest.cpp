@@ -64,8 +64,8 @@ void typeAtEnd(RichTextView *editor, const QString &text)
     QTest::keyClicks(editor, text);
 }
 
-// A case-study file of one exam whose testlet has no overview, an empty tab and a tab with
-// text, and one question.
+// A case-study file of one exam whose testlet has no overview, an empty tab, a tab with text
+// and a tab of an empty item and an item with text, and one question.
 void writeEmptyOverviewFile(const QString &path)
 {
     ExamDocument document;
@@ -76,14 +76,21 @@ void writeEmptyOverviewFile(const QString &path)
     auto *exam = static_cast<TCaseStudyExam *>(document.Exams().Add(std::make_unique<TCaseStudyExam>()));
     auto testlet = std::make_unique<TTestlet>();
     testlet->SetTitle(u"Contoso"_s);
-    testlet->SetTabCount(2);
-    auto empty = std::make_unique<TCaseStudyTab>();
-    empty->SetName(u"Empty"_s);
-    testlet->SetTab(0, std::move(empty));
-    auto background = std::make_unique<TCaseStudyTab>();
-    background->SetName(u"Background"_s);
-    background->SetContent(ExamFileGenerator::richText(u"Offices in Paris."_s));
-    testlet->SetTab(1, std::move(background));
+    const auto tab = [](const QString &name, const QString &text) {
+        auto made = std::make_unique<TCaseStudyTab>();
+        made->SetName(name);
+        if (!text.isEmpty())
+            made->SetContent(ExamFileGenerator::richText(text));
+        return made;
+    };
+    testlet->SetTabCount(3);
+    testlet->SetTab(0, tab(u"Empty"_s, QString()));
+    testlet->SetTab(1, tab(u"Background"_s, u"Offices in Paris."_s));
+    auto systems = tab(u"Systems"_s, QString());
+    systems->SetChildCount(2);
+    systems->SetChild(0, tab(u"Servers"_s, QString()));
+    systems->SetChild(1, tab(u"Clients"_s, u"Laptops."_s));
+    testlet->SetTab(2, std::move(systems));
     auto question = std::make_unique<TMultipleChoiceQuestion>(0);
     question->SetNumberOfChoices(2);
     ChoiceQuestionData data;
@@ -226,7 +233,7 @@ TEST_F(CaseStudyAuthoringTest, TestletWithTabsItemsExhibitsAndAQuestionReadsBack
     EXPECT_EQ(state.EarnedPoints(), 0);
 }
 
-TEST_F(CaseStudyAuthoringTest, ViewingATestletWithoutOverviewWritesItBackAsItWasRead)
+TEST_F(CaseStudyAuthoringTest, ViewingATestletWritesNothingAndAnEditStoresTheTemplateBesideUntouchedTabs)
 {
     const QString path = fixture.temporaryPath(u"Empty overview.oxa"_s);
     writeEmptyOverviewFile(path);
@@ -245,7 +252,10 @@ TEST_F(CaseStudyAuthoringTest, ViewingATestletWithoutOverviewWritesItBackAsItWas
     ASSERT_TRUE(caseFrame().isVisible());
     EXPECT_TRUE(caseFrame().OverviewEditor()->toPlainText().startsWith(u"TESTLET OVERVIEW"_s));
     caseFrame().SelectStripTab(TCaseStudyFrame::caseStudyTab);
-    caseFrame().ActivatePage(1);
+    for (int page = 0; page < caseFrame().PageCount(); ++page)
+        caseFrame().ActivatePage(page);
+    caseFrame().Page(2).SelectItem(1);
+    caseFrame().Page(2).SelectItem(0);
     file.SelectNode(file.RootNode());
     EXPECT_FALSE(file.Modified());
     EXPECT_TRUE(testlet->CaseStudy().isEmpty());
@@ -265,6 +275,11 @@ TEST_F(CaseStudyAuthoringTest, ViewingATestletWithoutOverviewWritesItBackAsItWas
     EXPECT_TRUE(overview.startsWith(u"TESTLET OVERVIEW"_s));
     EXPECT_TRUE(overview.contains(u"Title: Contoso"_s));
     EXPECT_TRUE(overview.endsWith(u" Read carefully."_s));
-    ASSERT_EQ(testlet->TabCount(), 2);
+    // The tabs and items the author did not touch keep what they held, empty ones empty.
+    ASSERT_EQ(testlet->TabCount(), 3);
+    EXPECT_TRUE(testlet->GetTab(0)->Content().isEmpty());
     EXPECT_EQ(plainText(fixture.styles, testlet->GetTab(1)->Content()), u"Offices in Paris."_s);
+    ASSERT_EQ(testlet->GetTab(2)->ChildCount(), 2);
+    EXPECT_TRUE(testlet->GetTab(2)->GetChild(0)->Content().isEmpty());
+    EXPECT_EQ(plainText(fixture.styles, testlet->GetTab(2)->GetChild(1)->Content()), u"Laptops."_s);
 }
