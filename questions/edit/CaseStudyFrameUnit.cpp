@@ -353,6 +353,8 @@ void TCaseStudyFrame::FillDefaultOverview()
     const QScopedValueRollback quiet(m_quiet, m_quiet + 1);
     m_overview->setRVDocument(defaultOverview(m_testlet != nullptr ? m_testlet->Title() : QString()));
     applyOverviewMargins(*m_overview->document());
+    // The template goes into the testlet at the next store.
+    m_isModified = true;
 }
 
 void TCaseStudyFrame::LoadItem(DocumentItem *item)
@@ -380,10 +382,8 @@ void TCaseStudyFrame::LoadItem(DocumentItem *item)
             if (tab != nullptr)
                 FillCasePage(*m_pages.back(), *tab);
         }
-        // Neither the pages nor the template mark the frame: a testlet only looked at is
-        // written back as it was read. The template goes into the testlet with the author's
-        // first edit of the frame, when the next store writes the whole testlet.
-        m_isModified = false;
+        // Adding pages marks nothing; only the template does.
+        m_isModified = testlet->CaseStudy().isEmpty();
         BuildAllView();
         // The page remembered while the program runs ("All" included); 0 for a testlet read from a file.
         pcCaseStudy->setCurrentIndex(qBound(0, testlet->ActivePage(), pcCaseStudy->count() - 1));

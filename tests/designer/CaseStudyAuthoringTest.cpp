@@ -103,13 +103,6 @@ void writeEmptyOverviewFile(const QString &path)
     document.SaveToFile(path);
 }
 
-// The file without its modified stamp, which every save renews.
-QByteArray withoutStamp(const QByteArray &file)
-{
-    const qint64 stamp = modifiedStampOffset(file);
-    return file.left(stamp) + file.mid(stamp + 16);
-}
-
 class CaseStudyAuthoringTest : public ThroughDesignerTest
 {
 protected:
@@ -233,21 +226,26 @@ TEST_F(CaseStudyAuthoringTest, TestletWithTabsItemsExhibitsAndAQuestionReadsBack
     EXPECT_EQ(state.EarnedPoints(), 0);
 }
 
-TEST_F(CaseStudyAuthoringTest, ViewingATestletWritesNothingAndAnEditStoresTheTemplateBesideUntouchedTabs)
+TEST_F(CaseStudyAuthoringTest, ViewingATestletStoresTheTemplateAndLeavesUntouchedTabsAsTheyWere)
 {
     const QString path = fixture.temporaryPath(u"Empty overview.oxa"_s);
     writeEmptyOverviewFile(path);
-    // The Designer's own form of the file: opened and saved once without looking at anything.
     file.OpenFile(path);
     ASSERT_TRUE(file.IsOpen()) << fixture.messages.texts().join(u'\n').toStdString();
-    ASSERT_TRUE(file.SaveToFile(path));
-    file.Close();
-    const QByteArray saved = readAll(path);
-
-    file.OpenFile(path);
-    ASSERT_TRUE(file.IsOpen());
     auto *testlet = static_cast<TTestlet *>(static_cast<TCaseStudyExam *>(file.Exams().GetExam(0))->GetBlock(0));
     ASSERT_TRUE(testlet->CaseStudy().isEmpty());
+    const auto expectTabsAsWritten = [&] {
+        ASSERT_EQ(testlet->TabCount(), 3);
+        EXPECT_TRUE(testlet->GetTab(0)->Content().isEmpty());
+        EXPECT_EQ(plainText(fixture.styles, testlet->GetTab(1)->Content()), u"Offices in Paris."_s);
+        ASSERT_EQ(testlet->GetTab(2)->ChildCount(), 2);
+        EXPECT_TRUE(testlet->GetTab(2)->GetChild(0)->Content().isEmpty());
+        EXPECT_EQ(plainText(fixture.styles, testlet->GetTab(2)->GetChild(1)->Content()), u"Laptops."_s);
+    };
+
+    // Only looked at: the template shown for the empty overview goes into the testlet at the
+    // next store, without marking the document; every tab and item only shown keeps what it
+    // held, an empty one empty.
     file.SelectNode(testlet->Node());
     ASSERT_TRUE(caseFrame().isVisible());
     EXPECT_TRUE(caseFrame().OverviewEditor()->toPlainText().startsWith(u"TESTLET OVERVIEW"_s));
@@ -258,12 +256,12 @@ TEST_F(CaseStudyAuthoringTest, ViewingATestletWritesNothingAndAnEditStoresTheTem
     caseFrame().Page(2).SelectItem(0);
     file.SelectNode(file.RootNode());
     EXPECT_FALSE(file.Modified());
-    EXPECT_TRUE(testlet->CaseStudy().isEmpty());
+    EXPECT_TRUE(plainText(fixture.styles, testlet->CaseStudy()).startsWith(u"TESTLET OVERVIEW"_s));
+    expectTabsAsWritten();
     ASSERT_TRUE(file.SaveToFile(path));
-    EXPECT_EQ(withoutStamp(readAll(path)), withoutStamp(saved));
     file.Close();
 
-    // Typing into the shown template makes it the testlet's overview.
+    // Typing into the overview stores the edit beside the untouched tabs.
     file.OpenFile(path);
     ASSERT_TRUE(file.IsOpen());
     testlet = static_cast<TTestlet *>(static_cast<TCaseStudyExam *>(file.Exams().GetExam(0))->GetBlock(0));
@@ -275,11 +273,5 @@ TEST_F(CaseStudyAuthoringTest, ViewingATestletWritesNothingAndAnEditStoresTheTem
     EXPECT_TRUE(overview.startsWith(u"TESTLET OVERVIEW"_s));
     EXPECT_TRUE(overview.contains(u"Title: Contoso"_s));
     EXPECT_TRUE(overview.endsWith(u" Read carefully."_s));
-    // The tabs and items the author did not touch keep what they held, empty ones empty.
-    ASSERT_EQ(testlet->TabCount(), 3);
-    EXPECT_TRUE(testlet->GetTab(0)->Content().isEmpty());
-    EXPECT_EQ(plainText(fixture.styles, testlet->GetTab(1)->Content()), u"Offices in Paris."_s);
-    ASSERT_EQ(testlet->GetTab(2)->ChildCount(), 2);
-    EXPECT_TRUE(testlet->GetTab(2)->GetChild(0)->Content().isEmpty());
-    EXPECT_EQ(plainText(fixture.styles, testlet->GetTab(2)->GetChild(1)->Content()), u"Laptops."_s);
+    expectTabsAsWritten();
 }

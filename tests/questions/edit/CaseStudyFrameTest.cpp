@@ -93,7 +93,7 @@ protected:
 
 } // namespace
 
-TEST_F(CaseStudyFrameTest, AnEmptyOverviewShowsTheTemplateWhichIsStoredOnlyWithAnEdit)
+TEST_F(CaseStudyFrameTest, NewTestletGetsTheDefaultOverviewWithoutMarkingTheDocument)
 {
     TTestlet testlet;
     testlet.SetTitle(u"Fabrikam"_s);
@@ -108,17 +108,10 @@ TEST_F(CaseStudyFrameTest, AnEmptyOverviewShowsTheTemplateWhichIsStoredOnlyWithA
         isTitleBold |= item.text == u"Fabrikam"_s && item.styleNo == RVBuiltIn::MainTextBold;
     EXPECT_TRUE(isTitleBold);
     EXPECT_EQ(notified, 0);
-    EXPECT_FALSE(frame->IsModified());
-    // Only shown: the testlet keeps its empty overview.
+    EXPECT_TRUE(frame->IsModified());
+    // The template goes into the testlet at the next store.
     frame->StoreItem(&testlet);
-    EXPECT_TRUE(testlet.CaseStudy().isEmpty());
-
-    // Any edit of the frame stores the whole testlet, the template included.
-    load(testlet);
-    ASSERT_TRUE(inspector.type(u"Time Limit (min.)"_s, u"40"_s));
-    EXPECT_EQ(notified, 1);
-    frame->StoreItem(&testlet);
-    EXPECT_TRUE(AuthoringFixtures::plainText(testlet.CaseStudy()).contains(u"Title: Fabrikam"_s));
+    EXPECT_FALSE(testlet.CaseStudy().isEmpty());
     EXPECT_FALSE(frame->IsModified());
 }
 
