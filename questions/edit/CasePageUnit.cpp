@@ -226,13 +226,7 @@ void TCasePage::ShowItem(int index)
     if (index < 0 || index == m_currentItem || index >= ItemCount())
         return;
     StoreCurrent();
-    const QScopedValueRollback loading(m_isLoading, true);
-    const QByteArray &stream = m_streams[size_t(index)];
-    if (stream.isEmpty())
-        m_view->clearDocument();
-    else
-        m_view->loadDocument(stream);
-    applyViewMargins();
+    LoadContent(m_streams[size_t(index)]);
     m_currentItem = index;
 }
 
@@ -284,6 +278,9 @@ bool TCasePage::LoadContent(const QByteArray &bytes)
     else
         isComplete = m_view->loadDocument(bytes);
     applyViewMargins();
+    // The margins belong to the view: an editor that is only looked at writes back what it
+    // was given, an empty text as empty.
+    m_view->document()->setModified(false);
     return isComplete;
 }
 

@@ -53,7 +53,8 @@ public:
     void RadioClick();
     void SwapItems(int a, int b);
 
-    // The tab's own text (a tab without items). Answers whether all of it could be read.
+    // Puts a stored text into the editor, unmodified: the tab's own text (a tab without items)
+    // or the item shown. Answers whether all of it could be read.
     bool LoadContent(const QByteArray &bytes);
 
     int ItemCount() const { return int(m_streams.size()); }

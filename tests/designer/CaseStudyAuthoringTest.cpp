@@ -3,6 +3,7 @@
 #include <CasePageUnit.h>
 #include <CaseStudyFrameUnit.h>
 #include <ExamDocument.h>
+#include <ExamFileGenerator.h>
 #include <ExamFrameUnit.h>
 #include <ExhibitEditorFormUnit.h>
 #include <GifWriter.h>
@@ -61,6 +62,45 @@ void typeAtEnd(RichTextView *editor, const QString &text)
     editor->setFocus();
     editor->moveCursor(QTextCursor::End);
     QTest::keyClicks(editor, text);
+}
+
+// A case-study file of one exam whose testlet has no overview, an empty tab, a tab with text
+// and a tab of an empty item and an item with text, and one question.
+void writeEmptyOverviewFile(const QString &path)
+{
+    ExamDocument document;
+    document.Properties().FileKind = 1;
+    document.Properties().ExamTitle = u"Empty overview"_s;
+    document.Properties().PassingScore = 700;
+    document.Properties().TimeLimit = 120;
+    auto *exam = static_cast<TCaseStudyExam *>(document.Exams().Add(std::make_unique<TCaseStudyExam>()));
+    auto testlet = std::make_unique<TTestlet>();
+    testlet->SetTitle(u"Contoso"_s);
+    const auto tab = [](const QString &name, const QString &text) {
+        auto made = std::make_unique<TCaseStudyTab>();
+        made->SetName(name);
+        if (!text.isEmpty())
+            made->SetContent(ExamFileGenerator::richText(text));
+        return made;
+    };
+    testlet->SetTabCount(3);
+    testlet->SetTab(0, tab(u"Empty"_s, QString()));
+    testlet->SetTab(1, tab(u"Background"_s, u"Offices in Paris."_s));
+    auto systems = tab(u"Systems"_s, QString());
+    systems->SetChildCount(2);
+    systems->SetChild(0, tab(u"Servers"_s, QString()));
+    systems->SetChild(1, tab(u"Clients"_s, u"Laptops."_s));
+    testlet->SetTab(2, std::move(systems));
+    auto question = std::make_unique<TMultipleChoiceQuestion>(0);
+    question->SetNumberOfChoices(2);
+    ChoiceQuestionData data;
+    data.QuestionText = ExamFileGenerator::richText(u"Which office?"_s);
+    data.ChoiceTexts = {ExamFileGenerator::richText(u"Paris"_s), ExamFileGenerator::richText(u"Rome"_s)};
+    question->SetQuestionData(WriteChoiceQuestionData(data));
+    question->SetAnswerData("A");
+    testlet->AddQuestion(std::move(question));
+    exam->AddBlock(std::move(testlet));
+    document.SaveToFile(path);
 }
 
 class CaseStudyAuthoringTest : public ThroughDesignerTest
@@ -184,4 +224,54 @@ TEST_F(CaseStudyAuthoringTest, TestletWithTabsItemsExhibitsAndAQuestionReadsBack
     EXPECT_GT(question->Complexity(), 0);
     state.SetSelectedLetters(u"A"_s);
     EXPECT_EQ(state.EarnedPoints(), 0);
+}
+
+TEST_F(CaseStudyAuthoringTest, ViewingATestletStoresTheTemplateAndLeavesUntouchedTabsAsTheyWere)
+{
+    const QString path = fixture.temporaryPath(u"Empty overview.oxa"_s);
+    writeEmptyOverviewFile(path);
+    file.OpenFile(path);
+    ASSERT_TRUE(file.IsOpen()) << fixture.messages.texts().join(u'\n').toStdString();
+    auto *testlet = static_cast<TTestlet *>(static_cast<TCaseStudyExam *>(file.Exams().GetExam(0))->GetBlock(0));
+    ASSERT_TRUE(testlet->CaseStudy().isEmpty());
+    const auto expectTabsAsWritten = [&] {
+        ASSERT_EQ(testlet->TabCount(), 3);
+        EXPECT_TRUE(testlet->GetTab(0)->Content().isEmpty());
+        EXPECT_EQ(plainText(fixture.styles, testlet->GetTab(1)->Content()), u"Offices in Paris."_s);
+        ASSERT_EQ(testlet->GetTab(2)->ChildCount(), 2);
+        EXPECT_TRUE(testlet->GetTab(2)->GetChild(0)->Content().isEmpty());
+        EXPECT_EQ(plainText(fixture.styles, testlet->GetTab(2)->GetChild(1)->Content()), u"Laptops."_s);
+    };
+
+    // Only looked at: the template shown for the empty overview goes into the testlet at the
+    // next store, without marking the document; every tab and item only shown keeps what it
+    // held, an empty one empty.
+    file.SelectNode(testlet->Node());
+    ASSERT_TRUE(caseFrame().isVisible());
+    EXPECT_TRUE(caseFrame().OverviewEditor()->toPlainText().startsWith(u"TESTLET OVERVIEW"_s));
+    caseFrame().SelectStripTab(TCaseStudyFrame::caseStudyTab);
+    for (int page = 0; page < caseFrame().PageCount(); ++page)
+        caseFrame().ActivatePage(page);
+    caseFrame().Page(2).SelectItem(1);
+    caseFrame().Page(2).SelectItem(0);
+    file.SelectNode(file.RootNode());
+    EXPECT_FALSE(file.Modified());
+    EXPECT_TRUE(plainText(fixture.styles, testlet->CaseStudy()).startsWith(u"TESTLET OVERVIEW"_s));
+    expectTabsAsWritten();
+    ASSERT_TRUE(file.SaveToFile(path));
+    file.Close();
+
+    // Typing into the overview stores the edit beside the untouched tabs.
+    file.OpenFile(path);
+    ASSERT_TRUE(file.IsOpen());
+    testlet = static_cast<TTestlet *>(static_cast<TCaseStudyExam *>(file.Exams().GetExam(0))->GetBlock(0));
+    file.SelectNode(testlet->Node());
+    typeAtEnd(caseFrame().OverviewEditor(), u" Read carefully."_s);
+    EXPECT_TRUE(file.Modified());
+    file.SelectNode(file.RootNode());
+    const QString overview = plainText(fixture.styles, testlet->CaseStudy());
+    EXPECT_TRUE(overview.startsWith(u"TESTLET OVERVIEW"_s));
+    EXPECT_TRUE(overview.contains(u"Title: Contoso"_s));
+    EXPECT_TRUE(overview.endsWith(u" Read carefully."_s));
+    expectTabsAsWritten();
 }

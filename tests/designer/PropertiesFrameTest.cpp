@@ -1,6 +1,7 @@
 #include "DesignerFixture.h"
 
 #include <BuiltInStyles.h>
+#include <ExamDocument.h>
 #include <OXAExams.h>
 #include <OXAQuestions.h>
 #include <OXASections.h>
@@ -11,6 +12,8 @@
 #include <RichTextView.h>
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextBlock>
@@ -177,6 +180,62 @@ TEST_F(PropertiesFrameTest, SectionsAreAddedRenamedAndDeletedThroughTheCollectio
               u"The selected section contains 1 question(s). Are you sure you want to delete this section?"_s);
     EXPECT_EQ(file.Exams().GetExam(0)->GetQuestion(0)->SectionId(), -1);
     EXPECT_EQ(rows(), QStringList{u"New Section|0"_s});
+}
+
+TEST_F(PropertiesFrameTest, NewShowsTheAddedRowCurrentAndInViewUntilTheLimitWarns)
+{
+    // A file of 48 sections: more rows than the list shows at once.
+    const QString path = fixture.temporaryPath(u"Sections.oxa"_s);
+    {
+        ExamDocument document;
+        document.Properties().ExamTitle = u"Sections"_s;
+        document.Exams().Add(std::make_unique<TExam>());
+        for (int i = 1; i <= 48; ++i)
+            document.Sections().Add(u"Topic %1"_s.arg(i));
+        document.SaveToFile(path);
+    }
+    // A work area of the height of a small window, as the program's.
+    fixture.host.panel->setMinimumHeight(400);
+    fixture.host.window.layout()->activate();
+    file.OpenFile(path);
+    ASSERT_TRUE(file.IsOpen()) << fixture.messages.texts().join(u'\n').toStdString();
+    file.SelectNode(file.RootNode());
+    frame().PageStrip()->SetTabIndex(1);
+    QTreeView &list = *frame().SectionView();
+    ASSERT_TRUE(list.isVisible());
+    QPushButton *add = nullptr;
+    for (QPushButton *button : frame().findChildren<QPushButton *>())
+        add = button->text() == u"&New"_s ? button : add;
+    ASSERT_NE(add, nullptr);
+
+    // Two new rows, each named by typing into the list's editor.
+    for (const QString &name : {u"Rivers"_s, u"Lakes"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        const int row = file.SectionList().Count();
+        QTest::mouseClick(add, Qt::LeftButton);
+        ASSERT_EQ(list.model()->rowCount(), row + 1);
+        const QModelIndex added = list.model()->index(row, 0);
+        EXPECT_EQ(list.currentIndex(), added);
+        EXPECT_TRUE(list.selectionModel()->isRowSelected(row));
+        EXPECT_TRUE(list.viewport()->rect().contains(list.visualRect(added)));
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, name);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The list commits the typed name once the key press is handled.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(file.SectionList().GetSection(row).Name, name);
+    }
+    EXPECT_TRUE(file.Modified());
+
+    // The fiftieth section is the last one.
+    fixture.messages.clear();
+    QTest::mouseClick(add, Qt::LeftButton);
+    EXPECT_EQ(fixture.messages.texts(),
+              QStringList{u"A maximum of 50 sections is permitted. Delete a section before you add another one."_s});
+    EXPECT_EQ(file.SectionList().Count(), 50);
+    EXPECT_EQ(list.model()->rowCount(), 50);
 }
 
 TEST_F(PropertiesFrameTest, AnUntouchedDescriptionWritesBackItsBytesAndAnEditMarksTheFile)
