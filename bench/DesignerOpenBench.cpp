@@ -11,6 +11,9 @@
 // Then, as a user meets them: "switchMs", the mean milliseconds of a switch from one question
 // to the next (with the window's command refresh; "-" in a file without questions), and
 // "findS", the seconds Find Next takes from the file node to report a word no item holds.
+// Last, the item list: "listS", the seconds of selecting the exam or question set with the
+// most items (its frame lists them), "listItems" their number and "listMB" the growth of the
+// resident set that the selection caused (the peak of the whole run may hide it).
 //
 // "DesignerOpenBench --measure FILE" measures one file and prints one line of figures.
 
@@ -39,17 +42,23 @@ namespace {
 
 constexpr double megabyte = 1024.0 * 1024.0;
 
-// The process's own peak resident set in MB, from the kernel's high-water mark.
-double peakMegabytes()
+// A memory figure of the process's own in MB: "VmHWM" its peak resident set, "VmRSS" the
+// resident set now.
+double statusMegabytes(const QByteArray &key)
 {
     QFile status(u"/proc/self/status"_s);
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
     }
     return -1;
+}
+
+double peakMegabytes()
+{
+    return statusMegabytes("VmHWM");
 }
 
 ExplorerNode *lastNode(ExplorerNode *node)
@@ -90,6 +99,45 @@ double missingWordFindSeconds(TExamFile &document)
     const bool found = document.FindText(u"qzxjvw"_s, SearchFlag::Forwards);
     const double seconds = clock.nsecsElapsed() / 1e9;
     return found ? -1 : seconds;
+}
+
+// The exam or question-set node with the most children; null in a file without any.
+ExplorerNode *largestListNode(TExamFile &document)
+{
+    ExplorerNode *largest = nullptr;
+    for (ExplorerNode *node = document.RootNode(); node; node = node->NextInTree()) {
+        const bool isList = node->Kind() == 2 || (node->Kind() == 3 && node->Data().SubKind == 0);
+        if (isList && (largest == nullptr || node->childCount() > largest->childCount()))
+            largest = node;
+    }
+    return largest;
+}
+
+struct ListFigures
+{
+    double seconds = -1;
+    int items = 0;
+    double growthMegabytes = 0;
+};
+
+// Selecting the largest list from the file node, with the list drawn once.
+ListFigures largestListSelection(TExamFile &document)
+{
+    ListFigures figures;
+    ExplorerNode *node = largestListNode(document);
+    if (node == nullptr)
+        return figures;
+    document.SelectNode(document.RootNode());
+    QCoreApplication::processEvents();
+    const double before = statusMegabytes("VmRSS");
+    QElapsedTimer clock;
+    clock.start();
+    document.SelectNode(node);
+    QCoreApplication::processEvents();
+    figures.seconds = clock.nsecsElapsed() / 1e9;
+    figures.items = node->childCount();
+    figures.growthMegabytes = statusMegabytes("VmRSS") - before;
+    return figures;
 }
 
 // Runs in the measuring process: start-up, open, first node, last node, save.
@@ -145,7 +193,9 @@ int measure(const QString &path)
     const double peak = peakMegabytes();
     const double switchMs = questionSwitchMilliseconds(document);
     const double find = missingWordFindSeconds(document);
-    std::printf("%.3f %.3f %.3f %.3f %.3f %.1f %.2f %.3f\n", startup, open, first, last, save, peak, switchMs, find);
+    const ListFigures list = largestListSelection(document);
+    std::printf("%.3f %.3f %.3f %.3f %.3f %.1f %.2f %.3f %.3f %d %.1f\n", startup, open, first, last, save, peak,
+                switchMs, find, list.seconds, list.items, list.growthMegabytes);
     return 0;
 }
 
@@ -154,6 +204,8 @@ struct Figures
     bool ok = false;
     QString failure;
     double startup = 0, open = 0, first = 0, last = 0, save = 0, peak = 0, switchMs = -1, find = -1;
+    double list = -1, listGrowth = 0;
+    int listItems = 0;
     double total() const { return open + first + last + save; }
 };
 
@@ -166,7 +218,7 @@ Figures runMeasure(const QString &path)
     const QString output = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
     Figures figures;
     const QStringList fields = output.split(u' ');
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || fields.size() != 8) {
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || fields.size() != 11) {
         figures.failure = output.isEmpty() ? u"crashed (exit %1)"_s.arg(process.exitCode()) : output;
         return figures;
     }
@@ -179,6 +231,9 @@ Figures runMeasure(const QString &path)
     figures.peak = fields[5].toDouble();
     figures.switchMs = fields[6].toDouble();
     figures.find = fields[7].toDouble();
+    figures.list = fields[8].toDouble();
+    figures.listItems = fields[9].toInt();
+    figures.listGrowth = fields[10].toDouble();
     return figures;
 }
 
@@ -210,6 +265,7 @@ int measureAll()
 
     QTextStream out(stdout);
     out << "file               MB   start   open  first   last   save  peakMB  bound  withinMemory  switchMs   findS  growth\n";
+    QStringList lists;
     double smallTotal = 0;
     bool allWithin = true;
     for (const File &file : files) {
@@ -235,7 +291,13 @@ int measureAll()
         else if (file.path.endsWith(u"hostile-20.oxa"_s))
             out << qSetFieldWidth(8) << qSetRealNumberPrecision(1) << figures.total() / qMax(smallTotal, 1e-6);
         out << qSetFieldWidth(0) << '\n';
+        lists.append(u"%1 listS %2 listItems %3 listMB %4"_s.arg(file.label)
+                         .arg(figures.list, 0, 'f', 3)
+                         .arg(figures.listItems)
+                         .arg(figures.listGrowth, 0, 'f', 1));
     }
+    for (const QString &line : std::as_const(lists))
+        out << line << '\n';
     return allWithin ? 0 : 1;
 }
 
