@@ -89,23 +89,29 @@ DocumentItem *ExamItemListModel::ItemAt(int row) const
     return m_exam->GetQuestion(row);
 }
 
-ExamFrameRow ExamItemListModel::RowAt(int row) const
+QString ExamItemListModel::Text(int row, int column) const
 {
-    ExamFrameRow content;
     if (IsCaseStudy()) {
-        const TQuestionSet *block = caseStudyOf(m_exam)->GetBlock(row);
-        const bool isTestlet = block->Kind() == 1;
-        content.Caption = (isTestlet ? u"Testlet "_s : u"Question Set "_s) + QString::number(row + 1);
-        content.Type = isTestlet ? u"Testlet"_s : u"Question Set"_s;
-        content.ImageIndex = isTestlet ? ExplorerImages::Testlet : ExplorerImages::QuestionSet;
-        return content;
+        const bool isTestlet = caseStudyOf(m_exam)->GetBlock(row)->Kind() == 1;
+        if (column == 0)
+            return (isTestlet ? u"Testlet "_s : u"Question Set "_s) + QString::number(row + 1);
+        if (column == 1)
+            return isTestlet ? u"Testlet"_s : u"Question Set"_s;
+        return QString();
     }
+    if (column == 0)
+        return u"Question "_s + QString::number(row + 1);
     const TQuestion *question = m_questionSet != nullptr ? m_questionSet->GetQuestion(row) : m_exam->GetQuestion(row);
-    content.Caption = u"Question "_s + QString::number(row + 1);
-    content.Type = GetQuestionTypeName(question->QuestionType());
-    content.Section = m_sections().GetSectionName(question->SectionId());
-    content.ImageIndex = ExplorerImages::Question;
-    return content;
+    if (column == 1)
+        return GetQuestionTypeName(question->QuestionType());
+    return m_sections().GetSectionName(question->SectionId());
+}
+
+int ExamItemListModel::ImageIndex(int row) const
+{
+    if (!IsCaseStudy())
+        return ExplorerImages::Question;
+    return caseStudyOf(m_exam)->GetBlock(row)->Kind() == 1 ? ExplorerImages::Testlet : ExplorerImages::QuestionSet;
 }
 
 QList<int> ExamItemListModel::WidestCaptionRows() const
@@ -146,14 +152,10 @@ QVariant ExamItemListModel::data(const QModelIndex &index, int role) const
     // A row the document no longer holds reads empty until the list hears of the change.
     if (index.row() >= itemCount())
         return {};
-    const ExamFrameRow content = RowAt(index.row());
+    // Only the cell asked for is worked out: a section name is looked up among the sections.
     if (role == Qt::DecorationRole)
-        return index.column() == 0 ? QVariant(DesignerImage(content.ImageIndex)) : QVariant();
-    switch (index.column()) {
-    case 0: return content.Caption;
-    case 1: return content.Type;
-    default: return content.Section;
-    }
+        return index.column() == 0 ? QVariant(DesignerImage(ImageIndex(index.row()))) : QVariant();
+    return Text(index.row(), index.column());
 }
 
 Qt::ItemFlags ExamItemListModel::flags(const QModelIndex &index) const

@@ -10,15 +10,6 @@ class TExam;
 class TQuestionSet;
 class TSectionCollection;
 
-// The text columns and picture of one row of the item list.
-struct ExamFrameRow
-{
-    QString Caption;
-    QString Type;
-    QString Section;
-    int ImageIndex = -1;
-};
-
 // The item list of an exam or a question set as an item model: the questions of a standard
 // exam or of a question set, or the question sets and testlets of a case-study exam. A row's
 // texts and picture are read from its item when the row is drawn, and the model keeps only the
@@ -47,8 +38,10 @@ public:
     bool IsCaseStudy() const;
     // The item of row, null past the items.
     DocumentItem *ItemAt(int row) const;
-    // The content of row; row must be one of the items.
-    ExamFrameRow RowAt(int row) const;
+    // The text of a cell ("Item", "Type", "Section") and the picture of a row, by its index in
+    // the main window's list; row must be one of the items.
+    QString Text(int row, int column) const;
+    int ImageIndex(int row) const;
     // The rows whose captions are the widest: the last row of each kind listed, whose position
     // has the most digits.
     QList<int> WidestCaptionRows() const;

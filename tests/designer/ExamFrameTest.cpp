@@ -292,26 +292,6 @@ TEST_F(ExamFrameTest, PopupShowsItsPicturesAndTheListTakesTheWorkAreasHelpTopic)
     EXPECT_EQ(list().parentWidget(), &frame());
 }
 
-TEST_F(ExamFrameTest, TheItemColumnShowsWholeCaptionsOfBlocks)
-{
-    // "Question Set 12" and the like must be read in full, whatever the desktop's font.
-    file.NewFile(u"Case.oxa"_s, 1);
-    auto *exam = static_cast<TCaseStudyExam *>(file.Exams().GetExam(0));
-    for (int i = 0; i < 11; ++i)
-        file.AddQuestionBlock(exam, 0);
-    QFont wide = list().font();
-    wide.setPixelSize(16);
-    list().setFont(wide);
-    file.SelectNode(exam->Node());
-    ASSERT_TRUE(frame().isVisible());
-    ASSERT_EQ(rows(), 12);
-    EXPECT_EQ(text(11, 0), u"Question Set 12"_s);
-    const int needed = list().fontMetrics().horizontalAdvance(text(11, 0)) + list().iconSize().width();
-    EXPECT_GE(list().columnWidth(0), needed);
-    EXPECT_GE(list().columnWidth(0), 100);
-    EXPECT_EQ(list().columnWidth(1), 150);
-}
-
 TEST_F(ExamFrameTest, DeletesAndMovesOfBlocksKeepEachRowsCaptionTypeAndPicture)
 {
     file.NewFile(u"Case.oxa"_s, 1);
@@ -374,24 +354,41 @@ TEST_F(ExamFrameTest, DeletesAndMovesOfBlocksKeepEachRowsCaptionTypeAndPicture)
     }
 }
 
-TEST_F(ExamFrameTest, TheItemColumnFitsTheWidestCaptionOfALongList)
+TEST_F(ExamFrameTest, TheItemColumnShowsWholeCaptionsOfBlocks)
 {
-    // Testlets around one question set deep in the list: its caption is the widest, and it
-    // lies far from both ends of a list of thousands of rows.
-    file.NewFile(u"Case.oxa"_s, 1);
-    auto *exam = static_cast<TCaseStudyExam *>(file.Exams().GetExam(0));
-    for (int i = 1; i < 2100; ++i)
-        exam->AddBlock(GetQuestionBlockClass(i == 1049 ? 0 : 1).Create(i == 1049 ? 0 : 1));
-    QFont wide = list().font();
-    wide.setPixelSize(16);
-    list().setFont(wide);
-    file.SelectNode(exam->Node());
-    ASSERT_TRUE(frame().isVisible());
-    ASSERT_EQ(rows(), 2100);
-    EXPECT_EQ(text(1049, 0), u"Question Set 1050"_s);
-    const int needed = list().fontMetrics().horizontalAdvance(text(1049, 0)) + list().iconSize().width();
-    EXPECT_GE(list().columnWidth(0), needed);
-    EXPECT_GE(list().columnWidth(0), list().fontMetrics().horizontalAdvance(u"Testlet 2100"_s));
+    // "Question Set 12" and the like must be read in full, whatever the desktop's font, also
+    // where the widest caption lies far from both ends of a list of thousands of rows. The
+    // blocks from firstSet to lastSet are question sets, the others testlets.
+    struct Case
+    {
+        int blocks;
+        int firstSet;
+        int lastSet;
+        QString widest;
+    };
+    const Case cases[] = {{12, 1, 11, u"Question Set 12"_s}, {2100, 1049, 1049, u"Question Set 1050"_s}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.blocks);
+        file.Close();
+        file.NewFile(u"Case.oxa"_s, 1);
+        auto *exam = static_cast<TCaseStudyExam *>(file.Exams().GetExam(0));
+        for (int i = 1; i < c.blocks; ++i) {
+            const quint8 kind = i >= c.firstSet && i <= c.lastSet ? 0 : 1;
+            exam->AddBlock(GetQuestionBlockClass(kind).Create(kind));
+        }
+        QFont wide = list().font();
+        wide.setPixelSize(16);
+        list().setFont(wide);
+        file.SelectNode(exam->Node());
+        ASSERT_TRUE(frame().isVisible());
+        ASSERT_EQ(rows(), c.blocks);
+        EXPECT_EQ(text(c.lastSet, 0), c.widest);
+        const int needed = list().fontMetrics().horizontalAdvance(c.widest) + list().iconSize().width();
+        EXPECT_GE(list().columnWidth(0), needed);
+        EXPECT_GE(list().columnWidth(0), list().fontMetrics().horizontalAdvance(text(c.blocks - 1, 0)));
+        EXPECT_GE(list().columnWidth(0), 100);
+        EXPECT_EQ(list().columnWidth(1), 150);
+    }
 }
 
 TEST_F(ExamFrameTest, TheListLetsGoOfItemsItNoLongerShows)
