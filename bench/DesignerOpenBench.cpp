@@ -13,7 +13,8 @@
 // "findS", the seconds Find Next takes from the file node to report a word no item holds.
 // Last, the item list: "listS", the seconds of selecting the exam or question set with the
 // most items (its frame lists them), "listItems" their number and "listMB" the growth of the
-// resident set that the selection caused (the peak of the whole run may hide it).
+// resident set that the selection caused (the peak of the whole run may hide it), and
+// "peakAfterMB" the process's peak once the list is shown.
 //
 // "DesignerOpenBench --measure FILE" measures one file and prints one line of figures.
 
@@ -194,8 +195,8 @@ int measure(const QString &path)
     const double switchMs = questionSwitchMilliseconds(document);
     const double find = missingWordFindSeconds(document);
     const ListFigures list = largestListSelection(document);
-    std::printf("%.3f %.3f %.3f %.3f %.3f %.1f %.2f %.3f %.3f %d %.1f\n", startup, open, first, last, save, peak,
-                switchMs, find, list.seconds, list.items, list.growthMegabytes);
+    std::printf("%.3f %.3f %.3f %.3f %.3f %.1f %.2f %.3f %.3f %d %.1f %.1f\n", startup, open, first, last, save, peak,
+                switchMs, find, list.seconds, list.items, list.growthMegabytes, peakMegabytes());
     return 0;
 }
 
@@ -204,7 +205,7 @@ struct Figures
     bool ok = false;
     QString failure;
     double startup = 0, open = 0, first = 0, last = 0, save = 0, peak = 0, switchMs = -1, find = -1;
-    double list = -1, listGrowth = 0;
+    double list = -1, listGrowth = 0, peakAfterList = 0;
     int listItems = 0;
     double total() const { return open + first + last + save; }
 };
@@ -218,7 +219,7 @@ Figures runMeasure(const QString &path)
     const QString output = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
     Figures figures;
     const QStringList fields = output.split(u' ');
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || fields.size() != 11) {
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || fields.size() != 12) {
         figures.failure = output.isEmpty() ? u"crashed (exit %1)"_s.arg(process.exitCode()) : output;
         return figures;
     }
@@ -234,6 +235,7 @@ Figures runMeasure(const QString &path)
     figures.list = fields[8].toDouble();
     figures.listItems = fields[9].toInt();
     figures.listGrowth = fields[10].toDouble();
+    figures.peakAfterList = fields[11].toDouble();
     return figures;
 }
 
@@ -291,10 +293,11 @@ int measureAll()
         else if (file.path.endsWith(u"hostile-20.oxa"_s))
             out << qSetFieldWidth(8) << qSetRealNumberPrecision(1) << figures.total() / qMax(smallTotal, 1e-6);
         out << qSetFieldWidth(0) << '\n';
-        lists.append(u"%1 listS %2 listItems %3 listMB %4"_s.arg(file.label)
+        lists.append(u"%1 listS %2 listItems %3 listMB %4 peakAfterMB %5"_s.arg(file.label)
                          .arg(figures.list, 0, 'f', 3)
                          .arg(figures.listItems)
-                         .arg(figures.listGrowth, 0, 'f', 1));
+                         .arg(figures.listGrowth, 0, 'f', 1)
+                         .arg(figures.peakAfterList, 0, 'f', 0));
     }
     for (const QString &line : std::as_const(lists))
         out << line << '\n';
