@@ -14,16 +14,21 @@
 // Last, the item list: "listS", the seconds of selecting the exam or question set with the
 // most items (its frame lists them), "listItems" their number and "listMB" the growth of the
 // resident set that the selection caused (the peak of the whole run may hide it), and
-// "peakAfterMB" the process's peak once the list is shown.
+// "peakAfterMB" the process's peak once the list is shown; then the milliseconds of moving its
+// first item down ("moveMs") and of deleting it ("deleteMs") from the list.
 //
 // "DesignerOpenBench --measure FILE" measures one file and prints one line of figures.
 
 #include <ExamFile.h>
+#include <ExamFrameUnit.h>
+#include <ExamItemListModel.h>
 #include <ExplorerNode.h>
+#include <FrameCollection.h>
 #include <MainFormUnit.h>
 
 #include <ApplicationTitle.h>
 #include <MessageService.h>
+#include <OXAComponents.h>
 #include <OXASearch.h>
 
 #include <QApplication>
@@ -119,11 +124,34 @@ struct ListFigures
     double seconds = -1;
     int items = 0;
     double growthMegabytes = 0;
+    double moveMilliseconds = -1;
+    double deleteMilliseconds = -1;
 };
 
-// Selecting the largest list from the file node, with the list drawn once.
-ListFigures largestListSelection(TExamFile &document)
+// Moves the list's first item down, then deletes it (answering Yes).
+void moveAndDelete(TAppMainForm &window, RecordingMessageService &messages, ListFigures &figures)
 {
+    auto *frame = static_cast<TExamFrame *>(window.FrameCollection().FrameWidget(FrameSlot::Exam));
+    if (frame->Model()->rowCount() < 2)
+        return;
+    frame->List()->selectionModel()->setCurrentIndex(frame->Model()->index(0, 0),
+                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QElapsedTimer clock;
+    clock.start();
+    frame->acMoveExecute(2);
+    QCoreApplication::processEvents();
+    figures.moveMilliseconds = clock.nsecsElapsed() / 1e6;
+    messages.queueAnswer(IDYES);
+    clock.restart();
+    frame->acDeleteExecute();
+    QCoreApplication::processEvents();
+    figures.deleteMilliseconds = clock.nsecsElapsed() / 1e6;
+}
+
+// Selecting the largest list from the file node, with the list drawn once.
+ListFigures largestListSelection(TAppMainForm &window, RecordingMessageService &messages)
+{
+    TExamFile &document = window.ExamFile();
     ListFigures figures;
     ExplorerNode *node = largestListNode(document);
     if (node == nullptr)
@@ -138,6 +166,7 @@ ListFigures largestListSelection(TExamFile &document)
     figures.seconds = clock.nsecsElapsed() / 1e9;
     figures.items = node->childCount();
     figures.growthMegabytes = statusMegabytes("VmRSS") - before;
+    moveAndDelete(window, messages, figures);
     return figures;
 }
 
@@ -194,9 +223,10 @@ int measure(const QString &path)
     const double peak = peakMegabytes();
     const double switchMs = questionSwitchMilliseconds(document);
     const double find = missingWordFindSeconds(document);
-    const ListFigures list = largestListSelection(document);
-    std::printf("%.3f %.3f %.3f %.3f %.3f %.1f %.2f %.3f %.3f %d %.1f %.1f\n", startup, open, first, last, save, peak,
-                switchMs, find, list.seconds, list.items, list.growthMegabytes, peakMegabytes());
+    const ListFigures list = largestListSelection(window, messages);
+    std::printf("%.3f %.3f %.3f %.3f %.3f %.1f %.2f %.3f %.3f %d %.1f %.1f %.1f %.1f\n", startup, open, first, last,
+                save, peak, switchMs, find, list.seconds, list.items, list.growthMegabytes, peakMegabytes(),
+                list.moveMilliseconds, list.deleteMilliseconds);
     return 0;
 }
 
@@ -205,7 +235,7 @@ struct Figures
     bool ok = false;
     QString failure;
     double startup = 0, open = 0, first = 0, last = 0, save = 0, peak = 0, switchMs = -1, find = -1;
-    double list = -1, listGrowth = 0, peakAfterList = 0;
+    double list = -1, listGrowth = 0, peakAfterList = 0, moveMs = -1, deleteMs = -1;
     int listItems = 0;
     double total() const { return open + first + last + save; }
 };
@@ -219,7 +249,7 @@ Figures runMeasure(const QString &path)
     const QString output = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
     Figures figures;
     const QStringList fields = output.split(u' ');
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || fields.size() != 12) {
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || fields.size() != 14) {
         figures.failure = output.isEmpty() ? u"crashed (exit %1)"_s.arg(process.exitCode()) : output;
         return figures;
     }
@@ -236,6 +266,8 @@ Figures runMeasure(const QString &path)
     figures.listItems = fields[9].toInt();
     figures.listGrowth = fields[10].toDouble();
     figures.peakAfterList = fields[11].toDouble();
+    figures.moveMs = fields[12].toDouble();
+    figures.deleteMs = fields[13].toDouble();
     return figures;
 }
 
@@ -293,11 +325,13 @@ int measureAll()
         else if (file.path.endsWith(u"hostile-20.oxa"_s))
             out << qSetFieldWidth(8) << qSetRealNumberPrecision(1) << figures.total() / qMax(smallTotal, 1e-6);
         out << qSetFieldWidth(0) << '\n';
-        lists.append(u"%1 listS %2 listItems %3 listMB %4 peakAfterMB %5"_s.arg(file.label)
+        lists.append(u"%1 listS %2 listItems %3 listMB %4 peakAfterMB %5 moveMs %6 deleteMs %7"_s.arg(file.label)
                          .arg(figures.list, 0, 'f', 3)
                          .arg(figures.listItems)
                          .arg(figures.listGrowth, 0, 'f', 1)
-                         .arg(figures.peakAfterList, 0, 'f', 0));
+                         .arg(figures.peakAfterList, 0, 'f', 0)
+                         .arg(figures.moveMs, 0, 'f', 1)
+                         .arg(figures.deleteMs, 0, 'f', 1));
     }
     for (const QString &line : std::as_const(lists))
         out << line << '\n';
