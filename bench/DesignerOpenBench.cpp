@@ -11,15 +11,24 @@
 // Then, as a user meets them: "switchMs", the mean milliseconds of a switch from one question
 // to the next (with the window's command refresh; "-" in a file without questions), and
 // "findS", the seconds Find Next takes from the file node to report a word no item holds.
+// Last, the item list: "listS", the seconds of selecting the exam or question set with the
+// most items (its frame lists them), "listItems" their number and "listMB" the growth of the
+// resident set that the selection caused (the peak of the whole run may hide it), and
+// "peakAfterMB" the process's peak once the list is shown; then the milliseconds of moving its
+// first item down ("moveMs") and of deleting it ("deleteMs") from the list.
 //
 // "DesignerOpenBench --measure FILE" measures one file and prints one line of figures.
 
 #include <ExamFile.h>
+#include <ExamFrameUnit.h>
+#include <ExamItemListModel.h>
 #include <ExplorerNode.h>
+#include <FrameCollection.h>
 #include <MainFormUnit.h>
 
 #include <ApplicationTitle.h>
 #include <MessageService.h>
+#include <OXAComponents.h>
 #include <OXASearch.h>
 
 #include <QApplication>
@@ -39,17 +48,23 @@ namespace {
 
 constexpr double megabyte = 1024.0 * 1024.0;
 
-// The process's own peak resident set in MB, from the kernel's high-water mark.
-double peakMegabytes()
+// A memory figure of the process's own in MB: "VmHWM" its peak resident set, "VmRSS" the
+// resident set now.
+double statusMegabytes(const QByteArray &key)
 {
     QFile status(u"/proc/self/status"_s);
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
     }
     return -1;
+}
+
+double peakMegabytes()
+{
+    return statusMegabytes("VmHWM");
 }
 
 ExplorerNode *lastNode(ExplorerNode *node)
@@ -90,6 +105,69 @@ double missingWordFindSeconds(TExamFile &document)
     const bool found = document.FindText(u"qzxjvw"_s, SearchFlag::Forwards);
     const double seconds = clock.nsecsElapsed() / 1e9;
     return found ? -1 : seconds;
+}
+
+// The exam or question-set node with the most children; null in a file without any.
+ExplorerNode *largestListNode(TExamFile &document)
+{
+    ExplorerNode *largest = nullptr;
+    for (ExplorerNode *node = document.RootNode(); node; node = node->NextInTree()) {
+        const bool isList = node->Kind() == 2 || (node->Kind() == 3 && node->Data().SubKind == 0);
+        if (isList && (largest == nullptr || node->childCount() > largest->childCount()))
+            largest = node;
+    }
+    return largest;
+}
+
+struct ListFigures
+{
+    double seconds = -1;
+    int items = 0;
+    double growthMegabytes = 0;
+    double moveMilliseconds = -1;
+    double deleteMilliseconds = -1;
+};
+
+// Moves the list's first item down, then deletes it (answering Yes).
+void moveAndDelete(TAppMainForm &window, RecordingMessageService &messages, ListFigures &figures)
+{
+    auto *frame = static_cast<TExamFrame *>(window.FrameCollection().FrameWidget(FrameSlot::Exam));
+    if (frame->Model()->rowCount() < 2)
+        return;
+    frame->List()->selectionModel()->setCurrentIndex(frame->Model()->index(0, 0),
+                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QElapsedTimer clock;
+    clock.start();
+    frame->acMoveExecute(2);
+    QCoreApplication::processEvents();
+    figures.moveMilliseconds = clock.nsecsElapsed() / 1e6;
+    messages.queueAnswer(IDYES);
+    clock.restart();
+    frame->acDeleteExecute();
+    QCoreApplication::processEvents();
+    figures.deleteMilliseconds = clock.nsecsElapsed() / 1e6;
+}
+
+// Selecting the largest list from the file node, with the list drawn once.
+ListFigures largestListSelection(TAppMainForm &window, RecordingMessageService &messages)
+{
+    TExamFile &document = window.ExamFile();
+    ListFigures figures;
+    ExplorerNode *node = largestListNode(document);
+    if (node == nullptr)
+        return figures;
+    document.SelectNode(document.RootNode());
+    QCoreApplication::processEvents();
+    const double before = statusMegabytes("VmRSS");
+    QElapsedTimer clock;
+    clock.start();
+    document.SelectNode(node);
+    QCoreApplication::processEvents();
+    figures.seconds = clock.nsecsElapsed() / 1e9;
+    figures.items = node->childCount();
+    figures.growthMegabytes = statusMegabytes("VmRSS") - before;
+    moveAndDelete(window, messages, figures);
+    return figures;
 }
 
 // Runs in the measuring process: start-up, open, first node, last node, save.
@@ -145,7 +223,10 @@ int measure(const QString &path)
     const double peak = peakMegabytes();
     const double switchMs = questionSwitchMilliseconds(document);
     const double find = missingWordFindSeconds(document);
-    std::printf("%.3f %.3f %.3f %.3f %.3f %.1f %.2f %.3f\n", startup, open, first, last, save, peak, switchMs, find);
+    const ListFigures list = largestListSelection(window, messages);
+    std::printf("%.3f %.3f %.3f %.3f %.3f %.1f %.2f %.3f %.3f %d %.1f %.1f %.1f %.1f\n", startup, open, first, last,
+                save, peak, switchMs, find, list.seconds, list.items, list.growthMegabytes, peakMegabytes(),
+                list.moveMilliseconds, list.deleteMilliseconds);
     return 0;
 }
 
@@ -154,6 +235,8 @@ struct Figures
     bool ok = false;
     QString failure;
     double startup = 0, open = 0, first = 0, last = 0, save = 0, peak = 0, switchMs = -1, find = -1;
+    double list = -1, listGrowth = 0, peakAfterList = 0, moveMs = -1, deleteMs = -1;
+    int listItems = 0;
     double total() const { return open + first + last + save; }
 };
 
@@ -166,7 +249,7 @@ Figures runMeasure(const QString &path)
     const QString output = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
     Figures figures;
     const QStringList fields = output.split(u' ');
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || fields.size() != 8) {
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || fields.size() != 14) {
         figures.failure = output.isEmpty() ? u"crashed (exit %1)"_s.arg(process.exitCode()) : output;
         return figures;
     }
@@ -179,6 +262,12 @@ Figures runMeasure(const QString &path)
     figures.peak = fields[5].toDouble();
     figures.switchMs = fields[6].toDouble();
     figures.find = fields[7].toDouble();
+    figures.list = fields[8].toDouble();
+    figures.listItems = fields[9].toInt();
+    figures.listGrowth = fields[10].toDouble();
+    figures.peakAfterList = fields[11].toDouble();
+    figures.moveMs = fields[12].toDouble();
+    figures.deleteMs = fields[13].toDouble();
     return figures;
 }
 
@@ -210,6 +299,7 @@ int measureAll()
 
     QTextStream out(stdout);
     out << "file               MB   start   open  first   last   save  peakMB  bound  withinMemory  switchMs   findS  growth\n";
+    QStringList lists;
     double smallTotal = 0;
     bool allWithin = true;
     for (const File &file : files) {
@@ -235,7 +325,16 @@ int measureAll()
         else if (file.path.endsWith(u"hostile-20.oxa"_s))
             out << qSetFieldWidth(8) << qSetRealNumberPrecision(1) << figures.total() / qMax(smallTotal, 1e-6);
         out << qSetFieldWidth(0) << '\n';
+        lists.append(u"%1 listS %2 listItems %3 listMB %4 peakAfterMB %5 moveMs %6 deleteMs %7"_s.arg(file.label)
+                         .arg(figures.list, 0, 'f', 3)
+                         .arg(figures.listItems)
+                         .arg(figures.listGrowth, 0, 'f', 1)
+                         .arg(figures.peakAfterList, 0, 'f', 0)
+                         .arg(figures.moveMs, 0, 'f', 1)
+                         .arg(figures.deleteMs, 0, 'f', 1));
     }
+    for (const QString &line : std::as_const(lists))
+        out << line << '\n';
     return allWithin ? 0 : 1;
 }
 

@@ -13,6 +13,18 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+// The class library's list view in report style: no tree lines, rows of one height.
+void setUpReportStyle(QTreeView &view)
+{
+    view.setRootIsDecorated(false);
+    view.setItemsExpandable(false);
+    view.setUniformRowHeights(true);
+}
+
+} // namespace
+
 void PaintFlatBorder(QWidget &widget)
 {
     QPainter painter(&widget);
@@ -325,7 +337,7 @@ void TXPSpeedButton::paintEvent(QPaintEvent *)
     }
 }
 
-// ---- TFlatBorderTreeView / TFlatBorderListView -------------------------------------------
+// ---- TFlatBorderTreeView, TFlatBorderListView, FlatBorderReportView ---------------------------
 
 TFlatBorderTreeView::TFlatBorderTreeView(QWidget *parent)
     : FlatBorderControl<QTreeView>(parent)
@@ -349,8 +361,13 @@ void TFlatBorderTreeView::focusOutEvent(QFocusEvent *event)
 TFlatBorderListView::TFlatBorderListView(QWidget *parent)
     : FlatBorderControl<QTreeWidget>(parent)
 {
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
+    setUpReportStyle(*this);
+    applyFrame();
+}
+
+FlatBorderReportView::FlatBorderReportView(QWidget *parent)
+    : FlatBorderControl<QTreeView>(parent)
+{
+    setUpReportStyle(*this);
     applyFrame();
 }

@@ -1,6 +1,7 @@
 #include "ExamFrameUnit.h"
 
 #include "ExamFile.h"
+#include "ExamItemListModel.h"
 #include "ExplorerNode.h"
 #include "ExplorerTree.h"
 #include "ScopeGuard.h"
@@ -20,7 +21,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -44,28 +44,24 @@ auto suspendUpdates(QWidget &list)
     return ScopeGuard([&list] { list.setUpdatesEnabled(true); });
 }
 
-QString blockCaption(const TQuestionSet &block, int position)
-{
-    return (block.Kind() == 1 ? u"Testlet "_s : u"Question Set "_s) + QString::number(position);
-}
-
 } // namespace
 
 TExamFrame::TExamFrame(TExamFile &document, QWidget *parent)
     : QFrame(parent)
     , m_document(document)
+    , m_rows(new ExamItemListModel([&document]() -> const TSectionCollection & { return document.SectionList(); },
+                                   this))
 {
     setObjectName(u"ExamFrame"_s);
     HelpSystem::setHelpContext(this, frameHelpContext);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_list = new TFlatBorderListView(this);
+    m_list = new FlatBorderReportView(this);
     m_list->setObjectName(u"lvExamItems"_s);
-    m_list->setRootIsDecorated(false);
+    m_list->setModel(m_rows);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setHeaderLabels({u"Item"_s, u"Type"_s, u"Section"_s});
     m_list->header()->setSectionsClickable(false);
     m_list->header()->setStretchLastSection(false);
     m_list->setColumnWidth(0, itemColumnWidth);
@@ -74,8 +70,8 @@ TExamFrame::TExamFrame(TExamFile &document, QWidget *parent)
     layout->addWidget(m_list);
 
     createActions();
-    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { OpenSelected(true); });
-    connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
+    connect(m_list, &QAbstractItemView::doubleClicked, this, [this] { OpenSelected(true); });
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateActions(); });
     connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) {
         mnuExamFramePopUpPopup();
         mnuExamFramePopUp->popup(m_list->viewport()->mapToGlobal(position));
@@ -181,101 +177,64 @@ bool TExamFrame::GetShowAnswer() const
 
 void TExamFrame::ResetView()
 {
-    m_list->clear();
-    m_exam = nullptr;
-    m_questionSet = nullptr;
+    m_rows->Clear();
     UpdateActions();
+}
+
+void TExamFrame::ClearItem()
+{
+    ResetView();
+}
+
+TExam *TExamFrame::Exam() const
+{
+    return m_rows->Exam();
+}
+
+TQuestionSet *TExamFrame::QuestionSet() const
+{
+    return m_rows->QuestionSet();
 }
 
 void TExamFrame::LoadItem(DocumentItem *item)
 {
     {
         const auto update = suspendUpdates(*m_list);
-        m_list->clear();
-        m_exam = nullptr;
-        m_questionSet = nullptr;
-        if (auto *set = dynamic_cast<TQuestionSet *>(item)) {
+        TExam *exam = nullptr;
+        TQuestionSet *set = nullptr;
+        if (auto *block = dynamic_cast<TQuestionSet *>(item)) {
             // A testlet has a frame of its own; only question sets are listed here.
-            if (set->Kind() == 0)
-                m_questionSet = set;
-        } else if (auto *exam = dynamic_cast<TExam *>(item)) {
-            m_exam = exam;
+            if (block->Kind() == 0)
+                set = block;
+        } else {
+            exam = dynamic_cast<TExam *>(item);
         }
-        fill();
+        m_rows->Show(exam, set);
+        fitItemColumn();
     }
-    if (m_questionSet != nullptr)
+    if (QuestionSet() != nullptr)
         buildInspector();
     UpdateActions();
-}
-
-int TExamFrame::itemCount() const
-{
-    if (m_questionSet != nullptr)
-        return m_questionSet->Count();
-    if (auto *caseStudy = dynamic_cast<TCaseStudyExam *>(m_exam))
-        return caseStudy->BlockCount();
-    return m_exam != nullptr ? m_exam->Count() : 0;
-}
-
-DocumentItem *TExamFrame::itemOfRow(int row) const
-{
-    if (row < 0 || row >= itemCount())
-        return nullptr;
-    if (m_questionSet != nullptr)
-        return m_questionSet->GetQuestion(row);
-    if (auto *caseStudy = dynamic_cast<TCaseStudyExam *>(m_exam))
-        return caseStudy->GetBlock(row);
-    return m_exam->GetQuestion(row);
-}
-
-ExamFrameRow TExamFrame::RowOf(TExamFile &document, const TExam *exam, const TQuestionSet *set, int index)
-{
-    ExamFrameRow row;
-    if (auto *caseStudy = dynamic_cast<const TCaseStudyExam *>(exam); caseStudy != nullptr && set == nullptr) {
-        const TQuestionSet *block = caseStudy->GetBlock(index);
-        const bool isTestlet = block->Kind() == 1;
-        row.Caption = blockCaption(*block, index + 1);
-        row.Type = isTestlet ? u"Testlet"_s : u"Question Set"_s;
-        row.ImageIndex = isTestlet ? ExplorerImages::Testlet : ExplorerImages::QuestionSet;
-        return row;
-    }
-    const TQuestion *question = set != nullptr ? set->GetQuestion(index) : exam->GetQuestion(index);
-    row.Caption = u"Question "_s + QString::number(index + 1);
-    row.Type = GetQuestionTypeName(question->QuestionType());
-    row.Section = document.SectionList().GetSectionName(question->SectionId());
-    row.ImageIndex = ExplorerImages::Question;
-    return row;
-}
-
-void TExamFrame::setRow(QTreeWidgetItem *row, const ExamFrameRow &content)
-{
-    row->setText(0, content.Caption);
-    row->setIcon(0, DesignerImage(content.ImageIndex));
-    row->setText(1, content.Type);
-    row->setText(2, content.Section);
-}
-
-void TExamFrame::fill()
-{
-    for (int i = 0; i < itemCount(); ++i)
-        setRow(new QTreeWidgetItem(m_list), RowOf(m_document, m_exam, m_questionSet, i));
-    fitItemColumn();
 }
 
 void TExamFrame::fitItemColumn()
 {
     // The column is at least 100 pixels wide, room for "Question Set 12" in a small dialog font;
-    // a wider desktop font would cut the number off, so it grows to its widest caption.
-    m_list->resizeColumnToContents(0);
-    m_list->setColumnWidth(0, std::max(itemColumnWidth, m_list->columnWidth(0)));
+    // a wider desktop font would cut the number off, so it grows to its widest caption. The
+    // widest captions are those of the highest positions, so only their rows are measured.
+    int width = m_list->header()->sectionSizeHint(0);
+    const QList<int> widest = m_rows->WidestCaptionRows();
+    for (int row : widest)
+        width = std::max(width, m_list->sizeHintForIndex(m_rows->index(row, 0)).width());
+    m_list->setColumnWidth(0, std::max(itemColumnWidth, width));
     FrameResize();
 }
 
 void TExamFrame::buildInspector()
 {
-    if (m_inspector == nullptr || m_questionSet == nullptr)
+    if (m_inspector == nullptr || QuestionSet() == nullptr)
         return;
-    m_timeLimit = m_questionSet->TimeLimit();
+    m_timeLimit = QuestionSet()->TimeLimit();
     InspectorItemId parent = m_inspector->Root();
     if (m_inspector->GetCategoryType() == IInspectorBinding::CategoryType::Category)
         parent = m_inspector->AddCategory(parent, u"Question Set"_s);
@@ -291,9 +250,9 @@ void TExamFrame::buildInspector()
         return verdict.isAccepted;
     };
     timeLimit.changed = [this] {
-        if (m_questionSet == nullptr)
+        if (QuestionSet() == nullptr)
             return;
-        m_questionSet->SetTimeLimit(m_timeLimit);
+        QuestionSet()->SetTimeLimit(m_timeLimit);
         m_document.MarkModified();
     };
     const InspectorItemId item = m_inspector->AddInteger(parent, u"Time Limit (min.)"_s, timeLimit);
@@ -333,17 +292,16 @@ void TExamFrame::FrameResize()
 
 int TExamFrame::SelectedRow() const
 {
-    QTreeWidgetItem *item = m_list->currentItem();
-    return item != nullptr && item->isSelected() ? m_list->indexOfTopLevelItem(item) : -1;
+    const QModelIndex current = m_list->currentIndex();
+    return current.isValid() && m_list->selectionModel()->isSelected(current) ? current.row() : -1;
 }
 
 void TExamFrame::selectRow(int row)
 {
-    QTreeWidgetItem *item = m_list->topLevelItem(row);
-    if (item == nullptr)
+    const QModelIndex index = m_rows->index(row, 0);
+    if (!index.isValid())
         return;
-    m_list->setCurrentItem(item);
-    item->setSelected(true);
+    m_list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_list->setFocus(Qt::OtherFocusReason);
 }
 
@@ -362,7 +320,7 @@ void TExamFrame::acMoveUpUpdate()
 void TExamFrame::acMoveDownUpdate()
 {
     const int row = SelectedRow();
-    acMoveDown->setEnabled(row >= 0 && row < m_list->topLevelItemCount() - 1);
+    acMoveDown->setEnabled(row >= 0 && row < m_rows->rowCount() - 1);
 }
 
 void TExamFrame::UpdateActions()
@@ -374,7 +332,7 @@ void TExamFrame::UpdateActions()
 
 void TExamFrame::mnuExamFramePopUpPopup()
 {
-    const bool isCaseStudy = m_questionSet == nullptr && dynamic_cast<TCaseStudyExam *>(m_exam) != nullptr;
+    const bool isCaseStudy = m_rows->IsCaseStudy();
     acNewQuestion->setVisible(!isCaseStudy);
     acNewTestlet->setVisible(isCaseStudy);
     acNewQuestionSet->setVisible(isCaseStudy);
@@ -385,7 +343,7 @@ void TExamFrame::mnuExamFramePopUpPopup()
 
 void TExamFrame::OpenSelected(bool focusTree)
 {
-    DocumentItem *item = itemOfRow(SelectedRow());
+    DocumentItem *item = m_rows->ItemAt(SelectedRow());
     if (item == nullptr)
         return;
     ExplorerNode *node = nullptr;
@@ -414,25 +372,10 @@ void TExamFrame::acPropertiesExecute()
         m_commands->ShowPropertiesWindow();
 }
 
-void TExamFrame::relabel()
-{
-    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *row = m_list->topLevelItem(i);
-        if (m_questionSet == nullptr && dynamic_cast<TCaseStudyExam *>(m_exam) != nullptr) {
-            const TQuestionSet *block = static_cast<TCaseStudyExam *>(m_exam)->GetBlock(i);
-            row->setText(0, blockCaption(*block, i + 1));
-            row->setIcon(0, DesignerImage(block->Kind() == 1 ? ExplorerImages::Testlet : ExplorerImages::QuestionSet));
-        } else {
-            row->setText(0, u"Question "_s + QString::number(i + 1));
-        }
-    }
-    fitItemColumn();
-}
-
 void TExamFrame::acDeleteExecute()
 {
     const int row = SelectedRow();
-    DocumentItem *item = itemOfRow(row);
+    DocumentItem *item = m_rows->ItemAt(row);
     // The Del key reaches here only while the list has the focus (a widget shortcut).
     if (item == nullptr)
         return;
@@ -453,9 +396,9 @@ void TExamFrame::acDeleteExecute()
         m_document.DeleteQuestionBlock(block);
     else
         m_document.DeleteQuestion(static_cast<TQuestion *>(item));
-    delete m_list->takeTopLevelItem(row);
-    relabel();
-    const int count = m_list->topLevelItemCount();
+    m_rows->RemoveRow(row);
+    fitItemColumn();
+    const int count = m_rows->rowCount();
     if (count > 0)
         selectRow(qMin(row, count - 1));
     UpdateActions();
@@ -464,13 +407,11 @@ void TExamFrame::acDeleteExecute()
 void TExamFrame::acMoveExecute(int tag)
 {
     const int row = SelectedRow();
-    DocumentItem *item = itemOfRow(row);
+    DocumentItem *item = m_rows->ItemAt(row);
     const int other = tag == 1 ? row - 1 : row + 1;
-    if (item == nullptr || other < 0 || other >= m_list->topLevelItemCount())
+    if (item == nullptr || other < 0 || other >= m_rows->rowCount())
         return;
     const auto update = suspendUpdates(*m_list);
-    QTreeWidgetItem *a = m_list->topLevelItem(row);
-    QTreeWidgetItem *b = m_list->topLevelItem(other);
     if (auto *block = dynamic_cast<TQuestionSet *>(item)) {
         if (tag == 1)
             m_document.MoveQuestionBlockUp(block, false);
@@ -483,20 +424,17 @@ void TExamFrame::acMoveExecute(int tag)
         else
             m_document.MoveQuestionDown(question, false);
     }
-    // Captions are positional and stay; the other columns travel with the item.
-    for (int column = 1; column < m_list->columnCount(); ++column) {
-        const QString text = a->text(column);
-        a->setText(column, b->text(column));
-        b->setText(column, text);
-    }
-    relabel();
+    // Captions are positional and stay; the other columns, and a block's kind, travel with the
+    // item.
+    m_rows->SwapRows(row, other);
+    fitItemColumn();
     selectRow(other);
     UpdateActions();
 }
 
 void TExamFrame::acMoveToExecute()
 {
-    DocumentItem *item = itemOfRow(SelectedRow());
+    DocumentItem *item = m_rows->ItemAt(SelectedRow());
     if (item == nullptr)
         return;
     m_document.MoveItemTo(item, false);

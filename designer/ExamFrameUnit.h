@@ -6,12 +6,12 @@
 #include <QFrame>
 
 class DocumentItem;
+class ExamItemListModel;
+class FlatBorderReportView;
 class QAction;
 class QMenu;
-class QTreeWidgetItem;
 class TExam;
 class TExamFile;
-class TFlatBorderListView;
 class TQuestionSet;
 
 // The main window's commands the item list runs: the three New commands of the Exam menu on
@@ -29,19 +29,10 @@ protected:
     ~IExamFrameCommands() = default;
 };
 
-// The text columns and picture of one row of the item list.
-struct ExamFrameRow
-{
-    QString Caption;
-    QString Type;
-    QString Section;
-    int ImageIndex = -1;
-};
-
 // The content frame of exam and question-set nodes: the list of the node's items (the
 // questions of a standard exam or a question set, the blocks of a case-study exam) with the
 // item operations on them. Every change goes through the document's item operations; the frame
-// keeps no copy of the items and stores nothing back.
+// keeps no copy of the items (its list reads them as it draws them) and stores nothing back.
 class TExamFrame : public QFrame, public IQuestionDesignerFrame
 {
     Q_OBJECT
@@ -67,7 +58,8 @@ public:
     void MoveCaretToEnd() override {}
     void LoadItem(DocumentItem *item) override;
     void StoreItem(DocumentItem *) override {}
-    void ClearItem() override {}
+    // Lets go of the listed items, which may be about to leave the document.
+    void ClearItem() override;
     void RefreshPreview() override {}
     void CloseCalculator() override {}
 
@@ -89,13 +81,11 @@ public:
     // item; a block's node is expanded too. Nothing without a selected row.
     void OpenSelected(bool focusTree);
 
-    // The row content of the item at index of an exam or a question set.
-    static ExamFrameRow RowOf(TExamFile &document, const TExam *exam, const TQuestionSet *set, int index);
-
-    TFlatBorderListView *List() const { return m_list; }
+    FlatBorderReportView *List() const { return m_list; }
+    ExamItemListModel *Model() const { return m_rows; }
     QMenu *PopupMenu() const { return mnuExamFramePopUp; }
-    TExam *Exam() const { return m_exam; }
-    TQuestionSet *QuestionSet() const { return m_questionSet; }
+    TExam *Exam() const;
+    TQuestionSet *QuestionSet() const;
     // The selected row, -1 when none.
     int SelectedRow() const;
     // Runs the update handlers of every action.
@@ -117,21 +107,15 @@ protected:
 
 private:
     void createActions();
-    void fill();
-    void setRow(QTreeWidgetItem *row, const ExamFrameRow &content);
     void selectRow(int row);
-    void relabel();
     void fitItemColumn();
-    DocumentItem *itemOfRow(int row) const;
-    int itemCount() const;
     void buildInspector();
 
     TExamFile &m_document;
     IExamFrameCommands *m_commands = nullptr;
     IInspectorBinding *m_inspector = nullptr;
-    TFlatBorderListView *m_list;
+    ExamItemListModel *m_rows;
+    FlatBorderReportView *m_list;
     QMenu *mnuExamFramePopUp;
-    TExam *m_exam = nullptr;
-    TQuestionSet *m_questionSet = nullptr;
     qint32 m_timeLimit = 0;
 };

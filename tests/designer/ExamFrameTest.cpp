@@ -3,6 +3,8 @@
 #include <AuthoringFakes.h>
 
 #include <ExamFrameUnit.h>
+#include <ExamItemListModel.h>
+#include <ExplorerNode.h>
 #include <HelpSystem.h>
 #include <MessageService.h>
 #include <OXAComponents.h>
@@ -11,8 +13,10 @@
 #include <OXASections.h>
 #include <OXAUtils.h>
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QMenu>
 #include <QTest>
 
@@ -45,19 +49,26 @@ protected:
     }
 
     TExamFrame &frame() { return *static_cast<TExamFrame *>(fixture.frames().FrameWidget(FrameSlot::Exam)); }
-    QTreeWidget &list() { return *frame().List(); }
+    QTreeView &list() { return *frame().List(); }
+    int rows() { return list().model()->rowCount(); }
+    QString text(int row, int c) { return list().model()->index(row, c).data().toString(); }
     QStringList column(int c)
     {
         QStringList texts;
-        for (int i = 0; i < list().topLevelItemCount(); ++i)
-            texts.append(list().topLevelItem(i)->text(c));
+        for (int i = 0; i < rows(); ++i)
+            texts.append(text(i, c));
         return texts;
+    }
+    // The picture of a row, as the list draws it.
+    QImage picture(int row)
+    {
+        return list().model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage();
     }
     void select(int row)
     {
         list().setFocus();
-        list().setCurrentItem(list().topLevelItem(row));
-        list().topLevelItem(row)->setSelected(true);
+        list().selectionModel()->setCurrentIndex(list().model()->index(row, 0),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         frame().UpdateActions();
     }
 
@@ -81,6 +92,8 @@ protected:
     DesignerFixture fixture{false, &inspector};
     TExamFile &file = fixture.file();
     RecordingCommands commands;
+    // Every load, delete and move of the tests is checked against the item model's rules.
+    QAbstractItemModelTester tester{frame().Model(), QAbstractItemModelTester::FailureReportingMode::Fatal};
 };
 
 } // namespace
@@ -94,7 +107,8 @@ TEST_F(ExamFrameTest, RowsShowPositionKindAndSection)
                                       GetQuestionTypeName(0), GetQuestionTypeName(7)}));
     EXPECT_FALSE(GetQuestionTypeName(8).isEmpty());
     EXPECT_EQ(column(2), (QStringList{u"(none)"_s, u"Geography"_s, u"(none)"_s, u"Geography"_s, u"(none)"_s}));
-    EXPECT_EQ(list().headerItem()->text(0), u"Item"_s);
+    EXPECT_EQ(list().model()->headerData(0, Qt::Horizontal).toString(), u"Item"_s);
+    EXPECT_EQ(list().model()->headerData(2, Qt::Horizontal).toString(), u"Section"_s);
     EXPECT_EQ(list().columnWidth(0), 100);
     EXPECT_EQ(list().columnWidth(1), 150);
     EXPECT_TRUE(fixture.messages.requests().isEmpty());
@@ -128,7 +142,7 @@ TEST_F(ExamFrameTest, DeletesRenumberAndSelectTheNeighbour)
         EXPECT_EQ(fixture.messages.requests().last().text, u"Are you sure you want to delete this question?"_s);
         EXPECT_EQ(column(1), c.types);
         EXPECT_EQ(column(2), c.sections);
-        for (int i = 0; i < list().topLevelItemCount(); ++i)
+        for (int i = 0; i < rows(); ++i)
             EXPECT_EQ(column(0).at(i), u"Question %1"_s.arg(i + 1));
         EXPECT_EQ(frame().SelectedRow(), c.selected);
         EXPECT_EQ(file.Exams().GetExam(0)->Count(), c.types.size());
@@ -139,7 +153,7 @@ TEST_F(ExamFrameTest, DeletesRenumberAndSelectTheNeighbour)
     select(0);
     fixture.messages.queueAnswer(IDNO);
     frame().acDelete->trigger();
-    EXPECT_EQ(list().topLevelItemCount(), 3);
+    EXPECT_EQ(rows(), 3);
     EXPECT_EQ(file.Exams().GetExam(0)->Count(), 3);
 
     // Down to nothing: an empty list with nothing selected.
@@ -148,7 +162,7 @@ TEST_F(ExamFrameTest, DeletesRenumberAndSelectTheNeighbour)
         fixture.messages.queueAnswer(IDYES);
         frame().acDelete->trigger();
     }
-    EXPECT_EQ(list().topLevelItemCount(), 0);
+    EXPECT_EQ(rows(), 0);
     EXPECT_EQ(frame().SelectedRow(), -1);
     EXPECT_EQ(file.Exams().GetExam(0)->Count(), 0);
 }
@@ -206,9 +220,8 @@ TEST_F(ExamFrameTest, MovesSwapTypeAndSectionAndRelabelBlocks)
     frame().acMoveUp->trigger();
     EXPECT_EQ(column(0), (QStringList{u"Testlet 1"_s, u"Testlet 2"_s, u"Question Set 3"_s}));
     EXPECT_EQ(column(1), (QStringList{u"Testlet"_s, u"Testlet"_s, u"Question Set"_s}));
-    auto picture = [](const QIcon &icon) { return icon.pixmap(16, 16).toImage(); };
-    EXPECT_EQ(picture(list().topLevelItem(1)->icon(0)), picture(DesignerImage(61)));
-    EXPECT_EQ(picture(list().topLevelItem(2)->icon(0)), picture(DesignerImage(63)));
+    EXPECT_EQ(picture(1), DesignerImage(61).pixmap(16, 16).toImage());
+    EXPECT_EQ(picture(2), DesignerImage(63).pixmap(16, 16).toImage());
     EXPECT_EQ(exam->GetBlock(1)->Kind(), 1);
     EXPECT_EQ(exam->GetBlock(2)->Kind(), 0);
     EXPECT_EQ(frame().SelectedRow(), 1);
@@ -279,23 +292,122 @@ TEST_F(ExamFrameTest, PopupShowsItsPicturesAndTheListTakesTheWorkAreasHelpTopic)
     EXPECT_EQ(list().parentWidget(), &frame());
 }
 
-TEST_F(ExamFrameTest, TheItemColumnShowsWholeCaptionsOfBlocks)
+TEST_F(ExamFrameTest, DeletesAndMovesOfBlocksKeepEachRowsCaptionTypeAndPicture)
 {
-    // "Question Set 12" and the like must be read in full, whatever the desktop's font.
     file.NewFile(u"Case.oxa"_s, 1);
     auto *exam = static_cast<TCaseStudyExam *>(file.Exams().GetExam(0));
-    for (int i = 0; i < 11; ++i)
-        file.AddQuestionBlock(exam, 0);
-    QFont wide = list().font();
-    wide.setPixelSize(16);
-    list().setFont(wide);
+    // Testlet, question set, testlet, question set, question set.
+    for (quint8 kind : {quint8(0), quint8(1), quint8(0), quint8(0)})
+        file.AddQuestionBlock(exam, kind);
     file.SelectNode(exam->Node());
     ASSERT_TRUE(frame().isVisible());
-    ASSERT_EQ(list().topLevelItemCount(), 12);
-    const QTreeWidgetItem *last = list().topLevelItem(11);
-    EXPECT_EQ(last->text(0), u"Question Set 12"_s);
-    const int needed = list().fontMetrics().horizontalAdvance(last->text(0)) + list().iconSize().width();
-    EXPECT_GE(list().columnWidth(0), needed);
-    EXPECT_GE(list().columnWidth(0), 100);
-    EXPECT_EQ(list().columnWidth(1), 150);
+    // Each row as "caption | type | picture", the picture by its index.
+    auto rowTexts = [this] {
+        QStringList texts;
+        for (int row = 0; row < rows(); ++row) {
+            const int image = picture(row) == DesignerImage(ExplorerImages::Testlet).pixmap(16, 16).toImage()
+                                  ? ExplorerImages::Testlet
+                                  : ExplorerImages::QuestionSet;
+            texts.append(u"%1 | %2 | %3"_s.arg(text(row, 0), text(row, 1)).arg(image));
+        }
+        return texts;
+    };
+    struct Step
+    {
+        const char *action;
+        int row;
+        QStringList expected;
+        int selected;
+    };
+    const Step steps[] = {
+        {"delete", 1,
+         {u"Testlet 1 | Testlet | 61"_s, u"Testlet 2 | Testlet | 61"_s, u"Question Set 3 | Question Set | 63"_s,
+          u"Question Set 4 | Question Set | 63"_s},
+         1},
+        {"down", 1,
+         {u"Testlet 1 | Testlet | 61"_s, u"Question Set 2 | Question Set | 63"_s, u"Testlet 3 | Testlet | 61"_s,
+          u"Question Set 4 | Question Set | 63"_s},
+         2},
+        {"delete", 0,
+         {u"Question Set 1 | Question Set | 63"_s, u"Testlet 2 | Testlet | 61"_s,
+          u"Question Set 3 | Question Set | 63"_s},
+         0},
+        {"up", 2,
+         {u"Question Set 1 | Question Set | 63"_s, u"Question Set 2 | Question Set | 63"_s,
+          u"Testlet 3 | Testlet | 61"_s},
+         1},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(std::string(step.action) + ' ' + std::to_string(step.row));
+        select(step.row);
+        if (qstrcmp(step.action, "delete") == 0) {
+            fixture.messages.queueAnswer(IDYES);
+            frame().acDelete->trigger();
+        } else {
+            (qstrcmp(step.action, "up") == 0 ? frame().acMoveUp : frame().acMoveDown)->trigger();
+        }
+        EXPECT_EQ(rowTexts(), step.expected);
+        EXPECT_EQ(rows(), exam->BlockCount());
+        EXPECT_EQ(frame().SelectedRow(), step.selected);
+        for (int row = 0; row < exam->BlockCount(); ++row)
+            EXPECT_EQ(text(row, 1), exam->GetBlock(row)->Kind() == 1 ? u"Testlet"_s : u"Question Set"_s);
+    }
+}
+
+TEST_F(ExamFrameTest, TheItemColumnShowsWholeCaptionsOfBlocks)
+{
+    // "Question Set 12" and the like must be read in full, whatever the desktop's font, also
+    // where the widest caption lies far from both ends of a list of thousands of rows. The
+    // blocks from firstSet to lastSet are question sets, the others testlets.
+    struct Case
+    {
+        int blocks;
+        int firstSet;
+        int lastSet;
+        QString widest;
+    };
+    const Case cases[] = {{12, 1, 11, u"Question Set 12"_s}, {2100, 1049, 1049, u"Question Set 1050"_s}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.blocks);
+        file.Close();
+        file.NewFile(u"Case.oxa"_s, 1);
+        auto *exam = static_cast<TCaseStudyExam *>(file.Exams().GetExam(0));
+        for (int i = 1; i < c.blocks; ++i) {
+            const quint8 kind = i >= c.firstSet && i <= c.lastSet ? 0 : 1;
+            exam->AddBlock(GetQuestionBlockClass(kind).Create(kind));
+        }
+        QFont wide = list().font();
+        wide.setPixelSize(16);
+        list().setFont(wide);
+        file.SelectNode(exam->Node());
+        ASSERT_TRUE(frame().isVisible());
+        ASSERT_EQ(rows(), c.blocks);
+        EXPECT_EQ(text(c.lastSet, 0), c.widest);
+        const int needed = list().fontMetrics().horizontalAdvance(c.widest) + list().iconSize().width();
+        EXPECT_GE(list().columnWidth(0), needed);
+        EXPECT_GE(list().columnWidth(0), list().fontMetrics().horizontalAdvance(text(c.blocks - 1, 0)));
+        EXPECT_GE(list().columnWidth(0), 100);
+        EXPECT_EQ(list().columnWidth(1), 150);
+    }
+}
+
+TEST_F(ExamFrameTest, TheListLetsGoOfItemsItNoLongerShows)
+{
+    fiveQuestions();
+    TExam *exam = file.Exams().GetExam(0);
+    // Rows the document dropped without the list's knowing read empty and open nothing.
+    file.DeleteQuestion(exam->GetQuestion(4));
+    EXPECT_EQ(text(4, 0), QString());
+    EXPECT_EQ(text(3, 0), u"Question 4"_s);
+    select(4);
+    frame().acProperties->trigger();
+    EXPECT_EQ(file.CurrentNode(), exam->Node());
+
+    // Leaving the exam for a question's frame empties the hidden list.
+    file.SelectNode(exam->GetQuestion(0)->Node());
+    EXPECT_FALSE(frame().isVisible());
+    EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(frame().Exam(), nullptr);
+    file.SelectNode(exam->Node());
+    EXPECT_EQ(rows(), 4);
 }

@@ -122,7 +122,7 @@ TEST_F(ItemFramesInMainFormTest, TheItemListRunsTheMainWindowsNewCommands)
     ASSERT_TRUE(examFrame(*window).isVisible());
     // Filled while the work area's redraw was locked, the list paints again afterwards.
     EXPECT_TRUE(examFrame(*window).List()->updatesEnabled());
-    EXPECT_EQ(examFrame(*window).List()->topLevelItemCount(), 1);
+    EXPECT_EQ(examFrame(*window).List()->model()->rowCount(), 1);
     examFrame(*window).acNewQuestionSet->trigger();
     ASSERT_EQ(exam->BlockCount(), 2);
     EXPECT_EQ(exam->GetBlock(1)->Kind(), 0);
