@@ -13,7 +13,6 @@ class TQuestionSet;
 // A node of the host's exam explorer and a row of its section list. The model keeps these
 // only as handles it hands back to the host; the host defines and owns them.
 class ExplorerNode;
-class SectionRow;
 
 // The record every explorer node carries: which model object it shows and how.
 struct TExamNodeData
@@ -49,8 +48,9 @@ public:
 
     virtual void MarkModified() = 0;
 
-    // The section list; a host without one returns nullptr and ignores the other calls.
-    virtual SectionRow *AddSectionRow(const QString &caption, const QString &subItem, qint32 id,
-                                      qint32 index, int imageIndex) = 0;
+    // The section list: a row appended for the section at index; a host without one ignores
+    // these calls.
+    virtual void AddSectionRow(const QString &caption, const QString &subItem, qint32 id, qint32 index,
+                               int imageIndex) = 0;
     virtual void ClearSectionRows() = 0;
 };

@@ -31,7 +31,7 @@ void TSectionCollection::append(qint32 id, const QString &name)
     section.Name = name;
     section.Index = Count();
     if (m_document)
-        section.ListItem = m_document->AddSectionRow(name, u"0"_s, id, section.Index, sectionImage);
+        m_document->AddSectionRow(name, u"0"_s, id, section.Index, sectionImage);
     m_sections.push_back(section);
 }
 
@@ -41,14 +41,13 @@ void TSectionCollection::markModified() const
         m_document->MarkModified();
 }
 
-SectionRow *TSectionCollection::Add(const QString &name)
+void TSectionCollection::Add(const QString &name)
 {
     qint32 largest = 0;
     for (const TSection &section : m_sections)
         largest = std::max(largest, section.Id);
     append(largest + 1, name);
     markModified();
-    return m_sections.back().ListItem;
 }
 
 void TSectionCollection::Delete(int index)

@@ -7,16 +7,15 @@
 
 class IDocumentHost;
 class QIODevice;
-class SectionRow;
 class TExamCollection;
 
-// One section of the file. ListItem is the host's row that shows it, or null.
+// One section of the file. A file may hold hundreds of thousands, so a section is its Id, its
+// position and its name; the host's list finds its row by the position.
 struct TSection
 {
     qint32 Id = 0;
-    QString Name;
-    SectionRow *ListItem = nullptr;
     qint32 Index = 0;
+    QString Name;
 };
 
 // The sections of a file, in file order. Reports its edits to the document's modified
@@ -33,8 +32,8 @@ public:
     IDocumentHost *Document() const { return m_document; }
     qint32 Count() const { return qint32(m_sections.size()); }
 
-    // Appends a section with Id = 1 + the largest Id present; returns its row (or null).
-    SectionRow *Add(const QString &name);
+    // Appends a section with Id = 1 + the largest Id present.
+    void Add(const QString &name);
     void Delete(int index);
     void Rename(int index, const QString &name);
     void Clear();

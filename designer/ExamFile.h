@@ -276,8 +276,8 @@ public:
                                   int imageIndex) override;
     void RenameExplorerNode(ExplorerNode *node, const QString &caption) override;
     // The rows of the properties frame's section list (none without that frame).
-    SectionRow *AddSectionRow(const QString &caption, const QString &subItem, qint32 id, qint32 index,
-                              int imageIndex) override;
+    void AddSectionRow(const QString &caption, const QString &subItem, qint32 id, qint32 index,
+                       int imageIndex) override;
     void ClearSectionRows() override;
 
     ExplorerNode *GetSelectedNode() const;

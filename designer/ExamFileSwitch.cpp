@@ -224,11 +224,10 @@ bool TExamFile::EditExhibits(QWidget *owner, QByteArray &stream, qint32 &count)
 
 // The section list reads its rows from the sections: it is told of a new one and hands back no
 // row object.
-SectionRow *TExamFile::AddSectionRow(const QString &, const QString &, qint32, qint32, int)
+void TExamFile::AddSectionRow(const QString &, const QString &, qint32, qint32, int)
 {
     if (auto *frame = m_frames ? dynamic_cast<TPropertiesFrame *>(m_frames->FrameWidget(FrameSlot::Properties)) : nullptr)
         frame->AddSectionRow();
-    return nullptr;
 }
 
 void TExamFile::ClearSectionRows()

@@ -43,10 +43,9 @@ public:
     void StepSaveProgress() override { ++saveSteps; }
     qint32 GetQuestionCount() override { return 0; }
     void MarkModified() override { ++modified; }
-    SectionRow *AddSectionRow(const QString &caption, const QString &, qint32, qint32, int) override
+    void AddSectionRow(const QString &caption, const QString &, qint32, qint32, int) override
     {
         rows.push_back(caption);
-        return reinterpret_cast<SectionRow *>(rows.size());
     }
     void ClearSectionRows() override { rows.clear(); }
 

@@ -313,7 +313,7 @@ public:
     void StepSaveProgress() override { ++steps; }
     qint32 GetQuestionCount() override { return 0; }
     void MarkModified() override {}
-    SectionRow *AddSectionRow(const QString &, const QString &, qint32, qint32, int) override { return nullptr; }
+    void AddSectionRow(const QString &, const QString &, qint32, qint32, int) override {}
     void ClearSectionRows() override {}
 
     qint32 started = -1;
