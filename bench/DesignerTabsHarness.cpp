@@ -10,6 +10,7 @@
 #include <CasePageUnit.h>
 #include <CaseStudyFrameUnit.h>
 #include <ExamFile.h>
+#include <ExplorerNode.h>
 #include <ExplorerTree.h>
 #include <FrameCollection.h>
 #include <MainFormUnit.h>
@@ -27,14 +28,14 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QElapsedTimer clock;
+QElapsedTimer stepClock;
 
 void step(const char *what)
 {
     QApplication::processEvents();
-    std::printf("%-28s %8.3f s  peak %8.1f MB\n", what, double(clock.nsecsElapsed()) / 1e9, peakMegabytes());
+    std::printf("%-28s %8.3f s  peak %8.1f MB\n", what, double(stepClock.nsecsElapsed()) / 1e9, peakMegabytes());
     std::fflush(stdout);
-    clock.restart();
+    stepClock.restart();
 }
 
 ExplorerNode *findTestlet(ExplorerNode &node)
@@ -61,7 +62,7 @@ int main(int argc, char **argv)
     }
     HarnessMessages messages;
     ScopedMessageService scope(messages);
-    clock.start();
+    stepClock.start();
     TAppMainForm window(QStringList{});
     window.resize(1280, 900);
     window.show();

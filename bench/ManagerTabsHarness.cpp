@@ -22,14 +22,14 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QElapsedTimer clock;
+QElapsedTimer stepClock;
 
 void step(const char *what)
 {
     QApplication::processEvents();
-    std::printf("%-28s %8.3f s  peak %8.1f MB\n", what, double(clock.nsecsElapsed()) / 1e9, peakMegabytes());
+    std::printf("%-28s %8.3f s  peak %8.1f MB\n", what, double(stepClock.nsecsElapsed()) / 1e9, peakMegabytes());
     std::fflush(stdout);
-    clock.restart();
+    stepClock.restart();
 }
 
 } // namespace
@@ -45,7 +45,7 @@ int main(int argc, char **argv)
     }
     HarnessMessages messages;
     ScopedMessageService scope(messages);
-    clock.start();
+    stepClock.start();
     const QString path = QFile::decodeName(argv[1]);
     TExamForm form;
     form.resize(1280, 900);
