@@ -68,8 +68,6 @@ int main(int argc, char **argv)
     step("Last tab shown");
     tabs->setCurrentIndex(tabs->count() - 1);
     step("All shown");
-    form.cmdNextClick();
-    step("Question shown");
     std::printf("tabs %d\n", pane->PageCount());
     return 0;
 }

@@ -155,7 +155,8 @@ TCaseStudyFrame::~TCaseStudyFrame()
 {
     // The pages free their sheets while the page control still exists.
     const QSignalBlocker blocker(pcCaseStudy);
-    m_pages.clear();
+    while (!m_pages.empty())
+        m_pages.pop_back();
 }
 
 void TCaseStudyFrame::SetDocumentPageState(std::function<quint8()> page, std::function<bool()> showAnswer)
@@ -201,10 +202,16 @@ void TCaseStudyFrame::BindPageEditor(TCasePage &page)
         if (m_quiet == 0)
             EditorChange();
     });
-    if (RichTextEditor *editor = page.Editor()) {
-        editor->installEventFilter(this);
-        editor->document()->setUndoRedoEnabled(true);
-    }
+    // A page makes its editor when it is first shown.
+    page.SetOnEditorCreated([this](RichTextEditor &editor) {
+        editor.installEventFilter(this);
+        editor.document()->setUndoRedoEnabled(true);
+        if (QMenu *menu = m_editorMenu) {
+            editor.setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(&editor, &QWidget::customContextMenuRequested, menu,
+                    [menu, editor = &editor](const QPoint &at) { menu->popup(editor->mapToGlobal(at)); });
+        }
+    });
 }
 
 bool TCaseStudyFrame::eventFilter(QObject *watched, QEvent *event)
@@ -269,21 +276,19 @@ void TCaseStudyFrame::pageChanged(int)
 
 void TCaseStudyFrame::AddPage(const QString &title)
 {
+    addPage(title, true);
+    EditorChange();
+}
+
+void TCaseStudyFrame::addPage(const QString &title, bool activate)
+{
     std::unique_ptr<TCasePage> page;
     {
         const QScopedValueRollback quiet(m_quiet, m_quiet + 1);
-        page = std::make_unique<TCasePage>(pcCaseStudy, *m_styles, title, false);
-    }
-    if (m_editorMenu != nullptr && page->Editor() != nullptr) {
-        page->Editor()->setContextMenuPolicy(Qt::CustomContextMenu);
-        QMenu *menu = m_editorMenu;
-        RichTextEditor *editor = page->Editor();
-        connect(editor, &QWidget::customContextMenuRequested, menu,
-                [menu, editor](const QPoint &at) { menu->popup(editor->mapToGlobal(at)); });
+        page = std::make_unique<TCasePage>(pcCaseStudy, *m_styles, title, false, activate);
     }
     BindPageEditor(*page);
     m_pages.push_back(std::move(page));
-    EditorChange();
 }
 
 void TCaseStudyFrame::DeletePage(int index)
@@ -376,9 +381,11 @@ void TCaseStudyFrame::LoadItem(DocumentItem *item)
             m_overview->loadDocument(testlet->CaseStudy());
             applyOverviewMargins(*m_overview->document());
         }
+        // The pages keep their stored texts; each makes its editor when it is first shown.
+        m_pages.reserve(size_t(testlet->TabCount()));
         for (int i = 0; i < testlet->TabCount(); ++i) {
             const TCaseStudyTab *tab = testlet->GetTab(i);
-            AddPage(tab != nullptr ? tab->Name() : QString());
+            addPage(tab != nullptr ? tab->Name() : QString(), false);
             if (tab != nullptr)
                 FillCasePage(*m_pages.back(), *tab);
         }
@@ -423,7 +430,7 @@ void TCaseStudyFrame::StoreItem(DocumentItem *item)
                 tab->SetChild(j, std::move(child));
             }
         } else {
-            tab->SetContent(page.View()->saveDocument());
+            tab->SetContent(page.Content());
         }
         testlet->SetTab(i, std::move(tab));
     }
@@ -440,8 +447,10 @@ void TCaseStudyFrame::ClearItem()
     m_overview->clearDocument();
     applyOverviewMargins(*m_overview->document());
     {
+        // From the last: each sheet leaves the end of the page control, which moves nothing.
         const QSignalBlocker blocker(pcCaseStudy);
-        m_pages.clear();
+        while (!m_pages.empty())
+            m_pages.pop_back();
     }
     m_lastSheet = pcCaseStudy->currentWidget();
     BuildAllView();
