@@ -127,8 +127,7 @@ TCaseStudyViewFrame::TCaseStudyViewFrame(TRVStyle &styles, QWidget *parent)
 TCaseStudyViewFrame::~TCaseStudyViewFrame()
 {
     // The pages free their sheets while the page control still exists.
-    while (!m_pages.empty())
-        m_pages.pop_back();
+    ClearCasePages(*pcCaseStudy, m_pages);
 }
 
 void TCaseStudyViewFrame::Arrange()
@@ -171,8 +170,7 @@ QString TCaseStudyViewFrame::GetTitle() const
 void TCaseStudyViewFrame::Clear()
 {
     lblCaseStudyTitle->clear();
-    while (!m_pages.empty())
-        m_pages.pop_back();
+    ClearCasePages(*pcCaseStudy, m_pages);
     while (m_exhibitTabs->count() > 0) {
         QWidget *tab = m_exhibitTabs->widget(m_exhibitTabs->count() - 1);
         m_exhibitTabs->removeTab(m_exhibitTabs->count() - 1);

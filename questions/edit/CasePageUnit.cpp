@@ -412,6 +412,19 @@ void FillCasePage(TCasePage &page, const TCaseStudyTab &tab)
     page.LoadItems(std::move(titles), std::move(streams), tab.ActiveItem());
 }
 
+void ClearCasePages(QTabWidget &pageControl, std::vector<std::unique_ptr<TCasePage>> &pages)
+{
+    if (pages.empty())
+        return;
+    const QSignalBlocker blocker(&pageControl);
+    const bool wasHidden = pageControl.isHidden();
+    pageControl.hide();
+    pageControl.setCurrentIndex(0);
+    while (!pages.empty())
+        pages.pop_back();
+    pageControl.setVisible(!wasHidden);
+}
+
 void ApplyAllViewMargins(QTextDocument &document)
 {
     applyMargins(document, 10, 0, 10, 0);

@@ -128,6 +128,11 @@ bool SearchEditorQuietly(RichTextView &editor, int flags, const QString &text);
 // or, for a tab without items, the tab's own text.
 void FillCasePage(TCasePage &page, const TCaseStudyTab &tab);
 
+// Frees every page, the last first, and with it its sheet, the page control hidden meanwhile and
+// its first sheet current: a page control of many tabs lays all of them out again whenever a
+// tab before the current one leaves a visible control.
+void ClearCasePages(QTabWidget &pageControl, std::vector<std::unique_ptr<TCasePage>> &pages);
+
 // The text margins of the "All" view: 10 on the left and right, none above and below.
 void ApplyAllViewMargins(QTextDocument &document);
 

@@ -123,7 +123,8 @@ TCaseStudyFrame::TCaseStudyFrame(QWidget *parent)
     QFont font(u"Arial"_s);
     font.setPixelSize(13);
     pcCaseStudy->setFont(font);
-    pcCaseStudy->setUsesScrollButtons(false);
+    // Tabs that do not fit scroll: a strip as wide as all of them would widen the window.
+    pcCaseStudy->setUsesScrollButtons(true);
     pcCaseStudy->tabBar()->setExpanding(false);
     tshAll = new QWidget(pcCaseStudy);
     tshAll->setObjectName(u"tshAll"_s);
@@ -154,9 +155,7 @@ TCaseStudyFrame::TCaseStudyFrame(QWidget *parent)
 TCaseStudyFrame::~TCaseStudyFrame()
 {
     // The pages free their sheets while the page control still exists.
-    const QSignalBlocker blocker(pcCaseStudy);
-    while (!m_pages.empty())
-        m_pages.pop_back();
+    ClearCasePages(*pcCaseStudy, m_pages);
 }
 
 void TCaseStudyFrame::SetDocumentPageState(std::function<quint8()> page, std::function<bool()> showAnswer)
@@ -446,12 +445,7 @@ void TCaseStudyFrame::ClearItem()
     m_testlet = nullptr;
     m_overview->clearDocument();
     applyOverviewMargins(*m_overview->document());
-    {
-        // From the last: each sheet leaves the end of the page control, which moves nothing.
-        const QSignalBlocker blocker(pcCaseStudy);
-        while (!m_pages.empty())
-            m_pages.pop_back();
-    }
+    ClearCasePages(*pcCaseStudy, m_pages);
     m_lastSheet = pcCaseStudy->currentWidget();
     BuildAllView();
     m_itemHelp.clear();
