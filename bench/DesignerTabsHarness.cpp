@@ -18,7 +18,6 @@
 #include <RichTextView.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextCursor>
 
@@ -27,16 +26,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QElapsedTimer stepClock;
-
-void step(const char *what)
-{
-    QApplication::processEvents();
-    std::printf("%-28s %8.3f s  peak %8.1f MB\n", what, double(stepClock.nsecsElapsed()) / 1e9, peakMegabytes());
-    std::fflush(stdout);
-    stepClock.restart();
-}
 
 ExplorerNode *findTestlet(ExplorerNode &node)
 {
@@ -62,11 +51,11 @@ int main(int argc, char **argv)
     }
     HarnessMessages messages;
     ScopedMessageService scope(messages);
-    stepClock.start();
+    StepTimer timer;
     TAppMainForm window(QStringList{});
     window.resize(1280, 900);
     window.show();
-    step("Started");
+    timer.step("Started");
     TExamFile &file = window.ExamFile();
     file.OpenFileWithPrompt(QFile::decodeName(argv[1]));
     ExplorerNode *testlet = file.IsOpen() ? findTestlet(*file.RootNode()) : nullptr;
@@ -74,29 +63,29 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no testlet\n");
         return 1;
     }
-    step("Opened");
+    timer.step("Opened");
     file.SelectNode(testlet);
     auto *frame = dynamic_cast<TCaseStudyFrame *>(window.FrameCollection().ActiveFrame());
     if (frame == nullptr) {
         std::fprintf(stderr, "no testlet editor\n");
         return 1;
     }
-    step("Testlet selected");
+    timer.step("Testlet selected");
     frame->SelectStripTab(TCaseStudyFrame::caseStudyTab);
-    step("Case study shown");
+    timer.step("Case study shown");
     frame->ActivatePage(frame->PageCount() - 1);
-    step("Last tab shown");
+    timer.step("Last tab shown");
     frame->ActivatePage(-1);
-    step("All shown");
+    timer.step("All shown");
     frame->ActivatePage(frame->PageCount() - 1);
     if (RichTextView *editor = frame->ActiveEditor())
         editor->textCursor().insertText(u"Edited. "_s);
-    step("Last tab edited");
+    timer.step("Last tab edited");
     if (!file.SaveToFile(QFile::decodeName(argv[2]))) {
         std::fprintf(stderr, "the file was not saved\n");
         return 1;
     }
-    step("Saved");
+    timer.step("Saved");
     std::printf("tabs %d\n", frame->PageCount());
     return 0;
 }

@@ -12,27 +12,12 @@
 #include <OXAReader.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-QElapsedTimer stepClock;
-
-void step(const char *what)
-{
-    QApplication::processEvents();
-    std::printf("%-28s %8.3f s  peak %8.1f MB\n", what, double(stepClock.nsecsElapsed()) / 1e9, peakMegabytes());
-    std::fflush(stdout);
-    stepClock.restart();
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -45,29 +30,29 @@ int main(int argc, char **argv)
     }
     HarnessMessages messages;
     ScopedMessageService scope(messages);
-    stepClock.start();
+    StepTimer timer;
     const QString path = QFile::decodeName(argv[1]);
     TExamForm form;
     form.resize(1280, 900);
     form.show();
-    step("Started");
+    timer.step("Started");
     std::unique_ptr<TOXAReader> reader = TOXAReader::CreateFromFile(path);
     reader->indexWholeFile();
     if (!form.StartExam(path, std::move(reader), {})) {
         std::fprintf(stderr, "the exam did not start\n");
         return 1;
     }
-    step("Exam started");
+    timer.step("Exam started");
     form.cmdPreviousClick(); // Begin
-    step("Overview shown");
+    timer.step("Overview shown");
     form.cmdNextClick();
-    step("Case study shown");
+    timer.step("Case study shown");
     TCaseStudyViewFrame *pane = form.CaseStudyPane;
     auto *tabs = pane->findChild<QTabWidget *>(u"pcCaseStudy"_s);
     tabs->setCurrentIndex(pane->PageCount() - 1);
-    step("Last tab shown");
+    timer.step("Last tab shown");
     tabs->setCurrentIndex(tabs->count() - 1);
-    step("All shown");
+    timer.step("All shown");
     std::printf("tabs %d\n", pane->PageCount());
     return 0;
 }
