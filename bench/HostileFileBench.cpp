@@ -286,6 +286,43 @@ QByteArray hostileFile(qint64 size)
     return caseStudyFile(exams, manyStyles(share), numberedParagraphs(share), qint32(share / 8));
 }
 
+// A case-study file of one testlet with a question and count case-study tabs named "Tab 1",
+// "Tab 2"..., each holding a line of its own text, or, with items above 0, that many items
+// named "Item 1"... each holding a line of text: the authoring dialog allows 30 of each, the
+// file any number.
+QByteArray manyTabsFile(int count, int items)
+{
+    const auto line = [](const QString &text) {
+        RVDocument document;
+        document.items.append(RVItem::makeText(0, 0, text, true));
+        return writeRVFDocument(document);
+    };
+    TExamCollection exams;
+    auto *exam = static_cast<TCaseStudyExam *>(exams.Add(GetExamClass(1).Create(1)));
+    auto *testlet = static_cast<TTestlet *>(exam->AddBlock(GetQuestionBlockClass(1).Create(1)));
+    testlet->SetTitle(u"Many tabs"_s);
+    testlet->SetCaseStudy(line(u"Overview"_s));
+    testlet->SetTabCount(count);
+    for (int t = 0; t < count; ++t) {
+        auto tab = std::make_unique<TCaseStudyTab>();
+        tab->SetName(u"Tab "_s + QString::number(t + 1));
+        if (items <= 0) {
+            tab->SetContent(line(u"Text of tab "_s + QString::number(t + 1)));
+        } else {
+            tab->SetChildCount(items);
+            for (int i = 0; i < items; ++i) {
+                auto item = std::make_unique<TCaseStudyTab>();
+                item->SetName(u"Item "_s + QString::number(i + 1));
+                item->SetContent(line(u"Text of item %1 of tab %2"_s.arg(i + 1).arg(t + 1)));
+                tab->SetChild(i, std::move(item));
+            }
+        }
+        testlet->SetTab(t, std::move(tab));
+    }
+    testlet->AddQuestion(makeLargeExamQuestion(1, 1, -1, makeLargeExamPayloads(1, 200, 0, 0)));
+    return caseStudyFile(exams, writeStylesRecord(makeBuiltInStyleTable()), QByteArray(), 0);
+}
+
 // A case-study file of one testlet whose 14 exhibits are GIFs of the most pixels the decoder
 // accepts (a file of some 400 KB that decodes to more than 2 GB at once), and of a
 // description of 10,000 numbered paragraphs.
@@ -614,6 +651,8 @@ HOSTILE_FILE_BENCHMARK(emptyExamsRoundtrip, u"roundtrip"_s, Shape::EmptyExams);
 // 255 large exhibits. The picture harness shows the last two in both programs.
 // "--write-style-lists FILE COUNT" writes a file of COUNT empty style lists,
 // "--write-empty-exams FILE COUNT KIND" one of COUNT empty exams of KIND (0 or 1).
+// "--write-many-tabs FILE COUNT ITEMS" one case-study exam whose testlet has COUNT tabs of
+// ITEMS items each (0: tabs with their own text); the tabs harness shows it in both programs.
 int main(int argc, char **argv)
 {
     Launcher::instance().start();
@@ -642,6 +681,12 @@ int main(int argc, char **argv)
         const qint64 count = std::clamp<qint64>(QByteArray(argv[3]).toLongLong(), 0, 100'000'000);
         const quint8 kind = QByteArray(argv[4]).toInt() == 1 ? 1 : 0;
         return file.open(QIODevice::WriteOnly) && file.write(emptyExamsFile(count, kind)) > 0 ? 0 : 1;
+    }
+    if (argc == 5 && qstrcmp(argv[1], "--write-many-tabs") == 0) {
+        QFile file(QFile::decodeName(argv[2]));
+        const int count = std::clamp(QByteArray(argv[3]).toInt(), 0, 10'000'000);
+        const int items = std::clamp(QByteArray(argv[4]).toInt(), 0, 10'000'000);
+        return file.open(QIODevice::WriteOnly) && file.write(manyTabsFile(count, items)) > 0 ? 0 : 1;
     }
     if (argc == 4 && qstrcmp(argv[1], "--write") == 0) {
         QFile file(QFile::decodeName(argv[2]));

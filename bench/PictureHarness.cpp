@@ -155,6 +155,14 @@ void printReport(const QString &what, const ScrollReport &report)
     std::fflush(stdout);
 }
 
+void StepTimer::step(const char *what)
+{
+    QApplication::processEvents();
+    std::printf("%-28s %8.3f s  peak %8.1f MB\n", what, double(m_clock.nsecsElapsed()) / 1e9, peakMegabytes());
+    std::fflush(stdout);
+    m_clock.restart();
+}
+
 int HarnessMessages::showMessageBox(QWidget *, const QString &, const QString &, unsigned flags)
 {
     return (flags & MessageBoxFlags::ButtonMask) == MessageBoxFlags::YesNo ? IDYES : IDOK;

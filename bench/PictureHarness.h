@@ -2,6 +2,7 @@
 
 #include <MessageService.h>
 
+#include <QElapsedTimer>
 #include <QString>
 
 #include <functional>
@@ -38,6 +39,18 @@ void prepareHarness(const QTemporaryDir &home);
 // The largest resident set of this process so far, in MB.
 double peakMegabytes();
 void printReport(const QString &what, const ScrollReport &report);
+
+// Times the steps of a harness: each step runs the pending events, then prints what was done,
+// its seconds (since the previous step, or since the timer was made) and the peak memory so far.
+class StepTimer
+{
+public:
+    StepTimer() { m_clock.start(); }
+    void step(const char *what);
+
+private:
+    QElapsedTimer m_clock;
+};
 
 // Answers Yes and OK to every box and hands dialogs to a callback (rejected without one).
 class HarnessMessages : public MessageService

@@ -127,8 +127,7 @@ TCaseStudyViewFrame::TCaseStudyViewFrame(TRVStyle &styles, QWidget *parent)
 TCaseStudyViewFrame::~TCaseStudyViewFrame()
 {
     // The pages free their sheets while the page control still exists.
-    while (!m_pages.empty())
-        m_pages.pop_back();
+    ClearCasePages(*pcCaseStudy, m_pages);
 }
 
 void TCaseStudyViewFrame::Arrange()
@@ -171,8 +170,7 @@ QString TCaseStudyViewFrame::GetTitle() const
 void TCaseStudyViewFrame::Clear()
 {
     lblCaseStudyTitle->clear();
-    while (!m_pages.empty())
-        m_pages.pop_back();
+    ClearCasePages(*pcCaseStudy, m_pages);
     while (m_exhibitTabs->count() > 0) {
         QWidget *tab = m_exhibitTabs->widget(m_exhibitTabs->count() - 1);
         m_exhibitTabs->removeTab(m_exhibitTabs->count() - 1);
@@ -186,7 +184,12 @@ void TCaseStudyViewFrame::Clear()
 
 TCasePage &TCaseStudyViewFrame::AddPage(const QString &title)
 {
-    m_pages.push_back(std::make_unique<TCasePage>(pcCaseStudy, m_styles, title, true));
+    return addPage(title, true);
+}
+
+TCasePage &TCaseStudyViewFrame::addPage(const QString &title, bool activate)
+{
+    m_pages.push_back(std::make_unique<TCasePage>(pcCaseStudy, m_styles, title, true, activate));
     return *m_pages.back();
 }
 
@@ -194,11 +197,14 @@ void TCaseStudyViewFrame::LoadTestlet(const TTestlet &testlet)
 {
     Clear();
     lblCaseStudyTitle->setText(testlet.Title());
+    // The pages keep their stored texts; each makes its view when it is first shown. The
+    // first tab is activated once all are there.
+    m_pages.reserve(size_t(testlet.TabCount()));
     for (int t = 0; t < testlet.TabCount(); ++t) {
         const TCaseStudyTab *tab = testlet.GetTab(t);
         if (!tab)
             continue;
-        FillCasePage(AddPage(tab->Name()), *tab);
+        FillCasePage(addPage(tab->Name(), false), *tab);
     }
     m_exhibitCount = testlet.ExhibitCount();
     if (m_exhibitCount > 0 && !testlet.Exhibits().isEmpty()) {

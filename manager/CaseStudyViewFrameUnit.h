@@ -59,6 +59,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    TCasePage &addPage(const QString &title, bool activate);
     void pcCaseStudyChange(int index);
 
     TRVStyle &m_styles;

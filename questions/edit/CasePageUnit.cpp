@@ -54,43 +54,36 @@ void applyMargins(QTextDocument &document, int left, int top, int right, int bot
     document.rootFrame()->setFrameFormat(format);
 }
 
+// A case-study sheet: the first time it is shown, its page makes the widgets on it.
+class CaseSheet : public QWidget
+{
+public:
+    CaseSheet(std::function<void()> onShow, QWidget *parent)
+        : QWidget(parent)
+        , m_onShow(std::move(onShow))
+    {
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        m_onShow();
+        QWidget::showEvent(event);
+    }
+
+private:
+    std::function<void()> m_onShow;
+};
+
 } // namespace
 
-TCasePage::TCasePage(QTabWidget *pageControl, TRVStyle &style, const QString &title, bool readOnly)
+TCasePage::TCasePage(QTabWidget *pageControl, TRVStyle &style, const QString &title, bool readOnly, bool activate)
     : m_pageControl(pageControl)
+    , m_style(style)
     , m_isReadOnly(readOnly)
 {
-    auto *sheet = new QWidget(pageControl);
+    auto *sheet = new CaseSheet([this] { createWidgets(); }, pageControl);
     m_sheet = sheet;
-    auto *layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    m_radioPanel = new TRadioPanel(sheet);
-    m_radioPanel->SetTopMargin(5);
-    m_radioPanel->SetBottomMargin(5);
-    m_radioPanel->hide();
-    layout->addWidget(m_radioPanel);
-    QObject::connect(m_radioPanel, &TCustomRadioPanel::OnChange, sheet, [this] { RadioClick(); });
-
-    // An editing page types into an editor; the Manager's pages only show their text.
-    if (readOnly)
-        m_view = new RichTextView(style, sheet);
-    else
-        m_view = new RichTextEditor(style, sheet);
-    m_view->setFrameShape(QFrame::NoFrame);
-    if (readOnly) {
-        m_view->setReadOnly(true);
-        m_view->setTextInteractionFlags(Qt::NoTextInteraction);
-        m_view->setContextMenuPolicy(Qt::NoContextMenu);
-    }
-    applyViewMargins();
-    layout->addWidget(m_view, 1);
-    if (!readOnly)
-        QObject::connect(m_view->document(), &QTextDocument::contentsChanged, sheet, [this] {
-            if (!m_isLoading && m_onEditorChange)
-                m_onEditorChange();
-        });
 
     // New tabs stand before "All", which stays last.
     const int last = pageControl->count();
@@ -98,13 +91,93 @@ TCasePage::TCasePage(QTabWidget *pageControl, TRVStyle &style, const QString &ti
         pageControl->addTab(sheet, title);
     else
         pageControl->insertTab(last - 1, sheet, title);
-    pageControl->setCurrentWidget(sheet);
+    if (activate)
+        pageControl->setCurrentWidget(sheet);
 }
 
 TCasePage::~TCasePage()
 {
     // The page frees its sheet; the page control drops the tab with it.
     delete m_sheet.data();
+}
+
+void TCasePage::createWidgets()
+{
+    if (m_view != nullptr || m_sheet == nullptr)
+        return;
+    QWidget *sheet = m_sheet;
+    auto *layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_radioPanel = new TRadioPanel(sheet);
+    m_radioPanel->SetTopMargin(5);
+    m_radioPanel->SetBottomMargin(5);
+    m_radioPanel->setVisible(!m_itemTitles.empty());
+    layout->addWidget(m_radioPanel);
+    for (const QString &title : m_itemTitles)
+        m_radioPanel->AddButton(title);
+    if (m_currentItem >= 0)
+        m_radioPanel->Button(m_currentItem)->setChecked(true);
+    QObject::connect(m_radioPanel, &TCustomRadioPanel::OnChange, sheet, [this] { RadioClick(); });
+
+    // An editing page types into an editor; the Manager's pages only show their text.
+    if (m_isReadOnly)
+        m_view = new RichTextView(m_style, sheet);
+    else
+        m_view = new RichTextEditor(m_style, sheet);
+    m_view->setFrameShape(QFrame::NoFrame);
+    if (m_isReadOnly) {
+        m_view->setReadOnly(true);
+        m_view->setTextInteractionFlags(Qt::NoTextInteraction);
+        m_view->setContextMenuPolicy(Qt::NoContextMenu);
+    }
+    {
+        // The text kept so far: the current item's, or the tab's own, which from here on
+        // lives in the view.
+        const QScopedValueRollback loading(m_isLoading, true);
+        const QByteArray &text = m_currentItem >= 0 ? m_streams[size_t(m_currentItem)] : m_content;
+        if (!text.isEmpty())
+            m_view->loadDocument(text);
+        applyViewMargins();
+        m_content = QByteArray();
+    }
+    layout->addWidget(m_view, 1);
+    if (sheet->isVisible())
+        m_view->show();
+    if (!m_isReadOnly) {
+        QObject::connect(m_view->document(), &QTextDocument::contentsChanged, sheet, [this] {
+            if (!m_isLoading && m_onEditorChange)
+                m_onEditorChange();
+        });
+        if (m_onEditorCreated)
+            m_onEditorCreated(*Editor());
+    }
+}
+
+void TCasePage::createWidgetsShown() const
+{
+    // Making the widgets changes nothing the page holds, only how it is shown.
+    const_cast<TCasePage *>(this)->createWidgets();
+}
+
+RichTextView *TCasePage::View() const
+{
+    createWidgetsShown();
+    return m_view;
+}
+
+TRadioPanel *TCasePage::RadioPanel() const
+{
+    createWidgetsShown();
+    return m_radioPanel;
+}
+
+void TCasePage::SetOnEditorCreated(std::function<void(RichTextEditor &)> handler)
+{
+    m_onEditorCreated = std::move(handler);
+    if (m_onEditorCreated && HasWidgets() && !m_isReadOnly)
+        m_onEditorCreated(*Editor());
 }
 
 void TCasePage::applyViewMargins()
@@ -118,7 +191,7 @@ void TCasePage::applyViewMargins()
 
 RichTextEditor *TCasePage::Editor() const
 {
-    return m_isReadOnly ? nullptr : static_cast<RichTextEditor *>(m_view);
+    return m_isReadOnly ? nullptr : static_cast<RichTextEditor *>(View());
 }
 
 QRadioButton *TCasePage::button(int index) const
@@ -134,12 +207,12 @@ void TCasePage::modified()
 
 void TCasePage::AddItem(const QString &title, bool takeEditor)
 {
-    if (ItemCount() >= maximumItems)
-        return;
+    createWidgets();
     QByteArray stream;
     if (ItemCount() == 0 && takeEditor)
         stream = m_view->saveDocument();
     m_streams.push_back(stream);
+    m_itemTitles.push_back(title);
     QRadioButton *added = m_radioPanel->AddButton(title);
     m_radioPanel->show();
     if (takeEditor) {
@@ -159,10 +232,12 @@ void TCasePage::DeleteItem(int index)
 {
     if (index < 0 || index >= ItemCount())
         return;
+    createWidgets();
     if (ItemCount() == 1) {
         m_radioPanel->hide();
         m_radioPanel->ClearButtons();
         m_streams.clear();
+        m_itemTitles.clear();
         m_currentItem = -1;
         modified();
         return;
@@ -172,6 +247,7 @@ void TCasePage::DeleteItem(int index)
         SelectItem(neighbour);
     }
     m_streams.erase(m_streams.begin() + index);
+    m_itemTitles.erase(m_itemTitles.begin() + index);
     m_radioPanel->DeleteButton(index);
     if (index < m_currentItem)
         --m_currentItem;
@@ -180,7 +256,8 @@ void TCasePage::DeleteItem(int index)
 
 void TCasePage::StoreCurrent()
 {
-    if (m_isReadOnly || m_currentItem < 0 || m_currentItem >= ItemCount())
+    // Without a view the streams are the text.
+    if (m_isReadOnly || !HasWidgets() || m_currentItem < 0 || m_currentItem >= ItemCount())
         return;
     m_streams[size_t(m_currentItem)] = m_view->saveDocument();
 }
@@ -199,13 +276,10 @@ void TCasePage::SetTitle(const QString &title)
     modified();
 }
 
-QString TCasePage::GetItemTitle(int index) const
-{
-    return button(index)->text();
-}
-
 void TCasePage::SetItemTitle(int index, const QString &title)
 {
+    createWidgets();
+    m_itemTitles.at(size_t(index)) = title;
     button(index)->setText(title);
     m_radioPanel->UpdateButtonWidth(index);
     m_radioPanel->ArrangeButtons();
@@ -214,6 +288,9 @@ void TCasePage::SetItemTitle(int index, const QString &title)
 
 int TCasePage::GetCheckedIndex() const
 {
+    // A page not yet shown sets the current item's button when it makes its buttons.
+    if (!HasWidgets())
+        return m_currentItem;
     for (int i = 0; i < m_radioPanel->Count(); ++i) {
         if (button(i)->isChecked())
             return i;
@@ -225,6 +302,7 @@ void TCasePage::ShowItem(int index)
 {
     if (index < 0 || index == m_currentItem || index >= ItemCount())
         return;
+    createWidgets();
     StoreCurrent();
     LoadContent(m_streams[size_t(index)]);
     m_currentItem = index;
@@ -234,6 +312,7 @@ void TCasePage::SelectItem(int index)
 {
     if (index < 0 || index == m_currentItem || index >= ItemCount())
         return;
+    createWidgets();
     {
         const QSignalBlocker blocker(m_radioPanel);
         button(index)->setChecked(true);
@@ -250,10 +329,11 @@ void TCasePage::SwapItems(int a, int b)
 {
     if (a < 0 || b < 0 || a >= ItemCount() || b >= ItemCount() || a == b)
         return;
+    createWidgets();
     StoreCurrent();
-    const QString titleA = button(a)->text();
-    button(a)->setText(button(b)->text());
-    button(b)->setText(titleA);
+    std::swap(m_itemTitles[size_t(a)], m_itemTitles[size_t(b)]);
+    button(a)->setText(m_itemTitles[size_t(a)]);
+    button(b)->setText(m_itemTitles[size_t(b)]);
     std::swap(m_streams[size_t(a)], m_streams[size_t(b)]);
     // The text shown may have moved with the swap (or belong to neither item): show item B
     // afresh from its stream, so that the next store cannot write one item's text into another.
@@ -271,6 +351,10 @@ void TCasePage::SwapItems(int a, int b)
 
 bool TCasePage::LoadContent(const QByteArray &bytes)
 {
+    if (!HasWidgets()) {
+        m_content = bytes;
+        return true;
+    }
     const QScopedValueRollback loading(m_isLoading, true);
     bool isComplete = true;
     if (bytes.isEmpty())
@@ -284,19 +368,58 @@ bool TCasePage::LoadContent(const QByteArray &bytes)
     return isComplete;
 }
 
+QByteArray TCasePage::Content() const
+{
+    return HasWidgets() ? m_view->saveDocument() : m_content;
+}
+
+void TCasePage::LoadItems(std::vector<QString> titles, std::vector<QByteArray> streams, int active)
+{
+    Q_ASSERT(titles.size() == streams.size());
+    if (HasWidgets()) {
+        // A page already shown takes them one by one, as the author would add them.
+        for (size_t i = 0; i < titles.size(); ++i) {
+            AddItem(titles[i], false);
+            m_streams.back() = std::move(streams[i]);
+        }
+        SelectItem(qBound(0, active, ItemCount() - 1));
+        return;
+    }
+    m_itemTitles = std::move(titles);
+    m_streams = std::move(streams);
+    m_content = QByteArray();
+    m_currentItem = m_streams.empty() ? -1 : qBound(0, active, ItemCount() - 1);
+}
+
 void FillCasePage(TCasePage &page, const TCaseStudyTab &tab)
 {
     if (tab.ChildCount() == 0) {
         page.LoadContent(tab.Content());
         return;
     }
+    std::vector<QString> titles;
+    std::vector<QByteArray> streams;
+    titles.reserve(size_t(tab.ChildCount()));
+    streams.reserve(size_t(tab.ChildCount()));
     for (int c = 0; c < tab.ChildCount(); ++c) {
         const TCaseStudyTab *child = tab.GetChild(c);
-        page.AddItem(child ? child->Name() : QString(), false);
-        if (child)
-            page.GetItemStream(c) = child->Content();
+        titles.push_back(child ? child->Name() : QString());
+        streams.push_back(child ? child->Content() : QByteArray());
     }
-    page.SelectItem(qBound(0, tab.ActiveItem(), page.ItemCount() - 1));
+    page.LoadItems(std::move(titles), std::move(streams), tab.ActiveItem());
+}
+
+void ClearCasePages(QTabWidget &pageControl, std::vector<std::unique_ptr<TCasePage>> &pages)
+{
+    if (pages.empty())
+        return;
+    const QSignalBlocker blocker(&pageControl);
+    const bool wasHidden = pageControl.isHidden();
+    pageControl.hide();
+    pageControl.setCurrentIndex(0);
+    while (!pages.empty())
+        pages.pop_back();
+    pageControl.setVisible(!wasHidden);
 }
 
 void ApplyAllViewMargins(QTextDocument &document)
@@ -318,7 +441,7 @@ void BuildAllView(RichTextView &all, const std::vector<std::unique_ptr<TCasePage
             }
         } else {
             all.appendDocument(heading(page->GetTitle(), caseStudyHeader, false));
-            const QByteArray content = page->View()->saveDocument();
+            const QByteArray content = page->Content();
             if (!content.isEmpty())
                 all.appendDocument(content);
         }
@@ -338,15 +461,15 @@ bool SearchEditorQuietly(RichTextView &editor, int flags, const QString &text)
 
 bool TCasePage::SearchText(int start, int &found, int flags, const QString &text) const
 {
-    if (ItemCount() == 0)
-        return SearchEditorQuietly(*m_view, flags, text);
     const QTextDocument::FindFlags options = SearchFlagsToRVOptions(flags);
+    if (ItemCount() == 0)
+        return HasWidgets() ? SearchEditorQuietly(*m_view, flags, text) : SearchRVFStream(text, m_content, options, m_style);
     const bool forward = (flags & SearchFlag::Forwards) != 0;
     const int step = forward ? 1 : -1;
     for (int i = start; i >= 0 && i < ItemCount(); i += step) {
-        const bool hit = i == m_currentItem && !m_isReadOnly
+        const bool hit = i == m_currentItem && !m_isReadOnly && HasWidgets()
                              ? SearchEditorQuietly(*m_view, flags, text)
-                             : SearchRVFStream(text, m_streams[size_t(i)], options, m_view->styles());
+                             : SearchRVFStream(text, m_streams[size_t(i)], options, m_style);
         if (hit) {
             found = i;
             return true;

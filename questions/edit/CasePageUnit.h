@@ -22,13 +22,17 @@ class TRVStyle;
 // rich text, or a row of radio buttons, one per titled item, over the text of the item chosen.
 // The sheet always stands before the control's last sheet ("All"). The Designer edits the text;
 // the Manager shows it read-only.
+//
+// A testlet may hold any number of tabs, so a page makes its radio panel and text view only when
+// its sheet is first shown or they are asked for; until then it keeps the tab's stored text and
+// item titles, answers every question from them and gives them back unchanged.
 class TCasePage
 {
 public:
-    static constexpr int maximumItems = 30;
-
-    // Adds the sheet captioned title before the last sheet of pageControl and activates it.
-    TCasePage(QTabWidget *pageControl, TRVStyle &style, const QString &title, bool readOnly);
+    // Adds the sheet captioned title before the last sheet of pageControl; activates it unless
+    // activate is false (a testlet being loaded activates its tab once all are there).
+    TCasePage(QTabWidget *pageControl, TRVStyle &style, const QString &title, bool readOnly,
+              bool activate = true);
     // Frees the sheet; its tab goes with it.
     ~TCasePage();
     TCasePage(const TCasePage &) = delete;
@@ -42,7 +46,7 @@ public:
     void StoreCurrent();
     QString GetTitle() const;
     void SetTitle(const QString &title);
-    QString GetItemTitle(int index) const;
+    const QString &GetItemTitle(int index) const { return m_itemTitles.at(size_t(index)); }
     void SetItemTitle(int index, const QString &title);
     QByteArray &GetItemStream(int index) { return m_streams.at(size_t(index)); }
     const QByteArray &GetItemStream(int index) const { return m_streams.at(size_t(index)); }
@@ -53,23 +57,34 @@ public:
     void RadioClick();
     void SwapItems(int a, int b);
 
-    // Puts a stored text into the editor, unmodified: the tab's own text (a tab without items)
-    // or the item shown. Answers whether all of it could be read.
+    // Puts a stored text into the page, unmodified: the tab's own text (a tab without items) or
+    // the item shown. A page without its view keeps the bytes until it is shown; answers whether
+    // all of it could be read.
     bool LoadContent(const QByteArray &bytes);
+    // The tab's own text as it is now: the bytes kept, or the view's document saved.
+    QByteArray Content() const;
+    // Fills the page from a stored tab's item titles and texts, item active current. The
+    // radio buttons and the view follow when the page is shown.
+    void LoadItems(std::vector<QString> titles, std::vector<QByteArray> streams, int active);
 
     int ItemCount() const { return int(m_streams.size()); }
     int CurrentItem() const { return m_currentItem; }
     QWidget *Sheet() const { return m_sheet; }
-    RichTextView *View() const { return m_view; }
+    // The widgets of the page, made when first asked for.
+    RichTextView *View() const;
     // The editor of an editing page; null on a read-only page.
     RichTextEditor *Editor() const;
-    TRadioPanel *RadioPanel() const { return m_radioPanel; }
+    TRadioPanel *RadioPanel() const;
+    // Whether the page has made its radio panel and view.
+    bool HasWidgets() const { return m_view != nullptr; }
     bool isReadOnly() const { return m_isReadOnly; }
     // Told of every change an editing page makes to its tabs and items.
     void SetOnModified(std::function<void()> handler) { m_onModified = std::move(handler); }
     // Told when the text of an editing page's editor changes, except while the page itself
     // loads an item or its own text into it (showing an item is no edit).
     void SetOnEditorChange(std::function<void()> handler) { m_onEditorChange = std::move(handler); }
+    // Runs with the editor of an editing page when the page makes it (at once when it has it).
+    void SetOnEditorCreated(std::function<void(RichTextEditor &)> handler);
 
     // Whether text occurs in the page, without moving the editor's visible caret. flags: 1
     // match case, 2 forward, 4 whole words. With items, forward searches items start up to the
@@ -79,19 +94,30 @@ public:
     bool SearchText(int start, int &found, int flags, const QString &text) const;
 
 private:
+    class Sheet;
+
+    // Makes the radio panel and the view and fills them from what the page keeps.
+    void createWidgets();
+    // The same from a const accessor: the widgets only show what the page holds.
+    void createWidgetsShown() const;
     QRadioButton *button(int index) const;
     void modified();
     void applyViewMargins();
 
     QPointer<QTabWidget> m_pageControl;
     QPointer<QWidget> m_sheet;
+    TRVStyle &m_style;
     TRadioPanel *m_radioPanel = nullptr;
     RichTextView *m_view = nullptr;
+    std::vector<QString> m_itemTitles;
     std::vector<QByteArray> m_streams;
+    // The tab's own text while the page has no view.
+    QByteArray m_content;
     int m_currentItem = -1;
     bool m_isReadOnly;
     std::function<void()> m_onModified;
     std::function<void()> m_onEditorChange;
+    std::function<void(RichTextEditor &)> m_onEditorCreated;
     bool m_isLoading = false;
 };
 
@@ -102,6 +128,11 @@ bool SearchEditorQuietly(RichTextView &editor, int flags, const QString &text);
 // Fills a new page from a stored tab: its items with their texts, the tab's active item shown,
 // or, for a tab without items, the tab's own text.
 void FillCasePage(TCasePage &page, const TCaseStudyTab &tab);
+
+// Frees every page, the last first, and with it its sheet, the page control hidden meanwhile and
+// its first sheet current: a page control of many tabs lays all of them out again whenever a
+// tab before the current one leaves a visible control.
+void ClearCasePages(QTabWidget &pageControl, std::vector<std::unique_ptr<TCasePage>> &pages);
 
 // The text margins of the "All" view: 10 on the left and right, none above and below.
 void ApplyAllViewMargins(QTextDocument &document);

@@ -123,7 +123,8 @@ TCaseStudyFrame::TCaseStudyFrame(QWidget *parent)
     QFont font(u"Arial"_s);
     font.setPixelSize(13);
     pcCaseStudy->setFont(font);
-    pcCaseStudy->setUsesScrollButtons(false);
+    // Tabs that do not fit scroll: a strip as wide as all of them would widen the window.
+    pcCaseStudy->setUsesScrollButtons(true);
     pcCaseStudy->tabBar()->setExpanding(false);
     tshAll = new QWidget(pcCaseStudy);
     tshAll->setObjectName(u"tshAll"_s);
@@ -154,8 +155,7 @@ TCaseStudyFrame::TCaseStudyFrame(QWidget *parent)
 TCaseStudyFrame::~TCaseStudyFrame()
 {
     // The pages free their sheets while the page control still exists.
-    const QSignalBlocker blocker(pcCaseStudy);
-    m_pages.clear();
+    ClearCasePages(*pcCaseStudy, m_pages);
 }
 
 void TCaseStudyFrame::SetDocumentPageState(std::function<quint8()> page, std::function<bool()> showAnswer)
@@ -201,10 +201,16 @@ void TCaseStudyFrame::BindPageEditor(TCasePage &page)
         if (m_quiet == 0)
             EditorChange();
     });
-    if (RichTextEditor *editor = page.Editor()) {
-        editor->installEventFilter(this);
-        editor->document()->setUndoRedoEnabled(true);
-    }
+    // A page makes its editor when it is first shown.
+    page.SetOnEditorCreated([this](RichTextEditor &editor) {
+        editor.installEventFilter(this);
+        editor.document()->setUndoRedoEnabled(true);
+        if (QMenu *menu = m_editorMenu) {
+            editor.setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(&editor, &QWidget::customContextMenuRequested, menu,
+                    [menu, editor = &editor](const QPoint &at) { menu->popup(editor->mapToGlobal(at)); });
+        }
+    });
 }
 
 bool TCaseStudyFrame::eventFilter(QObject *watched, QEvent *event)
@@ -269,21 +275,19 @@ void TCaseStudyFrame::pageChanged(int)
 
 void TCaseStudyFrame::AddPage(const QString &title)
 {
+    addPage(title, true);
+    EditorChange();
+}
+
+void TCaseStudyFrame::addPage(const QString &title, bool activate)
+{
     std::unique_ptr<TCasePage> page;
     {
         const QScopedValueRollback quiet(m_quiet, m_quiet + 1);
-        page = std::make_unique<TCasePage>(pcCaseStudy, *m_styles, title, false);
-    }
-    if (m_editorMenu != nullptr && page->Editor() != nullptr) {
-        page->Editor()->setContextMenuPolicy(Qt::CustomContextMenu);
-        QMenu *menu = m_editorMenu;
-        RichTextEditor *editor = page->Editor();
-        connect(editor, &QWidget::customContextMenuRequested, menu,
-                [menu, editor](const QPoint &at) { menu->popup(editor->mapToGlobal(at)); });
+        page = std::make_unique<TCasePage>(pcCaseStudy, *m_styles, title, false, activate);
     }
     BindPageEditor(*page);
     m_pages.push_back(std::move(page));
-    EditorChange();
 }
 
 void TCaseStudyFrame::DeletePage(int index)
@@ -376,9 +380,11 @@ void TCaseStudyFrame::LoadItem(DocumentItem *item)
             m_overview->loadDocument(testlet->CaseStudy());
             applyOverviewMargins(*m_overview->document());
         }
+        // The pages keep their stored texts; each makes its editor when it is first shown.
+        m_pages.reserve(size_t(testlet->TabCount()));
         for (int i = 0; i < testlet->TabCount(); ++i) {
             const TCaseStudyTab *tab = testlet->GetTab(i);
-            AddPage(tab != nullptr ? tab->Name() : QString());
+            addPage(tab != nullptr ? tab->Name() : QString(), false);
             if (tab != nullptr)
                 FillCasePage(*m_pages.back(), *tab);
         }
@@ -423,7 +429,7 @@ void TCaseStudyFrame::StoreItem(DocumentItem *item)
                 tab->SetChild(j, std::move(child));
             }
         } else {
-            tab->SetContent(page.View()->saveDocument());
+            tab->SetContent(page.Content());
         }
         testlet->SetTab(i, std::move(tab));
     }
@@ -439,10 +445,7 @@ void TCaseStudyFrame::ClearItem()
     m_testlet = nullptr;
     m_overview->clearDocument();
     applyOverviewMargins(*m_overview->document());
-    {
-        const QSignalBlocker blocker(pcCaseStudy);
-        m_pages.clear();
-    }
+    ClearCasePages(*pcCaseStudy, m_pages);
     m_lastSheet = pcCaseStudy->currentWidget();
     BuildAllView();
     m_itemHelp.clear();

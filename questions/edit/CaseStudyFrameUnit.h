@@ -117,6 +117,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A new page before "All"; activated when activate is set.
+    void addPage(const QString &title, bool activate);
     void pageChanged(int index);
     void applyStripTab();
     void buildInspector();

@@ -2,6 +2,7 @@
 
 #include <BuiltInStyles.h>
 #include <ExamDocument.h>
+#include <OXAComponents.h>
 #include <OXAExams.h>
 #include <OXAQuestions.h>
 #include <OXASections.h>

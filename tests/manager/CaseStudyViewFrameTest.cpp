@@ -8,6 +8,7 @@
 #include <RVDocument.h>
 #include <RVFCodec.h>
 #include <PictureBudget.h>
+#include <RadioPanel.h>
 #include <RichTextView.h>
 #include <StoredPictureView.h>
 
@@ -245,4 +246,49 @@ TEST(TCaseStudyViewFrame, PaneAndTitleAreFramedInTheButtonShadowColour)
     const QImage title = background->grab().toImage();
     EXPECT_EQ(title.pixelColor(0, 0).rgb(), shadow.rgb());
     EXPECT_EQ(title.pixelColor(2, 12).rgb(), pane.frame->palette().color(QPalette::Base).rgb());
+}
+
+TEST(TCaseStudyViewFrame, ManyTabsGetViewsOnlyWhenShown)
+{
+    constexpr int count = 2000;
+    TTestlet testlet;
+    testlet.SetTabCount(count);
+    for (int t = 0; t < count; ++t) {
+        const QString name = u"Tab "_s + QString::number(t + 1);
+        auto page = tab(name, text(u"text of "_s + name));
+        if (t == count - 1) {
+            // More items than the Designer's dialog allows: all of them are shown.
+            page = tab(name, {});
+            page->SetChildCount(40);
+            for (int i = 0; i < 40; ++i)
+                page->SetChild(i, tab(u"Item %1"_s.arg(i + 1), text(u"item %1"_s.arg(i + 1))));
+            page->SetActiveItem(39);
+        }
+        testlet.SetTab(t, std::move(page));
+    }
+    Pane pane;
+    pane.host.show();
+    pane.frame->LoadTestlet(testlet);
+    ASSERT_EQ(pane.frame->PageCount(), count);
+    QTabWidget *tabs = pane.frame->CaseStudyTabs();
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(tabs->tabText(count), u"All"_s);
+    const auto withViews = [&pane] {
+        int views = 0;
+        for (int t = 0; t < pane.frame->PageCount(); ++t)
+            views += pane.frame->Page(t).HasWidgets() ? 1 : 0;
+        return views;
+    };
+    EXPECT_EQ(withViews(), 1);
+    EXPECT_EQ(pane.frame->Page(0).View()->toPlainText(), u"text of Tab 1"_s);
+
+    tabs->setCurrentIndex(1500);
+    EXPECT_EQ(pane.frame->Page(1500).View()->toPlainText(), u"text of Tab 1501"_s);
+    tabs->setCurrentIndex(count - 1);
+    TCasePage &last = pane.frame->Page(count - 1);
+    EXPECT_EQ(last.RadioPanel()->Count(), 40);
+    EXPECT_EQ(last.View()->toPlainText(), u"item 40"_s);
+    EXPECT_EQ(withViews(), 3);
+    EXPECT_TRUE(pane.frame->AllView()->toPlainText().contains(u"text of Tab 1999"_s));
+    EXPECT_TRUE(pane.frame->AllView()->toPlainText().contains(u"item 40"_s));
 }

@@ -3,6 +3,7 @@
 #include <CasePageUnit.h>
 
 #include <BuiltInStyles.h>
+#include <OXASearch.h>
 #include <RVDocument.h>
 #include <RVFCodec.h>
 #include <RadioPanel.h>
@@ -220,4 +221,41 @@ TEST(TCasePage, EditingPagesHoldAnEditorAndReadOnlyPagesAView)
     ASSERT_NE(editing->Editor(), nullptr);
     EXPECT_EQ(static_cast<RichTextView *>(editing->Editor()), editing->View());
     EXPECT_EQ(shownOnly->Editor(), nullptr);
+}
+
+TEST(TCasePage, APageNotYetShownKeepsWhatItHoldsUntilItIsShown)
+{
+    PageControl control;
+    const QByteArray own = richText(u"own text"_s);
+    auto plain = control.page(u"Plain"_s, false);
+    plain->LoadContent(own);
+    auto items = control.page(u"Items"_s, false);
+    items->LoadItems({u"One"_s, u"Two"_s}, {richText(u"1"_s), richText(u"2"_s)}, 1);
+    EXPECT_FALSE(plain->HasWidgets());
+    EXPECT_FALSE(items->HasWidgets());
+    EXPECT_EQ(plain->Content(), own);
+    EXPECT_EQ(items->ItemCount(), 2);
+    EXPECT_EQ(items->GetItemTitle(1), u"Two"_s);
+    EXPECT_EQ(items->GetCheckedIndex(), 1);
+    EXPECT_EQ(items->CurrentItem(), 1);
+    int found = -1;
+    EXPECT_TRUE(plain->SearchText(0, found, SearchFlag::Forwards, u"own"_s));
+    EXPECT_TRUE(items->SearchText(0, found, SearchFlag::Forwards, u"2"_s));
+    EXPECT_EQ(found, 1);
+    items->StoreCurrent();
+    EXPECT_EQ(items->GetItemStream(1), richText(u"2"_s));
+    EXPECT_FALSE(items->HasWidgets());
+
+    // Showing the sheet makes the widgets, filled from what the page kept.
+    control.tabs.show();
+    EXPECT_TRUE(items->HasWidgets());
+    EXPECT_FALSE(plain->HasWidgets());
+    EXPECT_EQ(shown(*items), u"2"_s);
+    EXPECT_EQ(items->RadioPanel()->Button(1)->text(), u"Two"_s);
+    EXPECT_TRUE(items->RadioPanel()->Button(1)->isChecked());
+    control.tabs.setCurrentWidget(plain->Sheet());
+    EXPECT_TRUE(plain->HasWidgets());
+    EXPECT_EQ(shown(*plain), u"own text"_s);
+    EXPECT_EQ(plain->Content(), own);
+    EXPECT_EQ(control.modifiedCount, 0);
 }

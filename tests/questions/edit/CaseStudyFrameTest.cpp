@@ -10,6 +10,7 @@
 #include <MessageService.h>
 #include <OXAComponents.h>
 #include <OXAExams.h>
+#include <OXASearch.h>
 #include <RVDocument.h>
 #include <RVFCodec.h>
 #include <RadioPanel.h>
@@ -54,6 +55,50 @@ std::unique_ptr<TTestlet> threeItemTestlet()
     systems->SetChild(2, tab(u"Network"_s, richText(u"network gamma"_s)));
     testlet->SetTab(1, std::move(systems));
     return testlet;
+}
+
+// A testlet of count tabs "Tab 1"...: every third tab and the one before the last hold items
+// "Item 1"... (that one 40, more than the Tabs dialog allows, the others two), the rest a text of their own.
+std::unique_ptr<TTestlet> manyTabTestlet(int count)
+{
+    auto testlet = std::make_unique<TTestlet>();
+    testlet->SetCaseStudy(richText(u"overview"_s));
+    testlet->SetTabCount(count);
+    for (int t = 0; t < count; ++t) {
+        const QString name = u"Tab "_s + QString::number(t + 1);
+        auto page = tab(name, QByteArray());
+        if (t % 3 != 2 && t != count - 2) {
+            page->SetContent(richText(u"text of "_s + name));
+        } else {
+            const int items = t == count - 2 ? 40 : 2;
+            page->SetChildCount(items);
+            for (int i = 0; i < items; ++i)
+                page->SetChild(i, tab(u"Item %1"_s.arg(i + 1), richText(u"item %1 of %2"_s.arg(i + 1).arg(name))));
+            page->SetActiveItem(1);
+        }
+        testlet->SetTab(t, std::move(page));
+    }
+    return testlet;
+}
+
+// Whether two tabs have the same name, text and items, byte for byte.
+void expectSameTab(const TCaseStudyTab &stored, const TCaseStudyTab &original)
+{
+    EXPECT_EQ(stored.Name(), original.Name());
+    EXPECT_EQ(stored.Content(), original.Content());
+    ASSERT_EQ(stored.ChildCount(), original.ChildCount());
+    for (int i = 0; i < stored.ChildCount(); ++i) {
+        EXPECT_EQ(stored.GetChild(i)->Name(), original.GetChild(i)->Name());
+        EXPECT_EQ(stored.GetChild(i)->Content(), original.GetChild(i)->Content());
+    }
+}
+
+int pagesWithWidgets(TCaseStudyFrame &frame)
+{
+    int count = 0;
+    for (int i = 0; i < frame.PageCount(); ++i)
+        count += frame.Page(i).HasWidgets() ? 1 : 0;
+    return count;
 }
 
 class CaseStudyFrameTest : public ::testing::Test
@@ -331,4 +376,72 @@ TEST_F(CaseStudyFrameTest, OverviewTabsAndItemsTakeTheWorkAreasHelpTopic)
     EXPECT_EQ(HelpSystem::helpContext(frame.get()), 303);
     EXPECT_EQ(topicOf(frame->OverviewEditor()), 303);
     EXPECT_EQ(topicOf(frame->PageControl()->widget(0)), 303);
+}
+
+TEST_F(CaseStudyFrameTest, ManyTabsGetEditorsOnlyWhenShownAndAreStoredAsRead)
+{
+    constexpr int count = 2000;
+    const std::unique_ptr<TTestlet> testlet = manyTabTestlet(count);
+    load(*testlet);
+    ASSERT_EQ(frame->PageCount(), count);
+    EXPECT_EQ(frame->PageControl()->tabText(count - 1), u"Tab 2000"_s);
+    EXPECT_EQ(frame->PageControl()->tabText(count), u"All"_s);
+    // The overview is shown: no tab has made its editor yet.
+    EXPECT_EQ(pagesWithWidgets(*frame), 0);
+    frame->SelectStripTab(TCaseStudyFrame::caseStudyTab);
+    EXPECT_EQ(pagesWithWidgets(*frame), 1);
+    EXPECT_EQ(frame->ActivePageIndex(), 0);
+
+    // A tab shown late shows its own text, or its remembered item with every item's button.
+    frame->ActivatePage(1000);
+    EXPECT_EQ(shown(1000), u"text of Tab 1001"_s);
+    frame->ActivatePage(count - 2);
+    EXPECT_EQ(frame->Page(count - 2).RadioPanel()->Count(), 40);
+    EXPECT_EQ(frame->Page(count - 2).GetCheckedIndex(), 1);
+    EXPECT_EQ(shown(count - 2), u"item 2 of Tab 1999"_s);
+    frame->Page(count - 2).RadioPanel()->Button(35)->click();
+    EXPECT_EQ(shown(count - 2), u"item 36 of Tab 1999"_s);
+    EXPECT_EQ(pagesWithWidgets(*frame), 3);
+    EXPECT_EQ(notified, 0);
+
+    // "All" holds every tab, shown or not.
+    frame->ActivatePage(-1);
+    EXPECT_TRUE(all().contains(u"text of Tab 2000"_s));
+    EXPECT_TRUE(all().contains(u"item 40 of Tab 1999"_s));
+    EXPECT_EQ(notified, 0);
+
+    // An edit in a shown tab is stored; every other tab comes back byte for byte, also the
+    // tab of 40 items.
+    frame->ActivatePage(1000);
+    RichTextView *editor = frame->Page(1000).View();
+    editor->moveCursor(QTextCursor::End);
+    editor->textCursor().insertText(u" edited"_s);
+    EXPECT_GE(notified, 1);
+    frame->StoreItem(testlet.get());
+    const std::unique_ptr<TTestlet> original = manyTabTestlet(count);
+    ASSERT_EQ(testlet->TabCount(), count);
+    EXPECT_EQ(testlet->CaseStudy(), original->CaseStudy());
+    for (int t = 0; t < count; ++t) {
+        SCOPED_TRACE(t);
+        if (t == 1000)
+            EXPECT_EQ(AuthoringFixtures::plainText(testlet->GetTab(t)->Content()), u"text of Tab 1001 edited"_s);
+        else
+            expectSameTab(*testlet->GetTab(t), *original->GetTab(t));
+    }
+    EXPECT_EQ(testlet->GetTab(count - 2)->ActiveItem(), 35);
+    EXPECT_EQ(testlet->GetTab(count - 3)->ActiveItem(), 1);
+}
+
+TEST_F(CaseStudyFrameTest, SearchFindsTextInTabsNotYetShown)
+{
+    const std::unique_ptr<TTestlet> testlet = manyTabTestlet(30);
+    load(*testlet);
+    EXPECT_TRUE(frame->SearchText(u"text of Tab 28"_s, SearchFlag::Forwards));
+    EXPECT_EQ(frame->ActivePageIndex(), 27);
+    EXPECT_EQ(frame->ActiveEditor()->textCursor().selectedText(), u"text of Tab 28"_s);
+    EXPECT_TRUE(frame->SearchText(u"item 2 of Tab 30"_s, SearchFlag::Forwards));
+    EXPECT_EQ(frame->ActivePageIndex(), 29);
+    EXPECT_EQ(frame->Page(29).CurrentItem(), 1);
+    EXPECT_EQ(pagesWithWidgets(*frame), 2);
+    EXPECT_FALSE(frame->IsModified());
 }

@@ -1,0 +1,91 @@
+// Shows the testlet of a file in the Designer offscreen as an author would: selects its node,
+// shows the case-study tabs, the last tab and "All", types into the last tab and saves the file
+// under another name. Prints the seconds of each step and the peak memory so far. Meant for
+// the files of "HostileFileBench --write-many-tabs"; run it under a memory cap (prlimit --as=...).
+//
+//     DesignerTabsHarness FILE.oxa SAVED.oxa
+
+#include "PictureHarness.h"
+
+#include <CasePageUnit.h>
+#include <CaseStudyFrameUnit.h>
+#include <ExamFile.h>
+#include <ExplorerNode.h>
+#include <ExplorerTree.h>
+#include <FrameCollection.h>
+#include <MainFormUnit.h>
+#include <OXAExams.h>
+#include <RichTextView.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTextCursor>
+
+#include <cstdio>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+ExplorerNode *findTestlet(ExplorerNode &node)
+{
+    if (dynamic_cast<TTestlet *>(node.Item()) != nullptr)
+        return &node;
+    for (int index = 0; index < node.childCount(); ++index) {
+        if (ExplorerNode *found = findTestlet(*node.ChildNode(index)))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    prepareHarness(home);
+    QApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: DesignerTabsHarness FILE.oxa SAVED.oxa\n");
+        return 2;
+    }
+    HarnessMessages messages;
+    ScopedMessageService scope(messages);
+    StepTimer timer;
+    TAppMainForm window(QStringList{});
+    window.resize(1280, 900);
+    window.show();
+    timer.step("Started");
+    TExamFile &file = window.ExamFile();
+    file.OpenFileWithPrompt(QFile::decodeName(argv[1]));
+    ExplorerNode *testlet = file.IsOpen() ? findTestlet(*file.RootNode()) : nullptr;
+    if (testlet == nullptr) {
+        std::fprintf(stderr, "no testlet\n");
+        return 1;
+    }
+    timer.step("Opened");
+    file.SelectNode(testlet);
+    auto *frame = dynamic_cast<TCaseStudyFrame *>(window.FrameCollection().ActiveFrame());
+    if (frame == nullptr) {
+        std::fprintf(stderr, "no testlet editor\n");
+        return 1;
+    }
+    timer.step("Testlet selected");
+    frame->SelectStripTab(TCaseStudyFrame::caseStudyTab);
+    timer.step("Case study shown");
+    frame->ActivatePage(frame->PageCount() - 1);
+    timer.step("Last tab shown");
+    frame->ActivatePage(-1);
+    timer.step("All shown");
+    frame->ActivatePage(frame->PageCount() - 1);
+    if (RichTextView *editor = frame->ActiveEditor())
+        editor->textCursor().insertText(u"Edited. "_s);
+    timer.step("Last tab edited");
+    if (!file.SaveToFile(QFile::decodeName(argv[2]))) {
+        std::fprintf(stderr, "the file was not saved\n");
+        return 1;
+    }
+    timer.step("Saved");
+    std::printf("tabs %d\n", frame->PageCount());
+    return 0;
+}
