@@ -20,6 +20,8 @@
 #include <QTextFrameFormat>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -132,16 +134,9 @@ void TCasePage::createWidgets()
         m_view->setTextInteractionFlags(Qt::NoTextInteraction);
         m_view->setContextMenuPolicy(Qt::NoContextMenu);
     }
-    {
-        // The text kept so far: the current item's, or the tab's own, which from here on
-        // lives in the view.
-        const QScopedValueRollback loading(m_isLoading, true);
-        const QByteArray &text = m_currentItem >= 0 ? m_streams[size_t(m_currentItem)] : m_content;
-        if (!text.isEmpty())
-            m_view->loadDocument(text);
-        applyViewMargins();
-        m_content = QByteArray();
-    }
+    // The text kept so far, the current item's or the tab's own, lives in the view from here on.
+    const QByteArray own = std::exchange(m_content, {});
+    LoadContent(m_currentItem >= 0 ? m_streams[size_t(m_currentItem)] : own);
     layout->addWidget(m_view, 1);
     if (sheet->isVisible())
         m_view->show();

@@ -154,7 +154,10 @@ TCaseStudyFrame::TCaseStudyFrame(QWidget *parent)
 
 TCaseStudyFrame::~TCaseStudyFrame()
 {
-    // The pages free their sheets while the page control still exists.
+    // The pages free their sheets while the page control still exists; the focus moving among
+    // them tells the host nothing, as the host may be going too.
+    m_isEnterConnected = false;
+    m_editorEnter = nullptr;
     ClearCasePages(*pcCaseStudy, m_pages);
 }
 
