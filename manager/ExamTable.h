@@ -14,11 +14,11 @@
 // answers block of the history file.
 struct TStartExamOptions
 {
-    QString CandidateName;
+    QString CandidateName{};
     quint8 Mode = 0;          // 0 the selected exam, 1 chosen sections, 2 a number of questions
     qint32 ExamIndex = 0;     // exam letter = 'A' + ExamIndex
     bool IncludeNoSection = false;
-    QList<bool> Sections;     // one entry per section row, without the "(none)" row
+    QList<bool> Sections{};   // one entry per section row, without the "(none)" row
     qint32 QuestionCount = 0; // mode 2
     bool TimerOn = false;
     qint32 TimeLimit = 0;     // minutes

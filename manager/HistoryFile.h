@@ -25,9 +25,9 @@ struct TSectionHistoryItem
 // One finished exam of the score history.
 struct THistoryItem
 {
-    QString ExamTitle;
-    QString ExamNumber;
-    QString Candidate;
+    QString ExamTitle{};
+    QString ExamNumber{};
+    QString Candidate{};
     double Date = 0;          // whole days since 30 December 1899
     double Time = 0;          // fraction of a day
     qint32 Elapsed = 0;       // seconds
@@ -36,7 +36,7 @@ struct THistoryItem
     bool Passed = false;
     qint64 AnswersOffset = 0; // offset in the file of the answers block's length field; 0 none
     bool HasAnswers = false;
-    std::vector<TSectionHistoryItem> Sections;
+    std::vector<TSectionHistoryItem> Sections{};
 
     bool operator==(const THistoryItem &) const = default;
 };

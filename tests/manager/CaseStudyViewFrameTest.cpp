@@ -141,8 +141,9 @@ TEST(TCaseStudyViewFrame, LoadsTabsItemsAndTheAllTab)
         EXPECT_EQ(found->paraNo, heading.paraNo);
         const bool afterMarker = found != all.items.begin() && std::prev(found)->kind == RVItemKind::ListMarker;
         EXPECT_EQ(afterMarker, heading.isListItem);
-        if (afterMarker)
+        if (afterMarker) {
             EXPECT_EQ(std::prev(found)->listNo(), RVBuiltIn::CaseStudySubHeader);
+        }
     }
 }
 

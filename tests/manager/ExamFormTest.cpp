@@ -393,8 +393,9 @@ TEST_F(ExamFormTest, ExamOfEveryKindIsAnsweredInItsFramesAndScored)
     qint64 earned = 0;
     qint64 maximum = 0;
     for (size_t i = 0; i < items.size(); ++i) {
-        if (expectedEarned[i] >= 0)
+        if (expectedEarned[i] >= 0) {
             EXPECT_EQ(items[i].EarnedPoints, expectedEarned[i]) << i;
+        }
         earned += items[i].EarnedPoints;
         maximum += items[i].MaxPoints;
     }

@@ -240,8 +240,9 @@ TEST(HistoryFile, TornLastRecordKeepsEveryEarlierRecordAndTheLoadRepairs)
         EXPECT_EQ(reread.ReadAnswers(2), QByteArray("dee"));
         EXPECT_EQ(reread.ReadAnswers(0), QByteArray("aa"));
         EXPECT_EQ(QFileInfo::exists(h.fileName() + u".damaged"_s), cut != lastStart);
-        if (cut != lastStart)
+        if (cut != lastStart) {
             EXPECT_EQ(readFile(h.fileName() + u".damaged"_s), whole.left(cut));
+        }
     }
 }
 

@@ -288,12 +288,15 @@ TEST_F(ManagerMainFormHistoryTest, DamagedHistoryShowsItsBoxOnceAndTheNextAppend
         } else {
             EXPECT_TRUE(service.requests().isEmpty());
         }
-        if (c.bytes && c.fileKept)
+        if (c.bytes && c.fileKept) {
             EXPECT_EQ(readFile(fileName), *c.bytes);
-        if (!c.fileKept)
+        }
+        if (!c.fileKept) {
             EXPECT_TRUE(readFile(fileName).startsWith(HistoryMagic()));
-        if (c.box)
+        }
+        if (c.box) {
             EXPECT_EQ(readFile(fileName + u".damaged"_s), *c.bytes);
+        }
 
         // A finished exam is still recorded where every record can be read again.
         form.AddHistoryRecord(u"Cy"_s, u"070-210"_s, 900, 700, true, u"Networks"_s);

@@ -34,7 +34,7 @@ QImage chart(int required, int yours)
 
 QRgb at(const QImage &image, int x, int y)
 {
-    return image.pixel(x, y) & 0xFFFFFF | 0xFF000000;
+    return (image.pixel(x, y) & 0xFFFFFF) | 0xFF000000;
 }
 
 } // namespace

@@ -65,12 +65,14 @@ void expectTreeFollowsLegend(const TreeQuestionStructure &structure, const TreeQ
         EXPECT_TRUE(node.AcceptsChoices ? isBlueSquare : isRedTriangle) << "shape " << node.Shape;
     }
     for (const qint32 node : answer.NodeOfChoice) {
-        if (node >= 0)
+        if (node >= 0) {
             EXPECT_TRUE(structure.Nodes.at(node).AcceptsChoices) << structure.Nodes.at(node).Caption.toStdString();
+        }
     }
     for (qsizetype node = 0; node < answer.ChoicesOfNode.size(); ++node) {
-        if (!answer.ChoicesOfNode[node].isEmpty())
+        if (!answer.ChoicesOfNode[node].isEmpty()) {
             EXPECT_TRUE(structure.Nodes.at(node).AcceptsChoices) << structure.Nodes.at(node).Caption.toStdString();
+        }
     }
 }
 

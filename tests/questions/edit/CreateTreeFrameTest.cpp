@@ -237,8 +237,9 @@ TEST_F(CreateTreeFrameTest, InspectorItemsOfEachKindInOneSortedCategory)
             ASSERT_GE(parent, 0);
             EXPECT_EQ(inspector.childrenOf(parent), entry.items);
             EXPECT_TRUE(inspector.items.at(inspector.Root()).isSorted);
-            if (categoryType == IInspectorBinding::CategoryType::Category)
+            if (categoryType == IInspectorBinding::CategoryType::Category) {
                 EXPECT_EQ(inspector.childrenOf(inspector.Root()), QStringList{u"Question"_s});
+            }
         }
     }
     inspector.onItemSelected(inspector.find(u"Answer Choices Title"_s));

@@ -137,8 +137,9 @@ TEST_F(DragNConnectFrameTest, ObjectSidesFrom20To200)
         messages.clear();
         EXPECT_EQ(frame->ValidateObjectSide(c.text), c.isAccepted);
         EXPECT_EQ(messages.texts().size(), c.isAccepted ? 0 : 1);
-        if (!c.isAccepted)
+        if (!c.isAccepted) {
             EXPECT_EQ(messages.texts().first(), u"Please enter an integer value from 20 to 200."_s);
+        }
     }
     frame->PageStrip()->SetTabIndex(1);
     frame->ApplyObjectWidth(120);

@@ -134,8 +134,9 @@ TEST_F(ObjectsFormTest, OpenedFromTheCanvasMenuThroughTheMessageService)
     messages.setDialogHandler([&runs](QDialog &shown) {
         auto *objects = qobject_cast<TObjectsForm *>(&shown);
         EXPECT_NE(objects, nullptr);
-        if (objects != nullptr)
+        if (objects != nullptr) {
             EXPECT_EQ(objects->List()->topLevelItemCount(), 3);
+        }
         ++runs;
         return int(QDialog::Accepted);
     });

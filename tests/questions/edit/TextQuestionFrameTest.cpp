@@ -81,8 +81,9 @@ TEST_F(TextQuestionFrameTest, NewQuestionStoresItsDefaultBlocksEvenWhenHidden)
         // With a case study the "Available Choices" row closes the case-study table instead.
         ASSERT_EQ(editor()->TableCount(), hasCaseStudy ? 4 : 3);
         EXPECT_EQ(editor()->Table(0)->rows(), hasCaseStudy ? 2 : 3);
-        if (hasCaseStudy)
+        if (hasCaseStudy) {
             EXPECT_EQ(editor()->Table(1)->rows(), 3);
+        }
         frame->StoreItem(&question);
         frame->ClearItem();
         EXPECT_FALSE(frame->IsModified());
