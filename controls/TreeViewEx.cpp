@@ -205,7 +205,7 @@ PVirtualNode TCustomTreeViewEx::AddNode(PVirtualNode node, int mode, bool expand
         expand(m_model->indexOf(parent));
         if (m_autoNodeHeights) {
             UpdateNodeHeight(parent, NodeTextRect(parent));
-            const int needed = textLeft(inserted) + wrapWidth(inserted) + m_margin + 1;
+            const int needed = std::max(clientWidth(), textLeft(inserted) + wrapWidth(inserted) + m_margin + 1);
             if (needed > columnWidth(0))
                 setColumnWidth(0, needed);
         }
