@@ -90,7 +90,9 @@ void ControlItems::LayoutControls()
     // Finishes the layout the document would otherwise complete step by step, so that the
     // scroll range and every placeholder are known now.
     m_pane.document()->size();
-    for (const Control &control : std::as_const(m_controls)) {
+    const QPoint scrolled = scrollOffset();
+    for (Control &control : m_controls) {
+        control.place.reset();
         if (!control.widget)
             continue;
         const QRect rect = placeholderRect(control.anchor.position(), QSizeF(control.widget->size())).toRect();
@@ -98,10 +100,26 @@ void ControlItems::LayoutControls()
             control.widget->hide();
             continue;
         }
+        control.place = rect.topLeft() + scrolled;
         control.widget->move(rect.topLeft());
         control.widget->show();
     }
     Q_EMIT ControlsLaidOut();
+}
+
+void ControlItems::FollowScroll()
+{
+    const QPoint scrolled = scrollOffset();
+    for (const Control &control : std::as_const(m_controls)) {
+        if (control.widget && control.place)
+            control.widget->move(*control.place - scrolled);
+    }
+    Q_EMIT ControlsLaidOut();
+}
+
+QPoint ControlItems::scrollOffset() const
+{
+    return QPoint(m_pane.horizontalScrollBar()->value(), m_pane.verticalScrollBar()->value());
 }
 
 void ControlItems::ScheduleLayout()

@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QTextCursor>
 
+#include <optional>
+
 class QTextEdit;
 class QWidget;
 
@@ -34,6 +36,9 @@ public:
     void DropRemovedControls();
     // Places every control over its placeholder.
     void LayoutControls();
+    // Moves every control by the pane's scroll from where LayoutControls last placed it: a
+    // scroll leaves the text where it was, so the placeholders need not be looked up again.
+    void FollowScroll();
     // Places them once the event loop runs again; several requests make one layout.
     void ScheduleLayout();
     // The widget's placeholder rectangle in viewport coordinates; null when not laid out.
@@ -47,9 +52,14 @@ private:
     {
         QPointer<QWidget> widget;
         QTextCursor anchor;  // follows edits made before the placeholder
+        // Where the last layout placed the widget, in document coordinates; empty when it
+        // found no placeholder.
+        std::optional<QPoint> place;
     };
 
     QRectF placeholderRect(int position, const QSizeF &size) const;
+    // The pane's scroll bar values, in pixels.
+    QPoint scrollOffset() const;
     bool isPlaceholderAt(int position) const;
 
     QTextEdit &m_pane;

@@ -131,6 +131,6 @@ void QuestionView::resizeEvent(QResizeEvent *event)
 void QuestionView::scrollContentsBy(int dx, int dy)
 {
     QTextEdit::scrollContentsBy(dx, dy);
-    LayoutControls();
+    m_controls->FollowScroll();
     Q_EMIT Scrolled();
 }
