@@ -28,12 +28,36 @@ void ControlItems::InsertControl(QTextCursor &cursor, QWidget *widget)
     format.setObjectType(ControlPlaceholder::ObjectType);
     format.setProperty(ControlPlaceholder::WidthProperty, qreal(widget->width()));
     format.setProperty(ControlPlaceholder::HeightProperty, qreal(widget->height()));
-    QTextCursor anchor(cursor);
     cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
-    anchor.setPosition(cursor.position() - 1);
-    m_controls.append({widget, anchor});
+    Control control{widget, QTextCursor(), cursor.position() - 1, std::nullopt};
+    if (!m_isAppending) {
+        control.anchor = QTextCursor(cursor);
+        control.anchor.setPosition(control.position);
+    }
+    m_controls.append(control);
     widget->show();
     ScheduleLayout();
+}
+
+void ControlItems::BeginAppending()
+{
+    m_isAppending = true;
+}
+
+void ControlItems::EndAppending()
+{
+    m_isAppending = false;
+    for (Control &control : m_controls) {
+        if (!control.anchor.isNull())
+            continue;
+        control.anchor = QTextCursor(m_pane.document());
+        control.anchor.setPosition(control.position);
+    }
+}
+
+int ControlItems::positionOf(const Control &control)
+{
+    return control.anchor.isNull() ? control.position : control.anchor.position();
 }
 
 void ControlItems::InsertLineSpacer(QTextCursor &cursor, int height)
@@ -74,7 +98,7 @@ void ControlItems::DropRemovedControls()
     for (qsizetype i = m_controls.size() - 1; i >= 0; --i) {
         const Control &control = m_controls.at(i);
         // A deleted row takes its placeholder; the anchor then slides onto other text.
-        if (control.widget && isPlaceholderAt(control.anchor.position()))
+        if (control.widget && isPlaceholderAt(positionOf(control)))
             continue;
         if (control.widget) {
             control.widget->hide();
@@ -95,7 +119,7 @@ void ControlItems::LayoutControls()
         control.place.reset();
         if (!control.widget)
             continue;
-        const QRect rect = placeholderRect(control.anchor.position(), QSizeF(control.widget->size())).toRect();
+        const QRect rect = placeholderRect(positionOf(control), QSizeF(control.widget->size())).toRect();
         if (rect.isNull()) {
             control.widget->hide();
             continue;
@@ -134,7 +158,7 @@ QRect ControlItems::ControlRect(const QWidget *widget) const
 {
     for (const Control &control : m_controls) {
         if (control.widget == widget)
-            return placeholderRect(control.anchor.position(), QSizeF(widget->size())).toRect();
+            return placeholderRect(positionOf(control), QSizeF(widget->size())).toRect();
     }
     return QRect();
 }

@@ -27,6 +27,11 @@ public:
 
     // Inserts a placeholder of the widget's size at the cursor (the cursor ends after it).
     void InsertControl(QTextCursor &cursor, QWidget *widget);
+    // Between these two the text only grows behind the controls inserted: they keep their
+    // position as a number and get the cursor that follows edits at the end, so that
+    // building a pane of n controls does not move n cursors at each of its edits.
+    void BeginAppending();
+    void EndAppending();
     // Inserts an empty placeholder of the given height, centred on the text of its line.
     void InsertLineSpacer(QTextCursor &cursor, int height);
     // Frees every control widget (later: a clear may run inside one's click handler).
@@ -51,12 +56,14 @@ private:
     struct Control
     {
         QPointer<QWidget> widget;
-        QTextCursor anchor;  // follows edits made before the placeholder
+        QTextCursor anchor;  // follows edits made before the placeholder; null while appending
+        int position = 0;    // the placeholder's position while appending
         // Where the last layout placed the widget, in document coordinates; empty when it
         // found no placeholder.
         std::optional<QPoint> place;
     };
 
+    static int positionOf(const Control &control);
     QRectF placeholderRect(int position, const QSizeF &size) const;
     // The pane's scroll bar values, in pixels.
     QPoint scrollOffset() const;
@@ -65,4 +72,5 @@ private:
     QTextEdit &m_pane;
     QList<Control> m_controls;
     bool m_isLayoutScheduled = false;
+    bool m_isAppending = false;
 };

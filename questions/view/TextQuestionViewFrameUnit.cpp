@@ -203,6 +203,7 @@ void TTextQuestionViewFrame::buildDisplay()
     // One edit for all choices: the view lays the document out once at the end, not again after
     // every choice, which would cost the square of the number of choices.
     cursor.beginEditBlock();
+    rvQuestion->BeginAppending();
     appendBreak(cursor, 2, clWindow);
 
     if (m_hasCaseStudy) {
@@ -216,6 +217,7 @@ void TTextQuestionViewFrame::buildDisplay()
     appendBreak(cursor, 2, clWindow);
     if (ShowAnswer())
         appendAnswer(cursor);
+    rvQuestion->EndAppending();
     cursor.endEditBlock();
     rvQuestion->LayoutControls();
 }
