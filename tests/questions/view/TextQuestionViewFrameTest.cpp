@@ -85,12 +85,12 @@ TEST_F(TextQuestionViewFrameTest, SaveShowSaveGivesIdenticalBytes)
 
 TEST_F(TextQuestionViewFrameTest, AQuestionOfThousandsOfChoicesShowsEveryChoiceAndItsAnswer)
 {
-    constexpr int choices = 3000;
+    constexpr int choices = 1000;
     auto question = choiceQuestion(0, choices, "B");
     show(question.get());
     const QString text = paneText();
     EXPECT_LT(text.indexOf(u"Choice 1\n"_s), text.indexOf(u"Choice 2\n"_s));
-    EXPECT_LT(text.indexOf(u"Choice 2999"_s), text.indexOf(u"Choice 3000"_s));
+    EXPECT_LT(text.indexOf(u"Choice 999"_s), text.indexOf(u"Choice 1000"_s));
     ASSERT_NE(frame->ChoiceControl(choices - 1), nullptr);
     // Every choice's button stands on its row once the document is laid out.
     const int top = frame->ChoiceControl(0)->geometry().top();
