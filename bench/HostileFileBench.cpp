@@ -415,6 +415,174 @@ QByteArray manyExhibitsFile()
     return buffer.data();
 }
 
+// A small JPEG background for the picture kinds of the wide questions.
+QByteArray smallJpeg(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(0xE0E8F0);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 50);
+    return bytes;
+}
+
+// The question text and explanation of a wide question, naming what it holds.
+QByteArray wideQuestionText(const QString &what)
+{
+    QuestionTextBlocks blocks;
+    blocks.QuestionText = picturesText(what, 0, {});
+    blocks.Explanation = picturesText(u"Explanation"_s, 0, {});
+    return WriteQuestionTextBlocks(blocks);
+}
+
+// A picture question of the kind (2 select and place, 9 hot area) over a small background.
+std::unique_ptr<TQuestion> widePictureQuestion(quint8 kind, const QString &what)
+{
+    std::unique_ptr<TQuestion> question = GetQuestionClass(kind).Create(kind);
+    auto &image = static_cast<TImageQuestion &>(*question);
+    image.SetQuestionText(wideQuestionText(what));
+    image.SetPictureFormat(quint8(PictureFormat::Jpeg));
+    image.SetPicture(smallJpeg(600, 400));
+    return question;
+}
+
+// A rectangle of a grid of 10 by 10 pixel cells over the 600 by 400 background.
+PixelRect gridRect(int index)
+{
+    const int x = (index % 60) * 10;
+    const int y = (index / 60) % 40 * 10;
+    return PixelRect{x, y, x + 8, y + 8};
+}
+
+std::unique_ptr<TQuestion> wideChoiceQuestion(quint8 kind, int count)
+{
+    std::unique_ptr<TQuestion> question = GetQuestionClass(kind).Create(kind);
+    auto &choice = static_cast<TMultipleChoiceQuestion &>(*question);
+    choice.SetNumberOfChoices(count);
+    ChoiceQuestionData data;
+    data.QuestionText = picturesText(u"%1 choices"_s.arg(count), 0, {});
+    data.ChoiceTexts.resize(count);
+    data.ChoiceTexts[0] = picturesText(u"First choice"_s, 0, {});
+    data.Explanation = picturesText(u"Explanation"_s, 0, {});
+    question->SetQuestionData(WriteChoiceQuestionData(data));
+    question->SetAnswerData(kind == 0 ? "A" : "AB");
+    return question;
+}
+
+std::unique_ptr<TQuestion> widePlaceQuestion(int count)
+{
+    std::unique_ptr<TQuestion> question = widePictureQuestion(2, u"%1 objects and places"_s.arg(count));
+    PlaceObjectList objects;
+    objects.Objects.reserve(count);
+    for (int i = 0; i < count; ++i)
+        objects.Objects.append(PlaceObject{quint8(i % 2 == 0 ? PlaceObjectKind::SourceObject : PlaceObjectKind::TargetPlace),
+                                           0, gridRect(i)});
+    question->SetQuestionData(WritePlaceObjectList(objects));
+    question->SetAnswerData(WritePlaceAnswerLinks(ResetPlaceAnswerLinks(objects)));
+    return question;
+}
+
+std::unique_ptr<TQuestion> wideHotAreaQuestion(int count)
+{
+    std::unique_ptr<TQuestion> question = widePictureQuestion(9, u"%1 hot areas"_s.arg(count));
+    HotAreaList areas;
+    HotAreaAnswerFlags flags;
+    for (int i = 0; i < count; ++i) {
+        areas.Areas.append(gridRect(i));
+        flags.Correct.append(i % 7 == 0);
+    }
+    question->SetQuestionData(WriteHotAreaList(areas));
+    question->SetAnswerData(WriteHotAreaAnswerFlags(flags));
+    return question;
+}
+
+// A create-a-tree (kind 4) question of count nodes, each under the one before in runs of ten,
+// and count choices, or a build-list (kind 5) question of count choices.
+std::unique_ptr<TQuestion> wideTreeQuestion(quint8 kind, int count)
+{
+    std::unique_ptr<TQuestion> question = GetQuestionClass(kind).Create(kind);
+    auto &tree = static_cast<TTreeQuestion &>(*question);
+    tree.SetQuestionText(wideQuestionText(kind == 4 ? u"%1 nodes and choices"_s.arg(count)
+                                                    : u"%1 list entries"_s.arg(count)));
+    TreeQuestionStructure structure;
+    structure.IsTreeForm = kind == 4;
+    for (int i = 0; i < count; ++i) {
+        if (structure.IsTreeForm)
+            structure.Nodes.append(TreeNode{u"N%1"_s.arg(i), i % TreeNodeShapeCount, true, i % 10 == 0 ? -1 : i - 1});
+        structure.Choices.append(u"C%1"_s.arg(i));
+    }
+    question->SetQuestionData(WriteTreeQuestionStructure(structure));
+    return question;
+}
+
+// A drop-and-connect question of count objects, count connectors and count connections.
+std::unique_ptr<TQuestion> wideConnectQuestion(int count)
+{
+    std::unique_ptr<TQuestion> question = GetQuestionClass(7).Create(7);
+    auto &connect = static_cast<TDropAndConnectQuestion &>(*question);
+    connect.SetQuestionText(wideQuestionText(u"%1 objects, connectors and connections"_s.arg(count)));
+    ConnectQuestion items;
+    items.HasItems = items.HasConnections = items.HasLayout = true;
+    for (int i = 0; i < count; ++i) {
+        items.Connectors.append(Connector{u"K%1"_s.arg(i), quint8(i % ConnectorKindCount)});
+        items.Objects.append(ConnectObject{u"O%1"_s.arg(i), (i % 20) * 40, (i / 20) % 50 * 30});
+        items.Connections.append(Connection{i, (i + 1) % count, i, true, 0, 0});
+    }
+    const ConnectStreams streams = WriteConnectQuestion(items);
+    question->SetQuestionData(streams.QuestionData);
+    question->SetAnswerData(streams.AnswerData);
+    connect.SetLayout(streams.Layout);
+    return question;
+}
+
+std::unique_ptr<TQuestion> wideBlankQuestion(int count)
+{
+    std::unique_ptr<TQuestion> question = GetQuestionClass(8).Create(8);
+    static_cast<TFillInTheBlankQuestion &>(*question).SetNumberOfAnswers(count);
+    question->SetQuestionData(wideQuestionText(u"%1 accepted answers"_s.arg(count)));
+    BlankAnswerList answers;
+    for (int i = 0; i < count; ++i)
+        answers.Answers.append(u"a%1"_s.arg(i));
+    question->SetAnswerData(WriteBlankAnswerList(answers));
+    return question;
+}
+
+// A point-and-shot question with as many small exhibits as a question holds (at most 255).
+std::unique_ptr<TQuestion> wideExhibitsQuestion(int count)
+{
+    std::unique_ptr<TQuestion> question = widePictureQuestion(3, u"Exhibits"_s);
+    const int exhibits = std::min(count, 255);
+    question->SetExhibitCount(quint8(exhibits));
+    question->SetExhibits(exhibitList(exhibits, smallJpeg(40, 30)));
+    question->SetAnswerData(WritePointAnswerRect(PointAnswerRect{NewPointAnswerRect, {}}));
+    return question;
+}
+
+// A standard exam file of one exam holding one question of each kind, each with count of
+// the record it repeats: choices (single and multiple select), select-and-place objects, tree
+// nodes and choices, list entries, drop-and-connect objects, connectors and connections,
+// accepted blank answers, hot areas, and exhibits (at most 255).
+QByteArray wideQuestionsFile(int count)
+{
+    std::unique_ptr<ExamDocument> document = pictureBombDocument();
+    document->Description() = picturesText(u"Wide questions"_s, 0, {});
+    TExam *exam = document->Exams().Add(GetExamClass(0).Create(0));
+    exam->AddQuestion(wideChoiceQuestion(0, count));
+    exam->AddQuestion(wideChoiceQuestion(1, count));
+    exam->AddQuestion(widePlaceQuestion(count));
+    exam->AddQuestion(wideExhibitsQuestion(count));
+    exam->AddQuestion(wideTreeQuestion(4, count));
+    exam->AddQuestion(wideTreeQuestion(5, count));
+    exam->AddQuestion(wideConnectQuestion(count));
+    exam->AddQuestion(wideBlankQuestion(count));
+    exam->AddQuestion(wideHotAreaQuestion(count));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    document->Write(buffer, ExamDocument::DateStamp::KeepAsRead);
+    return buffer.data();
+}
+
 struct ChildRun
 {
     double seconds = 0;
@@ -653,6 +821,8 @@ HOSTILE_FILE_BENCHMARK(emptyExamsRoundtrip, u"roundtrip"_s, Shape::EmptyExams);
 // "--write-empty-exams FILE COUNT KIND" one of COUNT empty exams of KIND (0 or 1).
 // "--write-many-tabs FILE COUNT ITEMS" one case-study exam whose testlet has COUNT tabs of
 // ITEMS items each (0: tabs with their own text); the tabs harness shows it in both programs.
+// "--write-wide-questions FILE COUNT" writes a file of one question of each kind, each with
+// COUNT of its repeated record (the picture harnesses show it in both programs).
 int main(int argc, char **argv)
 {
     Launcher::instance().start();
@@ -687,6 +857,11 @@ int main(int argc, char **argv)
         const int count = std::clamp(QByteArray(argv[3]).toInt(), 0, 10'000'000);
         const int items = std::clamp(QByteArray(argv[4]).toInt(), 0, 10'000'000);
         return file.open(QIODevice::WriteOnly) && file.write(manyTabsFile(count, items)) > 0 ? 0 : 1;
+    }
+    if (argc == 4 && qstrcmp(argv[1], "--write-wide-questions") == 0) {
+        QFile file(QFile::decodeName(argv[2]));
+        const int count = std::clamp(QByteArray(argv[3]).toInt(), 1, 1'000'000);
+        return file.open(QIODevice::WriteOnly) && file.write(wideQuestionsFile(count)) > 0 ? 0 : 1;
     }
     if (argc == 4 && qstrcmp(argv[1], "--write") == 0) {
         QFile file(QFile::decodeName(argv[2]));

@@ -52,6 +52,7 @@ void showItems(TExamForm &form, const QString &prefix)
     for (int item = 1; item <= 100000; ++item) {
         QApplication::processEvents();
         const QString what = prefix + u" %1"_s.arg(item);
+        printReport(what + u" shown"_s, {});
         report(what, scrollRichTextViews(form));
         showExhibits(form, what);
         if (!form.cmdNext->isVisible() || !form.cmdNext->isEnabled())

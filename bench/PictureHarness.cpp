@@ -5,6 +5,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -149,9 +150,14 @@ double peakMegabytes()
 
 void printReport(const QString &what, const ScrollReport &report)
 {
-    std::printf("%-40s views %4d  pages %6d  pictures seen %6d  blank %4d  peak %7.1f MB\n",
+    // The seconds since the report before (since the first call, for the first).
+    static QElapsedTimer clock;
+    const double seconds = clock.isValid() ? double(clock.restart()) / 1000 : 0;
+    if (!clock.isValid())
+        clock.start();
+    std::printf("%-40s views %4d  pages %6d  pictures seen %6d  blank %4d  peak %7.1f MB  %7.2f s\n",
                 what.toLocal8Bit().constData(), report.views, report.steps, report.picturesSeen,
-                report.blankPictures, peakMegabytes());
+                report.blankPictures, peakMegabytes(), seconds);
     std::fflush(stdout);
 }
 

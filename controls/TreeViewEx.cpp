@@ -172,7 +172,10 @@ TCustomTreeViewEx::TCustomTreeViewEx(QWidget *parent)
     SetCtl3D(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    connect(this, &QTreeView::expanded, this, [this] { UpdateNodeHeights(); });
+    connect(this, &QTreeView::expanded, this, [this] {
+        if (!m_isAddingNode)
+            UpdateNodeHeights();
+    });
     connect(this, &QTreeView::collapsed, this, [this] { UpdateNodeHeights(); });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { Q_EMIT OnFocusChanged(m_model->nodeOf(current)); });
@@ -194,8 +197,19 @@ PVirtualNode TCustomTreeViewEx::AddNode(PVirtualNode node, int mode, bool expand
     PVirtualNode inserted = m_model->insert(parent, row, std::move(created));
     if (m_autoNodeHeights)
         UpdateNodeHeight(inserted, NodeTextRect(inserted));
-    if (expandParent && parent != m_model->root())
+    if (expandParent && parent != m_model->root()) {
+        // The other nodes keep their heights: they depend on the width only, and a change of
+        // width reaches resizeEvent. Recomputing every node at each expansion here would make
+        // building a tree of n nodes cost n squared.
+        const QScopedValueRollback adding(m_isAddingNode, true);
         expand(m_model->indexOf(parent));
+        if (m_autoNodeHeights) {
+            UpdateNodeHeight(parent, NodeTextRect(parent));
+            const int needed = std::max(clientWidth(), textLeft(inserted) + wrapWidth(inserted) + m_margin + 1);
+            if (needed > columnWidth(0))
+                setColumnWidth(0, needed);
+        }
+    }
     return inserted;
 }
 

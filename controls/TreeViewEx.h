@@ -189,6 +189,7 @@ private:
     bool m_hideSelection = false; // as the tree pack: an unfocused tree shows its selection
     bool m_isDragSource = true;
     PVirtualNode m_dropTarget = nullptr;
+    bool m_isAddingNode = false;  // AddNode expands the parent: no recompute of every node
 };
 
 class TTreeViewEx : public TCustomTreeViewEx

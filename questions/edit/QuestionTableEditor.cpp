@@ -486,5 +486,5 @@ void QuestionTableEditor::resizeEvent(QResizeEvent *event)
 void QuestionTableEditor::scrollContentsBy(int dx, int dy)
 {
     TOXAdit::scrollContentsBy(dx, dy);
-    m_controls->LayoutControls();
+    m_controls->FollowScroll();
 }

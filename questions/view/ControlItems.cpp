@@ -28,12 +28,36 @@ void ControlItems::InsertControl(QTextCursor &cursor, QWidget *widget)
     format.setObjectType(ControlPlaceholder::ObjectType);
     format.setProperty(ControlPlaceholder::WidthProperty, qreal(widget->width()));
     format.setProperty(ControlPlaceholder::HeightProperty, qreal(widget->height()));
-    QTextCursor anchor(cursor);
     cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
-    anchor.setPosition(cursor.position() - 1);
-    m_controls.append({widget, anchor});
+    Control control{widget, QTextCursor(), cursor.position() - 1, std::nullopt};
+    if (!m_isAppending) {
+        control.anchor = QTextCursor(cursor);
+        control.anchor.setPosition(control.position);
+    }
+    m_controls.append(control);
     widget->show();
     ScheduleLayout();
+}
+
+void ControlItems::BeginAppending()
+{
+    m_isAppending = true;
+}
+
+void ControlItems::EndAppending()
+{
+    m_isAppending = false;
+    for (Control &control : m_controls) {
+        if (!control.anchor.isNull())
+            continue;
+        control.anchor = QTextCursor(m_pane.document());
+        control.anchor.setPosition(control.position);
+    }
+}
+
+int ControlItems::positionOf(const Control &control)
+{
+    return control.anchor.isNull() ? control.position : control.anchor.position();
 }
 
 void ControlItems::InsertLineSpacer(QTextCursor &cursor, int height)
@@ -74,7 +98,7 @@ void ControlItems::DropRemovedControls()
     for (qsizetype i = m_controls.size() - 1; i >= 0; --i) {
         const Control &control = m_controls.at(i);
         // A deleted row takes its placeholder; the anchor then slides onto other text.
-        if (control.widget && isPlaceholderAt(control.anchor.position()))
+        if (control.widget && isPlaceholderAt(positionOf(control)))
             continue;
         if (control.widget) {
             control.widget->hide();
@@ -90,18 +114,36 @@ void ControlItems::LayoutControls()
     // Finishes the layout the document would otherwise complete step by step, so that the
     // scroll range and every placeholder are known now.
     m_pane.document()->size();
-    for (const Control &control : std::as_const(m_controls)) {
+    const QPoint scrolled = scrollOffset();
+    for (Control &control : m_controls) {
+        control.place.reset();
         if (!control.widget)
             continue;
-        const QRect rect = placeholderRect(control.anchor.position(), QSizeF(control.widget->size())).toRect();
+        const QRect rect = placeholderRect(positionOf(control), QSizeF(control.widget->size())).toRect();
         if (rect.isNull()) {
             control.widget->hide();
             continue;
         }
+        control.place = rect.topLeft() + scrolled;
         control.widget->move(rect.topLeft());
         control.widget->show();
     }
     Q_EMIT ControlsLaidOut();
+}
+
+void ControlItems::FollowScroll()
+{
+    const QPoint scrolled = scrollOffset();
+    for (const Control &control : std::as_const(m_controls)) {
+        if (control.widget && control.place)
+            control.widget->move(*control.place - scrolled);
+    }
+    Q_EMIT ControlsLaidOut();
+}
+
+QPoint ControlItems::scrollOffset() const
+{
+    return QPoint(m_pane.horizontalScrollBar()->value(), m_pane.verticalScrollBar()->value());
 }
 
 void ControlItems::ScheduleLayout()
@@ -116,7 +158,7 @@ QRect ControlItems::ControlRect(const QWidget *widget) const
 {
     for (const Control &control : m_controls) {
         if (control.widget == widget)
-            return placeholderRect(control.anchor.position(), QSizeF(widget->size())).toRect();
+            return placeholderRect(positionOf(control), QSizeF(widget->size())).toRect();
     }
     return QRect();
 }

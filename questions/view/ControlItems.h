@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QTextCursor>
 
+#include <optional>
+
 class QTextEdit;
 class QWidget;
 
@@ -25,6 +27,11 @@ public:
 
     // Inserts a placeholder of the widget's size at the cursor (the cursor ends after it).
     void InsertControl(QTextCursor &cursor, QWidget *widget);
+    // Between these two the text only grows behind the controls inserted: they keep their
+    // position as a number and get the cursor that follows edits at the end, so that
+    // building a pane of n controls does not move n cursors at each of its edits.
+    void BeginAppending();
+    void EndAppending();
     // Inserts an empty placeholder of the given height, centred on the text of its line.
     void InsertLineSpacer(QTextCursor &cursor, int height);
     // Frees every control widget (later: a clear may run inside one's click handler).
@@ -34,6 +41,9 @@ public:
     void DropRemovedControls();
     // Places every control over its placeholder.
     void LayoutControls();
+    // Moves every control by the pane's scroll from where LayoutControls last placed it: a
+    // scroll leaves the text where it was, so the placeholders need not be looked up again.
+    void FollowScroll();
     // Places them once the event loop runs again; several requests make one layout.
     void ScheduleLayout();
     // The widget's placeholder rectangle in viewport coordinates; null when not laid out.
@@ -46,13 +56,21 @@ private:
     struct Control
     {
         QPointer<QWidget> widget;
-        QTextCursor anchor;  // follows edits made before the placeholder
+        QTextCursor anchor;  // follows edits made before the placeholder; null while appending
+        int position = 0;    // the placeholder's position while appending
+        // Where the last layout placed the widget, in document coordinates; empty when it
+        // found no placeholder.
+        std::optional<QPoint> place;
     };
 
+    static int positionOf(const Control &control);
     QRectF placeholderRect(int position, const QSizeF &size) const;
+    // The pane's scroll bar values, in pixels.
+    QPoint scrollOffset() const;
     bool isPlaceholderAt(int position) const;
 
     QTextEdit &m_pane;
     QList<Control> m_controls;
     bool m_isLayoutScheduled = false;
+    bool m_isAppending = false;
 };

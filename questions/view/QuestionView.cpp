@@ -59,6 +59,16 @@ void QuestionView::InsertControl(QTextCursor &cursor, QWidget *widget)
     m_controls->InsertControl(cursor, widget);
 }
 
+void QuestionView::BeginAppending()
+{
+    m_controls->BeginAppending();
+}
+
+void QuestionView::EndAppending()
+{
+    m_controls->EndAppending();
+}
+
 void QuestionView::InsertLineSpacer(QTextCursor &cursor, int height)
 {
     m_controls->InsertLineSpacer(cursor, height);
@@ -131,6 +141,6 @@ void QuestionView::resizeEvent(QResizeEvent *event)
 void QuestionView::scrollContentsBy(int dx, int dy)
 {
     QTextEdit::scrollContentsBy(dx, dy);
-    LayoutControls();
+    m_controls->FollowScroll();
     Q_EMIT Scrolled();
 }

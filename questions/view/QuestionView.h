@@ -29,6 +29,9 @@ public:
     // Inserts a placeholder of the widget's size at the cursor; the widget becomes a child
     // of the viewport and is placed over the placeholder.
     void InsertControl(QTextCursor &cursor, QWidget *widget);
+    // Around building a pane whose text only grows behind its controls (see ControlItems).
+    void BeginAppending();
+    void EndAppending();
     // Inserts an empty placeholder of the given height, centred on the text of its line, so
     // that the line is at least that high with its text in the middle.
     void InsertLineSpacer(QTextCursor &cursor, int height);

@@ -200,6 +200,10 @@ void TTextQuestionViewFrame::buildDisplay()
 {
     m_controls.clear();
     QTextCursor cursor = startQuestionPane(m_data.QuestionText, ExhibitCount() > 0 && !m_hasCaseStudy);
+    // One edit for all choices: the view lays the document out once at the end, not again after
+    // every choice, which would cost the square of the number of choices.
+    cursor.beginEditBlock();
+    rvQuestion->BeginAppending();
     appendBreak(cursor, 2, clWindow);
 
     if (m_hasCaseStudy) {
@@ -213,6 +217,8 @@ void TTextQuestionViewFrame::buildDisplay()
     appendBreak(cursor, 2, clWindow);
     if (ShowAnswer())
         appendAnswer(cursor);
+    rvQuestion->EndAppending();
+    cursor.endEditBlock();
     rvQuestion->LayoutControls();
 }
 

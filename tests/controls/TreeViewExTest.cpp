@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -98,6 +100,37 @@ TEST(TTreeViewEx, RowHeightsFollowTheWrappedCaptionAndTheWidth)
     const int narrowest = node->NodeHeight();
     tree.resize(20, 300);
     EXPECT_EQ(node->NodeHeight(), narrowest);
+}
+
+TEST(TTreeViewEx, ATreeBuiltUnderOpenedParentsMeasuresAsAWholeRemeasure)
+{
+    // Nodes in chains of five, each under the one before with its parent opened, long captions
+    // every third node: deep nodes widen the column and wrap; the tree gets a scroll bar.
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        TTreeViewEx tree;
+        tree.resize(220, 160);
+        if (shown)
+            tree.show();
+        std::vector<PVirtualNode> nodes;
+        for (int i = 0; i < 60; ++i) {
+            PVirtualNode parent = i % 5 == 0 ? nullptr : nodes.back();
+            const QString caption = i % 3 == 0 ? longCaption : u"Node %1"_s.arg(i);
+            nodes.push_back(tree.AddNode(parent, amAddChildLast, true, i, false, false, -1, caption));
+        }
+        QApplication::processEvents();
+        std::vector<int> heights;
+        for (PVirtualNode node : nodes)
+            heights.push_back(node->NodeHeight());
+        const int columnWidth = tree.columnWidth(0);
+        EXPECT_TRUE(tree.Expanded(nodes[3]));
+        EXPECT_GT(nodes[0]->NodeHeight(), lineHeight(tree) + 4);
+
+        tree.UpdateNodeHeights();
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            EXPECT_EQ(nodes[i]->NodeHeight(), heights[i]) << "node " << i;
+        EXPECT_EQ(tree.columnWidth(0), columnWidth);
+    }
 }
 
 TEST(TTreeViewEx, AutoNodeHeightsOffLeavesHeightsUntilUpdated)

@@ -452,6 +452,39 @@ TEST_F(CreateTreeFrameTest, DeletingAMiddleSubtreeRenumbersParentsAndPlacements)
               nodeNamed(frame->AnswerFrame()->TargetTree(), u"C"_s));
 }
 
+TEST_F(CreateTreeFrameTest, AWideTreeShowsOnEveryPageWritesBackItsBytesAndStoresAnEdit)
+{
+    // Nodes in chains of ten, each under the one before, every one opened as it is added.
+    constexpr int count = 2000;
+    TTreeQuestion question(4);
+    TreeQuestionStructure structure;
+    for (int i = 0; i < count; ++i) {
+        structure.Nodes.append(node(u"N%1"_s.arg(i), i % 10 == 0 ? -1 : i - 1));
+        structure.Choices.append(u"C%1"_s.arg(i));
+    }
+    question.SetQuestionText(textBlocks(u"Q"_s, u"E"_s));
+    question.SetQuestionData(WriteTreeQuestionStructure(structure));
+    question.SetAnswerData(answerOf(TreeAnswerForm::NodePerChoice, QList<qint32>(count, -1)));
+    const Blocks before = blocksOf(question);
+    frame->LoadItem(&question);
+    TTreeViewEx *tree = frame->EditFrame()->TargetTree();
+    EXPECT_EQ(tree->TotalCount(), count);
+    EXPECT_TRUE(tree->Expanded(nodeNamed(tree, u"N1998"_s)));
+    for (int page : {1, 2, 0})
+        frame->SetActivePage(page);
+    frame->StoreItem(&question);
+    EXPECT_EQ(blocksOf(question), before);
+    EXPECT_EQ(modifiedCount, 0);
+
+    // The last chain's last node goes.
+    tree->SetFocusedNode(nodeNamed(tree, u"N1999"_s));
+    messages.queueAnswer(IDYES);
+    frame->EditFrame()->cmdDeleteClick();
+    frame->StoreItem(&question);
+    structure.Nodes.removeLast();
+    EXPECT_EQ(question.QuestionData(), WriteTreeQuestionStructure(structure));
+}
+
 TEST_F(CreateTreeFrameTest, TheCaretLeavesTheExplanationIntoTheTreeAndTheQuestionBackwardsOutOfTheFrame)
 {
     host.activateWindow();

@@ -83,6 +83,32 @@ TEST_F(TextQuestionViewFrameTest, SaveShowSaveGivesIdenticalBytes)
     }
 }
 
+TEST_F(TextQuestionViewFrameTest, AQuestionOfThousandsOfChoicesShowsEveryChoiceAndItsAnswer)
+{
+    constexpr int choices = 1000;
+    auto question = choiceQuestion(0, choices, "B");
+    show(question.get());
+    const QString text = paneText();
+    EXPECT_LT(text.indexOf(u"Choice 1\n"_s), text.indexOf(u"Choice 2\n"_s));
+    EXPECT_LT(text.indexOf(u"Choice 999"_s), text.indexOf(u"Choice 1000"_s));
+    ASSERT_NE(frame->ChoiceControl(choices - 1), nullptr);
+    // Every choice's button stands on its row once the document is laid out.
+    const int top = frame->ChoiceControl(0)->geometry().top();
+    EXPECT_GT(frame->ChoiceControl(choices - 1)->geometry().top() - top,
+              (choices - 1) * frame->ChoiceControl(0)->height());
+    const QByteArray untouched = save();
+    show(question.get(), &untouched);
+    EXPECT_EQ(save(), untouched);
+
+    QTest::mouseClick(frame->ChoiceControl(1), Qt::LeftButton);
+    EXPECT_EQ(frame->GetEarnedPoints(), 3);
+    const QByteArray answered = save();
+    show(question.get(), &answered, true);
+    EXPECT_TRUE(frame->ChoiceControl(1)->isChecked());
+    EXPECT_TRUE(paneText().contains(u"Answer: B"_s));
+    EXPECT_EQ(save(), answered);
+}
+
 TEST_F(TextQuestionViewFrameTest, ShuffledOrderRestoredFromResponseRemapsTheCorrectLetters)
 {
     frame->SetShuffleChoices(true);
