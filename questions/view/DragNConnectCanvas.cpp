@@ -7,6 +7,7 @@
 #include <OXAComponents.h>
 #include <PictureColors.h>
 
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,6 +16,9 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// The most widgets one group of a sheet holds.
+constexpr size_t GroupSize = 128;
 
 QFont dragAreaFont()
 {
@@ -63,6 +67,9 @@ DragNConnectCanvas::DragNConnectCanvas(const DropAndConnectState &state, QWidget
     , m_state(state)
     , m_scrollBox(new TFlatScrollBox(parent))
     , m_content(new QWidget)
+    , m_lineSheet(nullptr)
+    , m_objectSheet(nullptr)
+    , m_labelSheet(nullptr)
 {
     m_scrollBox->setObjectName(u"scrDragArea"_s);
     m_scrollBox->setFocusPolicy(Qt::StrongFocus);
@@ -76,6 +83,9 @@ DragNConnectCanvas::DragNConnectCanvas(const DropAndConnectState &state, QWidget
     m_content->installEventFilter(this);
     m_scrollBox->setWidget(m_content);
     m_scrollBox->viewport()->installEventFilter(this);
+    m_lineSheet = newSheet();
+    m_objectSheet = newSheet();
+    m_labelSheet = newSheet();
     m_outline = new DragOutline(m_content);
     m_connectForm = new TConnectForm(m_content);
 }
@@ -106,7 +116,7 @@ void DragNConnectCanvas::SyncObjects()
         m_objects.pop_back();
     }
     while (m_objects.size() < size_t(objects.size())) {
-        auto *box = new TDragObjectControl(m_content);
+        auto *box = new TDragObjectControl(groupFor(m_objectSheet, m_objects.size()));
         box->setObjectName(u"Object%1"_s.arg(m_objects.size()));
         box->installEventFilter(this);
         box->show();
@@ -135,12 +145,13 @@ void DragNConnectCanvas::SyncConnections()
     }
     while (m_connections.size() < records.size()) {
         ConnectionWidgets widgets;
-        widgets.label = new QLabel(m_content);
+        const size_t index = m_connections.size();
+        widgets.label = new QLabel(groupFor(m_labelSheet, index));
         widgets.label->setObjectName(u"lblConnection"_s);
         widgets.label->setContextMenuPolicy(Qt::PreventContextMenu);
         widgets.label->installEventFilter(this);
-        widgets.lineOne = new TSimpleLine(m_content);
-        widgets.lineTwo = new TSimpleLine(m_content);
+        widgets.lineOne = new TSimpleLine(groupFor(m_lineSheet, 2 * index));
+        widgets.lineTwo = new TSimpleLine(groupFor(m_lineSheet, 2 * index + 1));
         m_connections.push_back(widgets);
     }
     for (size_t i = 0; i < records.size(); ++i) {
@@ -153,12 +164,9 @@ void DragNConnectCanvas::SyncConnections()
         const ConnectGeometry::Route route = m_state.RouteOf(int(i));
         widgets.lineOne->SetPoints(route.lineOneFrom, route.lineOneTo);
         widgets.lineTwo->SetPoints(route.lineTwoFrom, route.lineTwoTo);
-        widgets.lineOne->lower();
-        widgets.lineTwo->lower();
         widgets.lineOne->show();
         widgets.lineTwo->show();
         widgets.label->show();
-        widgets.label->raise();
     }
     updateContentSize();
     m_connectForm->raise();
@@ -195,25 +203,95 @@ bool DragNConnectCanvas::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
+    // Besides the viewport, only the content, the boxes and the labels are watched.
     auto *control = qobject_cast<QWidget *>(watched);
-    const bool isOurs = control != nullptr && (control == m_content || control->parentWidget() == m_content);
-    if (!isOurs)
+    if (control == nullptr)
         return false;
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        pressControl(control, static_cast<QMouseEvent *>(event));
-        return control != m_content;
+    case QEvent::Resize:
+        if (control == m_content)
+            resizeSheets();
+        return false;
+    case QEvent::MouseButtonPress: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const QPoint position = mouse->position().toPoint();
+        if (control != m_content) {
+            pressControl(control, control, position, mouse);
+            return true;
+        }
+        QWidget *beneath = controlAt(position);
+        if (beneath == nullptr)
+            pressControl(m_content, m_content, position, mouse);
+        else
+            pressControl(beneath, m_content, beneath->mapFrom(m_content, position), mouse);
+        return beneath != nullptr;
+    }
+    case QEvent::ContextMenu: {
+        // A label offers no menu of its own, wherever the press came to.
+        if (control != m_content)
+            return false;
+        const QWidget *beneath = controlAt(static_cast<QContextMenuEvent *>(event)->pos());
+        return beneath != nullptr && beneath->property("tag").isValid();
+    }
     case QEvent::MouseMove:
-        if (m_drag.control == control)
+        if (m_drag.receiver == control)
             moveDrag(static_cast<QMouseEvent *>(event));
-        return control != m_content;
-    case QEvent::MouseButtonRelease:
-        if (m_drag.control == control)
+        return control != m_content || m_drag.receiver == control;
+    case QEvent::MouseButtonRelease: {
+        const bool isDragging = m_drag.receiver == control;
+        if (isDragging)
             releaseDrag();
-        return control != m_content;
+        return control != m_content || isDragging;
+    }
     default:
         return false;
     }
+}
+
+QWidget *DragNConnectCanvas::newSheet()
+{
+    auto *sheet = new QWidget(m_content);
+    sheet->setAttribute(Qt::WA_TransparentForMouseEvents);
+    sheet->setGeometry(m_content->rect());
+    sheet->show();
+    return sheet;
+}
+
+QWidget *DragNConnectCanvas::groupFor(QWidget *sheet, size_t index) const
+{
+    const qsizetype group = qsizetype(index / GroupSize);
+    const QObjectList &groups = sheet->children();
+    if (group < groups.size())
+        return static_cast<QWidget *>(groups.at(group));
+    auto *made = new QWidget(sheet);
+    made->setAttribute(Qt::WA_TransparentForMouseEvents);
+    made->setGeometry(sheet->rect());
+    made->show();
+    return made;
+}
+
+void DragNConnectCanvas::resizeSheets()
+{
+    for (QWidget *sheet : {m_lineSheet, m_objectSheet, m_labelSheet}) {
+        if (sheet == nullptr)
+            continue;
+        sheet->setGeometry(m_content->rect());
+        for (QObject *group : sheet->children())
+            static_cast<QWidget *>(group)->setGeometry(m_content->rect());
+    }
+}
+
+QWidget *DragNConnectCanvas::controlAt(QPoint position) const
+{
+    for (auto it = m_connections.rbegin(); it != m_connections.rend(); ++it) {
+        if (it->label && !it->label->isHidden() && it->label->geometry().contains(position))
+            return it->label.data();
+    }
+    for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it) {
+        if (*it && !(*it)->isHidden() && (*it)->geometry().contains(position))
+            return it->data();
+    }
+    return nullptr;
 }
 
 void DragNConnectCanvas::updateContentSize()
@@ -230,7 +308,7 @@ void DragNConnectCanvas::updateContentSize()
     m_content->resize(extent.right() + 1, extent.bottom() + 1);
 }
 
-void DragNConnectCanvas::pressControl(QWidget *control, QMouseEvent *event)
+void DragNConnectCanvas::pressControl(QWidget *control, QWidget *receiver, QPoint position, QMouseEvent *event)
 {
     m_scrollBox->setFocus(Qt::MouseFocusReason);
     const Qt::MouseButton button = event->button();
@@ -250,13 +328,14 @@ void DragNConnectCanvas::pressControl(QWidget *control, QMouseEvent *event)
         return;
     m_drag = DragState();
     m_drag.control = pressed;
-    m_drag.grabOffset = event->position().toPoint();
+    m_drag.receiver = receiver;
+    m_drag.grabOffset = position;
     m_drag.screenRect = QRect(pressed->mapToGlobal(QPoint(0, 0)), pressed->size());
 }
 
 void DragNConnectCanvas::moveDrag(QMouseEvent *event)
 {
-    if (!m_drag.control || !event->buttons().testFlag(Qt::LeftButton))
+    if (!m_drag.control || !m_drag.receiver || !event->buttons().testFlag(Qt::LeftButton))
         return;
     m_drag.isStarted = true;
     const QPoint pointer = event->globalPosition().toPoint();
@@ -269,10 +348,10 @@ void DragNConnectCanvas::moveDrag(QMouseEvent *event)
         m_outline->setGeometry(QRect(m_content->mapFromGlobal(m_drag.screenRect.topLeft()), m_drag.screenRect.size()));
         m_outline->show();
         m_outline->raise();
-        m_drag.control->unsetCursor();
+        m_drag.receiver->unsetCursor();
     } else {
         m_outline->hide();
-        m_drag.control->setCursor(Qt::ForbiddenCursor);
+        m_drag.receiver->setCursor(Qt::ForbiddenCursor);
     }
 }
 
@@ -281,9 +360,10 @@ void DragNConnectCanvas::releaseDrag()
     m_outline->hide();
     const DragState drag = m_drag;
     m_drag = DragState();
+    if (drag.receiver)
+        drag.receiver->unsetCursor();
     if (!drag.control)
         return;
-    drag.control->unsetCursor();
     if (!drag.isStarted || !drag.isDropAllowed)
         return;
     const QPoint position = m_content->mapFromGlobal(drag.screenRect.topLeft());

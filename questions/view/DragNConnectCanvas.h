@@ -22,6 +22,10 @@ class TSimpleLine;
 // window and the outline a drag shows. It mirrors a DropAndConnectState: presses and drops are
 // reported to the owner, which changes the state and syncs the canvas again. Every position is
 // in the content's coordinates, never in the scrolled viewport's.
+// The lines, boxes and labels lie on three sheets over the content (lines lowest, labels
+// highest), each sheet split into groups of a bounded number of widgets, so that painting
+// never walks thousands of siblings at one level however many objects a question holds. The
+// sheets let the mouse through: a press on the content finds the box or label beneath itself.
 class DragNConnectCanvas : public QObject
 {
     Q_OBJECT
@@ -77,14 +81,23 @@ private:
     struct DragState
     {
         QPointer<QWidget> control;
+        // The widget the pointer's moves and release go to: the control, or the content when
+        // the press came to the content and was found to be on the control.
+        QPointer<QWidget> receiver;
         QPoint grabOffset;
         QRect screenRect;
         bool isStarted = false;
         bool isDropAllowed = false;
     };
 
+    QWidget *newSheet();
+    // The group of the sheet that holds its child number index, made when missing.
+    QWidget *groupFor(QWidget *sheet, size_t index) const;
+    void resizeSheets();
+    // The topmost label or box under a point of the content, or null.
+    QWidget *controlAt(QPoint position) const;
     void updateContentSize();
-    void pressControl(QWidget *control, QMouseEvent *event);
+    void pressControl(QWidget *control, QWidget *receiver, QPoint position, QMouseEvent *event);
     void moveDrag(QMouseEvent *event);
     void releaseDrag();
 
@@ -96,6 +109,9 @@ private:
 
     TFlatScrollBox *m_scrollBox;
     QWidget *m_content;
+    QWidget *m_lineSheet;
+    QWidget *m_objectSheet;
+    QWidget *m_labelSheet;
     QWidget *m_outline;
     TConnectForm *m_connectForm;
 };
