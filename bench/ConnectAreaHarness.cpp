@@ -67,5 +67,8 @@ int main(int argc, char **argv)
     timer.step("Shown");
     const QPixmap shot = host.grab();
     timer.step(shot.isNull() ? "Grabbed (empty)" : "Grabbed");
+    std::printf("Area %d x %d pixels\n", canvas.Content()->width(), canvas.Content()->height());
+    const QPixmap whole = canvas.Content()->grab();
+    timer.step(whole.isNull() ? "Whole area grabbed (empty)" : "Whole area grabbed");
     return 0;
 }
