@@ -27,13 +27,7 @@ DropAndConnectQuestionFields crowdedQuestion(int count)
     question.Connectors = {{u"links"_s, 0}};
     for (int i = 0; i < count; ++i)
         question.Objects.append({u"O%1"_s.arg(i), (i % 20) * 40, (i / 20) % 50 * 30});
-    const ConnectStreams streams = WriteConnectQuestion(question);
-    DropAndConnectQuestionFields fields;
-    fields.Points = 1;
-    fields.QuestionData = streams.QuestionData;
-    fields.AnswerData = streams.AnswerData;
-    fields.Layout = streams.Layout;
-    return fields;
+    return DropAndConnectQuestionFields::FromStreams(WriteConnectQuestion(question), 1);
 }
 
 } // namespace

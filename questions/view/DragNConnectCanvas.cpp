@@ -67,9 +67,9 @@ DragNConnectCanvas::DragNConnectCanvas(const DropAndConnectState &state, QWidget
     , m_state(state)
     , m_scrollBox(new TFlatScrollBox(parent))
     , m_content(new QWidget)
-    , m_lineSheet(nullptr)
-    , m_objectSheet(nullptr)
-    , m_labelSheet(nullptr)
+    , m_lineSheet(newSheet())
+    , m_objectSheet(newSheet())
+    , m_labelSheet(newSheet())
 {
     m_scrollBox->setObjectName(u"scrDragArea"_s);
     m_scrollBox->setFocusPolicy(Qt::StrongFocus);
@@ -83,9 +83,6 @@ DragNConnectCanvas::DragNConnectCanvas(const DropAndConnectState &state, QWidget
     m_content->installEventFilter(this);
     m_scrollBox->setWidget(m_content);
     m_scrollBox->viewport()->installEventFilter(this);
-    m_lineSheet = newSheet();
-    m_objectSheet = newSheet();
-    m_labelSheet = newSheet();
     m_outline = new DragOutline(m_content);
     m_connectForm = new TConnectForm(m_content);
 }
@@ -273,8 +270,6 @@ QWidget *DragNConnectCanvas::groupFor(QWidget *sheet, size_t index) const
 void DragNConnectCanvas::resizeSheets()
 {
     for (QWidget *sheet : {m_lineSheet, m_objectSheet, m_labelSheet}) {
-        if (sheet == nullptr)
-            continue;
         sheet->setGeometry(m_content->rect());
         for (QObject *group : sheet->children())
             static_cast<QWidget *>(group)->setGeometry(m_content->rect());

@@ -46,6 +46,16 @@ QString DropAndConnectState::ConnectorCaption(const QString &name, quint8 kind)
     return FillInTheBlankState::TrimControl(name).left(100);
 }
 
+DropAndConnectQuestionFields DropAndConnectQuestionFields::FromStreams(const ConnectStreams &streams, qint32 points)
+{
+    DropAndConnectQuestionFields fields;
+    fields.Points = points;
+    fields.QuestionData = streams.QuestionData;
+    fields.AnswerData = streams.AnswerData;
+    fields.Layout = streams.Layout;
+    return fields;
+}
+
 DropAndConnectState::DropAndConnectState(LabelMeasure measure) : m_measure(std::move(measure))
 {
 }

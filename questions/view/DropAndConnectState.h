@@ -25,6 +25,9 @@ struct DropAndConnectQuestionFields
     QByteArray QuestionData;  // ConnectQuestionItems
     QByteArray AnswerData;    // ConnectAnswer
     QByteArray Layout;        // ConnectObjectLayout
+
+    // The fields of a question worth points made of written streams, in the default sizes.
+    static DropAndConnectQuestionFields FromStreams(const ConnectStreams &streams, qint32 points);
 };
 
 // The answering state of one drop-and-connect question: the object boxes with their

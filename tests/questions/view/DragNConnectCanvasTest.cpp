@@ -6,7 +6,6 @@
 
 #include <MouseInput.h>
 
-#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QSignalSpy>
@@ -14,6 +13,8 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -33,14 +34,9 @@ DropAndConnectQuestionFields crowdedQuestion(int count)
     question.Connectors = {{u"links"_s, 0}};
     for (int i = 0; i < count; ++i)
         question.Objects.append({u"O%1"_s.arg(i), (i % 10) * 60, (i / 10) % 10 * 45});
-    const ConnectStreams streams = WriteConnectQuestion(question);
-    DropAndConnectQuestionFields fields;
+    DropAndConnectQuestionFields fields = DropAndConnectQuestionFields::FromStreams(WriteConnectQuestion(question), 1);
     fields.ObjectWidth = 50;
     fields.ObjectHeight = 30;
-    fields.Points = 1;
-    fields.QuestionData = streams.QuestionData;
-    fields.AnswerData = streams.AnswerData;
-    fields.Layout = streams.Layout;
     return fields;
 }
 

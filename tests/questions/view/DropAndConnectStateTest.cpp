@@ -30,13 +30,7 @@ DropAndConnectQuestionFields network(bool withAnswer = true)
         question.Connections = {{0, 1, 1, true, 100, 30}, {1, 2, 0, true, 210, 120}};
     }
     question.HasLayout = true;
-    const ConnectStreams streams = WriteConnectQuestion(question);
-    DropAndConnectQuestionFields fields;
-    fields.Points = 5;
-    fields.QuestionData = streams.QuestionData;
-    fields.AnswerData = streams.AnswerData;
-    fields.Layout = streams.Layout;
-    return fields;
+    return DropAndConnectQuestionFields::FromStreams(WriteConnectQuestion(question), 5);
 }
 
 struct Made
