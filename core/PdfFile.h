@@ -20,7 +20,9 @@ struct PdfFileSettings
 
 // Writes a PDF file as every output file is written (SafeSave): the target is checked
 // first, the pages go to a temporary file, and only a complete file replaces the old one.
-// paint paints the pages on the writer and throws to abandon the file. ownFile and ownUse
-// are SafeSave's; the caller's own open file is never replaced by a PDF. throws EWriteError with the message the user sees, and what paint throws
+// paint paints the pages on the writer and throws to abandon the file. ownFile and ownFiles
+// are SafeSave's; the caller's own open file and its own files are never replaced by a PDF.
+// throws EWriteError with the message the user sees, and what paint throws
 void WritePdfFile(const QString &fileName, const PdfFileSettings &settings,
-                  const std::function<void(QPdfWriter &)> &paint, const FileLock *ownFile = nullptr);
+                  const std::function<void(QPdfWriter &)> &paint, const FileLock *ownFile = nullptr,
+                  const OwnFiles *ownFiles = nullptr);

@@ -2,19 +2,24 @@
 
 #include "FileErrors.h"
 #include "FileLock.h"
+#include "OwnFiles.h"
 
 #include <Exceptions.h>
 
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QRandomGenerator>
-#include <QRegularExpression>
+
+#include <algorithm>
+#include <vector>
 
 #include <cerrno>
+#include <climits>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -23,75 +28,132 @@ namespace {
 
 SafeSave::Faults s_faults;
 
-// Links followed at most before the target counts as a loop, as the system counts them.
-constexpr int maximumLinks = 40;
+// The system's limit for one name in a folder, in bytes.
+constexpr qsizetype nameLimit = NAME_MAX;
+// What a temporary name adds to its stem: ".~", seven base-36 digits, ".tmp".
+constexpr qsizetype digitCount = 7;
+constexpr qsizetype temporaryExtra = 2 + digitCount + 4;
+// The first bytes of a file that tell what kind of file it is.
+constexpr qsizetype signatureSize = 4;
 
-QByteArray encoded(const QString &path)
+// The target's part of its temporary names: the target's name, cut (at a character's
+// boundary) where the whole temporary name would pass the system's limit.
+QByteArray temporaryStem(const QByteArray &name)
 {
-    return QFile::encodeName(path);
+    if (name.size() + temporaryExtra <= nameLimit)
+        return name;
+    qsizetype cut = nameLimit - temporaryExtra;
+    while (cut > 0 && (quint8(name.at(cut)) & 0xC0) == 0x80)
+        --cut;
+    return name.left(cut);
 }
 
-void syncFolder(const QString &folder)
+QByteArray temporaryName(const QByteArray &stem)
 {
-    const int fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const QByteArray digits = QByteArray::number(QRandomGenerator::global()->generate(), 36)
+                                  .rightJustified(digitCount, '0');
+    return stem + ".~" + digits + ".tmp";
+}
+
+bool isTemporaryNameOf(const QByteArray &name, const QByteArray &stem)
+{
+    if (name.size() != stem.size() + temporaryExtra || !name.startsWith(stem) || !name.endsWith(".tmp"))
+        return false;
+    if (name.at(stem.size()) != '.' || name.at(stem.size() + 1) != '~')
+        return false;
+    for (qsizetype i = stem.size() + 2; i < stem.size() + 2 + digitCount; ++i) {
+        const char c = name.at(i);
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')))
+            return false;
+    }
+    return true;
+}
+
+QByteArray leadingBytes(int fd)
+{
+    QByteArray bytes(signatureSize, Qt::Uninitialized);
+    const ssize_t count = ::pread(fd, bytes.data(), size_t(bytes.size()), 0);
+    bytes.truncate(count < 0 ? 0 : count);
+    return bytes;
+}
+
+void syncFolder(int folder)
+{
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     ::fsync(fd);
     ::close(fd);
 }
 
-// The file a path names once its symbolic links are followed: the path itself when it is
-// no link (or does not exist), else where the chain of links ends, also when that file does
-// not exist yet. Answers an error number for a chain that does not end.
-QString followLinks(const QString &path, int &error)
+// Removes one leftover of a killed save when it is unmistakably one: a regular file owned by
+// the caller with no other name, that no running save holds, and whose bytes begin as the
+// target's do (a leftover killed before its first write is empty). The type is checked
+// before anything is opened, and the name must still lead to the file checked when it goes.
+void removeIfLeftover(int folder, const QByteArray &name, const QByteArray &signature)
 {
-    error = 0;
-    QString current = QFileInfo(path).absoluteFilePath();
-    for (int hops = 0; hops <= maximumLinks; ++hops) {
-        struct stat info {};
-        if (::lstat(encoded(current).constData(), &info) != 0 || !S_ISLNK(info.st_mode))
-            return current;
-        const QString next = QFile::symLinkTarget(current);
-        // symLinkTarget answers an absolute path; a link whose text cannot be read is left as is.
-        if (next.isEmpty())
-            return current;
-        current = QDir::cleanPath(next);
+    struct stat named {};
+    if (::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode)
+        || named.st_uid != ::geteuid() || named.st_nlink != 1)
+        return;
+    const int fd = ::openat(folder, name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return;
+    struct stat opened {};
+    struct stat again {};
+    if (::fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino
+        && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        const QByteArray bytes = leadingBytes(fd);
+        const bool isOurKind = bytes.size() == std::min<qsizetype>(qsizetype(opened.st_size), signature.size())
+                               && signature.startsWith(bytes);
+        if (isOurKind && ::fstatat(folder, name.constData(), &again, AT_SYMLINK_NOFOLLOW) == 0
+            && again.st_dev == opened.st_dev && again.st_ino == opened.st_ino)
+            ::unlinkat(folder, name.constData(), 0);
     }
-    error = ELOOP;
-    return current;
+    ::close(fd);
 }
 
-// The temporary name of a save: the target's name, ".~", a random number in base 36, ".tmp".
-QString temporaryName(const QString &targetPath)
+void removeStaleTemporariesOf(int folder, const QByteArray &target, const QByteArray &signature)
 {
-    return targetPath + u".~"_s + QString::number(QRandomGenerator::global()->generate(), 36) + u".tmp"_s;
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0)
+        return;
+    DIR *entries = ::fdopendir(listed);
+    if (!entries) {
+        ::close(listed);
+        return;
+    }
+    const QByteArray stem = temporaryStem(target);
+    std::vector<QByteArray> candidates;
+    while (const dirent *entry = ::readdir(entries)) {
+        const QByteArray name(entry->d_name);
+        if (isTemporaryNameOf(name, stem))
+            candidates.push_back(name);
+    }
+    ::closedir(entries);
+    for (const QByteArray &name : candidates)
+        removeIfLeftover(folder, name, signature);
 }
 
-void removeStaleTemporariesOf(const QString &targetPath)
+// Whether this process itself holds a lock on the file: then the file is one the program has
+// open, not one another program uses.
+bool isLockedByThisProcess(quint64 device, quint64 inode)
 {
-    const QFileInfo target(targetPath);
-    const QRegularExpression ours(u"^"_s + QRegularExpression::escape(target.fileName())
-                                  + u"\\.~[0-9a-z]{1,7}\\.tmp$"_s);
-    const QDir folder = target.absoluteDir();
-    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : names) {
-        if (!ours.match(name).hasMatch())
-            continue;
-        const QByteArray path = encoded(folder.filePath(name));
-        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        if (fd < 0)
-            continue;
-        struct stat opened {};
-        struct stat named {};
-        // A save in progress holds a lock on its temporary file until the file has its final
-        // name, so a file that can be locked here belongs to nobody; one that has meanwhile
-        // been renamed is no longer found under its temporary name and is left alone.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)
-            && ::lstat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev
-            && opened.st_ino == named.st_ino)
-            ::unlink(path.constData());
-        ::close(fd);
+    QFile locks(u"/proc/locks"_s);
+    if (!locks.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray pid = QByteArray::number(::getpid());
+    const QByteArray file = QByteArray::number(major(dev_t(device)), 16).rightJustified(2, '0') + ':'
+                            + QByteArray::number(minor(dev_t(device)), 16).rightJustified(2, '0') + ':'
+                            + QByteArray::number(inode);
+    const QList<QByteArray> lines = locks.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        // "1: FLOCK ADVISORY WRITE pid maj:min:inode 0 EOF"; waiting requests carry "->".
+        if (fields.size() >= 6 && fields.at(1) != "->" && fields.at(4) == pid && fields.at(5) == file)
+            return true;
     }
+    return false;
 }
 
 // The error a test asked an operation to fail with, or 0.
@@ -142,46 +204,59 @@ void SafeSave::SetFaults(const Faults &faults)
     s_faults = faults;
 }
 
-SafeSave::SafeSave(const QString &targetPath, const FileLock *ownFile, OwnFile ownUse)
+SafeSave::SafeSave(const QString &targetPath, const FileLock *ownFile, OwnFile ownUse, const OwnFiles *ownFiles)
     : m_requestedPath(targetPath)
 {
-    int error = 0;
-    m_targetPath = followLinks(targetPath, error);
-    if (error != 0)
-        failCreate(SystemErrorText(error));
-    checkTarget(ownFile, ownUse);
-    removeStaleTemporariesOf(m_targetPath);
+    QString reason;
+    m_target = ResolvedTarget::Resolve(targetPath, reason);
+    if (!m_target.IsValid())
+        failCreate(reason);
+    m_targetPath = m_target.Path();
+    checkTarget(ownFile, ownUse, ownFiles);
     try {
         createTemporary();
     } catch (const EWriteError &) {
         // The destructor does not run for an object never made: the old target's lock goes here.
-        if (m_targetHandle >= 0)
-            ::close(m_targetHandle);
+        closeTarget();
         throw;
     }
+}
+
+SafeSave::SafeSave(const QString &targetPath, const OwnFiles *ownFiles)
+    : SafeSave(targetPath, nullptr, OwnFile::Refuse, ownFiles)
+{
 }
 
 SafeSave::~SafeSave()
 {
     if (!m_isCommitted) {
-        ::unlink(encoded(m_temporaryPath).constData());
+        ::unlinkat(m_target.Folder(), m_temporaryName.constData(), 0);
         m_file.close();
     }
+    closeTarget();
+}
+
+void SafeSave::closeTarget()
+{
     if (m_targetHandle >= 0)
         ::close(m_targetHandle);
+    m_targetHandle = -1;
 }
 
 // What is there under the target's name may be replaced: nothing, or a regular file that
-// nobody else holds and that we may write.
-void SafeSave::checkTarget(const FileLock *ownFile, OwnFile ownUse)
+// nobody else holds, that is none of the caller's own files, and that we may write.
+void SafeSave::checkTarget(const FileLock *ownFile, OwnFile ownUse, const OwnFiles *ownFiles)
 {
-    const QByteArray path = encoded(m_targetPath);
+    const int folder = m_target.Folder();
+    const QByteArray &name = m_target.Name();
     struct stat info {};
-    if (::stat(path.constData(), &info) != 0) {
+    if (::fstatat(folder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT)
             return;
         failCreate(SystemErrorText(errno));
     }
+    if (S_ISLNK(info.st_mode))
+        failCreate(u"The file changed while it was being checked"_s);
     if (!S_ISREG(info.st_mode))
         failCreate(u"It is not a regular file but a folder, a device or a pipe"_s);
     m_targetExists = true;
@@ -193,13 +268,18 @@ void SafeSave::checkTarget(const FileLock *ownFile, OwnFile ownUse)
             return;   // the caller holds it, locked, and saves it anew
         failCreate(u"It is the exam file that is open"_s);
     }
+    if (ownFiles) {
+        const QString refusal = ownFiles->RefusalFor(quint64(info.st_dev), quint64(info.st_ino));
+        if (!refusal.isEmpty())
+            failCreate(refusal);
+    }
     // Opened for writing (nothing is written through it) so that a file we may not write is
     // refused as the system would refuse it, and locked so that no other program has it open.
     int fd = -1;
     if (const int error = injected(&Faults::openTarget); error != 0)
         errno = error;
     else
-        fd = ::open(path.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        fd = ::openat(folder, name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         failCreate(SystemErrorText(errno));
     struct stat opened {};
@@ -210,28 +290,45 @@ void SafeSave::checkTarget(const FileLock *ownFile, OwnFile ownUse)
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
+        if (error == EWOULDBLOCK)
+            failLocked(quint64(info.st_dev), quint64(info.st_ino));
         failCreate(SystemErrorText(error));
     }
     m_targetHandle = fd;
 }
 
+void SafeSave::failLocked(quint64 device, quint64 inode) const
+{
+    if (isLockedByThisProcess(device, inode))
+        failCreate(u"This program has the file open itself"_s);
+    failCreate(SystemErrorText(EWOULDBLOCK));
+}
+
 void SafeSave::createTemporary()
 {
+    const QByteArray stem = temporaryStem(m_target.Name());
     int fd = -1;
     int error = injected(&Faults::createTemporary);
     for (int attempt = 0; attempt < 100 && fd < 0 && error == 0; ++attempt) {
-        m_temporaryPath = temporaryName(m_targetPath);
-        fd = ::open(encoded(m_temporaryPath).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, m_mode);
+        m_temporaryName = temporaryName(stem);
+        fd = ::openat(m_target.Folder(), m_temporaryName.constData(),
+                      O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, m_mode);
         if (fd < 0 && errno != EEXIST)
             error = errno;
     }
     if (fd < 0) {
-        // The file itself might be writable, but it is never written in place.
-        if (error == EACCES || error == EPERM)
-            failCreate(u"Its folder does not allow a new file to be created, and a file is only ever replaced "
-                       "by a complete new copy made beside it; the file was not changed"_s);
+        m_temporaryName.clear();
+        if (error == EACCES || error == EPERM) {
+            // The file itself might be writable, but it is never written in place.
+            if (m_targetExists)
+                failCreate(u"Its folder does not allow a new file to be created, and a file is only ever "
+                           "replaced by a complete new copy made beside it; the file was not changed"_s);
+            failCreate(u"Its folder does not allow new files to be created in it"_s);
+        }
         failCreate(SystemErrorText(error != 0 ? error : EEXIST));
     }
+    const qsizetype slash = m_targetPath.lastIndexOf(u'/');
+    m_temporaryPath = m_targetPath.left(slash + 1) + QFile::decodeName(m_temporaryName);
     // The replacement keeps the owner and the permissions of the file it replaces, the owner
     // where the system allows it (else the copy belongs to whoever saves it). The mode is set
     // after the owner, whose change clears the set-id bits, and past the umask.
@@ -243,7 +340,7 @@ void SafeSave::createTemporary()
     ::flock(fd, LOCK_EX | LOCK_NB);
     if (!m_file.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        ::unlink(encoded(m_temporaryPath).constData());
+        ::unlinkat(m_target.Folder(), m_temporaryName.constData(), 0);
         failCreate(m_file.errorString());
     }
 }
@@ -282,21 +379,35 @@ void SafeSave::Commit()
     errno = injected(&Faults::sync);
     if (errno != 0 || ::fsync(m_file.handle()) != 0)
         failWrite(errno);
-    if (::rename(encoded(m_temporaryPath).constData(), encoded(m_targetPath).constData()) != 0)
+    const int folder = m_target.Folder();
+    if (::renameat(folder, m_temporaryName.constData(), folder, m_target.Name().constData()) != 0)
         failWrite(errno);
     m_isCommitted = true;
+    const QByteArray signature = leadingBytes(m_file.handle());
     m_file.close();
-    if (m_targetHandle >= 0) {
-        ::close(m_targetHandle);
-        m_targetHandle = -1;
-    }
-    syncFolder(QFileInfo(m_targetPath).absolutePath());
+    closeTarget();
+    syncFolder(folder);
+    removeStaleTemporariesOf(folder, m_target.Name(), signature);
 }
 
 void SafeSave::RemoveStaleTemporaries(const QString &targetPath)
 {
-    int error = 0;
-    const QString target = followLinks(targetPath, error);
-    if (error == 0)
-        removeStaleTemporariesOf(target);
+    QString reason;
+    const ResolvedTarget target = ResolvedTarget::Resolve(targetPath, reason);
+    if (!target.IsValid())
+        return;
+    struct stat named {};
+    if (::fstatat(target.Folder(), target.Name().constData(), &named, AT_SYMLINK_NOFOLLOW) != 0
+        || !S_ISREG(named.st_mode))
+        return;
+    const int fd = ::openat(target.Folder(), target.Name().constData(),
+                            O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return;
+    struct stat info {};
+    const bool isFile = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_ino == named.st_ino;
+    const QByteArray signature = isFile ? leadingBytes(fd) : QByteArray();
+    ::close(fd);
+    if (isFile)
+        removeStaleTemporariesOf(target.Folder(), target.Name(), signature);
 }

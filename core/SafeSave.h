@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ResolvedTarget.h"
 #include "SizedFile.h"
 
 #include <QString>
@@ -7,6 +8,7 @@
 #include <functional>
 
 class FileLock;
+class OwnFiles;
 
 // The temporary file of a save. Every write is checked and the first failure is kept with
 // the system's error number, so that the save reports why it failed whether or not the
@@ -37,15 +39,20 @@ private:
 // failure or an exception on the way) the temporary file is removed and the target stays as
 // it was.
 //
-// The target is followed through symbolic links, so a link stays a link and the file it
-// names gets the new content. A target that exists and is not a regular file (a folder, a
-// pipe, a device) is refused, as are a file that another holder has locked and the file the
-// caller holds open itself, unless this is that file's own save. The old target stays locked
-// until it is replaced, so no other program takes it in between.
+// The target is found as the system finds it (ResolvedTarget): a link stays a link and the
+// file it names gets the new content, ".." is the real parent of a linked folder, and a link
+// that another user planted in a shared sticky folder is refused. A target that exists and
+// is not a regular file (a folder, a pipe, a device) is refused unopened, as are a file that
+// another holder has locked, the file the caller holds open itself (unless this is that
+// file's own save) and the caller's own files. The old target stays locked until it is
+// replaced, so no other program takes it in between.
 //
-// The temporary file is named after the target (".~", a random base-36 number, ".tmp") and
-// locked while the save runs; a save first removes what a killed save of the same target
-// left behind under such a name.
+// The temporary file is named after the target (".~", seven base-36 digits, ".tmp"; the
+// target's part is shortened where the whole would pass the system's limit for a name) and
+// locked while the save runs. A committed save removes what killed saves of the same target
+// left behind, and only what is unmistakably such a leftover: a regular file of exactly that
+// name shape, owned by the caller, not linked elsewhere, not locked by a save still running,
+// and beginning with the bytes the new file begins with (or empty).
 class SafeSave
 {
 public:
@@ -68,7 +75,9 @@ public:
     // the caller holds its open document (or nullptr); ownUse says whether this save may
     // replace that file. throws EWriteError with the message the user sees
     explicit SafeSave(const QString &targetPath, const FileLock *ownFile = nullptr,
-                      OwnFile ownUse = OwnFile::Refuse);
+                      OwnFile ownUse = OwnFile::Refuse, const OwnFiles *ownFiles = nullptr);
+    // A save that refuses the caller's own files (which may be null). throws EWriteError
+    SafeSave(const QString &targetPath, const OwnFiles *ownFiles);
     ~SafeSave();
     SafeSave(const SafeSave &) = delete;
     SafeSave &operator=(const SafeSave &) = delete;
@@ -86,18 +95,23 @@ public:
     // throws EWriteError
     void Commit();
 
-    // Removes the temporary files that killed saves of the target (followed through its
-    // links) left beside it; those of a save still running are left alone.
+    // Removes the temporary files that killed saves of the target (found as a save finds it)
+    // left beside it, judged by the target's own first bytes; those of a save still running
+    // and everything that is not unmistakably such a leftover are left alone.
     static void RemoveStaleTemporaries(const QString &targetPath);
 
 private:
-    void checkTarget(const FileLock *ownFile, OwnFile ownUse);
+    void checkTarget(const FileLock *ownFile, OwnFile ownUse, const OwnFiles *ownFiles);
+    [[noreturn]] void failLocked(quint64 device, quint64 inode) const;
     void createTemporary();
+    void closeTarget();
     [[noreturn]] void failCreate(const QString &reason) const;
     [[noreturn]] void failWrite(int error) const;
 
     QString m_requestedPath;
+    ResolvedTarget m_target;
     QString m_targetPath;
+    QByteArray m_temporaryName;
     QString m_temporaryPath;
     SaveFile m_file;
     bool m_targetExists = false;

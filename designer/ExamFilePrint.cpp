@@ -17,8 +17,8 @@
 #include <OXARender.h>
 #include <OXASections.h>
 #include <PdfFile.h>
+#include <PrintTargetDialog.h>
 
-#include <QFileDialog>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPdfWriter>
@@ -100,21 +100,7 @@ void TExamFile::ApplyPageLayout(QPrinter &printer) const
 
 std::optional<QString> TExamFile::choosePrintFileName()
 {
-    QFileDialog dialog(m_host.HostWindow());
-    dialog.setObjectName(u"PrintToFileSave"_s);
-    dialog.setWindowTitle(u"Print to File"_s);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({u"PDF Files (*.pdf)"_s, u"All Files (*)"_s});
-    dialog.setDefaultSuffix(u"pdf"_s);
-    dialog.selectFile(GetTitleName());
-    if (messageService().execDialog(dialog) != QDialog::Accepted)
-        return std::nullopt;
-    const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty() || files.first().isEmpty())
-        return std::nullopt;
-    return files.first();
+    return ChoosePrintFileName(m_host.HostWindow(), GetTitleName());
 }
 
 void TExamFile::Print()

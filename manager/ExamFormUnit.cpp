@@ -23,6 +23,7 @@
 #include <OXAMessageDialog.h>
 #include <OXAQuestions.h>
 #include <OXAReaderRender.h>
+#include <PrintTargetDialog.h>
 #include <QuestionViewFrame.h>
 #include <RichTextView.h>
 #include <TextQuestionViewFrameUnit.h>
@@ -44,7 +45,6 @@
 #include <QTextFrame>
 #include <QTextFrameFormat>
 #include <QThread>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -149,6 +149,7 @@ TExamForm::TExamForm(QWidget *parent)
     , m_run(*this)
 {
     setObjectName(u"ExamForm"_s);
+    m_examFiles.AddFile([this] { return m_examPath; }, ExamFileRefusal());
     FormCreate();
 }
 
@@ -793,13 +794,18 @@ void TExamForm::fillScoreReport(const ExamResult &result)
     ScoreReport->BuildReport(false);
 }
 
+QString TExamForm::ExamFileRefusal()
+{
+    return u"It is the exam file that is being taken"_s;
+}
+
 void TExamForm::cmdPrintReportClick()
 {
     QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    if (messageService().execDialog(dialog) != QDialog::Accepted)
+    const QString examNumber = m_run.result().ExamNumber;
+    if (ChoosePrintTarget(printer, this, u"Score Report "_s + examNumber.trimmed()) == PrintTarget::Cancelled)
         return;
-    PrintScoreReport(ScoreReport->Document(), printer, m_run.result().ExamNumber);
+    PrintScoreReport(ScoreReport->Document(), printer, examNumber, m_ownFiles ? m_ownFiles : &m_examFiles);
 }
 
 bool TExamForm::BuildPrintItemDocument(QTextDocument &document)
@@ -831,12 +837,12 @@ void TExamForm::cmdPrintAnswerClick()
     if (!m_run.ViewAnswers() || !m_run.shownItem())
         return;
     QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    if (messageService().execDialog(dialog) != QDialog::Accepted)
+    const QString examNumber = m_run.result().ExamNumber;
+    if (ChoosePrintTarget(printer, this, u"Item "_s + examNumber.trimmed()) == PrintTarget::Cancelled)
         return;
     QTextDocument document;
     if (BuildPrintItemDocument(document))
-        PrintScoreReport(document, printer, m_run.result().ExamNumber);
+        PrintScoreReport(document, printer, examNumber, m_ownFiles ? m_ownFiles : &m_examFiles);
 }
 
 void TExamForm::examFinished(const ExamResult &result)

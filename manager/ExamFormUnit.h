@@ -6,6 +6,7 @@
 #include "ManagerOptions.h"
 
 #include <OXAReader.h>
+#include <OwnFiles.h>
 #include <RVStyle.h>
 #include <UIStateForm.h>
 
@@ -118,6 +119,11 @@ public:
     TRVStyle &Styles() { return rvsMain; }
     const QByteArray &RawBlock() const { return m_rawBlock; }
     const QString &ExamPath() const { return m_examPath; }
+    // The program's own files, which no printout may replace (borrowed; null: the exam file
+    // being taken only).
+    void SetOwnFiles(const OwnFiles *files) { m_ownFiles = files; }
+    // The reason a printout onto the exam file being taken is refused.
+    static QString ExamFileRefusal();
     // The open exam file while a run or replay is shown; null otherwise.
     TOXAReader *Reader() const { return m_reader.get(); }
 
@@ -219,6 +225,8 @@ private:
     std::unique_ptr<TreePicturePainter> m_treePainter; // tree pictures of a printed item
     TManagerOptions m_managerOptions;
     QString m_examPath;
+    OwnFiles m_examFiles;
+    const OwnFiles *m_ownFiles = nullptr;
     quint8 m_fileKind = 0;
     QByteArray m_rawBlock;
     int m_shownRowCount = -1;

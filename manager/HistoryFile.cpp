@@ -5,6 +5,7 @@
 #include <FileErrors.h>
 #include <OXAStream.h>
 #include <ReadLockedFile.h>
+#include <OwnFiles.h>
 #include <SafeSave.h>
 
 #include <QBuffer>
@@ -113,12 +114,14 @@ void keepDamagedCopy(const QString &fileName)
     if (!source.open(QIODevice::ReadOnly))
         throw EWriteError(u"Cannot copy %1: %2"_s.arg(fileName, source.errorString()));
     SafeSave copy(fileName + u".damaged"_s);
-    while (!source.atEnd()) {
-        const QByteArray chunk = source.read(chunkSize);
-        if (chunk.isEmpty())
-            throw EWriteError(u"Cannot copy %1: %2"_s.arg(fileName, source.errorString()));
-        writeExactly(copy.Device(), chunk);
-    }
+    copy.Write([&source, &fileName](QIODevice &device) {
+        while (!source.atEnd()) {
+            const QByteArray chunk = source.read(chunkSize);
+            if (chunk.isEmpty())
+                throw EWriteError(u"Cannot copy %1: %2"_s.arg(fileName, source.errorString()));
+            writeExactly(device, chunk);
+        }
+    });
     copy.Commit();
 }
 
@@ -334,6 +337,11 @@ QString ScoreHistory::LoadErrorText()
     return u"An error occurred while loading the score history data."_s;
 }
 
+QString ScoreHistory::OwnFileRefusal()
+{
+    return u"It is the score history of this program or one of its copies"_s;
+}
+
 ScoreHistory::LoadResult ScoreHistory::LoadHistory()
 {
     const LoadResult result = readHistory();
@@ -378,7 +386,7 @@ ScoreHistory::LoadResult ScoreHistory::readHistory()
     m_items = std::move(earlier);
     try {
         SafeSave save(m_fileName);
-        writeExactly(save.Device(), currentLayoutBytes(m_items));
+        save.Write([this](QIODevice &device) { writeExactly(device, currentLayoutBytes(m_items)); });
         copyAside(m_fileName, u".bak"_s);
         save.Commit();
     } catch (const Exception &) {
@@ -423,7 +431,7 @@ void ScoreHistory::ClearHistory()
     m_items.clear();
     QDir().mkpath(QFileInfo(m_fileName).absolutePath());
     SafeSave save(m_fileName);
-    writeExactly(save.Device(), HistoryMagic());
+    save.Write([](QIODevice &device) { writeExactly(device, HistoryMagic()); });
     save.Commit();
 }
 
@@ -458,13 +466,16 @@ QString ScoreHistory::ExportText(const std::vector<THistoryItem> &items, const Q
     return text;
 }
 
-void ScoreHistory::ExportHistory(const QString &fileName, const QLocale &locale) const
+void ScoreHistory::ExportHistory(const QString &fileName, const QLocale &locale, const OwnFiles *ownFiles) const
 {
     const std::optional<QByteArray> bytes = CodePage::encodeAnsi(ExportText(m_items, locale));
     if (!bytes)
         throw EWriteError();
-    SafeSave save(fileName);
-    writeExactly(save.Device(), *bytes);
+    // Without the program's list, the history still never overwrites itself or its copies.
+    OwnFiles history;
+    history.AddFile(m_fileName, OwnFileRefusal(), true);
+    SafeSave save(fileName, ownFiles ? ownFiles : &history);
+    save.Write([&bytes](QIODevice &device) { writeExactly(device, *bytes); });
     save.Commit();
 }
 

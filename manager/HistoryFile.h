@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+class OwnFiles;
 class QIODevice;
 
 // One section row of a history record.
@@ -94,6 +95,8 @@ public:
     // alone. A failed conversion keeps the records read and leaves the earlier file as it was.
     LoadResult LoadHistory();
     static QString LoadErrorText();
+    // The reason an output onto the history file or one of its copies is refused.
+    static QString OwnFileRefusal();
 
     // A record in memory with the moment's date and time, Elapsed 0, no sections, no answers;
     // returns its index.
@@ -107,8 +110,9 @@ public:
     // throws EWriteError
     void ClearHistory();
     // The text export, lines ended by CR LF, single-byte text.
-    // throws EFOpenError, EWriteError
-    void ExportHistory(const QString &fileName, const QLocale &locale = QLocale::system()) const;
+    // Never onto one of ownFiles (null: the history file and its copies). throws EWriteError
+    void ExportHistory(const QString &fileName, const QLocale &locale = QLocale::system(),
+                       const OwnFiles *ownFiles = nullptr) const;
     static QString ExportText(const std::vector<THistoryItem> &items, const QLocale &locale);
 
     // The scrambled answers block of a record, read from the file (opened for reading only for

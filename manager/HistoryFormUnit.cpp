@@ -8,6 +8,7 @@
 #include <HelpSystem.h>
 #include <MessageService.h>
 #include <OXAMessageDialog.h>
+#include <PrintTargetDialog.h>
 
 #include <QAction>
 #include <QDate>
@@ -16,7 +17,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStyle>
@@ -66,6 +66,7 @@ THistoryForm::THistoryForm(ScoreHistory &history, bool disableClearHistory, Repl
     , m_disableClearHistory(disableClearHistory)
     , m_replay(std::move(replay))
 {
+    m_historyFiles.AddFile(m_history.FileName(), ScoreHistory::OwnFileRefusal(), true);
     setObjectName(u"HistoryForm"_s);
     setWindowTitle(u"Score History"_s);
     createControls();
@@ -248,16 +249,15 @@ void THistoryForm::acPrintExecute()
     const int index = selectedIndex();
     if (index < 0)
         return;
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
-    if (messageService().execDialog(dialog) != QDialog::Accepted)
-        return;
     const THistoryItem &item = m_history.Items()[std::size_t(index)];
+    QPrinter printer(QPrinter::HighResolution);
+    if (ChoosePrintTarget(printer, this, u"Score Report "_s + item.ExamNumber.trimmed(),
+                          QAbstractPrintDialog::PrintCollateCopies)
+        == PrintTarget::Cancelled)
+        return;
     TScoreReportFrame &frame = *m_viewer->ScoreReport();
     FillReport(frame, item, false);
-    PrintScoreReport(frame.Document(), printer, item.ExamNumber);
+    PrintScoreReport(frame.Document(), printer, item.ExamNumber, ownFiles());
     frame.ClearReport();
 }
 
@@ -276,7 +276,7 @@ void THistoryForm::acSaveAsExecute()
     TScoreReportFrame &frame = *m_viewer->ScoreReport();
     FillReport(frame, item, true);
     frame.ShrinkChartForRtf();
-    SaveReportRtf(frame.Document(), fileName);
+    SaveReportRtf(frame.Document(), fileName, ownFiles());
     frame.ClearReport();
 }
 
@@ -318,7 +318,7 @@ void THistoryForm::acExportExecute()
     const QString proposed = u"Score_History_"_s + QDate::currentDate().toString(u"yyyy_MM_dd"_s);
     const QString fileName = chooseSaveFile(u"Text Files (*.txt);;All Files (*)"_s, u"txt"_s, proposed);
     if (!fileName.isEmpty())
-        m_history.ExportHistory(fileName);
+        m_history.ExportHistory(fileName, QLocale::system(), ownFiles());
 }
 
 void THistoryForm::acClearExecute()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <OwnFiles.h>
 #include <UIStateForm.h>
 
 #include <QString>
@@ -45,6 +46,9 @@ public:
     void refreshActions();
 
     TScoreReportViewer *Viewer() const { return m_viewer; }
+    // The program's own files, which no output may replace (borrowed; null: the history's
+    // file and its copies only).
+    void SetOwnFiles(const OwnFiles *files) { m_ownFiles = files; }
     int selectedIndex() const;
 
 protected:
@@ -58,11 +62,14 @@ private:
     void runGuarded(const std::function<void()> &command);
     QString chooseSaveFile(const QString &filter, const QString &suffix, const QString &proposed);
     QString chooseExamFile();
+    const OwnFiles *ownFiles() const { return m_ownFiles ? m_ownFiles : &m_historyFiles; }
 
     ScoreHistory &m_history;
     bool m_disableClearHistory;
     Replay m_replay;
     TScoreReportViewer *m_viewer = nullptr;
+    OwnFiles m_historyFiles;
+    const OwnFiles *m_ownFiles = nullptr;
 
     QTreeWidget *lvHistory = nullptr;
     QAction *acView = nullptr;

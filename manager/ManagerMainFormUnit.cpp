@@ -61,6 +61,7 @@ TOXAManagerMainForm::TOXAManagerMainForm(const QStringList &arguments, Dialogs d
     , m_options(DefaultManagerOptions(QCoreApplication::applicationDirPath()))
 {
     setObjectName(u"OXAManagerMainForm"_s);
+    m_files.AddFile(m_history.FileName(), ScoreHistory::OwnFileRefusal(), true);
     setWindowTitle(managerTitle);
     SetApplicationTitle(managerTitle);
     setWindowFlags((windowFlags() | Qt::WindowMinimizeButtonHint) & ~Qt::WindowMaximizeButtonHint);
@@ -632,6 +633,7 @@ void TOXAManagerMainForm::acExamHistoryExecute()
                             return ReplayHistoryAnswers(index, fileName, pathTried);
                         },
                         this);
+    dialog.SetOwnFiles(&m_files);
     messageService().execDialog(dialog);
 }
 

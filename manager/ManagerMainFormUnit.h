@@ -4,6 +4,7 @@
 #include "HistoryFile.h"
 #include "ManagerOptions.h"
 
+#include <OwnFiles.h>
 #include <UIStateForm.h>
 
 #include <QPointer>
@@ -74,6 +75,9 @@ public:
     // ---- the score history ------------------------------------------------------------
     ScoreHistory &History() { return m_history; }
     const ScoreHistory &History() const { return m_history; }
+    // The Manager's own files (the history and its copies, the exam being taken), which no
+    // output replaces; the exam window adds its file.
+    OwnFiles &Files() { return m_files; }
     // Reads "history.dat"; a damaged file leaves the complete records and shows its box once, on
     // the first activation.
     void LoadHistory();
@@ -169,6 +173,7 @@ private:
     ReplayHost *m_replayHost = nullptr;
     std::function<void(const TManagerOptions &)> m_prepareReplay;
     ScoreHistory m_history;
+    OwnFiles m_files;
     bool m_examRunning = false;
     bool m_isFirstActivation = true;
     QString m_pendingNotice;

@@ -41,6 +41,8 @@ void ConnectExamWindow(TOXAManagerMainForm &mainForm, ExamModeLauncher &launcher
     examForm.SetFinishHandler([&mainForm](TExamForm &form, const ExamResult &result) {
         RecordFinishedRun(form, mainForm.History(), result);
     });
+    mainForm.Files().AddFile([&examForm] { return examForm.ExamPath(); }, TExamForm::ExamFileRefusal());
+    examForm.SetOwnFiles(&mainForm.Files());
     mainForm.SetExamWindow(&launcher);
     mainForm.SetReplayHost(&examForm,
                            [&examForm](const TManagerOptions &options) { examForm.SetManagerOptions(options); });

@@ -324,7 +324,8 @@ void printReportOn(const QTextDocument &document, QPagedPaintDevice &device)
 
 } // namespace
 
-void PrintScoreReport(const QTextDocument &document, QPrinter &printer, const QString &examNumber)
+void PrintScoreReport(const QTextDocument &document, QPrinter &printer, const QString &examNumber,
+                      const OwnFiles *ownFiles)
 {
     printer.setDocName(u"Score Report "_s + examNumber);
     printer.setPageMargins(QMarginsF(20, 10, 20, 20), QPageLayout::Millimeter);
@@ -335,13 +336,15 @@ void PrintScoreReport(const QTextDocument &document, QPrinter &printer, const QS
     // Printed to a file, the report is written as every output file is: checked first and
     // put in place only when complete.
     const PdfFileSettings settings{printer.docName(), printer.creator(), printer.pageLayout(), printer.resolution()};
-    WritePdfFile(printer.outputFileName(), settings, [&document](QPdfWriter &writer) { printReportOn(document, writer); });
+    WritePdfFile(
+        printer.outputFileName(), settings, [&document](QPdfWriter &writer) { printReportOn(document, writer); },
+        nullptr, ownFiles);
 }
 
-void SaveReportRtf(const QTextDocument &document, const QString &fileName)
+void SaveReportRtf(const QTextDocument &document, const QString &fileName, const OwnFiles *ownFiles)
 {
     const QByteArray bytes = WriteRtf(document);
-    SafeSave save(fileName);
+    SafeSave save(fileName, ownFiles);
     save.Write([&bytes](QIODevice &device) {
         if (device.write(bytes) != bytes.size())
             throw EWriteError();

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+class OwnFiles;
 class QPrinter;
 class QTextDocument;
 class RichTextView;
@@ -55,11 +56,12 @@ QSizeF ChartPictureSize(const QTextDocument &document);
 
 // Prints the report: margins of 20 mm, the top one 10 mm, the job titled "Score Report " and
 // the exam number. The printer's copies and collation stand as chosen. A printer with an
-// output file writes it as every output file is written (one copy).
-// throws EWriteError (the output file cannot be written)
-void PrintScoreReport(const QTextDocument &document, QPrinter &printer, const QString &examNumber);
+// output file writes it as every output file is written (one copy), never onto one of the
+// program's own files (may be null). throws EWriteError (the output file cannot be written)
+void PrintScoreReport(const QTextDocument &document, QPrinter &printer, const QString &examNumber,
+                      const OwnFiles *ownFiles = nullptr);
 // Saves the report as RTF, as every output file is saved. throws EWriteError
-void SaveReportRtf(const QTextDocument &document, const QString &fileName);
+void SaveReportRtf(const QTextDocument &document, const QString &fileName, const OwnFiles *ownFiles = nullptr);
 
 // The score report frame: the report document in its own read-only rich-text view.
 class TScoreReportFrame : public QWidget

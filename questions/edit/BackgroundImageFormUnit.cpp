@@ -190,8 +190,7 @@ void TBackgroundImageForm::cmdSaveClick()
         return;
     try {
         SafeSave save(path);
-        if (save.Device().write(m_picture) != m_picture.size())
-            throw EWriteError(u"Cannot write the file '%1'."_s.arg(path));
+        save.Write([this](QIODevice &device) { device.write(m_picture); });
         save.Commit();
     } catch (const Exception &error) {
         ErrorBox(this, error.Message());

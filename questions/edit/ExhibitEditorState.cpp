@@ -131,7 +131,7 @@ void ExhibitEditorState::SaveBytes(int index, const QString &path) const
 {
     SafeSave save(path);
     const QByteArray &bytes = m_records.at(index).Bytes;
-    if (save.Device().write(bytes) != bytes.size())
-        throw EWriteError();
+    // A failed write is reported with the file's name and the system's reason.
+    save.Write([&bytes](QIODevice &device) { device.write(bytes); });
     save.Commit();
 }

@@ -14,10 +14,14 @@ namespace {
 constexpr const char *fileVariable = "OXA_CHILD_SAVE";
 constexpr qsizetype contentSize = 4 << 20;
 
-// The content of the n-th save: one byte repeated, so any mix of two saves shows.
+// The beginning every save shares, as files of one kind do.
+const QByteArray header = "KIND";
+
+// The content of the n-th save: the header, then one byte repeated, so any mix of two saves
+// shows.
 QByteArray contentOf(int number)
 {
-    return QByteArray(contentSize, char(1 + number % 250));
+    return header + QByteArray(contentSize - header.size(), char(1 + number % 250));
 }
 
 void save(const QString &path, const QByteArray &bytes)
@@ -29,7 +33,8 @@ void save(const QString &path, const QByteArray &bytes)
 
 bool isOneWholeSave(const QByteArray &bytes)
 {
-    return bytes.size() == contentSize && bytes.count(bytes.front()) == bytes.size();
+    const QByteArray body = bytes.mid(header.size());
+    return bytes.size() == contentSize && bytes.startsWith(header) && body.count(body.front()) == body.size();
 }
 
 } // namespace
@@ -50,9 +55,9 @@ TEST(SafeSaveKill, KilledSaveLeavesTheTargetWholeAndTheNextSaveTidies)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(u"exam.oxa"_s);
-    const QString other = folder.filePath(u"other.oxa.~abc.tmp"_s);
+    const QString other = folder.filePath(u"other.oxa.~abc1234.tmp"_s);
     save(path, contentOf(0));
-    for (const QString &name : {other, path + u".~stale1.tmp"_s}) {
+    for (const QString &name : {other, path + u".~stale12.tmp"_s}) {
         QFile leftover(name);
         ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
     }
@@ -71,7 +76,7 @@ TEST(SafeSaveKill, KilledSaveLeavesTheTargetWholeAndTheNextSaveTidies)
     }
     save(path, contentOf(7));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-              QStringList({u"exam.oxa"_s, u"other.oxa.~abc.tmp"_s}));
+              QStringList({u"exam.oxa"_s, u"other.oxa.~abc1234.tmp"_s}));
 }
 
 // A save in progress keeps its temporary file while another save of the same target starts.

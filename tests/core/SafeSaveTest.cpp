@@ -1,5 +1,6 @@
 #include <Exceptions.h>
 #include <FileLock.h>
+#include <OwnFiles.h>
 #include <SafeSave.h>
 
 #include <TestFiles.h>
@@ -121,6 +122,62 @@ std::string refusal(const QString &path, const QString &reason)
 const QString notRegular = u"It is not a regular file but a folder, a device or a pipe"_s;
 const QString inUse = u"The file is in use by another program"_s;
 
+// Users other than the caller, for files that belong to someone else.
+constexpr uid_t folderOwner = 4601;
+constexpr uid_t otherUser = 4602;
+
+// w/dl is a link to ../deep/sub; deep/report.pdf and the decoy w/report.pdf both exist.
+void linkedFolders(Folder &f)
+{
+    QDir(f.dir.path()).mkpath(u"deep/sub"_s);
+    QDir(f.dir.path()).mkpath(u"w"_s);
+    QFile::link(u"../deep/sub"_s, f.path(u"w/dl"_s));
+    writeTestFile(f.path(u"deep/report.pdf"_s), "old deep report");
+    writeTestFile(f.path(u"w/report.pdf"_s), "unrelated report");
+}
+
+// A folder everyone may write to, with the sticky bit, that belongs to folderOwner; in it a
+// link owned by linkOwner to the caller's victim.txt. Empty when owners cannot be set.
+QString sharedFolderLink(Folder &f, uid_t linkOwner)
+{
+    writeTestFile(f.path(u"victim.txt"_s), "the caller's own file");
+    QDir(f.dir.path()).mkdir(u"shared"_s);
+    const QByteArray shared = QFile::encodeName(f.path(u"shared"_s));
+    const QByteArray link = QFile::encodeName(f.path(u"shared/report.pdf"_s));
+    QFile::link(f.path(u"victim.txt"_s), f.path(u"shared/report.pdf"_s));
+    if (::chown(shared.constData(), folderOwner, folderOwner) != 0 || ::chmod(shared.constData(), 01777) != 0
+        || ::lchown(link.constData(), linkOwner, linkOwner) != 0)
+        return {};
+    return f.path(u"shared/report.pdf"_s);
+}
+
+// The target notes.txt beside two leftovers of killed saves of it (one begins as the new
+// content does, one is empty) and files that only look like leftovers: another name shape,
+// other content, another owner, a second name of a kept file, a link, a pipe.
+QString lookAlikes(Folder &f)
+{
+    writeTestFile(f.path(u"notes.txt"_s), "old notes");
+    writeTestFile(f.path(u"notes.txt.~k1ll3d0.tmp"_s), newContent.left(6));
+    writeTestFile(f.path(u"notes.txt.~0000000.tmp"_s), {});
+    const QByteArray kind = newContent.left(4) + " of the user's";
+    for (const char *name : {"notes.txt.~old.tmp", "notes.txt.~k1ll3d00.tmp", "notes.txt.~K1LL3D0.tmp",
+                             "notes.txt~k1ll3d0.tmp", "notes.txt.~k1ll3d0.tmp.bak", "other.txt.~k1ll3d0.tmp"})
+        writeTestFile(f.path(QString::fromLatin1(name)), kind);
+    const QString readOnly = f.path(u"notes.txt.~k1ll3d1.tmp"_s);
+    writeTestFile(readOnly, "the user's own notes");
+    ::chmod(QFile::encodeName(readOnly).constData(), 0400);
+    const QString foreign = f.path(u"notes.txt.~k1ll3d2.tmp"_s);
+    writeTestFile(foreign, kind);
+    if (::chown(QFile::encodeName(foreign).constData(), otherUser, otherUser) != 0)
+        return {};
+    writeTestFile(f.path(u"kept.txt"_s), kind);
+    QFile::link(f.path(u"kept.txt"_s), f.path(u"notes.txt.~k1ll3d3.tmp"_s));
+    ::link(QFile::encodeName(f.path(u"kept.txt"_s)).constData(),
+           QFile::encodeName(f.path(u"notes.txt.~k1ll3d4.tmp"_s)).constData());
+    ::mkfifo(QFile::encodeName(f.path(u"notes.txt.~k1ll3d5.tmp"_s)).constData(), 0600);
+    return f.path(u"notes.txt"_s);
+}
+
 } // namespace
 
 // Every kind of target either takes the new content (through its links, which stay links)
@@ -138,6 +195,8 @@ TEST(SafeSave, WritesThroughOrRefusesEveryKindOfTarget)
         // Empty: the save succeeds and the named file gets the content.
         QString message;
         QString receiver;
+        // Files in the folder the save removes: the leftovers of killed saves.
+        QStringList removed = {};
     };
     const auto plainFile = [](Folder &f) {
         writeTestFile(f.path(u"exam.oxa"_s), "old exam");
@@ -202,11 +261,56 @@ TEST(SafeSave, WritesThroughOrRefusesEveryKindOfTarget)
          {}},
         {"disk full, new file", [](Folder &f) { return f.path(u"new.oxa"_s); }, {.writeLimit = 0, .writeError = ENOSPC},
          checkedWriter, u"Cannot write file %1. There is not enough space on the disk."_s, {}},
+        {"new file in a folder without write permission", [](Folder &f) { return f.path(u"new.oxa"_s); },
+         {.createTemporary = EACCES}, checkedWriter,
+         u"Cannot create file %1. Its folder does not allow new files to be created in it."_s, {}},
+        // "dl" leads to deep/sub: its ".." is deep, wherever the text of the path seems to point.
+        {"folder link followed by .. in the path",
+         [](Folder &f) {
+             linkedFolders(f);
+             return f.path(u"w/dl/../report.pdf"_s);
+         },
+         {}, checkedWriter, {}, u"deep/report.pdf"_s},
+        {"new file through a folder link and ..",
+         [](Folder &f) {
+             linkedFolders(f);
+             return f.path(u"w/dl/../new.pdf"_s);
+         },
+         {}, checkedWriter, {}, u"deep/new.pdf"_s},
+        {"folder link followed by .. in a link's text",
+         [](Folder &f) {
+             linkedFolders(f);
+             QFile::link(u"dl/../report.pdf"_s, f.path(u"w/link.pdf"_s));
+             return f.path(u"w/link.pdf"_s);
+         },
+         {}, checkedWriter, {}, u"deep/report.pdf"_s},
+        {"link of another user in a shared sticky folder",
+         [](Folder &f) { return sharedFolderLink(f, otherUser); }, {}, checkedWriter,
+         u"Cannot create file %1. It is a link that another user made in a folder everyone may write to, and "
+         "such a link is not followed."_s,
+         {}},
+        {"link of the shared folder's owner",
+         [](Folder &f) { return sharedFolderLink(f, folderOwner); }, {}, checkedWriter, {}, u"victim.txt"_s},
+        {"leftovers beside the target", lookAlikes, {}, checkedWriter, {}, u"notes.txt"_s,
+         {u"notes.txt.~k1ll3d0.tmp"_s, u"notes.txt.~0000000.tmp"_s}},
+        {"name of 250 characters", [](Folder &f) { return f.path(QString(250, u'n')); }, {}, checkedWriter, {},
+         QString(250, u'n')},
+        {"existing name of 255 bytes",
+         [](Folder &f) {
+             const QString name = QString(127, u'\u00e9') + u'x';
+             writeTestFile(f.path(name), "old");
+             return f.path(name);
+         },
+         {}, checkedWriter, {}, QString(127, u'\u00e9') + u'x'},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Folder folder;
         const QString target = c.prepare(folder);
+        if (target.isEmpty()) {
+            ADD_FAILURE() << "files of other users cannot be made here; the tests run as root";
+            continue;
+        }
         const QMap<QString, QString> before = snapshot(folder.dir.path());
         std::string message;
         {
@@ -214,6 +318,8 @@ TEST(SafeSave, WritesThroughOrRefusesEveryKindOfTarget)
             message = save(target, c.writer);
         }
         QMap<QString, QString> expected = before;
+        for (const QString &name : c.removed)
+            EXPECT_EQ(expected.remove(name), 1) << name.toStdString();
         if (c.message.isEmpty()) {
             EXPECT_EQ(message, "saved");
             expected[c.receiver] = u"file: "_s + QString::fromLatin1(newContent);
@@ -245,8 +351,8 @@ TEST(SafeSave, HeldFilesAreRefusedUnlessItIsTheOwnFilesSave)
     writeTestFile(held, "held");
     writeTestFile(own, "own");
     QFile::link(u"own.oxa"_s, folder.path(u"link.oxa"_s));
-    FileLock manager;
-    ASSERT_TRUE(manager.Lock(held, FileLock::Mode::Shared));
+    OtherProcessLock manager(held, OtherProcessLock::Mode::Shared);
+    ASSERT_TRUE(manager.IsHeld());
     FileLock designer;
     ASSERT_TRUE(designer.Lock(own, FileLock::Mode::Exclusive, FileLock::Access::ReadWrite));
 
@@ -255,8 +361,8 @@ TEST(SafeSave, HeldFilesAreRefusedUnlessItIsTheOwnFilesSave)
     // The open file under any name: a printout or a report must not replace it.
     for (const QString &name : {own, folder.path(u"link.oxa"_s)}) {
         EXPECT_EQ(save(name, checkedWriter, &designer), refusal(name, u"It is the exam file that is open"_s));
-        // Held without being named as the caller's, it is just a held file.
-        EXPECT_EQ(save(name, checkedWriter), refusal(name, inUse));
+        // Held by this program without being named as the caller's: still not another program's.
+        EXPECT_EQ(save(name, checkedWriter), refusal(name, u"This program has the file open itself"_s));
     }
     EXPECT_EQ(readFile(held), QByteArray("held"));
     EXPECT_EQ(readFile(own), QByteArray("own"));
@@ -264,7 +370,7 @@ TEST(SafeSave, HeldFilesAreRefusedUnlessItIsTheOwnFilesSave)
     EXPECT_EQ(save(folder.path(u"link.oxa"_s), checkedWriter, &designer, SafeSave::OwnFile::Replace), "saved");
     EXPECT_EQ(readFile(own), newContent);
     EXPECT_TRUE(QFileInfo(folder.path(u"link.oxa"_s)).isSymLink());
-    manager.Unlock();
+    manager.Release();
     EXPECT_EQ(save(held, checkedWriter), "saved");
     EXPECT_EQ(readFile(held), newContent);
 }
@@ -284,4 +390,54 @@ TEST(SafeSave, ReplacementKeepsThePermissions)
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0666u);
+}
+
+// The caller's own files are refused under any name (the file, a link, a hard link, a path
+// through a linked folder), its copies beside it too, also after the file was replaced; what
+// a function names counts only while it names it. Every file stays as it was.
+TEST(SafeSave, RefusesTheCallersOwnFilesUnderAnyName)
+{
+    Folder folder;
+    const QString history = folder.path(u"data/history.dat"_s);
+    writeTestFile(history, "history");
+    writeTestFile(history + u".bak"_s, "backup");
+    writeTestFile(history + u".damaged"_s, "damaged");
+    writeTestFile(folder.path(u"exam.oxa"_s), "exam");
+    QFile::link(history, folder.path(u"link.txt"_s));
+    ::link(QFile::encodeName(history + u".bak"_s).constData(), QFile::encodeName(folder.path(u"hard.txt"_s)).constData());
+    QDir(folder.dir.path()).mkpath(u"deep/sub"_s);
+    QFile::link(u"../deep/sub"_s, folder.path(u"data/dl"_s));
+    QFile::link(u"../data/history.dat"_s, folder.path(u"deep/history.dat"_s));
+    QString exam;
+    OwnFiles own;
+    own.AddFile(history, u"It is the history"_s, true);
+    own.AddFile([&exam] { return exam; }, u"It is the exam being taken"_s);
+
+    const auto saveOwn = [&own](const QString &target) {
+        try {
+            SafeSave file(target, &own);
+            file.Write(checkedWriter);
+            file.Commit();
+            return std::string("saved");
+        } catch (const EWriteError &error) {
+            return error.Message().toStdString();
+        }
+    };
+    // The history is rewritten by its own program: a new file under the old name.
+    {
+        SafeSave rewrite(history);
+        rewrite.Device().write("history");
+        rewrite.Commit();
+    }
+    const QMap<QString, QString> before = snapshot(folder.dir.path());
+    for (const QString &name : {u"data/history.dat"_s, u"link.txt"_s, u"hard.txt"_s, u"data/history.dat.damaged"_s,
+                                u"data/dl/../history.dat"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(saveOwn(folder.path(name)), refusal(folder.path(name), u"It is the history"_s));
+    }
+    exam = folder.path(u"exam.oxa"_s);
+    EXPECT_EQ(saveOwn(exam), refusal(exam, u"It is the exam being taken"_s));
+    EXPECT_EQ(snapshot(folder.dir.path()), before);
+    exam.clear();
+    EXPECT_EQ(saveOwn(folder.path(u"exam.oxa"_s)), "saved");
 }

@@ -7,7 +7,7 @@
 #include <ExamFileGenerator.h>
 #include <ExplorerTree.h>
 #include <FileErrors.h>
-#include <FileLock.h>
+#include <TestFiles.h>
 #include <OXAFile.h>
 #include <OXAMain.h>
 #include <OXAStream.h>
@@ -266,8 +266,8 @@ TEST_F(ExamFileTest, SaveToATargetAnotherProgramHoldsFailsAndKeepsTheDocument)
     file.MarkModified();
     const QString held = copySample(u"CaseStudy.oxa"_s);
     const QByteArray heldBytes = readAll(held);
-    FileLock manager;
-    ASSERT_TRUE(manager.Lock(held, FileLock::Mode::Shared));
+    OtherProcessLock manager(held, OtherProcessLock::Mode::Shared);
+    ASSERT_TRUE(manager.IsHeld());
     saveAs = held;
     EXPECT_FALSE(file.SaveAsCommand());
     EXPECT_EQ(fixture.messages.texts().last(),
@@ -322,6 +322,33 @@ TEST_F(ExamFileTest, SaveThroughASymbolicLinkWritesTheFileItNames)
     EXPECT_TRUE(otherProgramCanRead(real));
 }
 
+// A link whose text steps back out of a linked folder ("dl/../exam.oxa", dl leading to
+// deep/sub) names deep/exam.oxa: Save replaces that file, the one that is open, and leaves
+// the unrelated w/exam.oxa that the text seems to name alone.
+TEST_F(ExamFileTest, SaveThroughALinkWithDotDotInItsTextReplacesTheFileThatIsOpen)
+{
+    const QString open = fixture.temporaryPath(u"deep/exam.oxa"_s);
+    const QString unrelated = fixture.temporaryPath(u"w/exam.oxa"_s);
+    writeTestFile(open, readAll(QStringLiteral(OXA_SAMPLES_DIR "/Sample.oxa")));
+    writeTestFile(unrelated, readAll(QStringLiteral(OXA_SAMPLES_DIR "/CaseStudy.oxa")));
+    const QByteArray unrelatedBytes = readAll(unrelated);
+    ASSERT_TRUE(QDir().mkpath(fixture.temporaryPath(u"deep/sub"_s)));
+    ASSERT_TRUE(QFile::link(u"../deep/sub"_s, fixture.temporaryPath(u"w/dl"_s)));
+    const QString link = fixture.temporaryPath(u"w/link.oxa"_s);
+    ASSERT_TRUE(QFile::link(u"dl/../exam.oxa"_s, link));
+    file.OpenFile(link);
+    ASSERT_TRUE(file.IsOpen());
+    file.Properties().SetExamTitle(u"Saved where it is open"_s);
+    file.MarkModified();
+    EXPECT_TRUE(file.SaveCommand());
+    EXPECT_TRUE(fixture.messages.texts().isEmpty()) << fixture.messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(propertiesOf(readAll(open)).ExamTitle, u"Saved where it is open"_s);
+    EXPECT_EQ(readAll(unrelated), unrelatedBytes);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_FALSE(otherProgramCanRead(open));
+    EXPECT_TRUE(otherProgramCanRead(unrelated));
+}
+
 // A full disk: the message says so, the file on the disk and its lock stay, the document
 // stays modified, and no temporary copy is left beside it.
 TEST_F(ExamFileTest, SaveOnAFullDiskSaysSoAndKeepsTheFile)
@@ -366,10 +393,11 @@ TEST_F(ExamFileTest, SaveAsOntoAPipeIsRefused)
 TEST_F(ExamFileTest, OpeningAFileRemovesTheCopiesOfAKilledSave)
 {
     const QString path = copySample(u"Sample.oxa"_s);
-    const QString stale = path + u".~k1ll3d.tmp"_s;
-    const QString other = fixture.temporaryPath(u"Other.oxa.~k1ll3d.tmp"_s);
-    writeAll(stale, "every question and answer");
-    writeAll(other, "another file's");
+    const QString stale = path + u".~k1ll3d0.tmp"_s;
+    const QString other = fixture.temporaryPath(u"Other.oxa.~k1ll3d0.tmp"_s);
+    // Cut off where the killed save stopped, but an exam file's beginning all the same.
+    writeAll(stale, readAll(path).left(100));
+    writeAll(other, readAll(path).left(100));
     file.OpenFile(path);
     ASSERT_TRUE(file.IsOpen());
     EXPECT_FALSE(QFileInfo::exists(stale));
@@ -379,8 +407,8 @@ TEST_F(ExamFileTest, OpeningAFileRemovesTheCopiesOfAKilledSave)
 TEST_F(ExamFileTest, AFailedSaveInThePromptStopsEveryCommand)
 {
     const QString held = copySample(u"CaseStudy.oxa"_s);
-    FileLock manager;
-    ASSERT_TRUE(manager.Lock(held, FileLock::Mode::Shared));
+    OtherProcessLock manager(held, OtherProcessLock::Mode::Shared);
+    ASSERT_TRUE(manager.IsHeld());
     const QString other = copySample(u"Sample.oxa"_s);
     struct Command
     {

@@ -25,11 +25,13 @@
 #include <OXAExceptions.h>
 #include <OXAQuestions.h>
 #include <OXAReader.h>
+#include <OwnFiles.h>
 #include <QuestionLayouts.h>
 #include <RVDocument.h>
 #include <RichTextView.h>
 #include <ScoreReportFrameUnit.h>
 #include <Screenshots.h>
+#include <TestFiles.h>
 #include <TextQuestionViewFrameUnit.h>
 
 #include <gtest/gtest.h>
@@ -38,6 +40,7 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -106,6 +109,24 @@ QByteArray standardFile(quint8 extraKind = 0xFF)
         exam->AddQuestion(question(extraKind, 1, 2));
     exams.Add(std::move(exam));
     return withExams(o, exams);
+}
+
+// Leaves the print dialog through its "Print to File..." button and answers the file dialog
+// with fileName.
+std::function<int(QDialog &)> printToFile(const QString &fileName)
+{
+    return [fileName](QDialog &dialog) {
+        if (auto *print = qobject_cast<QPrintDialog *>(&dialog)) {
+            if (auto *toFile = print->findChild<QPushButton *>(u"PrintToFileButton"_s))
+                toFile->click();
+            return int(QDialog::Rejected);
+        }
+        if (auto *files = qobject_cast<QFileDialog *>(&dialog)) {
+            files->selectFile(fileName);
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    };
 }
 
 // Answers the boxes from a queue; a box may run an action first (a clock tick arriving while
@@ -279,6 +300,36 @@ TEST_F(ExamFormTest, StandardExamRunsFromStartScreenToScore)
     ASSERT_TRUE(form.BuildPrintItemDocument(printed));
     EXPECT_TRUE(printed.toPlainText().contains(u"Which of these is right?"_s));
     EXPECT_TRUE(printed.toPlainText().contains(u"(Incorrect)"_s));
+    // Print Item never replaces one of the program's own files: the score history (a file
+    // found by its name in the program's list) nor the exam being taken (refused also without
+    // the list). Each stays byte for byte as it was.
+    const QString history = dir.filePath(u"history.dat"_s);
+    writeTestFile(history, "the score history");
+    OwnFiles own;
+    own.AddFile(history, ScoreHistory::OwnFileRefusal(), true);
+    form.SetOwnFiles(&own);
+    const QString examPath = form.ExamPath();
+    ASSERT_FALSE(examPath.isEmpty());
+    const QByteArray examBytes = readTestFile(examPath);
+    const struct
+    {
+        QString target;
+        const OwnFiles *list;
+        QString reason;
+    } refused[] = {{history, &own, ScoreHistory::OwnFileRefusal()},
+                   {examPath, nullptr, TExamForm::ExamFileRefusal()}};
+    for (const auto &c : refused) {
+        form.SetOwnFiles(c.list);
+        boxes.texts.clear();
+        boxes.dialogHandler = printToFile(c.target);
+        form.cmdPrintAnswer->click();
+        EXPECT_EQ(boxes.texts, QStringList{u"Cannot create file "_s + c.target + u". "_s + c.reason + u"."_s});
+    }
+    EXPECT_EQ(readTestFile(history), QByteArray("the score history"));
+    EXPECT_EQ(readTestFile(examPath), examBytes);
+    form.SetOwnFiles(nullptr);
+    boxes.texts.clear();
+
     const QString pdf = dir.filePath(u"item.pdf"_s);
     boxes.dialogHandler = [&pdf](QDialog &dialog) {
         QPrinter *printer = static_cast<QPrintDialog &>(dialog).printer();

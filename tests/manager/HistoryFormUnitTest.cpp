@@ -4,6 +4,7 @@
 #include <HistoryFormUnit.h>
 #include <MessageService.h>
 #include <TempHome.h>
+#include <TestFiles.h>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTreeWidget>
+
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -63,8 +66,33 @@ struct Dialog
         });
     }
 
+    // The print dialog is left through its "Print to File..." button; file dialogs answer with
+    // fileName. Each dialog shown is noted in dialogsShown.
+    void answerPrintToFile(const QString &fileName)
+    {
+        dialogsShown.clear();
+        messages.setDialogHandler([this, fileName](QDialog &dialog) {
+            if (auto *print = qobject_cast<QPrintDialog *>(&dialog)) {
+                dialogsShown.append(u"print"_s);
+                EXPECT_FALSE(print->testOption(QAbstractPrintDialog::PrintToFile));
+                auto *toFile = print->findChild<QPushButton *>(u"PrintToFileButton"_s);
+                if (!toFile)
+                    return int(QDialog::Rejected);
+                toFile->click();
+                return int(QDialog::Rejected);
+            }
+            if (auto *files = qobject_cast<QFileDialog *>(&dialog)) {
+                dialogsShown.append(files->objectName());
+                files->selectFile(fileName);
+                return int(QDialog::Accepted);
+            }
+            return int(QDialog::Rejected);
+        });
+    }
+
     TempHome home;
     ScoreHistory history;
+    QStringList dialogsShown;
     RecordingMessageService messages;
     ScopedMessageService scoped{messages};
     std::unique_ptr<THistoryForm> form;
@@ -272,20 +300,57 @@ TEST(HistoryForm, ViewFillsTheViewerAndEmptiesItAfterwards)
     EXPECT_TRUE(d.form->findChild<QTextEdit *>(u"rvScoreReport"_s)->toPlainText().isEmpty());
 }
 
-TEST(HistoryForm, PrintGoesThroughThePrintDialog)
+// The print dialog offers printers only; a file is chosen in the suite's own dialog behind
+// its "Print to File..." button and written by the suite's writer.
+TEST(HistoryForm, PrintToFileGoesThroughTheSuitesDialogAndWriter)
 {
     Dialog d;
     const QString pdf = d.home.path() + u"/printed.pdf"_s;
-    d.messages.setDialogHandler([&pdf](QDialog &dialog) {
-        auto *print = qobject_cast<QPrintDialog *>(&dialog);
-        if (!print)
-            return int(QDialog::Rejected);
-        print->printer()->setOutputFormat(QPrinter::PdfFormat);
-        print->printer()->setOutputFileName(pdf);
-        return int(QDialog::Accepted);
-    });
+    d.answerPrintToFile(pdf);
     d.action(u"acPrint")->trigger();
+    EXPECT_TRUE(d.messages.requests().isEmpty());
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
+    EXPECT_EQ(d.dialogsShown, (QStringList{u"print"_s, u"PrintToFileSave"_s}));
+}
+
+// No output of the dialog replaces the score history or a copy of it, under any name; the
+// history stays byte for byte as it was.
+TEST(HistoryForm, OutputsRefuseTheHistoryFile)
+{
+    Dialog d;
+    const QString history = d.history.FileName();
+    writeTestFile(history, "the score history");
+    writeTestFile(history + u".bak"_s, "its copy");
+    const QString link = d.home.path() + u"/history-link.txt"_s;
+    ASSERT_TRUE(QFile::link(history, link));
+    d.select(0);
+    for (const char16_t *action : {u"acExport", u"acSaveAs", u"acPrint"}) {
+        for (const QString &target : {history, link, history + u".bak"_s}) {
+            SCOPED_TRACE(QString::fromUtf16(action) + u' ' + target);
+            d.messages.clear();
+            d.answerPrintToFile(target);
+            d.action(action)->trigger();
+            EXPECT_EQ(d.messages.texts(), QStringList{u"Cannot create file "_s + target + u". "_s
+                                                      + ScoreHistory::OwnFileRefusal() + u"."_s});
+        }
+    }
+    EXPECT_EQ(readTestFile(history), QByteArray("the score history"));
+    EXPECT_EQ(readTestFile(history + u".bak"_s), QByteArray("its copy"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
+// A pipe chosen as the printout is refused unopened: the command returns with a message
+// instead of waiting for a reader (ctest's timeout ends a hang).
+TEST(HistoryForm, PrintToAPipeReturnsWithAMessage)
+{
+    Dialog d;
+    const QString pipe = d.home.path() + u"/pipe.pdf"_s;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    d.answerPrintToFile(pipe);
+    d.action(u"acPrint")->trigger();
+    EXPECT_EQ(d.messages.texts(),
+              QStringList{u"Cannot create file "_s + pipe
+                          + u". It is not a regular file but a folder, a device or a pipe."_s});
 }
 
 TEST(HistoryForm, DateTimeAndGradeColumnsShowTheirWholeText)

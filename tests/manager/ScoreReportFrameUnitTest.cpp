@@ -1,5 +1,5 @@
 #include <Exceptions.h>
-#include <FileLock.h>
+#include <TestFiles.h>
 #include <RichTextView.h>
 #include <RtfWriter.h>
 #include <SafeSave.h>
@@ -304,8 +304,8 @@ TEST(ScoreReport, ReportFilesAreWrittenSafely)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("held");
     }
-    FileLock other;
-    ASSERT_TRUE(other.Lock(held, FileLock::Mode::Shared));
+    OtherProcessLock other(held, OtherProcessLock::Mode::Shared);
+    ASSERT_TRUE(other.IsHeld());
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(held);
@@ -315,7 +315,7 @@ TEST(ScoreReport, ReportFilesAreWrittenSafely)
     } catch (const EWriteError &error) {
         EXPECT_EQ(error.Message(), u"Cannot create file "_s + held + u". The file is in use by another program."_s);
     }
-    other.Unlock();
+    other.Release();
     PrintScoreReport(frame.Document(), printer, frame.Data().ExamNumber);
     QFile printed(held);
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));

@@ -4,7 +4,7 @@
 #include "CommandOutcome.h"
 #include "ExamFileGenerator.h"
 
-#include <FileLock.h>
+#include <TestFiles.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -188,8 +188,8 @@ TEST_F(DocumentCommands, RoundtripOutputIsWrittenAsTheDesignerSaves)
 {
     const QByteArray bytes = ExamFileGenerator::makeFile(0);
     const QString held = file(u"held.oxa"_s, "held by the Designer");
-    FileLock designer;
-    ASSERT_TRUE(designer.Lock(held, FileLock::Mode::Exclusive, FileLock::Access::ReadWrite));
+    OtherProcessLock designer(held, OtherProcessLock::Mode::Exclusive);
+    ASSERT_TRUE(designer.IsHeld());
     const QString pipe = m_folder.filePath(u"pipe.oxa"_s);
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     const struct

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// A file about to be written, found as the system finds it: the folder that holds it, held
+// open, and the file's name in that folder. Everything a save does afterwards (checking,
+// creating its temporary file, renaming, tidying) works relative to that folder, so nothing
+// between the check and the rename can send the bytes elsewhere.
+//
+// Symbolic links at the end of the path are followed as the system follows them: each link's
+// text is read relative to the folder that holds the link, so ".." in the path or in a link's
+// text means the real parent of a linked folder, never a step back taken on the text. A link
+// in a folder that everyone may write to and that carries the sticky bit (the shared temporary
+// folder) is followed only when it belongs to the caller or to the folder's owner.
+class ResolvedTarget
+{
+public:
+    ResolvedTarget() = default;
+    ~ResolvedTarget();
+    ResolvedTarget(ResolvedTarget &&other) noexcept;
+    ResolvedTarget &operator=(ResolvedTarget &&other) noexcept;
+    ResolvedTarget(const ResolvedTarget &) = delete;
+    ResolvedTarget &operator=(const ResolvedTarget &) = delete;
+
+    // Finds the file path names. When that fails the result is not valid and reason holds the
+    // sentence (without a closing full stop) that says why.
+    static ResolvedTarget Resolve(const QString &path, QString &reason);
+
+    bool IsValid() const { return m_folder >= 0; }
+    // The folder's handle, opened for path look-ups only.
+    int Folder() const { return m_folder; }
+    // The file's name in the folder, as the system's bytes.
+    const QByteArray &Name() const { return m_name; }
+    // The file's full name, for showing and for callers that need a path.
+    QString Path() const;
+
+private:
+    void reset();
+
+    int m_folder = -1;
+    QByteArray m_name;
+};

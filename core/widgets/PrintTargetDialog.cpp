@@ -1,0 +1,59 @@
+#include "PrintTargetDialog.h"
+
+#include "MessageService.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+PrintTarget ChoosePrintTarget(QPrinter &printer, QWidget *parent, const QString &proposedName,
+                              QAbstractPrintDialog::PrintDialogOptions options)
+{
+    printer.setOutputFileName(QString());
+    bool isToFile = false;
+    {
+        QPrintDialog dialog(&printer, parent);
+        dialog.setOptions(options);
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+        if (auto *buttons = dialog.findChild<QDialogButtonBox *>()) {
+            QPushButton *toFile = buttons->addButton(u"Print to &File..."_s, QDialogButtonBox::ActionRole);
+            toFile->setObjectName(u"PrintToFileButton"_s);
+            QObject::connect(toFile, &QPushButton::clicked, &dialog, [&dialog, &isToFile] {
+                isToFile = true;
+                dialog.done(QDialog::Rejected);
+            });
+        }
+        const int result = messageService().execDialog(dialog);
+        if (!isToFile)
+            return result == QDialog::Accepted ? PrintTarget::Printer : PrintTarget::Cancelled;
+    }
+    const std::optional<QString> fileName = ChoosePrintFileName(parent, proposedName);
+    if (!fileName)
+        return PrintTarget::Cancelled;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(*fileName);
+    return PrintTarget::File;
+}
+
+std::optional<QString> ChoosePrintFileName(QWidget *parent, const QString &proposedName)
+{
+    QFileDialog dialog(parent);
+    dialog.setObjectName(u"PrintToFileSave"_s);
+    dialog.setWindowTitle(u"Print to File"_s);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({u"PDF Files (*.pdf)"_s, u"All Files (*)"_s});
+    dialog.setDefaultSuffix(u"pdf"_s);
+    dialog.selectFile(proposedName);
+    if (messageService().execDialog(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty() || files.first().isEmpty())
+        return std::nullopt;
+    return files.first();
+}
