@@ -326,7 +326,7 @@ TEST(HistoryForm, OutputsRefuseTheHistoryFile)
     d.select(0);
     for (const char16_t *action : {u"acExport", u"acSaveAs", u"acPrint"}) {
         for (const QString &target : {history, link, history + u".bak"_s}) {
-            SCOPED_TRACE(QString::fromUtf16(action) + u' ' + target);
+            SCOPED_TRACE((QString::fromUtf16(action) + u' ' + target).toStdString());
             d.messages.clear();
             d.answerPrintToFile(target);
             d.action(action)->trigger();

@@ -5,6 +5,7 @@
 #include <MultiplyExhibitFormUnit.h>
 #include <OXAComponents.h>
 #include <QuestionLayouts.h>
+#include <SafeSave.h>
 #include <Screenshots.h>
 
 #include <QBuffer>
@@ -15,6 +16,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -278,6 +281,24 @@ TEST_F(ExhibitEditorFormTest, SaveAsWritesTheBytesAsLoaded)
     QFile saved(dialogs.toSave);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), jpeg);
+}
+
+// A write that fails (a full disk) names the file and the reason, and the earlier file stays.
+TEST_F(ExhibitEditorFormTest, SaveAsOnAFullDiskNamesTheFileAndTheReason)
+{
+    QByteArray stream = block({{u"Rack"_s, 1, jpeg}});
+    TExhibitEditorForm dialog(nullptr, dialogs);
+    dialog.LoadExhibits(stream, 1);
+    dialogs.toSave = writeFile(u"saved.jpg"_s, "earlier picture");
+    SafeSave::SetFaults({.writeLimit = 10, .writeError = ENOSPC});
+    dialog.acSaveAsExecute();
+    SafeSave::SetFaults({});
+    EXPECT_EQ(messages.texts(), QStringList{u"Cannot write file "_s + dialogs.toSave
+                                            + u". There is not enough space on the disk. The file on the disk was "
+                                              "not changed."_s});
+    QFile saved(dialogs.toSave);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("earlier picture"));
 }
 
 TEST_F(ExhibitEditorFormTest, PreviewShowsOneTabPerExhibit)
