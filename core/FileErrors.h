@@ -15,6 +15,14 @@ public:
     using Exception::Exception;
 };
 
+// The name leads to a pipe, a device or a socket, not a file: it is refused before a byte is
+// read, since reading one may wait for ever. The message names the file and what it is.
+class ENotRegularFile : public EFOpenError
+{
+public:
+    using EFOpenError::EFOpenError;
+};
+
 // The file is there, but another program holds a lock on it that keeps this one out: the one
 // failure to open that the other program of the suite may be the cause of.
 class EFileLocked : public EFOpenError

@@ -1,5 +1,8 @@
 #include "FileLock.h"
 
+#include "FileErrors.h"
+#include "ReadLockedFile.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -18,10 +21,13 @@ FileLock::~FileLock()
 bool FileLock::Lock(const QString &path, Mode mode, Access access)
 {
     Unlock();
-    const int flags = access == Access::ReadWrite ? O_RDWR : O_RDONLY;
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
-    if (fd < 0) {
-        m_errorString = QString::fromLocal8Bit(std::strerror(errno));
+    int fd = -1;
+    try {
+        fd = openRegularFile(path, access == Access::ReadWrite ? O_RDWR : O_RDONLY);
+    } catch (const ENotRegularFile &) {
+        throw;
+    } catch (const EFOpenError &error) {
+        m_errorString = error.Message();
         return false;
     }
     const int operation = (mode == Mode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;

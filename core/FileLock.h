@@ -20,6 +20,7 @@ public:
 
     // Opens path and takes the lock without waiting. False when the file cannot be opened
     // or another holder's lock is in the way; ErrorString then says why.
+    // throws ENotRegularFile for a pipe, device or socket, which is never opened
     bool Lock(const QString &path, Mode mode, Access access = Access::ReadOnly);
     // Takes over the lock held through an open handle (a save's temporary file): the handle
     // is duplicated, so the lock stays when the handle is closed. False when that fails.

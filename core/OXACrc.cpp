@@ -1,6 +1,7 @@
 #include "OXACrc.h"
 
 #include "FileErrors.h"
+#include "ReadLockedFile.h"
 
 #include <QFile>
 
@@ -72,7 +73,10 @@ quint32 Crc32Stream(QIODevice &stream)
 quint32 Crc32File(const QString &fileName)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EInOutError(file.errorString());
+    try {
+        openForReading(file);
+    } catch (const EFOpenError &error) {
+        throw EInOutError(error.Message());
+    }
     return crcOfRead(file);
 }

@@ -28,5 +28,5 @@ quint32 Crc32Bytes(QByteArrayView bytes);
 quint32 Crc32Stream(QIODevice &stream);
 
 // Opens the file read-only and returns the CRC-32 of all its bytes.
-// throws EInOutError (missing or unreadable file)
+// throws EInOutError (missing or unreadable file, or a name that is no file)
 quint32 Crc32File(const QString &fileName);

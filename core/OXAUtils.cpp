@@ -1,5 +1,8 @@
 #include "OXAUtils.h"
 
+#include "FileErrors.h"
+#include "ReadLockedFile.h"
+
 #include <Exceptions.h>
 
 #include <QDir>
@@ -176,8 +179,13 @@ QString TempPath()
 qint64 FileSizeByName(const QString &fileName)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EStreamError(u"Cannot open file \"%1\". %2"_s.arg(fileName, file.errorString()));
+    try {
+        openForReading(file);
+    } catch (const ENotRegularFile &error) {
+        throw EStreamError(error.Message());
+    } catch (const EFOpenError &error) {
+        throw EStreamError(u"Cannot open file \"%1\". %2"_s.arg(fileName, error.Message()));
+    }
     return file.size();
 }
 

@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // Large enough that an index walk over records of a few kilobytes makes one system call for
@@ -36,7 +38,68 @@ qint64 preadFully(int fd, char *data, qint64 count, qint64 offset)
     return done;
 }
 
+// What a name that is no file leads to, in the words of the refusal.
+QString kindOfNonFile(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return u"a pipe"_s;
+    if (S_ISSOCK(mode))
+        return u"a socket"_s;
+    return u"a device"_s;
+}
+
+// throws ENotRegularFile for a pipe, device or socket, EFOpenError for a folder
+void refuseUnlessRegular(const QString &fileName, mode_t mode)
+{
+    if (S_ISREG(mode))
+        return;
+    if (S_ISDIR(mode))
+        throw EFOpenError(qt_error_string(EISDIR));
+    throw ENotRegularFile(u"Cannot open file \"%1\". It is %2, not a file."_s.arg(fileName, kindOfNonFile(mode)));
+}
+
 } // namespace
+
+int openRegularFile(const QString &fileName, int flags, unsigned createMode)
+{
+    const QByteArray path = QFile::encodeName(fileName);
+    struct stat info {};
+    // Looking first keeps a device from being opened at all: opening some has effects.
+    if (::stat(path.constData(), &info) == 0)
+        refuseUnlessRegular(fileName, info.st_mode);
+    // Not waiting in the open itself either: a pipe put in the file's place since the look
+    // would otherwise wait there for a writer.
+    const int fd = ::open(path.constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode_t(createMode));
+    if (fd < 0)
+        throw EFOpenError(SystemErrorText(errno));
+    try {
+        if (::fstat(fd, &info) != 0)
+            throw EFOpenError(SystemErrorText(errno));
+        refuseUnlessRegular(fileName, info.st_mode);
+        if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+            throw EFOpenError(SystemErrorText(errno));
+    } catch (const EFOpenError &) {
+        ::close(fd);
+        throw;
+    }
+    return fd;
+}
+
+void checkNotSpecialFile(const QString &fileName)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(fileName).constData(), &info) == 0 && !S_ISDIR(info.st_mode))
+        refuseUnlessRegular(fileName, info.st_mode);
+}
+
+void openForReading(QFile &file)
+{
+    const int fd = openRegularFile(file.fileName(), O_RDONLY);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw EFOpenError(file.errorString());
+    }
+}
 
 ReadLockedFile::ReadLockedFile(const QString &fileName)
     : m_fileName(fileName)
@@ -50,10 +113,7 @@ ReadLockedFile::~ReadLockedFile()
 
 void ReadLockedFile::openShared()
 {
-    const QByteArray path = QFile::encodeName(m_fileName);
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw EFOpenError(SystemErrorText(errno));
+    const int fd = openRegularFile(m_fileName, O_RDONLY);
     struct stat info {};
     if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
         const int error = errno;
@@ -66,10 +126,6 @@ void ReadLockedFile::openShared()
         const int error = errno;
         ::close(fd);
         throw EFOpenError(SystemErrorText(error));
-    }
-    if (S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        throw EFOpenError(qt_error_string(EISDIR));
     }
     m_fd = fd;
     m_size = qint64(info.st_size);

@@ -4,6 +4,26 @@
 #include <QIODevice>
 #include <QString>
 
+class QFile;
+
+// Opens a file named by a person or by a settings file without ever waiting on it: the name
+// is looked at before the open and the open file again after it (it may have been replaced
+// between the two), so a pipe, a device or a socket is refused without a byte read or
+// written, and a folder too. flags are open(2)'s (O_CREAT makes a new file with createMode).
+// Returns the descriptor, in blocking mode; the caller owns it.
+// throws ENotRegularFile, EFOpenError with the system's message
+int openRegularFile(const QString &fileName, int flags, unsigned createMode = 0600);
+
+// Refuses a name that leads to a pipe, a device or a socket, by looking at it only; a missing
+// name or a folder passes (opening it says what is wrong). For a form that checks a name
+// before it goes on; the read itself goes through openRegularFile all the same.
+// throws ENotRegularFile
+void checkNotSpecialFile(const QString &fileName);
+
+// Opens file (a QFile given its name) read-only as openRegularFile does.
+// throws ENotRegularFile, EFOpenError with the system's message
+void openForReading(QFile &file);
+
 // A file opened read-only under a shared lock (writers, which take an exclusive lock, are
 // kept out until it closes), read through a window of its own. While the lock is held the
 // file cannot change, so its size is taken once, a seek is only a new position, and the
@@ -16,8 +36,8 @@ public:
     explicit ReadLockedFile(const QString &fileName);
     ~ReadLockedFile() override;
 
-    // Opens and locks the file. throws EFOpenError with the system's message, EFileLocked when
-    // another holder's lock is in the way
+    // Opens and locks the file. throws ENotRegularFile, EFOpenError with the system's message,
+    // EFileLocked when another holder's lock is in the way
     void openShared();
     const QString &fileName() const { return m_fileName; }
     // The descriptor, for tests and for other readers of the same open file.

@@ -18,6 +18,7 @@
 #include <OXAUtils.h>
 #include <RVPropertyList.h>
 #include <RVStyle.h>
+#include <ReadLockedFile.h>
 #include <SafeSave.h>
 #include <SizedFile.h>
 
@@ -172,8 +173,13 @@ void TExamFile::OpenFile(const QString &fileName)
         std::unique_ptr<FileLock> lock = lockForWriting(fileName, openError);
         // The readers check every length against the bytes left: the size is asked once.
         SizedFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly))
+        try {
+            openForReading(file);
+        } catch (const ENotRegularFile &) {
+            throw;
+        } catch (const EFOpenError &) {
             throw EFOpenError(openError);
+        }
         m_lock = std::move(lock);
         // What a save of this file left when it was killed holds the whole document: it goes
         // now rather than at the next save.
@@ -194,6 +200,8 @@ void TExamFile::OpenFile(const QString &fileName)
         reportOpenError(corruptFileText, true, true);
     } catch (const ENextFileFormatVersion &error) {
         reportOpenError(error.Message(), true, true);
+    } catch (const ENotRegularFile &error) {
+        reportOpenError(error.Message(), false, false);
     } catch (const EFOpenError &error) {
         reportOpenError(error.Message() + u". It may be opened in Orvanta Manager."_s, false, false);
     } catch (const Exception &error) {

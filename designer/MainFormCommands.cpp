@@ -11,6 +11,7 @@
 
 #include <AboutFormUnit.h>
 #include <DesignerSeams.h>
+#include <FileErrors.h>
 #include <HelpSystem.h>
 #include <MakerContact.h>
 #include <OXAComponents.h>
@@ -19,6 +20,7 @@
 #include <OXAMessageDialog.h>
 #include <PictureDecoder.h>
 #include <QuestionTableEditor.h>
+#include <ReadLockedFile.h>
 #include <RVDocumentBridge.h>
 #include <RichTextEditor.h>
 #include <StoredDateTime.h>
@@ -650,8 +652,15 @@ bool TAppMainForm::InsertPictureFile(const QString &fileName)
     }
     QFile file(fileName);
     QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
+    try {
+        openForReading(file);
         bytes = file.readAll();
+    } catch (const ENotRegularFile &error) {
+        ErrorBox(this, error.Message());
+        return false;
+    } catch (const EFOpenError &) {
+        // A file that cannot be read is told as one that cannot be decoded.
+    }
     QTextCursor cursor = editor->textCursor();
     if (bytes.isEmpty() || tryDecodePicture(bytes, coding).isNull() || !editor->canEditAtCursor(cursor)) {
         ErrorBox(this, u"Invalid file format or corrupted file."_s);

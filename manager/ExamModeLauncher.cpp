@@ -1,5 +1,6 @@
 #include "ExamModeLauncher.h"
 
+#include "FileProperties.h"
 #include "StartExamFormUnit.h"
 
 #include <FileErrors.h>
@@ -8,7 +9,6 @@
 #include <OXAMessageDialog.h>
 #include <OXAReader.h>
 
-#include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -20,8 +20,8 @@ ExamModeLauncher::ExamModeLauncher(TOXAManagerMainForm &mainForm)
 bool ExamModeLauncher::OpenExam(const QString &path)
 {
     // A folder of that name is no exam file either: it is reported as the Properties command
-    // reports it.
-    if (!QFileInfo(path).isFile())
+    // reports it. A pipe or a device is refused by the reader, with its name.
+    if (!IsExamFilePresent(path))
         throw EFileNotFound(u"Cannot find the file '%1'. Make sure the path and filename are correct."_s.arg(path));
     try {
         return openReadable(path);

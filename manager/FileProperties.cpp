@@ -3,7 +3,15 @@
 #include <OXAReader.h>
 #include <StoredDateTime.h>
 
+#include <QFileInfo>
+
 using namespace Qt::Literals::StringLiterals;
+
+bool IsExamFilePresent(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir();
+}
 
 QString FileSizeText(qint64 size)
 {

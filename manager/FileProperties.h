@@ -27,5 +27,10 @@ struct FilePropertiesValues
 // ENextFileFormatVersion, EReadError, EUnknownExamType, EUnknownQBlockType, EUnknownQuestionType
 FilePropertiesValues ReadFileProperties(const QString &fileName);
 
+// Whether an exam list entry names something that is there to be opened. A missing name and a
+// folder are "cannot find" for the Start and Properties commands; anything else goes to the
+// reader, which refuses a pipe or a device with its name.
+bool IsExamFilePresent(const QString &path);
+
 // "1023 bytes", "1 KB" (whole kilobytes, truncated).
 QString FileSizeText(qint64 size);

@@ -20,6 +20,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -38,18 +39,28 @@ QString systemError()
     return SystemErrorText(errno);
 }
 
+// The history and its copies hold candidates' names and answers: only their owner reads them.
+// A file that others could read is closed to them when it is next written; a save's new copy
+// is closed while it is still empty.
+void restrictToOwner(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || (info.st_mode & 077) == 0)
+        return;
+    [[maybe_unused]] const int moded = ::fchmod(fd, info.st_mode & 07700);
+}
+
 // "history.dat" opened for reading and writing (created when missing) and held with an
 // exclusive lock until the object goes. Writes are unbuffered: one write is one system call.
 class ExclusiveHistoryFile
 {
 public:
-    // throws EFOpenError
+    // throws ENotRegularFile, EFOpenError
     explicit ExclusiveHistoryFile(const QString &fileName)
     {
         QDir().mkpath(QFileInfo(fileName).absolutePath());
-        m_fd = ::open(QFile::encodeName(fileName).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (m_fd < 0)
-            throw EFOpenError(systemError());
+        m_fd = openRegularFile(fileName, O_RDWR | O_CREAT, 0600);
+        restrictToOwner(m_fd);
         if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
             const QString error = systemError();
             ::close(m_fd);
@@ -100,7 +111,8 @@ QString backupName(const QString &base)
 void copyAside(const QString &fileName, const QString &suffix)
 {
     const QString target = backupName(fileName + suffix);
-    if (!QFile::copy(fileName, target))
+    if (!QFile::copy(fileName, target)
+        || !QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw EWriteError(u"Cannot copy %1 to %2"_s.arg(fileName, target));
 }
 
@@ -111,9 +123,13 @@ void keepDamagedCopy(const QString &fileName)
 {
     constexpr qint64 chunkSize = 1 << 20;
     QFile source(fileName);
-    if (!source.open(QIODevice::ReadOnly))
-        throw EWriteError(u"Cannot copy %1: %2"_s.arg(fileName, source.errorString()));
+    try {
+        openForReading(source);
+    } catch (const EFOpenError &error) {
+        throw EWriteError(u"Cannot copy %1: %2"_s.arg(fileName, error.Message()));
+    }
     SafeSave copy(fileName + u".damaged"_s);
+    restrictToOwner(copy.Handle());
     copy.Write([&source, &fileName](QIODevice &device) {
         while (!source.atEnd()) {
             const QByteArray chunk = source.read(chunkSize);
@@ -362,6 +378,7 @@ ScoreHistory::LoadResult ScoreHistory::LoadHistory()
 ScoreHistory::LoadResult ScoreHistory::readHistory()
 {
     m_items.clear();
+    m_refusal.clear();
     if (!QFileInfo::exists(m_fileName))
         return LoadResult::NoFile;
     std::vector<THistoryItem> earlier;
@@ -379,6 +396,10 @@ ScoreHistory::LoadResult ScoreHistory::readHistory()
             return isTornMagic(start) ? LoadResult::Loaded : LoadResult::Damaged;
         file.seek(0);
         earlier = readEarlierLayout(file);
+    } catch (const ENotRegularFile &error) {
+        m_items.clear();
+        m_refusal = error.Message();
+        return LoadResult::NotAFile;
     } catch (const Exception &) {
         m_items.clear();
         return LoadResult::Damaged;
@@ -386,6 +407,7 @@ ScoreHistory::LoadResult ScoreHistory::readHistory()
     m_items = std::move(earlier);
     try {
         SafeSave save(m_fileName);
+        restrictToOwner(save.Handle());
         save.Write([this](QIODevice &device) { writeExactly(device, currentLayoutBytes(m_items)); });
         copyAside(m_fileName, u".bak"_s);
         save.Commit();
@@ -431,6 +453,7 @@ void ScoreHistory::ClearHistory()
     m_items.clear();
     QDir().mkpath(QFileInfo(m_fileName).absolutePath());
     SafeSave save(m_fileName);
+    restrictToOwner(save.Handle());
     save.Write([](QIODevice &device) { writeExactly(device, HistoryMagic()); });
     save.Commit();
 }

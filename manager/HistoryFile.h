@@ -77,7 +77,8 @@ public:
         NoFile,    // nothing to read: the history is empty
         Loaded,    // every record read
         Converted, // the earlier layout was read and the file rewritten in the current one
-        Damaged    // the complete records were kept; the rest could not be read
+        Damaged,   // the complete records were kept; the rest could not be read
+        NotAFile   // the name leads to a pipe, a device or a socket: nothing read, nothing changed
     };
 
     // The file in the Manager's data folder ($XDG_DATA_HOME/Orvanta Suite/history.dat).
@@ -93,18 +94,21 @@ public:
     // Reads the file. Damaged: the caller shows LoadErrorText() once; the damaged part is cut
     // at once (the file as it was is kept as "history.dat.damaged") when the file can be had
     // alone. A failed conversion keeps the records read and leaves the earlier file as it was.
+    // NotAFile: the caller shows RefusalText().
     LoadResult LoadHistory();
     static QString LoadErrorText();
     // The reason an output onto the history file or one of its copies is refused.
     static QString OwnFileRefusal();
+    // Why the last load read nothing from a name that is no file; names the file.
+    const QString &RefusalText() const { return m_refusal; }
 
     // A record in memory with the moment's date and time, Elapsed 0, no sections, no answers;
     // returns its index.
     int AddHistoryRecord(const QString &candidate, const QString &examNumber, qint32 score, qint32 passingScore,
                          bool passed, const QString &examTitle, const QDateTime &now = QDateTime::currentDateTime());
-    // Appends the last record in memory to the file (created with the magic when missing),
-    // with the answers block when given.
-    // throws EFOpenError (the file cannot be opened or created), EWriteError
+    // Appends the last record in memory to the file (created with the magic when missing,
+    // readable by its owner only), with the answers block when given.
+    // throws EFOpenError (the file cannot be opened or created, or is no file), EWriteError
     void AppendHistoryFile(const std::optional<QByteArray> &answers);
     // Empties the records and replaces the file by one holding only the magic.
     // throws EWriteError
@@ -124,4 +128,5 @@ private:
 
     QString m_fileName;
     std::vector<THistoryItem> m_items;
+    QString m_refusal;
 };

@@ -1,6 +1,7 @@
 #include "ManagerMainFormUnit.h"
 
 #include "ChangeExamListItemFormUnit.h"
+#include "FileProperties.h"
 #include "HistoryFormUnit.h"
 #include "HistoryReplay.h"
 #include "StartupFolderScan.h"
@@ -513,8 +514,11 @@ void TOXAManagerMainForm::ExamWindowClosed()
 
 void TOXAManagerMainForm::LoadHistory()
 {
-    if (m_history.LoadHistory() == ScoreHistory::LoadResult::Damaged)
+    const ScoreHistory::LoadResult result = m_history.LoadHistory();
+    if (result == ScoreHistory::LoadResult::Damaged)
         m_pendingHistoryError = ScoreHistory::LoadErrorText();
+    else if (result == ScoreHistory::LoadResult::NotAFile)
+        m_pendingHistoryError = m_history.RefusalText();
 }
 
 int TOXAManagerMainForm::AddHistoryRecord(const QString &candidate, const QString &examNumber, qint32 score,
@@ -610,7 +614,7 @@ void TOXAManagerMainForm::acFileProperteisExecute()
         return;
     const QString path = lvExamFiles->topLevelItem(row)->text(1);
     const QString title = lvExamFiles->topLevelItem(row)->text(0);
-    if (!QFileInfo(path).isFile()) {
+    if (!IsExamFilePresent(path)) {
         ErrorBox(this, u"Cannot find the file '%1'. Make sure the path and filename are correct."_s.arg(path));
         return;
     }

@@ -7,13 +7,13 @@
 #include <OXAMain.h>
 #include <RVDocument.h>
 #include <RVPropertyList.h>
+#include <ReadLockedFile.h>
 #include <SizedFile.h>
 
 LoadedExamFile LoadExamFile(const QString &fileName)
 {
     SizedFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(file.errorString());
+    openForReading(file);
     LoadedExamFile loaded;
     loaded.document = ExamDocument::Read(file);
     loaded.styles = makeBuiltInStyleTable();

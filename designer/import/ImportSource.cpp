@@ -5,14 +5,13 @@
 #include <RtfReader.h>
 
 #include <FileErrors.h>
+#include <ReadLockedFile.h>
 
 #include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringList>
 
 #include <algorithm>
-#include <cerrno>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -179,10 +178,13 @@ QString importSourceTooLargeText()
 ImportLines loadImportSource(const QString &fileName, ImportSourceKind kind)
 {
     QFile file(fileName);
-    if (QFileInfo(fileName).isDir())
-        throw EFOpenError(u"Cannot open file \"%1\". %2"_s.arg(fileName, qt_error_string(EISDIR)));
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(u"Cannot open file \"%1\". %2"_s.arg(fileName, file.errorString()));
+    try {
+        openForReading(file);
+    } catch (const ENotRegularFile &) {
+        throw;
+    } catch (const EFOpenError &error) {
+        throw EFOpenError(u"Cannot open file \"%1\". %2"_s.arg(fileName, error.Message()));
+    }
     if (file.size() > MaxImportSourceSize)
         throw EFOpenError(importSourceTooLargeText());
     // One byte more than the limit tells a file that grew since its size was taken.

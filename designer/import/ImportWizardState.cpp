@@ -2,7 +2,9 @@
 
 #include "ImportedQuestions.h"
 
+#include <FileErrors.h>
 #include <OXAUtils.h>
+#include <ReadLockedFile.h>
 
 #include <QFileInfo>
 #include <QScopedValueRollback>
@@ -100,6 +102,11 @@ std::optional<QString> ImportWizardState::leaveSourceFilePage()
     const QFileInfo file(m_settings.FileName);
     if (!file.exists() || file.isDir())
         return u"Selected file does not exist."_s;
+    try {
+        checkNotSpecialFile(m_settings.FileName);
+    } catch (const ENotRegularFile &error) {
+        return error.Message();
+    }
     if (file.size() > MaxImportSourceSize)
         return importSourceTooLargeText();
     return std::nullopt;

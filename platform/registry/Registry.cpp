@@ -27,31 +27,41 @@ QString groupOf(const QString &keyPath)
     return group;
 }
 
+// The settings hold the administrator password's hash, so only their owner may read them. An
+// existing store that others could read (left so by an older version, or by hand) is closed
+// to them before it is read. Opened without waiting and looked at through the open file, so
+// a pipe in its place is neither waited on nor changed.
+void closeToOthers(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 077) != 0) {
+        [[maybe_unused]] const int moded = ::fchmod(fd, info.st_mode & 07700);
+    }
+    ::close(fd);
+}
+
 // QSettings writes its INI file through QSaveFile (atomic sync is required by default and
 // is requested again here), so the previous file survives a failed or interrupted write.
 std::unique_ptr<QSettings> openStore(RegistryHive hive)
 {
     const QString path = RegistryKey::storePath(hive);
     QDir().mkpath(QFileInfo(path).absolutePath());
+    closeToOthers(path);
     auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     settings->setAtomicSyncRequired(true);
     return settings;
 }
 
-// The settings hold the administrator password's hash, so only their owner may read them.
-// A new file is made so before the settings are written into it (the INI writer keeps the
-// permissions of the file it replaces); one that others could read is closed to them.
+// A new store is made readable by its owner only before the settings are written into it
+// (the INI writer keeps the permissions of the file it replaces).
 void restrictToOwner(const QString &path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0)
         ::close(fd);
-        return;
-    }
-    struct stat info {};
-    if (::stat(name.constData(), &info) == 0 && (info.st_mode & 077) != 0)
-        ::chmod(name.constData(), info.st_mode & 07700);
 }
 
 void commit(QSettings &settings, const QString &name)

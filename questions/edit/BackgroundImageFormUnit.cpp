@@ -1,9 +1,11 @@
 #include "BackgroundImageFormUnit.h"
 
+#include <FileErrors.h>
 #include <MessageService.h>
 #include <OXAMessageDialog.h>
 #include <PictureDrawing.h>
 #include <QuestionLayouts.h>
+#include <ReadLockedFile.h>
 #include <SafeSave.h>
 
 #include <HelpSystem.h>
@@ -154,7 +156,12 @@ void TBackgroundImageForm::cmdLoadClick()
         return;
     // A file that cannot be read or decoded changes nothing here.
     QFile file(fullPath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    try {
+        openForReading(file);
+    } catch (const ENotRegularFile &error) {
+        ErrorBox(this, error.Message());
+        return;
+    } catch (const EFOpenError &) {
         ErrorBox(this, u"Cannot open the file '%1'."_s.arg(fullPath));
         return;
     }

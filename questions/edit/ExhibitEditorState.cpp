@@ -1,9 +1,11 @@
 #include "ExhibitEditorState.h"
 
 #include <Exceptions.h>
+#include <FileErrors.h>
 #include <OXAUtils.h>
 #include <PictureBudget.h>
 #include <QuestionLayouts.h>
+#include <ReadLockedFile.h>
 #include <SafeSave.h>
 
 #include <QFile>
@@ -71,8 +73,13 @@ ExhibitRecord ExhibitEditorState::ReadPictureFile(const QString &path)
     if (!kind.has_value())
         throw Exception(u"Unsupported image file format."_s);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception(file.errorString());
+    try {
+        openForReading(file);
+    } catch (const ENotRegularFile &) {
+        throw;
+    } catch (const EFOpenError &error) {
+        throw Exception(error.Message());
+    }
     ExhibitRecord record;
     record.Bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)

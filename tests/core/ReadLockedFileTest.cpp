@@ -1,5 +1,9 @@
 #include <FileErrors.h>
+#include <FileLock.h>
+#include <OXACrc.h>
+#include <OXAUtils.h>
 #include <ReadLockedFile.h>
+#include <SpecialFiles.h>
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -8,8 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 
+#include <fcntl.h>
 #include <sys/file.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -115,4 +122,65 @@ TEST(ReadLockedFile, OnlyALockNamesTheOtherProgram)
             EXPECT_EQ(OpenErrorText(error, u"Orvanta Designer"_s), c.text);
         }
     }
+}
+
+// Every way the core opens a file named from outside refuses a pipe, a socket or a device with
+// a message naming it, at once: a reader that opened a pipe with no writer would wait in the
+// open or the first read for ever (the test's time limit catches that).
+TEST(ReadLockedFile, EveryReaderRefusesWhatIsNoFileWithoutWaiting)
+{
+    QTemporaryDir dir;
+    const struct
+    {
+        const char *name;
+        std::function<void(const QString &)> open;
+    } readers[] = {
+        {"shared read", [](const QString &path) { ReadLockedFile(path).openShared(); }},
+        {"plain read",
+         [](const QString &path) {
+             QFile file(path);
+             openForReading(file);
+         }},
+        {"exclusive lock for writing",
+         [](const QString &path) { FileLock().Lock(path, FileLock::Mode::Exclusive, FileLock::Access::ReadWrite); }},
+        {"shared lock", [](const QString &path) { FileLock().Lock(path, FileLock::Mode::Shared); }},
+        {"look only", [](const QString &path) { checkNotSpecialFile(path); }},
+        {"checksum", [](const QString &path) { Crc32File(path); }},
+        {"size", [](const QString &path) { FileSizeByName(path); }},
+    };
+    for (const SpecialFile &special : makeSpecialFiles(dir.path(), u"exam.oxa"_s)) {
+        for (const auto &reader : readers) {
+            SCOPED_TRACE(testing::Message() << special.label << ", " << reader.name);
+            try {
+                reader.open(special.path);
+                ADD_FAILURE() << "not refused";
+            } catch (const Exception &error) {
+                EXPECT_EQ(error.Message(), special.refusal());
+            }
+        }
+    }
+}
+
+// A file reached through a link is read as usual, and what the caller gets waits for data as
+// any file does: the open only looked without waiting.
+TEST(ReadLockedFile, RegularFilesStillOpenAndBlockAsFilesDo)
+{
+    Fixture f(64);
+    const QString link = f.dir.filePath(u"link.oxa"_s);
+    ASSERT_TRUE(QFile::link(f.path, link));
+    for (const QString &path : {f.path, link}) {
+        SCOPED_TRACE(path.toStdString());
+        const int fd = openRegularFile(path, O_RDONLY);
+        EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+        ::close(fd);
+        QFile file(path);
+        openForReading(file);
+        EXPECT_EQ(file.readAll(), f.bytes);
+        EXPECT_NO_THROW(checkNotSpecialFile(path));
+    }
+    // Missing names and folders are left to the open, which says what is wrong.
+    EXPECT_NO_THROW(checkNotSpecialFile(f.dir.filePath(u"none.oxa"_s)));
+    EXPECT_NO_THROW(checkNotSpecialFile(f.dir.path()));
+    QFile folder(f.dir.path());
+    EXPECT_THROW(openForReading(folder), EFOpenError);
 }

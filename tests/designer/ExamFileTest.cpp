@@ -14,6 +14,7 @@
 #include <RVPropertyList.h>
 #include <ReadLockedFile.h>
 #include <SafeSave.h>
+#include <SpecialFiles.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -223,6 +224,21 @@ TEST_F(ExamFileTest, AFileHeldByTheManagerIsRefusedAndKeptInTheRecentList)
     EXPECT_EQ(fixture.messages.texts(),
               QStringList{u"Cannot open file "_s + path + u". It may be opened in Orvanta Manager."_s});
     EXPECT_TRUE(file.MRU().Items().contains(path));
+}
+
+// A name that is a pipe, a socket or a device is refused with its name before anything is
+// read or locked (a pipe once froze the Designer in its open); it is no lock of the Manager.
+TEST_F(ExamFileTest, PipesAndDevicesAreRefusedWithTheirNames)
+{
+    const QString folder = fixture.temporaryPath(u"special"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const SpecialFile &special : makeSpecialFiles(folder, u"exam.oxa"_s)) {
+        SCOPED_TRACE(special.label);
+        fixture.messages.clear();
+        file.OpenFile(special.path);
+        EXPECT_FALSE(file.IsOpen());
+        EXPECT_EQ(fixture.messages.texts(), QStringList{special.refusal()});
+    }
 }
 
 TEST_F(ExamFileTest, ADamagedFileIsReportedAndLeavesTheRecentList)

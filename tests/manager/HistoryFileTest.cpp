@@ -1,6 +1,8 @@
 #include <ByteBuilder.h>
 #include <Exceptions.h>
+#include <FileErrors.h>
 #include <HistoryFile.h>
+#include <SpecialFiles.h>
 #include <TempHome.h>
 #include <TestFiles.h>
 
@@ -9,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -294,6 +298,90 @@ TEST(HistoryFile, AddHistoryRecordTakesTheMomentAndNothingElse)
     EXPECT_EQ(item.Elapsed, 0);
     EXPECT_FALSE(item.HasAnswers);
     EXPECT_TRUE(item.Sections.empty());
+}
+
+// A history that is a pipe, a socket or a device is neither read nor waited on, nor cut and
+// copied aside as damaged: the load says what it is and leaves it, and appending, reading
+// answers and the next load are refused the same way. (A hang here ends at the test's time
+// limit.)
+TEST(HistoryFile, ANameThatIsNoFileIsRefusedAndLeftAlone)
+{
+    TempHome home;
+    const QString folder = home.dataPath() + u"/Orvanta Suite"_s;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const SpecialFile &special : makeSpecialFiles(folder, u"history.dat"_s)) {
+        SCOPED_TRACE(special.label);
+        ScoreHistory history(special.path);
+        EXPECT_EQ(history.LoadHistory(), ScoreHistory::LoadResult::NotAFile);
+        EXPECT_EQ(history.RefusalText(), special.refusal());
+        EXPECT_EQ(history.Count(), 0);
+        EXPECT_FALSE(QFileInfo::exists(special.path + u".damaged"_s));
+        EXPECT_FALSE(QFileInfo::exists(special.path + u".bak"_s));
+
+        history.AddHistoryRecord(u"Ann"_s, u"N"_s, 1, 2, false, u"T"_s);
+        try {
+            history.AppendHistoryFile(QByteArray("answers"));
+            ADD_FAILURE() << "appended";
+        } catch (const EFOpenError &error) {
+            EXPECT_EQ(error.Message(), special.refusal());
+        }
+        history.Items().back().HasAnswers = true;
+        history.Items().back().AnswersOffset = 3;
+        EXPECT_THROW(history.ReadAnswers(0), ENotRegularFile);
+        EXPECT_EQ(history.LoadHistory(), ScoreHistory::LoadResult::NotAFile);
+    }
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(folder + u"/history.dat"_s).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+// The history holds names and answers: every file of it is made readable by its owner only,
+// whatever the umask, and a history that others could read is closed to them by the next append.
+TEST(HistoryFile, FilesOfTheHistoryAreReadableByTheirOwnerOnly)
+{
+    const mode_t previousMask = ::umask(022);
+    const auto modeOf = [](const QString &path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 0777 : 01000u;
+    };
+    {
+        SCOPED_TRACE("first append, clear");
+        History h;
+        h.append(record(u"Ann"_s, 750), QByteArray("x"));
+        EXPECT_EQ(modeOf(h.fileName()), 0600u);
+        h.history.ClearHistory();
+        EXPECT_EQ(modeOf(h.fileName()), 0600u);
+    }
+    {
+        SCOPED_TRACE("damaged copy");
+        History h;
+        writeTestFile(h.fileName(), ByteBuilder().int32(50).raw("short").data());
+        ASSERT_EQ(::chmod(QFile::encodeName(h.fileName()).constData(), 0644), 0);
+        EXPECT_EQ(h.history.LoadHistory(), ScoreHistory::LoadResult::Damaged);
+        EXPECT_EQ(modeOf(h.fileName() + u".damaged"_s), 0600u);
+        EXPECT_EQ(modeOf(h.fileName()), 0600u);
+    }
+    {
+        SCOPED_TRACE("earlier layout and its backup");
+        History h;
+        ByteBuilder payload;
+        payload.int32(1).float64(38051).float64(0.5).string("Ann", true).string("Net", true).boolean(true)
+            .int32(700).int32(800);
+        writeTestFile(h.fileName(), ByteBuilder().block(payload.data(), true).data());
+        ASSERT_EQ(::chmod(QFile::encodeName(h.fileName()).constData(), 0644), 0);
+        ASSERT_EQ(h.history.LoadHistory(), ScoreHistory::LoadResult::Converted);
+        EXPECT_EQ(modeOf(h.fileName()), 0600u);
+        EXPECT_EQ(modeOf(h.fileName() + u".bak"_s), 0600u);
+    }
+    {
+        SCOPED_TRACE("open to others before");
+        History h;
+        h.append(record(u"Ann"_s, 750), std::nullopt);
+        ASSERT_EQ(::chmod(QFile::encodeName(h.fileName()).constData(), 0644), 0);
+        h.append(record(u"Bob"_s, 650), std::nullopt);
+        EXPECT_EQ(modeOf(h.fileName()), 0600u);
+    }
+    ::umask(previousMask);
 }
 
 TEST(HistoryFile, AppendToAFileThatCannotBeCreatedRaises)

@@ -16,6 +16,7 @@
 #include <OXACrc.h>
 #include <OXAQuestions.h>
 #include <QuestionLayouts.h>
+#include <SpecialFiles.h>
 #include <StartExamFormUnit.h>
 #include <TempHome.h>
 #include <TextQuestionViewFrameUnit.h>
@@ -25,6 +26,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -306,6 +308,26 @@ TEST_F(ManagerMainFormHistoryTest, DamagedHistoryShowsItsBoxOnceAndTheNextAppend
         ASSERT_EQ(reread.Count(), c.records + 1);
         EXPECT_EQ(reread.Items().back().Candidate, u"Cy"_s);
     }
+}
+
+// A pipe in the history's place once froze the start in its open. Now the window comes up
+// empty, says once what the name is, and leaves it as it was.
+TEST_F(ManagerMainFormHistoryTest, AHistoryThatIsAPipeIsRefusedAtStartUpWithItsName)
+{
+    const QString folderPath = QFileInfo(ScoreHistory::DefaultFileName()).absolutePath();
+    ASSERT_TRUE(QDir().mkpath(folderPath));
+    const SpecialFile pipe = makeSpecialFiles(folderPath, u"history.dat"_s).front();
+    ASSERT_EQ(pipe.path, ScoreHistory::DefaultFileName());
+
+    TOXAManagerMainForm form({});
+    EXPECT_EQ(form.History().Count(), 0);
+    form.FormActivate();
+    ASSERT_EQ(service.requests().size(), 1);
+    EXPECT_EQ(service.requests().first().text, pipe.refusal());
+    EXPECT_EQ(service.requests().first().flags & MessageBoxFlags::IconMask, MessageBoxFlags::IconError);
+    EXPECT_TRUE(QFileInfo(pipe.path).exists());
+    EXPECT_FALSE(QFileInfo(pipe.path).isFile());
+    EXPECT_FALSE(QFileInfo::exists(pipe.path + u".damaged"_s));
 }
 
 TEST_F(ManagerMainFormHistoryTest, ReplayResultsMapToTheirBoxes)

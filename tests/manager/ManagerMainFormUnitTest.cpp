@@ -12,6 +12,7 @@
 #include <OXAExceptions.h>
 #include <OXAReader.h>
 #include <Registry.h>
+#include <SpecialFiles.h>
 #include <TempHome.h>
 
 #include <QAction>
@@ -497,23 +498,27 @@ TEST_F(ManagerMainFormTest, LauncherOffersTheExamsThatHaveQuestions)
     EXPECT_THROW(launcher.OpenExam(QDir(folder.path()).filePath(u"missing.oxa"_s)), EFileNotFound);
 }
 
-TEST_F(ManagerMainFormTest, FolderIsNotAFileAndOnlyALockNamesTheDesigner)
+TEST_F(ManagerMainFormTest, FoldersPipesAndDevicesAreNoExamFilesAndOnlyALockNamesTheDesigner)
 {
-    // A list entry that names a folder, and a file the Designer holds.
+    // A list entry that names a folder, a file the Designer holds, and names of a pipe, a
+    // socket or a device (opening a pipe once froze the Manager).
     const QString folderPath = QDir(folder.path()).filePath(u"exams.oxa"_s);
     ASSERT_TRUE(QDir().mkpath(folderPath));
     const QString lockedPath = writeFile(u"locked.oxa"_s);
     FileLock designer;
     ASSERT_TRUE(designer.Lock(lockedPath, FileLock::Mode::Exclusive));
 
-    const struct
+    struct Case
     {
         QString path;
         QString text;
-    } cases[] = {
+    };
+    std::vector<Case> cases{
         {folderPath, u"Cannot find the file '%1'. Make sure the path and filename are correct."_s.arg(folderPath)},
         {lockedPath, u"The file is in use by another program. It may be opened in Orvanta Designer."_s},
     };
+    for (const SpecialFile &special : makeSpecialFiles(folder.path(), u"pipe.oxa"_s))
+        cases.push_back({special.path, special.refusal()});
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         auto form = std::make_unique<TOXAManagerMainForm>(QStringList{c.path}, StandardManagerDialogs());

@@ -1,5 +1,7 @@
 #include <DocumentCommands.h>
 #include <ReaderCommands.h>
+#include <RenderCommand.h>
+#include <SpecialFiles.h>
 
 #include "CommandOutcome.h"
 #include "ExamFileGenerator.h"
@@ -13,6 +15,8 @@
 #include <QTextStream>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -174,5 +178,42 @@ TEST_F(ReaderCommands, UnreadableFilesGiveTheDesignersMessage)
         EXPECT_EQ(missing.exitCode, 1);
         EXPECT_TRUE(missing.out.isEmpty());
         EXPECT_FALSE(missing.err.isEmpty());
+    }
+}
+
+// Every command refuses an input that is a pipe, a socket or a device with its name, and
+// writes nothing: reading a pipe that nobody writes would wait for ever.
+TEST_F(ReaderCommands, EveryCommandRefusesPipesAndDevicesByName)
+{
+    const QString outPath = m_folder.filePath(u"out"_s);
+    const struct
+    {
+        const char *name;
+        std::function<int(const QString &, QTextStream &, QTextStream &)> run;
+    } commands[] = {
+        {"dump", RunDumpCommand},
+        {"index", RunIndexCommand},
+        {"crc", RunCrcCommand},
+        {"roundtrip", [&outPath](const QString &in, QTextStream &, QTextStream &err) {
+             return RunRoundtripCommand(in, outPath, err);
+         }},
+        {"render", [&outPath](const QString &in, QTextStream &, QTextStream &err) {
+             return RunRenderCommand(in, outPath, DefaultToolRenderFlags, err);
+         }},
+    };
+    for (const SpecialFile &special : makeSpecialFiles(m_folder.path(), u"in.oxa"_s)) {
+        for (const auto &command : commands) {
+            SCOPED_TRACE(testing::Message() << special.label << ", " << command.name);
+            Outcome outcome;
+            QTextStream out(&outcome.out);
+            QTextStream err(&outcome.err);
+            outcome.exitCode = command.run(special.path, out, err);
+            out.flush();
+            err.flush();
+            EXPECT_EQ(outcome.exitCode, 1);
+            EXPECT_TRUE(outcome.out.isEmpty());
+            EXPECT_EQ(outcome.err, special.refusal() + u'\n');
+            EXPECT_FALSE(QFile::exists(outPath));
+        }
     }
 }

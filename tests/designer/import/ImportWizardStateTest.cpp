@@ -1,5 +1,7 @@
+#include <FileErrors.h>
 #include <ImportWizardState.h>
 #include <RtfReader.h>
+#include <SpecialFiles.h>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +101,40 @@ TEST(ImportWizardState, SourceFilePageWarnsAndForgetsTheNameWhenTheKindChanges)
     wizard.Next(target);
     EXPECT_TRUE(wizard.FileName().isEmpty());
     EXPECT_EQ(wizard.FileFilter(), u"Rich Text Format Files (*.rtf)|*.rtf"_s);
+}
+
+// A pipe chosen as the source once froze the wizard at "Preparing Preview". The source page
+// now refuses a pipe, a socket or a device with its name; one put in the file's place after
+// that page is refused by the read itself.
+TEST(ImportWizardState, PipesAndDevicesAreRefusedAsSources)
+{
+    QTemporaryDir dir;
+    for (const SpecialFile &special : makeSpecialFiles(dir.path(), u"questions.txt"_s)) {
+        SCOPED_TRACE(special.label);
+        ImportWizardState wizard;
+        FakeTarget target(wizard);
+        wizard.Next(target);
+        wizard.Next(target);
+        wizard.SetFileName(special.path);
+        EXPECT_EQ(wizard.Next(target), special.refusal());
+        EXPECT_EQ(wizard.Page(), 3);
+    }
+
+    const QString text = writeFile(dir, u"swapped.txt"_s, "1. Q\nA. a\nAnswer: A\n");
+    ImportWizardState wizard;
+    FakeTarget target(wizard);
+    chooseTextSource(wizard, target, text);
+    ASSERT_EQ(wizard.Page(), 4);
+    ASSERT_TRUE(QFile::remove(text));
+    const SpecialFile pipe = makeSpecialFiles(dir.path(), u"swapped.txt"_s).front();
+    try {
+        wizard.Next(target);
+        FAIL() << "the pipe was read";
+    } catch (const ENotRegularFile &error) {
+        EXPECT_EQ(error.Message(), pipe.refusal());
+    }
+    EXPECT_FALSE(wizard.IsBusy());
+    EXPECT_TRUE(target.calls.isEmpty());
 }
 
 TEST(ImportWizardState, PreviewsAndImportsIntoTheTarget)

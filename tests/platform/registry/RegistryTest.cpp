@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -43,6 +45,46 @@ TEST(Registry, SettingsFilesAreReadableByTheirOwnerOnly)
     key.writeString(u"Name"_s, u"y"_s);
     EXPECT_EQ(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser), ownerOnly);
     EXPECT_EQ(key.readString(u"Name"_s), u"y"_s);
+}
+
+// A store that others could read (an older version's, or one copied by hand) is closed to
+// them by the first read, before anything of it is read; its content stays as it was.
+TEST(Registry, ReadingClosesAStoreThatOthersCouldRead)
+{
+    TempHome home;
+    const QString path = RegistryKey::storePath(RegistryHive::LocalMachine);
+    const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    RegistryKey(RegistryHive::LocalMachine, managerKey).writeString(u"Name"_s, u"x"_s);
+    QFile store(path);
+    ASSERT_TRUE(store.open(QIODevice::ReadOnly));
+    const QByteArray content = store.readAll();
+    store.close();
+
+    const struct
+    {
+        const char *name;
+        std::function<void(const RegistryKey &)> read;
+    } reads[] = {
+        {"readString", [](const RegistryKey &key) { EXPECT_EQ(key.readString(u"Name"_s), u"x"_s); }},
+        {"valueExists", [](const RegistryKey &key) { EXPECT_TRUE(key.valueExists(u"Name"_s)); }},
+        {"readStrings", [](const RegistryKey &key) { EXPECT_EQ(key.readStrings().size(), 1); }},
+        {"ini", [](const RegistryKey &) {
+             EXPECT_EQ(RegistryIniFile(RegistryHive::LocalMachine, u"Software\\Orvanta Suite"_s)
+                           .ReadString(u"Manager"_s, u"Name"_s, QString()),
+                       u"x"_s);
+         }},
+    };
+    for (const auto &read : reads) {
+        SCOPED_TRACE(read.name);
+        for (const auto open : {QFile::ReadGroup | QFile::ReadOther, QFile::ReadOther | QFile::WriteOther,
+                                QFileDevice::Permissions(QFile::ReadGroup)}) {
+            ASSERT_TRUE(QFile::setPermissions(path, ownerOnly | open));
+            read.read(RegistryKey(RegistryHive::LocalMachine, managerKey));
+            EXPECT_EQ(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser), ownerOnly);
+        }
+    }
+    ASSERT_TRUE(store.open(QIODevice::ReadOnly));
+    EXPECT_EQ(store.readAll(), content);
 }
 
 TEST(Registry, BinaryValuesRoundTripEveryByte)

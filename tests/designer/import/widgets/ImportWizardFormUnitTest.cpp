@@ -2,6 +2,7 @@
 #include <MessageService.h>
 #include <RichTextView.h>
 #include <Screenshots.h>
+#include <SpecialFiles.h>
 
 #include <gtest/gtest.h>
 
@@ -117,4 +118,27 @@ TEST(TImportWizardForm, BackFromTheLastPageRestoresNext)
     QTest::mouseClick(button(form, u"cmdBack"_s), Qt::LeftButton);
     EXPECT_EQ(form.windowTitle(), u"Import Wizard - Step 2 of 6"_s);
     EXPECT_EQ(next->text(), u"&Next >"_s);
+}
+
+// A pipe chosen as the source is refused on the source page with a box that names it; the
+// wizard stays there with its buttons usable.
+TEST(TImportWizardForm, APipeAsTheSourceIsRefusedWithItsName)
+{
+    QTemporaryDir dir;
+    const SpecialFile pipe = makeSpecialFiles(dir.path(), u"Quiz.txt"_s).front();
+    RecordingMessageService messages;
+    ScopedMessageService scoped(messages);
+    RecordingTarget target;
+    TImportWizardForm form(target);
+    form.show();
+    QPushButton *next = button(form, u"cmdNext"_s);
+    QTest::mouseClick(next, Qt::LeftButton);
+    QTest::mouseClick(next, Qt::LeftButton);
+    form.findChild<QLineEdit *>(u"txtImportFileName"_s)->setText(pipe.path);
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), QStringList{pipe.refusal()});
+    EXPECT_EQ(form.windowTitle(), u"Import Wizard - Step 3 of 6"_s);
+    EXPECT_TRUE(next->isEnabled());
+    EXPECT_TRUE(button(form, u"cmdCancel"_s)->isEnabled());
+    EXPECT_TRUE(target.names.isEmpty());
 }

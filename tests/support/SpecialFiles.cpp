@@ -1,0 +1,55 @@
+#include "SpecialFiles.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+void makeSocket(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(size_t(name.size()), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    // The name stays when the socket is closed.
+    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)), 0);
+    ::close(fd);
+}
+
+} // namespace
+
+QString SpecialFile::refusal() const
+{
+    return u"Cannot open file \"%1\". It is %2, not a file."_s.arg(path, kind);
+}
+
+std::vector<SpecialFile> makeSpecialFiles(const QString &folder, const QString &baseName)
+{
+    const QString pipe = QDir(folder).filePath(baseName);
+    const QString socket = QDir(folder).filePath(u"socket-"_s + baseName);
+    const QString link = QDir(folder).filePath(u"link-"_s + baseName);
+    EXPECT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    makeSocket(socket);
+    EXPECT_TRUE(QFile::link(pipe, link));
+    return {
+        {"pipe", pipe, u"a pipe"_s},
+        {"socket", socket, u"a socket"_s},
+        {"link to a pipe", link, u"a pipe"_s},
+        {"null device", u"/dev/null"_s, u"a device"_s},
+        {"endless device", u"/dev/zero"_s, u"a device"_s},
+    };
+}

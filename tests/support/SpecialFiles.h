@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+// A name that leads to no regular file, for the tests that every reader refuses it at once
+// instead of waiting on it.
+struct SpecialFile
+{
+    const char *label;
+    QString path;
+    QString kind;   // "a pipe", "a device", "a socket"
+
+    // The refusal every reader gives for it.
+    QString refusal() const;
+};
+
+// In folder, all named baseName plus a suffix: a pipe with no writer (reading it would wait
+// for ever), a socket, and a link to the pipe; and the system's devices /dev/null and
+// /dev/zero (an endless stream). A failure to make one fails the test.
+std::vector<SpecialFile> makeSpecialFiles(const QString &folder, const QString &baseName);
