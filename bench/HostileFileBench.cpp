@@ -415,6 +415,47 @@ QByteArray manyExhibitsFile()
     return buffer.data();
 }
 
+// A text of count plain paragraphs, each a numbered line.
+QByteArray longText(const QString &what, int count)
+{
+    RVDocument document;
+    document.items.reserve(count);
+    for (int i = 0; i < count; ++i)
+        document.items.append(RVItem::makeText(0, 0, u"%1 paragraph %2"_s.arg(what).arg(i + 1), false));
+    return writeRVFDocument(document);
+}
+
+// A file whose one long text has count plain paragraphs: where is "question" (a multiple-choice
+// question's text), "explanation" (its explanation) or "tab" (the one case-study tab of a
+// testlet).
+QByteArray longTextFile(const QByteArray &where, int count)
+{
+    if (where == "tab") {
+        TExamCollection exams;
+        auto *exam = static_cast<TCaseStudyExam *>(exams.Add(GetExamClass(1).Create(1)));
+        auto *testlet = static_cast<TTestlet *>(exam->AddBlock(GetQuestionBlockClass(1).Create(1)));
+        testlet->SetTitle(u"Long tab"_s);
+        testlet->SetCaseStudy(picturesText(u"Overview"_s, 0, {}));
+        testlet->SetTabCount(1);
+        auto tab = std::make_unique<TCaseStudyTab>();
+        tab->SetName(u"Tab 1"_s);
+        tab->SetContent(longText(u"Tab"_s, count));
+        testlet->SetTab(0, std::move(tab));
+        testlet->AddQuestion(makeLargeExamQuestion(1, 1, -1, makeLargeExamPayloads(1, 200, 0, 0)));
+        return caseStudyFile(exams, writeStylesRecord(makeBuiltInStyleTable()), QByteArray(), 0);
+    }
+    std::unique_ptr<ExamDocument> document = pictureBombDocument();
+    document->Description() = picturesText(u"Long texts"_s, 0, {});
+    TExam *exam = document->Exams().Add(GetExamClass(0).Create(0));
+    const bool isQuestion = where == "question";
+    exam->AddQuestion(choiceQuestion(isQuestion ? longText(u"Question"_s, count) : picturesText(u"Question 1"_s, 0, {}),
+                                     isQuestion ? picturesText(u"Explanation 1"_s, 0, {}) : longText(u"Explanation"_s, count)));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    document->Write(buffer, ExamDocument::DateStamp::KeepAsRead);
+    return buffer.data();
+}
+
 // A small JPEG background for the picture kinds of the wide questions.
 QByteArray smallJpeg(int width, int height)
 {
@@ -823,6 +864,9 @@ HOSTILE_FILE_BENCHMARK(emptyExamsRoundtrip, u"roundtrip"_s, Shape::EmptyExams);
 // ITEMS items each (0: tabs with their own text); the tabs harness shows it in both programs.
 // "--write-wide-questions FILE COUNT" writes a file of one question of each kind, each with
 // COUNT of its repeated record (the picture harnesses show it in both programs).
+// "--write-long-text FILE WHERE COUNT" writes a file whose question text, explanation or
+// case-study tab (WHERE: question, explanation, tab) has COUNT plain paragraphs; the long-text
+// harnesses show it in both programs.
 int main(int argc, char **argv)
 {
     Launcher::instance().start();
@@ -862,6 +906,11 @@ int main(int argc, char **argv)
         QFile file(QFile::decodeName(argv[2]));
         const int count = std::clamp(QByteArray(argv[3]).toInt(), 1, 1'000'000);
         return file.open(QIODevice::WriteOnly) && file.write(wideQuestionsFile(count)) > 0 ? 0 : 1;
+    }
+    if (argc == 5 && qstrcmp(argv[1], "--write-long-text") == 0) {
+        QFile file(QFile::decodeName(argv[2]));
+        const int count = std::clamp(QByteArray(argv[4]).toInt(), 1, 10'000'000);
+        return file.open(QIODevice::WriteOnly) && file.write(longTextFile(argv[3], count)) > 0 ? 0 : 1;
     }
     if (argc == 4 && qstrcmp(argv[1], "--write") == 0) {
         QFile file(QFile::decodeName(argv[2]));

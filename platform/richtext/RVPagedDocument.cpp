@@ -73,10 +73,29 @@ bool RVPagedDocument::isLong() const
     return m_itemCount > kLongItemCount || m_text.size() > kLongCharacterCount;
 }
 
+qsizetype RVPagedDocument::sliceStart(qsizetype slice) const
+{
+    const qsizetype from = slice * StepCharacters;
+    if (slice <= 0 || from >= m_text.size())
+        return std::min(std::max<qsizetype>(from, 0), m_text.size());
+    // A slice begins with the word that starts first in it, so that no word is shown cut; a
+    // run without spaces is cut where it must be.
+    const qsizetype limit = std::min(m_text.size(), from + WordSearchCharacters);
+    for (qsizetype at = from; at < limit; ++at) {
+        if (m_text[at] == kParagraphSeparator)
+            return at + 1;
+        if (m_text[at - 1].isSpace() && !m_text[at].isSpace())
+            return at;
+    }
+    return from;
+}
+
 qsizetype RVPagedDocument::stepAt(qsizetype position) const
 {
     position = std::clamp<qsizetype>(position, 0, m_text.size());
-    const qsizetype slice = position / StepCharacters * StepCharacters;
+    qsizetype slice = sliceStart(position / StepCharacters);
+    if (slice > position)
+        slice = sliceStart(position / StepCharacters - 1);
     for (qsizetype at = position; at > slice; --at) {
         if (m_text[at - 1] == kParagraphSeparator)
             return at;
@@ -86,7 +105,7 @@ qsizetype RVPagedDocument::stepAt(qsizetype position) const
 
 qsizetype RVPagedDocument::nextStep(qsizetype step) const
 {
-    const qsizetype slice = std::min(m_text.size(), (step / StepCharacters + 1) * StepCharacters);
+    const qsizetype slice = sliceStart(step / StepCharacters + 1);
     for (qsizetype at = step; at < slice; ++at) {
         if (m_text[at] == kParagraphSeparator)
             return at + 1;

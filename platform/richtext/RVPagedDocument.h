@@ -12,12 +12,14 @@
 // A stored document too long to be shown whole, kept compactly so that a view shows it a page
 // at a time: the plain text of all its items in one string, a record where the style changes
 // and the items other than text (pictures, markers, breaks) as they are. Positions are those of
-// the plain text. A page starts at a step: the start of a paragraph or, inside a long one, a
-// multiple of StepCharacters; a page is turned back into a document of the model for showing.
+// the plain text. A page starts at a step: the start of a paragraph or, inside a long one, the
+// first word start at or after a multiple of StepCharacters; a page is turned back into a document of the model for showing.
 class RVPagedDocument
 {
 public:
     static constexpr qsizetype StepCharacters = 500;
+    // How far past a multiple of StepCharacters a slice looks for the start of a word.
+    static constexpr qsizetype WordSearchCharacters = 100;
 
     // Reads what can be read of bytes: every item before the first fault.
     RVPagedDocument(const QByteArray &bytes, const RVStyleCounts &counts);
@@ -64,6 +66,8 @@ private:
     };
 
     void add(RVItem &item);
+    // Where the slice-th slice of StepCharacters starts: at a word where one starts soon enough.
+    qsizetype sliceStart(qsizetype slice) const;
     void appendText(const QString &text);
     const StyleChange &styleAt(qsizetype position) const;
 

@@ -275,10 +275,13 @@ TEST_F(PropertiesFrameTest, ALongDescriptionIsShownAPageAtATimeUntilTheAuthorTyp
 
     // Scrolling and finding move the page; a find far down selects on the page that holds it.
     paged.pageView()->setFocus();
+    const QString &plain = paged.document()->plainText();
     QTest::keyClick(paged.pageView(), Qt::Key_PageDown);
-    EXPECT_EQ(page.firstBlock().text(), u"line 11"_s);
+    EXPECT_GT(paged.topPosition(), 0);
     QTest::keyClick(paged.pageView(), Qt::Key_End, Qt::ControlModifier);
-    EXPECT_EQ(page.firstBlock().text(), u"line 20000"_s);
+    EXPECT_EQ(paged.caretPosition(), plain.size());
+    EXPECT_GT(paged.topPosition(), plain.indexOf(u"line 19950"_s));
+    EXPECT_LT(paged.topPosition(), plain.indexOf(u"line 20000"_s));
     EXPECT_FALSE(frame().SearchText(u"line 15000"_s, 2 | 4));
     EXPECT_TRUE(frame().SearchText(u"line 15000"_s, 4));
     EXPECT_EQ(page.firstBlock().text(), u"line 15000"_s);
@@ -303,6 +306,96 @@ TEST_F(PropertiesFrameTest, ALongDescriptionIsShownAPageAtATimeUntilTheAuthorTyp
     frame().SetDescription(writeRVFDocument(RVDocument{{RVItem::makeText(0, 0, u"short"_s, false)}}));
     EXPECT_FALSE(frame().IsDescriptionPaged());
     EXPECT_EQ(editor.toPlainText(), u"short"_s);
+}
+
+namespace {
+
+// The description's paragraphs as saved, one a line.
+QString savedLines(const QByteArray &bytes)
+{
+    QStringList lines;
+    for (const RVItem &item : readRVFDocument(bytes, styleCountsOf(makeBuiltInStyleTable())).items)
+        lines.append(item.text);
+    return lines.join(u'\n');
+}
+
+// Empty when actual is expected, else where they first differ.
+QString firstDifference(const QString &actual, const QString &expected)
+{
+    qsizetype at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at])
+        ++at;
+    if (at == actual.size() && at == expected.size())
+        return QString();
+    return u"at %1: \"%2\" instead of \"%3\""_s.arg(at).arg(actual.mid(at - 20, 40), expected.mid(at - 20, 40));
+}
+
+// Answers every box Yes after another window has taken the activation, as a real box does.
+class ActivatingMessageService : public MessageService
+{
+public:
+    int showMessageBox(QWidget *, const QString &text, const QString &, unsigned) override
+    {
+        texts.append(text);
+        other.show();
+        other.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+        other.hide();
+        return IDYES;
+    }
+    int execDialog(QDialog &) override { return 0; }
+
+    QWidget other;
+    QStringList texts;
+};
+
+} // namespace
+
+// Typing after any caret key on the paged description lands at the caret the page shows, word
+// for word in the saved text.
+TEST_F(PropertiesFrameTest, TypingAfterCaretKeysOnAPagedDescriptionLandsAtTheCaret)
+{
+    file.NewFile(u"Exam1.oxa"_s, 0);
+    RVDocument description;
+    for (int n = 1; n <= 20000; ++n)
+        description.items.append(RVItem::makeText(0, 0, u"line %1"_s.arg(n), false));
+    const QByteArray bytes = writeRVFDocument(description);
+    const QString original = savedLines(bytes);
+    struct Case
+    {
+        const char *name;
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+    };
+    const Case cases[] = {
+        {"Ctrl+Home", {{Qt::Key_Home, Qt::ControlModifier}}},
+        {"Ctrl+End", {{Qt::Key_End, Qt::ControlModifier}}},
+        {"Page Down", {{Qt::Key_PageDown, {}}, {Qt::Key_PageDown, {}}, {Qt::Key_Down, {}}, {Qt::Key_End, {}}}},
+        {"Ctrl+End, Page Up", {{Qt::Key_End, Qt::ControlModifier}, {Qt::Key_PageUp, {}}, {Qt::Key_Home, {}}}},
+        {"Left at the start", {{Qt::Key_Home, Qt::ControlModifier}, {Qt::Key_Left, {}}, {Qt::Key_Right, {}}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        frame().SetDescription(bytes);
+        ASSERT_TRUE(frame().IsDescriptionPaged());
+        RichTextPagedView &paged = *frame().PagedDescription();
+        RichTextView &page = *paged.pageView();
+        // A click leaves the caret on the third line first.
+        const QTextBlock third = page.document()->findBlockByNumber(2);
+        QTest::mouseClick(page.viewport(), Qt::LeftButton, {},
+                          page.cursorRect(QTextCursor(third)).center() + QPoint(3, 0));
+        ASSERT_EQ(paged.caretPosition(), third.position() + 1);
+        for (const auto &[key, modifiers] : c.keys)
+            QTest::keyClick(&page, key, modifiers);
+        const qsizetype caret = paged.caretPosition();
+        EXPECT_EQ(page.textCursor().position() + paged.pageStart(), caret);
+        EXPECT_TRUE(page.viewport()->rect().contains(page.cursorRect().center()));
+        QTest::keyClicks(&page, u"HELLO"_s);
+        ASSERT_FALSE(frame().IsDescriptionPaged());
+        QTest::keyClicks(frame().DescriptionEditor(), u" world"_s);
+        EXPECT_EQ(firstDifference(savedLines(frame().GetDescription()),
+                                  QString(original).insert(caret, u"HELLO world"_s)),
+                  QString());
+    }
 }
 
 TEST_F(PropertiesFrameTest, TheEditButtonAndAReplaceTakeAPagedDescriptionIntoTheEditor)
@@ -344,4 +437,16 @@ TEST_F(PropertiesFrameTest, AVeryLongDescriptionGoesIntoTheEditorOnlyWhenTheAuth
     EXPECT_TRUE(frame().IsDescriptionPaged());
     EXPECT_EQ(frame().GetDescription(), bytes);
     EXPECT_FALSE(file.Modified());
+
+    // Yes takes it into the editor, where the key that asked lands at the caret.
+    ActivatingMessageService yes;
+    const ScopedMessageService scope(yes);
+    QTest::keyClick(frame().PagedDescription()->pageView(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(frame().PagedDescription()->pageView(), Qt::Key_X);
+    EXPECT_EQ(yes.texts.size(), 1);
+    ASSERT_FALSE(frame().IsDescriptionPaged());
+    const RVDocument saved = readRVFDocument(frame().GetDescription(), styleCountsOf(makeBuiltInStyleTable()));
+    ASSERT_EQ(saved.items.size(), description.items.size());
+    EXPECT_EQ(saved.items.last().text, u"wx"_s);
+    EXPECT_EQ(saved.items[saved.items.size() - 2].text, u"w"_s);
 }

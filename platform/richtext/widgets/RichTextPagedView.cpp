@@ -2,12 +2,15 @@
 
 #include "RichTextView.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -22,6 +25,8 @@ namespace {
 bool isNavigation(int key)
 {
     switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_PageUp:
@@ -87,6 +92,7 @@ RichTextPagedView::RichTextPagedView(TRVStyle &styles, QWidget *parent) : QWidge
 
     connect(m_scrollBar, &QScrollBar::valueChanged, this, [this](int value) { showAt(value); });
     connect(m_scrollBar, &QScrollBar::actionTriggered, this, [this](int action) { onAction(action); });
+    connect(m_page, &QTextEdit::cursorPositionChanged, this, [this] { onCursorMoved(); });
     connect(m_edit, &QPushButton::clicked, this, [this] { Q_EMIT editRequested(selectionStart(), selectionEnd()); });
 }
 
@@ -101,6 +107,8 @@ void RichTextPagedView::setDocument(std::unique_ptr<RVPagedDocument> document)
     m_scrollBar->setSingleStep(1);
     m_scrollBar->setPageStep(int(std::min<qsizetype>(size / 100 + 1, PageCharacters)));
     m_start = -1;
+    m_anchor = 0;
+    m_position = 0;
     showAt(0);
 }
 
@@ -109,24 +117,112 @@ void RichTextPagedView::clearDocument()
     setDocument(nullptr);
 }
 
+void RichTextPagedView::loadPage(qsizetype start)
+{
+    m_start = start;
+    {
+        const QScopedValueRollback loading(m_isLoading, true);
+        m_page->setRVDocument(m_document ? m_document->page(start, PageParagraphs, PageCharacters) : RVDocument());
+    }
+    restoreSelection();
+}
+
+void RichTextPagedView::restoreSelection()
+{
+    const QScopedValueRollback loading(m_isLoading, true);
+    const qsizetype last = m_page->document()->characterCount() - 1;
+    const auto isOnPage = [this, last](qsizetype position) {
+        return position >= m_start && position <= m_start + last;
+    };
+    QTextCursor cursor(m_page->document());
+    // A caret on another page is not drawn on this one.
+    const bool isShown = isOnPage(m_anchor) && isOnPage(m_position);
+    if (isShown) {
+        cursor.setPosition(int(m_anchor - m_start));
+        cursor.setPosition(int(m_position - m_start), QTextCursor::KeepAnchor);
+    }
+    m_page->setTextCursor(cursor);
+    m_page->setCursorWidth(isShown ? 1 : 0);
+}
+
+void RichTextPagedView::onCursorMoved()
+{
+    if (m_isLoading)
+        return;
+    const QTextCursor cursor = m_page->textCursor();
+    m_anchor = m_start + cursor.anchor();
+    m_position = m_start + cursor.position();
+    m_page->setCursorWidth(1);
+}
+
 void RichTextPagedView::showAt(qsizetype position)
 {
     const qsizetype start = m_document ? m_document->stepAt(position) : 0;
-    if (m_scrollBar->value() != start) {
-        const QSignalBlocker blocker(m_scrollBar);
-        m_scrollBar->setValue(int(std::min<qsizetype>(start, std::numeric_limits<int>::max())));
-    }
-    if (start == m_start)
-        return;
-    m_start = start;
-    m_page->setRVDocument(m_document ? m_document->page(start, PageParagraphs, PageCharacters) : RVDocument());
+    if (start != m_start)
+        loadPage(start);
+    m_page->verticalScrollBar()->setValue(0);
+    syncScrollBar();
+}
+
+namespace {
+
+// Lays the page out whole, as finding the text at a point of the view needs: the layout leaves
+// what is below the view for later, and any resize starts it again. A page is small.
+void layOut(const QTextEdit &page)
+{
+    const QTextDocument &document = *page.document();
+    document.documentLayout()->blockBoundingRect(document.lastBlock());
+}
+
+} // namespace
+
+qsizetype RichTextPagedView::topPosition() const
+{
+    layOut(*m_page);
+    return m_start + m_page->cursorForPosition(QPoint(0, 0)).position();
+}
+
+qsizetype RichTextPagedView::bottomPosition() const
+{
+    layOut(*m_page);
+    const QRect area = m_page->viewport()->rect();
+    return m_start + m_page->cursorForPosition(area.bottomRight()).position();
+}
+
+void RichTextPagedView::syncScrollBar()
+{
+    const QSignalBlocker blocker(m_scrollBar);
+    m_scrollBar->setValue(int(std::min<qsizetype>(topPosition(), std::numeric_limits<int>::max())));
+}
+
+qsizetype RichTextPagedView::stepsBefore(qsizetype step) const
+{
+    // Enough lines for a screen and more, but never so much that the page could not hold the
+    // screen after it.
+    const int lines = m_page->viewport()->height() / std::max(1, m_page->fontMetrics().lineSpacing()) + 2;
+    qsizetype start = step;
+    for (int count = 0; count < 2 * lines && start > 0 && step - start < PageCharacters / 4; ++count)
+        start = m_document->previousStep(start);
+    return start;
+}
+
+void RichTextPagedView::showAround(qsizetype position)
+{
+    const qsizetype start = stepsBefore(m_document->stepAt(position));
+    if (start != m_start)
+        loadPage(start);
+    QScrollBar &inner = *m_page->verticalScrollBar();
+    inner.setValue(0);
+    QTextCursor at(m_page->document());
+    at.setPosition(int(std::clamp<qsizetype>(position - m_start, 0, m_page->document()->characterCount() - 1)));
+    inner.setValue(m_page->cursorRect(at).top());
 }
 
 void RichTextPagedView::moveBy(int steps)
 {
     if (!m_document)
         return;
-    qsizetype position = m_start;
+    qsizetype position = m_document->stepAt(topPosition());
     for (; steps > 0; --steps)
         position = m_document->nextStep(position);
     for (; steps < 0; ++steps)
@@ -149,37 +245,80 @@ void RichTextPagedView::onAction(int action)
 
 qsizetype RichTextPagedView::caretPosition() const
 {
-    return m_start + m_page->textCursor().position();
+    return m_position;
 }
 
 qsizetype RichTextPagedView::selectionStart() const
 {
-    return m_start + m_page->textCursor().selectionStart();
+    return std::min(m_anchor, m_position);
 }
 
 qsizetype RichTextPagedView::selectionEnd() const
 {
-    return m_start + m_page->textCursor().selectionEnd();
+    return std::max(m_anchor, m_position);
 }
 
 void RichTextPagedView::selectRange(qsizetype position, qsizetype length)
 {
     if (!m_document)
         return;
+    const qsizetype size = m_document->plainText().size();
     showAt(position);
-    const int last = m_page->document()->characterCount() - 1;
-    QTextCursor cursor(m_page->document());
-    cursor.setPosition(int(std::clamp<qsizetype>(position - m_start, 0, last)));
-    cursor.setPosition(int(std::clamp<qsizetype>(position - m_start + length, 0, last)), QTextCursor::KeepAnchor);
-    m_page->setTextCursor(cursor);
+    m_anchor = std::clamp<qsizetype>(position, 0, size);
+    m_position = std::clamp<qsizetype>(position + length, 0, size);
+    restoreSelection();
+}
+
+void RichTextPagedView::showEnd()
+{
+    const qsizetype end = m_document->plainText().size();
+    const qsizetype start = stepsBefore(m_document->stepAt(end));
+    if (start != m_start)
+        loadPage(start);
+    m_page->ensureCursorVisible();
+}
+
+// The page is first turned so that it holds text around the caret on both sides; then the page
+// moves its caret as an editor does.
+void RichTextPagedView::moveCaretKey(const QKeyEvent &event)
+{
+    const bool isControl = event.modifiers() & Qt::ControlModifier;
+    const bool isShift = event.modifiers() & Qt::ShiftModifier;
+    const qsizetype size = m_document->plainText().size();
+    if (isControl && (event.key() == Qt::Key_Home || event.key() == Qt::Key_End)) {
+        const qsizetype target = event.key() == Qt::Key_Home ? 0 : size;
+        m_position = target;
+        if (!isShift)
+            m_anchor = target;
+        if (target == 0)
+            showAt(0);
+        else
+            showEnd();
+        restoreSelection();
+        m_page->ensureCursorVisible();
+        syncScrollBar();
+        return;
+    }
+    const qsizetype top = topPosition();
+    const bool isCaretShown = m_position >= top && m_position <= bottomPosition();
+    showAround(isCaretShown ? top : m_position);
+    restoreSelection();
+    {
+        const QScopedValueRollback forwarding(m_isForwarding, true);
+        QKeyEvent again(event.type(), event.key(), event.modifiers(), event.text(), event.isAutoRepeat(),
+                        ushort(event.count()));
+        QCoreApplication::sendEvent(m_page, &again);
+    }
+    syncScrollBar();
 }
 
 bool RichTextPagedView::handleKey(const QKeyEvent &event)
 {
     if (isEditing(event)) {
         Q_EMIT editRequested(selectionStart(), selectionEnd());
-        // The editor that took the document over gets the key too.
-        QWidget *target = QApplication::focusWidget();
+        // The editor that took the document over gets the key too. It has been given the focus
+        // of this window, which after a question need not be the active window yet.
+        QWidget *target = m_page->window()->focusWidget();
         if (!m_document && target && target != m_page) {
             QKeyEvent again(event.type(), event.key(), event.modifiers(), event.text(), event.isAutoRepeat(),
                             ushort(event.count()));
@@ -187,32 +326,15 @@ bool RichTextPagedView::handleKey(const QKeyEvent &event)
         }
         return true;
     }
-    if (!isNavigation(event.key()) || event.modifiers() & Qt::ShiftModifier)
+    if (!m_document || !isNavigation(event.key()))
         return false;
-    const bool isControl = event.modifiers() & Qt::ControlModifier;
-    switch (event.key()) {
-    case Qt::Key_Up: moveBy(-1); break;
-    case Qt::Key_Down: moveBy(1); break;
-    case Qt::Key_PageUp: moveBy(-PageSteps); break;
-    case Qt::Key_PageDown: moveBy(PageSteps); break;
-    case Qt::Key_Home:
-        if (!isControl)
-            return false;
-        showAt(0);
-        break;
-    case Qt::Key_End:
-        if (!isControl)
-            return false;
-        showAt(m_document ? m_document->plainText().size() : 0);
-        break;
-    default: return false;
-    }
+    moveCaretKey(event);
     return true;
 }
 
 bool RichTextPagedView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_page && event->type() == QEvent::KeyPress)
+    if (watched == m_page && event->type() == QEvent::KeyPress && !m_isForwarding)
         return handleKey(static_cast<const QKeyEvent &>(*event));
     if (watched == m_page->viewport() && event->type() == QEvent::Wheel) {
         const auto &wheel = static_cast<const QWheelEvent &>(*event);

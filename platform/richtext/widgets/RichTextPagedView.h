@@ -13,9 +13,12 @@ class QScrollBar;
 class RichTextView;
 
 // Shows a document too long for an editor a page at a time: a read-only view holds only the
-// page at the scroll bar's position (a position of the plain text), so showing it costs memory and time in proportion to the
-// page, not to the document. Typing, pasting or the Edit button ask for the whole document in
-// an editor (editRequested); the owner decides.
+// page at the scroll bar's position (a position of the plain text), so showing it costs memory
+// and time in proportion to the page, not to the document. The caret and the selection are kept
+// as positions of the plain text, so they stay where they are while other pages are shown; the
+// caret keys move them as an editor's do, turning the page where they need text it does not
+// hold. Typing, pasting or the Edit button ask for the whole document in an editor
+// (editRequested); the owner decides.
 class RichTextPagedView : public QWidget
 {
     Q_OBJECT
@@ -23,8 +26,8 @@ class RichTextPagedView : public QWidget
 public:
     // Paragraphs and characters a page holds at most: more than a screen shows.
     static constexpr qsizetype PageParagraphs = 200;
-    static constexpr qsizetype PageCharacters = 20000;
-    // Steps that Page Up and Page Down and a turn of the wheel move.
+    static constexpr qsizetype PageCharacters = 40000;
+    // Steps that a click beside the scroll bar's handle and a turn of the wheel move.
     static constexpr int PageSteps = 10;
     static constexpr int WheelSteps = 3;
 
@@ -36,9 +39,11 @@ public:
     const RVPagedDocument *document() const { return m_document.get(); }
     void clearDocument();
 
-    // Shows the page that starts at the step holding position; where the page starts.
+    // Shows the page that starts at the step holding position, from its top; where the page starts.
     void showAt(qsizetype position);
     qsizetype pageStart() const { return m_start; }
+    // The position of the plain text shown first at the top of the view.
+    qsizetype topPosition() const;
     // Positions in the document's plain text of the page's caret and of its selection's ends.
     qsizetype caretPosition() const;
     qsizetype selectionStart() const;
@@ -61,6 +66,18 @@ private:
     void moveBy(int steps);
     void onAction(int action);
     bool handleKey(const QKeyEvent &event);
+    void moveCaretKey(const QKeyEvent &event);
+    void showEnd();
+    // Loads the page from the step start on and puts the caret and the selection on it.
+    void loadPage(qsizetype start);
+    void restoreSelection();
+    // Shows the page that holds some screens of text before position, with position at the top.
+    void showAround(qsizetype position);
+    // The step some screens of text before step.
+    qsizetype stepsBefore(qsizetype step) const;
+    qsizetype bottomPosition() const;
+    void syncScrollBar();
+    void onCursorMoved();
 
     std::unique_ptr<RVPagedDocument> m_document;
     QLabel *m_note;
@@ -68,4 +85,9 @@ private:
     RichTextView *m_page;
     QScrollBar *m_scrollBar;
     qsizetype m_start = 0;
+    // The selection's ends in the plain text; the caret is at m_position.
+    qsizetype m_anchor = 0;
+    qsizetype m_position = 0;
+    bool m_isLoading = false;
+    bool m_isForwarding = false;
 };

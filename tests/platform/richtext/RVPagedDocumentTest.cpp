@@ -76,7 +76,8 @@ TEST(RVPagedDocument, StepsAreParagraphStartsAndSlicesOfLongParagraphs)
     const qsizetype sliceOne = (longStart / kStep + 1) * kStep;
     // From the start, every step in turn and back.
     const qsizetype empty = longStart - 1;
-    const QList<qsizetype> steps{0, empty, longStart, sliceOne, sliceOne + kStep, last};
+    // The last slice would hold only the end of the long word: the next paragraph follows.
+    const QList<qsizetype> steps{0, empty, longStart, sliceOne, last};
     qsizetype step = 0;
     for (qsizetype index = 1; index < steps.size(); ++index) {
         step = document.nextStep(step);
@@ -90,6 +91,33 @@ TEST(RVPagedDocument, StepsAreParagraphStartsAndSlicesOfLongParagraphs)
     EXPECT_EQ(document.stepAt(sliceOne + 3), sliceOne);
     EXPECT_EQ(document.stepAt(plain.size()), last);
     EXPECT_EQ(document.stepAt(5), 0);
+}
+
+TEST(RVPagedDocument, SlicesOfALongParagraphStartAtAWord)
+{
+    QString words;
+    for (int n = 0; words.size() < 6 * kStep; ++n)
+        words += QString(1 + n * 7 % 13, QChar(u'a' + n % 26)) + u' ';
+    RVDocument source;
+    source.items = {text(u"Head"_s), text(words), text(u"Tail"_s)};
+    const RVPagedDocument document = paged(source);
+    const QString &plain = document.plainText();
+    const qsizetype tail = plain.indexOf(u"Tail"_s);
+    QList<qsizetype> steps{0};
+    while (document.nextStep(steps.last()) != steps.last())
+        steps.append(document.nextStep(steps.last()));
+    EXPECT_EQ(steps.last(), tail);
+    ASSERT_GE(steps.size(), 8);
+    for (qsizetype index = 1; index < steps.size(); ++index) {
+        const qsizetype step = steps[index];
+        SCOPED_TRACE(step);
+        EXPECT_TRUE(plain[step - 1].isSpace()) << "a slice starts inside a word";
+        EXPECT_FALSE(plain[step].isSpace());
+        EXPECT_LE(step - steps[index - 1], kStep + RVPagedDocument::WordSearchCharacters);
+        EXPECT_EQ(document.previousStep(step), steps[index - 1]);
+        EXPECT_EQ(document.stepAt(step), step);
+        EXPECT_EQ(document.stepAt(step - 1), steps[index - 1]);
+    }
 }
 
 TEST(RVPagedDocument, PagesStartAParagraphAndStopAtTheirBounds)

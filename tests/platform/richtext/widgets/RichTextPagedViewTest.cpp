@@ -29,7 +29,26 @@ protected:
         view.resize(400, 300);
         view.show();
     }
-    QString firstLine() const { return view.pageView()->document()->firstBlock().text(); }
+    // The paragraph at the top of the view.
+    QString topLine() const
+    {
+        const QString &plain = view.document()->plainText();
+        const qsizetype top = view.topPosition();
+        return plain.mid(top, plain.indexOf(QChar::ParagraphSeparator, top) - top);
+    }
+    static int lineNumber(const QString &line) { return line.mid(5).toInt(); }
+    qsizetype position(const QString &line) const { return view.document()->plainText().indexOf(line + QChar::ParagraphSeparator); }
+    int visibleLines() const
+    {
+        return view.pageView()->viewport()->height() / view.pageView()->fontMetrics().lineSpacing();
+    }
+    // Whether the caret is drawn on the page and lies in the view.
+    bool isCaretShown() const
+    {
+        const RichTextView &page = *view.pageView();
+        return page.cursorWidth() > 0 && page.textCursor().position() + view.pageStart() == view.caretPosition()
+               && page.viewport()->rect().contains(page.cursorRect().center());
+    }
     void wheel(int delta)
     {
         QWidget *viewport = view.pageView()->viewport();
@@ -45,33 +64,72 @@ protected:
 
 } // namespace
 
-TEST_F(RichTextPagedViewTest, KeysAndTheWheelMoveThePageAndTheScrollBarFollowsTheDocument)
+TEST_F(RichTextPagedViewTest, TheWheelAndTheScrollBarMoveThePageAndTheScrollBarFollowsTheDocument)
 {
     EXPECT_EQ(view.scrollBar()->maximum(), view.document()->plainText().size());
     EXPECT_EQ(view.pageView()->document()->blockCount(), RichTextPagedView::PageParagraphs);
-    QWidget *page = view.pageView();
-    struct Step
-    {
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers;
-        const char16_t *first;
-    };
-    const Step steps[] = {
-        {Qt::Key_Down, Qt::NoModifier, u"line 2"},    {Qt::Key_PageDown, Qt::NoModifier, u"line 12"},
-        {Qt::Key_Up, Qt::NoModifier, u"line 11"},     {Qt::Key_End, Qt::ControlModifier, u"line 500"},
-        {Qt::Key_PageUp, Qt::NoModifier, u"line 490"}, {Qt::Key_Home, Qt::ControlModifier, u"line 1"},
-        // Shift with an arrow selects on the page instead.
-        {Qt::Key_Down, Qt::ShiftModifier, u"line 1"},
-    };
-    for (const Step &step : steps) {
-        QTest::keyClick(page, step.key, step.modifiers);
-        EXPECT_EQ(firstLine(), QString::fromUtf16(step.first)) << step.key;
-    }
-    EXPECT_TRUE(view.pageView()->textCursor().hasSelection());
+    EXPECT_EQ(topLine(), u"line 1"_s);
+    EXPECT_EQ(view.topPosition(), 0);
     wheel(-120);
-    EXPECT_EQ(firstLine(), u"line 4"_s);
+    EXPECT_EQ(topLine(), u"line 4"_s);
+    EXPECT_EQ(view.scrollBar()->value(), position(u"line 4"_s));
     wheel(240);
-    EXPECT_EQ(firstLine(), u"line 1"_s);
+    EXPECT_EQ(topLine(), u"line 1"_s);
+    view.scrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(topLine(), u"line 11"_s);
+    view.scrollBar()->setValue(int(position(u"line 450"_s)));
+    EXPECT_EQ(topLine(), u"line 450"_s);
+}
+
+// Each key moves the caret as it would in an editor, and the view shows it; the page turns
+// where the caret needs text the page does not hold.
+TEST_F(RichTextPagedViewTest, CaretKeysMoveTheCaretAsAnEditorsDo)
+{
+    QWidget *page = view.pageView();
+    const qsizetype size = view.document()->plainText().size();
+    const int lines = visibleLines();
+    ASSERT_GT(lines, 5);
+
+    QTest::keyClick(page, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(view.caretPosition(), size);
+    EXPECT_TRUE(isCaretShown());
+    // A full screen ends at the last paragraph.
+    EXPECT_LE(lineNumber(topLine()), 500 - lines + 2);
+    EXPECT_GE(lineNumber(topLine()), 500 - lines - 1);
+
+    QTest::keyClick(page, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(view.caretPosition(), 0);
+    EXPECT_EQ(topLine(), u"line 1"_s);
+
+    QTest::keyClick(page, Qt::Key_Down);
+    QTest::keyClick(page, Qt::Key_Down);
+    QTest::keyClick(page, Qt::Key_Right);
+    EXPECT_EQ(view.caretPosition(), position(u"line 3"_s) + 1);
+    EXPECT_EQ(topLine(), u"line 1"_s);
+
+    // Page Down moves the caret and the view by a screen, over the pages' bounds too.
+    for (int press = 1; press <= 30; ++press) {
+        const int before = lineNumber(topLine());
+        QTest::keyClick(page, Qt::Key_PageDown);
+        SCOPED_TRACE(press);
+        EXPECT_TRUE(isCaretShown());
+        if (lineNumber(topLine()) + lines > 500)
+            break;
+        EXPECT_GE(lineNumber(topLine()) - before, lines - 2);
+    }
+    QTest::keyClick(page, Qt::Key_PageUp);
+    EXPECT_TRUE(isCaretShown());
+    EXPECT_LT(view.caretPosition(), size - 100);
+
+    // Up at the top of a page that does not start the document goes on into the page before.
+    view.scrollBar()->setValue(int(position(u"line 300"_s)));
+    ASSERT_EQ(topLine(), u"line 300"_s);
+    QTest::keyClick(page, Qt::Key_Up);
+    EXPECT_TRUE(isCaretShown());
+    view.selectRange(position(u"line 300"_s), 0);
+    QTest::keyClick(page, Qt::Key_Up);
+    EXPECT_EQ(view.caretPosition(), position(u"line 299"_s));
+    EXPECT_TRUE(isCaretShown());
 }
 
 TEST_F(RichTextPagedViewTest, TypingPastingAndEditAskForTheEditorAtTheSelection)
@@ -79,8 +137,7 @@ TEST_F(RichTextPagedViewTest, TypingPastingAndEditAskForTheEditorAtTheSelection)
     QSignalSpy asked(&view, &RichTextPagedView::editRequested);
     QWidget *page = view.pageView();
     QTest::keyClick(page, Qt::Key_PageDown);
-    QTextCursor cursor(view.pageView()->document()->findBlockByNumber(1));
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    const QTextCursor cursor = view.pageView()->document()->find(u"line 12"_s);
     view.pageView()->setTextCursor(cursor);
     const qsizetype start = view.document()->plainText().indexOf(u"line 12"_s);
     EXPECT_EQ(view.selectionStart(), start);
@@ -90,6 +147,9 @@ TEST_F(RichTextPagedViewTest, TypingPastingAndEditAskForTheEditorAtTheSelection)
     QTest::keyClick(page, Qt::Key_Left);
     EXPECT_EQ(asked.count(), 0);
     view.pageView()->setTextCursor(cursor);
+    // The selection stays where it is while the wheel shows other pages.
+    wheel(-120 * 100);
+    EXPECT_NE(view.pageStart(), 0);
     QTest::keyClick(page, Qt::Key_A);
     QTest::keyClick(page, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(page, Qt::Key_Delete);
