@@ -2,6 +2,7 @@
 
 #include <BuiltInStyles.h>
 #include <OXAMessageDialog.h>
+#include <RVClipboard.h>
 #include <QuestionTableEditor.h>
 #include <RVDocumentBridge.h>
 #include <RichTextEditor.h>
@@ -364,27 +365,7 @@ void TRVFControl::MergeParagraphs()
     QTextCursor cursor = editor.textCursor();
     if (!cursor.hasSelection() || !editor.canEditAtCursor(cursor))
         return;
-    const RVDocument part = saveRVDocument(cursor, m_styles);
-    RVDocument merged;
-    merged.version = part.version;
-    merged.subVersion = part.subVersion;
-    bool isFirst = true;
-    // A paragraph or line opened by an item that is left out (a list marker, a picture) still
-    // parts its text from what came before.
-    bool breaksBefore = false;
-    for (const RVItem &item : part.items) {
-        breaksBefore = breaksBefore || item.startsParagraph() || (item.options & RVItemOption::LineBreakBefore);
-        if (item.kind != RVItemKind::Text)
-            continue;
-        if (!isFirst && breaksBefore)
-            merged.items.append(
-                RVItem::makeText(item.styleNo, item.paraNo, u" "_s, item.isUnicode(), RVItemOption::ContinuesParagraph));
-        RVItem joined = item;
-        joined.options = (item.options & RVItemOption::Unicode) | RVItemOption::ContinuesParagraph;
-        merged.items.append(joined);
-        isFirst = false;
-        breaksBefore = false;
-    }
+    const RVDocument merged = joinParagraphs(saveRVDocument(cursor, m_styles));
     cursor.beginEditBlock();
     cursor.removeSelectedText();
     insertRVDocument(cursor, merged, m_styles);

@@ -113,7 +113,7 @@ TCaseStudyViewFrame::TCaseStudyViewFrame(TRVStyle &styles, QWidget *parent)
     rvAll->setReadOnly(true);
     rvAll->setTextInteractionFlags(Qt::NoTextInteraction);
     rvAll->setFrameShape(QFrame::NoFrame);
-    ApplyAllViewMargins(*rvAll->document());
+    ApplyAllViewMargins(*rvAll);
     allLayout->addWidget(rvAll);
     pcCaseStudy->addTab(tshAll, u"All"_s);
     connect(pcCaseStudy, &QTabWidget::currentChanged, this, [this](int index) { pcCaseStudyChange(index); });
@@ -179,7 +179,6 @@ void TCaseStudyViewFrame::Clear()
     m_exhibitCount = 0;
     m_exhibitPictures = std::make_shared<PictureBudget>();
     rvAll->clearDocument();
-    ApplyAllViewMargins(*rvAll->document());
 }
 
 TCasePage &TCaseStudyViewFrame::AddPage(const QString &title)

@@ -19,19 +19,10 @@ namespace {
 
 constexpr char16_t PictureCharacter = QChar::ObjectReplacementCharacter;
 
-// Faces that word processors offer as typewriter fonts; a font table does not always say that
-// a face is fixed pitch.
-bool isMonospaceFace(const QString &name)
-{
-    static const QStringList faces{u"Courier New"_s, u"Courier"_s, u"Consolas"_s, u"Lucida Console"_s,
-                                   u"Liberation Mono"_s, u"DejaVu Sans Mono"_s, u"Cousine"_s};
-    return faces.contains(name, Qt::CaseInsensitive);
-}
-
 // The built-in text style closest to a run's formatting.
 int styleOfFormat(const RtfCharFormat &format)
 {
-    const bool isMonospace = format.fixedPitch || isMonospaceFace(format.fontName);
+    const bool isMonospace = format.fixedPitch || IsMonospaceFace(format.fontName);
     if (isMonospace)
         return format.bold ? RVBuiltIn::MonowidthBold : RVBuiltIn::MonowidthFont;
     if (format.bold)

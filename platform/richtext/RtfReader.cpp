@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringList>
 
 #include <algorithm>
 #include <limits>
@@ -647,6 +648,15 @@ QString RtfParagraph::plainText() const
             text += run.text;
     }
     return text;
+}
+
+bool IsMonospaceFace(const QString &name)
+{
+    static const QStringList faces{u"Courier New"_s, u"Courier"_s,
+                                   u"Consolas"_s, u"Lucida Console"_s,
+                                   u"Liberation Mono"_s, u"DejaVu Sans Mono"_s,
+                                   u"Cousine"_s};
+    return faces.contains(name, Qt::CaseInsensitive);
 }
 
 RtfDocument ReadRtf(const QByteArray &bytes, const RtfReadLimits &limits)

@@ -78,6 +78,10 @@ struct RtfReadLimits
     PictureLimits pictures;
 };
 
+// Whether a face is one that word processors offer as a typewriter font; a font table does not
+// always say that a face is fixed pitch.
+bool IsMonospaceFace(const QString &name);
+
 // throws RtfReadError
 [[nodiscard]] RtfDocument ReadRtf(const QByteArray &bytes, const RtfReadLimits &limits = {});
 

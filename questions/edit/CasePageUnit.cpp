@@ -44,18 +44,6 @@ QByteArray heading(const QString &text, int paraNo, bool isListItem)
     return writeRVFDocument(document);
 }
 
-// Margins of the text inside the view, in pixels. They live in the document's root frame, which
-// every load makes anew, so they are applied after each load.
-void applyMargins(QTextDocument &document, int left, int top, int right, int bottom)
-{
-    QTextFrameFormat format = document.rootFrame()->frameFormat();
-    format.setLeftMargin(left);
-    format.setTopMargin(top);
-    format.setRightMargin(right);
-    format.setBottomMargin(bottom);
-    document.rootFrame()->setFrameFormat(format);
-}
-
 // A case-study sheet: the first time it is shown, its page makes the widgets on it.
 class CaseSheet : public QWidget
 {
@@ -129,6 +117,7 @@ void TCasePage::createWidgets()
     else
         m_view = new RichTextEditor(m_style, sheet);
     m_view->setFrameShape(QFrame::NoFrame);
+    applyViewMargins();
     if (m_isReadOnly) {
         m_view->setReadOnly(true);
         m_view->setTextInteractionFlags(Qt::NoTextInteraction);
@@ -178,10 +167,7 @@ void TCasePage::SetOnEditorCreated(std::function<void(RichTextEditor &)> handler
 void TCasePage::applyViewMargins()
 {
     // A viewer: 10 on the left, top and right, none below; an editor: 1 all round.
-    if (m_isReadOnly)
-        applyMargins(*m_view->document(), 10, 10, 10, 0);
-    else
-        applyMargins(*m_view->document(), 1, 1, 1, 1);
+    m_view->setTextMargins(m_isReadOnly ? QMarginsF(10, 10, 10, 0) : QMarginsF(1, 1, 1, 1));
 }
 
 RichTextEditor *TCasePage::Editor() const
@@ -356,9 +342,7 @@ bool TCasePage::LoadContent(const QByteArray &bytes)
         m_view->clearDocument();
     else
         isComplete = m_view->loadDocument(bytes);
-    applyViewMargins();
-    // The margins belong to the view: an editor that is only looked at writes back what it
-    // was given, an empty text as empty.
+    // An editor that is only looked at writes back what it was given, an empty text as empty.
     m_view->document()->setModified(false);
     return isComplete;
 }
@@ -417,15 +401,14 @@ void ClearCasePages(QTabWidget &pageControl, std::vector<std::unique_ptr<TCasePa
     pageControl.setVisible(!wasHidden);
 }
 
-void ApplyAllViewMargins(QTextDocument &document)
+void ApplyAllViewMargins(RichTextView &all)
 {
-    applyMargins(document, 10, 0, 10, 0);
+    all.setTextMargins(QMarginsF(10, 0, 10, 0));
 }
 
 void BuildAllView(RichTextView &all, const std::vector<std::unique_ptr<TCasePage>> &pages)
 {
     all.clearDocument();
-    ApplyAllViewMargins(*all.document());
     for (const std::unique_ptr<TCasePage> &page : pages) {
         if (page->ItemCount() > 0) {
             all.appendDocument(heading(page->GetTitle(), caseStudyHeaderWithSubitem, false));

@@ -135,7 +135,7 @@ void FillCasePage(TCasePage &page, const TCaseStudyTab &tab);
 void ClearCasePages(QTabWidget &pageControl, std::vector<std::unique_ptr<TCasePage>> &pages);
 
 // The text margins of the "All" view: 10 on the left and right, none above and below.
-void ApplyAllViewMargins(QTextDocument &document);
+void ApplyAllViewMargins(RichTextView &all);
 
 // Rebuilds the "All" view from the pages in order: each tab's title as a heading, then either
 // each item's title and stored text or the tab's own text as shown. Editing pages store their

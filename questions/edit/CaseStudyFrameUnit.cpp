@@ -42,17 +42,6 @@ QString collectionText(bool hasAny)
     return hasAny ? u"(collection)"_s : u"(empty)"_s;
 }
 
-// The overview editor's margins: 2 left, top and right, 1 below.
-void applyOverviewMargins(QTextDocument &document)
-{
-    QTextFrameFormat format = document.rootFrame()->frameFormat();
-    format.setLeftMargin(2);
-    format.setTopMargin(2);
-    format.setRightMargin(2);
-    format.setBottomMargin(1);
-    document.rootFrame()->setFrameFormat(format);
-}
-
 // The template of a new testlet's overview.
 RVDocument defaultOverview(const QString &title)
 {
@@ -110,7 +99,7 @@ TCaseStudyFrame::TCaseStudyFrame(QWidget *parent)
     m_overview = new RichTextEditor(*m_styles, this);
     m_overview->setObjectName(u"rveOverview"_s);
     m_overview->document()->setUndoRedoEnabled(true);
-    applyOverviewMargins(*m_overview->document());
+    m_overview->setTextMargins(QMarginsF(2, 2, 2, 1));
     m_overview->installEventFilter(this);
     connect(m_overview->document(), &QTextDocument::contentsChanged, this, [this] {
         if (m_quiet == 0)
@@ -134,7 +123,7 @@ TCaseStudyFrame::TCaseStudyFrame(QWidget *parent)
     rvAll->setObjectName(u"rvAll"_s);
     rvAll->setReadOnly(true);
     rvAll->setFrameShape(QFrame::NoFrame);
-    ApplyAllViewMargins(*rvAll->document());
+    ApplyAllViewMargins(*rvAll);
     allLayout->addWidget(rvAll);
     pcCaseStudy->addTab(tshAll, u"All"_s);
     pcCaseStudy->hide();
@@ -359,7 +348,6 @@ void TCaseStudyFrame::FillDefaultOverview()
 {
     const QScopedValueRollback quiet(m_quiet, m_quiet + 1);
     m_overview->setRVDocument(defaultOverview(m_testlet != nullptr ? m_testlet->Title() : QString()));
-    applyOverviewMargins(*m_overview->document());
     // The template goes into the testlet at the next store.
     m_isModified = true;
 }
@@ -381,7 +369,6 @@ void TCaseStudyFrame::LoadItem(DocumentItem *item)
             FillDefaultOverview();
         } else {
             m_overview->loadDocument(testlet->CaseStudy());
-            applyOverviewMargins(*m_overview->document());
         }
         // The pages keep their stored texts; each makes its editor when it is first shown.
         m_pages.reserve(size_t(testlet->TabCount()));
@@ -447,7 +434,6 @@ void TCaseStudyFrame::ClearItem()
     const auto unlock = qScopeGuard([this] { EndRedrawLock(); });
     m_testlet = nullptr;
     m_overview->clearDocument();
-    applyOverviewMargins(*m_overview->document());
     ClearCasePages(*pcCaseStudy, m_pages);
     m_lastSheet = pcCaseStudy->currentWidget();
     BuildAllView();

@@ -465,10 +465,14 @@ void QuestionTableEditor::focusInEvent(QFocusEvent *event)
 
 void QuestionTableEditor::insertFromMimeData(const QMimeData *source)
 {
-    if (!isOneLineCell() || !source->hasText()) {
+    // A picture goes on to the paste rules, which refuse it with a warning.
+    if (!isOneLineCell() || (!source->hasText() && source->hasImage())) {
         TOXAdit::insertFromMimeData(source);
         return;
     }
+    // A one-line cell takes text only.
+    if (!source->hasText())
+        return;
     const QString text = AuthoringRules::OneLineText(source->text());
     if (!CodePage::canEncodeAnsi(text))
         return;

@@ -151,11 +151,9 @@ TEST_F(AuthoringThroughDesignerTest, VisitingEveryNodeOfTheSamplesMarksNothingAn
         ASSERT_TRUE(file.SaveToFile(path));
         const QByteArray after = readAll(path);
         ASSERT_EQ(after.size(), before.size());
-        const QByteArray expected
-            = name == u"CaseStudy.oxa"_s ? withTimeLimit(before, caseStudySampleBlockTotal) : before;
         const qint64 stamp = modifiedStampOffset(before);
-        EXPECT_EQ(after.left(stamp), expected.left(stamp));
-        EXPECT_EQ(after.mid(stamp + 16), expected.mid(stamp + 16));
+        EXPECT_EQ(after.left(stamp), before.left(stamp));
+        EXPECT_EQ(after.mid(stamp + 16), before.mid(stamp + 16));
         file.Close();
     }
     // The samples reach every frame this build has.

@@ -217,21 +217,6 @@ qint64 modifiedStampOffset(const QByteArray &file)
     return buffer.pos();
 }
 
-QByteArray withTimeLimit(QByteArray file, qint32 minutes)
-{
-    QBuffer buffer;
-    buffer.setData(file);
-    buffer.open(QIODevice::ReadOnly);
-    buffer.seek(5);
-    ReadScrambledString(buffer);
-    ReadScrambledString(buffer);
-    ReadInteger(buffer);
-    const qint64 offset = buffer.pos();
-    for (int i = 0; i < 4; ++i)
-        file[offset + i] = char((quint32(minutes) >> (8 * i)) & 0xff);
-    return file;
-}
-
 QString plainTextOf(const QByteArray &block)
 {
     QString text;

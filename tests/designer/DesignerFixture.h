@@ -150,11 +150,6 @@ QByteArray readAll(const QString &path);
 void writeAll(const QString &path, const QByteArray &bytes);
 // Where the modified stamp (two doubles) starts in a file.
 qint64 modifiedStampOffset(const QByteArray &file);
-// The file with its stored time limit replaced.
-QByteArray withTimeLimit(QByteArray file, qint32 minutes);
-// A case-study file stores the sum of its blocks' time limits, as the properties frame shows
-// it: 20 + 25 minutes in the case-study sample.
-constexpr qint32 caseStudySampleBlockTotal = 45;
 
 // A document controller over the fake host, with fake frames (logging into frameLog) or the
 // program's own frames, and a recording message service.

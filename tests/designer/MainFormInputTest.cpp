@@ -5,6 +5,7 @@
 #include <ApplicationTitle.h>
 #include <BuiltInStyles.h>
 #include <AuthoringFrame.h>
+#include <CasePageUnit.h>
 #include <CaseStudyFrameUnit.h>
 #include <CreateTreeEditFrameUnit.h>
 #include <CreateTreeFrameUnit.h>
@@ -12,9 +13,11 @@
 #include <DragNConnectEditFrameUnit.h>
 #include <DragNConnectFrameUnit.h>
 #include <DragNConnectViewFrameUnit.h>
+#include <ExamDocument.h>
 #include <ExplorerNode.h>
 #include <ExplorerTree.h>
 #include <FillInTheBlankFrameUnit.h>
+#include <FindDialogs.h>
 #include <FrameCollection.h>
 #include <HelpSystem.h>
 #include <HotAreaFrameUnit.h>
@@ -27,8 +30,11 @@
 #include <OXARVF.h>
 #include <PointAndShotFrameUnit.h>
 #include <PropertiesFrameUnit.h>
+#include <QuestionLayouts.h>
 #include <QuestionTableEditor.h>
 #include <RVDocumentBridge.h>
+#include <RVFCodec.h>
+#include <RVPropertyList.h>
 #include <RichTextEditor.h>
 #include <TempHome.h>
 #include <TextQuestionFrameUnit.h>
@@ -42,10 +48,13 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTest>
 #include <QToolBar>
@@ -149,6 +158,62 @@ protected:
         QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, point);
         QCoreApplication::processEvents();
         return editor;
+    }
+    // Opens a file as the author does: Ctrl+O and the file chosen in the dialog; a save prompt
+    // for the file open before is answered No.
+    void openWithCtrlO(const QString &path)
+    {
+        messages.setDialogHandler([path](QDialog &dialog) -> int {
+            auto *files = dynamic_cast<QFileDialog *>(&dialog);
+            if (!files)
+                return QDialog::Rejected;
+            // The dialog takes the focus while it is open.
+            files->show();
+            QApplication::setActiveWindow(files);
+            QCoreApplication::processEvents();
+            // The name typed, as the file list fills in later.
+            files->setDirectory(QFileInfo(path).path());
+            auto *name = files->findChild<QLineEdit *>(u"fileNameEdit"_s);
+            if (name)
+                name->setText(QFileInfo(path).fileName());
+            // The file opens while the dialog still has the focus; the window has it back
+            // when the dialog is gone.
+            return QDialog::Accepted;
+        });
+        messages.queueAnswer(IDNO);
+        QWidget *focused = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+        QTest::keyClick(focused, Qt::Key_O, Qt::ControlModifier);
+        messages.setDialogHandler({});
+        QApplication::setActiveWindow(window.get());
+        QCoreApplication::processEvents();
+    }
+    // Clicks the explorer row of a node, as the author chooses it.
+    void clickNode(ExplorerNode *node)
+    {
+        window->ExamTree()->expandAll();
+        const QRect row = file().Tree().VisualRect(node);
+        QTest::mouseClick(window->ExamTree()->viewport(), Qt::LeftButton, {}, row.center());
+        QCoreApplication::processEvents();
+    }
+    // The first tab of the case-study sample's testlet, shown and clicked into.
+    RichTextEditor *clickIntoFirstCaseStudyTab()
+    {
+        auto *exam = static_cast<TCaseStudyExam *>(file().Exams().GetExam(0));
+        clickNode(exam->GetBlock(1)->Node());
+        auto *frame = window->findChild<TCaseStudyFrame *>();
+        EXPECT_TRUE(frame && frame->isVisible());
+        if (!frame)
+            return nullptr;
+        frame->SelectStripTab(1);
+        frame->ActivatePage(0);
+        QCoreApplication::processEvents();
+        RichTextEditor *tab = frame->Page(0).Editor();
+        EXPECT_TRUE(tab && tab->isVisible());
+        if (!tab)
+            return nullptr;
+        QTest::mouseClick(tab->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+        QCoreApplication::processEvents();
+        return tab;
     }
     bool isBoldAtCaret(const RichTextEditor &editor) const
     {
@@ -509,6 +574,47 @@ TEST_F(MainFormInputTest, CtrlBBoldsInTheClickedEditorWhateverCameBefore)
              QCoreApplication::processEvents();
              return clickIntoQuestionText();
          }},
+        {"Replace All ended in a testlet question, then a standard file opened with Ctrl+O",
+         [this]() -> RichTextEditor * {
+             file().OpenFileWithPrompt(copyOfSample(u"CaseStudy.oxa"_s, u"Case.oxa"_s));
+             act(u"acEditReplace"_s)->trigger();
+             FindReplaceDialog *replace = file().ReplaceDialog();
+             EXPECT_NE(replace, nullptr);
+             if (!replace)
+                 return nullptr;
+             replace->FindEdit()->setText(QString());
+             QTest::keyClicks(replace->FindEdit(), u"warehouse"_s);
+             QTest::keyClicks(replace->ReplaceEdit(), u"depot"_s);
+             QTest::mouseClick(replace->findChild<QPushButton *>(u"cmdReplaceAll"_s), Qt::LeftButton);
+             QCoreApplication::processEvents();
+             EXPECT_TRUE(file().Modified()) << messages.texts().join(u'\n').toStdString();
+             replace->reject();
+             QApplication::setActiveWindow(window.get());
+             QCoreApplication::processEvents();
+             openWithCtrlO(copyOfSample(u"Sample.oxa"_s, u"Opened.oxa"_s));
+             EXPECT_TRUE(file().FileName().endsWith(u"Opened.oxa"_s));
+             clickNode(file().RootNode()->ChildNode(0)->ChildNode(0));
+             QuestionTableEditor *editor = clickIntoQuestionText();
+             for (const QString &name : {u"acEditPaste"_s, u"acEditSelectAll"_s, u"acFontBold"_s})
+                 EXPECT_TRUE(act(name)->isEnabled()) << name.toStdString();
+             return editor;
+         }},
+        {"a case-study tab typed in, then a standard file opened with Ctrl+O",
+         [this]() -> RichTextEditor * {
+             file().OpenFileWithPrompt(copyOfSample(u"CaseStudy.oxa"_s, u"Case.oxa"_s));
+             RichTextEditor *tab = clickIntoFirstCaseStudyTab();
+             if (tab)
+                 QTest::keyClicks(tab, u"Shop "_s);
+             EXPECT_TRUE(file().Modified());
+             openWithCtrlO(copyOfSample(u"Sample.oxa"_s, u"Opened.oxa"_s));
+             EXPECT_TRUE(file().FileName().endsWith(u"Opened.oxa"_s));
+             clickNode(file().RootNode()->ChildNode(0)->ChildNode(0));
+             QuestionTableEditor *editor = clickIntoQuestionText();
+             // The commands on the clicked editor follow it at once.
+             for (const QString &name : {u"acEditPaste"_s, u"acEditSelectAll"_s, u"acFontBold"_s})
+                 EXPECT_TRUE(act(name)->isEnabled()) << name.toStdString();
+             return editor;
+         }},
     };
     for (const Case &testCase : cases) {
         SCOPED_TRACE(testCase.before);
@@ -517,9 +623,126 @@ TEST_F(MainFormInputTest, CtrlBBoldsInTheClickedEditorWhateverCameBefore)
         QCoreApplication::processEvents();
         EXPECT_TRUE(editor->hasFocus());
         typeAndBold(editor);
+        for (const QString &name : {u"acEditUndo"_s, u"acEditPaste"_s, u"acEditSelectAll"_s, u"acEditInsertImage"_s})
+            EXPECT_TRUE(act(name)->isEnabled()) << name.toStdString();
         messages.queueAnswer(IDNO);
         act(u"acFileClose"_s)->trigger();
     }
+}
+
+TEST_F(MainFormInputTest, LookingAtTheCaseStudyTextsLeavesNothingToUndo)
+{
+    file().OpenFileWithPrompt(copyOfSample(u"CaseStudy.oxa"_s, u"Case.oxa"_s));
+    ASSERT_NE(clickIntoFirstCaseStudyTab(), nullptr);
+    auto *frame = window->findChild<TCaseStudyFrame *>();
+    struct Case
+    {
+        const char *text;
+        int stripTab;
+        int page;
+    };
+    const Case cases[] = {{"first tab", 1, 0}, {"second tab, made when first shown", 1, 1}, {"overview", 0, -1}};
+    for (const Case &testCase : cases) {
+        SCOPED_TRACE(testCase.text);
+        frame->SelectStripTab(testCase.stripTab);
+        if (testCase.page >= 0)
+            frame->ActivatePage(testCase.page);
+        QCoreApplication::processEvents();
+        RichTextEditor *editor = testCase.page >= 0 ? frame->Page(testCase.page).Editor() : frame->OverviewEditor();
+        ASSERT_TRUE(editor && editor->isVisible());
+        QTest::mouseClick(editor->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(editor->hasFocus());
+        EXPECT_FALSE(act(u"acEditUndo"_s)->isEnabled());
+        const QRect caret = editor->cursorRect();
+        QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(editor->cursorRect(), caret);
+        EXPECT_FALSE(file().Modified());
+    }
+}
+
+// Copied text keeps its styles when pasted into another question, of the same file or of
+// another one whose style table is a different one.
+TEST_F(MainFormInputTest, CopyAndPasteBetweenQuestionsKeepsTheFormatting)
+{
+    struct Case
+    {
+        const char *where;
+        QString copied;
+        // Formats the copied text further in the source question (may do nothing).
+        std::function<void(QuestionTableEditor &)> format;
+        // Opens what is pasted into and chooses its question; answers the question.
+        std::function<int()> target;
+        std::function<bool(const TFontInfo &)> hasStyle;
+    };
+    const Case cases[] = {
+        {"another question of the file", u"mail.example.com"_s, [](QuestionTableEditor &) {},
+         [this] {
+             clickNode(file().RootNode()->ChildNode(0)->ChildNode(1));
+             return 1;
+         },
+         [](const TFontInfo &font) { return font.FontName == u"Courier New"_s && !(font.Style & RVFontStyle::fsBold); }},
+        {"a question of a new file", u"host name"_s,
+         [](QuestionTableEditor &editor) {
+             QTest::keyClick(&editor, Qt::Key_B, Qt::ControlModifier);
+             QTest::keyClick(&editor, Qt::Key_I, Qt::ControlModifier);
+         },
+         [this] {
+             messages.queueAnswer(IDNO);
+             newFileWith({});
+             clickNode(file().RootNode()->ChildNode(0)->ChildNode(0));
+             return 0;
+         },
+         [](const TFontInfo &font) {
+             return font.FontName == u"Arial"_s && (font.Style & RVFontStyle::fsBold) && (font.Style & RVFontStyle::fsItalic);
+         }},
+    };
+    for (const Case &testCase : cases) {
+        SCOPED_TRACE(testCase.where);
+        file().OpenFileWithPrompt(copyOfSample(u"Sample.oxa"_s, u"Source.oxa"_s));
+        clickNode(file().RootNode()->ChildNode(0)->ChildNode(0));
+        QuestionTableEditor *source = clickIntoQuestionText();
+        ASSERT_NE(source, nullptr);
+        QTextCursor found = source->document()->find(testCase.copied);
+        ASSERT_FALSE(found.isNull());
+        source->setTextCursor(found);
+        testCase.format(*source);
+        QTest::keyClick(source, Qt::Key_C, Qt::ControlModifier);
+
+        const int question = testCase.target();
+        QuestionTableEditor *target = clickIntoQuestionText();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, Qt::Key_End);
+        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(file().Modified());
+
+        const QString path = QDir(home.path()).filePath(u"Pasted.oxa"_s);
+        QFile::remove(path);
+        ASSERT_TRUE(file().SaveToFile(path)) << messages.texts().join(u'\n').toStdString();
+        QFile saved(path);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        const std::unique_ptr<ExamDocument> read = ExamDocument::Read(saved);
+        TRVStyle styles = makeBuiltInStyleTable();
+        loadStylesRecord(styles, read->Styles());
+        const auto *choice = dynamic_cast<const TMultipleChoiceQuestion *>(read->Exams().GetExam(0)->GetQuestion(question));
+        ASSERT_NE(choice, nullptr);
+        const std::optional<ChoiceQuestionData> data
+            = ReadChoiceQuestionData(choice->QuestionData(), choice->NumberOfChoices(), false);
+        ASSERT_TRUE(data.has_value());
+        const RVDocument text = readRVFDocument(data->QuestionText, styleCountsOf(styles));
+        const auto pasted = std::find_if(text.items.cbegin(), text.items.cend(),
+                                         [&testCase](const RVItem &item) { return item.text == testCase.copied; });
+        ASSERT_NE(pasted, text.items.cend()) << documentPlainText(text).toStdString();
+        EXPECT_TRUE(testCase.hasStyle(styles.textStyle(pasted->styleNo)));
+        // It goes on in the paragraph it was pasted into.
+        EXPECT_TRUE(pasted == text.items.cbegin() || !pasted->startsParagraph());
+        act(u"acFileClose"_s)->trigger();
+    }
+    // Only the prompt to save the formatted source was shown.
+    for (const QString &text : messages.texts())
+        EXPECT_TRUE(text.startsWith(u"Save changes"_s)) << text.toStdString();
 }
 
 TEST_F(MainFormInputTest, TheFontBoxesTakeTypedNames)

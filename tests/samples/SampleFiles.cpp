@@ -530,6 +530,9 @@ std::unique_ptr<ExamDocument> SampleFiles::makeCaseStudySample()
                                 u"A site-to-site VPN is the encrypted tunnel the requirements ask for."_s));
     testlet->AddQuestion(createTree(-1));
     testlet->AddQuestion(dropAndConnect(-1));
+    // A case-study file keeps the sum of its blocks' time limits as its own, as the Designer
+    // stores it.
+    document->Properties().TimeLimit = set->TimeLimit() + testlet->TimeLimit();
     return document;
 }
 

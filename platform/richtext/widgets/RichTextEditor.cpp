@@ -2,6 +2,7 @@
 
 #include <BuiltInStyles.h>
 #include <CodePage.h>
+#include <RVClipboard.h>
 #include <RVDocumentBridge.h>
 
 #include <QKeyEvent>
@@ -163,19 +164,45 @@ bool RichTextEditor::canInsertFromMimeData(const QMimeData *source) const
     }
     if (m_pasteHandler && source->hasImage())
         return true;
-    return source->hasText() && canEditAtCursor(textCursor());
+    return (source->hasText() || hasRichText(*source)) && canEditAtCursor(textCursor());
 }
 
 QMimeData *RichTextEditor::createMimeDataFromSelection() const
 {
-    if (!m_copiesPlainText)
-        return RichTextView::createMimeDataFromSelection();
     auto *data = new QMimeData;
+    if (!m_copiesPlainText) {
+        putRichText(*data, textCursor(), styles());
+        return data;
+    }
     QString text = textCursor().selectedText();
     text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
     text.remove(QChar::ObjectReplacementCharacter);
     data->setText(text);
     return data;
+}
+
+bool RichTextEditor::insertRichText(const QMimeData &source)
+{
+    QTextCursor cursor = textCursor();
+    const int paraNo = paraNoOf(cursor.block());
+    std::optional<RVDocument> document = takeRichText(source, styles(), paraNo);
+    if (!document)
+        return false;
+    if (forbidsReturns(cursor.block()))
+        *document = joinParagraphs(*document);
+    if (document->isEmpty())
+        return true;
+    // The first paragraph goes on in the caret's paragraph.
+    RVItem &first = document->items.first();
+    first.options = (first.options & ~(RVItemOption::LineBreakBefore | RVItemOption::PageBreakBefore))
+        | RVItemOption::ContinuesParagraph;
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    insertRVDocument(cursor, *document, styles());
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    return true;
 }
 
 void RichTextEditor::insertFromMimeData(const QMimeData *source)
@@ -186,13 +213,15 @@ void RichTextEditor::insertFromMimeData(const QMimeData *source)
         decision = m_pasteHandler(*this, *source);
     if (decision.action == PasteDecision::Action::Refuse)
         return;
+    if (!canEditAtCursor(textCursor()))
+        return;
     if (decision.action == PasteDecision::Action::InsertText)
         text = decision.text;
+    else if (insertRichText(*source))
+        return;
     else if (source->hasText())
         text = source->text();
     else
-        return;
-    if (!canEditAtCursor(textCursor()))
         return;
     if (forbidsReturns(textCursor().block()))
         text = ClipboardTextToLine(text);

@@ -33,11 +33,13 @@ public:
         QString text;
     };
     // Asked first whenever data arrives; pictures reach the handler too. Without a handler (or
-    // with Insert) the editor takes the data's text.
+    // with Insert) the editor takes the data's rich text (the native format, else RTF), else its
+    // text.
     using PasteHandler = std::function<PasteDecision(RichTextEditor &editor, const QMimeData &source)>;
     void setPasteHandler(PasteHandler handler) { m_pasteHandler = std::move(handler); }
     bool hasPasteHandler() const { return bool(m_pasteHandler); }
-    // Copying and cutting put plain text only on the clipboard.
+    // Copying and cutting put plain text only on the clipboard; else the native format, RTF and
+    // text.
     void setCopiesPlainText(bool value) { m_copiesPlainText = value; }
     bool copiesPlainText() const { return m_copiesPlainText; }
 
@@ -49,6 +51,9 @@ protected:
     QMimeData *createMimeDataFromSelection() const override;
 
 private:
+    // Inserts the data's rich text in place of the selection, in one undo step; answers whether
+    // the data had any.
+    bool insertRichText(const QMimeData &source);
     bool isReadOnlyBlock(const QTextBlock &block) const;
     bool forbidsReturns(const QTextBlock &block) const;
     // Switches the caret's text style to a Unicode copy when the text needs one.

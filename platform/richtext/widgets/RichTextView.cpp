@@ -6,6 +6,7 @@
 
 #include <QPalette>
 #include <QTextDocument>
+#include <QTextFrame>
 
 RichTextView::RichTextView(TRVStyle &styles, QWidget *parent) : QTextEdit(parent), m_styles(&styles)
 {
@@ -37,6 +38,7 @@ bool RichTextView::loadDocument(const QByteArray &bytes)
 void RichTextView::setRVDocument(const RVDocument &rvDocument)
 {
     loadRVDocument(*document(), rvDocument, *m_styles);
+    applyTextMargins();
     document()->clearUndoRedoStacks();
     document()->setModified(false);
     m_hasOriginal = false;
@@ -57,6 +59,34 @@ bool RichTextView::appendDocument(const QByteArray &bytes)
 void RichTextView::clearDocument()
 {
     setRVDocument(RVDocument());
+}
+
+void RichTextView::setTextMargins(const QMarginsF &margins)
+{
+    m_textMargins = margins;
+    applyTextMargins();
+}
+
+void RichTextView::applyTextMargins()
+{
+    if (!m_textMargins)
+        return;
+    QTextFrameFormat format = document()->rootFrame()->frameFormat();
+    const QMarginsF &margins = *m_textMargins;
+    if (format.leftMargin() == margins.left() && format.topMargin() == margins.top()
+        && format.rightMargin() == margins.right() && format.bottomMargin() == margins.bottom())
+        return;
+    format.setLeftMargin(margins.left());
+    format.setTopMargin(margins.top());
+    format.setRightMargin(margins.right());
+    format.setBottomMargin(margins.bottom());
+    // A frame format change is an undoable edit of the document; the margins are the view's.
+    const bool wasModified = document()->isModified();
+    const bool undoes = document()->isUndoRedoEnabled();
+    document()->setUndoRedoEnabled(false);
+    document()->rootFrame()->setFrameFormat(format);
+    document()->setUndoRedoEnabled(undoes);
+    document()->setModified(wasModified);
 }
 
 void RichTextView::keepOriginal(const QByteArray &bytes, bool isComplete)

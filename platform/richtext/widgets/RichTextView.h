@@ -4,7 +4,10 @@
 #include <RVStyle.h>
 
 #include <QByteArray>
+#include <QMarginsF>
 #include <QTextEdit>
+
+#include <optional>
 
 // A rich-text view: shows documents of the native format through the QTextDocument bridge,
 // with the visual formats of the style table it is given. The view keeps the bytes it loaded,
@@ -35,11 +38,19 @@ public:
 
     bool isLoadComplete() const { return m_isLoadComplete; }
 
+    // Margins of the text inside the view, in pixels. They live in the document's root frame,
+    // which every load makes anew, so the view sets them again after each load. Setting them is
+    // not an edit: it leaves no undo step and no modification (and forgets the undo history).
+    void setTextMargins(const QMarginsF &margins);
+
 protected:
     void keepOriginal(const QByteArray &bytes, bool isComplete);
 
 private:
+    void applyTextMargins();
+
     TRVStyle *m_styles;
+    std::optional<QMarginsF> m_textMargins;
     QByteArray m_originalBytes;
     bool m_hasOriginal = false;
     bool m_isLoadComplete = true;

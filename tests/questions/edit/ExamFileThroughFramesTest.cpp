@@ -10,7 +10,6 @@
 #include <OXAQuestions.h>
 #include <QuestionLayouts.h>
 #include <QuestionTableEditor.h>
-#include <Screenshots.h>
 
 #include <QBuffer>
 #include <QFile>
@@ -90,14 +89,6 @@ TEST(ExamFileThroughFrames, WrittenQuestionsReadBackAndScore)
     QTemporaryDir folder;
     const QString path = folder.filePath(u"Frames.oxa"_s);
     document.SaveToFile(path);
-    // The file for the command-line tool's dump and roundtrip, when screenshots are asked for.
-    const QString picture = screenshotPath(u"frames-exam"_s);
-    if (!picture.isEmpty()) {
-        const QString copy = picture.chopped(4) + u".oxa"_s;
-        QFile::remove(copy);
-        QFile::copy(path, copy);
-    }
-
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const std::unique_ptr<ExamDocument> read = ExamDocument::Read(file);

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QTest>
 #include <QTextBlock>
 
@@ -190,4 +191,144 @@ TEST(RichTextEditor, LineBreaksOfEveryKindBecomeOneSpace)
     QGuiApplication::clipboard()->setText(u"New\nYork"_s);
     editor.paste();
     EXPECT_EQ(editor.toPlainText(), u"xNew York"_s);
+}
+
+// ---- copy and paste -------------------------------------------------------------------------------
+
+namespace {
+
+// A table with the built-in styles and the added ones given, in order.
+TRVStyle tableWith(const QList<TFontInfo> &added)
+{
+    TRVStyle styles = makeBuiltInStyleTable();
+    for (const TFontInfo &font : added)
+        styles.TextStyles().push_back(font);
+    return styles;
+}
+
+TFontInfo addedFont(int fontStyle, TColor color, int size = 10)
+{
+    TFontInfo font;
+    font.Standard = false;
+    font.Style = fontStyle;
+    font.Color = color;
+    font.Size = size;
+    return font;
+}
+
+// The text items of the editor's document, with the style each has in the editor's table.
+struct TextRun
+{
+    QString text;
+    TFontInfo font;
+    bool startsParagraph;
+};
+QList<TextRun> runsOf(RichTextEditor &editor)
+{
+    QList<TextRun> runs;
+    for (const RVItem &item : editor.rvDocument().items) {
+        if (item.kind == RVItemKind::Text)
+            runs.append({item.text, editor.styles().textStyle(item.styleNo), item.startsParagraph()});
+    }
+    return runs;
+}
+
+} // namespace
+
+// What is copied pastes into an editor of another style table with the same look: its added
+// styles are found or appended there, the built-in ones keep their meaning, and the first
+// paragraph goes on where the caret was.
+TEST(RichTextEditor, CopiedTextPastesWithItsStylesIntoAnotherTable)
+{
+    // A colour is what RTF does not carry: only the native format brings it across.
+    const TFontInfo fancy = addedFont(RVFontStyle::fsBold | RVFontStyle::fsItalic, clNavy);
+    TRVStyle sourceStyles = tableWith({fancy});
+    RichTextEditor source(sourceStyles, nullptr);
+    source.loadDocument(stored({RVItem::makeText(0, 0, u"plain "_s, false),
+                                RVItem::makeText(17, 0, u"fancy"_s, false, RVItemOption::ContinuesParagraph),
+                                RVItem::makeText(RVBuiltIn::MonowidthFont, 0, u"mono"_s, false)}));
+    source.selectAll();
+    source.copy();
+    const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_TRUE(copied->hasFormat(u"application/x-orvanta-richtext"_s));
+    EXPECT_TRUE(copied->hasFormat(u"text/rtf"_s));
+    EXPECT_EQ(copied->text(), u"plain fancy\nmono"_s);
+
+    // The target's index 17 is another style, and an equal one stands further on.
+    const TFontInfo other = addedFont(RVFontStyle::fsUnderline, clBlack);
+    TRVStyle targetStyles = tableWith({other, fancy});
+    RichTextEditor target(targetStyles, nullptr);
+    target.loadDocument(stored({RVItem::makeText(0, 0, u"x"_s, false)}));
+    target.moveCursor(QTextCursor::End);
+    target.paste();
+    const QList<TextRun> runs = runsOf(target);
+    // The first paragraph goes on in the caret's, in the same style, so one run holds both.
+    ASSERT_EQ(runs.size(), 3);
+    EXPECT_EQ(runs[0].text, u"xplain "_s);
+    EXPECT_EQ(runs[1].text, u"fancy"_s);
+    EXPECT_FALSE(runs[1].startsParagraph);
+    EXPECT_TRUE(runs[1].font.isEqual(fancy));
+    EXPECT_EQ(runs[2].text, u"mono"_s);
+    EXPECT_TRUE(runs[2].startsParagraph);
+    EXPECT_EQ(runs[2].font.FontName, u"Courier New"_s);
+    EXPECT_EQ(targetStyles.TextStyles().size(), std::size_t(kBuiltInTextStyleCount + 2));
+
+    // One undo step takes the whole paste back.
+    target.undo();
+    EXPECT_EQ(target.toPlainText(), u"x"_s);
+
+    // A plain-text editor copies text alone.
+    source.setCopiesPlainText(true);
+    source.copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->formats(), QStringList{u"text/plain"_s});
+}
+
+// Other programs give RTF: its runs keep their weight, slant, underline, pitch and size in styles
+// found or appended in the table, in the caret's paragraph style; a paragraph that takes no
+// returns takes it on one line.
+TEST(RichTextEditor, RtfPastesWithItsLook)
+{
+    const QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fmodern Courier New;}}"
+                           "\\f0\\fs20 Take {\\b bold} and {\\f1 code}\\par {\\i\\fs24 next}\\par}";
+    struct Case
+    {
+        const char *where;
+        int paraNo;
+        QString text;
+    };
+    const Case cases[] = {{"normal paragraph", RVBuiltIn::NormalText, u"xTake bold and code\nnext"_s},
+                          {"paragraph without returns", RVBuiltIn::NoReturn, u"xTake bold and code next"_s}};
+    for (const Case &testCase : cases) {
+        SCOPED_TRACE(testCase.where);
+        TRVStyle styles = makeBuiltInStyleTable();
+        RichTextEditor editor(styles, nullptr);
+        editor.loadDocument(stored({RVItem::makeText(0, testCase.paraNo, u"x"_s, false)}));
+        editor.moveCursor(QTextCursor::End);
+        auto *data = new QMimeData;
+        data->setData(u"text/rtf"_s, rtf);
+        QGuiApplication::clipboard()->setMimeData(data);
+        editor.paste();
+        EXPECT_EQ(editor.toPlainText(), testCase.text);
+        const RVDocument document = editor.rvDocument();
+        for (const RVItem &item : document.items)
+            EXPECT_EQ(item.paraNo, testCase.paraNo) << item.text.toStdString();
+        auto fontOf = [&](const QString &text) {
+            // A run of the caret's style goes on in the text before it; joined paragraphs begin
+            // with the space that parts them.
+            for (const TextRun &run : runsOf(editor))
+                if (run.text.trimmed().endsWith(text.trimmed()))
+                    return run.font;
+            ADD_FAILURE() << text.toStdString();
+            return TFontInfo();
+        };
+        EXPECT_EQ(fontOf(u"bold"_s).Style, RVFontStyle::fsBold);
+        EXPECT_EQ(fontOf(u"bold"_s).FontName, u"Arial"_s);
+        EXPECT_EQ(fontOf(u"code"_s).FontName, u"Courier New"_s);
+        EXPECT_EQ(fontOf(u"code"_s).Size, 10);
+        EXPECT_EQ(fontOf(u"next"_s).Style, RVFontStyle::fsItalic);
+        EXPECT_EQ(fontOf(u"next"_s).Size, 12);
+        // "Take " is the main text style itself.
+        EXPECT_TRUE(fontOf(u"Take "_s).isEqual(styles.textStyle(RVBuiltIn::MainText)));
+    }
 }
