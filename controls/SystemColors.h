@@ -17,7 +17,6 @@ inline QColor WindowFrame(const QWidget *widget) { return widget->palette().colo
 inline QColor Highlight(const QWidget *widget) { return widget->palette().color(QPalette::Highlight); }
 inline QColor HighlightText(const QWidget *widget) { return widget->palette().color(QPalette::HighlightedText); }
 inline QColor AppWorkSpace(const QWidget *widget) { return widget->palette().color(QPalette::Mid); }
-inline QColor HotLight(const QWidget *widget) { return widget->palette().color(QPalette::Link); }
 inline QColor GrayText(const QWidget *widget)
 {
     return widget->palette().color(QPalette::Disabled, QPalette::Text);

@@ -174,7 +174,6 @@ private:
     void resizeNow(const QSize &newSize);
     int nodeHeightFor(PVirtualNode node, int textWidth) const;
     void recomputeAltRows();
-    void nodesChanged();
     void paintNodeCaption(QPainter &painter, PVirtualNode node, const QRect &rowRect, const QColor &color) const;
 
     TreeViewExModel *m_model;

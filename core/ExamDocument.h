@@ -51,7 +51,6 @@ public:
     const TSectionCollection &Sections() const { return *m_sections; }
     TExamCollection &Exams() { return *m_exams; }
     const TExamCollection &Exams() const { return *m_exams; }
-    bool WasSaved() const { return m_wasSaved; }
 
 private:
     void readRecords(QIODevice &stream);

@@ -30,26 +30,22 @@ bool FileLock::Lock(const QString &path, Mode mode, Access access)
         m_errorString = error.Message();
         return false;
     }
-    const int operation = (mode == Mode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
-    if (::flock(fd, operation) != 0) {
-        m_errorString = QString::fromLocal8Bit(std::strerror(errno));
-        ::close(fd);
-        return false;
-    }
-    m_fd = fd;
-    m_errorString.clear();
-    return true;
+    return holdLocked(fd, mode);
 }
 
 bool FileLock::Adopt(int handle, Mode mode)
 {
     Unlock();
-    const int fd = ::fcntl(handle, F_DUPFD_CLOEXEC, 0);
+    // The duplicate shares the open file and so the lock already held through it.
+    return holdLocked(::fcntl(handle, F_DUPFD_CLOEXEC, 0), mode);
+}
+
+bool FileLock::holdLocked(int fd, Mode mode)
+{
     if (fd < 0) {
         m_errorString = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
-    // The duplicate shares the open file and so the lock already held through it.
     const int operation = (mode == Mode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
     if (::flock(fd, operation) != 0) {
         m_errorString = QString::fromLocal8Bit(std::strerror(errno));

@@ -32,6 +32,10 @@ public:
     const QString &ErrorString() const { return m_errorString; }
 
 private:
+    // Locks fd (a descriptor just opened or duplicated, or -1 after a failure, errno set)
+    // and keeps it; a descriptor that cannot be locked is closed.
+    bool holdLocked(int fd, Mode mode);
+
     int m_fd = -1;
     QString m_errorString;
 };

@@ -399,11 +399,6 @@ int CountSectionQuestions(const TOXAReader &reader, qint32 id)
     return reader.CountInSections(TIntArray{id});
 }
 
-void DeleteBlockOffset(TBlockOffsetArray &blocks, int index)
-{
-    blocks.removeAt(index);
-}
-
 QString GetAnswerDataText(const TQuestion &question)
 {
     return CodePage::decodeAnsi(question.AnswerData());

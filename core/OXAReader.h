@@ -173,8 +173,6 @@ private:
 // TOXAReader.CountInSections with the single id.
 int CountSectionQuestions(const TOXAReader &reader, qint32 id);
 
-// Removes one entry; the later entries move up one place.
-void DeleteBlockOffset(TBlockOffsetArray &blocks, int index);
 
 // The question's whole answer-data block as text (for a multiple-choice question, its
 // correct letters).

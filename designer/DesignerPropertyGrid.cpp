@@ -190,20 +190,6 @@ TJvCustomInspectorItem *DesignerInspector::ItemOf(InspectorItemId item) const
     return handle.life.expired() ? nullptr : handle.item;
 }
 
-InspectorItemId DesignerInspector::FindVisible(const QString &name) const
-{
-    for (int i = 0; i < VisibleItemCount(); ++i) {
-        TJvCustomInspectorItem *item = m_inspector->VisibleItems(i);
-        if (item && item->DisplayName() == name) {
-            for (size_t id = 0; id < m_handles.size(); ++id) {
-                if (ItemOf(InspectorItemId(id)) == item)
-                    return InspectorItemId(id);
-            }
-        }
-    }
-    return -1;
-}
-
 InspectorItemId DesignerInspector::handleOf(TJvCustomInspectorItem *item)
 {
     if (item == nullptr)

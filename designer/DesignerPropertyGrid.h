@@ -32,8 +32,6 @@ public:
     TJvInspectorDotNETPainter *Painter() const { return m_painter; }
     // The item of a handle, or none when it is unknown or already freed.
     TJvCustomInspectorItem *ItemOf(InspectorItemId item) const;
-    // The handle of the visible row with a display name (-1 when none).
-    InspectorItemId FindVisible(const QString &name) const;
 
     // IDesignerInspector
     QWidget *widget() override;

@@ -9,7 +9,7 @@ class QWidget;
 // The small interfaces through which the document controller and the frame switch reach the
 // parts of the Designer that are built elsewhere: the file's properties (kept by the
 // properties frame), the property inspector and the formatting controller of the rich-text
-// editors. Each has a stand-in here until its real owner implements it.
+// editors.
 
 // The file's properties as the properties frame keeps them: its controls are the data, the
 // document holds no second copy.
@@ -78,45 +78,4 @@ public:
     virtual ~IFormatControl() = default;
     // The formatting commands stop working on the editor they were bound to.
     virtual void ForgetEditor() = 0;
-};
-
-// Stand-ins until the real owners exist.
-
-// Keeps the values as they are given; the range checks belong to the properties frame.
-class PropertiesValues : public IPropertiesAccess
-{
-public:
-    QString GetExamNumber() const override { return m_examNumber; }
-    void SetExamNumber(const QString &value) override { m_examNumber = value; }
-    QString GetExamTitle() const override { return m_examTitle; }
-    void SetExamTitle(const QString &value) override { m_examTitle = value; }
-    QString GetFileVersion() const override { return m_fileVersion; }
-    void SetFileVersion(const QString &value) override { m_fileVersion = value; }
-    qint32 GetPassingScore() const override { return m_passingScore; }
-    void SetPassingScore(qint32 value) override { m_passingScore = value; }
-    qint32 GetTimeLimit() const override { return m_timeLimit; }
-    void SetTimeLimit(qint32 value) override { m_timeLimit = value; }
-    bool GetShowDescription() const override { return m_showDescription; }
-    void SetShowDescription(bool value) override { m_showDescription = value; }
-    void SetFileKind(quint8 kind) override { m_fileKind = kind; }
-    QByteArray GetDescription() override { return m_description; }
-    void SetDescription(const QByteArray &bytes) override { m_description = bytes; }
-
-    quint8 FileKind() const { return m_fileKind; }
-
-private:
-    QString m_examNumber;
-    QString m_examTitle;
-    QString m_fileVersion;
-    qint32 m_passingScore = 0;
-    qint32 m_timeLimit = 0;
-    bool m_showDescription = false;
-    quint8 m_fileKind = 0;
-    QByteArray m_description;
-};
-
-class NoFormatControl : public IFormatControl
-{
-public:
-    void ForgetEditor() override {}
 };

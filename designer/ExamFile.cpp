@@ -79,7 +79,8 @@ TExamFile::~TExamFile()
 
 IPropertiesAccess &TExamFile::Properties()
 {
-    return m_frames ? m_frames->Properties() : m_ownProperties;
+    Q_ASSERT(m_frames);
+    return m_frames->Properties();
 }
 
 // ---- new, open, save, close ------------------------------------------------------------------

@@ -157,7 +157,8 @@ public:
     TExamFile(const TExamFile &) = delete;
     TExamFile &operator=(const TExamFile &) = delete;
 
-    // The parts the main window makes after the controller; each may be left out (null).
+    // The parts the main window makes after the controller; each may be left out (null), but
+    // the frame collection keeps the file's properties: nothing is opened or made without it.
     void SetFrameCollection(TDesignerFrameCollection *frames) { m_frames = frames; }
     void SetInspector(IDesignerInspector *inspector) { m_inspector = inspector; }
     void SetFormatControl(IFormatControl *control) { m_formatControl = control; }
@@ -403,7 +404,6 @@ private:
     TDesignerFrameCollection *m_frames = nullptr;
     IDesignerInspector *m_inspector = nullptr;
     IFormatControl *m_formatControl = nullptr;
-    PropertiesValues m_ownProperties;
 
     std::unique_ptr<TExamCollection> m_exams;
     std::unique_ptr<TSectionCollection> m_sections;

@@ -83,7 +83,6 @@ public:
 
     FlatBorderReportView *List() const { return m_list; }
     ExamItemListModel *Model() const { return m_rows; }
-    QMenu *PopupMenu() const { return mnuExamFramePopUp; }
     TExam *Exam() const;
     TQuestionSet *QuestionSet() const;
     // The selected row, -1 when none.

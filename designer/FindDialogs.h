@@ -33,7 +33,6 @@ public:
     // options must outlive the dialog.
     FindReplaceDialog(Mode mode, FindOptions &options, Handlers handlers, QWidget *parent);
 
-    Mode DialogMode() const { return m_mode; }
     // Shows the options' values again (a cut find text, the other dialog's text).
     void LoadOptions();
     void UpdateButtons();

@@ -176,9 +176,9 @@ TDesignerFrameCollection::FrameFactory TDesignerFrameCollection::StandardFrames(
 
 IPropertiesAccess &TDesignerFrameCollection::Properties()
 {
-    if (auto *frame = dynamic_cast<IPropertiesAccess *>(FrameWidget(FrameSlot::Properties)))
-        return *frame;
-    return m_properties;
+    auto *frame = dynamic_cast<IPropertiesAccess *>(FrameWidget(FrameSlot::Properties));
+    Q_ASSERT(frame);
+    return *frame;
 }
 
 void TDesignerFrameCollection::FillNewQuestion(TQuestion &question) const

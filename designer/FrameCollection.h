@@ -75,7 +75,7 @@ class TDesignerFrameCollection
 {
 public:
     // Makes the frame of a slot as a hidden child of panel; the widget implements
-    // IQuestionDesignerFrame.
+    // IQuestionDesignerFrame, and the properties slot's also IPropertiesAccess.
     using FrameFactory = std::function<QWidget *(FrameSlot slot, QWidget *panel)>;
 
     TDesignerFrameCollection(QWidget *panel, FrameFactory factory);
@@ -116,6 +116,5 @@ public:
 private:
     std::array<QPointer<QWidget>, frameSlotCount> m_frames;
     IQuestionDesignerFrame *m_activeFrame = nullptr;
-    PropertiesValues m_properties;
     int m_splitterHeight = 140;
 };

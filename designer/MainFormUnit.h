@@ -147,7 +147,6 @@ public:
     // ---- editing, formatting, find and print, help (MainFormCommands.cpp) -------------------
     TRVFControl &FormatControl() { return *m_formatControl; }
     QMenu *TextPopupMenu() const { return mnuText; }
-    QMenu *ToolbarsPopupMenu() const { return mnuToolbarsPopUp; }
     QMenu *ExplorerPopupMenu() const { return mnuExamExplorer; }
     // The shared handlers; the action's Tag tells the commands apart.
     void acTextOperationExecute(QAction *sender);

@@ -41,7 +41,6 @@ public:
     int GetPrintContentSet() const;
     // The chosen printer; empty when there is none.
     QString PrinterName() const;
-    bool HasPrinters() const { return m_hasPrinters; }
     // What "&Properties" opens for the chosen printer.
     void SetPropertiesHandler(std::function<void(const QString &printer)> handler)
     {

@@ -146,10 +146,6 @@ bool TPropertiesFrame::searchPagedDescription(const QString &text, QTextDocument
 {
     const RVPagedDocument &document = *m_pagedDescription->document();
     const bool isBackward = find & QTextDocument::FindBackward;
-    if (!isVisible()) {
-        // A test run: the page's selection stays as it is.
-        return document.find(text, isBackward ? document.plainText().size() : 0, find) >= 0;
-    }
     const qsizetype from = isBackward ? m_pagedDescription->selectionStart() : m_pagedDescription->selectionEnd();
     const qsizetype found = document.find(text, from, find);
     if (found < 0)

@@ -519,21 +519,11 @@ bool TPropertiesFrame::SearchText(const QString &text, int flags)
         find |= QTextDocument::FindBackward;
     if (flags & 4)
         find |= QTextDocument::FindWholeWords;
-    if (IsDescriptionPaged()) {
-        if (isVisible() && tsProperties->TabIndex() != propertiesTab)
-            ResetView();
-        return searchPagedDescription(text, find);
-    }
-    QTextDocument &document = *rveDescription->document();
-    if (!isVisible()) {
-        // A test run: the editor's selection stays as it is.
-        QTextCursor start(&document);
-        if (!(flags & 2))
-            start.movePosition(QTextCursor::End);
-        return !document.find(text, start, find).isNull();
-    }
     if (tsProperties->TabIndex() != propertiesTab)
         ResetView();
+    if (IsDescriptionPaged())
+        return searchPagedDescription(text, find);
+    QTextDocument &document = *rveDescription->document();
     const QTextCursor found = document.find(text, rveDescription->textCursor(), find);
     if (found.isNull())
         return false;

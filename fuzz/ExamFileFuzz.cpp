@@ -23,6 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     output.open(QIODevice::ReadWrite);
     document->Write(output, ExamDocument::DateStamp::KeepAsRead);
     output.seek(0);
-    ExamDocument::Read(output);
+    (void)ExamDocument::Read(output);
     return 0;
 }

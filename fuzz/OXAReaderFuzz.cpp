@@ -37,12 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (int exam = 0; exam < reader->ExamCount(); ++exam) {
         try {
             for (int question = 0; question < reader->QuestionCount(exam, -1); ++question)
-                reader->LoadQuestion(exam, question);
+                (void)reader->LoadQuestion(exam, question);
             for (int block = 0; block < reader->BlockCount(exam); ++block) {
-                reader->LoadTestlet(exam, block);
+                (void)reader->LoadTestlet(exam, block);
                 reader->BlockTimeLimit(exam, block);
                 for (int question = 0; question < reader->QuestionCount(exam, block); ++question)
-                    reader->LoadBlockQuestion(exam, block, question);
+                    (void)reader->LoadBlockQuestion(exam, block, question);
             }
         } catch (const Exception &) {
         }

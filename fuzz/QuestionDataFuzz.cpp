@@ -1,3 +1,5 @@
+#include "InputCursor.h"
+
 #include <QuestionInnerData.h>
 
 #include <Exceptions.h>
@@ -14,29 +16,6 @@
 // (signed), number of answers (signed), exhibit count, picture format; then the streams
 // QuestionData, AnswerData, Exhibits, QuestionText and Layout, each after a two-byte length.
 namespace {
-
-class InputCursor
-{
-public:
-    InputCursor(const std::uint8_t *data, std::size_t size) : m_data(data), m_size(size) {}
-
-    std::uint8_t byte() { return m_position < m_size ? m_data[m_position++] : 0; }
-
-    QByteArray stream()
-    {
-        std::size_t length = byte();
-        length |= std::size_t(byte()) << 8;
-        length = std::min(length, m_size - m_position);
-        const QByteArray bytes(reinterpret_cast<const char *>(m_data + m_position), qsizetype(length));
-        m_position += length;
-        return bytes;
-    }
-
-private:
-    const std::uint8_t *m_data;
-    std::size_t m_size;
-    std::size_t m_position = 0;
-};
 
 QuestionStreams writtenStreams(const QuestionStreams &streams)
 {

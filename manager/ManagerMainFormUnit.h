@@ -161,7 +161,6 @@ private:
     // A list row showing the entry, for the caller to insert into the list.
     static QTreeWidgetItem *makeRow(const TExamListItem &entry);
     void addOneChosenFile(const QString &path);
-    QString scanErrorText(int error) const;
     // Shows the exam window maximised in place of this one (an exam or a replay has started).
     void showExamWindow();
 

@@ -42,7 +42,6 @@ public:
     // focus change is over. Cancelled by CancelPendingExit.
     void ScheduleExit();
     void CancelPendingExit() { m_isExitPending = false; }
-    bool isExitPending() const { return m_isExitPending; }
     void RunPendingExit();
 
 protected:

@@ -69,8 +69,6 @@ public:
     void cmdDeselectAllClick() { checkAllSections(false); }
     void cmbSelectedExamChange();
 
-    NumberBox &timeLimitBox() const { return *m_timeLimit; }
-    NumberBox &questionCountBox() const { return *m_questionCount; }
     int Mode() const;
 
     void done(int result) override;

@@ -25,9 +25,6 @@ public:
     // A press of the up (+1) or down (-1) button.
     void Step(int delta);
 
-    QToolButton *upButton() const { return m_up; }
-    QToolButton *downButton() const { return m_down; }
-
 Q_SIGNALS:
     // The position is about to become newValue (which may lie outside the range); clearing
     // allowChange keeps the old position and suppresses Clicked.

@@ -159,11 +159,6 @@ bool acceleratorCuesHidden(const QWidget *widget)
     return (UIStateFlags(widget) & HideAccelerators) != 0;
 }
 
-bool lastInputFromKeyboard()
-{
-    return s_lastInputFromKeyboard;
-}
-
 void setLastInputFromKeyboard(bool fromKeyboard)
 {
     s_lastInputFromKeyboard = fromKeyboard;

@@ -36,8 +36,6 @@ int UIStateFlags(const QWidget *widget);
 bool focusCuesHidden(const QWidget *widget);
 bool acceleratorCuesHidden(const QWidget *widget);
 
-// Whether the last input the application saw came from the keyboard (tests set it).
-bool lastInputFromKeyboard();
 void setLastInputFromKeyboard(bool fromKeyboard);
 
 // Installs the proxy style and the key filter once; the base forms call it when created.

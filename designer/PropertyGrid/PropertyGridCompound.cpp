@@ -257,16 +257,6 @@ void TJvInspectorCustomCompoundItem::SetSingleName(bool value)
     InvalidateItem();
 }
 
-void TJvInspectorCustomCompoundItem::SetSingleNameUseFirstCol(bool value)
-{
-    if (value == m_singleNameUseFirstCol)
-        return;
-    m_singleNameUseFirstCol = value;
-    if (value)
-        m_singleName = true;
-    InvalidateItem();
-}
-
 QString TJvInspectorCustomCompoundItem::DisplayName() const
 {
     if (m_singleNameUseFirstCol && ColumnCount() > 0)

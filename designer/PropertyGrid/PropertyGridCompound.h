@@ -66,8 +66,6 @@ public:
 
     bool SingleName() const { return m_singleName; }
     void SetSingleName(bool value);
-    bool SingleNameUseFirstCol() const { return m_singleNameUseFirstCol; }
-    void SetSingleNameUseFirstCol(bool value);
     QString DisplayName() const override;
 
     QString DisplayValue() const override;

@@ -854,9 +854,3 @@ const InspectorRegistration *TJvInspectorRegister::Find(const TJvCustomInspector
     }
     return best;
 }
-
-TInspectorItemClass TJvInspectorRegister::FindMatch(const TJvCustomInspectorData &data) const
-{
-    const InspectorRegistration *found = FindRegistration(data);
-    return found ? found->itemClass : nullptr;
-}

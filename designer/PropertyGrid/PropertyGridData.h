@@ -298,8 +298,6 @@ public:
     void AddCaption(const TTypeInfo *typeInfo, TInspectorItemClass itemClass);
     void AddProp(const TTypeInfo *objectClass, const QString &propertyName, const TTypeInfo *typeInfo,
                  TInspectorItemClass itemClass);
-    // The item class for a data object, or none.
-    TInspectorItemClass FindMatch(const TJvCustomInspectorData &data) const;
     // The best registration of this register alone, with its rating; none when none rates.
     const InspectorRegistration *FindRegistration(const TJvCustomInspectorData &data, int *rating = nullptr) const;
     // Whether candidate (rated candidateRating) replaces best (rated bestRating).

@@ -54,11 +54,6 @@ QString TJvCustomInspectorItem::editorValueText() const
     return m_editCtrl ? m_editCtrl->text() : QString();
 }
 
-bool TJvCustomInspectorItem::isValueModified() const
-{
-    return m_editCtrl && editorValueText() != ValueText();
-}
-
 void TJvCustomInspectorItem::InitEdit()
 {
     m_editing = CanEdit();

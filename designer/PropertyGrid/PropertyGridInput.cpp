@@ -420,11 +420,6 @@ void InspectorState::CloseDropDown()
         edited->CloseUp(false);
 }
 
-void InspectorState::NonClientMouseDown()
-{
-    CloseDropDown();
-}
-
 void InspectorState::PointerEnterOrLeave(QPoint point)
 {
     TJvCustomInspectorItem *edited = FocusedItem();

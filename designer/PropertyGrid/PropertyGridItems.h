@@ -245,8 +245,6 @@ public:
     void StopTracking();
     void RefreshButtonHotState(QPoint point);
     bool isButtonHot() const { return m_buttonHot; }
-    // A pending search of the list: its text.
-    const QString &listSearchText() const { return m_searchText; }
     // Tells whether the item still exists after a handler ran.
     std::weak_ptr<int> lifeToken() const { return m_life; }
 
@@ -272,8 +270,6 @@ protected:
     void storeFlags(TInspectorItemFlags value);
     // Editing without an editor (a check box row).
     void markEditing(bool value) { m_editing = value; }
-    // Whether editor text differs from the display value, as a selection change sees it.
-    bool isValueModified() const;
     void moveItem(TJvCustomInspectorItem *item, int displayIndex);
 
 private:

@@ -510,13 +510,6 @@ void TJvInspectorTMethodItem::AddMethod(const void *instance, const void *code, 
     entry->methods.push_back({code, name});
 }
 
-void TJvInspectorTMethodItem::DeleteInstance(const void *instance)
-{
-    m_instances.erase(std::remove_if(m_instances.begin(), m_instances.end(),
-                                     [instance](const Instance &entry) { return entry.instance == instance; }),
-                      m_instances.end());
-}
-
 QString TJvInspectorTMethodItem::DisplayValue() const
 {
     if (isTextData())

@@ -118,7 +118,6 @@ public:
     // The owners are the host's; each must outlive the item or be removed first.
     void AddOwner(const std::vector<TInspectorComponent> *components);
     void DeleteOwner(const std::vector<TInspectorComponent> *components);
-    int OwnerCount() const { return int(m_owners.size()); }
 
 protected:
     using TJvInspectorClassItem::TJvInspectorClassItem;
@@ -189,8 +188,6 @@ public:
     // Each throws EInspectorItem with the message of the conflict.
     void AddInstance(const void *instance, const QString &name);
     void AddMethod(const void *instance, const void *code, const QString &name);
-    void DeleteInstance(const void *instance);
-    int InstanceCount() const { return int(m_instances.size()); }
 
 protected:
     using TJvCustomInspectorItem::TJvCustomInspectorItem;

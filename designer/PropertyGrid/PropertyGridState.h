@@ -170,7 +170,6 @@ public:
     void Activate();
     void Deactivate();
     void CloseDropDown();
-    void NonClientMouseDown();
     void PointerEnterOrLeave(QPoint point);
 
     // From items and data.
@@ -182,7 +181,6 @@ public:
     void itemDestroying(TJvCustomInspectorItem *item);
     // An applied value failed: the error box, the text stays.
     void reportError(const QString &text);
-    bool isDestroying() const { return m_destroying; }
 
 private:
     bool validatePending();

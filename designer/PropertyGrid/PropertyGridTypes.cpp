@@ -44,22 +44,6 @@ TTypeInfo booleanType(const QString &name, TOrdType ordType, qint64 maximum)
 
 } // namespace
 
-int TTypeInfo::OrdinalSize() const
-{
-    switch (OrdType) {
-    case TOrdType::otSByte:
-    case TOrdType::otUByte:
-        return 1;
-    case TOrdType::otSWord:
-    case TOrdType::otUWord:
-        return 2;
-    case TOrdType::otSLong:
-    case TOrdType::otULong:
-        return 4;
-    }
-    return 4;
-}
-
 int TTypeInfo::SetSize() const
 {
     if (!CompType)
@@ -268,17 +252,4 @@ const TTypeInfo *TypeInfoTNotifyEvent()
 {
     static const TTypeInfo info = named(TTypeKind::tkMethod, u"TNotifyEvent"_s);
     return &info;
-}
-
-const TTypeInfo *TypeInfoShortString(int maxLength)
-{
-    static std::map<int, std::unique_ptr<TTypeInfo>> types;
-    std::unique_ptr<TTypeInfo> &slot = types[maxLength];
-    if (!slot) {
-        slot = std::make_unique<TTypeInfo>();
-        slot->Kind = TTypeKind::tkString;
-        slot->Name = u"String[%1]"_s.arg(maxLength);
-        slot->MaxLength = maxLength;
-    }
-    return slot.get();
 }

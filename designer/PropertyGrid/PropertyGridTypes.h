@@ -65,7 +65,6 @@ struct TTypeInfo
     // Classes: the class of an instance when it may be a descendant (none: the type itself).
     std::function<const TTypeInfo *(const void *instance)> ClassOfInstance;
 
-    int OrdinalSize() const;
     bool InheritsFrom(const TTypeInfo *ancestor) const;
     // Sets: the bytes a value takes (the members' range rounded out to whole bytes).
     int SetSize() const;
@@ -111,8 +110,6 @@ const TTypeInfo *TypeInfoTDate();
 const TTypeInfo *TypeInfoTTime();
 const TTypeInfo *TypeInfoTDateTime();
 const TTypeInfo *TypeInfoTNotifyEvent();
-// A short string type of a declared length (text must stay shorter).
-const TTypeInfo *TypeInfoShortString(int maxLength);
 
 // The description of a C++ type bound by address: QString (long string), qint32, quint8 (Byte),
 // bool, char (a single-byte character), double, qint64 and TSelectedStringList (the object itself).

@@ -38,11 +38,6 @@ void ImageLayer::BringToFront()
     m_owner.MoveLayer(this, m_owner.LayerCount() - 1);
 }
 
-void ImageLayer::SendToBack()
-{
-    m_owner.MoveLayer(this, 0);
-}
-
 void ImageLayer::Changed()
 {
     m_owner.Changed();

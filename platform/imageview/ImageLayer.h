@@ -46,7 +46,6 @@ public:
     // Position in the owner's paint order (0 is the bottom).
     int Index() const;
     void BringToFront();
-    void SendToBack();
 
     // Asks the owner to repaint (deferred while the owner's updates are suspended).
     void Changed();

@@ -89,7 +89,6 @@ public:
     // Nested update lock: changes inside are reported once, when the outermost EndUpdate runs.
     void BeginUpdate();
     void EndUpdate();
-    int UpdateCount() const { return m_updateCount; }
 
     // Reports a change now, or at the end of the update lock.
     void Changed();

@@ -224,11 +224,6 @@ QStringList RegistryIniFile::ReadSection(const QString &section) const
     return sectionKey(section).valueNames();
 }
 
-bool RegistryIniFile::ValueExists(const QString &section, const QString &ident) const
-{
-    return sectionKey(section).valueExists(ident);
-}
-
 void RegistryIniFile::WriteString(const QString &section, const QString &ident, const QString &value)
 {
     sectionKey(section).writeString(ident, value);
@@ -242,11 +237,6 @@ void RegistryIniFile::WriteInteger(const QString &section, const QString &ident,
 void RegistryIniFile::WriteBool(const QString &section, const QString &ident, bool value)
 {
     sectionKey(section).writeString(ident, value ? u"1"_s : u"0"_s);
-}
-
-void RegistryIniFile::DeleteKey(const QString &section, const QString &ident)
-{
-    sectionKey(section).deleteValue(ident);
 }
 
 void RegistryIniFile::EraseSection(const QString &section)

@@ -80,13 +80,11 @@ public:
     bool ReadBool(const QString &section, const QString &ident, bool defaultValue) const;
     // The value names of one section.
     QStringList ReadSection(const QString &section) const;
-    bool ValueExists(const QString &section, const QString &ident) const;
 
     // throw ERegistryException
     void WriteString(const QString &section, const QString &ident, const QString &value);
     void WriteInteger(const QString &section, const QString &ident, int value);
     void WriteBool(const QString &section, const QString &ident, bool value);
-    void DeleteKey(const QString &section, const QString &ident);
     void EraseSection(const QString &section);
 
 private:

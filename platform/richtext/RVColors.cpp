@@ -129,9 +129,3 @@ QColor toQColor(TColor color)
     }
     return QColor(int(bits & 0xFF), int((bits >> 8) & 0xFF), int((bits >> 16) & 0xFF));
 }
-
-TColor fromQColor(const QColor &color)
-{
-    return TColor(quint32(color.red()) | (quint32(color.green()) << 8)
-                  | (quint32(color.blue()) << 16));
-}

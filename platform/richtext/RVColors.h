@@ -49,5 +49,3 @@ std::optional<int> identToCursor(const QString &name);
 // The screen color of a stored color: system colors through the application palette.
 // clNone and clDefault give an invalid QColor.
 QColor toQColor(TColor color);
-// The stored form of a screen color (always a fixed color).
-TColor fromQColor(const QColor &color);

@@ -287,12 +287,6 @@ void TCaseStudyPagesForm::updateItemMarks()
     }
 }
 
-void TCaseStudyPagesForm::finishEdits()
-{
-    m_pagesEditing->FinishEdit();
-    m_itemsEditing->FinishEdit();
-}
-
 void TCaseStudyPagesForm::acAddPageExecute()
 {
     if (m_frame == nullptr || m_pagesEditing->IsEditing())

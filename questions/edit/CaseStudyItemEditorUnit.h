@@ -86,7 +86,6 @@ private:
     void selectItemRow(int row, bool guarded);
     void fillItems();
     void updateItemMarks();
-    void finishEdits();
     // Move the selected row one place: step -1 up, 1 down.
     void movePage(int step);
     void moveItem(int step);

@@ -61,7 +61,6 @@ public:
 
     // Drop modes of the two lists: 0 only on nodes that take drops, 1 anywhere.
     int ChoiceListDropMode() const { return IsReorderOnly() ? 0 : 1; }
-    int TargetListDropMode() const { return 0; }
     bool TargetRefusesEmptyDrop() const { return IsTreeKind(); }
     // Whether a drag from the list with fromTag may end on dropNode (nullptr: empty space)
     // of the list with ontoTag, and the drop itself on the selected node of the list dragged from.

@@ -37,7 +37,6 @@ public:
     quint8 Kind() const { return m_kind; }
     quint8 DragType() const { return m_dragType; }
     bool IsReorderOnly() const { return !IsTreeKind() && m_reorderOnly; }
-    TreeAnswerForm AnswerForm() const { return m_answer.Form; }
     const TreeQuestionStructure &Structure() const { return m_structure; }
     const TreeQuestionAnswer &Answer() const { return m_answer; }
     bool IsModified() const { return m_isModified; }

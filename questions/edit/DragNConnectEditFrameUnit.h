@@ -87,7 +87,6 @@ public:
     void mnuRelationshipReverseClick();
     void mnuRelationshipDeleteClick();
 
-    QuestionTableEditor *QuestionEditor() const { return oxaQuestion; }
     TFlatScrollBox *DragArea() const { return scrDragArea; }
     QWidget *DragContent() const;
     TConnectForm *ConnectForm() const;

@@ -15,7 +15,6 @@ class THotAreaFrame : public PictureQuestionFrame
 public:
     explicit THotAreaFrame(QWidget *parent);
 
-    THotAreaEditFrame *HotAreaEditFrame() const { return m_edit; }
     THotAreaAnswerFrame *HotAreaAnswerFrame() const { return m_answer; }
     // The edit frame's and the preview's.
     void SetQuestionPaneHeight(int height);

@@ -16,7 +16,6 @@ class TImageQuestionFrame : public PictureQuestionFrame
 public:
     explicit TImageQuestionFrame(QWidget *parent);
 
-    TImageQuestionEditFrame *ImageEditFrame() const { return m_edit; }
     TImageQuestionAnswerFrame *ImageAnswerFrame() const { return m_answer; }
 
     // The "Drag Type" item's change: asks first; on Yes the answer is reset.

@@ -14,8 +14,6 @@ class TPointAndShotFrame : public PictureQuestionFrame
 public:
     explicit TPointAndShotFrame(QWidget *parent);
 
-    TPointAndShotEditFrame *PointEditFrame() const { return m_edit; }
-
 protected:
     void buildQuestionItems(InspectorItemId questionCategory, InspectorItemId kindCategory) override;
 

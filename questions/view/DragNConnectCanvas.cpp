@@ -97,14 +97,6 @@ QLabel *DragNConnectCanvas::ConnectionLabel(int index) const
     return index >= 0 && index < int(m_connections.size()) ? m_connections[size_t(index)].label.data() : nullptr;
 }
 
-TSimpleLine *DragNConnectCanvas::ConnectionLine(int index, bool second) const
-{
-    if (index < 0 || index >= int(m_connections.size()))
-        return nullptr;
-    const ConnectionWidgets &widgets = m_connections[size_t(index)];
-    return second ? widgets.lineTwo.data() : widgets.lineOne.data();
-}
-
 void DragNConnectCanvas::SyncObjects()
 {
     const auto &objects = m_state.Objects();

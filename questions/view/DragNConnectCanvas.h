@@ -47,7 +47,6 @@ public:
     QWidget *Outline() const { return m_outline; }
     TDragObjectControl *Object(int index) const;
     QLabel *ConnectionLabel(int index) const;
-    TSimpleLine *ConnectionLine(int index, bool second) const;
 
     // Drags start only while allowed (not in answer mode).
     void SetDragAllowed(bool value) { m_isDragAllowed = value; }

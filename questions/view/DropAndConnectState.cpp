@@ -396,7 +396,7 @@ qint32 DropAndConnectState::EarnedPoints() const
     if (n == 0)
         return points;
 
-    const auto matches = [this, &correct](const ConnectionRecord &made, const Connection &right) {
+    const auto matches = [this](const ConnectionRecord &made, const Connection &right) {
         const bool samePair = (made.First == right.FirstObject && made.Second == right.SecondObject)
             || (made.First == right.SecondObject && made.Second == right.FirstObject);
         if (!samePair)

@@ -24,7 +24,6 @@ public:
     TreePicturePainter &operator=(const TreePicturePainter &) = delete;
 
     void SetNodeImages(const QList<QPixmap> &images) { m_nodeImages = images; }
-    void SetOrderButtonImages(const QList<QPixmap> &images) { m_orderImages = images; }
 
     QImage PaintTree(const QList<TreePictureNode> &nodes, const TreePictureOptions &options) override;
     QImage OrderButtonImage(int index) override;

@@ -125,6 +125,82 @@ void FakeFrame::ClearItem()
     item = nullptr;
 }
 
+LoggingPropertiesFrame::LoggingPropertiesFrame(const FrameWiring &wiring, QStringList &log,
+                                               std::function<void(const QString &)> &loadHook, QWidget *parent)
+    : TPropertiesFrame(*wiring.document, *wiring.propertiesDocument, *wiring.styles, parent)
+    , m_log(log)
+    , m_loadHook(loadHook)
+{
+    SetModifiedNotifier(wiring.modified);
+}
+
+void LoggingPropertiesFrame::logCall(const QString &operation)
+{
+    m_log.append(frameName(FrameSlot::Properties) + u'.' + operation);
+}
+
+void LoggingPropertiesFrame::SetVisible(bool value)
+{
+    logCall(u"SetVisible("_s + (value ? u"1"_s : u"0"_s) + u")"_s);
+    TPropertiesFrame::SetVisible(value);
+}
+
+void LoggingPropertiesFrame::SetActivePage(quint8 value)
+{
+    logCall(u"SetActivePage("_s + QString::number(value) + u")"_s);
+    TPropertiesFrame::SetActivePage(value);
+}
+
+void LoggingPropertiesFrame::SetShowAnswer(bool value)
+{
+    logCall(u"SetShowAnswer("_s + (value ? u"1"_s : u"0"_s) + u")"_s);
+    TPropertiesFrame::SetShowAnswer(value);
+}
+
+void LoggingPropertiesFrame::ResetView()
+{
+    logCall(u"ResetView"_s);
+    TPropertiesFrame::ResetView();
+}
+
+void LoggingPropertiesFrame::FocusQuestionText()
+{
+    logCall(u"FocusQuestionText"_s);
+    TPropertiesFrame::FocusQuestionText();
+}
+
+void LoggingPropertiesFrame::LoadItem(DocumentItem *item)
+{
+    logCall(u"LoadItem"_s);
+    TPropertiesFrame::LoadItem(item);
+    if (m_loadHook)
+        m_loadHook(frameName(FrameSlot::Properties));
+}
+
+void LoggingPropertiesFrame::StoreItem(DocumentItem *item)
+{
+    logCall(u"StoreItem"_s);
+    TPropertiesFrame::StoreItem(item);
+}
+
+void LoggingPropertiesFrame::ClearItem()
+{
+    logCall(u"ClearItem"_s);
+    TPropertiesFrame::ClearItem();
+}
+
+void LoggingPropertiesFrame::RefreshPreview()
+{
+    logCall(u"RefreshPreview"_s);
+    TPropertiesFrame::RefreshPreview();
+}
+
+void LoggingPropertiesFrame::CloseCalculator()
+{
+    logCall(u"CloseCalculator"_s);
+    TPropertiesFrame::CloseCalculator();
+}
+
 QString frameName(FrameSlot slot)
 {
     static const char16_t *names[] = {u"Text",       u"Blank",     u"Properties", u"Exam",     u"Image",
@@ -137,13 +213,14 @@ DesignerFixture::DesignerFixture(bool withFakeFrames, IInspectorBinding *inspect
     styles = makeBuiltInStyleTable();
     m_file = std::make_unique<TExamFile>(host, *host.tree, styles);
     TDesignerFrameCollection::FrameFactory factory;
-    if (withFakeFrames)
-        factory = [this](FrameSlot slot, QWidget *panel) -> QWidget * {
+    FrameWiring wiring = m_file->ContentFrameWiring();
+    if (withFakeFrames) {
+        factory = [this, wiring](FrameSlot slot, QWidget *panel) -> QWidget * {
+            if (slot == FrameSlot::Properties)
+                return new LoggingPropertiesFrame(wiring, frameLog, loadHook, panel);
             return new FakeFrame(frameName(slot), frameLog, loadHook, panel);
         };
-    else
-    {
-        FrameWiring wiring = m_file->ContentFrameWiring();
+    } else {
         wiring.inspector = inspector;
         factory = TDesignerFrameCollection::StandardFrames(wiring);
     }

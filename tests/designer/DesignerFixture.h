@@ -4,6 +4,7 @@
 #include <ExplorerNode.h>
 #include <FrameCollection.h>
 #include <FrameInterface.h>
+#include <PropertiesFrameUnit.h>
 
 #include <MessageService.h>
 #include <RVStyle.h>
@@ -114,6 +115,34 @@ private:
     std::function<void(const QString &)> &m_loadHook;
 };
 
+// The program's properties frame, which keeps the file's properties, logging the calls of the
+// frame switch into the shared log as FakeFrame does ("Properties.Operation").
+class LoggingPropertiesFrame : public TPropertiesFrame
+{
+    Q_OBJECT
+
+public:
+    LoggingPropertiesFrame(const FrameWiring &wiring, QStringList &log,
+                           std::function<void(const QString &)> &loadHook, QWidget *parent);
+
+    void SetVisible(bool value) override;
+    void SetActivePage(quint8 value) override;
+    void SetShowAnswer(bool value) override;
+    void ResetView() override;
+    void FocusQuestionText() override;
+    void LoadItem(DocumentItem *item) override;
+    void StoreItem(DocumentItem *item) override;
+    void ClearItem() override;
+    void RefreshPreview() override;
+    void CloseCalculator() override;
+
+private:
+    void logCall(const QString &operation);
+
+    QStringList &m_log;
+    std::function<void(const QString &)> &m_loadHook;
+};
+
 // An inspector with a plain list of items; a name starting with "#" is a category heading.
 class FakeDesignerInspector : public IDesignerInspector
 {
@@ -151,8 +180,9 @@ void writeAll(const QString &path, const QByteArray &bytes);
 // Where the modified stamp (two doubles) starts in a file.
 qint64 modifiedStampOffset(const QByteArray &file);
 
-// A document controller over the fake host, with fake frames (logging into frameLog) or the
-// program's own frames, and a recording message service.
+// A document controller over the fake host, with fake frames (logging into frameLog; the
+// properties frame is the program's own, logging too) or the program's own frames, and a
+// recording message service.
 class DesignerFixture
 {
 public:

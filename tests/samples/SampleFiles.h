@@ -2,8 +2,6 @@
 
 #include <QByteArray>
 
-class QImage;
-
 #include <memory>
 
 class ExamDocument;
@@ -19,8 +17,5 @@ std::unique_ptr<ExamDocument> makeStandardSample();
 std::unique_ptr<ExamDocument> makeCaseStudySample();
 // The file bytes, dates kept as set.
 QByteArray fileBytes(ExamDocument &document);
-// A GIF89a file of an image with at most 256 colours, LZW-compressed with growing code
-// widths (the samples' pictures are mostly flat colour and shrink to a few kilobytes).
-QByteArray compactGif(const QImage &image);
 
 } // namespace SampleFiles

@@ -2,6 +2,7 @@
 
 #include <BuiltInStyles.h>
 #include <ExamDocument.h>
+#include <GifWriter.h>
 #include <OXAExams.h>
 #include <OXAPictures.h>
 #include <OXAQuestions.h>
@@ -134,9 +135,9 @@ void expectSound(const TQuestion &question, const TRVStyle &styles)
 
 } // namespace
 
-// The pictures' writer: decoded, every pixel is back, also past the point where the code
+// The pictures' writer (shared with the test fixtures): decoded, every pixel is back, also past the point where the code
 // table fills and starts again, and for one- and two-colour pictures.
-TEST(SampleFiles, CompactGifDecodesToTheSamePixels)
+TEST(SampleFiles, GifWriterDecodesToTheSamePixels)
 {
     QImage noise(300, 200, QImage::Format_RGB32);
     quint32 seed = 12345;
@@ -156,7 +157,7 @@ TEST(SampleFiles, CompactGifDecodesToTheSamePixels)
     single.fill(qRgb(1, 2, 3));
     for (const QImage &image : {noise, flat, stripes, single}) {
         SCOPED_TRACE(image.width());
-        const QByteArray gif = SampleFiles::compactGif(image);
+        const QByteArray gif = writeTestGif(image);
         const QImage decoded = QImage::fromData(gif, "GIF").convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(decoded.size(), image.size());
         EXPECT_EQ(decoded, image);

@@ -5,35 +5,33 @@
 
 namespace {
 
-class BitWriter
+class GifCodeWriter
 {
 public:
     void put(int code, int width)
     {
-        for (int i = 0; i < width; ++i) {
-            if (code & (1 << i))
-                m_current |= char(1 << m_bits);
-            if (++m_bits == 8) {
-                m_bytes.append(m_current);
-                m_current = 0;
-                m_bits = 0;
-            }
+        m_buffer |= quint32(code) << m_bits;
+        m_bits += width;
+        while (m_bits >= 8) {
+            m_bytes.append(char(m_buffer & 0xFF));
+            m_buffer >>= 8;
+            m_bits -= 8;
         }
     }
     QByteArray finish()
     {
         if (m_bits > 0)
-            m_bytes.append(m_current);
+            m_bytes.append(char(m_buffer & 0xFF));
         return m_bytes;
     }
 
 private:
     QByteArray m_bytes;
-    char m_current = 0;
+    quint32 m_buffer = 0;
     int m_bits = 0;
 };
 
-void putWord(QByteArray &out, int value)
+void appendWord(QByteArray &out, int value)
 {
     out.append(char(value & 0xFF));
     out.append(char((value >> 8) & 0xFF));
@@ -46,31 +44,32 @@ QByteArray writeTestGif(const QImage &source, int transparentIndex)
     const QImage image = source.convertToFormat(QImage::Format_RGB32);
     QList<QRgb> palette;
     QHash<QRgb, int> indexOf;
-    QList<int> indexes;
+    QList<int> pixels;
+    pixels.reserve(qsizetype(image.width()) * image.height());
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QRgb rgb = image.pixel(x, y) | 0xFF000000u;
-            auto found = indexOf.find(rgb);
-            if (found == indexOf.end()) {
+            auto found = indexOf.constFind(rgb);
+            if (found == indexOf.constEnd()) {
+                Q_ASSERT(palette.size() < 256);
                 found = indexOf.insert(rgb, int(palette.size()));
                 palette.append(rgb);
             }
-            indexes.append(found.value());
+            pixels.append(found.value());
         }
     }
-    while (palette.size() < 256)
-        palette.append(0xFF000000u);
+    int depth = 2;
+    while ((1 << depth) < palette.size())
+        ++depth;
 
     QByteArray out("GIF89a");
-    putWord(out, image.width());
-    putWord(out, image.height());
-    out.append(char(0xF7));  // global table of 256 entries, 8 bits per primary
-    out.append(char(0));
-    out.append(char(0));
-    for (QRgb rgb : std::as_const(palette)) {
-        out.append(char(qRed(rgb)));
-        out.append(char(qGreen(rgb)));
-        out.append(char(qBlue(rgb)));
+    appendWord(out, image.width());
+    appendWord(out, image.height());
+    out.append(char(0x80 | ((depth - 1) << 4) | (depth - 1)));
+    out.append(char(0)).append(char(0));
+    for (int i = 0; i < (1 << depth); ++i) {
+        const QRgb rgb = palette.value(i, 0);
+        out.append(char(qRed(rgb))).append(char(qGreen(rgb))).append(char(qBlue(rgb)));
     }
     if (transparentIndex >= 0) {
         out.append("\x21\xF9\x04\x01\x00\x00", 6);
@@ -78,26 +77,47 @@ QByteArray writeTestGif(const QImage &source, int transparentIndex)
         out.append(char(0));
     }
     out.append(char(0x2C));
-    putWord(out, 0);
-    putWord(out, 0);
-    putWord(out, image.width());
-    putWord(out, image.height());
+    appendWord(out, 0);
+    appendWord(out, 0);
+    appendWord(out, image.width());
+    appendWord(out, image.height());
     out.append(char(0));
-    out.append(char(8));  // minimum code size
+    out.append(char(depth));
 
-    BitWriter bits;
-    bits.put(256, 9);
-    int sinceClear = 0;
-    for (int index : std::as_const(indexes)) {
-        if (sinceClear == 250) {
-            bits.put(256, 9);
-            sinceClear = 0;
+    // LZW with codes growing from depth + 1 to 12 bits and a clear code when the table is full.
+    const int clear = 1 << depth;
+    const int end = clear + 1;
+    GifCodeWriter codes;
+    QHash<quint32, int> table;
+    int width = depth + 1;
+    int next = end + 1;
+    codes.put(clear, width);
+    int prefix = pixels.isEmpty() ? -1 : pixels.first();
+    for (qsizetype i = 1; i < pixels.size(); ++i) {
+        const int pixel = pixels[i];
+        const quint32 key = (quint32(prefix) << 8) | quint32(pixel);
+        const auto found = table.constFind(key);
+        if (found != table.constEnd()) {
+            prefix = found.value();
+            continue;
         }
-        bits.put(index, 9);
-        ++sinceClear;
+        codes.put(prefix, width);
+        if (next < 4096) {
+            if (next == (1 << width))
+                ++width;
+            table.insert(key, next++);
+        } else {
+            codes.put(clear, width);
+            table.clear();
+            width = depth + 1;
+            next = end + 1;
+        }
+        prefix = pixel;
     }
-    bits.put(257, 9);
-    const QByteArray data = bits.finish();
+    if (prefix >= 0)
+        codes.put(prefix, width);
+    codes.put(end, width);
+    const QByteArray data = codes.finish();
     for (qsizetype at = 0; at < data.size(); at += 255) {
         const QByteArray chunk = data.mid(at, 255);
         out.append(char(chunk.size()));

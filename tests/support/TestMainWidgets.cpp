@@ -1,3 +1,5 @@
+#include "TempHome.h"
+
 #include <CommandIcons.h>
 #include <FontFaces.h>
 
@@ -11,6 +13,9 @@
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Whatever a test leaves behind, settings Qt keeps on its own included (the file dialogs'
+    // history), goes to a temporary home, not the user's.
+    const TempHome home;
     QApplication app(argc, argv);
     InstallFontFaces();
     InstallIconTheme();

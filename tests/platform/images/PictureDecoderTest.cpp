@@ -160,8 +160,8 @@ TEST(PictureDecoder, OversizeHeadersAreRefusedBeforeDecoding)
     gif[7] = char(0xFF);
     gif[8] = char(0xFF);
     gif[9] = char(0xFF);
-    // The image descriptor claims the same size.
-    const qsizetype descriptor = 13 + 256 * 3;
+    // The image descriptor, after the global palette, claims the same size.
+    const qsizetype descriptor = 13 + 3 * (2 << (gif[10] & 7));
     for (int i = 5; i <= 8; ++i)
         gif[descriptor + i] = char(0xFF);
     EXPECT_THROW((void)DecodeGif(gif), PictureError);

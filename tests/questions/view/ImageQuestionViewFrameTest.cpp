@@ -27,7 +27,7 @@ using namespace PictureQuestionFixtures;
 
 namespace {
 
-class PictureDialogFrameTest : public ::testing::Test
+class PictureDialogFrameTest : public PictureDialogTest
 {
 protected:
     PictureDialogFrameTest()
@@ -49,27 +49,6 @@ protected:
         return ViewFrameFixtures::savedResponse(*frame);
     }
 
-    // Opens the dialog through the frame's button; work runs while it is up.
-    void answer(PictureDialogViewFrame *frame, const std::function<void(TSNPForm &)> &work)
-    {
-        messages.setDialogHandler([work](QDialog &dialog) {
-            dialog.show();
-            work(static_cast<TSNPForm &>(dialog));
-            dialog.hide();
-            return int(QDialog::Accepted);
-        });
-        ASSERT_NE(frame->AnswerButton(), nullptr);
-        QTest::mouseClick(frame->AnswerButton(), Qt::LeftButton);
-    }
-
-    static QPoint at(TSNPForm &dialog, int x, int y)
-    {
-        return dialog.scrQuestion->Model().BitmapToControl(QPointF(x, y)).toPoint();
-    }
-
-    RecordingMessageService messages;
-    ScopedMessageService scope{messages};
-    QWidget host;
     TImageQuestionViewFrame *placeFrame = nullptr;
     TPointAndShotViewFrame *pointFrame = nullptr;
 };
@@ -84,7 +63,7 @@ TEST_F(PictureDialogFrameTest, DragInTheDialogIsSavedWithTheAnsweredFlagAndResto
     EXPECT_EQ(placeFrame->GetResponseText(), u"[None]"_s);
     EXPECT_EQ(placeFrame->GetResponseSummary(), QString());
 
-    answer(placeFrame, [](TSNPForm &dialog) {
+    openDialog(placeFrame, [](TSNPForm &dialog) {
         QWidget *viewport = dialog.scrQuestion->viewport();
         QTest::mousePress(viewport, Qt::LeftButton, {}, at(dialog, 15, 5));
         QTest::mouseMove(viewport, at(dialog, 5, 15));
@@ -115,7 +94,7 @@ TEST_F(PictureDialogFrameTest, AnswerModeShowsTheAnswerPictureAndOpensTheDialogR
               CreateAnswerPicture(*question).convertToFormat(QImage::Format_RGB32));
     EXPECT_TRUE(placeFrame->QuestionPane()->toPlainText().contains(u"Answer: "_s));
 
-    answer(placeFrame, [](TSNPForm &dialog) {
+    openDialog(placeFrame, [](TSNPForm &dialog) {
         EXPECT_EQ(dialog.windowTitle(), u"Select and Place - Your Response"_s);
         EXPECT_FALSE(dialog.cmdReset->isEnabled());
         QWidget *viewport = dialog.scrQuestion->viewport();
@@ -156,7 +135,7 @@ TEST_F(PictureDialogFrameTest, PointAndShotScoresTheMarkerAndKeepsNothingOfThePr
     const auto first = pointAndShot(PixelRect{0, 0, 60, 40});
     show(pointFrame, first.get());
     EXPECT_EQ(pointFrame->AnswerButton()->text(), u"Point and Shot"_s);
-    answer(pointFrame, [](TSNPForm &dialog) {
+    openDialog(pointFrame, [](TSNPForm &dialog) {
         EXPECT_EQ(dialog.windowTitle(), u"Point and Shot"_s);
         QTest::mouseClick(dialog.scrQuestion->viewport(), Qt::LeftButton, {}, at(dialog, 40, 30));
     });

@@ -55,33 +55,10 @@ void show(QuestionViewFrame *frame, TQuestion *question, bool showAnswer, const 
     frame->QuestionPane()->LayoutControls();
 }
 
-class PictureFramesGallery : public ::testing::Test
+class PictureFramesGallery : public PictureDialogTest
 {
 protected:
     PictureFramesGallery() { host.resize(720, 560); }
-
-    // Opens the dialog through the frame's button; work runs while it is up.
-    void openDialog(PictureDialogViewFrame *frame, const std::function<void(TSNPForm &)> &work)
-    {
-        messages.setDialogHandler([work](QDialog &dialog) {
-            dialog.show();
-            QCoreApplication::sendPostedEvents();
-            work(static_cast<TSNPForm &>(dialog));
-            dialog.hide();
-            return int(QDialog::Accepted);
-        });
-        ASSERT_NE(frame->AnswerButton(), nullptr);
-        QTest::mouseClick(frame->AnswerButton(), Qt::LeftButton);
-    }
-
-    static QPoint at(TSNPForm &dialog, int x, int y)
-    {
-        return dialog.scrQuestion->Model().BitmapToControl(QPointF(x, y)).toPoint();
-    }
-
-    RecordingMessageService messages;
-    ScopedMessageService scope{messages};
-    QWidget host;
 };
 
 } // namespace

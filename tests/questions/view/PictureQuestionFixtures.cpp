@@ -2,11 +2,19 @@
 
 #include "ViewFrameFixtures.h"
 
+#include <ImageView32.h>
 #include <OXAQuestions.h>
+#include <PictureDialogViewFrame.h>
+#include <QuestionView.h>
+#include <SNPFormUnit.h>
 
 #include <GifWriter.h>
 
+#include <QCoreApplication>
+#include <QDialog>
 #include <QPainter>
+#include <QPushButton>
+#include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -102,6 +110,24 @@ std::unique_ptr<TImageQuestion> hotArea(const QList<PixelRect> &areas, const QLi
         question->SetAnswerData(WriteHotAreaAnswerFlags(flags));
     }
     return question;
+}
+
+void PictureDialogTest::openDialog(PictureDialogViewFrame *frame, const std::function<void(TSNPForm &)> &work)
+{
+    messages.setDialogHandler([work](QDialog &dialog) {
+        dialog.show();
+        QCoreApplication::sendPostedEvents();
+        work(static_cast<TSNPForm &>(dialog));
+        dialog.hide();
+        return int(QDialog::Accepted);
+    });
+    ASSERT_NE(frame->AnswerButton(), nullptr);
+    QTest::mouseClick(frame->AnswerButton(), Qt::LeftButton);
+}
+
+QPoint PictureDialogTest::at(TSNPForm &dialog, int x, int y)
+{
+    return dialog.scrQuestion->Model().BitmapToControl(QPointF(x, y)).toPoint();
 }
 
 } // namespace PictureQuestionFixtures

@@ -1,15 +1,22 @@
 #pragma once
 
+#include <MessageService.h>
 #include <OXAUtils.h>
 #include <QuestionLayouts.h>
 
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QWidget>
 
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <memory>
 
+class PictureDialogViewFrame;
 class TImageQuestion;
+class TSNPForm;
 
 // Small picture questions for the select-and-place, point-and-shot and hot-area tests: GIF
 // backgrounds with exact pixels and real inner layouts.
@@ -34,5 +41,19 @@ std::unique_ptr<TImageQuestion> hotArea(const QList<PixelRect> &areas, const QLi
 
 // A question-text stream of a question text and an explanation.
 QByteArray questionText(const QString &text, const QString &explanation);
+
+// A host window for picture frames and a message service that answers their answer dialog.
+class PictureDialogTest : public ::testing::Test
+{
+protected:
+    // Opens the dialog through the frame's button; work runs while it is up, then it is accepted.
+    void openDialog(PictureDialogViewFrame *frame, const std::function<void(TSNPForm &)> &work);
+    // Where a pixel of the dialog's picture lies on its viewport.
+    static QPoint at(TSNPForm &dialog, int x, int y);
+
+    RecordingMessageService messages;
+    ScopedMessageService scope{messages};
+    QWidget host;
+};
 
 } // namespace PictureQuestionFixtures
