@@ -19,6 +19,7 @@
 #include <RVPropertyList.h>
 #include <RVStyle.h>
 #include <SafeSave.h>
+#include <SaveDialogPath.h>
 #include <SizedFile.h>
 
 #include <QFile>
@@ -424,10 +425,10 @@ std::optional<QString> TExamFile::chooseSaveFileName()
     dialog.selectFile(GetTitleName());
     if (messageService().execDialog(dialog) != QDialog::Accepted)
         return std::nullopt;
-    const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty())
+    const QString chosen = ChosenSavePath(dialog);
+    if (chosen.isEmpty())
         return std::nullopt;
-    return files.first();
+    return chosen;
 }
 
 TExamFile::PromptResult TExamFile::SavePrompt()

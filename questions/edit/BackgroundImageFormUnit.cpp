@@ -5,6 +5,7 @@
 #include <PictureDrawing.h>
 #include <QuestionLayouts.h>
 #include <SafeSave.h>
+#include <SaveDialogPath.h>
 
 #include <HelpSystem.h>
 #include <ImageView32.h>
@@ -136,7 +137,7 @@ QString TBackgroundImageForm::chooseSaveFile(const QString &filter, const QStrin
     dialog.setDefaultSuffix(suffix);
     if (messageService().execDialog(dialog) != QDialog::Accepted)
         return {};
-    return dialog.selectedFiles().value(0);
+    return ChosenSavePath(dialog);
 }
 
 void TBackgroundImageForm::cmdLoadClick()
