@@ -20,6 +20,7 @@
 #include <RVStyle.h>
 #include <ReadLockedFile.h>
 #include <SafeSave.h>
+#include <SaveDialogPath.h>
 #include <SizedFile.h>
 
 #include <QFile>
@@ -433,10 +434,10 @@ std::optional<QString> TExamFile::chooseSaveFileName()
     dialog.selectFile(GetTitleName());
     if (messageService().execDialog(dialog) != QDialog::Accepted)
         return std::nullopt;
-    const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty())
+    const QString chosen = ChosenSavePath(dialog);
+    if (chosen.isEmpty())
         return std::nullopt;
-    return files.first();
+    return chosen;
 }
 
 TExamFile::PromptResult TExamFile::SavePrompt()

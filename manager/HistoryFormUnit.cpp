@@ -9,6 +9,7 @@
 #include <MessageService.h>
 #include <OXAMessageDialog.h>
 #include <PrintTargetDialog.h>
+#include <SaveDialogPath.h>
 
 #include <QAction>
 #include <QDate>
@@ -358,7 +359,7 @@ QString THistoryForm::chooseSaveFile(const QString &filter, const QString &suffi
     dialog.selectFile(proposed);
     if (messageService().execDialog(dialog) != QDialog::Accepted)
         return {};
-    return dialog.selectedFiles().value(0);
+    return ChosenSavePath(dialog);
 }
 
 QString THistoryForm::chooseExamFile()

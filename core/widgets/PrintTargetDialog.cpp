@@ -1,6 +1,7 @@
 #include "PrintTargetDialog.h"
 
 #include "MessageService.h"
+#include "SaveDialogPath.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -52,8 +53,8 @@ std::optional<QString> ChoosePrintFileName(QWidget *parent, const QString &propo
     dialog.selectFile(proposedName);
     if (messageService().execDialog(dialog) != QDialog::Accepted)
         return std::nullopt;
-    const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty() || files.first().isEmpty())
+    const QString chosen = ChosenSavePath(dialog);
+    if (chosen.isEmpty())
         return std::nullopt;
-    return files.first();
+    return chosen;
 }

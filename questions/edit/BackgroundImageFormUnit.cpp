@@ -7,6 +7,7 @@
 #include <QuestionLayouts.h>
 #include <ReadLockedFile.h>
 #include <SafeSave.h>
+#include <SaveDialogPath.h>
 
 #include <HelpSystem.h>
 #include <ImageView32.h>
@@ -138,7 +139,7 @@ QString TBackgroundImageForm::chooseSaveFile(const QString &filter, const QStrin
     dialog.setDefaultSuffix(suffix);
     if (messageService().execDialog(dialog) != QDialog::Accepted)
         return {};
-    return dialog.selectedFiles().value(0);
+    return ChosenSavePath(dialog);
 }
 
 void TBackgroundImageForm::cmdLoadClick()

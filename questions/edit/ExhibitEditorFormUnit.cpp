@@ -10,6 +10,7 @@
 #include <OXAComponents.h>
 #include <OXAMessageDialog.h>
 #include <PictureBudget.h>
+#include <SaveDialogPath.h>
 
 #include <QAction>
 #include <QFileDialog>
@@ -41,9 +42,9 @@ public:
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(defaultExtension);
         dialog.setOption(QFileDialog::ReadOnly, false);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        if (dialog.exec() != QDialog::Accepted)
             return QString();
-        return dialog.selectedFiles().first();
+        return ChosenSavePath(dialog);
     }
 };
 

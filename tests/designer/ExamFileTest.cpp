@@ -7,14 +7,14 @@
 #include <ExamFileGenerator.h>
 #include <ExplorerTree.h>
 #include <FileErrors.h>
-#include <TestFiles.h>
 #include <OXAFile.h>
 #include <OXAMain.h>
 #include <OXAStream.h>
-#include <RVPropertyList.h>
 #include <ReadLockedFile.h>
+#include <RVPropertyList.h>
 #include <SafeSave.h>
 #include <SpecialFiles.h>
+#include <TestFiles.h>
 
 #include <QBuffer>
 #include <QDir>

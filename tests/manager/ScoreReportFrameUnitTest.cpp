@@ -1,10 +1,10 @@
 #include <Exceptions.h>
-#include <TestFiles.h>
 #include <RichTextView.h>
 #include <RtfWriter.h>
 #include <SafeSave.h>
 #include <ScoreReportFrameUnit.h>
 #include <ScoreReportViewerUnit.h>
+#include <TestFiles.h>
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+class QFileDialog;
+
+// The file a save dialog was left with, as the user typed it. Qt's dialog hands back a typed
+// path with its ".." removed as text, which names another file when the step before ".." is a
+// link to a folder ("w/dl/../report.pdf" would become "w/report.pdf"); the writer resolves the
+// typed path as the system does. A plain name, or nothing typed, is the dialog's own answer.
+// Empty when nothing was chosen.
+QString ChosenSavePath(const QFileDialog &dialog);
