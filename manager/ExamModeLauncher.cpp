@@ -9,7 +9,6 @@
 #include <OXAMessageDialog.h>
 #include <OXAReader.h>
 
-
 using namespace Qt::Literals::StringLiterals;
 
 ExamModeLauncher::ExamModeLauncher(TOXAManagerMainForm &mainForm)

@@ -107,19 +107,10 @@ QString backupName(const QString &base)
     return name;
 }
 
-// Keeps a copy of the file as it is before it is cut or rewritten. throws EWriteError
-void copyAside(const QString &fileName, const QString &suffix)
-{
-    const QString target = backupName(fileName + suffix);
-    if (!QFile::copy(fileName, target)
-        || !QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        throw EWriteError(u"Cannot copy %1 to %2"_s.arg(fileName, target));
-}
-
-// Keeps the file as it is before its damaged part is cut, as "history.dat.damaged". Only the
-// newest damage is kept: each crash would otherwise leave one more copy of the whole history.
-// The copy replaces the older one only once it is complete. throws EWriteError
-void keepDamagedCopy(const QString &fileName)
+// Copies the file to target through the suite's writer; the copy is readable by its owner only
+// from its first byte, and replaces an older file of that name only once it is complete.
+// throws EWriteError
+void copyPrivately(const QString &fileName, const QString &target)
 {
     constexpr qint64 chunkSize = 1 << 20;
     QFile source(fileName);
@@ -128,7 +119,7 @@ void keepDamagedCopy(const QString &fileName)
     } catch (const EFOpenError &error) {
         throw EWriteError(u"Cannot copy %1: %2"_s.arg(fileName, error.Message()));
     }
-    SafeSave copy(fileName + u".damaged"_s);
+    SafeSave copy(target);
     restrictToOwner(copy.Handle());
     copy.Write([&source, &fileName](QIODevice &device) {
         while (!source.atEnd()) {
@@ -139,6 +130,20 @@ void keepDamagedCopy(const QString &fileName)
         }
     });
     copy.Commit();
+}
+
+// Keeps a copy of the file as it is before it is cut or rewritten. throws EWriteError
+void copyAside(const QString &fileName, const QString &suffix)
+{
+    copyPrivately(fileName, backupName(fileName + suffix));
+}
+
+// Keeps the file as it is before its damaged part is cut, as "history.dat.damaged". Only the
+// newest damage is kept: each crash would otherwise leave one more copy of the whole history.
+// throws EWriteError
+void keepDamagedCopy(const QString &fileName)
+{
+    copyPrivately(fileName, fileName + u".damaged"_s);
 }
 
 void writeSection(const TSectionHistoryItem &section, QIODevice &stream)

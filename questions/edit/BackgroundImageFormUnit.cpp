@@ -148,7 +148,8 @@ void TBackgroundImageForm::cmdLoadClick()
     if (path.isEmpty())
         return;
     const QString fullPath = QFileInfo(path).absoluteFilePath();
-    if (!QFileInfo(fullPath).isFile()) {
+    // A pipe or a device is refused by the read below, with its name.
+    if (!QFileInfo::exists(fullPath) || QFileInfo(fullPath).isDir()) {
         ErrorBox(this, u"Cannot find the file '%1'. Make sure the path and filename are correct."_s.arg(fullPath));
         return;
     }

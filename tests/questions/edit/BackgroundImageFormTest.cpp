@@ -4,6 +4,7 @@
 
 #include <ImageView32.h>
 #include <MessageService.h>
+#include <SpecialFiles.h>
 
 #include <QDir>
 #include <QFile>
@@ -106,6 +107,26 @@ TEST_F(BackgroundImageFormTest, FilesThatCannotBeUsedChangeNothing)
     m_paths = {m_dir.filePath(u"no folder/copy.gif"_qs)};
     form.cmdSaveClick();
     EXPECT_EQ(m_messages.requests().size(), 3) << "a failed write is reported";
+}
+
+// A pipe, a socket or a link to a pipe named like a picture is refused with its name; reading
+// the pipe would wait for ever.
+TEST_F(BackgroundImageFormTest, PipesAndSocketsAreRefusedWithTheirNames)
+{
+    const QByteArray gif = gifOf(120, 110);
+    TBackgroundImageForm form;
+    form.SetPicture(gif, 1);
+    for (const SpecialFile &special : makeSpecialFiles(m_dir.path(), u"picture.gif"_qs)) {
+        if (!special.path.endsWith(u".gif"_qs))
+            continue;   // the system's devices have no picture's name
+        SCOPED_TRACE(special.label);
+        m_messages.clear();
+        m_paths = {special.path};
+        form.cmdLoadClick();
+        EXPECT_EQ(m_messages.texts(), QStringList{special.refusal()});
+        EXPECT_FALSE(form.Changed());
+        EXPECT_EQ(form.GetPicture(), gif);
+    }
 }
 
 TEST_F(BackgroundImageFormTest, ClearKeepsTheFormatAndSmallPicturesAreRefused)

@@ -7,6 +7,7 @@
 #include <QuestionLayouts.h>
 #include <SafeSave.h>
 #include <Screenshots.h>
+#include <SpecialFiles.h>
 
 #include <QBuffer>
 #include <QFile>
@@ -108,6 +109,22 @@ TEST(ExhibitEditorStateTest, SizeIsInKilobytesWithHalvesToEven)
     EXPECT_EQ(ExhibitEditorState::FormatText(0), u"GIF"_s);
     EXPECT_EQ(ExhibitEditorState::FormatText(1), u"JPEG"_s);
     EXPECT_EQ(ExhibitEditorState::FormatText(2), u"-"_s);
+}
+
+TEST(ExhibitEditorStateTest, PipesAndSocketsNamedLikePicturesAreRefusedWithTheirNames)
+{
+    QTemporaryDir dir;
+    for (const SpecialFile &special : makeSpecialFiles(dir.path(), u"exhibit.jpg"_s)) {
+        if (!special.path.endsWith(u".jpg"_s))
+            continue;   // the system's devices have no picture's name
+        SCOPED_TRACE(special.label);
+        try {
+            ExhibitEditorState::ReadPictureFile(special.path);
+            ADD_FAILURE() << "read";
+        } catch (const Exception &error) {
+            EXPECT_EQ(error.Message(), special.refusal());
+        }
+    }
 }
 
 TEST_F(ExhibitEditorFormTest, AddedFilesAreWrittenOnOkAsTheirBytesInListOrder)
