@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-// Widget tests run offscreen; the application is created once for the whole executable, with the
-// faces and the icon theme the programs install, so that the tests lay out and picture the
-// windows as a person sees them.
+// Widget tests run offscreen; the application is created once for the whole executable. When
+// they take pictures for a person, the application gets the faces and the icon theme the
+// programs install, so that the pictures show the windows as the programs draw them.
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -17,8 +17,10 @@ int main(int argc, char **argv)
     // history), goes to a temporary home, not the user's.
     const TempHome home;
     QApplication app(argc, argv);
-    InstallFontFaces();
-    InstallIconTheme();
+    if (!qEnvironmentVariableIsEmpty("OXA_SCREENSHOT_DIR")) {
+        InstallFontFaces();
+        InstallIconTheme();
+    }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
