@@ -1,5 +1,5 @@
-// Shows an exam file in the Designer offscreen as an author would look through it: the file's
-// description, every exam and question on each of its pages, and the Exhibits dialog of every
+// Shows an exam file in the Designer offscreen as an author would look through it: the whole
+// file in the print preview, then the file's description, every exam and question on each of its pages, and the Exhibits dialog of every
 // question with exhibits, with its preview; every rich-text view and picture box scrolled from
 // top to bottom. Prints, per part, the pages painted, the pictures that came into view, those
 // that showed blank, and the peak memory so far.
@@ -22,6 +22,7 @@
 #include <OXAQuestions.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -84,6 +85,30 @@ void showTree(TAppMainForm &window, ExplorerNode &node, const QString &path)
         showTree(window, *node.ChildNode(index), here);
 }
 
+// Shows the whole file in the print preview and leaves it again: the seconds until page 1
+// shows, the peak while it shows and the memory before and after, in MB. The pictures of the
+// preview stay within the screen's picture budget, and leaving gives the memory back.
+void previewFile(TAppMainForm &window)
+{
+    QApplication::processEvents();
+    const double before = residentMegabytes();
+    resetPeak();
+    QElapsedTimer clock;
+    clock.start();
+    window.SetPreviewMode(1);
+    QApplication::processEvents();
+    const double shown = double(clock.elapsed()) / 1000;
+    const QString page = window.PreviewPageText();
+    window.SetPreviewMode(0);
+    QApplication::processEvents();
+    const double peak = peakSinceResetMegabytes();
+    const double after = residentMegabytes();
+    std::printf("Print preview: \"%s\" in %.2f s; before %.1f MB, peak %.1f MB (+%.1f), after leaving %.1f MB "
+                "(%+.1f)\n",
+                page.toLocal8Bit().constData(), shown, before, peak, peak - before, after, after - before);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -122,6 +147,7 @@ int main(int argc, char **argv)
         return 1;
     }
     printReport(u"Opened"_s, {});
+    previewFile(window);
     showTree(window, *window.ExamFile().RootNode(), QString());
     printReport(u"All"_s, total);
     return 0;

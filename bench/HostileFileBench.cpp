@@ -624,6 +624,19 @@ QByteArray wideQuestionsFile(int count)
     return buffer.data();
 }
 
+// A standard exam file of one create-a-tree question of count nodes and count choices, as
+// the question of that kind in the file above.
+QByteArray treeQuestionFile(int count)
+{
+    std::unique_ptr<ExamDocument> document = pictureBombDocument();
+    document->Description() = picturesText(u"Tree question"_s, 0, {});
+    document->Exams().Add(GetExamClass(0).Create(0))->AddQuestion(wideTreeQuestion(4, count));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    document->Write(buffer, ExamDocument::DateStamp::KeepAsRead);
+    return buffer.data();
+}
+
 struct ChildRun
 {
     double seconds = 0;
@@ -867,6 +880,8 @@ HOSTILE_FILE_BENCHMARK(emptyExamsRoundtrip, u"roundtrip"_s, Shape::EmptyExams);
 // "--write-long-text FILE WHERE COUNT" writes a file whose question text, explanation or
 // case-study tab (WHERE: question, explanation, tab) has COUNT plain paragraphs; the long-text
 // harnesses show it in both programs.
+// "--write-tree-question FILE COUNT" writes a file of one create-a-tree question of COUNT nodes
+// and COUNT choices (the Manager's picture harness shows it).
 int main(int argc, char **argv)
 {
     Launcher::instance().start();
@@ -911,6 +926,11 @@ int main(int argc, char **argv)
         QFile file(QFile::decodeName(argv[2]));
         const int count = std::clamp(QByteArray(argv[4]).toInt(), 1, 10'000'000);
         return file.open(QIODevice::WriteOnly) && file.write(longTextFile(argv[3], count)) > 0 ? 0 : 1;
+    }
+    if (argc == 4 && qstrcmp(argv[1], "--write-tree-question") == 0) {
+        QFile file(QFile::decodeName(argv[2]));
+        const int count = std::clamp(QByteArray(argv[3]).toInt(), 1, 1'000'000);
+        return file.open(QIODevice::WriteOnly) && file.write(treeQuestionFile(count)) > 0 ? 0 : 1;
     }
     if (argc == 4 && qstrcmp(argv[1], "--write") == 0) {
         QFile file(QFile::decodeName(argv[2]));

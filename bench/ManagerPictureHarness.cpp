@@ -3,7 +3,8 @@
 // that has them, then, after the end, every question again with its answer and explanation;
 // every rich-text view and picture box scrolled from top to bottom. Prints, per part, the
 // pages painted, the pictures that came into view, those that showed blank, and the peak
-// memory so far.
+// memory so far; last the seconds of the whole run and its peak against what the file may cost
+// (10 times its size and 100 MB, besides the pictures' own budget).
 //
 //     ManagerPictureHarness FILE.oxa
 //
@@ -17,6 +18,8 @@
 #include <OXAReader.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -61,6 +64,18 @@ void showItems(TExamForm &form, const QString &prefix)
     }
 }
 
+// Prints the seconds of the whole run and its peak memory against the bound a file may cost
+// (10 times its size and 100 MB).
+void reportBound(const QString &path, const QElapsedTimer &clock)
+{
+    const double fileMegabytes = double(QFileInfo(path).size()) / (1024 * 1024);
+    const double bound = 10 * fileMegabytes + 100;
+    const double peak = peakMegabytes();
+    std::printf("File %.2f MB: shown in %.2f s, peak %.1f MB, bound %.1f MB: %s\n", fileMegabytes,
+                double(clock.elapsed()) / 1000, peak, bound, peak <= bound ? "within" : "OVER");
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -88,6 +103,8 @@ int main(int argc, char **argv)
     };
 
     const QString path = QFile::decodeName(argv[1]);
+    QElapsedTimer clock;
+    clock.start();
     TExamForm form;
     form.resize(1280, 900);
     form.show();
@@ -107,5 +124,6 @@ int main(int argc, char **argv)
     form.cmdViewAnswersClick();
     showItems(form, u"Answer"_s);
     printReport(u"All"_s, total);
+    reportBound(path, clock);
     return 0;
 }

@@ -38,6 +38,12 @@ void prepareHarness(const QTemporaryDir &home);
 
 // The largest resident set of this process so far, in MB.
 double peakMegabytes();
+// The resident set of this process now, in MB.
+double residentMegabytes();
+// Starts the peak below afresh from the resident set now.
+void resetPeak();
+// The largest resident set since resetPeak (or since the start), in MB.
+double peakSinceResetMegabytes();
 void printReport(const QString &what, const ScrollReport &report);
 
 // Times the steps of a harness: each step runs the pending events, then prints what was done,

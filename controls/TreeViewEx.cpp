@@ -504,6 +504,17 @@ QImage TCustomTreeViewEx::RenderContent()
     const QSize oldSize = size();
     const auto oldVertical = verticalScrollBarPolicy();
     const auto oldHorizontal = horizontalScrollBarPolicy();
+    QImage image(PrepareContent(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(SystemColors::Window(this));
+    render(&image);
+    setVerticalScrollBarPolicy(oldVertical);
+    setHorizontalScrollBarPolicy(oldHorizontal);
+    resizeNow(oldSize);
+    return image;
+}
+
+QSize TCustomTreeViewEx::PrepareContent()
+{
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ensurePolished();
@@ -511,13 +522,17 @@ QImage TCustomTreeViewEx::RenderContent()
     resizeNow(QSize(width(), ContentHeight() + 2 * frameWidth()));
     doItemsLayout();
     verticalScrollBar()->setValue(0);
-    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(SystemColors::Window(this));
-    render(&image);
-    setVerticalScrollBarPolicy(oldVertical);
-    setHorizontalScrollBarPolicy(oldHorizontal);
-    resizeNow(oldSize);
-    return image;
+    return size();
+}
+
+void TCustomTreeViewEx::RenderContentPart(QPainter &painter, QPoint target, const QRect &area)
+{
+    const QRect part = area & rect();
+    if (part.isEmpty())
+        return;
+    const QPoint at = target + (part.topLeft() - area.topLeft());
+    painter.fillRect(QRect(at, part.size()), SystemColors::Window(this));
+    render(&painter, at, QRegion(part));
 }
 
 void TCustomTreeViewEx::resizeEvent(QResizeEvent *event)

@@ -144,6 +144,12 @@ public:
     int ContentHeight() const;
     // Paints the whole tree, every visible node, into an image as wide as the tree.
     QImage RenderContent();
+    // Lays the tree out at its whole extent, every visible node, and keeps it so for
+    // RenderContentPart (until it is resized or changed); answers that size.
+    QSize PrepareContent();
+    // Paints the part area of the whole extent, as RenderContent paints it there, with area's
+    // top left corner at target; only that part is drawn, whatever the tree's height.
+    void RenderContentPart(QPainter &painter, QPoint target, const QRect &area);
 
 Q_SIGNALS:
     void OnDragOver(QObject *source, PVirtualNode target, bool &accept);

@@ -42,3 +42,10 @@ void configureHeapForDocuments()
         madvise(start, std::size_t(after - start), MADV_HUGEPAGE);
 #endif
 }
+
+void releaseFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}

@@ -9,3 +9,7 @@
 // so the next file reuses the pages; the heap grows by 64 MB at once, in huge pages where the
 // system offers them. Call once, at the start of main.
 void configureHeapForDocuments();
+
+// Gives the freed memory the settings above keep back to the system at once: for when a large
+// passing use (the print preview) is over and no document is about to take its place.
+void releaseFreedMemory();

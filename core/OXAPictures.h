@@ -3,8 +3,13 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QSize>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
+class QPainter;
 class TDropAndConnectQuestion;
 class TImageQuestion;
 class TTreeQuestion;
@@ -81,3 +86,22 @@ struct TreeAnswerPictureOptions
 // names it there. throws EReadError
 [[nodiscard]] QImage CreateAnswerPicture(const TTreeQuestion &question, const QByteArray &answer,
                                          ITreePicturePainter &painter, const TreeAnswerPictureOptions &options = {});
+
+// What a tree answer picture shows, for a host that paints it a part at a time instead of
+// holding it whole: the rows of its tree and how the tree is painted. The picture is the tree
+// at (1, 1) on the window colour in a one-pixel frame, TreeAnswerPictureSize large.
+struct TreeAnswerPictureRows
+{
+    QList<TreePictureNode> rows;  // empty: the picture is its frame alone
+    TreePictureOptions paint;
+};
+// Nothing when the picture shows nothing, as CreateAnswerPicture. throws EReadError
+[[nodiscard]] std::optional<TreeAnswerPictureRows> GetTreeAnswerPictureRows(const TTreeQuestion &question,
+                                                                          const QByteArray &answer,
+                                                                          const TreeAnswerPictureOptions &options = {});
+// The size of the picture around a painted tree of that height (0: no tree).
+QSize TreeAnswerPictureSize(const TreeAnswerPictureOptions &options, int treeHeight);
+// Paints a picture of that size at the origin: its background, then the tree through paintTree
+// (the tree's top left corner at (1, 1)), then its frame. The painter's clip may hold only a
+// part of it.
+void DrawTreeAnswerPicture(QPainter &painter, QSize pictureSize, const std::function<void()> &paintTree);

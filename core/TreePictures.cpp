@@ -7,6 +7,7 @@
 
 #include <QPainter>
 
+#include <functional>
 #include <optional>
 
 using namespace PictureDrawing;
@@ -227,25 +228,49 @@ QImage CreateQuestionPicture(const TTreeQuestion &question, ITreePicturePainter 
                                 : listQuestionPicture(question, *structure, trees);
 }
 
-QImage CreateAnswerPicture(const TTreeQuestion &question, const QByteArray &answer, ITreePicturePainter &trees,
-                           const TreeAnswerPictureOptions &options)
+std::optional<TreeAnswerPictureRows> GetTreeAnswerPictureRows(const TTreeQuestion &question, const QByteArray &answer,
+                                                              const TreeAnswerPictureOptions &options)
 {
     Q_ASSERT(options.width > 0);
     std::optional<QList<TreePictureNode>> rows = answerPictureRows(question, answer, options.drawWithoutAnswer);
     if (!rows)
-        return {};
+        return std::nullopt;
     if (options.showOpenFolders)
         openFolders(*rows);
-    const bool tree = isTreeKind(question);
-    const TreePictureOptions paint = tree ? TreePictureOptions{options.width, true, true, 4} : flatList(options.width);
+    const TreePictureOptions paint =
+        isTreeKind(question) ? TreePictureOptions{options.width, true, true, 4} : flatList(options.width);
+    return TreeAnswerPictureRows{std::move(*rows), paint};
+}
+
+QSize TreeAnswerPictureSize(const TreeAnswerPictureOptions &options, int treeHeight)
+{
+    return {options.width + 1, treeHeight + 3};
+}
+
+void DrawTreeAnswerPicture(QPainter &painter, QSize pictureSize, const std::function<void()> &paintTree)
+{
+    const QRect whole(QPoint(0, 0), pictureSize);
+    painter.fillRect(whole, PictureColors::Window());
+    paintTree();
+    FrameRect(painter, whole, PictureColors::BtnShadow());
+}
+
+QImage CreateAnswerPicture(const TTreeQuestion &question, const QByteArray &answer, ITreePicturePainter &trees,
+                           const TreeAnswerPictureOptions &options)
+{
+    const std::optional<TreeAnswerPictureRows> rows = GetTreeAnswerPictureRows(question, answer, options);
+    if (!rows)
+        return {};
     // An empty tree is not painted at all: the picture is its frame alone.
-    const QImage painted = rows->isEmpty() ? QImage() : trees.PaintTree(*rows, paint);
-    QImage result = NewBitmap(options.width + 1, painted.height() + 3, PictureColors::Window());
+    const QImage painted = rows->rows.isEmpty() ? QImage() : trees.PaintTree(rows->rows, rows->paint);
+    const QSize size = TreeAnswerPictureSize(options, painted.height());
+    QImage result = NewBitmap(size.width(), size.height(), PictureColors::Window());
     if (result.isNull())
         return {};
     QPainter painter(&result);
-    if (!painted.isNull())
-        painter.drawImage(1, 1, painted);
-    FrameRect(painter, result.rect(), PictureColors::BtnShadow());
+    DrawTreeAnswerPicture(painter, size, [&painter, &painted] {
+        if (!painted.isNull())
+            painter.drawImage(1, 1, painted);
+    });
     return result;
 }

@@ -9,6 +9,7 @@
 #include "ScopeGuard.h"
 
 #include <Exceptions.h>
+#include <HeapPolicy.h>
 #include <OXAComponents.h>
 #include <OXAMessageDialog.h>
 #include <OXARender.h>
@@ -265,6 +266,7 @@ void TAppMainForm::SetPreviewMode(quint8 mode)
         PrintPreview->SetPages(nullptr);
         m_previewPages.reset();
         PrintFooter->clear();
+        releaseFreedMemory();
         m_previewMode = 0;
         if (ExamExplorer->isVisible() && m_examTree->isEnabled())
             m_examTree->setFocus();

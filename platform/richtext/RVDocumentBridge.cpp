@@ -4,6 +4,7 @@
 #include "RVObjectHandler.h"
 
 #include <CodePage.h>
+#include <PictureBudget.h>
 #include <PictureDecoder.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -62,6 +63,48 @@ QSizeF pictureLayoutSize(const RVItem &item, QSize size)
     constexpr qint64 kLargestSide = 16384;
     return {qreal(width > 0 ? qMin(width, kLargestSide) : size.width()),
             qreal(height > 0 ? qMin(height, kLargestSide) : size.height())};
+}
+
+// The bitmap of a picture item scaled to fit pixels on either side, or a placeholder; decodedSize
+// is the size it was decoded at. It is decoded within the screen's picture pool, as a picture
+// painted on screen is: bitmaps shown longest ago make room for it first.
+QImage printedPicture(const RVItem &item, int pixels, QSize &decodedSize)
+{
+    const std::optional<PictureCoding> coding = pictureCodingOf(item.className);
+    QImage image;
+    if (coding) {
+        PictureBudget budget;
+        const int picture = budget.add(item.body, *coding);
+        if (budget.isReadable(picture) && budget.fitsPool(picture)) {
+            const QImage &decoded = budget.bitmap(picture);
+            decodedSize = decoded.size();
+            image = boundedPicture(decoded, pixels);
+        }
+    }
+    if (image.isNull()) {
+        image = placeholderImage();
+        decodedSize = image.size();
+    }
+    return image;
+}
+
+// Whether the cursor stands after an item shown on its line (checkpoints show nothing).
+bool followsOnLine(const QTextCursor &cursor)
+{
+    const QTextBlock block = cursor.block();
+    const QString text = block.text().left(cursor.positionInBlock());
+    for (qsizetype at = text.size() - 1; at >= 0; --at) {
+        if (text[at] == kLineBreak)
+            return false;
+        if (text[at] != QChar::ObjectReplacementCharacter)
+            return true;
+        QTextCursor probe(block);
+        probe.setPosition(block.position() + int(at) + 1);
+        const QVariant stored = probe.charFormat().property(RVTextProperty::Item);
+        if (!stored.isValid() || stored.value<RVItem>().kind != RVItemKind::Checkpoint)
+            return true;
+    }
+    return false;
 }
 
 // A picture on screen keeps only its stored bytes; the document's object handler decodes it
@@ -146,7 +189,12 @@ public:
         }
         if (format.isImageFormat())
             return; // a picture without stored bytes cannot be kept
-        const QStringList parts = text.split(kLineBreak);
+        QString kept = text;
+        if (format.boolProperty(RVTextProperty::LayoutBreak))
+            kept.remove(kLineBreak);
+        if (kept.isEmpty())
+            return;
+        const QStringList parts = kept.split(kLineBreak);
         for (qsizetype index = 0; index < parts.size(); ++index) {
             if (index > 0) {
                 m_lineBreakPending = true;
@@ -287,6 +335,17 @@ QImage rvPictureImage(const RVItem &item)
     return image.isNull() ? placeholderImage() : image;
 }
 
+bool pictureTakesOwnLine(const RVItem &item)
+{
+    if (item.kind != RVItemKind::Picture)
+        return false;
+    const qint64 width = item.property("width", 0);
+    if (width > 0)
+        return width >= OwnLinePictureWidth;
+    const std::optional<PictureCoding> coding = pictureCodingOf(item.className);
+    return coding && StoredPictureSize(item.body, *coding).width() >= OwnLinePictureWidth;
+}
+
 void setLargestPictureSide(QTextDocument &document, int pixels)
 {
     document.setProperty(kLargestPictureSideProperty, qMax(pixels, 0));
@@ -330,9 +389,8 @@ void insertRVItem(QTextCursor &cursor, const RVItem &item, const TRVStyle &style
         insertStoredPicture(cursor, item, styles);
         return;
     }
-    QImage image = rvPictureImage(item);
-    const QSize decodedSize = image.size();
-    image = boundedPicture(image, largestPictureSide(*cursor.document()));
+    QSize decodedSize;
+    const QImage image = printedPicture(item, largestPictureSide(*cursor.document()), decodedSize);
     const QString name = newPictureName();
     cursor.document()->addResource(QTextDocument::ImageResource, QUrl(name), image);
     QTextImageFormat format;
@@ -386,6 +444,10 @@ void insertRVDocument(QTextCursor &cursor, const RVDocument &document, const TRV
         if (item.options & RVItemOption::LineBreakBefore) {
             const QTextCharFormat format = item.kind == RVItemKind::Text ? itemTextFormat(item, styles)
                                                                           : textStyleFormat(styles, 0);
+            cursor.insertText(QString(kLineBreak), format);
+        } else if (pictureTakesOwnLine(item) && followsOnLine(cursor)) {
+            QTextCharFormat format = textStyleFormat(styles, 0);
+            format.setProperty(RVTextProperty::LayoutBreak, true);
             cursor.insertText(QString(kLineBreak), format);
         }
         if (item.kind == RVItemKind::Text)

@@ -24,7 +24,15 @@ constexpr int Item = QTextFormat::UserProperty + 3;      // char format of an ob
 constexpr int Tag = QTextFormat::UserProperty + 4;       // char format: item tag when not 0
 constexpr int PageBreak = QTextFormat::UserProperty + 5; // block format: page break before
 constexpr int DisplayColor = QTextFormat::UserProperty + 6; // char format: shown color only
+constexpr int LayoutBreak = QTextFormat::UserProperty + 7; // char format: a line break of the layout only
 } // namespace RVTextProperty
+
+// A picture at least this wide (in pixels) that would follow other items on its line starts a
+// line of its own, through a line break that the layout adds and saving leaves out. Placed
+// beside text, a picture that does not fit the line's width wraps, and the line it left keeps
+// the picture's height with its text in the middle; a smaller picture stays in the text.
+constexpr int OwnLinePictureWidth = 320;
+bool pictureTakesOwnLine(const RVItem &item);
 
 // Object type of the non-picture items in a QTextDocument.
 constexpr int RVItemObjectType = QTextFormat::UserObject + 17;

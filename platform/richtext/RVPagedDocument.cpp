@@ -1,5 +1,7 @@
 #include "RVPagedDocument.h"
 
+#include "RVDocumentBridge.h"
+
 #include <algorithm>
 
 namespace {
@@ -32,10 +34,18 @@ void RVPagedDocument::add(RVItem &item)
 {
     if (item.kind == RVItemKind::Checkpoint)
         return;
-    if (item.options & RVItemOption::LineBreakBefore)
+    const bool followsOnLine = !m_text.isEmpty() && m_text.back() != QChar(kLineSeparator)
+                               && m_text.back() != QChar(kParagraphSeparator);
+    bool isLayoutBreak = false;
+    if (item.options & RVItemOption::LineBreakBefore) {
         m_text += QChar(kLineSeparator);
-    else if (m_itemCount > 0 && item.startsParagraph())
+    } else if (m_itemCount > 0 && item.startsParagraph()) {
         m_text += QChar(kParagraphSeparator);
+    } else if (followsOnLine && pictureTakesOwnLine(item)) {
+        // The line break an editor's layout puts before the picture.
+        m_text += QChar(kLineSeparator);
+        isLayoutBreak = true;
+    }
     ++m_itemCount;
     const StyleChange change{m_text.size(), item.kind == RVItemKind::Text ? item.styleNo : 0, item.paraNo, item.tag,
                              item.options & RVItemOption::Unicode};
@@ -52,7 +62,7 @@ void RVPagedDocument::add(RVItem &item)
         appendText(item.text);
         return;
     }
-    m_objects.push_back(Object{m_text.size(), std::move(item)});
+    m_objects.push_back(Object{m_text.size(), std::move(item), isLayoutBreak});
     m_text += QChar(kObject);
 }
 
@@ -164,7 +174,10 @@ RVDocument RVPagedDocument::page(qsizetype start, qsizetype paragraphs, qsizetyp
             continue;
         }
         if (character == kLineSeparator) {
-            options = RVItemOption::LineBreakBefore;
+            // A layout's line break before a picture is the layout's again.
+            const bool isLayoutBreak = object != m_objects.cend() && object->position == at + 1 && object->isLayoutBreak;
+            if (!isLayoutBreak)
+                options = RVItemOption::LineBreakBefore;
             ++at;
             continue;
         }

@@ -63,6 +63,8 @@ private:
     {
         qsizetype position = 0;
         RVItem item;
+        // A line break that only the layout makes stands before it.
+        bool isLayoutBreak = false;
     };
 
     void add(RVItem &item);

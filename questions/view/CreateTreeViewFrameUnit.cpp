@@ -4,7 +4,7 @@
 #include "QuestionView.h"
 #include "TreeNodeImages.h"
 #include "TreeAnswerPanel.h"
-#include "TreePicturePainter.h"
+#include "TreeAnswerPictureObject.h"
 #include "ViewTables.h"
 
 #include <BuiltInStyles.h>
@@ -25,9 +25,7 @@
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextImageFormat>
 #include <QTextTable>
-#include <QUrl>
 
 #include <exception>
 
@@ -46,8 +44,6 @@ TreeAnswerPictureOptions answerPictureOptions()
     return options;
 }
 
-const QString treeAnswerPictureName = u"oxa-tree-answer"_s;
-
 TreeAnswerPanel::Metrics panelMetrics()
 {
     TreeAnswerPanel::Metrics metrics;
@@ -62,7 +58,6 @@ TreeAnswerPanel::Metrics panelMetrics()
 
 TCreateTreeViewFrame::TCreateTreeViewFrame(QWidget *parent)
     : QuestionViewFrame(parent)
-    , m_picturePainter(std::make_unique<TreePicturePainter>(this))
 {
     setObjectName(u"CreateTreeViewFrame"_s);
     createControls();
@@ -92,6 +87,7 @@ void TCreateTreeViewFrame::createControls()
     pnlTreeEdit->installEventFilter(this);
     rvExplanation = new QuestionView(m_answerArea);
     rvExplanation->setObjectName(u"rvExplanation"_s);
+    m_answerPicture = new TreeAnswerPictureObject(*rvExplanation->document(), this);
     rvExplanation->SetMargins(10, 10, 10, 0);
     m_answerStack->addWidget(pnlTreeEdit);
     m_answerStack->addWidget(rvExplanation);
@@ -172,7 +168,7 @@ void TCreateTreeViewFrame::ShowQuestion(TQuestion *question, QBuffer *response, 
     setLayoutForKind();
     const std::optional<QuestionTextBlocks> blocks = ReadQuestionTextBlocks(treeQuestion->QuestionText());
     buildQuestionPane(blocks.has_value() ? blocks->QuestionText : QByteArray());
-    m_answerPicture = paintAnswerPicture(*treeQuestion);
+    m_answerPicture->SetPicture(*treeQuestion, treeQuestion->AnswerData(), answerPictureOptions());
     buildExplanation(blocks.has_value() ? blocks->Explanation : QByteArray());
     setShown(true);
 
@@ -209,7 +205,7 @@ void TCreateTreeViewFrame::ClearItem()
     m_state.Clear();
     syncTrees();
     rvExplanation->ClearContent();
-    m_answerPicture = QImage();
+    m_answerPicture->Clear();
     updateButtons();
 }
 
@@ -362,13 +358,13 @@ void TCreateTreeViewFrame::buildExplanation(const QByteArray &explanation)
         cell.insertBlock(indented);
         insertStyledText(cell, RVStyle(), RVBuiltIn::MainTextBold, title + u':');
         cell.insertBlock(indented);
-        insertPictureItem(cell, m_answerPicture, treeAnswerPictureName);
+        m_answerPicture->Insert(cell);
     });
 }
 
-QImage TCreateTreeViewFrame::paintAnswerPicture(const TTreeQuestion &question)
+QImage TCreateTreeViewFrame::AnswerPicture() const
 {
-    return CreateAnswerPicture(question, question.AnswerData(), *m_picturePainter, answerPictureOptions());
+    return m_answerPicture->WholePicture();
 }
 
 void TCreateTreeViewFrame::syncTrees()

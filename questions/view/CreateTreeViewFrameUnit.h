@@ -18,7 +18,7 @@ class TTreeQuestion;
 class TTreeViewEx;
 class TVirtualNode;
 class TreeAnswerPanel;
-class TreePicturePainter;
+class TreeAnswerPictureObject;
 
 // The view frame of create-a-tree (kind 4) and build-list-and-reorder (kind 5) questions:
 // the question text above a splitter, below it the structure tree or built list and the
@@ -63,8 +63,9 @@ public:
     QuestionView *ExplanationPane() const { return rvExplanation; }
     QWidget *AnswerArea() const;
     // The picture of the correct tree or list shown in answer mode: the question's answer
-    // picture, 500 pixels wide, drawn through the frame's own hidden tree.
-    const QImage &AnswerPicture() const { return m_answerPicture; }
+    // picture, 500 pixels wide, drawn through the frame's own hidden tree. The answer section
+    // paints it a part at a time; this draws it whole.
+    QImage AnswerPicture() const;
 
 Q_SIGNALS:
     // The splitter moved: the host hands the new question-pane height to its other frames.
@@ -85,7 +86,6 @@ private:
     void applyPaneHeight();
     void buildQuestionPane(const QByteArray &questionText);
     void buildExplanation(const QByteArray &explanation);
-    QImage paintAnswerPicture(const TTreeQuestion &question);
     void syncTrees();
     void updateButtons();
     void afterOperation(bool changed);
@@ -94,8 +94,7 @@ private:
     CreateTreeState m_state;
     std::unique_ptr<TreeAnswerPanel> m_panel;
     int m_paneHeight = 140;
-    QImage m_answerPicture;
-    std::unique_ptr<TreePicturePainter> m_picturePainter;
+    TreeAnswerPictureObject *m_answerPicture;
 
     QSplitter *splDrag;
     QWidget *m_answerArea;

@@ -60,10 +60,9 @@ TreePicturePainter::~TreePicturePainter()
     delete m_tree.data();
 }
 
-QImage TreePicturePainter::PaintTree(const QList<TreePictureNode> &nodes, const TreePictureOptions &options)
+void TreePicturePainter::fillTree(const QList<TreePictureNode> &nodes, const TreePictureOptions &options)
 {
-    if (!m_tree)
-        return {};
+    m_preparedWidth = 0;
     m_tree->Clear();
     m_tree->resize(options.width, 100);
     m_tree->SetMargin(options.margin);
@@ -81,10 +80,35 @@ QImage TreePicturePainter::PaintTree(const QList<TreePictureNode> &nodes, const 
     }
     m_tree->FullExpand();
     m_tree->UpdateNodeHeights();
+}
+
+QImage TreePicturePainter::PaintTree(const QList<TreePictureNode> &nodes, const TreePictureOptions &options)
+{
+    if (!m_tree)
+        return {};
+    fillTree(nodes, options);
     QImage image = m_tree->RenderContent();
     if (!image.isNull() && image.width() != options.width)
         image = image.copy(0, 0, options.width, image.height());
     return image;
+}
+
+QSize TreePicturePainter::PrepareTree(const QList<TreePictureNode> &nodes, const TreePictureOptions &options)
+{
+    if (!m_tree)
+        return {};
+    fillTree(nodes, options);
+    m_preparedWidth = options.width;
+    return {options.width, m_tree->PrepareContent().height()};
+}
+
+void TreePicturePainter::PaintTreePart(QPainter &painter, QPoint target, const QRect &area)
+{
+    if (!m_tree || m_preparedWidth <= 0)
+        return;
+    const QRect part = area & QRect(0, 0, m_preparedWidth, m_tree->height());
+    if (!part.isEmpty())
+        m_tree->RenderContentPart(painter, target + (part.topLeft() - area.topLeft()), part);
 }
 
 QImage TreePicturePainter::OrderButtonImage(int index)

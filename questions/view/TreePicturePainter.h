@@ -26,10 +26,19 @@ public:
     void SetNodeImages(const QList<QPixmap> &images) { m_nodeImages = images; }
 
     QImage PaintTree(const QList<TreePictureNode> &nodes, const TreePictureOptions &options) override;
+    // Fills the hidden tree as PaintTree does and keeps it laid out whole, so that its parts can
+    // be painted one at a time; answers the size of the painted tree (empty without a tree).
+    QSize PrepareTree(const QList<TreePictureNode> &nodes, const TreePictureOptions &options);
+    // Paints the part area of the tree PrepareTree prepared, as PaintTree paints it there, with
+    // area's top left corner at target.
+    void PaintTreePart(QPainter &painter, QPoint target, const QRect &area);
     QImage OrderButtonImage(int index) override;
 
 private:
+    void fillTree(const QList<TreePictureNode> &nodes, const TreePictureOptions &options);
+
     QPointer<TTreeViewEx> m_tree;
     QList<QPixmap> m_nodeImages;
     QList<QPixmap> m_orderImages;
+    int m_preparedWidth = 0;
 };

@@ -289,3 +289,49 @@ TEST(RVDocumentBridge, LineBreakItemStaysInsideItsParagraph)
         EXPECT_EQ(document.begin().text(), u"first\u2028second"_s);
     }
 }
+
+TEST(RVDocumentBridge, WidePictureBesideTextStartsALineThatSavingLeavesOut)
+{
+    using namespace RVItemOption;
+    TRVStyle styles = makeBuiltInStyleTable();
+    RVItem checkpoint;
+    checkpoint.kind = RVItemKind::Checkpoint;
+    checkpoint.text = u"mark"_s;
+    checkpoint.extra = {0};
+    const QString wideBreak = QString(QChar::LineSeparator) + QChar::ObjectReplacementCharacter;
+    const QString object(QChar::ObjectReplacementCharacter);
+    const struct
+    {
+        const char *name;
+        QList<RVItem> items;
+        QString rawText;
+    } cases[] = {
+        {"wide after text",
+         {RVItem::makeText(0, 0, u"Picture 1"_s, true),
+          RVItem::makePicture("TJPEGImage", jpegBytes(OwnLinePictureWidth, 8), 0, ContinuesParagraph),
+          RVItem::makeText(0, 0, u"after"_s, true, ContinuesParagraph)},
+         u"Picture 1"_s + wideBreak + u"after"_s},
+        {"small after text",
+         {RVItem::makeText(0, 0, u"Icon"_s, true),
+          RVItem::makePicture("TJPEGImage", jpegBytes(OwnLinePictureWidth - 1, 8), 0, ContinuesParagraph)},
+         u"Icon"_s + object},
+        {"wide after a line break",
+         {RVItem::makeText(0, 0, u"Above"_s, true),
+          RVItem::makePicture("TJPEGImage", jpegBytes(500, 8), 0, ContinuesParagraph | LineBreakBefore)},
+         u"Above"_s + wideBreak},
+        {"wide starting its paragraph behind a checkpoint",
+         {RVItem::makeText(0, 0, u"Above"_s, true), checkpoint, RVItem::makePicture("TJPEGImage", jpegBytes(500, 8), 0, 0)},
+         u"Above"_s + QChar::ParagraphSeparator + object + object},
+    };
+    for (const auto &[name, items, rawText] : cases) {
+        SCOPED_TRACE(name);
+        RVDocument original;
+        original.items = items;
+        QTextDocument document;
+        loadRVDocument(document, original, styles);
+        EXPECT_EQ(document.toRawText(), rawText);
+        const RVDocument saved = saveRVDocument(document, styles);
+        EXPECT_EQ(saved, original);
+        EXPECT_EQ(writeRVFDocument(saved), writeRVFDocument(original));
+    }
+}

@@ -3,6 +3,8 @@
 #include <RVFCodec.h>
 #include <RVPagedDocument.h>
 
+#include <QBuffer>
+#include <QImage>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -208,4 +210,24 @@ TEST(RVPagedDocument, LongByItemsOrByCharactersAndKeepsWhatCouldBeRead)
     RVDocument separators;
     separators.items = {text(u"a\u2028b"_s)};
     EXPECT_EQ(paged(separators).plainText(), u"a b"_s);
+}
+
+TEST(RVPagedDocument, LineBreakBeforeAWidePictureIsTheEditorsAndStaysOutOfPages)
+{
+    QImage wide(OwnLinePictureWidth + 80, 4, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    wide.save(&buffer, "JPG");
+    RVDocument content;
+    content.items = {text(u"Picture 1"_s),
+                     RVItem::makePicture("TJPEGImage", jpeg, 0, RVItemOption::ContinuesParagraph),
+                     text(u"after"_s, RVItemOption::ContinuesParagraph), text(u"Next"_s)};
+    const TRVStyle styles = makeBuiltInStyleTable();
+    QTextDocument editor;
+    loadRVDocument(editor, content, styles);
+    const RVPagedDocument document = paged(content);
+    EXPECT_EQ(document.plainText(), editor.toRawText());
+    EXPECT_EQ(document.page(0, 10, 1000), readRVFDocument(writeRVFDocument(content), styleCountsOf(styles)));
 }

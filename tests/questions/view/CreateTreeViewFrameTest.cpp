@@ -15,8 +15,11 @@
 #include <QBuffer>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -363,4 +366,51 @@ TEST_F(CreateTreeViewFrameTest, Gallery)
     frame->SetShowAnswer(true);
     saveShot(host, "tree-kind5-reorder-answer");
     expectAnswerShown();
+}
+
+TEST_F(CreateTreeViewFrameTest, AnswerPictureOfALongTreeIsPaintedAPartAtATimeWhereTheSectionScrolls)
+{
+    auto question = std::make_unique<TTreeQuestion>(4);
+    question->SetStructureTitle(u"Long tree"_s);
+    TreeQuestionStructure structure;
+    for (int i = 0; i < 300; ++i)
+        structure.Nodes.append(TreeNode{u"Node %1"_s.arg(i), i % 3, true, i % 10 == 0 ? -1 : i - 1});
+    structure.Choices = {u"Only"_s};
+    question->SetQuestionData(WriteTreeQuestionStructure(structure));
+    show(question.get(), nullptr, true);
+    const QImage whole = frame->AnswerPicture().convertToFormat(QImage::Format_RGB32);
+    ASSERT_GT(whole.height(), 300 * 16);
+
+    QuestionView *pane = frame->ExplanationPane();
+    QTextDocument *document = pane->document();
+    QRect pictureRect;
+    const QString text = document->toRawText();
+    for (qsizetype at = text.indexOf(QChar::ObjectReplacementCharacter); at >= 0;
+         at = text.indexOf(QChar::ObjectReplacementCharacter, at + 1)) {
+        QTextCursor cursor(document);
+        cursor.setPosition(int(at));
+        cursor.setPosition(int(at) + 1, QTextCursor::KeepAnchor);
+        if (cursor.charFormat().objectType() == QTextFormat::NoObject)
+            continue;
+        cursor.setPosition(int(at));
+        const QPoint scrolled(pane->horizontalScrollBar()->value(), pane->verticalScrollBar()->value());
+        pictureRect = QRect(pane->cursorRect(cursor).topLeft() + scrolled, whole.size());
+    }
+    ASSERT_FALSE(pictureRect.isNull());
+    for (const int middle : {whole.height() / 3, whole.height() - 200}) {
+        SCOPED_TRACE(middle);
+        pane->verticalScrollBar()->setValue(pictureRect.top() + middle);
+        const QImage shown = pane->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint offset(pane->horizontalScrollBar()->value(), pane->verticalScrollBar()->value());
+        const QRect inView = QRect(pictureRect.topLeft() - offset, whole.size()) & shown.rect();
+        ASSERT_FALSE(inView.isEmpty());
+        // The dotted tree lines may take another phase where the part cuts a row; nothing more.
+        const QImage part = shown.copy(inView);
+        const QImage expected = whole.copy(inView.translated(offset - pictureRect.topLeft()));
+        qsizetype differing = 0;
+        for (int y = 0; y < part.height(); ++y)
+            for (int x = 0; x < part.width(); ++x)
+                differing += part.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
+        EXPECT_LT(differing, part.width() * part.height() / 1000);
+    }
 }

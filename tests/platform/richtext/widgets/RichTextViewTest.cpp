@@ -7,8 +7,11 @@
 
 #include <GifWriter.h>
 
+#include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -105,5 +108,47 @@ TEST(RichTextView, TwoLargePicturesOnOnePageAreNotDecodedAgainOnEveryPaint)
         EXPECT_EQ(paint(tight.view), moved);
         EXPECT_EQ(tight.handler->pictures().decodeCount(), afterScroll);
         roomy.view.verticalScrollBar()->setValue(roomy.view.verticalScrollBar()->value() + 40);
+    }
+}
+
+// A line of text, then a picture wider than the view: in the line's own paragraph, or in a
+// paragraph of its own.
+TEST(RichTextView, PictureWiderThanTheViewStandsBelowItsLineFromTheTopAndScrollsSideways)
+{
+    const struct
+    {
+        const char *name;
+        int pictureOptions;
+    } cases[] = {
+        {"same paragraph", RVItemOption::ContinuesParagraph},
+        {"own paragraph", 0},
+    };
+    for (const auto &[name, options] : cases) {
+        SCOPED_TRACE(name);
+        TRVStyle styles = makeBuiltInStyleTable();
+        RichTextView view(styles, nullptr);
+        RVDocument content;
+        content.items.append(RVItem::makeText(0, 0, u"Picture 1"_s, true));
+        content.items.append(RVItem::makePicture("TGIFImage", stripedGif(2000, 600, 0), 0, options));
+        view.resize(400, 300);
+        view.setRVDocument(content);
+        view.show();
+        QCoreApplication::processEvents();
+
+        const QTextBlock first = view.document()->firstBlock();
+        const QTextLine textLine = first.layout()->lineAt(0);
+        const qreal textHeight = QFontMetricsF(first.begin().fragment().charFormat().font()).height();
+        EXPECT_LT(textLine.height(), 2 * textHeight) << "the text line keeps its own height";
+        const QTextBlock last = view.document()->lastBlock();
+        const QTextLine pictureLine = last.layout()->lineAt(last.layout()->lineCount() - 1);
+        const qreal textBottom = first.layout()->position().y() + textLine.y() + textLine.height();
+        const qreal pictureTop = last.layout()->position().y() + pictureLine.y();
+        EXPECT_NEAR(pictureTop, textBottom, 1) << "the picture stands right below the text";
+        EXPECT_NEAR(pictureLine.height(), 600, 1);
+        EXPECT_EQ(view.verticalScrollBar()->value(), 0) << "the view opens at the top";
+        EXPECT_GE(view.horizontalScrollBar()->maximum(), 2000 - view.viewport()->width());
+        view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum());
+        EXPECT_GE(view.horizontalScrollBar()->value() + view.viewport()->width(), 2000)
+            << "the picture's right edge can be reached";
     }
 }
