@@ -302,9 +302,11 @@ void TAppMainForm::connectSignals()
     connect(m_examTree, &QTreeView::customContextMenuRequested, this,
             [this](const QPoint &position) { showExplorerPopup(position); });
     connect(m_examTree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { scheduleRefresh(); });
-    connect(qApp, &QApplication::focusChanged, this, [this] { scheduleRefresh(); });
-    connect(m_examTree, &TFlatBorderTreeView::OnEnter, ExamExplorer, [this] { ExamExplorer->update(); });
-    connect(m_examTree, &TFlatBorderTreeView::OnExit, ExamExplorer, [this] { ExamExplorer->update(); });
+    m_applicationConnections.append(connect(qApp, &QApplication::focusChanged, this, [this] { scheduleRefresh(); }));
+    // The tree can leave its hover state while the window is being destroyed: the dock repaints
+    // without a reach into the window.
+    connect(m_examTree, &TFlatBorderTreeView::OnEnter, ExamExplorer, [dock = ExamExplorer] { dock->update(); });
+    connect(m_examTree, &TFlatBorderTreeView::OnExit, ExamExplorer, [dock = ExamExplorer] { dock->update(); });
     for (QToolBar *toolbar : {StandardToolbar, NavigationToolbar, FormattingToolbar}) {
         toolbar->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(toolbar, &QToolBar::customContextMenuRequested, this,

@@ -77,6 +77,8 @@ TAppMainForm::TAppMainForm(const QStringList &arguments, Dialogs dialogs, QWidge
 
 TAppMainForm::~TAppMainForm()
 {
+    for (const QMetaObject::Connection &connection : std::as_const(m_applicationConnections))
+        disconnect(connection);
     qApp->removeEventFilter(this);
     ExamExplorer->removeEventFilter(this);
     Properties->removeEventFilter(this);
@@ -101,12 +103,13 @@ void TAppMainForm::FormCreate()
     createActions();
     CreateExamExplorer();
     CreateInspector();
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive)
-            ApplicationActivate();
-        else if (state == Qt::ApplicationInactive)
-            ApplicationDeactivate();
-    });
+    m_applicationConnections.append(
+        connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive)
+                ApplicationActivate();
+            else if (state == Qt::ApplicationInactive)
+                ApplicationDeactivate();
+        }));
     setAcceptDrops(true);
     CreateExamFile();
     CreateFrameCollection();

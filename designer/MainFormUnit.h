@@ -317,6 +317,9 @@ private:
     QMenu *mnuText = nullptr;
     std::unique_ptr<TRVFControl> m_formatControl;
     QMenu *m_fileMenu = nullptr;
+    // The window's connections to the application's signals, cut first in the destructor: the
+    // application outlives the window and keeps signalling while its parts go.
+    QList<QMetaObject::Connection> m_applicationConnections;
 };
 
 // The Designer's one main window, set before the window's construction runs.

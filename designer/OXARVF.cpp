@@ -69,9 +69,10 @@ void TRVFControl::BindEditor(RichTextEditor *editor, int tag)
     for (const QMetaObject::Connection &connection : std::as_const(m_connections))
         disconnect(connection);
     m_connections.clear();
-    if (m_editor)
-        m_editor->removeEventFilter(this);
+    if (m_watched)
+        m_watched->removeEventFilter(this);
     m_editor = editor;
+    m_watched = editor;
     if (!editor)
         return;
     m_plainText = tag == PlainTextTag;
@@ -109,16 +110,17 @@ void TRVFControl::Detach()
     for (const QMetaObject::Connection &connection : std::as_const(m_connections))
         disconnect(connection);
     m_connections.clear();
-    if (m_editor)
-        m_editor->removeEventFilter(this);
+    if (m_watched)
+        m_watched->removeEventFilter(this);
     m_bound = false;
     m_plainText = false;
     m_editor = nullptr;
+    m_watched = nullptr;
 }
 
 bool TRVFControl::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_editor && event->type() == QEvent::FocusOut) {
+    if (watched == m_watched && event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         // Menus, popups and other windows take the focus for a while; the toolbar's combo boxes
         // work on the editor they took it from.

@@ -92,6 +92,10 @@ private:
 
     TRVStyle &m_styles;
     QPointer<RichTextEditor> m_editor;
+    // The bound editor as the object the filter watches. The filter sees the editor's last focus
+    // change while it is being destroyed, when it is no longer a RichTextEditor, so it compares
+    // and detaches through this.
+    QPointer<QObject> m_watched;
     QList<QPointer<RichTextEditor>> m_known;
     QList<QMetaObject::Connection> m_connections;
     bool m_bound = false;

@@ -76,7 +76,10 @@ TStartExamForm::TStartExamForm(const TManagerOptions &options, QWidget *parent)
         control->setEnabled(canChangeTimer);
 }
 
-TStartExamForm::~TStartExamForm() = default;
+TStartExamForm::~TStartExamForm()
+{
+    disconnect(m_focusConnection);
+}
 
 void TStartExamForm::createControls()
 {
@@ -228,8 +231,8 @@ void TStartExamForm::connectSignals()
     connect(cmbSelectedExam, &QComboBox::activated, this, [this] { cmbSelectedExamChange(); });
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget *old, QWidget *now) { focusChanged(old, now); });
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
+                                [this](QWidget *old, QWidget *now) { focusChanged(old, now); });
 }
 
 void TStartExamForm::SetExamKind(quint8 kind)

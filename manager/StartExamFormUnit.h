@@ -129,6 +129,8 @@ private:
     QPushButton *cmdCancel = nullptr;
     NumberBox *m_timeLimit = nullptr;
     NumberBox *m_questionCount = nullptr;
+    // The application's focus changes; cut in the destructor, before the number boxes go.
+    QMetaObject::Connection m_focusConnection;
 };
 
 // The file's sections that have questions, in file order (read from the reader's index).

@@ -171,6 +171,19 @@ void CaptionListEditing::FinishEdit()
     Q_EMIT delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
+void CaptionListEditing::CancelEdit()
+{
+    if (!m_isEditing)
+        return;
+    QAbstractItemDelegate *delegate = m_list.itemDelegate();
+    QWidget *editor = m_list.indexWidget(m_list.currentIndex());
+    if (delegate == nullptr || editor == nullptr) {
+        endEdit();
+        return;
+    }
+    Q_EMIT delegate->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+}
+
 int CaptionListEditing::SelectedRow() const
 {
     QTreeWidgetItem *item = m_list.currentItem();

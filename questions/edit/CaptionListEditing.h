@@ -62,6 +62,9 @@ public:
     void SelectRow(int row);
     // Ends a running edit as Enter would: the typed text goes to the edited handler.
     void FinishEdit();
+    // Ends a running edit as Escape would: the typed text is dropped. A dialog calls this from
+    // its destructor, so that the editor's last loss of focus reaches none of its handlers.
+    void CancelEdit();
     // The selected row, -1 when none.
     int SelectedRow() const;
     // Moves the selected row one place up (step -1) or down (step 1) among rowCount rows: a

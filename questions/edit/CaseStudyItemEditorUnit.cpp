@@ -80,6 +80,12 @@ TCaseStudyPagesForm::TCaseStudyPagesForm(QWidget *parent) : TUIStateForm(parent)
     updateActions();
 }
 
+TCaseStudyPagesForm::~TCaseStudyPagesForm()
+{
+    m_pagesEditing->CancelEdit();
+    m_itemsEditing->CancelEdit();
+}
+
 void TCaseStudyPagesForm::createControls()
 {
     lblPages = new QLabel(u"&Tabs:"_s, this);

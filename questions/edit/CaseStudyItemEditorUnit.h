@@ -23,6 +23,8 @@ public:
     static constexpr int MaxItems = 30;
 
     explicit TCaseStudyPagesForm(QWidget *parent);
+    // An edit still open is dropped: its text goes nowhere once the dialog is going away.
+    ~TCaseStudyPagesForm() override;
 
     // Fills the tab list from the editor (which must outlive the dialog) and selects the row of
     // its active tab; with "All" active, the first tab is activated.

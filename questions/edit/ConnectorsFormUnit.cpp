@@ -33,6 +33,11 @@ TConnectorsForm::TConnectorsForm(QWidget *parent) : TUIStateForm(parent)
     connectSignals();
 }
 
+TConnectorsForm::~TConnectorsForm()
+{
+    m_editing->CancelEdit();
+}
+
 void TConnectorsForm::createControls()
 {
     lvConnectors = new TFlatBorderListView(this);

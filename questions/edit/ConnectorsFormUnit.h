@@ -21,6 +21,8 @@ class TConnectorsForm : public TUIStateForm
 
 public:
     explicit TConnectorsForm(QWidget *parent);
+    // An edit still open is dropped: its text goes nowhere once the dialog is going away.
+    ~TConnectorsForm() override;
 
     // Remembers the edit frame (which must outlive the dialog) and fills the list.
     void SetEditFrame(TDragNConnectEditFrame *frame);

@@ -91,6 +91,11 @@ TExhibitEditorForm::TExhibitEditorForm(QWidget *parent, IExhibitFileDialogs &fil
     updateActions();
 }
 
+TExhibitEditorForm::~TExhibitEditorForm()
+{
+    m_editing->CancelEdit();
+}
+
 void TExhibitEditorForm::createControls()
 {
     lblExhibit1 = label(this,

@@ -37,6 +37,8 @@ class TExhibitEditorForm : public TUIStateForm
 
 public:
     explicit TExhibitEditorForm(QWidget *parent, IExhibitFileDialogs &fileDialogs = desktopExhibitFileDialogs());
+    // An edit still open is dropped: its text goes nowhere once the dialog is going away.
+    ~TExhibitEditorForm() override;
 
     // Reads count exhibits from the stream and remembers both for OK.
     // throws Exception when the stream cannot be read

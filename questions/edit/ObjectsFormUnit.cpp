@@ -21,6 +21,11 @@ TObjectsForm::TObjectsForm(QWidget *parent) : TUIStateForm(parent)
     connectSignals();
 }
 
+TObjectsForm::~TObjectsForm()
+{
+    m_editing->CancelEdit();
+}
+
 void TObjectsForm::createControls()
 {
     lvObjects = new TFlatBorderListView(this);

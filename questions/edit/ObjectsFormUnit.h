@@ -20,6 +20,8 @@ public:
     static constexpr int MaxObjects = 30;
 
     explicit TObjectsForm(QWidget *parent);
+    // An edit still open is dropped: its text goes nowhere once the dialog is going away.
+    ~TObjectsForm() override;
 
     // Remembers the edit frame (which must outlive the dialog) and fills the list.
     void SetEditFrame(TDragNConnectEditFrame *frame);

@@ -82,6 +82,7 @@ DragNConnectCanvas::DragNConnectCanvas(const DropAndConnectState &state, QWidget
     m_content->setFont(dragAreaFont());
     m_content->installEventFilter(this);
     m_scrollBox->setWidget(m_content);
+    m_viewport = m_scrollBox->viewport();
     m_scrollBox->viewport()->installEventFilter(this);
     m_outline = new DragOutline(m_content);
     m_connectForm = new TConnectForm(m_content);
@@ -185,7 +186,20 @@ void DragNConnectCanvas::ScrollToOrigin()
 
 bool DragNConnectCanvas::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_scrollBox->viewport()) {
+    // The watched widgets keep sending events while the scroll box and its parts are being
+    // destroyed (the canvas may outlive them by a little): only the events below, which a whole
+    // area alone receives, reach into the area, and the watched object is compared, not used.
+    switch (event->type()) {
+    case QEvent::Resize:
+    case QEvent::MouseButtonPress:
+    case QEvent::ContextMenu:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        break;
+    default:
+        return false;
+    }
+    if (watched == m_viewport) {
         if (event->type() == QEvent::Resize) {
             updateContentSize();
             PlaceConnectForm();

@@ -107,6 +107,8 @@ private:
     bool m_isDragAllowed = true;
 
     TFlatScrollBox *m_scrollBox;
+    // The scroll box's viewport, only to recognise it among the watched objects.
+    const QObject *m_viewport = nullptr;
     QWidget *m_content;
     QWidget *m_lineSheet;
     QWidget *m_objectSheet;

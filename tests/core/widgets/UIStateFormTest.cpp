@@ -19,12 +19,13 @@ struct Window
 {
     Window()
     {
-        auto *layout = new QVBoxLayout(&form);
+        // A main window has a layout of its own: the controls go on its central widget.
+        QWidget *host = &form;
         if constexpr (std::is_same_v<Form, TUIStateMainForm>) {
-            auto *central = new QWidget(&form);
-            form.setCentralWidget(central);
-            layout = new QVBoxLayout(central);
+            host = new QWidget(&form);
+            form.setCentralWidget(host);
         }
+        auto *layout = new QVBoxLayout(host);
         label = new QLabel(u"&Name:"_s);
         edit = new QLineEdit;
         button = new QPushButton(u"&OK"_s);

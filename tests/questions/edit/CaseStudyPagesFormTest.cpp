@@ -216,6 +216,26 @@ TEST_F(CaseStudyPagesFormTest, TitlesRefuseWhatTheCodePageCannotHold)
     EXPECT_EQ(editor->text(), u"Caf\u00e9 "_s);
 }
 
+TEST_F(CaseStudyPagesFormTest, ADialogDestroyedDuringAnEditDropsTheTextAndShowsNoBox)
+{
+    // A blank title would be refused with a warning; a dialog going away warns no one.
+    auto closing = std::make_unique<TCaseStudyPagesForm>(nullptr);
+    closing->Setup(frame);
+    closing->show();
+    closing->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(closing.get()));
+    closing->acRenamePageExecute();
+    auto *editor = closing->lvPages->findChild<QLineEdit *>(u"CaptionEditor"_s);
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    ASSERT_TRUE(editor->hasFocus());
+    editor->clear();
+    closing.reset();
+    QApplication::processEvents();
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(frame.Page(0).GetTitle(), u"Background"_s);
+}
+
 TEST_F(CaseStudyPagesFormTest, TheThirtyFirstTabAndItemAreRefused)
 {
     while (frame.PageCount() < 30)
