@@ -227,8 +227,8 @@ TEST(SampleFiles, CaseStudySampleHasAQuestionSetAndATestlet)
     EXPECT_EQ(reader.QuestionCount(0, 1), 3);
     EXPECT_EQ(reader.ExamTimeLimit(0), 45);
     EXPECT_EQ(reader.BlockTimeLimit(0, 0), 20);
-    // The file's own time limit is the sum of its blocks', as the Designer stores it.
-    EXPECT_EQ(sample.properties.TimeLimit, reader.BlockTimeLimit(0, 0) + reader.BlockTimeLimit(0, 1));
+    // The file's own time limit is the sum of its blocks' (the exam's), as the Designer stores it.
+    EXPECT_EQ(sample.properties.TimeLimit, reader.ExamTimeLimit(0));
     EXPECT_EQ(reader.TotalQuestionCount(), 0);
 
     EXPECT_EQ(reader.LoadTestlet(0, 0), nullptr);
