@@ -774,6 +774,12 @@ void TTestlet::SetTab(int index, std::unique_ptr<TCaseStudyTab> tab)
     m_tabs[std::size_t(index)] = std::move(tab);
 }
 
+std::unique_ptr<TCaseStudyTab> TTestlet::TakeTab(int index)
+{
+    checkIndex(index, m_tabs.size());
+    return std::move(m_tabs[std::size_t(index)]);
+}
+
 void TTestlet::SetTabCount(int count)
 {
     count = std::max(count, 0);

@@ -297,6 +297,8 @@ public:
     // May be null for a slot that SetTabCount made and nothing filled yet.
     TCaseStudyTab *GetTab(int index) const;
     void SetTab(int index, std::unique_ptr<TCaseStudyTab> tab);
+    // The tab at index, leaving its slot empty; the caller owns it.
+    [[nodiscard]] std::unique_ptr<TCaseStudyTab> TakeTab(int index);
     void SetTabCount(int count);
     // Empties the case-study text and frees every tab.
     void ClearTabs();

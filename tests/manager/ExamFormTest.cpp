@@ -30,6 +30,7 @@
 #include <RichTextView.h>
 #include <ScoreReportFrameUnit.h>
 #include <Screenshots.h>
+#include <TabPageControl.h>
 #include <TextQuestionViewFrameUnit.h>
 
 #include <gtest/gtest.h>
