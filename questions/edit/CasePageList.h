@@ -13,7 +13,7 @@ class TTestlet;
 
 // The case-study tabs a testlet editor or viewer shows, in order. A tab is read from the stored
 // testlet it was loaded from until a page is asked for; only then does it cost a TCasePage, so a
-// testlet of a million tabs costs two words a tab. The testlet must outlive the list's use of it
+// testlet of a million tabs costs a word a tab. The testlet must outlive the list's use of it
 // (until the next Load or Clear).
 class CasePageList
 {
@@ -33,12 +33,12 @@ public:
     // Frees every page, the last first.
     void Clear();
 
-    int Count() const { return int(m_slots.size()); }
+    int Count() const { return int(m_pages.size()); }
     QString Title(int index) const;
     // The page of tab index, made now when it was not.
     TCasePage &Page(int index);
     // The page of tab index when it has been made, else null.
-    TCasePage *MadePage(int index) const { return m_slots.at(size_t(index)).page.get(); }
+    TCasePage *MadePage(int index) const { return m_pages.at(size_t(index)).get(); }
     // Runs read with the page of tab index, or with a page filled from the stored tab for the
     // time of the call, so reading many tabs makes no lasting pages.
     void Read(int index, const std::function<void(const TCasePage &)> &read) const;
@@ -59,20 +59,20 @@ public:
     std::vector<std::unique_ptr<TCaseStudyTab>> TakeStoredTabs(TTestlet &testlet);
 
 private:
-    struct Slot
-    {
-        // The tab's index in the testlet loaded, -1 for a tab added since.
-        int source = -1;
-        std::unique_ptr<TCasePage> page;
-    };
-
-    const TCaseStudyTab *storedTab(const Slot &slot) const;
-    std::unique_ptr<TCasePage> makePage(const Slot &slot) const;
+    // The index in the testlet loaded of tab index, -1 for a tab added since.
+    int source(int index) const;
+    // Spells out the sources before the tabs change order.
+    void listSources();
+    const TCaseStudyTab *storedTab(int index) const;
+    std::unique_ptr<TCasePage> makePage(int index) const;
 
     TRVStyle *m_style;
     bool m_isReadOnly;
     const TTestlet *m_testlet = nullptr;
-    std::vector<Slot> m_slots;
+    // The page of each tab, null until it is asked for.
+    std::vector<std::unique_ptr<TCasePage>> m_pages;
+    // The source of each tab; empty while tab i is the testlet's tab i.
+    std::vector<int> m_sources;
     std::function<void(TCasePage &)> m_onPageMade;
 };
 
