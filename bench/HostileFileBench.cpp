@@ -339,12 +339,15 @@ std::unique_ptr<TExam> answerableExam()
     return exam;
 }
 
-QByteArray writtenExam(const TExam &exam)
+// The exam's record as the exams record of a file writes it (without the count before it).
+QByteArray writtenExam(std::unique_ptr<TExam> exam)
 {
+    TExamCollection exams;
+    exams.Add(std::move(exam));
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    exam.WriteToStream(buffer);
-    return buffer.data();
+    exams.WriteToStream(buffer);
+    return buffer.data().mid(4);
 }
 
 QByteArray writtenBlock(const TQuestionSet &block)
@@ -360,7 +363,7 @@ QByteArray writtenBlock(const TQuestionSet &block)
 // testlet, twelve bytes a tab) and after them one exam of one question.
 QByteArray oneKindFile(Family family, qint64 size)
 {
-    const std::unique_ptr<TExam> last = answerableExam();
+    std::unique_ptr<TExam> last = answerableExam();
     QByteArray record;
     record.reserve(size + 1024);
     const auto integer = [](qint32 value) {
@@ -375,24 +378,25 @@ QByteArray oneKindFile(Family family, qint64 size)
         record += integer(count + 1);
         for (qint32 i = 0; i < count; ++i)
             record.append("\x01\0\0\0\0", 5);
-        record += writtenExam(*last);
+        record += writtenExam(std::move(last));
         break;
     }
     case Family::EmptyQuestionSets: {
+        // The exam's own record: its kind, its block count and its one block.
+        const QByteArray exam = writtenExam(std::move(last));
         const QByteArray empty = writtenBlock(*GetQuestionBlockClass(0).Create(0));
         const qint32 count = qint32(size / empty.size());
-        const auto *exam = static_cast<const TCaseStudyExam *>(last.get());
         record += integer(1);
         record.append(char(1));
         record += integer(count + 1);
         for (qint32 i = 0; i < count; ++i)
             record += empty;
-        record += writtenBlock(*exam->GetBlock(0));
+        record += exam.mid(5);
         break;
     }
     case Family::Sections:
         sections = qint32(size / 8);
-        record += integer(1) + writtenExam(*last);
+        record += integer(1) + writtenExam(std::move(last));
         break;
     case Family::Tabs: {
         auto *exam = static_cast<TCaseStudyExam *>(last.get());
@@ -402,7 +406,7 @@ QByteArray oneKindFile(Family family, qint64 size)
         testlet->SetTabCount(count);
         for (int t = 0; t < count; ++t)
             testlet->SetTab(t, std::make_unique<TCaseStudyTab>());
-        record += integer(1) + writtenExam(*last);
+        record += integer(1) + writtenExam(std::move(last));
         break;
     }
     }
