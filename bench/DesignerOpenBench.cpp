@@ -1,13 +1,15 @@
 // The Designer on large and many-record files: its main window, offscreen, opens a file,
-// selects the first and the last node of the explorer and saves the file under another name.
+// selects the first and the last node of the explorer, expands the node of the most children,
+// shows the first testlet's last case-study tab and saves the file under another name.
 // Files: the hostile case-study files of 2 and 20 MB that HostileFileBench writes (every record
-// kind multiplied: empty exams, question sets, sections, style lists, tabs, exhibits), and the
-// 34 MB generated standard file of LargeExamFile.
+// kind multiplied: empty exams, question sets, sections, style lists, tabs, exhibits), its files
+// of one record kind at 2 and 20 MB (empty exams, empty question sets, sections, tabs of one
+// testlet), and the 34 MB generated standard file of LargeExamFile.
 //
 // Each file is measured in a process of its own (this program started again with --measure),
 // whose own high-water mark is its peak memory. Reported per file: the seconds of each step,
 // the peak MB, "withinMemory" (1 when the peak stays within 10 x the file size + 100 MB) and,
-// for the 20 MB file, "growth" = its time / the 2 MB file's time (the target is at most 12).
+// for each 20 MB file, "growth" = its time / the time of the 2 MB file before it (at most 12).
 // Then, as a user meets them: "switchMs", the mean milliseconds of a switch from one question
 // to the next (with the window's command refresh; "-" in a file without questions), and
 // "findS", the seconds Find Next takes from the file node to report a word no item holds.
@@ -19,7 +21,9 @@
 //
 // "DesignerOpenBench --measure FILE" measures one file and prints one line of figures.
 
+#include <CaseStudyFrameUnit.h>
 #include <ExamFile.h>
+#include <ExplorerTree.h>
 #include <ExamFrameUnit.h>
 #include <ExamItemListModel.h>
 #include <ExplorerNode.h>
@@ -40,6 +44,7 @@
 #include <QTextStream>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
@@ -65,6 +70,42 @@ double statusMegabytes(const QByteArray &key)
 double peakMegabytes()
 {
     return statusMegabytes("VmHWM");
+}
+
+// The node with the most children; null in a file without nodes.
+ExplorerNode *largestNode(ExplorerNode *root)
+{
+    ExplorerNode *largest = root;
+    for (ExplorerNode *node = root; node; node = node->NextInTree()) {
+        if (node->childCount() > largest->childCount())
+            largest = node;
+    }
+    return largest;
+}
+
+ExplorerNode *firstTestlet(ExplorerNode *root)
+{
+    for (ExplorerNode *node = root; node; node = node->NextInTree()) {
+        if (node->Kind() == 3 && node->Data().SubKind == 1)
+            return node;
+    }
+    return nullptr;
+}
+
+// Selects the first testlet, shows its case-study tabs and its last tab; false without a testlet.
+bool showLastTab(TAppMainForm &window)
+{
+    ExplorerNode *testlet = firstTestlet(window.ExamFile().RootNode());
+    if (testlet == nullptr)
+        return false;
+    window.ExamFile().SelectNode(testlet);
+    auto *frame = dynamic_cast<TCaseStudyFrame *>(window.FrameCollection().ActiveFrame());
+    if (frame == nullptr)
+        return false;
+    frame->SelectStripTab(TCaseStudyFrame::caseStudyTab);
+    frame->ActivatePage(frame->PageCount() - 1);
+    QCoreApplication::processEvents();
+    return true;
 }
 
 ExplorerNode *lastNode(ExplorerNode *node)
@@ -211,6 +252,12 @@ int measure(const QString &path)
     document.SelectNode(lastNode(root));
     QCoreApplication::processEvents();
     const double last = clock.nsecsElapsed() / 1e9;
+    clock.restart();
+    document.Tree().SetExpanded(largestNode(root), true);
+    QCoreApplication::processEvents();
+    const double expand = clock.nsecsElapsed() / 1e9;
+    clock.restart();
+    const double testlet = showLastTab(window) ? clock.nsecsElapsed() / 1e9 : -1;
 
     clock.restart();
     const bool saved = document.SaveToFile(home.filePath(u"saved.oxa"_s));
@@ -224,9 +271,9 @@ int measure(const QString &path)
     const double switchMs = questionSwitchMilliseconds(document);
     const double find = missingWordFindSeconds(document);
     const ListFigures list = largestListSelection(window, messages);
-    std::printf("%.3f %.3f %.3f %.3f %.3f %.1f %.2f %.3f %.3f %d %.1f %.1f %.1f %.1f\n", startup, open, first, last,
-                save, peak, switchMs, find, list.seconds, list.items, list.growthMegabytes, peakMegabytes(),
-                list.moveMilliseconds, list.deleteMilliseconds);
+    std::printf("%.3f %.3f %.3f %.3f %.3f %.1f %.2f %.3f %.3f %d %.1f %.1f %.1f %.1f %.3f %.3f\n", startup, open, first,
+                last, save, peak, switchMs, find, list.seconds, list.items, list.growthMegabytes, peakMegabytes(),
+                list.moveMilliseconds, list.deleteMilliseconds, expand, testlet);
     return 0;
 }
 
@@ -235,9 +282,9 @@ struct Figures
     bool ok = false;
     QString failure;
     double startup = 0, open = 0, first = 0, last = 0, save = 0, peak = 0, switchMs = -1, find = -1;
-    double list = -1, listGrowth = 0, peakAfterList = 0, moveMs = -1, deleteMs = -1;
+    double list = -1, listGrowth = 0, peakAfterList = 0, moveMs = -1, deleteMs = -1, expand = 0, testlet = -1;
     int listItems = 0;
-    double total() const { return open + first + last + save; }
+    double total() const { return open + first + last + expand + std::max(testlet, 0.0) + save; }
 };
 
 Figures runMeasure(const QString &path)
@@ -249,7 +296,7 @@ Figures runMeasure(const QString &path)
     const QString output = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
     Figures figures;
     const QStringList fields = output.split(u' ');
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || fields.size() != 14) {
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || fields.size() != 16) {
         figures.failure = output.isEmpty() ? u"crashed (exit %1)"_s.arg(process.exitCode()) : output;
         return figures;
     }
@@ -268,8 +315,16 @@ Figures runMeasure(const QString &path)
     figures.peakAfterList = fields[11].toDouble();
     figures.moveMs = fields[12].toDouble();
     figures.deleteMs = fields[13].toDouble();
+    figures.expand = fields[14].toDouble();
+    figures.testlet = fields[15].toDouble();
     return figures;
 }
+
+struct File
+{
+    QString label;
+    QString path;
+};
 
 bool runTool(const QString &program, const QStringList &arguments)
 {
@@ -279,26 +334,37 @@ bool runTool(const QString &program, const QStringList &arguments)
     return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
+// Writes the files of one record kind, 2 and 20 MB of each, and adds them to files.
+bool writeOneKindFiles(const QTemporaryDir &folder, QList<File> &files)
+{
+    for (const char *family : {"exams", "sets", "sections", "tabs"}) {
+        for (const int megabytes : {2, 20}) {
+            const QString name = QString::fromLatin1(family);
+            File file{u"%1 %2 MB"_s.arg(name).arg(megabytes), folder.filePath(u"%1-%2.oxa"_s.arg(name).arg(megabytes))};
+            if (!runTool(QStringLiteral(HOSTILE_FILE_BENCH_PATH),
+                         {u"--write-one-kind"_s, file.path, name, QString::number(megabytes)}))
+                return false;
+            files.append(file);
+        }
+    }
+    return true;
+}
+
 int measureAll()
 {
     QTemporaryDir folder;
-    struct File
-    {
-        QString label;
-        QString path;
-    };
-    const QList<File> files{{u"hostile 2 MB"_s, folder.filePath(u"hostile-2.oxa"_s)},
-                            {u"hostile 20 MB"_s, folder.filePath(u"hostile-20.oxa"_s)},
-                            {u"generated 34 MB"_s, folder.filePath(u"large.oxa"_s)}};
+    QList<File> files{{u"hostile 2 MB"_s, folder.filePath(u"hostile-2.oxa"_s)},
+                      {u"hostile 20 MB"_s, folder.filePath(u"hostile-20.oxa"_s)},
+                      {u"generated 34 MB"_s, folder.filePath(u"large.oxa"_s)}};
     if (!runTool(QStringLiteral(HOSTILE_FILE_BENCH_PATH), {u"--write"_s, files[0].path, u"2048"_s})
         || !runTool(QStringLiteral(HOSTILE_FILE_BENCH_PATH), {u"--write"_s, files[1].path, u"20480"_s})
-        || !runTool(QStringLiteral(LARGE_EXAM_FILE_PATH), {files[2].path})) {
+        || !runTool(QStringLiteral(LARGE_EXAM_FILE_PATH), {files[2].path}) || !writeOneKindFiles(folder, files)) {
         std::fprintf(stderr, "the files could not be written\n");
         return 1;
     }
 
     QTextStream out(stdout);
-    out << "file               MB   start   open  first   last   save  peakMB  bound  withinMemory  switchMs   findS  growth\n";
+    out << "file               MB   start   open  first   last  expand testlet   save  peakMB  bound  withinMemory  switchMs   findS  growth\n";
     QStringList lists;
     double smallTotal = 0;
     bool allWithin = true;
@@ -315,14 +381,15 @@ int measureAll()
         allWithin = allWithin && within;
         out << qSetFieldWidth(17) << Qt::left << file.label << qSetFieldWidth(0) << Qt::right
             << qSetRealNumberPrecision(3) << Qt::fixed << qSetFieldWidth(6) << size << qSetFieldWidth(8)
-            << figures.startup << figures.open << figures.first << figures.last << figures.save
+            << figures.startup << figures.open << figures.first << figures.last << figures.expand << figures.testlet
+            << figures.save
             << qSetRealNumberPrecision(0) << figures.peak << bound << qSetFieldWidth(14)
             << (within ? 1 : 0) << qSetFieldWidth(10) << qSetRealNumberPrecision(1)
             << (figures.switchMs < 0 ? u"-"_s : QString::number(figures.switchMs, 'f', 1)) << qSetFieldWidth(8)
             << (figures.find < 0 ? u"-"_s : QString::number(figures.find, 'f', 2));
-        if (file.path.endsWith(u"hostile-2.oxa"_s))
+        if (file.path.endsWith(u"-2.oxa"_s))
             smallTotal = figures.total();
-        else if (file.path.endsWith(u"hostile-20.oxa"_s))
+        else if (file.path.endsWith(u"-20.oxa"_s))
             out << qSetFieldWidth(8) << qSetRealNumberPrecision(1) << figures.total() / qMax(smallTotal, 1e-6);
         out << qSetFieldWidth(0) << '\n';
         lists.append(u"%1 listS %2 listItems %3 listMB %4 peakAfterMB %5 moveMs %6 deleteMs %7"_s.arg(file.label)

@@ -1,5 +1,5 @@
 // Shows the testlet of a file in the Designer offscreen as an author would: selects its node,
-// shows the case-study tabs, the last tab and "All", types into the last tab and saves the file
+// shows the case-study tabs, turns the wheel over them, shows the last tab and "All", types into the last tab and saves the file
 // under another name. Prints the seconds of each step and the peak memory so far. Meant for
 // the files of "HostileFileBench --write-many-tabs"; run it under a memory cap (prlimit --as=...).
 //
@@ -16,6 +16,8 @@
 #include <MainFormUnit.h>
 #include <OXAExams.h>
 #include <RichTextView.h>
+#include <TabPageControl.h>
+#include <TabStrip.h>
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -73,6 +75,8 @@ int main(int argc, char **argv)
     timer.step("Testlet selected");
     frame->SelectStripTab(TCaseStudyFrame::caseStudyTab);
     timer.step("Case study shown");
+    turnWheel(*frame->PageControl()->Strip(), 100);
+    timer.step("100 tabs by the wheel");
     frame->ActivatePage(frame->PageCount() - 1);
     timer.step("Last tab shown");
     frame->ActivatePage(-1);

@@ -323,6 +323,96 @@ QByteArray manyTabsFile(int count, int items)
     return caseStudyFile(exams, writeStylesRecord(makeBuiltInStyleTable()), QByteArray(), 0);
 }
 
+// The record kinds a file of one kind multiplies.
+enum class Family { EmptyExams, EmptyQuestionSets, Sections, Tabs };
+
+constexpr std::array<std::pair<Family, const char *>, 4> familyNames{
+    {{Family::EmptyExams, "exams"}, {Family::EmptyQuestionSets, "sets"}, {Family::Sections, "sections"},
+     {Family::Tabs, "tabs"}}};
+
+// A case-study exam of one question set of one question, so that the Manager can start the file.
+std::unique_ptr<TExam> answerableExam()
+{
+    std::unique_ptr<TExam> exam = GetExamClass(1).Create(1);
+    TQuestionSet *set = static_cast<TCaseStudyExam *>(exam.get())->AddBlock(GetQuestionBlockClass(0).Create(0));
+    set->AddQuestion(makeLargeExamQuestion(1, 1, -1, makeLargeExamPayloads(1, 200, 0, 0)));
+    return exam;
+}
+
+// The exam's record as the exams record of a file writes it (without the count before it).
+QByteArray writtenExam(std::unique_ptr<TExam> exam)
+{
+    TExamCollection exams;
+    exams.Add(std::move(exam));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    exams.WriteToStream(buffer);
+    return buffer.data().mid(4);
+}
+
+QByteArray writtenBlock(const TQuestionSet &block)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    block.WriteToStream(buffer);
+    return buffer.data();
+}
+
+// A case-study file of about size bytes that holds one record kind many times (empty exams of
+// five bytes, empty question sets of one exam, sections of eight bytes, or empty tabs of one
+// testlet, twelve bytes a tab) and after them one exam of one question.
+QByteArray oneKindFile(Family family, qint64 size)
+{
+    std::unique_ptr<TExam> last = answerableExam();
+    QByteArray record;
+    record.reserve(size + 1024);
+    const auto integer = [](qint32 value) {
+        QByteArray bytes(4, Qt::Uninitialized);
+        qToLittleEndian<qint32>(value, bytes.data());
+        return bytes;
+    };
+    qint32 sections = 0;
+    switch (family) {
+    case Family::EmptyExams: {
+        const qint32 count = qint32(size / 5);
+        record += integer(count + 1);
+        for (qint32 i = 0; i < count; ++i)
+            record.append("\x01\0\0\0\0", 5);
+        record += writtenExam(std::move(last));
+        break;
+    }
+    case Family::EmptyQuestionSets: {
+        // The exam's own record: its kind, its block count and its one block.
+        const QByteArray exam = writtenExam(std::move(last));
+        const QByteArray empty = writtenBlock(*GetQuestionBlockClass(0).Create(0));
+        const qint32 count = qint32(size / empty.size());
+        record += integer(1);
+        record.append(char(1));
+        record += integer(count + 1);
+        for (qint32 i = 0; i < count; ++i)
+            record += empty;
+        record += exam.mid(5);
+        break;
+    }
+    case Family::Sections:
+        sections = qint32(size / 8);
+        record += integer(1) + writtenExam(std::move(last));
+        break;
+    case Family::Tabs: {
+        auto *exam = static_cast<TCaseStudyExam *>(last.get());
+        auto *testlet = static_cast<TTestlet *>(exam->AddBlock(GetQuestionBlockClass(1).Create(1)));
+        testlet->AddQuestion(makeLargeExamQuestion(2, 1, -1, makeLargeExamPayloads(2, 200, 0, 0)));
+        const int count = int(size / 12);
+        testlet->SetTabCount(count);
+        for (int t = 0; t < count; ++t)
+            testlet->SetTab(t, std::make_unique<TCaseStudyTab>());
+        record += integer(1) + writtenExam(std::move(last));
+        break;
+    }
+    }
+    return examFile(1, writeStylesRecord(makeBuiltInStyleTable()), QByteArray(), sections, record);
+}
+
 // A case-study file of one testlet whose 14 exhibits are GIFs of the most pixels the decoder
 // accepts (a file of some 400 KB that decodes to more than 2 GB at once), and of a
 // description of 10,000 numbered paragraphs.
@@ -763,7 +853,7 @@ ChildRun runTool(const QStringList &arguments)
 }
 
 // What a generated file is made of: every kind of record, or one record kind many times.
-enum class Shape { Mixed, StyleLists, EmptyExams };
+enum class Shape { Mixed, StyleLists, EmptyExams, ExamFamily, QuestionSetFamily, SectionFamily, TabFamily };
 
 QByteArray shapedFile(Shape shape, qint64 size)
 {
@@ -772,6 +862,14 @@ QByteArray shapedFile(Shape shape, qint64 size)
         return styleListsFile(size / 5);
     case Shape::EmptyExams:
         return emptyExamsFile(size / 5, 1);
+    case Shape::ExamFamily:
+        return oneKindFile(Family::EmptyExams, size);
+    case Shape::QuestionSetFamily:
+        return oneKindFile(Family::EmptyQuestionSets, size);
+    case Shape::SectionFamily:
+        return oneKindFile(Family::Sections, size);
+    case Shape::TabFamily:
+        return oneKindFile(Family::Tabs, size);
     case Shape::Mixed:
         break;
     }
@@ -865,6 +963,10 @@ HOSTILE_FILE_BENCHMARK(styleListsDump, u"dump"_s, Shape::StyleLists);
 HOSTILE_FILE_BENCHMARK(styleListsRoundtrip, u"roundtrip"_s, Shape::StyleLists);
 HOSTILE_FILE_BENCHMARK(emptyExamsDump, u"dump"_s, Shape::EmptyExams);
 HOSTILE_FILE_BENCHMARK(emptyExamsRoundtrip, u"roundtrip"_s, Shape::EmptyExams);
+HOSTILE_FILE_BENCHMARK(examFamilyRoundtrip, u"roundtrip"_s, Shape::ExamFamily);
+HOSTILE_FILE_BENCHMARK(questionSetFamilyRoundtrip, u"roundtrip"_s, Shape::QuestionSetFamily);
+HOSTILE_FILE_BENCHMARK(sectionFamilyRoundtrip, u"roundtrip"_s, Shape::SectionFamily);
+HOSTILE_FILE_BENCHMARK(tabFamilyRoundtrip, u"roundtrip"_s, Shape::TabFamily);
 
 // "HostileFileBench --write FILE KILOBYTES" writes one generated file (for the fuzz seeds)
 // instead of measuring; "--write-exhibits FILE" writes the file of 14 large exhibits,
@@ -875,6 +977,9 @@ HOSTILE_FILE_BENCHMARK(emptyExamsRoundtrip, u"roundtrip"_s, Shape::EmptyExams);
 // "--write-empty-exams FILE COUNT KIND" one of COUNT empty exams of KIND (0 or 1).
 // "--write-many-tabs FILE COUNT ITEMS" one case-study exam whose testlet has COUNT tabs of
 // ITEMS items each (0: tabs with their own text); the tabs harness shows it in both programs.
+// "--write-one-kind FILE FAMILY MEGABYTES" writes a case-study file of about MEGABYTES MB of one
+// record kind, FAMILY one of exams, sets, sections, tabs (and one exam of one question after
+// them); the Designer and Manager benchmarks open each.
 // "--write-wide-questions FILE COUNT" writes a file of one question of each kind, each with
 // COUNT of its repeated record (the picture harnesses show it in both programs).
 // "--write-long-text FILE WHERE COUNT" writes a file whose question text, explanation or
@@ -916,6 +1021,15 @@ int main(int argc, char **argv)
         const int count = std::clamp(QByteArray(argv[3]).toInt(), 0, 10'000'000);
         const int items = std::clamp(QByteArray(argv[4]).toInt(), 0, 10'000'000);
         return file.open(QIODevice::WriteOnly) && file.write(manyTabsFile(count, items)) > 0 ? 0 : 1;
+    }
+    if (argc == 5 && qstrcmp(argv[1], "--write-one-kind") == 0) {
+        const auto named = std::find_if(familyNames.begin(), familyNames.end(),
+                                        [argv](const auto &entry) { return qstrcmp(argv[3], entry.second) == 0; });
+        if (named == familyNames.end())
+            return 2;
+        QFile file(QFile::decodeName(argv[2]));
+        const qint64 size = std::clamp<qint64>(QByteArray(argv[4]).toLongLong(), 1, 200) * megabyte;
+        return file.open(QIODevice::WriteOnly) && file.write(oneKindFile(named->first, size)) > 0 ? 0 : 1;
     }
     if (argc == 4 && qstrcmp(argv[1], "--write-wide-questions") == 0) {
         QFile file(QFile::decodeName(argv[2]));

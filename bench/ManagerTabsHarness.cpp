@@ -1,5 +1,5 @@
 // Takes the first exam of a file in the Manager offscreen up to the case study of its testlet
-// and shows the last case-study tab and "All". Prints the seconds of each step and the peak
+// turns the wheel over its tabs and shows the last case-study tab and "All". Prints the seconds of each step and the peak
 // memory so far. Meant for the files of "HostileFileBench --write-many-tabs"; run it under a
 // memory cap (prlimit --as=...).
 //
@@ -10,9 +10,10 @@
 #include <CaseStudyViewFrameUnit.h>
 #include <ExamFormUnit.h>
 #include <OXAReader.h>
+#include <TabPageControl.h>
+#include <TabStrip.h>
 
 #include <QApplication>
-#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -48,7 +49,9 @@ int main(int argc, char **argv)
     form.cmdNextClick();
     timer.step("Case study shown");
     TCaseStudyViewFrame *pane = form.CaseStudyPane;
-    auto *tabs = pane->findChild<QTabWidget *>(u"pcCaseStudy"_s);
+    auto *tabs = pane->findChild<TabPageControl *>(u"pcCaseStudy"_s);
+    turnWheel(*tabs->Strip(), 100);
+    timer.step("100 tabs by the wheel");
     tabs->setCurrentIndex(pane->PageCount() - 1);
     timer.step("Last tab shown");
     tabs->setCurrentIndex(tabs->count() - 1);

@@ -12,8 +12,10 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QWheelEvent>
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include <sys/resource.h>
@@ -195,6 +197,18 @@ void printReport(const QString &what, const ScrollReport &report)
                 what.toLocal8Bit().constData(), report.views, report.steps, report.picturesSeen,
                 report.blankPictures, peakMegabytes(), seconds);
     std::fflush(stdout);
+}
+
+void turnWheel(QWidget &widget, int steps)
+{
+    const QPointF at(widget.width() / 2.0, widget.height() / 2.0);
+    const QPoint delta(0, steps > 0 ? -120 : 120);
+    for (int i = 0; i < std::abs(steps); ++i) {
+        QWheelEvent event(at, widget.mapToGlobal(at), QPoint(), delta, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(&widget, &event);
+        QApplication::processEvents();
+    }
 }
 
 void StepTimer::step(const char *what)

@@ -36,6 +36,10 @@ ScrollReport scrollPictureBox(QScrollArea &box);
 // Offscreen, with the settings and data folders in home; call before making the application.
 void prepareHarness(const QTemporaryDir &home);
 
+// Turns the mouse wheel over widget steps notches (towards the end for a positive count), the
+// events handled one by one as the screen would.
+void turnWheel(QWidget &widget, int steps);
+
 // The largest resident set of this process so far, in MB.
 double peakMegabytes();
 // The resident set of this process now, in MB.

@@ -662,38 +662,45 @@ TCaseStudyTab::TCaseStudyTab() = default;
 
 TCaseStudyTab::~TCaseStudyTab()
 {
-    popBackAll(m_children);
+    if (m_children)
+        popBackAll(*m_children);
 }
 
 TCaseStudyTab *TCaseStudyTab::GetChild(int index) const
 {
-    checkIndex(index, m_children.size());
-    return m_children[std::size_t(index)].get();
+    checkIndex(index, std::size_t(ChildCount()));
+    return (*m_children)[std::size_t(index)].get();
 }
 
 void TCaseStudyTab::SetChild(int index, std::unique_ptr<TCaseStudyTab> tab)
 {
-    checkIndex(index, m_children.size());
-    m_children[std::size_t(index)] = std::move(tab);
+    checkIndex(index, std::size_t(ChildCount()));
+    (*m_children)[std::size_t(index)] = std::move(tab);
 }
 
 void TCaseStudyTab::SetChildCount(int count)
 {
     count = std::max(count, 0);
     while (ChildCount() > count)
-        m_children.pop_back();
-    m_children.resize(std::size_t(count));
+        m_children->pop_back();
+    if (count == 0) {
+        m_children.reset();
+        return;
+    }
+    if (!m_children)
+        m_children = std::make_unique<std::vector<std::unique_ptr<TCaseStudyTab>>>();
+    m_children->resize(std::size_t(count));
 }
 
 void TCaseStudyTab::WriteToStream(QIODevice &stream) const
 {
     WriteScrambledString(m_name, stream);
     WriteInteger(stream, ChildCount());
-    if (m_children.empty()) {
+    if (ChildCount() == 0) {
         WriteScrambledBlock(m_content, stream);
         return;
     }
-    for (const auto &child : m_children) {
+    for (const auto &child : *m_children) {
         if (child) {
             child->WriteToStream(stream);
         } else {
@@ -772,6 +779,12 @@ void TTestlet::SetTab(int index, std::unique_ptr<TCaseStudyTab> tab)
 {
     checkIndex(index, m_tabs.size());
     m_tabs[std::size_t(index)] = std::move(tab);
+}
+
+std::unique_ptr<TCaseStudyTab> TTestlet::TakeTab(int index)
+{
+    checkIndex(index, m_tabs.size());
+    return std::move(m_tabs[std::size_t(index)]);
 }
 
 void TTestlet::SetTabCount(int count)

@@ -252,7 +252,7 @@ public:
     qint32 ActiveItem() const { return m_activeItem; }
     void SetActiveItem(qint32 value) { m_activeItem = value; }
 
-    qint32 ChildCount() const { return qint32(m_children.size()); }
+    qint32 ChildCount() const { return m_children ? qint32(m_children->size()) : 0; }
     // May be null for a slot that SetChildCount made and nothing filled yet.
     TCaseStudyTab *GetChild(int index) const;
     void SetChild(int index, std::unique_ptr<TCaseStudyTab> tab);
@@ -260,7 +260,9 @@ public:
 
 private:
     QString m_name;
-    std::vector<std::unique_ptr<TCaseStudyTab>> m_children;
+    // Made for a tab with items only: a testlet may hold millions of tabs without any, and a
+    // tab then costs its name, its text and a word.
+    std::unique_ptr<std::vector<std::unique_ptr<TCaseStudyTab>>> m_children;
     QByteArray m_content;
     qint32 m_activeItem = 0;
 };
@@ -297,6 +299,8 @@ public:
     // May be null for a slot that SetTabCount made and nothing filled yet.
     TCaseStudyTab *GetTab(int index) const;
     void SetTab(int index, std::unique_ptr<TCaseStudyTab> tab);
+    // The tab at index, leaving its slot empty; the caller owns it.
+    [[nodiscard]] std::unique_ptr<TCaseStudyTab> TakeTab(int index);
     void SetTabCount(int count);
     // Empties the case-study text and frees every tab.
     void ClearTabs();

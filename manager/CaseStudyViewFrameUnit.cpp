@@ -13,9 +13,12 @@
 #include <RichTextView.h>
 #include <StoredPictureView.h>
 #include <SystemColors.h>
+#include <TabPageControl.h>
+#include <TabStrip.h>
 
 #include <QBuffer>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QPainter>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -82,6 +85,7 @@ QList<Exhibit> readExhibits(const QByteArray &bytes, qint32 count)
 TCaseStudyViewFrame::TCaseStudyViewFrame(TRVStyle &styles, QWidget *parent)
     : QFrame(parent)
     , m_styles(styles)
+    , m_pages(styles, true)
     , m_exhibitPictures(std::make_shared<PictureBudget>())
 {
     setObjectName(u"CaseStudyPane"_s);
@@ -102,9 +106,11 @@ TCaseStudyViewFrame::TCaseStudyViewFrame(TRVStyle &styles, QWidget *parent)
     titleFont.setBold(true);
     lblCaseStudyTitle->setFont(titleFont);
 
-    pcCaseStudy = new QTabWidget(this);
+    pcCaseStudy = new TabPageControl(this);
     pcCaseStudy->setObjectName(u"pcCaseStudy"_s);
-    tshAll = new QWidget(pcCaseStudy);
+    // "All" is the last tab.
+    pcCaseStudy->Strip()->setCaptions([this](int index) { return index < PageCount() ? m_pages.Title(index) : u"All"_s; });
+    tshAll = new QWidget(pcCaseStudy->PageArea());
     tshAll->setObjectName(u"tshAll"_s);
     auto *allLayout = new QVBoxLayout(tshAll);
     allLayout->setContentsMargins(0, 0, 0, 0);
@@ -115,8 +121,9 @@ TCaseStudyViewFrame::TCaseStudyViewFrame(TRVStyle &styles, QWidget *parent)
     rvAll->setFrameShape(QFrame::NoFrame);
     ApplyAllViewMargins(*rvAll);
     allLayout->addWidget(rvAll);
-    pcCaseStudy->addTab(tshAll, u"All"_s);
-    connect(pcCaseStudy, &QTabWidget::currentChanged, this, [this](int index) { pcCaseStudyChange(index); });
+    pcCaseStudy->Strip()->setCount(1);
+    pcCaseStudy->ShowPage(tshAll);
+    connect(pcCaseStudy, &TabPageControl::currentChanged, this, [this](int index) { pcCaseStudyChange(index); });
 
     m_exhibitTabs = new QTabWidget(this);
     m_exhibitTabs->setObjectName(u"ExhibitTabs"_s);
@@ -127,7 +134,8 @@ TCaseStudyViewFrame::TCaseStudyViewFrame(TRVStyle &styles, QWidget *parent)
 TCaseStudyViewFrame::~TCaseStudyViewFrame()
 {
     // The pages free their sheets while the page control still exists.
-    ClearCasePages(*pcCaseStudy, m_pages);
+    pcCaseStudy->ShowPage(nullptr);
+    m_pages.Clear();
 }
 
 void TCaseStudyViewFrame::Arrange()
@@ -170,7 +178,10 @@ QString TCaseStudyViewFrame::GetTitle() const
 void TCaseStudyViewFrame::Clear()
 {
     lblCaseStudyTitle->clear();
-    ClearCasePages(*pcCaseStudy, m_pages);
+    pcCaseStudy->ShowPage(tshAll);
+    m_pages.Clear();
+    m_testlet.reset();
+    setTabCount();
     while (m_exhibitTabs->count() > 0) {
         QWidget *tab = m_exhibitTabs->widget(m_exhibitTabs->count() - 1);
         m_exhibitTabs->removeTab(m_exhibitTabs->count() - 1);
@@ -179,37 +190,51 @@ void TCaseStudyViewFrame::Clear()
     m_exhibitCount = 0;
     m_exhibitPictures = std::make_shared<PictureBudget>();
     rvAll->clearDocument();
+    m_isAllBuilt = false;
+}
+
+void TCaseStudyViewFrame::setTabCount()
+{
+    const QSignalBlocker blocker(pcCaseStudy->Strip());
+    pcCaseStudy->Strip()->setCount(PageCount() + 1);
+}
+
+void TCaseStudyViewFrame::showCurrentSheet()
+{
+    const int index = pcCaseStudy->currentIndex();
+    if (index < 0 || index >= PageCount()) {
+        if (!m_isAllBuilt)
+            BuildAllTab();
+        pcCaseStudy->ShowPage(tshAll);
+        return;
+    }
+    pcCaseStudy->ShowPage(m_pages.Page(index).MakeSheet(pcCaseStudy->PageArea()));
 }
 
 TCasePage &TCaseStudyViewFrame::AddPage(const QString &title)
 {
-    return addPage(title, true);
+    TCasePage &page = m_pages.Append(title);
+    m_isAllBuilt = false;
+    pcCaseStudy->Strip()->insertTabs(PageCount() - 1, 1);
+    pcCaseStudy->setCurrentIndex(PageCount() - 1);
+    return page;
 }
 
-TCasePage &TCaseStudyViewFrame::addPage(const QString &title, bool activate)
-{
-    m_pages.push_back(std::make_unique<TCasePage>(pcCaseStudy, m_styles, title, true, activate));
-    return *m_pages.back();
-}
-
-void TCaseStudyViewFrame::LoadTestlet(const TTestlet &testlet)
+void TCaseStudyViewFrame::LoadTestlet(std::unique_ptr<TTestlet> testlet)
 {
     Clear();
-    lblCaseStudyTitle->setText(testlet.Title());
-    // The pages keep their stored texts; each makes its view when it is first shown. The
-    // first tab is activated once all are there.
-    m_pages.reserve(size_t(testlet.TabCount()));
-    for (int t = 0; t < testlet.TabCount(); ++t) {
-        const TCaseStudyTab *tab = testlet.GetTab(t);
-        if (!tab)
-            continue;
-        FillCasePage(addPage(tab->Name(), false), *tab);
-    }
-    m_exhibitCount = testlet.ExhibitCount();
-    if (m_exhibitCount > 0 && !testlet.Exhibits().isEmpty()) {
+    if (!testlet)
+        return;
+    m_testlet = std::move(testlet);
+    lblCaseStudyTitle->setText(m_testlet->Title());
+    // The tabs are read from the testlet; each makes its page when it is first shown.
+    m_pages.Load(*m_testlet, true);
+    setTabCount();
+    m_exhibitCount = m_testlet->ExhibitCount();
+    if (m_exhibitCount > 0 && !m_testlet->Exhibits().isEmpty()) {
         // A picture whose header cannot be read gets no tab; the others are decoded when
         // their tab is shown, within the frame's budget.
-        for (const Exhibit &exhibit : readExhibits(testlet.Exhibits(), m_exhibitCount)) {
+        for (const Exhibit &exhibit : readExhibits(m_testlet->Exhibits(), m_exhibitCount)) {
             const std::optional<PictureCoding> coding = codingOf(exhibit);
             if (!coding)
                 continue;
@@ -218,13 +243,17 @@ void TCaseStudyViewFrame::LoadTestlet(const TTestlet &testlet)
                 AddExhibitTab(picture, exhibit.Title);
         }
     }
-    BuildAllTab();
-    pcCaseStudy->setCurrentIndex(0);
+    {
+        const QSignalBlocker blocker(pcCaseStudy->Strip());
+        pcCaseStudy->setCurrentIndex(0);
+    }
+    showCurrentSheet();
 }
 
 void TCaseStudyViewFrame::BuildAllTab()
 {
     BuildAllView(*rvAll, m_pages);
+    m_isAllBuilt = true;
 }
 
 void TCaseStudyViewFrame::ShowExhibits(quint8 value)
@@ -255,9 +284,10 @@ void TCaseStudyViewFrame::AddExhibitTab(int picture, const QString &title)
 
 void TCaseStudyViewFrame::pcCaseStudyChange(int index)
 {
+    showCurrentSheet();
     if (index < 0 || index >= PageCount())
         return;
-    RichTextView *view = m_pages[size_t(index)]->View();
+    RichTextView *view = m_pages.Page(index).View();
     if (view->isVisible() && !view->hasFocus())
         view->setFocus(Qt::OtherFocusReason);
 }

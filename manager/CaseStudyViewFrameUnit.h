@@ -1,5 +1,7 @@
 #pragma once
 
+#include <CasePageList.h>
+
 #include <QFrame>
 #include <QImage>
 #include <QString>
@@ -10,6 +12,7 @@
 class PictureBudget;
 class QLabel;
 class QTabWidget;
+class TabPageControl;
 class RichTextView;
 class TCasePage;
 class TRVStyle;
@@ -28,9 +31,10 @@ public:
     TCaseStudyViewFrame(const TCaseStudyViewFrame &) = delete;
     TCaseStudyViewFrame &operator=(const TCaseStudyViewFrame &) = delete;
 
-    // Fills the pane from the testlet: title, tabs (with their items), exhibits and "All".
-    // Exhibits of an unknown format, or whose picture cannot be read, get no tab.
-    void LoadTestlet(const TTestlet &testlet);
+    // Fills the pane from the testlet, which it keeps: title, tabs (with their items), exhibits
+    // and "All". A tab makes its page when it is first shown, "All" its text. Exhibits of an
+    // unknown format, or whose picture cannot be read, get no tab.
+    void LoadTestlet(std::unique_ptr<TTestlet> testlet);
     void Clear();
     TCasePage &AddPage(const QString &title);
     void BuildAllTab();
@@ -44,12 +48,13 @@ public:
     // The stored exhibit pictures of the testlet shown and their decoded bitmaps.
     const PictureBudget &ExhibitPictures() const { return *m_exhibitPictures; }
 
-    int PageCount() const { return int(m_pages.size()); }
-    TCasePage &Page(int index) const { return *m_pages.at(size_t(index)); }
+    int PageCount() const { return m_pages.Count(); }
+    // The page of tab index, made now when it was not.
+    TCasePage &Page(int index) { return m_pages.Page(index); }
     qint32 ExhibitCount() const { return m_exhibitCount; }
     int ExhibitTabCount() const;
     quint8 ExhibitsShown() const { return m_exhibitsShown; }
-    QTabWidget *CaseStudyTabs() const { return pcCaseStudy; }
+    TabPageControl *CaseStudyTabs() const { return pcCaseStudy; }
     QTabWidget *ExhibitTabs() const { return m_exhibitTabs; }
     RichTextView *AllView() const { return rvAll; }
 
@@ -59,17 +64,21 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    TCasePage &addPage(const QString &title, bool activate);
     void pcCaseStudyChange(int index);
+    // Puts the sheet of the current tab into the page control.
+    void showCurrentSheet();
+    void setTabCount();
 
     TRVStyle &m_styles;
     QFrame *shpBackground;
     QLabel *lblCaseStudyTitle;
-    QTabWidget *pcCaseStudy;
+    TabPageControl *pcCaseStudy;
     QWidget *tshAll;
     RichTextView *rvAll;
     QTabWidget *m_exhibitTabs;
-    std::vector<std::unique_ptr<TCasePage>> m_pages;
+    std::unique_ptr<TTestlet> m_testlet;
+    CasePageList m_pages;
+    bool m_isAllBuilt = false;
     std::shared_ptr<PictureBudget> m_exhibitPictures;
     qint32 m_exhibitCount = 0;
     quint8 m_exhibitsShown = 0;

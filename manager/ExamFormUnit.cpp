@@ -702,9 +702,10 @@ qint32 TExamForm::loadTestlet(int exam, int block, bool &hasExhibits)
     else
         OverviewView->loadDocument(testlet->CaseStudy());
     applyIntroMargins(*OverviewView);
-    CaseStudyPane->LoadTestlet(*testlet);
+    const qint32 timeLimit = testlet->TimeLimit();
+    CaseStudyPane->LoadTestlet(std::move(testlet));
     hasExhibits = CaseStudyPane->ExhibitTabCount() > 0;
-    return testlet->TimeLimit();
+    return timeLimit;
 }
 
 void TExamForm::clearCaseStudyPane()

@@ -1,5 +1,7 @@
 #include "CasePageUnit.h"
 
+#include "CasePageList.h"
+
 #include <BuiltInStyles.h>
 #include <OXAExams.h>
 #include <RVDocument.h>
@@ -14,7 +16,6 @@
 #include <QScopedValueRollback>
 #include <QTextCursor>
 #include <QSignalBlocker>
-#include <QTabWidget>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextFrameFormat>
@@ -67,34 +68,37 @@ private:
 
 } // namespace
 
-TCasePage::TCasePage(QTabWidget *pageControl, TRVStyle &style, const QString &title, bool readOnly, bool activate)
-    : m_pageControl(pageControl)
+TCasePage::TCasePage(TRVStyle &style, const QString &title, bool readOnly)
+    : m_title(title)
     , m_style(style)
     , m_isReadOnly(readOnly)
 {
-    auto *sheet = new CaseSheet([this] { createWidgets(); }, pageControl);
-    m_sheet = sheet;
-
-    // New tabs stand before "All", which stays last.
-    const int last = pageControl->count();
-    if (last == 0)
-        pageControl->addTab(sheet, title);
-    else
-        pageControl->insertTab(last - 1, sheet, title);
-    if (activate)
-        pageControl->setCurrentWidget(sheet);
 }
 
 TCasePage::~TCasePage()
 {
-    // The page frees its sheet; the page control drops the tab with it.
     delete m_sheet.data();
+}
+
+void TCasePage::makeSheet()
+{
+    if (m_sheet == nullptr)
+        m_sheet = new CaseSheet([this] { createWidgets(); }, nullptr);
+}
+
+QWidget *TCasePage::MakeSheet(QWidget *parent)
+{
+    makeSheet();
+    if (m_sheet->parentWidget() != parent)
+        m_sheet->setParent(parent);
+    return m_sheet;
 }
 
 void TCasePage::createWidgets()
 {
-    if (m_view != nullptr || m_sheet == nullptr)
+    if (m_view != nullptr)
         return;
+    makeSheet();
     QWidget *sheet = m_sheet;
     auto *layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -245,15 +249,12 @@ void TCasePage::StoreCurrent()
 
 QString TCasePage::GetTitle() const
 {
-    const int index = m_pageControl ? m_pageControl->indexOf(m_sheet) : -1;
-    return index < 0 ? QString() : m_pageControl->tabText(index);
+    return m_title;
 }
 
 void TCasePage::SetTitle(const QString &title)
 {
-    const int index = m_pageControl ? m_pageControl->indexOf(m_sheet) : -1;
-    if (index >= 0)
-        m_pageControl->setTabText(index, title);
+    m_title = title;
     modified();
 }
 
@@ -388,41 +389,30 @@ void FillCasePage(TCasePage &page, const TCaseStudyTab &tab)
     page.LoadItems(std::move(titles), std::move(streams), tab.ActiveItem());
 }
 
-void ClearCasePages(QTabWidget &pageControl, std::vector<std::unique_ptr<TCasePage>> &pages)
-{
-    if (pages.empty())
-        return;
-    const QSignalBlocker blocker(&pageControl);
-    const bool wasHidden = pageControl.isHidden();
-    pageControl.hide();
-    pageControl.setCurrentIndex(0);
-    while (!pages.empty())
-        pages.pop_back();
-    pageControl.setVisible(!wasHidden);
-}
-
 void ApplyAllViewMargins(RichTextView &all)
 {
     all.setTextMargins(QMarginsF(10, 0, 10, 0));
 }
 
-void BuildAllView(RichTextView &all, const std::vector<std::unique_ptr<TCasePage>> &pages)
+void BuildAllView(RichTextView &all, const CasePageList &pages)
 {
     all.clearDocument();
-    for (const std::unique_ptr<TCasePage> &page : pages) {
-        if (page->ItemCount() > 0) {
-            all.appendDocument(heading(page->GetTitle(), caseStudyHeaderWithSubitem, false));
-            for (int i = 0; i < page->ItemCount(); ++i) {
-                all.appendDocument(heading(page->GetItemTitle(i) + u":"_s, caseStudySubHeader, true));
-                if (!page->GetItemStream(i).isEmpty())
-                    all.appendDocument(page->GetItemStream(i));
+    for (int p = 0; p < pages.Count(); ++p) {
+        pages.Read(p, [&all](const TCasePage &page) {
+            if (page.ItemCount() > 0) {
+                all.appendDocument(heading(page.GetTitle(), caseStudyHeaderWithSubitem, false));
+                for (int i = 0; i < page.ItemCount(); ++i) {
+                    all.appendDocument(heading(page.GetItemTitle(i) + u":"_s, caseStudySubHeader, true));
+                    if (!page.GetItemStream(i).isEmpty())
+                        all.appendDocument(page.GetItemStream(i));
+                }
+            } else {
+                all.appendDocument(heading(page.GetTitle(), caseStudyHeader, false));
+                const QByteArray content = page.Content();
+                if (!content.isEmpty())
+                    all.appendDocument(content);
             }
-        } else {
-            all.appendDocument(heading(page->GetTitle(), caseStudyHeader, false));
-            const QByteArray content = page->Content();
-            if (!content.isEmpty())
-                all.appendDocument(content);
-        }
+        });
     }
 }
 

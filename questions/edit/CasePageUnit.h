@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
+class CasePageList;
 class QRadioButton;
-class QTabWidget;
 class QTextDocument;
 class RichTextEditor;
 class RichTextView;
@@ -18,22 +18,18 @@ class TCaseStudyTab;
 class TRadioPanel;
 class TRVStyle;
 
-// One case-study tab of a testlet: a sheet of the case-study page control holding the tab's
-// rich text, or a row of radio buttons, one per titled item, over the text of the item chosen.
-// The sheet always stands before the control's last sheet ("All"). The Designer edits the text;
-// the Manager shows it read-only.
+// One case-study tab of a testlet: its title and a sheet holding the tab's rich text, or a row of
+// radio buttons, one per titled item, over the text of the item chosen. The Designer edits the
+// text; the Manager shows it read-only.
 //
-// A testlet may hold any number of tabs, so a page makes its radio panel and text view only when
-// its sheet is first shown or they are asked for; until then it keeps the tab's stored text and
-// item titles, answers every question from them and gives them back unchanged.
+// A testlet may hold any number of tabs, so a page makes its sheet, radio panel and text view
+// only when it is first shown or they are asked for; until then it keeps the tab's stored text
+// and item titles, answers every question from them and gives them back unchanged.
 class TCasePage
 {
 public:
-    // Adds the sheet captioned title before the last sheet of pageControl; activates it unless
-    // activate is false (a testlet being loaded activates its tab once all are there).
-    TCasePage(QTabWidget *pageControl, TRVStyle &style, const QString &title, bool readOnly,
-              bool activate = true);
-    // Frees the sheet; its tab goes with it.
+    TCasePage(TRVStyle &style, const QString &title, bool readOnly);
+    // Frees the sheet.
     ~TCasePage();
     TCasePage(const TCasePage &) = delete;
     TCasePage &operator=(const TCasePage &) = delete;
@@ -69,7 +65,11 @@ public:
 
     int ItemCount() const { return int(m_streams.size()); }
     int CurrentItem() const { return m_currentItem; }
+    // The sheet, null until it is made.
     QWidget *Sheet() const { return m_sheet; }
+    // The sheet as a child of parent, made now when it was not; it makes its widgets when it is
+    // first shown.
+    QWidget *MakeSheet(QWidget *parent);
     // The widgets of the page, made when first asked for.
     RichTextView *View() const;
     // The editor of an editing page; null on a read-only page.
@@ -103,9 +103,10 @@ private:
     QRadioButton *button(int index) const;
     void modified();
     void applyViewMargins();
+    void makeSheet();
 
-    QPointer<QTabWidget> m_pageControl;
     QPointer<QWidget> m_sheet;
+    QString m_title;
     TRVStyle &m_style;
     TRadioPanel *m_radioPanel = nullptr;
     RichTextView *m_view = nullptr;
@@ -129,15 +130,10 @@ bool SearchEditorQuietly(RichTextView &editor, int flags, const QString &text);
 // or, for a tab without items, the tab's own text.
 void FillCasePage(TCasePage &page, const TCaseStudyTab &tab);
 
-// Frees every page, the last first, and with it its sheet, the page control hidden meanwhile and
-// its first sheet current: a page control of many tabs lays all of them out again whenever a
-// tab before the current one leaves a visible control.
-void ClearCasePages(QTabWidget &pageControl, std::vector<std::unique_ptr<TCasePage>> &pages);
-
 // The text margins of the "All" view: 10 on the left and right, none above and below.
 void ApplyAllViewMargins(RichTextView &all);
 
 // Rebuilds the "All" view from the pages in order: each tab's title as a heading, then either
 // each item's title and stored text or the tab's own text as shown. Editing pages store their
 // current item before.
-void BuildAllView(RichTextView &all, const std::vector<std::unique_ptr<TCasePage>> &pages);
+void BuildAllView(RichTextView &all, const CasePageList &pages);

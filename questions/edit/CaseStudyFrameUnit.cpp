@@ -16,13 +16,14 @@
 #include <RVFCodec.h>
 #include <RichTextEditor.h>
 #include <RichTextView.h>
+#include <TabPageControl.h>
+#include <TabStrip.h>
 
 #include <QEvent>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
-#include <QTabBar>
-#include <QTabWidget>
+#include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -87,6 +88,7 @@ bool isForward(int flags)
 TCaseStudyFrame::TCaseStudyFrame(QWidget *parent)
     : QFrame(parent)
     , m_ownStyles(makeBuiltInStyleTable())
+    , m_pages(m_ownStyles, false)
 {
     setObjectName(u"CaseStudyFrame"_s);
     HelpSystem::setHelpContext(this, frameHelpContext);
@@ -107,15 +109,14 @@ TCaseStudyFrame::TCaseStudyFrame(QWidget *parent)
     });
     layout->addWidget(m_overview, 1);
 
-    pcCaseStudy = new QTabWidget(this);
+    pcCaseStudy = new TabPageControl(this);
     pcCaseStudy->setObjectName(u"pcCaseStudy"_s);
     QFont font(u"Arial"_s);
     font.setPixelSize(13);
     pcCaseStudy->setFont(font);
-    // Tabs that do not fit scroll: a strip as wide as all of them would widen the window.
-    pcCaseStudy->setUsesScrollButtons(true);
-    pcCaseStudy->tabBar()->setExpanding(false);
-    tshAll = new QWidget(pcCaseStudy);
+    // "All" is the last tab.
+    pcCaseStudy->Strip()->setCaptions([this](int index) { return index < PageCount() ? m_pages.Title(index) : u"All"_s; });
+    tshAll = new QWidget(pcCaseStudy->PageArea());
     tshAll->setObjectName(u"tshAll"_s);
     auto *allLayout = new QVBoxLayout(tshAll);
     allLayout->setContentsMargins(0, 0, 0, 0);
@@ -125,9 +126,12 @@ TCaseStudyFrame::TCaseStudyFrame(QWidget *parent)
     rvAll->setFrameShape(QFrame::NoFrame);
     ApplyAllViewMargins(*rvAll);
     allLayout->addWidget(rvAll);
-    pcCaseStudy->addTab(tshAll, u"All"_s);
+    tshAll->hide();
+    pcCaseStudy->Strip()->setCount(1);
+    pcCaseStudy->ShowPage(tshAll);
     pcCaseStudy->hide();
-    connect(pcCaseStudy, &QTabWidget::currentChanged, this, [this](int index) { pageChanged(index); });
+    m_pages.SetOnPageMade([this](TCasePage &page) { BindPageEditor(page); });
+    connect(pcCaseStudy, &TabPageControl::currentChanged, this, [this](int index) { pageChanged(index); });
     layout->addWidget(pcCaseStudy, 1);
 
     tsQuestion = new TOXATabSet(this);
@@ -147,7 +151,9 @@ TCaseStudyFrame::~TCaseStudyFrame()
     // them tells the host nothing, as the host may be going too.
     m_isEnterConnected = false;
     m_editorEnter = nullptr;
-    ClearCasePages(*pcCaseStudy, m_pages);
+    pcCaseStudy->ShowPage(nullptr);
+    m_lastPage = nullptr;
+    m_pages.Clear();
 }
 
 void TCaseStudyFrame::SetDocumentPageState(std::function<quint8()> page, std::function<bool()> showAnswer)
@@ -159,6 +165,7 @@ void TCaseStudyFrame::SetDocumentPageState(std::function<quint8()> page, std::fu
 void TCaseStudyFrame::SetRVStyle(TRVStyle *style)
 {
     m_styles = style != nullptr ? style : &m_ownStyles;
+    m_pages.SetStyle(*m_styles);
     const QScopedValueRollback quiet(m_quiet, m_quiet + 1);
     m_overview->setStyles(*m_styles);
     rvAll->setStyles(*m_styles);
@@ -190,6 +197,8 @@ void TCaseStudyFrame::BindPageEditor(TCasePage &page)
             EditorChange();
     });
     page.SetOnModified([this] {
+        // A tab may have a new title.
+        pcCaseStudy->Strip()->captionsChanged();
         if (m_quiet == 0)
             EditorChange();
     });
@@ -232,54 +241,65 @@ void TCaseStudyFrame::applyStripTab()
 
 bool TCaseStudyFrame::isAllActive() const
 {
-    return pcCaseStudy->currentWidget() == tshAll;
+    return pcCaseStudy->currentIndex() == PageCount();
+}
+
+int TCaseStudyFrame::pageItemCount(int index) const
+{
+    int count = 0;
+    m_pages.Read(index, [&count](const TCasePage &page) { count = page.ItemCount(); });
+    return count;
 }
 
 int TCaseStudyFrame::ActivePageIndex() const
 {
-    for (int i = 0; i < PageCount(); ++i) {
-        if (m_pages[size_t(i)]->Sheet() == pcCaseStudy->currentWidget())
-            return i;
-    }
-    return -1;
+    const int current = pcCaseStudy->currentIndex();
+    return current >= 0 && current < PageCount() ? current : -1;
 }
 
 void TCaseStudyFrame::ActivatePage(int index)
 {
-    if (index >= 0 && index < PageCount())
-        pcCaseStudy->setCurrentWidget(m_pages[size_t(index)]->Sheet());
-    else
-        pcCaseStudy->setCurrentWidget(tshAll);
+    pcCaseStudy->setCurrentIndex(index >= 0 && index < PageCount() ? index : PageCount());
+}
+
+void TCaseStudyFrame::setTabCount()
+{
+    const QSignalBlocker blocker(pcCaseStudy->Strip());
+    pcCaseStudy->Strip()->setCount(PageCount() + 1);
+}
+
+void TCaseStudyFrame::showCurrentSheet()
+{
+    const int index = ActivePageIndex();
+    if (index < 0) {
+        pcCaseStudy->ShowPage(tshAll);
+        return;
+    }
+    const QScopedValueRollback quiet(m_quiet, m_quiet + 1);
+    pcCaseStudy->ShowPage(m_pages.Page(index).MakeSheet(pcCaseStudy->PageArea()));
 }
 
 void TCaseStudyFrame::pageChanged(int)
 {
-    // Qt tells of the change only after it: the tab left stores its current item now, before
-    // "All" is built from the items.
-    for (const std::unique_ptr<TCasePage> &page : m_pages) {
-        if (m_lastSheet != nullptr && page->Sheet() == m_lastSheet)
-            page->StoreCurrent();
-    }
-    m_lastSheet = pcCaseStudy->currentWidget();
+    // The tab left stores its current item now, before "All" is built from the items.
+    if (m_lastPage != nullptr)
+        m_lastPage->StoreCurrent();
+    showCurrentSheet();
+    const int index = ActivePageIndex();
+    m_lastPage = index >= 0 ? m_pages.MadePage(index) : nullptr;
     if (isAllActive())
         BuildAllView();
 }
 
 void TCaseStudyFrame::AddPage(const QString &title)
 {
-    addPage(title, true);
-    EditorChange();
-}
-
-void TCaseStudyFrame::addPage(const QString &title, bool activate)
-{
-    std::unique_ptr<TCasePage> page;
     {
         const QScopedValueRollback quiet(m_quiet, m_quiet + 1);
-        page = std::make_unique<TCasePage>(pcCaseStudy, *m_styles, title, false, activate);
+        m_pages.Append(title);
+        pcCaseStudy->Strip()->insertTabs(PageCount() - 1, 1);
     }
-    BindPageEditor(*page);
-    m_pages.push_back(std::move(page));
+    ActivatePage(PageCount() - 1);
+    EditorChange();
 }
 
 void TCaseStudyFrame::DeletePage(int index)
@@ -288,13 +308,13 @@ void TCaseStudyFrame::DeletePage(int index)
         return;
     {
         const QScopedValueRollback quiet(m_quiet, m_quiet + 1);
-        // Out of the array first: freeing the sheet may activate another page, whose handler
-        // walks the array.
-        std::unique_ptr<TCasePage> page = std::move(m_pages[size_t(index)]);
-        m_pages.erase(m_pages.begin() + index);
-        m_lastSheet = nullptr;
-        page.reset();
-        m_lastSheet = pcCaseStudy->currentWidget();
+        if (m_lastPage == m_pages.MadePage(index))
+            m_lastPage = nullptr;
+        m_pages.Erase(index);
+        pcCaseStudy->Strip()->removeTab(index);
+        showCurrentSheet();
+        const int active = ActivePageIndex();
+        m_lastPage = active >= 0 ? m_pages.MadePage(active) : nullptr;
     }
     EditorChange();
 }
@@ -305,14 +325,14 @@ void TCaseStudyFrame::SwapPages(int a, int b)
         return;
     {
         const QScopedValueRollback quiet(m_quiet, m_quiet + 1);
-        QWidget *sheetA = m_pages[size_t(a)]->Sheet();
-        QWidget *sheetB = m_pages[size_t(b)]->Sheet();
-        const bool wasActive = pcCaseStudy->currentWidget() == sheetA;
-        pcCaseStudy->tabBar()->moveTab(pcCaseStudy->indexOf(sheetA), pcCaseStudy->indexOf(sheetB));
-        std::swap(m_pages[size_t(a)], m_pages[size_t(b)]);
-        if (wasActive)
-            pcCaseStudy->setCurrentWidget(sheetA);
-        m_lastSheet = pcCaseStudy->currentWidget();
+        // The page shown stays shown, under its new index.
+        const int current = pcCaseStudy->currentIndex();
+        m_pages.Swap(a, b);
+        pcCaseStudy->Strip()->captionsChanged();
+        if (current == a || current == b) {
+            const QSignalBlocker blocker(pcCaseStudy->Strip());
+            pcCaseStudy->setCurrentIndex(current == a ? b : a);
+        }
     }
     EditorChange();
 }
@@ -370,20 +390,21 @@ void TCaseStudyFrame::LoadItem(DocumentItem *item)
         } else {
             m_overview->loadDocument(testlet->CaseStudy());
         }
-        // The pages keep their stored texts; each makes its editor when it is first shown.
-        m_pages.reserve(size_t(testlet->TabCount()));
-        for (int i = 0; i < testlet->TabCount(); ++i) {
-            const TCaseStudyTab *tab = testlet->GetTab(i);
-            addPage(tab != nullptr ? tab->Name() : QString(), false);
-            if (tab != nullptr)
-                FillCasePage(*m_pages.back(), *tab);
-        }
+        // The tabs are read from the testlet; a tab makes its page when it is first shown.
+        m_pages.Load(*testlet, false);
+        setTabCount();
         // Adding pages marks nothing; only the template does.
         m_isModified = testlet->CaseStudy().isEmpty();
-        BuildAllView();
         // The page remembered while the program runs ("All" included); 0 for a testlet read from a file.
-        pcCaseStudy->setCurrentIndex(qBound(0, testlet->ActivePage(), pcCaseStudy->count() - 1));
-        m_lastSheet = pcCaseStudy->currentWidget();
+        {
+            const QSignalBlocker blocker(pcCaseStudy->Strip());
+            pcCaseStudy->setCurrentIndex(qBound(0, testlet->ActivePage(), PageCount()));
+        }
+        showCurrentSheet();
+        const int active = ActivePageIndex();
+        m_lastPage = active >= 0 ? m_pages.MadePage(active) : nullptr;
+        if (isAllActive())
+            BuildAllView();
     }
     buildInspector();
 }
@@ -394,35 +415,21 @@ void TCaseStudyFrame::StoreItem(DocumentItem *item)
     if (testlet == nullptr || testlet != m_testlet)
         return;
     testlet->SetActivePage(qMax(0, pcCaseStudy->currentIndex()));
-    for (const std::unique_ptr<TCasePage> &page : m_pages)
-        page->StoreCurrent();
+    m_pages.ForEachMade([](TCasePage &page) { page.StoreCurrent(); });
     for (int i = 0; i < PageCount() && i < testlet->TabCount(); ++i) {
-        if (TCaseStudyTab *tab = testlet->GetTab(i); tab != nullptr && m_pages[size_t(i)]->ItemCount() > 0)
-            tab->SetActiveItem(m_pages[size_t(i)]->CurrentItem());
+        const TCasePage *page = m_pages.MadePage(i);
+        if (TCaseStudyTab *tab = testlet->GetTab(i); tab != nullptr && page != nullptr && page->ItemCount() > 0)
+            tab->SetActiveItem(page->CurrentItem());
     }
     if (!m_isModified)
         return;
+    // The tabs never shown move over as they were read.
+    std::vector<std::unique_ptr<TCaseStudyTab>> tabs = m_pages.TakeStoredTabs(*testlet);
     testlet->ClearTabs();
     testlet->SetCaseStudy(m_overview->saveDocument());
-    testlet->SetTabCount(PageCount());
-    for (int i = 0; i < PageCount(); ++i) {
-        TCasePage &page = *m_pages[size_t(i)];
-        auto tab = std::make_unique<TCaseStudyTab>();
-        tab->SetName(page.GetTitle());
-        if (page.ItemCount() > 0) {
-            tab->SetChildCount(page.ItemCount());
-            tab->SetActiveItem(page.CurrentItem());
-            for (int j = 0; j < page.ItemCount(); ++j) {
-                auto child = std::make_unique<TCaseStudyTab>();
-                child->SetName(page.GetItemTitle(j));
-                child->SetContent(page.GetItemStream(j));
-                tab->SetChild(j, std::move(child));
-            }
-        } else {
-            tab->SetContent(page.Content());
-        }
-        testlet->SetTab(i, std::move(tab));
-    }
+    testlet->SetTabCount(int(tabs.size()));
+    for (size_t i = 0; i < tabs.size(); ++i)
+        testlet->SetTab(int(i), std::move(tabs[i]));
     m_isModified = false;
 }
 
@@ -434,9 +441,11 @@ void TCaseStudyFrame::ClearItem()
     const auto unlock = qScopeGuard([this] { EndRedrawLock(); });
     m_testlet = nullptr;
     m_overview->clearDocument();
-    ClearCasePages(*pcCaseStudy, m_pages);
-    m_lastSheet = pcCaseStudy->currentWidget();
-    BuildAllView();
+    m_lastPage = nullptr;
+    pcCaseStudy->ShowPage(tshAll);
+    m_pages.Clear();
+    setTabCount();
+    rvAll->clearDocument();
     m_itemHelp.clear();
 }
 
@@ -483,7 +492,7 @@ RichTextView *TCaseStudyFrame::ActiveEditor() const
     if (tsQuestion->TabIndex() == overviewTab)
         return m_overview;
     const int index = ActivePageIndex();
-    return index >= 0 ? m_pages[size_t(index)]->View() : nullptr;
+    return index >= 0 ? m_pages.Page(index).View() : nullptr;
 }
 
 void TCaseStudyFrame::InsertText(const QString &text)
@@ -511,7 +520,7 @@ void TCaseStudyFrame::GoToFirstTab()
 {
     if (PageCount() == 0)
         return;
-    TCasePage &first = *m_pages.front();
+    TCasePage &first = m_pages.Page(0);
     if (first.ItemCount() > 0)
         first.SelectItem(0);
     ActivatePage(0);
@@ -522,7 +531,7 @@ void TCaseStudyFrame::GoToLastTab()
     SelectStripTab(caseStudyTab);
     if (PageCount() == 0)
         return;
-    TCasePage &last = *m_pages.back();
+    TCasePage &last = m_pages.Page(PageCount() - 1);
     if (last.ItemCount() > 1)
         last.SelectItem(last.ItemCount() - 1);
     ActivatePage(PageCount() - 1);
@@ -557,10 +566,15 @@ bool TCaseStudyFrame::searchFromEdge(RichTextView &editor, int flags, const QStr
 bool TCaseStudyFrame::searchPagesForward(int firstPage, int firstItem, int flags, const QString &text)
 {
     for (int p = firstPage; p < PageCount(); ++p) {
-        TCasePage &page = *m_pages[size_t(p)];
+        // A tab never shown is searched in its stored texts and makes its page only on a hit.
         int found = -1;
-        if (!page.SearchText(p == firstPage ? firstItem : 0, found, flags, text))
+        bool isHit = false;
+        m_pages.Read(p, [&](const TCasePage &page) {
+            isHit = page.SearchText(p == firstPage ? firstItem : 0, found, flags, text);
+        });
+        if (!isHit)
             continue;
+        TCasePage &page = m_pages.Page(p);
         if (found >= 0)
             page.SelectItem(found);
         ActivatePage(p);
@@ -574,13 +588,15 @@ bool TCaseStudyFrame::searchPagesForward(int firstPage, int firstItem, int flags
 bool TCaseStudyFrame::searchPagesBackward(int firstPage, int firstItem, int flags, const QString &text)
 {
     for (int p = firstPage; p >= 0; --p) {
-        TCasePage &page = *m_pages[size_t(p)];
         int found = -1;
-        const int start = p == firstPage ? firstItem : page.ItemCount() - 1;
-        if (page.ItemCount() > 0 && start < 0)
+        bool isHit = false;
+        m_pages.Read(p, [&](const TCasePage &page) {
+            const int start = p == firstPage ? firstItem : page.ItemCount() - 1;
+            isHit = (page.ItemCount() == 0 || start >= 0) && page.SearchText(start, found, flags, text);
+        });
+        if (!isHit)
             continue;
-        if (!page.SearchText(start, found, flags, text))
-            continue;
+        TCasePage &page = m_pages.Page(p);
         if (found >= 0)
             page.SelectItem(found);
         ActivatePage(p);
@@ -628,7 +644,7 @@ bool TCaseStudyFrame::SearchText(const QString &text, int flags)
     const int active = ActivePageIndex();
     if (active < 0)
         return false;
-    TCasePage &page = *m_pages[size_t(active)];
+    TCasePage &page = m_pages.Page(active);
     if (searchFromCaret(*page.View(), flags, text))
         return true;
     if (forward) {
@@ -639,7 +655,7 @@ bool TCaseStudyFrame::SearchText(const QString &text, int flags)
     if (page.ItemCount() > 0 && page.CurrentItem() > 0
         && searchPagesBackward(active, page.CurrentItem() - 1, flags, text))
         return true;
-    if (active > 0 && searchPagesBackward(active - 1, m_pages[size_t(active - 1)]->ItemCount() - 1, flags, text))
+    if (active > 0 && searchPagesBackward(active - 1, pageItemCount(active - 1) - 1, flags, text))
         return true;
     return searchOverviewFromEnd(flags, text);
 }
@@ -759,6 +775,7 @@ void TCaseStudyFrame::EditTabs()
         dialog.Setup(*this);
         messageService().execDialog(dialog);
     }
+    pcCaseStudy->Strip()->captionsChanged();
     if (isAllActive())
         BuildAllView();
     m_tabsText = collectionText(PageCount() >= 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CasePageList.h"
 #include "CaseStudyPagesHost.h"
 #include "PropertyGridBinding.h"
 #include "PropertyGridItemHelp.h"
@@ -17,11 +18,11 @@
 
 class IAuthoringHost;
 class QMenu;
-class QTabWidget;
 class RichTextEditor;
 class RichTextView;
 class TCasePage;
 class TOXATabSet;
+class TabPageControl;
 class TTestlet;
 
 // The content frame of testlet nodes: the overview text on the "Overview" strip tab, the
@@ -74,8 +75,9 @@ public:
     void CloseCalculator() override {}
 
     // ---- ICaseStudyPages (the Tabs dialog) ----------------------------------------------------
-    int PageCount() const override { return int(m_pages.size()); }
-    TCasePage &Page(int index) override { return *m_pages.at(size_t(index)); }
+    int PageCount() const override { return m_pages.Count(); }
+    TCasePage &Page(int index) override { return m_pages.Page(index); }
+    QString PageTitle(int index) const override { return m_pages.Title(index); }
     int ActivePageIndex() const override;
     void ActivatePage(int index) override;
     void AddPage(const QString &title) override;
@@ -105,7 +107,7 @@ public:
     bool IsModified() const { return m_isModified; }
     TTestlet *Testlet() const { return m_testlet; }
     RichTextEditor *OverviewEditor() const { return m_overview; }
-    QTabWidget *PageControl() const { return pcCaseStudy; }
+    TabPageControl *PageControl() const { return pcCaseStudy; }
     RichTextView *AllView() const { return rvAll; }
     TOXATabSet *PageStrip() const { return tsQuestion; }
     int RedrawLockCount() const { return m_redrawLock; }
@@ -117,14 +119,18 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // A new page before "All"; activated when activate is set.
-    void addPage(const QString &title, bool activate);
     void pageChanged(int index);
+    // Puts the sheet of the current tab into the page control.
+    void showCurrentSheet();
+    // Tells the page control of the number of tabs, "All" included, without a change of tab.
+    void setTabCount();
     void applyStripTab();
     void buildInspector();
     InspectorItemId remember(InspectorItemId item, const QString &name, const QString &description);
     void refreshItem(const QString &name);
     bool isAllActive() const;
+    // The number of items of tab index, its page made or not.
+    int pageItemCount(int index) const;
     // Runs the editor-enter handler for the editor holding a hit and makes it the active control.
     void enterEditor(RichTextView &editor);
     bool searchFromCaret(RichTextView &editor, int flags, const QString &text);
@@ -145,19 +151,20 @@ private:
     std::function<bool()> m_documentShowAnswer;
 
     TTestlet *m_testlet = nullptr;
-    std::vector<std::unique_ptr<TCasePage>> m_pages;
+    // A tab makes its page when it is first asked for, also by a query.
+    mutable CasePageList m_pages;
     bool m_isModified = false;
     // While set, editor changes are loading, not editing.
     int m_quiet = 0;
     int m_redrawLock = 0;
-    // The sheet active before the last change of the page control.
-    QPointer<QWidget> m_lastSheet;
+    // The page active before the last change of the page control; null for "All".
+    TCasePage *m_lastPage = nullptr;
     bool m_isNotifierConnected = true;
     bool m_isEnterConnected = true;
 
     TOXATabSet *tsQuestion;
     RichTextEditor *m_overview;
-    QTabWidget *pcCaseStudy;
+    TabPageControl *pcCaseStudy;
     QWidget *tshAll;
     RichTextView *rvAll;
 

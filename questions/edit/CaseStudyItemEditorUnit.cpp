@@ -182,7 +182,7 @@ void TCaseStudyPagesForm::Setup(ICaseStudyPages &frame)
         const QScopedValueRollback guard(m_pagesGuard, true);
         lvPages->clear();
         for (int i = 0; i < frame.PageCount(); ++i) {
-            auto *row = new QTreeWidgetItem(lvPages, {frame.Page(i).GetTitle()});
+            auto *row = new QTreeWidgetItem(lvPages, {frame.PageTitle(i)});
             row->setIcon(0, style()->standardIcon(QStyle::SP_FileDialogDetailedView));
         }
     }

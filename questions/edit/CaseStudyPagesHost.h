@@ -11,6 +11,8 @@ class ICaseStudyPages
 public:
     virtual int PageCount() const = 0;
     virtual TCasePage &Page(int index) = 0;
+    // The title of tab index, without making its page.
+    virtual QString PageTitle(int index) const = 0;
     // The index of the active tab; -1 while "All" is active.
     virtual int ActivePageIndex() const = 0;
     virtual void ActivatePage(int index) = 0;

@@ -11,6 +11,7 @@
 #include <RadioPanel.h>
 #include <RichTextView.h>
 #include <StoredPictureView.h>
+#include <TabPageControl.h>
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -82,7 +83,8 @@ std::unique_ptr<TTestlet> testlet(const QList<Exhibit> &exhibits)
     return result;
 }
 
-QStringList tabTitles(const QTabWidget &tabs)
+template <class Tabs>
+QStringList tabTitles(const Tabs &tabs)
 {
     QStringList titles;
     for (int i = 0; i < tabs.count(); ++i)
@@ -108,7 +110,7 @@ struct Pane
 TEST(TCaseStudyViewFrame, LoadsTabsItemsAndTheAllTab)
 {
     Pane pane;
-    pane.frame->LoadTestlet(*testlet({}));
+    pane.frame->LoadTestlet(testlet({}));
     EXPECT_EQ(pane.frame->GetTitle(), u"Contoso"_s);
     EXPECT_EQ(tabTitles(*pane.frame->CaseStudyTabs()), (QStringList{u"Overview"_s, u"Requirements"_s, u"All"_s}));
     EXPECT_EQ(pane.frame->CaseStudyTabs()->currentIndex(), 0);
@@ -120,6 +122,8 @@ TEST(TCaseStudyViewFrame, LoadsTabsItemsAndTheAllTab)
     EXPECT_EQ(requirements.View()->toPlainText(), u"Scale"_s);
     EXPECT_EQ(pane.frame->Page(0).View()->toPlainText(), u"Company text"_s);
 
+    // "All" is built when it is first shown.
+    pane.frame->CaseStudyTabs()->setCurrentIndex(2);
     // The list markers of the item headings stand in the text as objects.
     EXPECT_EQ(pane.frame->AllView()->toPlainText().remove(QChar(0xFFFC)).toStdString(),
               "Overview\nCompany text\nRequirements\nBusiness:\nGrow\nTechnical:\nScale");
@@ -151,7 +155,7 @@ TEST(TCaseStudyViewFrame, OnlyExhibitsOfAKnownFormatThatCanBeReadGetATab)
 {
     const QByteArray gif = writeTestGif(picture(Qt::blue));
     Pane pane;
-    pane.frame->LoadTestlet(*testlet({{u"Network"_s, 0, gif},
+    pane.frame->LoadTestlet(testlet({{u"Network"_s, 0, gif},
                                       {u"Unknown format"_s, 7, gif},
                                       {u"Photo"_s, 1, jpegBytes()},
                                       {u"Broken"_s, 1, QByteArray("not a picture")},
@@ -169,7 +173,7 @@ TEST(TCaseStudyViewFrame, ExhibitsAreDecodedWhenTheirTabIsShown)
     const QByteArray gif = writeTestGif(picture(Qt::blue));
     Pane pane;
     pane.host.show();
-    pane.frame->LoadTestlet(*testlet({{u"One"_s, 0, gif}, {u"Two"_s, 0, gif}, {u"Three"_s, 0, gif}}));
+    pane.frame->LoadTestlet(testlet({{u"One"_s, 0, gif}, {u"Two"_s, 0, gif}, {u"Three"_s, 0, gif}}));
     EXPECT_EQ(pane.frame->ExhibitPictures().decodeCount(), 0);
     pane.frame->ShowExhibits(1);
     pane.frame->ExhibitTabs()->setCurrentIndex(1);
@@ -184,13 +188,13 @@ TEST(TCaseStudyViewFrame, ADamagedExhibitBlockKeepsTheExhibitsBeforeTheDamage)
     auto damaged = testlet({{u"First"_s, 0, gif}, {u"Second"_s, 0, gif}});
     damaged->SetExhibits(damaged->Exhibits().left(damaged->Exhibits().size() - 5));
     Pane pane;
-    pane.frame->LoadTestlet(*damaged);
+    pane.frame->LoadTestlet(std::move(damaged));
     EXPECT_EQ(tabTitles(*pane.frame->ExhibitTabs()), QStringList{u"First"_s});
 
     // A count beyond the block reads what is there.
     auto overCounted = testlet({{u"First"_s, 0, gif}});
     overCounted->SetExhibitCount(1000);
-    pane.frame->LoadTestlet(*overCounted);
+    pane.frame->LoadTestlet(std::move(overCounted));
     EXPECT_EQ(tabTitles(*pane.frame->ExhibitTabs()), QStringList{u"First"_s});
 }
 
@@ -198,7 +202,7 @@ TEST(TCaseStudyViewFrame, ShowsOneTabSetAtATimeAndClearsEverything)
 {
     Pane pane;
     pane.host.show();
-    pane.frame->LoadTestlet(*testlet({{u"Network"_s, 0, writeTestGif(picture(Qt::blue))}}));
+    pane.frame->LoadTestlet(testlet({{u"Network"_s, 0, writeTestGif(picture(Qt::blue))}}));
     EXPECT_EQ(pane.frame->ExhibitsShown(), 0);
     EXPECT_TRUE(pane.frame->CaseStudyTabs()->isVisible());
     EXPECT_FALSE(pane.frame->ExhibitTabs()->isVisible());
@@ -252,8 +256,8 @@ TEST(TCaseStudyViewFrame, PaneAndTitleAreFramedInTheButtonShadowColour)
 TEST(TCaseStudyViewFrame, ManyTabsGetViewsOnlyWhenShown)
 {
     constexpr int count = 2000;
-    TTestlet testlet;
-    testlet.SetTabCount(count);
+    auto testlet = std::make_unique<TTestlet>();
+    testlet->SetTabCount(count);
     for (int t = 0; t < count; ++t) {
         const QString name = u"Tab "_s + QString::number(t + 1);
         auto page = tab(name, text(u"text of "_s + name));
@@ -265,13 +269,13 @@ TEST(TCaseStudyViewFrame, ManyTabsGetViewsOnlyWhenShown)
                 page->SetChild(i, tab(u"Item %1"_s.arg(i + 1), text(u"item %1"_s.arg(i + 1))));
             page->SetActiveItem(39);
         }
-        testlet.SetTab(t, std::move(page));
+        testlet->SetTab(t, std::move(page));
     }
     Pane pane;
     pane.host.show();
-    pane.frame->LoadTestlet(testlet);
+    pane.frame->LoadTestlet(std::move(testlet));
     ASSERT_EQ(pane.frame->PageCount(), count);
-    QTabWidget *tabs = pane.frame->CaseStudyTabs();
+    TabPageControl *tabs = pane.frame->CaseStudyTabs();
     EXPECT_EQ(tabs->currentIndex(), 0);
     EXPECT_EQ(tabs->tabText(count), u"All"_s);
     const auto withViews = [&pane] {
@@ -290,6 +294,8 @@ TEST(TCaseStudyViewFrame, ManyTabsGetViewsOnlyWhenShown)
     EXPECT_EQ(last.RadioPanel()->Count(), 40);
     EXPECT_EQ(last.View()->toPlainText(), u"item 40"_s);
     EXPECT_EQ(withViews(), 3);
+    EXPECT_TRUE(pane.frame->AllView()->toPlainText().isEmpty());
+    tabs->setCurrentIndex(count);
     EXPECT_TRUE(pane.frame->AllView()->toPlainText().contains(u"text of Tab 1999"_s));
     EXPECT_TRUE(pane.frame->AllView()->toPlainText().contains(u"item 40"_s));
 }

@@ -31,6 +31,7 @@
 #include <RichTextView.h>
 #include <ScoreReportFrameUnit.h>
 #include <Screenshots.h>
+#include <TabPageControl.h>
 #include <TestFiles.h>
 #include <TextQuestionViewFrameUnit.h>
 

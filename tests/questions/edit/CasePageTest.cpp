@@ -11,7 +11,7 @@
 #include <RichTextView.h>
 
 #include <QRadioButton>
-#include <QTabWidget>
+#include <QPointer>
 #include <QTextCursor>
 #include <QTextFrame>
 #include <QTest>
@@ -26,30 +26,31 @@ using AuthoringFixtures::richText;
 
 namespace {
 
-// A page control with its "All" sheet, as the case-study frames hold it.
+// The area a case-study page control shows its pages in, one at a time.
 struct PageControl
 {
-    PageControl()
-    {
-        tabs.addTab(new QWidget(&tabs), u"All"_s);
-        tabs.resize(400, 300);
-    }
+    PageControl() { area.resize(400, 300); }
     std::unique_ptr<TCasePage> page(const QString &title, bool readOnly)
     {
-        auto page = std::make_unique<TCasePage>(&tabs, styles, title, readOnly);
+        auto page = std::make_unique<TCasePage>(styles, title, readOnly);
         page->SetOnModified([this] { ++modifiedCount; });
         return page;
     }
-    QStringList titles() const
+    // Shows the page's sheet in place of the one shown before.
+    void show(TCasePage &page)
     {
-        QStringList result;
-        for (int i = 0; i < tabs.count(); ++i)
-            result.append(tabs.tabText(i));
-        return result;
+        QWidget *sheet = page.MakeSheet(&area);
+        if (shownSheet != nullptr && shownSheet != sheet)
+            shownSheet->hide();
+        sheet->setGeometry(area.rect());
+        area.show();
+        sheet->show();
+        shownSheet = sheet;
     }
 
     TRVStyle styles = makeBuiltInStyleTable();
-    QTabWidget tabs;
+    QWidget area;
+    QPointer<QWidget> shownSheet;
     int modifiedCount = 0;
 };
 
@@ -73,19 +74,26 @@ std::unique_ptr<TCasePage> threeItems(PageControl &control, bool readOnly = fals
 
 } // namespace
 
-TEST(TCasePage, NewSheetsStandBeforeAllAndBecomeActive)
+TEST(TCasePage, APageMakesItsSheetWhenAskedAndFreesIt)
 {
     PageControl control;
     auto first = control.page(u"Overview"_s, true);
-    auto second = control.page(u"Requirements"_s, true);
-    EXPECT_EQ(control.titles(), (QStringList{u"Overview"_s, u"Requirements"_s, u"All"_s}));
-    EXPECT_EQ(control.tabs.currentWidget(), second->Sheet());
     EXPECT_EQ(first->GetTitle(), u"Overview"_s);
-    EXPECT_TRUE(first->RadioPanel()->isHidden());
+    EXPECT_EQ(first->Sheet(), nullptr);
     EXPECT_EQ(first->CurrentItem(), -1);
 
+    QWidget *sheet = first->MakeSheet(&control.area);
+    EXPECT_EQ(sheet->parentWidget(), &control.area);
+    EXPECT_EQ(first->MakeSheet(&control.area), sheet);
+    EXPECT_FALSE(first->HasWidgets());
+    control.show(*first);
+    EXPECT_TRUE(first->HasWidgets());
+    EXPECT_TRUE(first->RadioPanel()->isHidden());
+
+    const QPointer<QWidget> kept(sheet);
     first.reset();
-    EXPECT_EQ(control.titles(), (QStringList{u"Requirements"_s, u"All"_s}));
+    EXPECT_TRUE(kept.isNull());
+    EXPECT_TRUE(control.area.findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty());
 }
 
 TEST(TCasePage, ReadOnlyPageShowsTheItemWhoseButtonIsPressed)
@@ -98,7 +106,7 @@ TEST(TCasePage, ReadOnlyPageShowsTheItemWhoseButtonIsPressed)
     EXPECT_EQ(page->GetCheckedIndex(), 0);
     EXPECT_EQ(page->GetItemTitle(2), u"Three"_s);
 
-    control.tabs.show();
+    control.show(*page);
     QTest::mouseClick(page->RadioPanel()->Button(2), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(page->CurrentItem(), 2);
     EXPECT_EQ(shown(*page), u"3"_s);
@@ -199,7 +207,7 @@ TEST(TCasePage, EditedItemTextIsStoredWhenAnotherItemIsShown)
     page->SetItemTitle(1, u"Renamed"_s);
     EXPECT_EQ(page->GetItemTitle(1), u"Renamed"_s);
     page->SetTitle(u"New title"_s);
-    EXPECT_EQ(control.titles().first(), u"New title"_s);
+    EXPECT_EQ(page->GetTitle(), u"New title"_s);
 }
 
 TEST(TCasePage, RenamingOnlyAnItemMarksThePageModified)
@@ -247,13 +255,13 @@ TEST(TCasePage, APageNotYetShownKeepsWhatItHoldsUntilItIsShown)
     EXPECT_FALSE(items->HasWidgets());
 
     // Showing the sheet makes the widgets, filled from what the page kept.
-    control.tabs.show();
+    control.show(*items);
     EXPECT_TRUE(items->HasWidgets());
     EXPECT_FALSE(plain->HasWidgets());
     EXPECT_EQ(shown(*items), u"2"_s);
     EXPECT_EQ(items->RadioPanel()->Button(1)->text(), u"Two"_s);
     EXPECT_TRUE(items->RadioPanel()->Button(1)->isChecked());
-    control.tabs.setCurrentWidget(plain->Sheet());
+    control.show(*plain);
     EXPECT_TRUE(plain->HasWidgets());
     EXPECT_EQ(shown(*plain), u"own text"_s);
     EXPECT_EQ(plain->Content(), own);

@@ -17,10 +17,16 @@
 #include <RichTextEditor.h>
 #include <RichTextView.h>
 
+#include <QApplication>
+#include <QBuffer>
 #include <QRadioButton>
+#include <TabPageControl.h>
+#include <TabStrip.h>
+
 #include <QTabWidget>
 #include <QTest>
 #include <QTextCursor>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -375,7 +381,7 @@ TEST_F(CaseStudyFrameTest, OverviewTabsAndItemsTakeTheWorkAreasHelpTopic)
     load(*testlet);
     EXPECT_EQ(HelpSystem::helpContext(frame.get()), 303);
     EXPECT_EQ(topicOf(frame->OverviewEditor()), 303);
-    EXPECT_EQ(topicOf(frame->PageControl()->widget(0)), 303);
+    EXPECT_EQ(topicOf(frame->PageControl()->CurrentPage()), 303);
 }
 
 TEST_F(CaseStudyFrameTest, ManyTabsGetEditorsOnlyWhenShownAndAreStoredAsRead)
@@ -444,4 +450,76 @@ TEST_F(CaseStudyFrameTest, SearchFindsTextInTabsNotYetShown)
     EXPECT_EQ(frame->Page(29).CurrentItem(), 1);
     EXPECT_EQ(pagesWithWidgets(*frame), 2);
     EXPECT_FALSE(frame->IsModified());
+}
+
+namespace {
+
+// The stored bytes of each tab of the testlet.
+std::vector<QByteArray> tabBytes(const TTestlet &testlet)
+{
+    std::vector<QByteArray> bytes;
+    for (int t = 0; t < testlet.TabCount(); ++t) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        testlet.GetTab(t)->WriteToStream(buffer);
+        bytes.push_back(buffer.data());
+    }
+    return bytes;
+}
+
+QByteArray testletBytes(const TTestlet &testlet)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    testlet.WriteToStream(buffer);
+    return buffer.data();
+}
+
+} // namespace
+
+TEST_F(CaseStudyFrameTest, TabsBrowsedAndStoredComeBackByteForByte)
+{
+    constexpr int count = 20'000;
+    const std::unique_ptr<TTestlet> testlet = manyTabTestlet(count);
+    const QByteArray original = testletBytes(*testlet);
+    const std::vector<QByteArray> originalTabs = tabBytes(*testlet);
+    load(*testlet);
+    frame->SelectStripTab(TCaseStudyFrame::caseStudyTab);
+    // Browse by the wheel, the keys and the page list, as a reader would.
+    TabStrip *strip = frame->PageControl()->Strip();
+    for (int i = 0; i < 5; ++i) {
+        QWheelEvent wheel(QPointF(5, 5), strip->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(strip, &wheel);
+    }
+    EXPECT_EQ(frame->ActivePageIndex(), 5);
+    frame->ActivatePage(count - 1);
+    QTest::keyClick(strip, Qt::Key_Left);
+    EXPECT_EQ(frame->ActivePageIndex(), count - 2);
+    QTest::keyClick(strip, Qt::Key_Home);
+    EXPECT_EQ(frame->ActivePageIndex(), 0);
+    frame->ActivatePage(count / 2);
+    EXPECT_EQ(shown(count / 2), u"text of Tab 10001"_s);
+    EXPECT_FALSE(frame->IsModified());
+    frame->StoreItem(testlet.get());
+    EXPECT_EQ(testletBytes(*testlet), original);
+
+    // An edit in one tab: every other tab is written as it was read, and so again at the next
+    // store of the tabs moved over.
+    RichTextView *editor = frame->ActiveEditor();
+    editor->moveCursor(QTextCursor::End);
+    editor->textCursor().insertText(u" edited"_s);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        frame->StoreItem(testlet.get());
+        const std::vector<QByteArray> storedTabs = tabBytes(*testlet);
+        ASSERT_EQ(storedTabs.size(), originalTabs.size());
+        int differing = 0;
+        for (int t = 0; t < count; ++t)
+            differing += storedTabs[size_t(t)] != originalTabs[size_t(t)] ? 1 : 0;
+        EXPECT_EQ(differing, 1);
+        EXPECT_NE(storedTabs[count / 2], originalTabs[count / 2]);
+        EXPECT_EQ(AuthoringFixtures::plainText(testlet->GetTab(count / 2)->Content()), u"text of Tab 10001 edited"_s);
+        frame->EditorChange();
+    }
 }

@@ -35,58 +35,54 @@ namespace {
 class FakeCaseStudy : public ICaseStudyPages
 {
 public:
-    FakeCaseStudy()
-    {
-        tabs.addTab(new QWidget(&tabs), u"All"_s);
-        tabs.resize(400, 300);
-    }
-
     int PageCount() const override { return int(pages.size()); }
     TCasePage &Page(int index) override { return *pages.at(size_t(index)); }
-    int ActivePageIndex() const override
-    {
-        for (size_t i = 0; i < pages.size(); ++i)
-            if (tabs.currentWidget() == pages[i]->Sheet())
-                return int(i);
-        return -1;
-    }
+    QString PageTitle(int index) const override { return pages.at(size_t(index))->GetTitle(); }
+    int ActivePageIndex() const override { return active < PageCount() ? active : -1; }
     void ActivatePage(int index) override
     {
-        if (index >= 0 && index < PageCount())
-            tabs.setCurrentWidget(Page(index).Sheet());
+        active = index >= 0 && index < PageCount() ? index : PageCount();
         activations.append(index);
     }
     void AddPage(const QString &title) override
     {
-        pages.push_back(std::make_unique<TCasePage>(&tabs, styles, title, false));
+        pages.push_back(std::make_unique<TCasePage>(styles, title, false));
         pages.back()->SetOnModified([this] { ++modifiedCount; });
+        active = PageCount() - 1;
         ++modifiedCount;
     }
     void DeletePage(int index) override
     {
         pages.erase(pages.begin() + index);
+        if (active > index || active >= PageCount())
+            --active;
         ++modifiedCount;
     }
     void SwapPages(int a, int b) override
     {
         pages[size_t(a)]->StoreCurrent();
         pages[size_t(b)]->StoreCurrent();
-        tabs.tabBar()->moveTab(a, b);
         std::swap(pages[size_t(a)], pages[size_t(b)]);
+        if (active == a || active == b)
+            active = active == a ? b : a;
         ++modifiedCount;
     }
     void BuildAllView() override { ++allBuilt; }
+    void ShowAll() { active = PageCount(); }
 
+    // The tab captions with "All" last.
     QStringList titles() const
     {
         QStringList result;
-        for (int i = 0; i < tabs.count(); ++i)
-            result.append(tabs.tabText(i));
+        for (const auto &page : pages)
+            result.append(page->GetTitle());
+        result.append(u"All"_s);
         return result;
     }
 
     TRVStyle styles = makeBuiltInStyleTable();
-    QTabWidget tabs;
+    // The tab shown; PageCount() for "All".
+    int active = 0;
     std::vector<std::unique_ptr<TCasePage>> pages;
     QList<int> activations;
     int modifiedCount = 0;
@@ -113,7 +109,7 @@ protected:
         frame.Page(1).AddItem(u"Clients"_s, true);
         frame.Page(1).AddItem(u"Links"_s, true);
         frame.AddPage(u"Requirements"_s);
-        frame.tabs.setCurrentIndex(frame.tabs.count() - 1); // "All"
+        frame.ShowAll();
         frame.modifiedCount = 0;
         dialog.Setup(frame);
         dialog.show();
