@@ -3,7 +3,7 @@
 #include <OXACrc.h>
 #include <OXAUtils.h>
 #include <ReadLockedFile.h>
-#include <SpecialFiles.h>
+#include <NonRegularFiles.h>
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -13,7 +13,7 @@
 #include <ReadLockedFile.h>
 #include <RVPropertyList.h>
 #include <SafeSave.h>
-#include <SpecialFiles.h>
+#include <NonRegularFiles.h>
 #include <TestFiles.h>
 
 #include <QBuffer>

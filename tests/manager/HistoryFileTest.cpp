@@ -2,7 +2,7 @@
 #include <Exceptions.h>
 #include <FileErrors.h>
 #include <HistoryFile.h>
-#include <SpecialFiles.h>
+#include <NonRegularFiles.h>
 #include <TempHome.h>
 #include <TestFiles.h>
 

@@ -16,7 +16,7 @@
 #include <OXACrc.h>
 #include <OXAQuestions.h>
 #include <QuestionLayouts.h>
-#include <SpecialFiles.h>
+#include <NonRegularFiles.h>
 #include <StartExamFormUnit.h>
 #include <TempHome.h>
 #include <TextQuestionViewFrameUnit.h>

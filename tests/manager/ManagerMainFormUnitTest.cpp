@@ -12,7 +12,7 @@
 #include <OXAExceptions.h>
 #include <OXAReader.h>
 #include <Registry.h>
-#include <SpecialFiles.h>
+#include <NonRegularFiles.h>
 #include <TempHome.h>
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include <DocumentCommands.h>
 #include <ReaderCommands.h>
 #include <RenderCommand.h>
-#include <SpecialFiles.h>
+#include <NonRegularFiles.h>
 
 #include "CommandOutcome.h"
 #include "ExamFileGenerator.h"

@@ -1,7 +1,7 @@
 #include <FileErrors.h>
 #include <ImportWizardState.h>
 #include <RtfReader.h>
-#include <SpecialFiles.h>
+#include <NonRegularFiles.h>
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <ImageView32.h>
 #include <MessageService.h>
-#include <SpecialFiles.h>
+#include <NonRegularFiles.h>
 
 #include <QDir>
 #include <QFile>

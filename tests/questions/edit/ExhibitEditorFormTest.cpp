@@ -7,7 +7,7 @@
 #include <QuestionLayouts.h>
 #include <SafeSave.h>
 #include <Screenshots.h>
-#include <SpecialFiles.h>
+#include <NonRegularFiles.h>
 
 #include <QBuffer>
 #include <QFile>

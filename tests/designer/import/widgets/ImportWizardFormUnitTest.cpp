@@ -2,7 +2,7 @@
 #include <MessageService.h>
 #include <RichTextView.h>
 #include <Screenshots.h>
-#include <SpecialFiles.h>
+#include <NonRegularFiles.h>
 
 #include <gtest/gtest.h>
 
