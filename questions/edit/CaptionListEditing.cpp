@@ -159,19 +159,15 @@ void CaptionListEditing::SelectRow(int row)
 
 void CaptionListEditing::FinishEdit()
 {
-    if (!m_isEditing)
-        return;
-    QAbstractItemDelegate *delegate = m_list.itemDelegate();
-    QWidget *editor = m_list.indexWidget(m_list.currentIndex());
-    if (delegate == nullptr || editor == nullptr) {
-        endEdit();
-        return;
-    }
-    Q_EMIT delegate->commitData(editor);
-    Q_EMIT delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    closeEditor(true);
 }
 
 void CaptionListEditing::CancelEdit()
+{
+    closeEditor(false);
+}
+
+void CaptionListEditing::closeEditor(bool keepText)
 {
     if (!m_isEditing)
         return;
@@ -181,7 +177,10 @@ void CaptionListEditing::CancelEdit()
         endEdit();
         return;
     }
-    Q_EMIT delegate->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    if (keepText)
+        Q_EMIT delegate->commitData(editor);
+    Q_EMIT delegate->closeEditor(editor, keepText ? QAbstractItemDelegate::NoHint
+                                                  : QAbstractItemDelegate::RevertModelCache);
 }
 
 int CaptionListEditing::SelectedRow() const

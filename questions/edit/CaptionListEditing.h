@@ -85,6 +85,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Closes an open edit, keeping its text or dropping it.
+    void closeEditor(bool keepText);
     void endEdit();
 
     TFlatBorderListView &m_list;
