@@ -217,7 +217,34 @@ QString TrimBlanksAndControls(const QString &text)
 QString NormalizeFileName(const QString &path)
 {
     const QString trimmed = TrimBlanksAndControls(path);
-    return ResolveFileNameCase(QDir::cleanPath(QDir::current().absoluteFilePath(trimmed)));
+    const QString absolute = QDir::isAbsolutePath(trimmed) ? trimmed : QDir::currentPath() + u'/' + trimmed;
+    // Walked a component at a time as the system walks it: the folders reached so far are held
+    // with their links followed, so ".." after a linked folder goes to the real parent of where
+    // the link leads, not back to the folder its name stands in.
+    const QStringList components = absolute.split(u'/', Qt::SkipEmptyParts);
+    QString reached = u"/"_s;
+    for (qsizetype i = 0; i < components.size(); ++i) {
+        const QString &component = components.at(i);
+        if (component == u"."_s)
+            continue;
+        if (component == u".."_s) {
+            reached = QFileInfo(reached).path();
+            continue;
+        }
+        const std::optional<QString> stored = storedEntryName(reached, component);
+        const QString next = IncludeTrailingBackSlash(reached) + stored.value_or(component);
+        const bool isLast = i + 1 == components.size();
+        const QString followed = isLast || !stored ? QString() : QFileInfo(next).canonicalFilePath();
+        if (isLast || followed.isEmpty()) {
+            // The last name, or one that leads nowhere: what follows stays as written, for the
+            // open to report as the system does.
+            QStringList rest = components.mid(i + 1);
+            rest.prepend(next);
+            return rest.join(u'/');
+        }
+        reached = followed;
+    }
+    return reached;
 }
 
 QString ExtractFileTitle(const QString &path)

@@ -68,8 +68,9 @@ qint64 FileSizeByName(const QString &fileName);
 // names are case-sensitive here: an entry of exactly that name wins; otherwise an entry that
 // differs only in case gives its stored name; otherwise the component stays as given.
 QString ResolveFileNameCase(const QString &path);
-// Trims blanks and control characters, makes the path absolute (resolving "." and ".."),
-// then ResolveFileNameCase.
+// Trims blanks and control characters, makes the path absolute and resolves "." and ".." as
+// the system does (after a linked folder, ".." is the parent of where the link leads), with
+// every existing component in its stored letter case (see ResolveFileNameCase).
 QString NormalizeFileName(const QString &path);
 // The file name without folder and without its last extension ("exam" for ".../exam.oxa").
 QString ExtractFileTitle(const QString &path);

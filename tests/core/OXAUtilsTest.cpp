@@ -189,6 +189,24 @@ TEST(OXAUtils, NormalizeFileNameTrimsExpandsAndResolves)
     EXPECT_EQ(relative, root + u"/Exams/Final.oxa"_s);
 }
 
+TEST(OXAUtils, NormalizeFileNameTakesDotDotAfterALinkedFolderAsTheSystemDoes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = QDir(dir.path()).canonicalPath();
+    ASSERT_TRUE(QDir(root).mkpath(u"deep/sub"_s));
+    ASSERT_TRUE(QFile::link(u"deep/sub"_s, root + u"/dl"_s));
+    touch(root + u"/exam.oxa"_s);
+    touch(root + u"/deep/exam.oxa"_s);
+
+    EXPECT_EQ(NormalizeFileName(root + u"/DL/../exam.oxa"_s), root + u"/deep/exam.oxa"_s);
+    // The last name is not followed: a link to the exam stays the name that was given.
+    ASSERT_TRUE(QFile::link(root + u"/exam.oxa"_s, root + u"/deep/sub/link.oxa"_s));
+    EXPECT_EQ(NormalizeFileName(root + u"/dl/link.oxa"_s), root + u"/deep/sub/link.oxa"_s);
+    // Past a name that leads nowhere the rest stays as written.
+    EXPECT_EQ(NormalizeFileName(root + u"/missing/../exam.oxa"_s), root + u"/missing/../exam.oxa"_s);
+}
+
 TEST(OXAUtils, RectangleMeasures)
 {
     EXPECT_EQ(RectWidth(PixelRect{10, 20, 50, 25}), 40);
