@@ -423,18 +423,13 @@ std::optional<QString> TExamFile::chooseSaveFileName()
 {
     QFileDialog dialog(m_host.HostWindow());
     dialog.setObjectName(u"SaveDialog"_s);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({u"Orvanta Suite Files (*.oxa)"_s, u"All Files (*)"_s});
     dialog.setDefaultSuffix(u"oxa"_s);
     const QFileInfo current(m_fileName);
     if (current.isAbsolute())
         dialog.setDirectory(current.absolutePath());
     dialog.selectFile(GetTitleName());
-    if (messageService().execDialog(dialog) != QDialog::Accepted)
-        return std::nullopt;
-    const QString chosen = ChosenSavePath(dialog);
+    const QString chosen = RunSaveDialog(dialog);
     if (chosen.isEmpty())
         return std::nullopt;
     return chosen;

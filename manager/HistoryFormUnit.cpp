@@ -351,15 +351,10 @@ void THistoryForm::runGuarded(const std::function<void()> &command)
 QString THistoryForm::chooseSaveFile(const QString &filter, const QString &suffix, const QString &proposed)
 {
     QFileDialog dialog(this);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(filter);
     dialog.setDefaultSuffix(suffix);
     dialog.selectFile(proposed);
-    if (messageService().execDialog(dialog) != QDialog::Accepted)
-        return {};
-    return ChosenSavePath(dialog);
+    return RunSaveDialog(dialog);
 }
 
 QString THistoryForm::chooseExamFile()

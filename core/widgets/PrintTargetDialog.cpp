@@ -45,15 +45,10 @@ std::optional<QString> ChoosePrintFileName(QWidget *parent, const QString &propo
     QFileDialog dialog(parent);
     dialog.setObjectName(u"PrintToFileSave"_s);
     dialog.setWindowTitle(u"Print to File"_s);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({u"PDF Files (*.pdf)"_s, u"All Files (*)"_s});
     dialog.setDefaultSuffix(u"pdf"_s);
     dialog.selectFile(proposedName);
-    if (messageService().execDialog(dialog) != QDialog::Accepted)
-        return std::nullopt;
-    const QString chosen = ChosenSavePath(dialog);
+    const QString chosen = RunSaveDialog(dialog);
     if (chosen.isEmpty())
         return std::nullopt;
     return chosen;

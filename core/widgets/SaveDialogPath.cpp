@@ -1,5 +1,7 @@
 #include "SaveDialogPath.h"
 
+#include "MessageService.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -19,4 +21,14 @@ QString ChosenSavePath(const QFileDialog &dialog)
     if (!name.isEmpty() && !name.contains(u'.') && !dialog.defaultSuffix().isEmpty())
         path += u'.' + dialog.defaultSuffix();
     return path;
+}
+
+QString RunSaveDialog(QFileDialog &dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (messageService().execDialog(dialog) != QDialog::Accepted)
+        return {};
+    return ChosenSavePath(dialog);
 }

@@ -10,3 +10,6 @@ class QFileDialog;
 // typed path as the system does. A plain name, or nothing typed, is the dialog's own answer.
 // Empty when nothing was chosen.
 QString ChosenSavePath(const QFileDialog &dialog);
+// Shows dialog as the suite's save dialog (Qt's own widgets, a name that need not exist yet)
+// through the message service and answers ChosenSavePath; empty when cancelled.
+QString RunSaveDialog(QFileDialog &dialog);

@@ -132,14 +132,9 @@ QString TBackgroundImageForm::chooseOpenFile()
 QString TBackgroundImageForm::chooseSaveFile(const QString &filter, const QString &suffix)
 {
     QFileDialog dialog(this);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(filter);
     dialog.setDefaultSuffix(suffix);
-    if (messageService().execDialog(dialog) != QDialog::Accepted)
-        return {};
-    return ChosenSavePath(dialog);
+    return RunSaveDialog(dialog);
 }
 
 void TBackgroundImageForm::cmdLoadClick()
