@@ -286,6 +286,10 @@ QByteArray hostileFile(qint64 size)
     return caseStudyFile(exams, manyStyles(share), numberedParagraphs(share), qint32(share / 8));
 }
 
+// A single-select question of two choices whose texts are whole rich-text documents, so that
+// every reader of the question's streams takes it. Caller owns it.
+std::unique_ptr<TQuestion> answerableQuestion(int number);
+
 // A case-study file of one testlet with a question and count case-study tabs named "Tab 1",
 // "Tab 2"..., each holding a line of its own text, or, with items above 0, that many items
 // named "Item 1"... each holding a line of text: the authoring dialog allows 30 of each, the
@@ -319,7 +323,7 @@ QByteArray manyTabsFile(int count, int items)
         }
         testlet->SetTab(t, std::move(tab));
     }
-    testlet->AddQuestion(makeLargeExamQuestion(1, 1, -1, makeLargeExamPayloads(1, 200, 0, 0)));
+    testlet->AddQuestion(answerableQuestion(1));
     return caseStudyFile(exams, writeStylesRecord(makeBuiltInStyleTable()), QByteArray(), 0);
 }
 
@@ -335,7 +339,7 @@ std::unique_ptr<TExam> answerableExam()
 {
     std::unique_ptr<TExam> exam = GetExamClass(1).Create(1);
     TQuestionSet *set = static_cast<TCaseStudyExam *>(exam.get())->AddBlock(GetQuestionBlockClass(0).Create(0));
-    set->AddQuestion(makeLargeExamQuestion(1, 1, -1, makeLargeExamPayloads(1, 200, 0, 0)));
+    set->AddQuestion(answerableQuestion(1));
     return exam;
 }
 
@@ -401,7 +405,7 @@ QByteArray oneKindFile(Family family, qint64 size)
     case Family::Tabs: {
         auto *exam = static_cast<TCaseStudyExam *>(last.get());
         auto *testlet = static_cast<TTestlet *>(exam->AddBlock(GetQuestionBlockClass(1).Create(1)));
-        testlet->AddQuestion(makeLargeExamQuestion(2, 1, -1, makeLargeExamPayloads(2, 200, 0, 0)));
+        testlet->AddQuestion(answerableQuestion(2));
         const int count = int(size / 12);
         testlet->SetTabCount(count);
         for (int t = 0; t < count; ++t)
@@ -426,7 +430,7 @@ QByteArray largeExhibitsFile()
     testlet->SetExhibits(exhibitList(exhibits, largeFlatGif(6300), ExhibitFormat::Gif));
     testlet->SetTabCount(1);
     testlet->SetTab(0, std::make_unique<TCaseStudyTab>());
-    testlet->AddQuestion(makeLargeExamQuestion(1, 1, -1, makeLargeExamPayloads(1, 200, 0, 0)));
+    testlet->AddQuestion(answerableQuestion(1));
     return caseStudyFile(exams, writeStylesRecord(makeBuiltInStyleTable()), numberedParagraphs(10000 * 40), 0);
 }
 
@@ -456,6 +460,12 @@ std::unique_ptr<TQuestion> choiceQuestion(const QByteArray &text, const QByteArr
     question->SetQuestionData(WriteChoiceQuestionData(data));
     question->SetAnswerData("A");
     return question;
+}
+
+std::unique_ptr<TQuestion> answerableQuestion(int number)
+{
+    return choiceQuestion(picturesText(u"Question "_s + QString::number(number), 0, {}),
+                          picturesText(u"Explanation "_s + QString::number(number), 0, {}));
 }
 
 std::unique_ptr<ExamDocument> pictureBombDocument()
@@ -531,7 +541,7 @@ QByteArray longTextFile(const QByteArray &where, int count)
         tab->SetName(u"Tab 1"_s);
         tab->SetContent(longText(u"Tab"_s, count));
         testlet->SetTab(0, std::move(tab));
-        testlet->AddQuestion(makeLargeExamQuestion(1, 1, -1, makeLargeExamPayloads(1, 200, 0, 0)));
+        testlet->AddQuestion(answerableQuestion(1));
         return caseStudyFile(exams, writeStylesRecord(makeBuiltInStyleTable()), QByteArray(), 0);
     }
     std::unique_ptr<ExamDocument> document = pictureBombDocument();

@@ -188,7 +188,10 @@ QWidget *TExamFile::MainWindow() const
 
 QList<AuthoringSection> TExamFile::Sections() const
 {
+    // Sized once: a file may hold millions of sections, and a list that grows by doubling
+    // holds its old and its new storage at once.
     QList<AuthoringSection> sections;
+    sections.reserve(m_sections->Count());
     for (int i = 0; i < m_sections->Count(); ++i) {
         const TSection section = m_sections->GetSection(i);
         sections.append(AuthoringSection{section.Id, section.Name});

@@ -40,7 +40,9 @@ QString ExhibitsText(qint32 exhibitCount)
 
 QStringList SectionChoices(const QList<AuthoringSection> &sections)
 {
-    QStringList choices{u"(none)"_s};
+    QStringList choices;
+    choices.reserve(sections.size() + 1);
+    choices.append(u"(none)"_s);
     for (const AuthoringSection &section : sections)
         choices.append(section.name);
     return choices;

@@ -4,7 +4,11 @@
 #include "CommandOutcome.h"
 #include "ExamFileGenerator.h"
 
+#include <ExamDocument.h>
+#include <OXAExams.h>
 #include <TestFiles.h>
+
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -69,6 +73,25 @@ QByteArray newFileBytes()
         .boolean(false).boolean(false).int32(0).block(QByteArray(8, '\0'), true).int32(0).int32(0).int32(0);
     plain.int32(qint32(plain.size()));
     return plain.data();
+}
+
+QByteArray documentBytes(ExamDocument &document)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    document.Write(buffer, ExamDocument::DateStamp::KeepAsRead);
+    return buffer.data();
+}
+
+// The first testlet of a generated case-study document.
+TTestlet &firstTestlet(ExamDocument &document)
+{
+    auto *exam = static_cast<TCaseStudyExam *>(document.Exams().GetExam(0));
+    for (int b = 0; b < exam->BlockCount(); ++b) {
+        if (auto *testlet = dynamic_cast<TTestlet *>(exam->GetBlock(b)))
+            return *testlet;
+    }
+    throw std::logic_error("no testlet");
 }
 
 } // namespace
@@ -180,6 +203,21 @@ TEST_F(DocumentCommands, RoundtripIsByteIdentical)
     const QString outPath = m_folder.filePath(u"plain.oxa"_s);
     ASSERT_EQ(roundtrip(plain, outPath).exitCode, 0);
     EXPECT_EQ(contents(outPath), plain);
+
+    // The least a testlet holds: no case study and tabs of twelve bytes (no name, no items, a
+    // content of no items), each read and written back as it was.
+    const std::unique_ptr<ExamDocument> document = ExamFileGenerator::makeDocument(1);
+    TTestlet &testlet = firstTestlet(*document);
+    testlet.SetCaseStudy(QByteArray());
+    const int tabs = testlet.TabCount();
+    testlet.SetTabCount(tabs + 3);
+    for (int t = tabs; t < tabs + 3; ++t)
+        testlet.SetTab(t, std::make_unique<TCaseStudyTab>());
+    const QByteArray emptyTabs = documentBytes(*document);
+    const QString emptyTabsPath = m_folder.filePath(u"empty-tabs.oxa"_s);
+    const Outcome copied = roundtrip(emptyTabs, emptyTabsPath);
+    ASSERT_EQ(copied.exitCode, 0) << qPrintable(copied.err);
+    EXPECT_EQ(contents(emptyTabsPath), emptyTabs);
 }
 
 // roundtrip writes its output as the Designer saves: not over a file the Designer holds,
@@ -252,6 +290,11 @@ TEST_F(DocumentCommands, UnreadableFilesGiveTheDesignersMessage)
     const QByteArray newer = ExamFileGenerator::withNewerVersion(good);
     const QByteArray inflated = ExamFileGenerator::withInflatedSectionCount(good);
     ASSERT_FALSE(inflated.isEmpty());
+    // Every record in place, but a question's data is not the layout of its kind: its first
+    // block claims more bytes than the data holds.
+    const std::unique_ptr<ExamDocument> noise = ExamFileGenerator::makeDocument(1);
+    firstTestlet(*noise).GetQuestion(0)->SetQuestionData(QByteArray("\xF0\x7F\x00\x00noise", 9));
+    const QByteArray noisyQuestion = documentBytes(*noise);
 
     struct Case
     {
@@ -263,6 +306,7 @@ TEST_F(DocumentCommands, UnreadableFilesGiveTheDesignersMessage)
         {"truncated", good.left(good.size() / 2), corrupt},
         {"inflated count", inflated, corrupt},
         {"empty", QByteArray(), corrupt},
+        {"question data of noise", noisyQuestion, corrupt},
         {"newer version", newer, u"This file was created with a newer version of Orvanta"_s},
     };
     for (const Case &c : cases) {
