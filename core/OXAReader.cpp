@@ -46,23 +46,21 @@ qint32 skipQuestion(const TQuestionClass &questionClass, ByteCursor &cursor)
 }
 
 template<typename In>
-void indexRecords(In &in, qint32 count, TOffsetList &offsets, TIntArray *sectionIds)
+void indexRecords(In &in, qint32 count, std::vector<qint64> &offsets, std::vector<qint32> *sectionIds)
 {
     for (qint32 i = 0; i < count; ++i) {
-        offsets.append(in.pos());
+        offsets.push_back(in.pos());
         const quint8 type = ReadByte(in);
         const qint32 sectionId = skipQuestion(GetQuestionClass(type), in);
         if (sectionIds)
-            sectionIds->append(sectionId);
+            sectionIds->push_back(sectionId);
     }
 }
 
-void indexQuestions(QIODevice &stream, TOffsetList &offsets, TIntArray *sectionIds)
+// Appends the offsets (and section ids) of the questions after their count.
+void indexQuestions(QIODevice &stream, std::vector<qint64> &offsets, std::vector<qint32> *sectionIds)
 {
     const qint32 count = OXAReadChecks::ReadCount(stream, minimumQuestionRecord);
-    offsets.clear();
-    if (sectionIds)
-        sectionIds->clear();
     if (count <= 0)
         return;
     if (stream.isSequential()) {
@@ -77,7 +75,7 @@ void indexQuestions(QIODevice &stream, TOffsetList &offsets, TIntArray *sectionI
 }
 
 // TQuestionSet.IndexInStream and TTestlet.IndexInStream: returns the block's time limit.
-qint32 indexBlock(QIODevice &stream, quint8 kind, TOffsetList &offsets)
+qint32 indexBlock(QIODevice &stream, quint8 kind, std::vector<qint64> &offsets)
 {
     const qint32 timeLimit = ReadInteger(stream);
     if (GetQuestionBlockClass(kind).ClassId == TQuestionBlockClass::Id::Testlet)
@@ -86,29 +84,12 @@ qint32 indexBlock(QIODevice &stream, quint8 kind, TOffsetList &offsets)
     return timeLimit;
 }
 
-// TCaseStudyExam.IndexInStream, with the empty question sets dropped at the end.
-void indexCaseStudyExam(QIODevice &stream, TOffsetItem &item)
+quint32 flatIndex(std::size_t size)
 {
-    const qint32 count = OXAReadChecks::ReadCount(stream, minimumBlockRecord);
-    item.Blocks.clear();
-    qint64 timeLimit = 0;
-    for (qint32 i = 0; i < count; ++i) {
-        TBlockOffsetItem block;
-        block.Offset = stream.pos();
-        block.Kind = ReadByte(stream);
-        block.TimeLimit = indexBlock(stream, block.Kind, block.QuestionOffsets);
-        timeLimit += block.TimeLimit;
-        item.Blocks.append(std::move(block));
-    }
-    // One pass that keeps the order of the rest: dropping the sets one at a time would move
-    // every later block each time, which takes quadratic time on a file of many empty sets.
-    item.Blocks.removeIf([&timeLimit](const TBlockOffsetItem &block) {
-        const bool isEmptySet = block.Kind == 0 && block.QuestionOffsets.isEmpty();
-        if (isEmptySet)
-            timeLimit -= block.TimeLimit;
-        return isEmptySet;
-    });
-    item.TimeLimit = saturate(timeLimit);
+    // A file would need more than a hundred gigabytes to pass it.
+    if (size > std::numeric_limits<quint32>::max())
+        throw EIncorrectFileFormat();
+    return quint32(size);
 }
 
 } // namespace
@@ -254,21 +235,52 @@ ReaderOutline TOXAReader::indexWholeFile()
 void TOXAReader::BuildIndex()
 {
     const qint32 count = OXAReadChecks::ReadCount(*m_stream, minimumExamRecord);
-    m_index.clear();
+    m_exams.clear();
+    m_blocks.clear();
+    m_questionOffsets.clear();
+    m_sectionIds.clear();
+    m_blockQuestionOffsets.clear();
+    // The count is checked against the bytes left: each exam takes at least a few of them.
+    m_exams.reserve(std::size_t(count));
     for (qint32 i = 0; i < count; ++i) {
         const quint8 kind = ReadByte(*m_stream);
         const TExamClass &examClass = GetExamClass(kind);
         // An exam of the other kind than its file is damage, as when the Designer reads it.
         if (kind != m_fileKind)
             throw EIncorrectFileFormat();
-        TOffsetItem item;
-        item.Kind = kind;
+        IndexedExam exam;
+        exam.FirstBlock = flatIndex(m_blocks.size());
+        exam.FirstQuestion = flatIndex(m_questionOffsets.size());
         if (examClass.ClassId == TExamClass::Id::CaseStudy)
-            indexCaseStudyExam(*m_stream, item);
+            indexCaseStudyExam(exam);
         else
-            indexQuestions(*m_stream, item.QuestionOffsets, &item.SectionIds);
-        m_index.append(std::move(item));
+            indexQuestions(*m_stream, m_questionOffsets, &m_sectionIds);
+        m_exams.push_back(exam);
     }
+    m_blocks.shrink_to_fit();
+    m_questionOffsets.shrink_to_fit();
+    m_sectionIds.shrink_to_fit();
+    m_blockQuestionOffsets.shrink_to_fit();
+}
+
+// TCaseStudyExam.IndexInStream, without the empty question sets.
+void TOXAReader::indexCaseStudyExam(IndexedExam &exam)
+{
+    const qint32 count = OXAReadChecks::ReadCount(*m_stream, minimumBlockRecord);
+    qint64 timeLimit = 0;
+    for (qint32 i = 0; i < count; ++i) {
+        IndexedBlock block;
+        block.Offset = m_stream->pos();
+        block.Kind = ReadByte(*m_stream);
+        block.FirstQuestion = flatIndex(m_blockQuestionOffsets.size());
+        block.TimeLimit = indexBlock(*m_stream, block.Kind, m_blockQuestionOffsets);
+        const bool isEmptySet = block.Kind == 0 && m_blockQuestionOffsets.size() == block.FirstQuestion;
+        if (isEmptySet)
+            continue;
+        timeLimit += block.TimeLimit;
+        m_blocks.push_back(block);
+    }
+    exam.TimeLimit = saturate(timeLimit);
 }
 
 void TOXAReader::ReadTrailer()
@@ -280,32 +292,68 @@ void TOXAReader::ReadTrailer()
 
 // ---- index queries -----------------------------------------------------------------------
 
+TOXAReader::Range TOXAReader::examBlocks(int exam) const
+{
+    const std::size_t at = std::size_t(exam);
+    const std::size_t end = at + 1 < m_exams.size() ? m_exams[at + 1].FirstBlock : m_blocks.size();
+    return {m_exams.at(at).FirstBlock, end};
+}
+
+TOXAReader::Range TOXAReader::examQuestions(int exam) const
+{
+    const std::size_t at = std::size_t(exam);
+    const std::size_t end = at + 1 < m_exams.size() ? m_exams[at + 1].FirstQuestion : m_questionOffsets.size();
+    return {m_exams.at(at).FirstQuestion, end};
+}
+
+const TOXAReader::IndexedBlock &TOXAReader::indexedBlock(int exam, int block) const
+{
+    const Range blocks = examBlocks(exam);
+    Q_ASSERT(block >= 0 && std::size_t(block) < blocks.size());
+    return m_blocks.at(blocks.first + std::size_t(block));
+}
+
+TOXAReader::Range TOXAReader::blockQuestions(int exam, int block) const
+{
+    const Range blocks = examBlocks(exam);
+    Q_ASSERT(block >= 0 && std::size_t(block) < blocks.size());
+    const std::size_t at = blocks.first + std::size_t(block);
+    const std::size_t end = at + 1 < m_blocks.size() ? m_blocks[at + 1].FirstQuestion : m_blockQuestionOffsets.size();
+    return {m_blocks.at(at).FirstQuestion, end};
+}
+
 int TOXAReader::BlockCount(int exam) const
 {
-    return int(m_index.at(exam).Blocks.size());
+    return int(examBlocks(exam).size());
 }
 
 int TOXAReader::QuestionCount(int exam, int block) const
 {
-    const TOffsetItem &item = m_index.at(exam);
     if (block < 0)
-        return int(item.QuestionOffsets.size());
-    return int(item.Blocks.at(block).QuestionOffsets.size());
+        return m_fileKind == 0 ? int(examQuestions(exam).size()) : 0;
+    return int(blockQuestions(exam, block).size());
 }
 
 qint32 TOXAReader::SectionIdOf(int exam, int question) const
 {
-    return m_index.at(exam).SectionIds.at(question);
+    const Range questions = examQuestions(exam);
+    Q_ASSERT(question >= 0 && std::size_t(question) < questions.size());
+    return m_sectionIds.at(questions.first + std::size_t(question));
 }
 
 qint32 TOXAReader::ExamTimeLimit(int exam) const
 {
-    return m_index.at(exam).TimeLimit;
+    return m_exams.at(std::size_t(exam)).TimeLimit;
+}
+
+quint8 TOXAReader::BlockKind(int exam, int block) const
+{
+    return indexedBlock(exam, block).Kind;
 }
 
 qint32 TOXAReader::BlockTimeLimit(int exam, int block)
 {
-    const TBlockOffsetItem &item = m_index.at(exam).Blocks.at(block);
+    const IndexedBlock &item = indexedBlock(exam, block);
     if (item.Kind != 0)
         return 0;
     Seek(item.Offset);
@@ -313,33 +361,49 @@ qint32 TOXAReader::BlockTimeLimit(int exam, int block)
     return ReadInteger(*m_stream);
 }
 
+qint64 TOXAReader::QuestionOffset(int exam, int block, int question) const
+{
+    const bool isStandard = block < 0;
+    const Range questions = isStandard ? examQuestions(exam) : blockQuestions(exam, block);
+    Q_ASSERT(question >= 0 && std::size_t(question) < questions.size());
+    const std::vector<qint64> &offsets = isStandard ? m_questionOffsets : m_blockQuestionOffsets;
+    return offsets.at(questions.first + std::size_t(question));
+}
+
 TOffsetItem TOXAReader::GetExamIndex(int exam) const
 {
-    return m_index.at(exam);
+    TOffsetItem item;
+    item.Kind = m_fileKind;
+    item.TimeLimit = ExamTimeLimit(exam);
+    const Range blocks = examBlocks(exam);
+    for (std::size_t at = blocks.first; at < blocks.end; ++at) {
+        const IndexedBlock &block = m_blocks[at];
+        TBlockOffsetItem listed{block.Kind, block.TimeLimit, block.Offset, {}};
+        const Range questions = blockQuestions(exam, int(at - blocks.first));
+        listed.QuestionOffsets = TOffsetList(m_blockQuestionOffsets.begin() + qsizetype(questions.first),
+                                             m_blockQuestionOffsets.begin() + qsizetype(questions.end));
+        item.Blocks.append(std::move(listed));
+    }
+    if (m_fileKind == 0) {
+        const Range questions = examQuestions(exam);
+        item.QuestionOffsets = TOffsetList(m_questionOffsets.begin() + qsizetype(questions.first),
+                                           m_questionOffsets.begin() + qsizetype(questions.end));
+        item.SectionIds = TIntArray(m_sectionIds.begin() + qsizetype(questions.first),
+                                    m_sectionIds.begin() + qsizetype(questions.end));
+    }
+    return item;
 }
 
 int TOXAReader::TotalQuestionCount() const
 {
-    if (m_fileKind != 0)
-        return 0;
-    int total = 0;
-    for (const TOffsetItem &item : m_index)
-        total += int(item.QuestionOffsets.size());
-    return total;
+    return m_fileKind == 0 ? int(m_questionOffsets.size()) : 0;
 }
 
 int TOXAReader::CountInSections(const TIntArray &ids) const
 {
     if (m_fileKind != 0)
         return 0;
-    int count = 0;
-    for (const TOffsetItem &item : m_index) {
-        for (const qint32 id : item.SectionIds) {
-            if (ids.contains(id))
-                ++count;
-        }
-    }
-    return count;
+    return int(std::count_if(m_sectionIds.begin(), m_sectionIds.end(), [&ids](qint32 id) { return ids.contains(id); }));
 }
 
 void TOXAReader::Seek(qint64 offset)
@@ -366,17 +430,17 @@ std::unique_ptr<TQuestion> TOXAReader::loadQuestionAt(qint64 offset)
 
 std::unique_ptr<TQuestion> TOXAReader::LoadQuestion(int exam, int question)
 {
-    return loadQuestionAt(m_index.at(exam).QuestionOffsets.at(question));
+    return loadQuestionAt(QuestionOffset(exam, -1, question));
 }
 
 std::unique_ptr<TQuestion> TOXAReader::LoadBlockQuestion(int exam, int block, int question)
 {
-    return loadQuestionAt(m_index.at(exam).Blocks.at(block).QuestionOffsets.at(question));
+    return loadQuestionAt(QuestionOffset(exam, block, question));
 }
 
 std::unique_ptr<TTestlet> TOXAReader::LoadTestlet(int exam, int block)
 {
-    const TBlockOffsetItem &item = m_index.at(exam).Blocks.at(block);
+    const IndexedBlock &item = indexedBlock(exam, block);
     if (item.Kind != 1)
         return nullptr;
     Seek(item.Offset);

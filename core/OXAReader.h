@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QIODevice;
 class ReadLockedFile;
@@ -132,14 +133,19 @@ public:
     ReaderOutline indexWholeFile();
 
     // ---- index queries ----------------------------------------------------------------
-    int ExamCount() const { return int(m_index.size()); }
+    int ExamCount() const { return int(m_exams.size()); }
     int BlockCount(int exam) const;
     // block < 0: the questions of a standard exam; else those of one block.
     int QuestionCount(int exam, int block) const;
     qint32 SectionIdOf(int exam, int question) const;
     qint32 ExamTimeLimit(int exam) const;
+    // 0 question set, 1 testlet.
+    quint8 BlockKind(int exam, int block) const;
     // 0 for a testlet; a question set's time limit as stored. throws EReadError
     qint32 BlockTimeLimit(int exam, int block);
+    // The stream offset of a question's kind byte; block < 0: a question of a standard exam.
+    qint64 QuestionOffset(int exam, int block, int question) const;
+    // The exam's index as lists (made on each call; for a question's offset, QuestionOffset).
     TOffsetItem GetExamIndex(int exam) const;
     int TotalQuestionCount() const;
     int CountInSections(const TIntArray &ids) const;
@@ -162,11 +168,45 @@ private:
     void DoProgress() const;
     std::unique_ptr<TQuestion> loadQuestionAt(qint64 offset);
 
+    // The index lies in flat arrays, so that an exam or a block costs a few words however
+    // many of them a file holds. Exam E's blocks run from m_exams[E].FirstBlock to the next
+    // exam's first (or the end), its questions likewise in m_questionOffsets; a block's
+    // questions in m_blockQuestionOffsets.
+    struct IndexedExam
+    {
+        quint32 FirstBlock = 0;
+        quint32 FirstQuestion = 0;
+        qint32 TimeLimit = 0;  // case-study exam only: sum over the remaining blocks
+    };
+    struct IndexedBlock
+    {
+        qint64 Offset = 0;     // the block's kind byte
+        quint32 FirstQuestion = 0;
+        qint32 TimeLimit = 0;  // minutes, as stored
+        quint8 Kind = 0;       // 0 question set, 1 testlet
+    };
+    struct Range
+    {
+        std::size_t first;
+        std::size_t end;
+        std::size_t size() const { return end - first; }
+    };
+
+    Range examBlocks(int exam) const;
+    Range examQuestions(int exam) const;
+    Range blockQuestions(int exam, int block) const;
+    const IndexedBlock &indexedBlock(int exam, int block) const;
+    void indexCaseStudyExam(IndexedExam &exam);
+
     std::unique_ptr<ReadLockedFile> m_file;   // set when the reader opened the file; closing releases the lock
     QIODevice *m_stream;
     quint8 m_fileKind = 0;
     QString m_fileName;
-    TOffsetArray m_index;
+    std::vector<IndexedExam> m_exams;
+    std::vector<IndexedBlock> m_blocks;
+    std::vector<qint64> m_questionOffsets;       // standard exams' questions
+    std::vector<qint32> m_sectionIds;            // parallel to m_questionOffsets
+    std::vector<qint64> m_blockQuestionOffsets;  // blocks' questions
     ProgressHandler m_onProgress;
 };
 

@@ -13,6 +13,7 @@
 #include <RVDocument.h>
 #include <RVDocumentBridge.h>
 #include <RVFCodec.h>
+#include <RVObjectHandler.h>
 
 #include <QTextBlock>
 #include <QTextBlockFormat>
@@ -125,10 +126,10 @@ RenderView::RenderView(QTextDocument &document, const IRenderHost &host)
     , m_host(&host)
     , m_cursor(&document)
 {
-    registerRVObjectHandler(document, host.StyleTable());
     // What a page shows of a picture needs no more pixels than these (a page's width at
-    // 300 dots per inch); a whole printed file keeps only such scaled copies.
-    setLargestPictureSide(document, kLargestPrintedPictureSide);
+    // 300 dots per inch). A picture item is laid out at the size its header gives and decoded
+    // to such a scaled copy only when its page is painted: counting the pages decodes none.
+    registerRVObjectHandler(document, host.StyleTable()).setLargestDecodedSide(kLargestPrintedPictureSide);
     m_cursor.movePosition(QTextCursor::End);
     m_freshBlock = document.isEmpty();
 }
@@ -193,7 +194,7 @@ void RenderView::AddBitmap(const QImage &image, int paraNo, const QString &itemN
     startParagraph(paraNo, RVBuiltIn::MainText, false);
     const QString name = newBitmapName();
     m_document->addResource(QTextDocument::ImageResource, QUrl(name),
-                            boundedPicture(image, largestPictureSide(*m_document)));
+                            boundedPicture(image, kLargestPrintedPictureSide));
     QTextImageFormat format;
     format.merge(textStyleFormat(Styles(), RVBuiltIn::MainText));
     format.setObjectType(QTextFormat::ImageObject);

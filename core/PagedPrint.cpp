@@ -148,7 +148,8 @@ void PagedPrinter::fitPictures(QTextDocument &document, const Geometry &geometry
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            if (!fragment.isValid() || !fragment.charFormat().isImageFormat())
+            // Stored pictures, decoded when painted, carry the same name and size properties.
+            if (!fragment.isValid() || !fragment.charFormat().hasProperty(QTextFormat::ImageName))
                 continue;
             QTextImageFormat format = fragment.charFormat().toImageFormat();
             QSizeF size(format.width(), format.height());

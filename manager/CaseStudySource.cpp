@@ -16,7 +16,7 @@ int OXAReaderCaseStudySource::BlockQuestionCount(int exam, int block) const
 
 quint8 OXAReaderCaseStudySource::BlockKind(int exam, int block) const
 {
-    return m_reader.GetExamIndex(exam).Blocks.at(block).Kind;
+    return m_reader.BlockKind(exam, block);
 }
 
 qint32 OXAReaderCaseStudySource::BlockTimeLimit(int exam, int block)
@@ -26,6 +26,5 @@ qint32 OXAReaderCaseStudySource::BlockTimeLimit(int exam, int block)
 
 QuestionHeader OXAReaderCaseStudySource::ReadBlockQuestionHeader(int exam, int block, int question)
 {
-    const TOffsetItem index = m_reader.GetExamIndex(exam);
-    return ReadQuestionHeaderAt(m_reader, index.Blocks.at(block).QuestionOffsets.at(question));
+    return ReadQuestionHeaderAt(m_reader, m_reader.QuestionOffset(exam, block, question));
 }

@@ -149,8 +149,7 @@ int OXAReaderBlockSource::BlockQuestionCount(int exam, int block) const
 
 QuestionHeader OXAReaderBlockSource::ReadBlockQuestionHeader(int exam, int block, int question)
 {
-    const TOffsetItem index = m_reader.GetExamIndex(exam);
-    return ReadQuestionHeaderAt(m_reader, index.Blocks.at(block).QuestionOffsets.at(question));
+    return ReadQuestionHeaderAt(m_reader, m_reader.QuestionOffset(exam, block, question));
 }
 
 bool RestoreExamItems(ReplayRun &run, ExamItemSource &source, const RestoreErrorBox &errorBox)

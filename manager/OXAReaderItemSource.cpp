@@ -41,5 +41,5 @@ QuestionHeader ReadQuestionHeaderAt(TOXAReader &reader, qint64 offset)
 
 QuestionHeader OXAReaderItemSource::ReadQuestionHeader(int exam, int question)
 {
-    return ReadQuestionHeaderAt(m_reader, m_reader.GetExamIndex(exam).QuestionOffsets.at(question));
+    return ReadQuestionHeaderAt(m_reader, m_reader.QuestionOffset(exam, -1, question));
 }

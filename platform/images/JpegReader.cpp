@@ -102,7 +102,7 @@ void convertCmykRow(const unsigned char *source, unsigned char *target, int widt
 
 // Returns true when the picture was decoded into state.pixels.
 bool decode(DecodeState &state, const unsigned char *data, unsigned long size,
-            const PictureLimits &limits)
+            const PictureLimits &limits, int scaleDenominator)
 {
     jpeg_decompress_struct &cinfo = state.cinfo;
     cinfo.err = jpeg_std_error(&state.error.base);
@@ -128,6 +128,8 @@ bool decode(DecodeState &state, const unsigned char *data, unsigned long size,
     state.cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     state.invertedCmyk = state.cmyk && cinfo.saw_Adobe_marker;
     cinfo.out_color_space = state.cmyk ? JCS_CMYK : JCS_EXT_BGRX;
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = unsigned(scaleDenominator);
     jpeg_start_decompress(&cinfo);
 
     state.width = int(cinfo.output_width);
@@ -203,10 +205,16 @@ QSize readJpegSize(const QByteArray &bytes)
 
 JpegReadResult readJpeg(const QByteArray &bytes, const PictureLimits &limits)
 {
+    return readJpeg(bytes, limits, 1);
+}
+
+JpegReadResult readJpeg(const QByteArray &bytes, const PictureLimits &limits, int scaleDenominator)
+{
+    Q_ASSERT(scaleDenominator == 1 || scaleDenominator == 2 || scaleDenominator == 4 || scaleDenominator == 8);
     JpegReadResult result;
     auto state = std::make_unique<DecodeState>();
     const bool decoded = decode(*state, reinterpret_cast<const unsigned char *>(bytes.constData()),
-                                static_cast<unsigned long>(bytes.size()), limits);
+                                static_cast<unsigned long>(bytes.size()), limits, scaleDenominator);
     std::free(state->cmykRow);
     if (!decoded) {
         std::free(state->pixels);

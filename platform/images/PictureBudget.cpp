@@ -188,9 +188,15 @@ void PictureBudget::decodeWhole(int picture)
     const QRect whole = wholeArea(picture);
     // A part held that does not cover what is shown now makes way for the whole.
     dropBitmap(picture);
-    m_pool->makeRoomFor(pixelsOf(shown.size), this, picture);
+    // A picture decoded within a largest side is decoded larger for a moment (a GIF whole):
+    // room is made for that, so that the pool's pixels bound the peak too.
+    const bool isReduced = pictureSizeWithin(shown.size, m_largestSide) != shown.size;
+    m_pool->makeRoomFor(pixelsOf(isReduced ? pictureDecodingSizeWithin(shown.size, shown.coding, m_largestSide)
+                                           : shown.size),
+                        this, picture);
     ++m_decodeCount;
-    shown.bitmap = tryDecodePicture(shown.bytes, shown.coding);
+    shown.bitmap = isReduced ? tryDecodePictureWithin(shown.bytes, shown.coding, m_largestSide)
+                             : tryDecodePicture(shown.bytes, shown.coding);
     shown.hasFailed = shown.bitmap.isNull();
     shown.area = whole;
     shown.isPart = false;

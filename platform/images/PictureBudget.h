@@ -105,6 +105,10 @@ public:
 
     // Adds a picture; returns its number. Only its header is read here.
     int add(const QByteArray &bytes, PictureCoding coding);
+    // Decodes the pictures from now on no larger than pixels on either side (0: as stored),
+    // as a printed document wants them: the pool then holds a fraction of their pixels.
+    void setLargestSide(int pixels) { m_largestSide = pixels; }
+    int largestSide() const { return m_largestSide; }
     // Forgets a picture: its bytes and bitmap go, and its number may be given to a later one.
     void remove(int picture);
     int count() const { return int(m_pictures.size()); }
@@ -167,6 +171,7 @@ private:
     std::shared_ptr<PicturePool> m_pool;
     qint64 m_heldPixels = 0;
     int m_decodeCount = 0;
+    int m_largestSide = 0;
 };
 
 // The size a picture's header gives, without decoding it; an invalid size when the header

@@ -65,6 +65,16 @@ QImage decodeWithQt(const QByteArray &bytes, const char *format, const QString &
     return result;
 }
 
+// The largest of libjpeg's reductions (1/8, 1/4, 1/2) that still decodes at least the wanted size.
+int jpegScaleDenominator(QSize stored, QSize wanted)
+{
+    int denominator = 8;
+    while (denominator > 1
+           && (stored.width() / denominator < wanted.width() || stored.height() / denominator < wanted.height()))
+        denominator /= 2;
+    return denominator;
+}
+
 } // namespace
 
 bool pictureSizeAllowed(int width, int height, const PictureLimits &limits)
@@ -100,6 +110,47 @@ QImage DecodePicture(const QByteArray &bytes, PictureCoding coding, const Pictur
         return DecodeJpeg(bytes, limits);
     }
     Q_UNREACHABLE();
+}
+
+QSize pictureSizeWithin(QSize stored, int largestSide)
+{
+    const QSize bound(largestSide, largestSide);
+    if (largestSide <= 0 || stored.boundedTo(bound) == stored)
+        return stored;
+    return stored.scaled(bound, Qt::KeepAspectRatio);
+}
+
+QSize pictureDecodingSizeWithin(QSize stored, PictureCoding coding, int largestSide)
+{
+    if (coding != PictureCoding::Jpeg)
+        return stored;
+    const int denominator = jpegScaleDenominator(stored, pictureSizeWithin(stored, largestSide));
+    return {(stored.width() + denominator - 1) / denominator, (stored.height() + denominator - 1) / denominator};
+}
+
+QImage tryDecodePictureWithin(const QByteArray &bytes, PictureCoding coding, int largestSide,
+                              const PictureLimits &limits) noexcept
+{
+    try {
+        QImage image;
+        QSize stored;
+        if (coding == PictureCoding::Jpeg && (stored = readJpegSize(bytes)).isValid()) {
+            const int denominator = jpegScaleDenominator(stored, pictureSizeWithin(stored, largestSide));
+            JpegReadResult result = readJpeg(bytes, limits, denominator);
+            if (result.image.isNull())
+                return {};
+            image = std::move(result.image);
+        } else {
+            image = DecodePicture(bytes, coding, limits);
+            stored = image.size();
+        }
+        const QSize wanted = pictureSizeWithin(stored, largestSide);
+        return image.size() == wanted ? image : image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    } catch (const PictureError &) {
+        return {};
+    } catch (const std::bad_alloc &) {
+        return {};
+    }
 }
 
 QImage tryDecodePicture(const QByteArray &bytes, PictureCoding coding,

@@ -53,5 +53,18 @@ public:
 [[nodiscard]] QImage tryDecodePicture(const QByteArray &bytes, PictureCoding coding,
                                       const PictureLimits &limits = {}) noexcept;
 
+// The picture scaled down to fit largestSide pixels on either side, keeping its proportions (at
+// the size scaling the whole decoded bitmap gives); as decoded when it fits already. A large
+// JPEG is decoded at the smallest of libjpeg's reduced scales that still covers that size, so
+// it never costs its whole pixels. A null QImage on any failure.
+[[nodiscard]] QImage tryDecodePictureWithin(const QByteArray &bytes, PictureCoding coding, int largestSide,
+                                            const PictureLimits &limits = {}) noexcept;
+
+// The size of a picture of the stored size scaled down to fit largestSide (0: as stored).
+QSize pictureSizeWithin(QSize stored, int largestSide);
+// The size tryDecodePictureWithin decodes such a picture at before it scales it: a JPEG's
+// reduced size, a GIF's whole size.
+QSize pictureDecodingSizeWithin(QSize stored, PictureCoding coding, int largestSide);
+
 // True when the size lies within the limits (both sides positive).
 bool pictureSizeAllowed(int width, int height, const PictureLimits &limits);

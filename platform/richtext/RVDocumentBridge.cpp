@@ -491,8 +491,10 @@ void dropDocumentStart(QTextDocument &document, int position)
         handler->continueNumbers(document, numbers);
     cursor.endEditBlock();
 
-    for (const QString &name : std::as_const(pictures))
+    for (const QString &name : std::as_const(pictures)) {
         document.addResource(QTextDocument::ImageResource, QUrl(name), QVariant());
+        document.addResource(RVPictureResource, QUrl(name), QVariant());
+    }
 }
 
 void loadRVDocument(QTextDocument &target, const RVDocument &document, const TRVStyle &styles)

@@ -70,9 +70,12 @@ int following(int number)
     return number == INT_MAX ? number : number + 1;
 }
 
+// In whole pixels, and scaled to a device in whole pixels, as Qt lays out its own pictures:
+// a width fitted to a page may be fractional.
 QSizeF storedPictureSize(const QTextFormat &format)
 {
-    return {format.doubleProperty(QTextFormat::ImageWidth), format.doubleProperty(QTextFormat::ImageHeight)};
+    return QSizeF(qRound(format.doubleProperty(QTextFormat::ImageWidth)),
+                  qRound(format.doubleProperty(QTextFormat::ImageHeight)));
 }
 
 } // namespace
@@ -149,6 +152,13 @@ void RVObjectHandler::usePicturePool(std::shared_ptr<PicturePool> pool)
 {
     // Slots of the earlier budget stay valid; a picture finds its new slot when it is painted.
     m_pictures = std::make_shared<PictureBudget>(std::move(pool));
+    m_pictures->setLargestSide(m_largestDecodedSide);
+}
+
+void RVObjectHandler::setLargestDecodedSide(int pixels)
+{
+    m_largestDecodedSide = pixels;
+    m_pictures->setLargestSide(pixels);
 }
 
 std::shared_ptr<RVPictureSlot> RVObjectHandler::pictureSlot(QTextDocument &document, const QTextFormat &format,
@@ -305,7 +315,7 @@ QSizeF RVObjectHandler::intrinsicSize(QTextDocument *document, int positionInDoc
     case RVItemKind::Table:
         return {120 * deviceScale(document), 24 * deviceScale(document)};
     case RVItemKind::Picture:
-        return storedPictureSize(format) * deviceScale(document);
+        return QSizeF((storedPictureSize(format) * deviceScale(document)).toSize());
     default:
         return {0, 1};
     }

@@ -75,6 +75,9 @@ public:
     const PictureBudget &pictures() const { return *m_pictures; }
     // Pictures painted from now on keep their pixels within this pool instead of the screen's.
     void usePicturePool(std::shared_ptr<PicturePool> pool);
+    // Pictures are decoded no larger than pixels on either side (0: as stored) and painted
+    // scaled into their place: a printed document needs no more.
+    void setLargestDecodedSide(int pixels);
 
     // The number of the last marker of each list and level before the block, as (list, level)
     // -> number, counting the numbers carried in (see continueNumbers).
@@ -95,6 +98,7 @@ private:
 
     const TRVStyle *m_styles;
     std::shared_ptr<PictureBudget> m_pictures;
+    int m_largestDecodedSide = 0;
     // The numbers of the markers that start blocks, per list and level in block order, as
     // (block number, marker number), and every numbered block in order with its list and
     // level. They are made in one pass when a document is first numbered; a change of the

@@ -248,6 +248,71 @@ TEST(OXAReader, EmptySetAndTestletLeaveOnlyTheTestletsTime)
     EXPECT_EQ(r.reader->ExamTimeLimit(0), 25);
 }
 
+// The index keeps every exam's blocks and questions in shared arrays: exams without blocks or
+// questions between others must not shift where the next exam's start.
+TEST(OXAReader, ExamsOfEveryLengthKeepTheirOwnBlocksAndQuestions)
+{
+    FileOptions o;
+    o.kind = 1;
+    TExamCollection caseStudies;
+    const std::vector<std::vector<std::pair<int, int>>> shapes = {
+        {{0, 2}, {1, 1}}, {}, {{0, 0}}, {{1, 0}, {0, 3}}, {}};
+    for (const auto &blocks : shapes) {
+        auto exam = std::make_unique<TCaseStudyExam>(1);
+        for (const auto &[kind, count] : blocks)
+            exam->AddBlock(kind == 0 ? questionSet(7, count) : testlet(9, count));
+        caseStudies.Add(std::move(exam));
+    }
+    OpenedReader c(withExams(o, caseStudies));
+    c.readAll();
+    ASSERT_EQ(c.reader->ExamCount(), 5);
+    const std::vector<std::vector<std::pair<int, int>>> kept = {{{0, 2}, {1, 1}}, {}, {}, {{1, 0}, {0, 3}}, {}};
+    for (int e = 0; e < 5; ++e) {
+        SCOPED_TRACE(e);
+        const TOffsetItem listed = c.reader->GetExamIndex(e);
+        ASSERT_EQ(c.reader->BlockCount(e), int(kept[e].size()));
+        ASSERT_EQ(listed.Blocks.size(), qsizetype(kept[e].size()));
+        for (int b = 0; b < c.reader->BlockCount(e); ++b) {
+            EXPECT_EQ(c.reader->BlockKind(e, b), kept[e][b].first);
+            EXPECT_EQ(listed.Blocks[b].Kind, kept[e][b].first);
+            ASSERT_EQ(c.reader->QuestionCount(e, b), kept[e][b].second);
+            for (int q = 0; q < kept[e][b].second; ++q) {
+                const qint64 offset = c.reader->QuestionOffset(e, b, q);
+                EXPECT_EQ(offset, listed.Blocks[b].QuestionOffsets.at(q));
+                EXPECT_EQ(c.reader->LoadBlockQuestion(e, b, q)->QuestionType(), kept[e][b].first == 0 ? 1 : 0);
+            }
+        }
+        EXPECT_EQ(c.reader->ExamTimeLimit(e), 7 * std::count_if(kept[e].begin(), kept[e].end(), [](const auto &b) {
+                      return b.first == 0;
+                  }) + 9 * std::count_if(kept[e].begin(), kept[e].end(), [](const auto &b) { return b.first == 1; }));
+    }
+
+    TExamCollection standard;
+    const int counts[] = {0, 2, 0, 3};
+    for (const int count : counts) {
+        auto exam = std::make_unique<TExam>(0);
+        for (int q = 0; q < count; ++q)
+            exam->AddQuestion(question(q, q + 1));
+        standard.Add(std::move(exam));
+    }
+    OpenedReader s(withExams({}, standard));
+    s.readAll();
+    ASSERT_EQ(s.reader->ExamCount(), 4);
+    EXPECT_EQ(s.reader->TotalQuestionCount(), 5);
+    for (int e = 0; e < 4; ++e) {
+        SCOPED_TRACE(e);
+        const TOffsetItem listed = s.reader->GetExamIndex(e);
+        ASSERT_EQ(s.reader->QuestionCount(e, -1), counts[e]);
+        ASSERT_EQ(listed.QuestionOffsets.size(), counts[e]);
+        for (int q = 0; q < counts[e]; ++q) {
+            EXPECT_EQ(s.reader->QuestionOffset(e, -1, q), listed.QuestionOffsets.at(q));
+            EXPECT_EQ(quint8(s.bytes.at(s.reader->QuestionOffset(e, -1, q))), q);
+            EXPECT_EQ(s.reader->SectionIdOf(e, q), q + 1);
+            EXPECT_EQ(listed.SectionIds.at(q), q + 1);
+        }
+    }
+}
+
 TEST(OXAReader, FileWithoutExamsHasAnEmptyIndex)
 {
     TExamCollection exams;

@@ -1,8 +1,10 @@
 #include "RenderFixtures.h"
 
+#include <GifWriter.h>
 #include <PdfWords.h>
 
 #include <PagedPrint.h>
+#include <PictureBudget.h>
 
 #include <QBuffer>
 #include <QRegularExpression>
@@ -118,6 +120,65 @@ QByteArray printPieces(const std::function<void(RenderView &)> &render, FlowTrac
     return output.data();
 }
 
+// Paints the pages it is given on images of the page's pixels, or only counts them.
+class PageImages : public IPageSink
+{
+public:
+    explicit PageImages(bool paints) : m_paints(paints) {}
+    QPainter *BeginPage(int) override
+    {
+        ++count;
+        if (!m_paints)
+            return nullptr;
+        images.emplace_back(pageSize, QImage::Format_RGB32);
+        images.back().fill(Qt::white);
+        m_painter.begin(&images.back());
+        return &m_painter;
+    }
+    bool EndPage(int) override
+    {
+        if (m_painter.isActive())
+            m_painter.end();
+        return true;
+    }
+
+    QSize pageSize;
+    int count = 0;
+    std::vector<QImage> images;
+
+private:
+    bool m_paints;
+    QPainter m_painter;
+};
+
+// A JPEG of a red left half and a blue right half.
+QByteArray halvesJpeg(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(220, 20, 20));
+    for (int y = 0; y < height; ++y)
+        std::fill_n(reinterpret_cast<QRgb *>(image.scanLine(y)) + width / 2, width - width / 2, qRgb(20, 20, 220));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 95);
+    return bytes;
+}
+
+int differingPixels(const QImage &a, const QImage &b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) > 60)
+                ++count;
+        }
+    }
+    return count;
+}
+
 } // namespace
 
 // A piece printed while it is built, a short run of paragraphs laid out at a time, comes out
@@ -230,3 +291,78 @@ TEST(PageFlow, PicturesTallerThanAPageAreLetGoOnceTheirPagesArePrinted)
         EXPECT_EQ(int(words.count(QRegularExpression(u" Exhibit\n[0-9.]+ [0-9.]+ %1\n"_s.arg(i)))), 1) << i;
 }
 
+
+// Pictures of a printed piece are laid out from their headers and decoded only when a page is
+// painted, into copies no larger than a printed page needs: counting the pages decodes none,
+// and the pages are those of the same pictures decoded whole beforehand, each picture drawn in
+// its place (fitted to the page's width) in its own colours.
+TEST(PagedPrinter, PicturesKnownByTheirHeadersPrintAsThePicturesDecodedBeforehand)
+{
+    const RenderFixtures::TestRenderHost host;
+    const QByteArray wide = halvesJpeg(4200, 3000);
+    const QByteArray small = writeTestGif([] {
+        QImage image(90, 60, QImage::Format_RGB32);
+        image.fill(QColor(20, 160, 20));
+        return image;
+    }());
+    const auto render = [&](RenderView &view, bool decodedBeforehand) {
+        for (int i = 0; i < 6; ++i) {
+            view.AddText(u"Picture "_s + QString::number(i), RVBuiltIn::MainText, true, RVBuiltIn::NormalText);
+            const bool isWide = i % 2 == 0;
+            const QByteArray &bytes = isWide ? wide : small;
+            const PictureCoding coding = isWide ? PictureCoding::Jpeg : PictureCoding::Gif;
+            if (decodedBeforehand)
+                view.AddBitmap(DecodePicture(bytes, coding), RVBuiltIn::NormalText);
+            else
+                view.AddPicture(RVItem::makePicture(isWide ? "TJPEGImage" : "TGIFImage", bytes, RVBuiltIn::NormalText, 0),
+                                RVBuiltIn::NormalText);
+        }
+    };
+    const auto print = [&](bool decodedBeforehand, PageImages &pages, int *decodes) {
+        QBuffer output;
+        output.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&output);
+        PageOptions options;
+        options.LayoutDpi = 48;
+        options.FitPictures = true;
+        options.Sink = &pages;
+        pages.pageSize = (QSizeF(writer.pageLayout().fullRectPoints().size()) * 48.0 / 72).toSize();
+        PagedPrinter printer(writer, options);
+        QTextDocument document;
+        RenderView view(document, host);
+        render(view, decodedBeforehand);
+        EXPECT_TRUE(printer.Print(document));
+        if (decodes)
+            *decodes = registerRVObjectHandler(document, host.StyleTable()).pictures().decodeCount();
+    };
+
+    PageImages counted(false);
+    int countingDecodes = -1;
+    print(false, counted, &countingDecodes);
+    EXPECT_EQ(countingDecodes, 0);
+
+    PageImages expected(true);
+    PageImages painted(true);
+    int paintingDecodes = -1;
+    print(true, expected, nullptr);
+    print(false, painted, &paintingDecodes);
+    EXPECT_EQ(paintingDecodes, 6);
+    ASSERT_GT(expected.count, 1);
+    EXPECT_EQ(counted.count, expected.count);
+    ASSERT_EQ(painted.count, expected.count);
+    int redOrBlue = 0;
+    for (int page = 0; page < painted.count; ++page) {
+        SCOPED_TRACE(page);
+        const QImage &image = painted.images[std::size_t(page)];
+        ASSERT_EQ(image.size(), expected.images[std::size_t(page)].size());
+        EXPECT_LT(differingPixels(image, expected.images[std::size_t(page)]), image.width() * image.height() / 200);
+        for (int y = 0; y < image.height(); y += 4) {
+            for (int x = 0; x < image.width(); x += 4) {
+                const QColor colour = image.pixelColor(x, y);
+                redOrBlue += (colour.red() > 180 && colour.blue() < 60) || (colour.blue() > 180 && colour.red() < 60);
+            }
+        }
+    }
+    // Three wide pictures fitted to the page's width: a good part of their pixels shows.
+    EXPECT_GT(redOrBlue, 3 * (painted.images[0].width() / 2 / 4) * 10);
+}

@@ -107,7 +107,8 @@ inline std::unique_ptr<TFillInTheBlankQuestion> blankQuestion(const QStringList 
 inline QString fragmentOutline(const QTextFragment &fragment)
 {
     const QTextCharFormat format = fragment.charFormat();
-    if (format.isImageFormat()) {
+    // A picture item keeps its stored bytes and is decoded when painted; a bitmap is an image.
+    if (format.isImageFormat() || format.hasProperty(QTextFormat::ImageName)) {
         const QString name = format.stringProperty(RenderItemNameProperty);
         return name.isEmpty() ? u"{pic}"_s : u"{pic "_s + name + u"}"_s;
     }

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -152,4 +153,29 @@ TEST(PictureBudget, APictureMakingRoomKeepsThePartLastShownWhenItFitsAmongThePar
     EXPECT_EQ(budget.decodeCount(), 4);
     EXPECT_FALSE(budget.isHeld(first));
     EXPECT_EQ(budget.heldPixels(), 800);
+}
+
+// A budget for printed pages keeps its bitmaps within a largest side: the pool counts the
+// scaled pixels, and what is painted still fills the whole target in the picture's colours.
+TEST(PictureBudget, ALargestSideKeepsScaledBitmapsThatPaintTheWholeTarget)
+{
+    PictureBudget budget(100'000);
+    budget.setLargestSide(100);
+    const int wide = budget.add(gifOf(400, 200, qRgb(0, 128, 0)), PictureCoding::Gif);
+    const int small = budget.add(gifOf(40, 30, qRgb(128, 0, 0)), PictureCoding::Gif);
+    EXPECT_EQ(budget.size(wide), QSize(400, 200));
+    EXPECT_EQ(budget.bitmap(wide).size(), QSize(100, 50));
+    EXPECT_EQ(budget.bitmap(small).size(), QSize(40, 30));
+    EXPECT_EQ(budget.heldPixels(), 100 * 50 + 40 * 30);
+    EXPECT_EQ(budget.pool().heldPixels(), 100 * 50 + 40 * 30);
+
+    QImage page(220, 120, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    EXPECT_TRUE(budget.paint(painter, wide, QRectF(10, 10, 200, 100)));
+    painter.end();
+    EXPECT_EQ(page.pixel(12, 12), qRgb(0, 128, 0));
+    EXPECT_EQ(page.pixel(207, 107), qRgb(0, 128, 0));
+    EXPECT_EQ(page.pixel(5, 5), qRgb(255, 255, 255));
+    EXPECT_EQ(page.pixel(215, 115), qRgb(255, 255, 255));
 }

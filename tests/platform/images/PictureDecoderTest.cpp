@@ -5,6 +5,8 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -188,4 +190,40 @@ TEST(PictureDecoder, LimitsAreTheCallersChoice)
     small.maxPixels = 44;
     EXPECT_EQ(DecodeJpeg(jpegOf(wide), small).size(), QSize(11, 4));
     EXPECT_FALSE(pictureSizeAllowed(0, 5, small));
+}
+
+// A picture decoded within a largest side comes out at the size scaling the whole bitmap gives,
+// its halves still in their colours; a JPEG gets there through a reduced decode.
+TEST(PictureDecoder, DecodingWithinALargestSideGivesTheScaledPicture)
+{
+    QImage halves(1600, 800, QImage::Format_RGB32);
+    halves.fill(QColor(200, 30, 30));
+    for (int y = 0; y < halves.height(); ++y)
+        std::fill_n(reinterpret_cast<QRgb *>(halves.scanLine(y)) + 800, 800, qRgb(30, 30, 200));
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        PictureCoding coding;
+    };
+    const Case cases[] = {{"jpeg", jpegOf(halves), PictureCoding::Jpeg},
+                          {"gif", writeTestGif(halves), PictureCoding::Gif}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const int side : {300, 150, 1000, 97}) {
+            SCOPED_TRACE(side);
+            const QImage image = tryDecodePictureWithin(c.bytes, c.coding, side);
+            const QSize expected = QSize(1600, 800).scaled(side, side, Qt::KeepAspectRatio);
+            ASSERT_EQ(image.size(), expected);
+            const QColor left = image.pixelColor(expected.width() / 4, expected.height() / 2);
+            const QColor right = image.pixelColor(expected.width() * 3 / 4, expected.height() / 2);
+            EXPECT_GT(left.red(), 180);
+            EXPECT_LT(left.blue(), 50);
+            EXPECT_GT(right.blue(), 180);
+            EXPECT_LT(right.red(), 50);
+        }
+        EXPECT_EQ(tryDecodePictureWithin(c.bytes, c.coding, 1600).size(), QSize(1600, 800));
+        EXPECT_EQ(tryDecodePictureWithin(c.bytes, c.coding, 0).size(), QSize(1600, 800));
+        EXPECT_TRUE(tryDecodePictureWithin("hello world"_ba, c.coding, 300).isNull());
+    }
 }
