@@ -154,6 +154,10 @@ struct Run
     double saveSeconds = 0;
     double reopenSeconds = 0;
     double peakMegabytes = 0;
+    // The peak of each step, from the resident set at its start.
+    double importPeakMegabytes = 0;
+    double savePeakMegabytes = 0;
+    double reopenPeakMegabytes = 0;
     int questions = 0;
     int reopenedQuestions = 0;
 };
@@ -168,6 +172,27 @@ double readSeconds(const QString &path)
     const QByteArray bytes = file.readAll();
     benchmark::DoNotOptimize(bytes.data());
     return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// A field of /proc/self/status in kB ("VmRSS", "VmHWM"), in MB.
+double statusMegabytes(const QByteArray &field)
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return 0;
+}
+
+// Starts the peak of the next step from the resident set now.
+void resetPeak()
+{
+    QFile clear(u"/proc/self/clear_refs"_s);
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
 }
 
 int questionCount(TExamFile &file)
@@ -203,17 +228,24 @@ void importThroughTheWizard(const QString &path, bool isRtf, const QString &save
         std::fprintf(stderr, "%s\n", qPrintable(messages.texts().join(u'\n')));
     run.questions = questionCount(file);
     run.seconds = double(timer.nsecsElapsed()) / 1e9;
+    run.importPeakMegabytes = statusMegabytes("VmHWM");
     if (run.questions < 0)
         return;
+    resetPeak();
     timer.restart();
     if (!file.SaveToFile(savedPath))
         return;
     run.saveSeconds = double(timer.nsecsElapsed()) / 1e9;
+    run.savePeakMegabytes = statusMegabytes("VmHWM");
     file.Close();
+    QApplication::processEvents();
+    resetPeak();
     timer.restart();
     file.OpenFileWithPrompt(savedPath);
+    QApplication::processEvents();
     run.reopenedQuestions = questionCount(file);
     run.reopenSeconds = double(timer.nsecsElapsed()) / 1e9;
+    run.reopenPeakMegabytes = statusMegabytes("VmHWM");
 }
 
 struct ToolRun
@@ -317,6 +349,9 @@ void BM_Import(benchmark::State &state, const Shape &shape)
     state.counters["reopenSeconds"] = run.reopenSeconds;
     state.counters["savedMB"] = double(QFileInfo(saved).size()) / megabyte;
     state.counters["peakMB"] = run.peakMegabytes;
+    state.counters["importPeakMB"] = run.importPeakMegabytes;
+    state.counters["savePeakMB"] = run.savePeakMegabytes;
+    state.counters["reopenPeakMB"] = run.reopenPeakMegabytes;
     state.counters["questions"] = run.questions;
     state.counters["reopened"] = run.reopenedQuestions;
     state.counters["roundtripSeconds"] = tool.seconds;
