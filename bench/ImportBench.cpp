@@ -17,6 +17,8 @@
 // wrote back the saved file byte for byte) and, on the 50 MB source, "growth" = its time / the
 // 5 MB source's time (the target is at most 12).
 
+#include "PictureHarness.h"
+
 #include <ImportWizardFormUnit.h>
 #include <MainFormUnit.h>
 #include <MessageService.h>
@@ -174,27 +176,6 @@ double readSeconds(const QString &path)
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
-// A field of /proc/self/status in kB ("VmRSS", "VmHWM"), in MB.
-double statusMegabytes(const QByteArray &field)
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024;
-    }
-    return 0;
-}
-
-// Starts the peak of the next step from the resident set now.
-void resetPeak()
-{
-    QFile clear(u"/proc/self/clear_refs"_s);
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 int questionCount(TExamFile &file)
 {
     return file.IsOpen() && file.Exams().Count() > 0 ? file.Exams().GetExam(0)->Count() : -1;
@@ -228,7 +209,7 @@ void importThroughTheWizard(const QString &path, bool isRtf, const QString &save
         std::fprintf(stderr, "%s\n", qPrintable(messages.texts().join(u'\n')));
     run.questions = questionCount(file);
     run.seconds = double(timer.nsecsElapsed()) / 1e9;
-    run.importPeakMegabytes = statusMegabytes("VmHWM");
+    run.importPeakMegabytes = peakSinceResetMegabytes();
     if (run.questions < 0)
         return;
     resetPeak();
@@ -236,7 +217,7 @@ void importThroughTheWizard(const QString &path, bool isRtf, const QString &save
     if (!file.SaveToFile(savedPath))
         return;
     run.saveSeconds = double(timer.nsecsElapsed()) / 1e9;
-    run.savePeakMegabytes = statusMegabytes("VmHWM");
+    run.savePeakMegabytes = peakSinceResetMegabytes();
     file.Close();
     QApplication::processEvents();
     resetPeak();
@@ -245,7 +226,7 @@ void importThroughTheWizard(const QString &path, bool isRtf, const QString &save
     QApplication::processEvents();
     run.reopenedQuestions = questionCount(file);
     run.reopenSeconds = double(timer.nsecsElapsed()) / 1e9;
-    run.reopenPeakMegabytes = statusMegabytes("VmHWM");
+    run.reopenPeakMegabytes = peakSinceResetMegabytes();
 }
 
 struct ToolRun
