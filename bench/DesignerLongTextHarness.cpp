@@ -6,6 +6,7 @@
 //
 //     DesignerLongTextHarness FILE.oxa
 
+#include "DesignerHarness.h"
 #include "PictureHarness.h"
 
 #include <CaseStudyFrameUnit.h>
@@ -17,53 +18,19 @@
 #include <OXAExams.h>
 #include <OXAQuestions.h>
 
-#include <QApplication>
-#include <QTemporaryDir>
-
-#include <cstdio>
-
-using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-ExplorerNode *findItem(ExplorerNode &node)
+int showLongText(const QStringList &arguments)
 {
-    if (dynamic_cast<TTestlet *>(node.Item()) != nullptr || dynamic_cast<TQuestion *>(node.Item()) != nullptr)
-        return &node;
-    for (int index = 0; index < node.childCount(); ++index) {
-        if (ExplorerNode *found = findItem(*node.ChildNode(index)))
-            return found;
-    }
-    return nullptr;
-}
-
-} // namespace
-
-int main(int argc, char **argv)
-{
-    QTemporaryDir home;
-    prepareHarness(home);
-    QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: DesignerLongTextHarness FILE.oxa\n");
-        return 2;
-    }
-    HarnessMessages messages;
-    ScopedMessageService scope(messages);
     StepTimer timer;
     TAppMainForm window(QStringList{});
-    window.resize(1280, 900);
-    window.show();
-    timer.step("Started");
-    TExamFile &file = window.ExamFile();
-    file.OpenFileWithPrompt(QFile::decodeName(argv[1]));
-    ExplorerNode *node = file.IsOpen() ? findItem(*file.RootNode()) : nullptr;
-    if (node == nullptr) {
-        std::fprintf(stderr, "no question or testlet\n");
+    ExplorerNode *node = openAndFind(window, timer, arguments[0], "question or testlet", [](const ExplorerNode &node) {
+        return dynamic_cast<TTestlet *>(node.Item()) != nullptr || dynamic_cast<TQuestion *>(node.Item()) != nullptr;
+    });
+    if (node == nullptr)
         return 1;
-    }
-    timer.step("Opened");
-    file.SelectNode(node);
+    window.ExamFile().SelectNode(node);
     timer.step("Item shown");
     if (auto *frame = dynamic_cast<TCaseStudyFrame *>(window.FrameCollection().ActiveFrame())) {
         frame->SelectStripTab(TCaseStudyFrame::caseStudyTab);
@@ -86,4 +53,12 @@ int main(int argc, char **argv)
     frame->SetActivePage(0);
     timer.step("Editor shown again");
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runHarness(argc, argv, "DesignerLongTextHarness FILE.oxa",
+                      [](const QStringList &arguments, HarnessMessages &) { return showLongText(arguments); });
 }

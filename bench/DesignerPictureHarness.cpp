@@ -25,7 +25,6 @@
 #include <QElapsedTimer>
 #include <QScrollArea>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -109,19 +108,8 @@ void previewFile(TAppMainForm &window)
     std::fflush(stdout);
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int showFile(const QString &path, HarnessMessages &messages)
 {
-    QTemporaryDir home;
-    prepareHarness(home);
-    QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: DesignerPictureHarness FILE.oxa\n");
-        return 2;
-    }
-    HarnessMessages messages;
-    ScopedMessageService scope(messages);
     ScrollReport exhibits;
     messages.dialogs = [&exhibits](QDialog &dialog) {
         if (auto *editor = qobject_cast<TExhibitEditorForm *>(&dialog)) {
@@ -138,10 +126,9 @@ int main(int argc, char **argv)
     };
 
     TAppMainForm window(QStringList{});
-    window.resize(1280, 900);
-    window.show();
+    showHarnessWindow(window);
     QApplication::processEvents();
-    window.ExamFile().OpenFileWithPrompt(QFile::decodeName(argv[1]));
+    window.ExamFile().OpenFileWithPrompt(path);
     if (!window.ExamFile().IsOpen()) {
         std::fprintf(stderr, "the file did not open\n");
         return 1;
@@ -151,4 +138,14 @@ int main(int argc, char **argv)
     showTree(window, *window.ExamFile().RootNode(), QString());
     printReport(u"All"_s, total);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runHarness(argc, argv, "DesignerPictureHarness FILE.oxa",
+                      [](const QStringList &arguments, HarnessMessages &messages) {
+                          return showFile(arguments[0], messages);
+                      });
 }

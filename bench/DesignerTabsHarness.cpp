@@ -5,6 +5,7 @@
 //
 //     DesignerTabsHarness FILE.oxa SAVED.oxa
 
+#include "DesignerHarness.h"
 #include "PictureHarness.h"
 
 #include <CasePageUnit.h>
@@ -19,8 +20,6 @@
 #include <TabPageControl.h>
 #include <TabStrip.h>
 
-#include <QApplication>
-#include <QTemporaryDir>
 #include <QTextCursor>
 
 #include <cstdio>
@@ -29,43 +28,16 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-ExplorerNode *findTestlet(ExplorerNode &node)
+int showTabs(const QStringList &arguments)
 {
-    if (dynamic_cast<TTestlet *>(node.Item()) != nullptr)
-        return &node;
-    for (int index = 0; index < node.childCount(); ++index) {
-        if (ExplorerNode *found = findTestlet(*node.ChildNode(index)))
-            return found;
-    }
-    return nullptr;
-}
-
-} // namespace
-
-int main(int argc, char **argv)
-{
-    QTemporaryDir home;
-    prepareHarness(home);
-    QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: DesignerTabsHarness FILE.oxa SAVED.oxa\n");
-        return 2;
-    }
-    HarnessMessages messages;
-    ScopedMessageService scope(messages);
     StepTimer timer;
     TAppMainForm window(QStringList{});
-    window.resize(1280, 900);
-    window.show();
-    timer.step("Started");
-    TExamFile &file = window.ExamFile();
-    file.OpenFileWithPrompt(QFile::decodeName(argv[1]));
-    ExplorerNode *testlet = file.IsOpen() ? findTestlet(*file.RootNode()) : nullptr;
-    if (testlet == nullptr) {
-        std::fprintf(stderr, "no testlet\n");
+    ExplorerNode *testlet = openAndFind(window, timer, arguments[0], "testlet", [](const ExplorerNode &node) {
+        return dynamic_cast<TTestlet *>(node.Item()) != nullptr;
+    });
+    if (testlet == nullptr)
         return 1;
-    }
-    timer.step("Opened");
+    TExamFile &file = window.ExamFile();
     file.SelectNode(testlet);
     auto *frame = dynamic_cast<TCaseStudyFrame *>(window.FrameCollection().ActiveFrame());
     if (frame == nullptr) {
@@ -85,11 +57,19 @@ int main(int argc, char **argv)
     if (RichTextView *editor = frame->ActiveEditor())
         editor->textCursor().insertText(u"Edited. "_s);
     timer.step("Last tab edited");
-    if (!file.SaveToFile(QFile::decodeName(argv[2]))) {
+    if (!file.SaveToFile(arguments[1])) {
         std::fprintf(stderr, "the file was not saved\n");
         return 1;
     }
     timer.step("Saved");
     std::printf("tabs %d\n", frame->PageCount());
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runHarness(argc, argv, "DesignerTabsHarness FILE.oxa SAVED.oxa",
+                      [](const QStringList &arguments, HarnessMessages &) { return showTabs(arguments); });
 }

@@ -1,6 +1,8 @@
 // The question import from sources of every size and shape: the Designer's import wizard runs
 // offscreen through its pages (the preview of the first and the last item included) and then
-// imports into a new document through the document controller.
+// imports into a new document through the document controller, saves it, closes it and opens
+// it again; the saved file is then read and written back by oxatool roundtrip in a process of
+// its own.
 //
 // Sources of 0.5, 5 and 50 MB in six shapes: one long line; one word a line; blank lines;
 // numbered questions of every shape (choices, answers in any order, explanations, blank lines,
@@ -9,9 +11,13 @@
 //
 // Each import runs in a process of its own, forked before anything was loaded, so its peak
 // memory is the child's maximum resident set. Baseline: reading the same file. Reported per
-// run: seconds, peak MB, "withinMemory" (1 when the peak stays within 10 x the source + 100 MB)
-// and, on the 50 MB source, "growth" = its time / the 5 MB source's time (the target is at
-// most 12).
+// run: seconds of the import, of the save ("saveSeconds") and of opening the saved file again
+// ("reopenSeconds"), the peak MB of the whole child, "withinMemory" (1 when the peak stays within
+// 10 x the source + 100 MB), the roundtrip's seconds, peak MB and "roundtripSame" (1 when it
+// wrote back the saved file byte for byte) and, on the 50 MB source, "growth" = its time / the
+// 5 MB source's time (the target is at most 12).
+
+#include "PictureHarness.h"
 
 #include <ImportWizardFormUnit.h>
 #include <MainFormUnit.h>
@@ -147,8 +153,15 @@ const Shape shapes[] = {
 struct Run
 {
     double seconds = 0;
+    double saveSeconds = 0;
+    double reopenSeconds = 0;
     double peakMegabytes = 0;
+    // The peak of each step, from the resident set at its start.
+    double importPeakMegabytes = 0;
+    double savePeakMegabytes = 0;
+    double reopenPeakMegabytes = 0;
     int questions = 0;
+    int reopenedQuestions = 0;
 };
 
 // Reads the file: the baseline.
@@ -163,12 +176,19 @@ double readSeconds(const QString &path)
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
-// In the child: the wizard over the source, every page, then the import into a new document.
-// Answers the number of questions imported.
-int importThroughTheWizard(const QString &path, bool isRtf)
+int questionCount(TExamFile &file)
+{
+    return file.IsOpen() && file.Exams().Count() > 0 ? file.Exams().GetExam(0)->Count() : -1;
+}
+
+// In the child: the wizard over the source, every page, then the import into a new document,
+// which is saved as savedPath, closed and opened again.
+void importThroughTheWizard(const QString &path, bool isRtf, const QString &savedPath, Run &run)
 {
     RecordingMessageService messages;
     ScopedMessageService scope(messages);
+    QElapsedTimer timer;
+    timer.start();
     TAppMainForm window({});
     TImportWizardForm wizard(window.ExamFile(), &window);
     wizard.show();
@@ -187,10 +207,64 @@ int importThroughTheWizard(const QString &path, bool isRtf)
     TExamFile &file = window.ExamFile();
     if (!messages.texts().isEmpty() && !wizard.State().IsImported())
         std::fprintf(stderr, "%s\n", qPrintable(messages.texts().join(u'\n')));
-    return file.IsOpen() && file.Exams().Count() > 0 ? file.Exams().GetExam(0)->Count() : -1;
+    run.questions = questionCount(file);
+    run.seconds = double(timer.nsecsElapsed()) / 1e9;
+    run.importPeakMegabytes = peakSinceResetMegabytes();
+    if (run.questions < 0)
+        return;
+    resetPeak();
+    timer.restart();
+    if (!file.SaveToFile(savedPath))
+        return;
+    run.saveSeconds = double(timer.nsecsElapsed()) / 1e9;
+    run.savePeakMegabytes = peakSinceResetMegabytes();
+    file.Close();
+    QApplication::processEvents();
+    resetPeak();
+    timer.restart();
+    file.OpenFileWithPrompt(savedPath);
+    QApplication::processEvents();
+    run.reopenedQuestions = questionCount(file);
+    run.reopenSeconds = double(timer.nsecsElapsed()) / 1e9;
+    run.reopenPeakMegabytes = peakSinceResetMegabytes();
 }
 
-Run runChild(const QString &path, bool isRtf)
+struct ToolRun
+{
+    double seconds = -1;
+    double peakMegabytes = 0;
+    bool isSame = false;
+};
+
+// oxatool roundtrip over the saved file, in a process of its own.
+ToolRun roundtrip(const QString &saved)
+{
+    const QString written = saved + u".roundtrip"_s;
+    QElapsedTimer timer;
+    timer.start();
+    const pid_t child = fork();
+    if (child == 0) {
+        const QByteArray in = QFile::encodeName(saved);
+        const QByteArray out = QFile::encodeName(written);
+        execl(OXATOOL_PATH, "oxatool", "roundtrip", in.constData(), out.constData(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    ToolRun run;
+    run.peakMegabytes = double(usage.ru_maxrss) / 1024;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return run;
+    run.seconds = double(timer.nsecsElapsed()) / 1e9;
+    QFile in(saved);
+    QFile out(written);
+    run.isSame = in.open(QIODevice::ReadOnly) && out.open(QIODevice::ReadOnly) && in.readAll() == out.readAll();
+    QFile::remove(written);
+    return run;
+}
+
+Run runChild(const QString &path, bool isRtf, const QString &savedPath)
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
@@ -207,11 +281,8 @@ Run runChild(const QString &path, bool isRtf)
         char name[] = "ImportBench";
         char *argv[] = {name, nullptr};
         QApplication application(argc, argv);
-        QElapsedTimer timer;
-        timer.start();
         Run run;
-        run.questions = importThroughTheWizard(path, isRtf);
-        run.seconds = double(timer.nsecsElapsed()) / 1e9;
+        importThroughTheWizard(path, isRtf, savedPath, run);
         const ssize_t written = write(pipeEnds[1], &run, sizeof run);
         _exit(written == sizeof run ? 0 : 1);
     }
@@ -245,16 +316,28 @@ void BM_Import(benchmark::State &state, const Shape &shape)
         file.write(shape.make(size));
     }
     const double sourceMegabytes = double(QFile(path).size()) / megabyte;
+    const QString saved = dir.filePath(u"imported.oxa"_s);
     Run run;
     for (auto _ : state) {
-        run = runChild(path, shape.isRtf);
+        run = runChild(path, shape.isRtf, saved);
         state.SetIterationTime(std::max(run.seconds, 1e-6));
     }
     const double baseline = readSeconds(path);
+    const ToolRun tool = roundtrip(saved);
     state.counters["sourceMB"] = sourceMegabytes;
     state.counters["seconds"] = run.seconds;
+    state.counters["saveSeconds"] = run.saveSeconds;
+    state.counters["reopenSeconds"] = run.reopenSeconds;
+    state.counters["savedMB"] = double(QFileInfo(saved).size()) / megabyte;
     state.counters["peakMB"] = run.peakMegabytes;
+    state.counters["importPeakMB"] = run.importPeakMegabytes;
+    state.counters["savePeakMB"] = run.savePeakMegabytes;
+    state.counters["reopenPeakMB"] = run.reopenPeakMegabytes;
     state.counters["questions"] = run.questions;
+    state.counters["reopened"] = run.reopenedQuestions;
+    state.counters["roundtripSeconds"] = tool.seconds;
+    state.counters["roundtripPeakMB"] = tool.peakMegabytes;
+    state.counters["roundtripSame"] = tool.isSame ? 1 : 0;
     state.counters["ratio"] = run.seconds / std::max(baseline, 1e-6);
     state.counters["withinMemory"] = run.peakMegabytes <= 10 * sourceMegabytes + 100 ? 1 : 0;
     if (state.range(0) == 50)

@@ -6,41 +6,21 @@
 //
 //     ManagerLongTextHarness FILE.oxa
 
+#include "ManagerHarness.h"
 #include "PictureHarness.h"
 
 #include <ExamFormUnit.h>
-#include <OXAReader.h>
 
-#include <QApplication>
 #include <QPushButton>
-#include <QTemporaryDir>
 
-#include <cstdio>
+namespace {
 
-int main(int argc, char **argv)
+int showLongText(const QStringList &arguments)
 {
-    QTemporaryDir home;
-    prepareHarness(home);
-    QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: ManagerLongTextHarness FILE.oxa\n");
-        return 2;
-    }
-    HarnessMessages messages;
-    ScopedMessageService scope(messages);
     StepTimer timer;
-    const QString path = QFile::decodeName(argv[1]);
     TExamForm form;
-    form.resize(1280, 900);
-    form.show();
-    timer.step("Started");
-    std::unique_ptr<TOXAReader> reader = TOXAReader::CreateFromFile(path);
-    reader->indexWholeFile();
-    if (!form.StartExam(path, std::move(reader), {})) {
-        std::fprintf(stderr, "the exam did not start\n");
+    if (!startExam(form, arguments[0], &timer))
         return 1;
-    }
-    timer.step("Exam started");
     form.cmdPreviousClick(); // Begin
     timer.step("First item shown");
     if (form.cmdNext->isVisible() && form.cmdNext->isEnabled()) {
@@ -56,4 +36,12 @@ int main(int argc, char **argv)
         timer.step("Second answer shown");
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runHarness(argc, argv, "ManagerLongTextHarness FILE.oxa",
+                      [](const QStringList &arguments, HarnessMessages &) { return showLongText(arguments); });
 }

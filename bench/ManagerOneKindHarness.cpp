@@ -16,22 +16,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
-int main(int argc, char **argv)
+namespace {
+
+int openExam(const QString &path, HarnessMessages &messages)
 {
-    QTemporaryDir home;
-    prepareHarness(home);
-    QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: ManagerOneKindHarness FILE.oxa\n");
-        return 2;
-    }
-    const QString path = QFile::decodeName(argv[1]);
-    HarnessMessages messages;
-    ScopedMessageService scope(messages);
     StepTimer timer;
     TOXAManagerMainForm mainForm({});
     TExamForm examForm(&mainForm);
@@ -59,4 +50,14 @@ int main(int argc, char **argv)
     std::printf("file %.1f MB, bound %.0f MB, withinMemory %d\n", size, 10 * size + 100,
                 peakMegabytes() <= 10 * size + 100 ? 1 : 0);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runHarness(argc, argv, "ManagerOneKindHarness FILE.oxa",
+                      [](const QStringList &arguments, HarnessMessages &messages) {
+                          return openExam(arguments[0], messages);
+                      });
 }

@@ -11,11 +11,11 @@
 // Run it under a memory cap (prlimit --as=...): it is meant for the hostile files that
 // HostileFileBench writes.
 
+#include "ManagerHarness.h"
 #include "PictureHarness.h"
 
 #include <ExamFormUnit.h>
 #include <MultiplyExhibitFormUnit.h>
-#include <OXAReader.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,7 +23,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -76,19 +75,8 @@ void reportBound(const QString &path, const QElapsedTimer &clock)
     std::fflush(stdout);
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int showFile(const QString &path, HarnessMessages &messages)
 {
-    QTemporaryDir home;
-    prepareHarness(home);
-    QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: ManagerPictureHarness FILE.oxa\n");
-        return 2;
-    }
-    HarnessMessages messages;
-    ScopedMessageService scope(messages);
     messages.dialogs = [](QDialog &dialog) {
         if (auto *tabs = qobject_cast<TMultiplyExhibitForm *>(&dialog)) {
             tabs->show();
@@ -102,18 +90,11 @@ int main(int argc, char **argv)
         return int(QDialog::Rejected);
     };
 
-    const QString path = QFile::decodeName(argv[1]);
     QElapsedTimer clock;
     clock.start();
     TExamForm form;
-    form.resize(1280, 900);
-    form.show();
-    std::unique_ptr<TOXAReader> reader = TOXAReader::CreateFromFile(path);
-    reader->indexWholeFile();
-    if (!form.StartExam(path, std::move(reader), {})) {
-        std::fprintf(stderr, "the exam did not start\n");
+    if (!startExam(form, path, nullptr))
         return 1;
-    }
     QApplication::processEvents();
     report(u"Start screen"_s, scrollRichTextViews(form));
     form.cmdPreviousClick();  // Begin
@@ -126,4 +107,14 @@ int main(int argc, char **argv)
     printReport(u"All"_s, total);
     reportBound(path, clock);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runHarness(argc, argv, "ManagerPictureHarness FILE.oxa",
+                      [](const QStringList &arguments, HarnessMessages &messages) {
+                          return showFile(arguments[0], messages);
+                      });
 }

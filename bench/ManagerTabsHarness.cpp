@@ -5,45 +5,26 @@
 //
 //     ManagerTabsHarness FILE.oxa
 
+#include "ManagerHarness.h"
 #include "PictureHarness.h"
 
 #include <CaseStudyViewFrameUnit.h>
 #include <ExamFormUnit.h>
-#include <OXAReader.h>
 #include <TabPageControl.h>
 #include <TabStrip.h>
-
-#include <QApplication>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
 
-int main(int argc, char **argv)
+namespace {
+
+int showTabs(const QStringList &arguments)
 {
-    QTemporaryDir home;
-    prepareHarness(home);
-    QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: ManagerTabsHarness FILE.oxa\n");
-        return 2;
-    }
-    HarnessMessages messages;
-    ScopedMessageService scope(messages);
     StepTimer timer;
-    const QString path = QFile::decodeName(argv[1]);
     TExamForm form;
-    form.resize(1280, 900);
-    form.show();
-    timer.step("Started");
-    std::unique_ptr<TOXAReader> reader = TOXAReader::CreateFromFile(path);
-    reader->indexWholeFile();
-    if (!form.StartExam(path, std::move(reader), {})) {
-        std::fprintf(stderr, "the exam did not start\n");
+    if (!startExam(form, arguments[0], &timer))
         return 1;
-    }
-    timer.step("Exam started");
     form.cmdPreviousClick(); // Begin
     timer.step("Overview shown");
     form.cmdNextClick();
@@ -58,4 +39,12 @@ int main(int argc, char **argv)
     timer.step("All shown");
     std::printf("tabs %d\n", pane->PageCount());
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runHarness(argc, argv, "ManagerTabsHarness FILE.oxa",
+                      [](const QStringList &arguments, HarnessMessages &) { return showTabs(arguments); });
 }

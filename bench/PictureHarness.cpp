@@ -145,6 +145,31 @@ void prepareHarness(const QTemporaryDir &home)
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
 }
 
+int runHarness(int argc, char **argv, const char *usage,
+               const std::function<int(const QStringList &arguments, HarnessMessages &messages)> &body)
+{
+    QTemporaryDir home;
+    prepareHarness(home);
+    QApplication app(argc, argv);
+    const qsizetype argumentCount = QString::fromLatin1(usage).split(u' ', Qt::SkipEmptyParts).size() - 1;
+    if (argc != argumentCount + 1) {
+        std::fprintf(stderr, "usage: %s\n", usage);
+        return 2;
+    }
+    QStringList arguments;
+    for (int index = 1; index < argc; ++index)
+        arguments.append(QFile::decodeName(argv[index]));
+    HarnessMessages messages;
+    ScopedMessageService scope(messages);
+    return body(arguments, messages);
+}
+
+void showHarnessWindow(QWidget &window)
+{
+    window.resize(1280, 900);
+    window.show();
+}
+
 double peakMegabytes()
 {
     rusage usage{};

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -35,6 +36,17 @@ ScrollReport scrollPictureBox(QScrollArea &box);
 
 // Offscreen, with the settings and data folders in home; call before making the application.
 void prepareHarness(const QTemporaryDir &home);
+
+class HarnessMessages;
+
+// The frame every harness runs in: offscreen with settings and data folders of its own, the
+// application made, the arguments checked against usage ("NAME ARGUMENT..."; said on stderr
+// and answered 2 when their count differs) and the message boxes answered through messages.
+// body gets the arguments after the name and answers the exit code.
+int runHarness(int argc, char **argv, const char *usage,
+               const std::function<int(const QStringList &arguments, HarnessMessages &messages)> &body);
+// Gives a program's window the harnesses' size (1280 x 900) and shows it.
+void showHarnessWindow(QWidget &window);
 
 // Turns the mouse wheel over widget steps notches (towards the end for a positive count), the
 // events handled one by one as the screen would.

@@ -12,6 +12,7 @@
 #include <OXAStream.h>
 #include <QuestionInnerData.h>
 #include <QuestionLayouts.h>
+#include <RVFCodec.h>
 #include <RVPropertyList.h>
 
 #include <QBuffer>
@@ -227,10 +228,23 @@ public:
     {
     }
 
+    // The items pass one by one from the reader to a writer of the document's version, so that
+    // a document of millions of paragraphs is never held whole. A document whose version changes
+    // on the way (a later version record bringing the options field), or one that cannot be read,
+    // is read whole instead: the streamed bytes would not be the document's, and the error is
+    // the whole reader's to raise.
     QByteArray richText(const QByteArray &bytes) const
     {
         if (bytes.isEmpty())
             return bytes;
+        RVReadOptions first;
+        first.maxItems = 1;
+        const RVDocument head = readRVFDocumentPartially(bytes, m_counts, first).document;
+        RVFWriter writer(head.version, head.subVersion);
+        const RVReadResult read =
+            readRVFItems(bytes, m_counts, {}, [&writer](RVItem &item) { writer.append(item); });
+        if (read.isComplete && read.document.version == head.version && read.document.subVersion == head.subVersion)
+            return writer.take();
         return writeRVFDocument(readRVFDocument(bytes, m_counts));
     }
 

@@ -686,12 +686,15 @@ struct RVFWriter::State
     RVItem recordHead; // the first item of the open text record, without its text
     qint64 recordLines = 0;
     bool hasItems = false;
+    qint32 version = 1;
+    qint32 subVersion = 2;
 
+    bool withOptions() const { return version >= 1 && subVersion >= 2; }
     void endRecord()
     {
         if (recordLines == 0)
             return;
-        appendHeader(document, recordHead.styleNo, recordLines, recordHead, true, false);
+        appendHeader(document, recordHead.styleNo, recordLines, recordHead, withOptions(), false);
         document.append(record.constData(), record.size());
         record.truncate(0);
         recordLines = 0;
@@ -702,19 +705,28 @@ RVFWriter::RVFWriter() : m_state(std::make_unique<State>())
 {
 }
 
+RVFWriter::RVFWriter(qint32 version, qint32 subVersion) : RVFWriter()
+{
+    m_state->version = version;
+    m_state->subVersion = subVersion;
+}
+
 RVFWriter::~RVFWriter() = default;
 
 void RVFWriter::append(const RVItem &item)
 {
     State &state = *m_state;
     if (!state.hasItems) {
-        state.document += "-8 1 2";
+        state.document += "-8 ";
+        appendNumber(state.document, state.version);
+        state.document += ' ';
+        appendNumber(state.document, state.subVersion);
         appendLineEnd(state.document);
         state.hasItems = true;
     }
     if (item.kind != RVItemKind::Text) {
         state.endRecord();
-        appendOther(state.document, item, true);
+        appendOther(state.document, item, state.withOptions());
         return;
     }
     if (state.recordLines == 0 || !sameTextRecord(state.recordHead, item)) {
@@ -737,6 +749,10 @@ QByteArray RVFWriter::take()
 {
     m_state->endRecord();
     const QByteArray bytes = m_state->document.take();
+    const qint32 version = m_state->version;
+    const qint32 subVersion = m_state->subVersion;
     m_state = std::make_unique<State>();
+    m_state->version = version;
+    m_state->subVersion = subVersion;
     return bytes;
 }

@@ -66,11 +66,13 @@ RVReadResult readRVFItems(const QByteArray &bytes, const RVStyleCounts &counts, 
 QByteArray writeRVFDocument(const RVDocument &document);
 
 // Writes a document item by item, for documents made while their source is read: the bytes are
-// those writeRVFDocument gives for the same items, without the items being held.
+// those writeRVFDocument gives for the same items in a document of the given version (1.2 unless
+// told), without the items being held.
 class RVFWriter
 {
 public:
     RVFWriter();
+    RVFWriter(qint32 version, qint32 subVersion);
     ~RVFWriter();
     RVFWriter(const RVFWriter &) = delete;
     RVFWriter &operator=(const RVFWriter &) = delete;

@@ -220,6 +220,48 @@ TEST_F(DocumentCommands, RoundtripIsByteIdentical)
     EXPECT_EQ(contents(emptyTabsPath), emptyTabs);
 }
 
+// Rich text is written back item by item in the version it was stored in, and a document of
+// many paragraphs comes back byte for byte. One whose version record brings the options field
+// only later is written whole in that version, as the model holds it.
+TEST_F(DocumentCommands, RoundtripKeepsRichTextOfEveryVersion)
+{
+    const auto line = [](const QByteArray &text) { return text + "\r\n"; };
+    QByteArray many = line("-8 1 2") + line("4 20000 0 0 0 0");
+    for (int i = 0; i < 20000; ++i)
+        many += line("paragraph " + QByteArray::number(i));
+    const struct
+    {
+        const char *name;
+        QByteArray description;
+        QByteArray written; // when it differs from the description
+    } cases[] = {
+        {"before the options field", line("-8 1 1") + line("4 2 0 0 0") + line("First") + line("Second"), {}},
+        {"options from a later record",
+         line("-8 1 1") + line("4 1 0 0 0") + line("First") + line("-8 1 2") + line("4 1 0 0 0 0") + line("Second"),
+         line("-8 1 2") + line("4 2 0 0 0 0") + line("First") + line("Second")},
+        {"many paragraphs", many, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<ExamDocument> document = ExamFileGenerator::makeDocument(0);
+        document->Description() = c.description;
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        document->Write(buffer, ExamDocument::DateStamp::KeepAsRead);
+        const QByteArray stored = buffer.data();
+        const QString outPath = m_folder.filePath(u"out.oxa"_s);
+        const Outcome outcome = roundtrip(stored, outPath);
+        ASSERT_EQ(outcome.exitCode, 0) << qPrintable(outcome.err);
+        if (!c.written.isEmpty()) {
+            document->Description() = c.written;
+            buffer.buffer().clear();
+            buffer.seek(0);
+            document->Write(buffer, ExamDocument::DateStamp::KeepAsRead);
+        }
+        EXPECT_EQ(contents(outPath), buffer.data());
+    }
+}
+
 // roundtrip writes its output as the Designer saves: not over a file the Designer holds,
 // not into a pipe; it follows a link to the file it names.
 TEST_F(DocumentCommands, RoundtripOutputIsWrittenAsTheDesignerSaves)

@@ -117,11 +117,10 @@ TEST(RVFCodec, OpaqueItemsRoundTripByteForByte)
 
 TEST(RVFCodec, ItemWriterGivesTheBytesOfTheWholeDocumentWriter)
 {
+    // The examples of every version, each written twice by one writer of its version.
     QList<RVDocument> documents;
-    for (const ExampleCase &example : examples()) {
-        if (example.document.version == 1 && example.document.subVersion == 2)
-            documents.append(example.document);
-    }
+    for (const ExampleCase &example : examples())
+        documents.append(example.document);
     RVDocument mixed;
     mixed.items = {RVItem::makeText(0, 0, QString(), true), RVItem::makeText(0, 0, QString(), true),
                    RVItem::makeText(1, 0, u"bold"_s, true, RVItemOption::ContinuesParagraph),
@@ -131,12 +130,19 @@ TEST(RVFCodec, ItemWriterGivesTheBytesOfTheWholeDocumentWriter)
                    RVItem::makeText(2, 0, u"ansi"_s, false)};
     documents.append(mixed);
     documents.append(RVDocument{});
-    RVFWriter writer;
+    // A document of the version before the options field.
+    const QByteArray older = line("-8 1 1") + line("4 2 0 0 0") + line("First") + line("Second")
+                             + line("-1 0 0 0 0 255 0 1");
+    documents.append(readRVFDocument(older, kCounts));
+    EXPECT_EQ(writeRVFDocument(documents.back()), older);
     for (const RVDocument &document : std::as_const(documents)) {
-        for (const RVItem &item : document.items)
-            writer.append(item);
-        EXPECT_EQ(writer.take().toHex(' '), writeRVFDocument(document).toHex(' '));
-        EXPECT_TRUE(writer.isEmpty());
+        RVFWriter writer(document.version, document.subVersion);
+        for (int time = 0; time < 2; ++time) {
+            for (const RVItem &item : document.items)
+                writer.append(item);
+            EXPECT_EQ(writer.take().toHex(' '), writeRVFDocument(document).toHex(' '));
+            EXPECT_TRUE(writer.isEmpty());
+        }
     }
 }
 
