@@ -124,6 +124,11 @@ void loadCellDocument(QTextTableCell cell, const QByteArray &bytes, const TRVSty
 {
     const RVReadResult result = readRVFDocumentPartially(bytes, styleCountsOf(styles), RVReadOptions{true});
     showInCell(cell, result.document, styles);
+    keepCellBytes(cell, bytes, styles);
+}
+
+void keepCellBytes(QTextTableCell cell, const QByteArray &bytes, const TRVStyle &styles)
+{
     TRVStyle scratch = styles;
     remember(cell, bytes, saveCell(cell, scratch));
 }

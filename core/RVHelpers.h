@@ -22,6 +22,9 @@ class QTextTable;
 void ReadCellContent(QIODevice &Stream, QTextTableCell cell, const TRVStyle &styles);
 // Loads a stored document into the cell, replacing its content.
 void loadCellDocument(QTextTableCell cell, const QByteArray &bytes, const TRVStyle &styles);
+// Lets what the cell holds now stand for bytes: as long as it holds that, it is saved as bytes.
+// A cell that shows a stored document only in part keeps its bytes so.
+void keepCellBytes(QTextTableCell cell, const QByteArray &bytes, const TRVStyle &styles);
 
 // Writes the cell's whole document as a RichTextBlock. throws EWriteError
 void WriteCellContent(QIODevice &Stream, const QTextTableCell &cell, TRVStyle &styles);

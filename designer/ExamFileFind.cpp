@@ -5,7 +5,6 @@
 
 #include "ExplorerNode.h"
 #include "FindDialogs.h"
-#include "WaitCursor.h"
 
 #include <FrameInterface.h>
 #include <OXAExams.h>
@@ -13,6 +12,7 @@
 #include <OXAMessageDialog.h>
 #include <OXAQuestions.h>
 #include <OXASearch.h>
+#include <WaitCursor.h>
 
 #include <QLineEdit>
 

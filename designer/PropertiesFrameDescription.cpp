@@ -1,9 +1,7 @@
 #include "PropertiesFrameUnit.h"
 
-#include "WaitCursor.h"
-
 #include <BuiltInStyles.h>
-#include <OXAMessageDialog.h>
+#include <LongTextEdit.h>
 #include <RVDocumentBridge.h>
 #include <RVFCodec.h>
 #include <RVPagedDocument.h>
@@ -11,23 +9,14 @@
 #include <RichTextPagedView.h>
 #include <RichTextView.h>
 
+#include <QScopedValueRollback>
 #include <QTextCursor>
 
 #include <algorithm>
-#include <new>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// A stored description shorter than this cannot be long enough to be paged: it is loaded into
-// the editor without being read twice.
-constexpr qsizetype kPagedDescriptionBytes = 16 * 1024;
-
-// Past these the editor takes minutes and gigabytes to take a description in, so the author is
-// asked first.
-constexpr qsizetype kSlowEditItems = 100000;
-constexpr qsizetype kSlowEditCharacters = 5000000;
 
 // Replaces the editor's selection with text and leaves the inserted text selected, so a
 // search goes on after it (down) or before it (up).
@@ -71,7 +60,7 @@ void TPropertiesFrame::SetDescription(const QByteArray &bytes)
     const bool wasLoading = std::exchange(m_isLoading, true);
     m_descriptionBytes = bytes;
     std::unique_ptr<RVPagedDocument> paged;
-    if (bytes.size() > kPagedDescriptionBytes)
+    if (mayBeLongText(bytes))
         paged = std::make_unique<RVPagedDocument>(bytes, styleCountsOf(m_styles));
     if (paged && paged->isLong()) {
         // The editor lets its old content go before the page view shows the new one.
@@ -108,26 +97,17 @@ bool TPropertiesFrame::editPagedDescription(qsizetype start, qsizetype end)
 {
     if (!IsDescriptionPaged())
         return true;
-    const RVPagedDocument &paged = *m_pagedDescription->document();
-    if ((paged.itemCount() > kSlowEditItems || paged.plainText().size() > kSlowEditCharacters)
-        && WarningYesNoBoxDefaultNo(this, u"This description is very long. Changing it here may take minutes and much "
-                                          "memory. Do you want to change it anyway?"_s)
-               != IDYES)
+    const auto load = [this] {
+        const QScopedValueRollback loading(m_isLoading, true);
+        loadDescriptionEditor(m_descriptionBytes);
+    };
+    const auto discard = [this] {
+        const QScopedValueRollback loading(m_isLoading, true);
+        rveDescription->document()->clear();
+        rveDescription->document()->clearUndoRedoStacks();
+    };
+    if (!editLongText(this, *m_pagedDescription->document(), u"description"_s, load, discard))
         return false;
-    {
-        const WaitCursor wait;
-        const bool wasLoading = std::exchange(m_isLoading, true);
-        try {
-            loadDescriptionEditor(m_descriptionBytes);
-        } catch (const std::bad_alloc &) {
-            rveDescription->document()->clear();
-            rveDescription->document()->clearUndoRedoStacks();
-            m_isLoading = wasLoading;
-            ErrorBox(this, u"There is not enough memory to edit this description."_s);
-            return false;
-        }
-        m_isLoading = wasLoading;
-    }
     m_loadedDescription.reset();
     m_pagedDescription->clearDocument();
     m_pagedDescription->hide();

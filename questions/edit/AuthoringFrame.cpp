@@ -10,6 +10,9 @@
 #include <OXAMessageDialog.h>
 #include <OXAQuestions.h>
 #include <QuestionViewFrame.h>
+#include <RVPagedDocument.h>
+#include <RichTextPagedView.h>
+#include <RichTextView.h>
 #include <SystemColors.h>
 
 #include <QApplication>
@@ -18,6 +21,8 @@
 #include <QScopedValueRollback>
 #include <QTextDocument>
 #include <QTextTable>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -210,9 +215,20 @@ bool QuestionAuthoringFrame::SearchText(const QString &text, int flags)
         findFlags |= QTextDocument::FindBackward;
     if (flags & 4)
         findFlags |= QTextDocument::FindWholeWords;
+    const bool isBackward = findFlags & QTextDocument::FindBackward;
     QTextCursor from = oxaQuestion->textCursor();
+    const QTextTableCell current = oxaQuestion->CurrentCell();
+    if (RichTextPagedView *view = oxaQuestion->LongCellView(current)) {
+        // A text shown a part at a time is searched on from its own selection, then what follows it.
+        if (searchLongCell(*view, text, findFlags, isBackward ? view->selectionStart() : view->selectionEnd()))
+            return true;
+        from.setPosition(isBackward ? current.firstCursorPosition().position()
+                                    : current.lastCursorPosition().position());
+    }
     for (;;) {
         const QTextCursor hit = oxaQuestion->document()->find(text, from, findFlags);
+        if (searchLongCellsBetween(text, findFlags, from, hit))
+            return true;
         if (hit.isNull())
             return false;
         // Headers, letters and the paragraphs between the tables are not searched.
@@ -229,9 +245,44 @@ bool QuestionAuthoringFrame::SearchText(const QString &text, int flags)
     }
 }
 
+bool QuestionAuthoringFrame::searchLongCell(RichTextPagedView &view, const QString &text,
+                                            QTextDocument::FindFlags flags, qsizetype from)
+{
+    const qsizetype found = view.document()->find(text, from, flags);
+    if (found < 0)
+        return false;
+    oxaQuestion->SelectInLongCell(&view, found, text.size());
+    return true;
+}
+
+bool QuestionAuthoringFrame::searchLongCellsBetween(const QString &text, QTextDocument::FindFlags flags,
+                                                    const QTextCursor &from, const QTextCursor &hit)
+{
+    const bool isBackward = flags & QTextDocument::FindBackward;
+    QList<int> positions = oxaQuestion->LongCellPositions();
+    if (isBackward)
+        std::reverse(positions.begin(), positions.end());
+    const int start = isBackward ? from.selectionStart() : from.selectionEnd();
+    for (const int position : std::as_const(positions)) {
+        const bool isAfterStart = isBackward ? position < start : position >= start;
+        const bool isBeforeHit = hit.isNull() || (isBackward ? position >= hit.selectionEnd()
+                                                             : position < hit.selectionStart());
+        if (!isAfterStart || !isBeforeHit)
+            continue;
+        RichTextPagedView *view = oxaQuestion->LongCellView(oxaQuestion->ContentCellAt(position));
+        if (view != nullptr
+            && searchLongCell(*view, text, flags, isBackward ? view->document()->plainText().size() : 0))
+            return true;
+    }
+    return false;
+}
+
 void QuestionAuthoringFrame::InsertText(const QString &text)
 {
     selectTab(0);
+    // A text shown a part at a time is taken whole into its cell first.
+    if (!oxaQuestion->TakeLongCellWhole(oxaQuestion->CurrentCell()))
+        return;
     QTextCursor cursor = oxaQuestion->textCursor();
     if (!oxaQuestion->CurrentCell().isValid() || !oxaQuestion->canEditAtCursor(cursor))
         return;
@@ -247,7 +298,8 @@ void QuestionAuthoringFrame::InsertText(const QString &text)
 
 QString QuestionAuthoringFrame::GetSelectedText() const
 {
-    QString text = oxaQuestion->textCursor().selectedText();
+    const RichTextPagedView *view = oxaQuestion->LongCellView(oxaQuestion->CurrentCell());
+    QString text = (view != nullptr ? view->pageView()->textCursor() : oxaQuestion->textCursor()).selectedText();
     text.replace(QChar::ParagraphSeparator, u'\n');
     return text;
 }

@@ -12,11 +12,13 @@
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
+#include <QTextDocument>
 
 class IAuthoringHost;
 class QMenu;
 class QuestionTableEditor;
 class QuestionViewFrame;
+class RichTextPagedView;
 class TOXATabSet;
 class TQuestion;
 
@@ -177,6 +179,12 @@ protected:
 
 private:
     void selectTab(int index);
+    // Finds text in a long cell's text from position on and selects it there.
+    bool searchLongCell(RichTextPagedView &view, const QString &text, QTextDocument::FindFlags flags, qsizetype from);
+    // Searches the long cells that stand between where a search starts and its hit in the
+    // editor (or the end, when it has none), nearest first.
+    bool searchLongCellsBetween(const QString &text, QTextDocument::FindFlags flags, const QTextCursor &from,
+                                const QTextCursor &hit);
     int tabOfCode(quint8 code) const;
     quint8 codeOfTab(int index) const;
     void buildInspector();

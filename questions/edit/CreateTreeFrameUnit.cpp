@@ -120,7 +120,7 @@ void TCreateTreeFrame::LoadItem(DocumentItem *item)
 void TCreateTreeFrame::buildEditor(TQuestion &question)
 {
     auto &tree = static_cast<TTreeQuestion &>(question);
-    if (!m_textTables.append(*oxaQuestion, tree.QuestionText(), styles()))
+    if (!m_textTables.append(*oxaQuestion, tree.QuestionText()))
         setModified(true);
     m_editFrame->LoadQuestion(tree.QuestionType(), tree.DragType(), tree.ReorderOnly(), tree.ChoicesTitle(),
                               tree.StructureTitle(), tree.QuestionData(), tree.AnswerData());

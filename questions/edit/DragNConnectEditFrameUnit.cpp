@@ -165,7 +165,7 @@ void TDragNConnectEditFrame::LoadQuestion(const TDropAndConnectQuestion &questio
 
 void TDragNConnectEditFrame::buildTextTables(const QByteArray &questionText)
 {
-    m_textTables.append(*oxaQuestion, questionText, oxaQuestion->styles());
+    m_textTables.append(*oxaQuestion, questionText);
     oxaQuestion->PutCaretInCell(m_textTables.questionTable(), 1, 0);
     oxaQuestion->ClearUndo();
 }

@@ -89,8 +89,8 @@ void TFillInTheBlankFrame::buildEditor(TQuestion &question)
         QBuffer stream;
         stream.setData(question.QuestionData());
         stream.open(QIODevice::ReadOnly);
-        ReadCellContent(stream, m_questionTable->cellAt(1, 0), styles());
-        ReadCellContent(stream, m_explanationTable->cellAt(1, 0), styles());
+        oxaQuestion->ReadCell(stream, m_questionTable->cellAt(1, 0), u"question text"_s);
+        oxaQuestion->ReadCell(stream, m_explanationTable->cellAt(1, 0), u"explanation"_s);
     }
     oxaQuestion->FormatTables();
 }

@@ -95,7 +95,7 @@ void PictureQuestionFrame::LoadItem(DocumentItem *item)
 void PictureQuestionFrame::buildEditor(TQuestion &question)
 {
     auto &imageQuestion = static_cast<TImageQuestion &>(question);
-    if (!m_textTables.append(*oxaQuestion, imageQuestion.QuestionText(), styles()))
+    if (!m_textTables.append(*oxaQuestion, imageQuestion.QuestionText()))
         setModified(true);
     m_loadMessage = m_editFrame->State().LoadBlocks(imageQuestion);
 }

@@ -1,12 +1,16 @@
 #include "QuestionTableEditor.h"
 
 #include "AuthoringRules.h"
+#include "LongCells.h"
 
 #include <BuiltInStyles.h>
 #include <CodePage.h>
 #include <ControlItems.h>
+#include <OXAStream.h>
 #include <RVDocumentBridge.h>
 #include <RVHelpers.h>
+#include <RVPagedDocument.h>
+#include <RichTextPagedView.h>
 #include <SystemColors.h>
 
 #include <QBuffer>
@@ -68,6 +72,7 @@ QuestionTableEditor::TableRules QuestionTableEditor::singleContentRow()
 QuestionTableEditor::QuestionTableEditor(TRVStyle &styles, QWidget *parent)
     : TOXAdit(styles, parent)
     , m_controls(new ControlItems(*this))
+    , m_longCells(new LongCells(*this, *m_controls))
 {
     setObjectName(u"oxaQuestion"_s);
     setFrameShape(QFrame::NoFrame);
@@ -83,6 +88,11 @@ QuestionTableEditor::QuestionTableEditor(TRVStyle &styles, QWidget *parent)
         if (m_changeLock == 0)
             Q_EMIT CellChanged();
     });
+    connect(m_longCells, &LongCells::editRequested, this,
+            [this](RichTextPagedView *view, qsizetype start, qsizetype end) { takeLongCellWhole(view, start, end); });
+    connect(m_longCells, &LongCells::viewFocused, this, [this](RichTextPagedView *view) { longViewFocused(view); });
+    connect(m_longCells, &LongCells::caretLeaving, this,
+            [this](RichTextPagedView *view, bool forward) { leaveLongCell(view, forward); });
 }
 
 void QuestionTableEditor::UnlockChanges()
@@ -99,6 +109,7 @@ void QuestionTableEditor::ClearUndo()
 void QuestionTableEditor::ClearTables()
 {
     m_controls->ClearControls();
+    m_longCells->clear();
     m_tables.clear();
     m_current = CellRef();
     const QTextFrameFormat margins = document()->rootFrame()->frameFormat();
@@ -186,6 +197,106 @@ void QuestionTableEditor::SetLineCell(QTextTable *table, int row, int column, co
     const QTextCharFormat format = textStyleFormat(styles(), styleNo);
     cursor.setBlockCharFormat(format);
     cursor.insertText(text, format);
+}
+
+void QuestionTableEditor::LoadCell(const QTextTableCell &cell, const QByteArray &bytes, const QString &what)
+{
+    if (!m_longCells->load(cell, bytes, what, styles()))
+        loadCellDocument(cell, bytes, styles());
+}
+
+void QuestionTableEditor::ReadCell(QIODevice &stream, const QTextTableCell &cell, const QString &what)
+{
+    const qint64 start = stream.pos();
+    QByteArray bytes;
+    if (ReadBlock(stream, bytes) > 0) {
+        LoadCell(cell, bytes, what);
+        return;
+    }
+    stream.seek(start);
+    ReadCellContent(stream, cell, styles());
+}
+
+RichTextPagedView *QuestionTableEditor::LongCellView(const QTextTableCell &cell) const
+{
+    return m_longCells->viewOf(cell);
+}
+
+QList<int> QuestionTableEditor::LongCellPositions() const
+{
+    return m_longCells->positions();
+}
+
+void QuestionTableEditor::SelectInLongCell(RichTextPagedView *view, qsizetype position, qsizetype length)
+{
+    longViewFocused(view);
+    view->selectRange(position, length);
+    view->setFocus(Qt::OtherFocusReason);
+}
+
+bool QuestionTableEditor::TakeLongCellWhole(const QTextTableCell &cell)
+{
+    RichTextPagedView *view = LongCellView(cell);
+    return view == nullptr || takeLongCellWhole(view, view->selectionStart(), view->selectionEnd());
+}
+
+bool QuestionTableEditor::takeLongCellWhole(RichTextPagedView *view, qsizetype start, qsizetype end)
+{
+    const QTextTableCell cell = m_longCells->cellOf(view);
+    if (!cell.isValid())
+        return false;
+    {
+        // Taking the text in is no change of the author's; the key that asked is one.
+        const QScopedValueRollback<int> locked(m_changeLock, m_changeLock + 1);
+        if (!m_longCells->takeWhole(view, styles()))
+            return false;
+        FormatTables();
+    }
+    ClearUndo();
+    const int first = cell.firstCursorPosition().position();
+    const int last = cell.lastCursorPosition().position();
+    QTextCursor cursor(document());
+    cursor.setPosition(int(std::clamp<qsizetype>(first + start, first, last)));
+    cursor.setPosition(int(std::clamp<qsizetype>(first + end, first, last)), QTextCursor::KeepAnchor);
+    {
+        const QScopedValueRollback<bool> moving(m_isMovingCaret, true);
+        setTextCursor(cursor);
+    }
+    cellMayHaveChanged();
+    ensureCursorVisible();
+    setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void QuestionTableEditor::longViewFocused(RichTextPagedView *view)
+{
+    const QTextTableCell cell = m_longCells->cellOf(view);
+    if (!cell.isValid() || cellRefAt(cell.firstCursorPosition().position()) == m_current)
+        return;
+    {
+        const QScopedValueRollback<bool> moving(m_isMovingCaret, true);
+        setTextCursor(cell.firstCursorPosition());
+    }
+    cellMayHaveChanged();
+}
+
+void QuestionTableEditor::leaveLongCell(RichTextPagedView *view, bool forward)
+{
+    longViewFocused(view);
+    const CellRef next = neighbourCell(m_current, forward);
+    if (!next.isValid()) {
+        Q_EMIT CaretLeft(forward);
+        return;
+    }
+    enterCell(next, !forward);
+    setFocus(Qt::OtherFocusReason);
+}
+
+void QuestionTableEditor::focusLongView()
+{
+    RichTextPagedView *view = LongCellView(CurrentCell());
+    if (view != nullptr && view->isVisible())
+        view->setFocus(Qt::OtherFocusReason);
 }
 
 QTextTable *QuestionTableEditor::Table(int index) const
@@ -314,6 +425,8 @@ void QuestionTableEditor::enterCell(const CellRef &ref, bool atEnd)
         const QScopedValueRollback<bool> moving(m_isMovingCaret, true);
         setTextCursor(atEnd ? cell.lastCursorPosition() : cell.firstCursorPosition());
     }
+    if (RichTextPagedView *view = LongCellView(cell))
+        view->selectRange(atEnd ? view->document()->plainText().size() : 0, 0);
     cellMayHaveChanged();
     ensureCursorVisible();
 }
@@ -327,6 +440,8 @@ void QuestionTableEditor::cellMayHaveChanged()
     // Each cell editor keeps its own undo: what was done in another cell is not undone here.
     ClearUndo();
     Q_EMIT CellEditorEntered(CurrentTag());
+    if (hasFocus())
+        focusLongView();
 }
 
 void QuestionTableEditor::keepCaretInContent()
@@ -461,6 +576,7 @@ void QuestionTableEditor::focusInEvent(QFocusEvent *event)
     TOXAdit::focusInEvent(event);
     if (m_current.isValid())
         Q_EMIT CellEditorEntered(CurrentTag());
+    focusLongView();
 }
 
 void QuestionTableEditor::insertFromMimeData(const QMimeData *source)

@@ -9,7 +9,10 @@
 #include <functional>
 
 class ControlItems;
+class LongCells;
+class QIODevice;
 class QTextTable;
+class RichTextPagedView;
 
 // The question editor `oxaQuestion` of the authoring frames: a column of tables whose
 // content cells are edited one at a time, each as a cell editor of its own. The caret never
@@ -17,7 +20,8 @@ class QTextTable;
 // inside the cell being edited; a caret key that would leave that cell moves into the next or
 // previous content cell, across tables, and out of the first or last table it reports
 // CaretLeft. Tables tagged plain text take text only; one-line tables take no line break or
-// tab, and pasted or dropped text comes in on one line.
+// tab, and pasted or dropped text comes in on one line. A cell whose stored text is too long to
+// be laid out in good time shows it a part at a time until the author changes it (LongCells).
 class QuestionTableEditor : public TOXAdit
 {
     Q_OBJECT
@@ -55,6 +59,12 @@ public:
     void SetEmptyCell(QTextTable *table, int row, int column);
     // A cell holding one line of text in the given text and paragraph styles.
     void SetLineCell(QTextTable *table, int row, int column, const QString &text, int styleNo, int paraNo);
+    // Fills a content cell with a stored text, a long one shown a part at a time; what names
+    // the text in the question asked before a long one is changed ("question text").
+    void LoadCell(const QTextTableCell &cell, const QByteArray &bytes, const QString &what);
+    // Reads one RichTextBlock into a content cell as LoadCell does; an empty block gives an
+    // empty cell. throws EReadError
+    void ReadCell(QIODevice &stream, const QTextTableCell &cell, const QString &what);
     // Gives every cell its look: borders in the work-space colour round content and header
     // cells, the work-space colour behind headers, no borders round button and letter cells.
     // Run after the content is in: filling a cell resets the format of its first paragraph,
@@ -77,6 +87,15 @@ public:
     // The content cell at a document position, invalid when the position is elsewhere.
     QTextTableCell ContentCellAt(int position) const;
     void SelectAllInCell();
+    // The view of a cell that shows its text a part at a time; nullptr for other cells.
+    RichTextPagedView *LongCellView(const QTextTableCell &cell) const;
+    // Where the placeholders of such cells stand in the document, in order.
+    QList<int> LongCellPositions() const;
+    // Makes the cell of a view current and selects length characters of its text from position.
+    void SelectInLongCell(RichTextPagedView *view, qsizetype position, qsizetype length);
+    // Takes the text of a cell shown a part at a time whole into the cell, selecting there what
+    // its view selected; false when the author, asked about a very long text, says no.
+    bool TakeLongCellWhole(const QTextTableCell &cell);
 
     // A counter: while above 0 the editor reports no change.
     void LockChanges() { ++m_changeLock; }
@@ -131,9 +150,15 @@ private:
     void enterCell(const CellRef &ref, bool atEnd);
     void keepCaretInContent();
     void cellMayHaveChanged();
+    bool takeLongCellWhole(RichTextPagedView *view, qsizetype start, qsizetype end);
+    void longViewFocused(RichTextPagedView *view);
+    void leaveLongCell(RichTextPagedView *view, bool forward);
+    // Hands the keyboard focus on to the current cell's view when it has one.
+    void focusLongView();
 
     QList<EditorTable> m_tables;
     ControlItems *m_controls;
+    LongCells *m_longCells;
     CellRef m_current;
     int m_changeLock = 0;
     bool m_isFocusTaking = true;

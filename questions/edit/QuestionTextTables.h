@@ -16,8 +16,9 @@ class QuestionTextTables
 public:
     // Appends both tables to the editor, filled from the stream. The whole stream is read before
     // anything is shown, so a damaged stream leaves the editor as it was. An empty stream gives
-    // two empty cells and answers false (the question is new). throws EReadError
-    bool append(QuestionTableEditor &editor, const QByteArray &questionText, const TRVStyle &styles);
+    // two empty cells and answers false (the question is new); a long text is shown a part at a
+    // time. throws EReadError
+    bool append(QuestionTableEditor &editor, const QByteArray &questionText);
     // The two content cells as the stored stream, the kept bytes after them; empty while no
     // tables are built. throws EWriteError
     QByteArray write(TRVStyle &styles) const;

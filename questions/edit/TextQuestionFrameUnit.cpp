@@ -94,12 +94,12 @@ void TTextQuestionFrame::buildEditor(TQuestion &question)
         QBuffer stream;
         stream.setData(question.QuestionData());
         stream.open(QIODevice::ReadOnly);
-        ReadCellContent(stream, m_questionTable->cellAt(1, 0), styles());
+        oxaQuestion->ReadCell(stream, m_questionTable->cellAt(1, 0), u"question text"_s);
         if (m_caseStudyTable != nullptr)
-            ReadCellContent(stream, m_caseStudyTable->cellAt(1, 0), styles());
+            oxaQuestion->ReadCell(stream, m_caseStudyTable->cellAt(1, 0), u"case study text"_s);
         for (int row = 0; row < count; ++row)
-            ReadCellContent(stream, m_choicesTable->cellAt(row, textColumn), styles());
-        ReadCellContent(stream, m_explanationTable->cellAt(1, 0), styles());
+            oxaQuestion->ReadCell(stream, m_choicesTable->cellAt(row, textColumn), u"choice"_s);
+        oxaQuestion->ReadCell(stream, m_explanationTable->cellAt(1, 0), u"explanation"_s);
     }
     m_state.Start(answerType, count, CodePage::decodeAnsi(question.AnswerData()));
     syncButtons();

@@ -271,3 +271,27 @@ TEST_F(FindReplaceTest, DialogButtonsAreOffOnceTheDocumentClosesAndTheCursorCome
     replaceAll->click();  // even a click that gets through does nothing
     EXPECT_EQ(fixture.messages.texts().size(), 1);
 }
+
+// A question text too long for the editor is shown a part at a time: find reaches its last
+// paragraphs in both directions and leaves the text as it was read.
+TEST_F(FindReplaceTest, FindReachesTheEndOfAQuestionTextShownAPartAtATime)
+{
+    const QString path = fixture.temporaryPath(u"long.oxa"_s);
+    SmallExamFiles::writeLongQuestion(path, 20000);
+    file().OpenFile(path);
+    ASSERT_TRUE(file().IsOpen());
+    const QStringList longQuestion{u"Exam A"_s, u"Question 2"_s};
+    const QByteArray stored = dynamic_cast<TQuestion *>(fixture.node(longQuestion)->Item())->QuestionData();
+    file().SelectNode(fixture.node({u"Exam A"_s, u"Question 1"_s}));
+    EXPECT_TRUE(file().FindText(u"line 19990"_s, down | SearchFlag::WholeWords));
+    EXPECT_EQ(where(), u"Exam A/Question 2"_s);
+    EXPECT_EQ(file().GetSelectedText(), u"line 19990"_s);
+    EXPECT_TRUE(file().FindText(u"cat"_s, down));
+    EXPECT_EQ(where(), u"Exam A/Question 3"_s);
+    EXPECT_TRUE(file().FindText(u"line 19999"_s, up | SearchFlag::WholeWords));
+    EXPECT_EQ(where(), u"Exam A/Question 2"_s);
+    EXPECT_EQ(file().GetSelectedText(), u"line 19999"_s);
+    EXPECT_FALSE(file().Modified());
+    file().StoreCurrentItem();
+    EXPECT_EQ(dynamic_cast<TQuestion *>(fixture.node(longQuestion)->Item())->QuestionData(), stored);
+}

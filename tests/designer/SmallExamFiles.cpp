@@ -5,6 +5,7 @@
 #include <OXAQuestions.h>
 #include <OXAStream.h>
 #include <QuestionLayouts.h>
+#include <RVFCodec.h>
 
 #include <QBuffer>
 #include <QStringList>
@@ -20,17 +21,22 @@ QByteArray rich(const QString &text)
     return ExamFileGenerator::richText(text);
 }
 
-std::unique_ptr<TQuestion> choice(const QString &text)
+std::unique_ptr<TQuestion> choiceOf(const QByteArray &text)
 {
     auto question = std::make_unique<TMultipleChoiceQuestion>(0);
     question->SetNumberOfChoices(2);
     ChoiceQuestionData data;
-    data.QuestionText = rich(text);
+    data.QuestionText = text;
     data.ChoiceTexts = {rich(u"Yes"_s), rich(u"No"_s)};
     data.Explanation = rich(u"Because."_s);
     question->SetQuestionData(WriteChoiceQuestionData(data));
     question->SetAnswerData("A");
     return question;
+}
+
+std::unique_ptr<TQuestion> choice(const QString &text)
+{
+    return choiceOf(rich(text));
 }
 
 std::unique_ptr<TQuestion> blank(const QString &text, const QStringList &answers)
@@ -105,6 +111,21 @@ void writeCaseStudy(const QString &path)
     auto *b = static_cast<TCaseStudyExam *>(document.Exams().Add(std::make_unique<TCaseStudyExam>()));
     TQuestionSet *last = b->AddBlock(testlet(u"plain tab"_s));
     last->AddQuestion(choice(u"The cat is last"_s));
+    document.SaveToFile(path);
+}
+
+void writeLongQuestion(const QString &path, int paragraphs)
+{
+    ExamDocument document;
+    fillProperties(document, 0, {});
+    document.Description() = rich(u"Plain description."_s);
+    RVDocument text;
+    for (int n = 1; n <= paragraphs; ++n)
+        text.items.append(RVItem::makeText(0, 0, u"line %1"_s.arg(n), false));
+    TExam *a = document.Exams().Add(std::make_unique<TExam>());
+    a->AddQuestion(choice(u"First question"_s));
+    a->AddQuestion(choiceOf(writeRVFDocument(text)));
+    a->AddQuestion(choice(u"The cat sat"_s));
     document.SaveToFile(path);
 }
 

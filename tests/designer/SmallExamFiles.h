@@ -22,4 +22,8 @@ void writeStandard(const QString &path, const Properties &properties = {});
 // "plain tab", question "The cat is last").
 void writeCaseStudy(const QString &path);
 
+// Exam A: A0 "First question", A1 whose text has paragraphs paragraphs "line 1", "line 2", ...,
+// A2 "The cat sat".
+void writeLongQuestion(const QString &path, int paragraphs);
+
 } // namespace SmallExamFiles

@@ -48,7 +48,7 @@ TEST_F(QuestionTextTablesTest, BytesAfterTheTwoBlocksAreWrittenBackAsReadAlsoAft
         const QByteArray stored = WriteQuestionTextBlocks({richText(u"Where?"_s), richText(u"There."_s), c.trailing});
         editor.ClearTables();
         tables.clear();
-        ASSERT_TRUE(tables.append(editor, stored, styles));
+        ASSERT_TRUE(tables.append(editor, stored));
         ASSERT_EQ(editor.TableCount(), 2);
         EXPECT_EQ(cellText(tables.questionTable()), u"Where?"_s);
         EXPECT_EQ(cellText(tables.explanationTable()), u"There."_s);
@@ -66,7 +66,7 @@ TEST_F(QuestionTextTablesTest, BytesAfterTheTwoBlocksAreWrittenBackAsReadAlsoAft
 
 TEST_F(QuestionTextTablesTest, NewQuestionGetsTwoEmptyCellsAndNoTrailingBytes)
 {
-    EXPECT_FALSE(tables.append(editor, QByteArray(), styles));
+    EXPECT_FALSE(tables.append(editor, QByteArray()));
     ASSERT_TRUE(tables.isBuilt());
     EXPECT_EQ(editor.Table(0)->cellAt(0, 0).firstCursorPosition().block().text(), u"Question"_s);
     EXPECT_EQ(editor.Table(1)->cellAt(0, 0).firstCursorPosition().block().text(), u"Explanation/Reference"_s);
@@ -82,15 +82,15 @@ TEST_F(QuestionTextTablesTest, DamagedStreamLeavesTheEditorEmptyAndClearForgetsT
     // The second block claims more bytes than the stream holds.
     QByteArray damaged = WriteQuestionTextBlocks({richText(u"Where?"_s), richText(u"There."_s), {}});
     damaged.chop(3);
-    EXPECT_THROW(tables.append(editor, damaged, styles), EReadError);
+    EXPECT_THROW(tables.append(editor, damaged), EReadError);
     EXPECT_EQ(editor.TableCount(), 0);
     EXPECT_FALSE(tables.isBuilt());
 
-    ASSERT_TRUE(tables.append(editor, WriteQuestionTextBlocks({richText(u"A"_s), {}, "kept"}), styles));
+    ASSERT_TRUE(tables.append(editor, WriteQuestionTextBlocks({richText(u"A"_s), {}, "kept"})));
     editor.ClearTables();
     tables.clear();
     EXPECT_FALSE(tables.isBuilt());
     EXPECT_TRUE(tables.write(styles).isEmpty());
-    ASSERT_FALSE(tables.append(editor, QByteArray(), styles));
+    ASSERT_FALSE(tables.append(editor, QByteArray()));
     EXPECT_TRUE(ReadQuestionTextBlocks(tables.write(styles))->Trailing.isEmpty());
 }

@@ -3,14 +3,20 @@
 
 #include <TextQuestionFrameUnit.h>
 
+#include <BuiltInStyles.h>
 #include <ControlItems.h>
 #include <MessageService.h>
 #include <OXAComponents.h>
 #include <OXAQuestions.h>
 #include <OXATabSet.h>
 #include <OXAdit.h>
+#include <QuestionLayouts.h>
 #include <QuestionTableEditor.h>
+#include <RVFCodec.h>
 #include <RVHelpers.h>
+#include <RVPagedDocument.h>
+#include <RichTextPagedView.h>
+#include <RichTextView.h>
 #include <SystemColors.h>
 #include <TextQuestionViewFrameUnit.h>
 
@@ -18,6 +24,7 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextTable>
 
 #include <gtest/gtest.h>
@@ -485,6 +492,164 @@ TEST_F(TextQuestionFrameTest, SearchFindsOnlyContentCells)
     frame->StoreItem(question.get());
     EXPECT_EQ(plainText(blocksOf(question->QuestionData()).at(3)), u"Option C"_s);
     EXPECT_FALSE(frame->SearchText(u"Cho"_s, 2 | 4));       // whole words only
+}
+
+namespace {
+
+// A stored text of count paragraphs "<word> 1", "<word> 2", ...
+QByteArray longText(const QString &word, int count)
+{
+    RVDocument document;
+    document.items.reserve(count);
+    for (int n = 1; n <= count; ++n)
+        document.items.append(RVItem::makeText(0, 0, u"%1 %2"_s.arg(word).arg(n), false));
+    return writeRVFDocument(document);
+}
+
+// The paragraphs of a stored text, one a line.
+QString savedLines(const QByteArray &bytes)
+{
+    QStringList lines;
+    for (const RVItem &item : readRVFDocument(bytes, styleCountsOf(makeBuiltInStyleTable())).items)
+        lines.append(item.text);
+    return lines.join(u'\n');
+}
+
+// A single-select question of two choices whose question text or explanation is long.
+std::unique_ptr<TMultipleChoiceQuestion> longQuestion(const QByteArray &questionText, const QByteArray &explanation)
+{
+    auto question = std::make_unique<TMultipleChoiceQuestion>(0);
+    question->SetNumberOfChoices(2);
+    ChoiceQuestionData data;
+    data.QuestionText = questionText;
+    data.ChoiceTexts = {richText(u"Choice A"_s), richText(u"Choice B"_s)};
+    data.Explanation = explanation;
+    question->SetQuestionData(WriteChoiceQuestionData(data));
+    question->SetAnswerData("A");
+    return question;
+}
+
+QByteArray blockAt(const TQuestion &question, int index)
+{
+    return blocksOf(question.QuestionData()).value(index);
+}
+
+} // namespace
+
+TEST_F(TextQuestionFrameTest, ALongQuestionTextShowsItsFirstPartAndIsSavedByteForByteUntilChanged)
+{
+    const QByteArray text = longText(u"line"_s, 20000);
+    const std::unique_ptr<TMultipleChoiceQuestion> question = longQuestion(text, richText(u"Because."_s));
+    show();
+    load(*question);
+    const QTextTableCell questionCell = editor()->Table(0)->cellAt(1, 0);
+    RichTextPagedView *view = editor()->LongCellView(questionCell);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    // The editor holds a placeholder; the view the first page.
+    EXPECT_LT(editor()->document()->characterCount(), 500);
+    const QTextDocument &page = *view->pageView()->document();
+    EXPECT_EQ(page.blockCount(), RichTextPagedView::PageParagraphs);
+    EXPECT_EQ(page.firstBlock().text(), u"line 1"_s);
+    EXPECT_FALSE(frame->IsModified());
+
+    // The caret keys go from the view to the next cell and back.
+    frame->FocusQuestionText();
+    EXPECT_TRUE(view->pageView()->hasFocus());
+    QTest::keyClick(view->pageView(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(view->pageView(), Qt::Key_Down);
+    EXPECT_EQ(cellRange(editor()->CurrentCell()).selectedText(), u"Choice A"_s);
+    EXPECT_TRUE(editor()->hasFocus());
+    QTest::keyClick(editor(), Qt::Key_Up);
+    EXPECT_TRUE(view->pageView()->hasFocus());
+    EXPECT_EQ(view->caretPosition(), view->document()->plainText().size());
+
+    // An edit elsewhere writes the long text back as it was read.
+    editor()->PutCaretInCell(editor()->Table(1), 0, 2, true);
+    QTest::keyClicks(editor(), u" too"_s);
+    EXPECT_TRUE(frame->IsModified());
+    frame->StoreItem(question.get());
+    EXPECT_EQ(blockAt(*question, 0), text);
+    EXPECT_EQ(plainText(blockAt(*question, 1)), u"Choice A too"_s);
+    EXPECT_TRUE(messages.requests().isEmpty());
+
+    // Typing in the view takes the text whole into the cell, where the key lands at the caret.
+    QTest::mouseClick(view->pageView()->viewport(), Qt::LeftButton, {},
+                      view->pageView()->cursorRect(QTextCursor(page.findBlockByNumber(2))).center() + QPoint(3, 0));
+    const qsizetype caret = view->caretPosition();
+    ASSERT_EQ(caret, view->pageStart() + page.findBlockByNumber(2).position() + 1);
+    QTest::keyClicks(view->pageView(), u"HELLO"_s);
+    EXPECT_EQ(editor()->LongCellView(questionCell), nullptr);
+    EXPECT_TRUE(editor()->hasFocus());
+    frame->StoreItem(question.get());
+    EXPECT_EQ(savedLines(blockAt(*question, 0)), savedLines(text).insert(caret, u"HELLO"_s));
+    EXPECT_TRUE(messages.requests().isEmpty());
+}
+
+TEST_F(TextQuestionFrameTest, AVeryLongExplanationIsTakenIntoTheEditorOnlyWhenTheAuthorSaysSo)
+{
+    RVDocument document;
+    for (int n = 0; n <= 100000; ++n)
+        document.items.append(RVItem::makeText(0, 0, u"w"_s, false));
+    const QByteArray explanation = writeRVFDocument(document);
+    const std::unique_ptr<TMultipleChoiceQuestion> question = longQuestion(richText(u"Which?"_s), explanation);
+    const QByteArray stored = question->QuestionData();
+    show();
+    load(*question);
+    const QTextTableCell cell = editor()->Table(2)->cellAt(1, 0);
+    RichTextPagedView *view = editor()->LongCellView(cell);
+    ASSERT_NE(view, nullptr);
+    frame->MoveCaretToEnd();
+    view->setFocus();
+    messages.queueAnswer(IDNO);
+    QTest::keyClick(view->pageView(), Qt::Key_X);
+    EXPECT_EQ(messages.texts(), QStringList{u"This explanation is very long. Changing it here may take minutes and "
+                                            "much memory. Do you want to change it anyway?"_s});
+    EXPECT_EQ(editor()->LongCellView(cell), view);
+    EXPECT_FALSE(frame->IsModified());
+    frame->StoreItem(question.get());
+    EXPECT_EQ(question->QuestionData(), stored);
+
+    // Yes takes it into the cell, and the key that asked lands at the end.
+    messages.queueAnswer(IDYES);
+    QTest::keyClick(view->pageView(), Qt::Key_X);
+    EXPECT_EQ(messages.texts().size(), 2);
+    ASSERT_EQ(editor()->LongCellView(cell), nullptr);
+    EXPECT_TRUE(frame->IsModified());
+    frame->StoreItem(question.get());
+    const RVDocument saved = readRVFDocument(blockAt(*question, 3), styleCountsOf(makeBuiltInStyleTable()));
+    ASSERT_EQ(saved.items.size(), document.items.size());
+    EXPECT_EQ(saved.items.last().text, u"wx"_s);
+    EXPECT_EQ(saved.items[saved.items.size() - 2].text, u"w"_s);
+    EXPECT_EQ(blockAt(*question, 0), richText(u"Which?"_s));
+}
+
+TEST_F(TextQuestionFrameTest, FindReachesTheUnshownPartOfALongTextAndReplaceTakesItIn)
+{
+    const QByteArray text = longText(u"line"_s, 20000);
+    const std::unique_ptr<TMultipleChoiceQuestion> question = longQuestion(text, richText(u"line 7 again"_s));
+    show();
+    load(*question);
+    RichTextPagedView *view = editor()->LongCellView(editor()->Table(0)->cellAt(1, 0));
+    ASSERT_NE(view, nullptr);
+    const QString &plain = view->document()->plainText();
+    EXPECT_TRUE(frame->SearchText(u"line 19990"_s, 2 | 4));
+    EXPECT_EQ(view->selectionStart(), plain.indexOf(u"line 19990"_s));
+    EXPECT_EQ(view->pageView()->document()->firstBlock().text(), u"line 19990"_s);
+    EXPECT_EQ(frame->GetSelectedText(), u"line 19990"_s);
+    // Down from there: past the choices to the explanation; up again: back into the long text.
+    EXPECT_TRUE(frame->SearchText(u"line 7"_s, 2 | 4));
+    EXPECT_EQ(cellRange(editor()->CurrentCell()).selectedText(), u"line 7 again"_s);
+    EXPECT_TRUE(frame->SearchText(u"line 19999"_s, 4));
+    EXPECT_EQ(view->selectionStart(), plain.indexOf(u"line 19999"_s));
+    EXPECT_FALSE(frame->SearchText(u"line 20001"_s, 2));
+    EXPECT_FALSE(frame->IsModified());
+
+    frame->InsertText(u"LINE 19999"_s);
+    EXPECT_EQ(editor()->LongCellView(editor()->Table(0)->cellAt(1, 0)), nullptr);
+    EXPECT_EQ(frame->GetSelectedText(), u"LINE 19999"_s);
+    frame->StoreItem(question.get());
+    EXPECT_EQ(savedLines(blockAt(*question, 0)), savedLines(text).replace(u"line 19999"_s, u"LINE 19999"_s));
 }
 
 namespace {
