@@ -3,6 +3,7 @@
 #include "WaitCursor.h"
 
 #include <BuiltInStyles.h>
+#include <LongTextEditing.h>
 #include <OXAMessageDialog.h>
 #include <RVDocumentBridge.h>
 #include <RVFCodec.h>
@@ -11,6 +12,7 @@
 #include <RichTextPagedView.h>
 #include <RichTextView.h>
 
+#include <QScopedValueRollback>
 #include <QTextCursor>
 
 #include <algorithm>
@@ -19,15 +21,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// A stored description shorter than this cannot be long enough to be paged: it is loaded into
-// the editor without being read twice.
-constexpr qsizetype kPagedDescriptionBytes = 16 * 1024;
-
-// Past these the editor takes minutes and gigabytes to take a description in, so the author is
-// asked first.
-constexpr qsizetype kSlowEditItems = 100000;
-constexpr qsizetype kSlowEditCharacters = 5000000;
 
 // Replaces the editor's selection with text and leaves the inserted text selected, so a
 // search goes on after it (down) or before it (up).
@@ -70,10 +63,8 @@ void TPropertiesFrame::SetDescription(const QByteArray &bytes)
 {
     const bool wasLoading = std::exchange(m_isLoading, true);
     m_descriptionBytes = bytes;
-    std::unique_ptr<RVPagedDocument> paged;
-    if (bytes.size() > kPagedDescriptionBytes)
-        paged = std::make_unique<RVPagedDocument>(bytes, styleCountsOf(m_styles));
-    if (paged && paged->isLong()) {
+    std::unique_ptr<RVPagedDocument> paged = RVPagedDocument::readIfLong(bytes, styleCountsOf(m_styles));
+    if (paged) {
         // The editor lets its old content go before the page view shows the new one.
         rveDescription->document()->clear();
         rveDescription->document()->clearUndoRedoStacks();
@@ -82,7 +73,6 @@ void TPropertiesFrame::SetDescription(const QByteArray &bytes)
         m_pagedDescription->setDocument(std::move(paged));
         m_pagedDescription->show();
     } else {
-        paged.reset();
         m_pagedDescription->clearDocument();
         m_pagedDescription->hide();
         rveDescription->show();
@@ -108,49 +98,20 @@ bool TPropertiesFrame::editPagedDescription(qsizetype start, qsizetype end)
 {
     if (!IsDescriptionPaged())
         return true;
-    const RVPagedDocument &paged = *m_pagedDescription->document();
-    if ((paged.itemCount() > kSlowEditItems || paged.plainText().size() > kSlowEditCharacters)
-        && WarningYesNoBoxDefaultNo(this, u"This description is very long. Changing it here may take minutes and much "
-                                          "memory. Do you want to change it anyway?"_s)
-               != IDYES)
-        return false;
-    {
-        const WaitCursor wait;
-        const bool wasLoading = std::exchange(m_isLoading, true);
-        try {
+    const QScopedValueRollback loading(m_isLoading, true);
+    if (!takeIntoEditor(this, *m_pagedDescription, *rveDescription, u"description"_s, start, end, [this] {
+            const WaitCursor wait;
             loadDescriptionEditor(m_descriptionBytes);
-        } catch (const std::bad_alloc &) {
-            rveDescription->document()->clear();
-            rveDescription->document()->clearUndoRedoStacks();
-            m_isLoading = wasLoading;
-            ErrorBox(this, u"There is not enough memory to edit this description."_s);
-            return false;
-        }
-        m_isLoading = wasLoading;
-    }
+        }))
+        return false;
     m_loadedDescription.reset();
-    m_pagedDescription->clearDocument();
-    m_pagedDescription->hide();
-    rveDescription->show();
-    const int last = rveDescription->document()->characterCount() - 1;
-    QTextCursor cursor(rveDescription->document());
-    cursor.setPosition(int(std::clamp<qsizetype>(start, 0, last)));
-    cursor.setPosition(int(std::clamp<qsizetype>(end, 0, last)), QTextCursor::KeepAnchor);
-    rveDescription->setTextCursor(cursor);
-    rveDescription->ensureCursorVisible();
-    rveDescription->setFocus();
     return true;
 }
 
 bool TPropertiesFrame::searchPagedDescription(const QString &text, QTextDocument::FindFlags find)
 {
-    const RVPagedDocument &document = *m_pagedDescription->document();
-    const bool isBackward = find & QTextDocument::FindBackward;
-    const qsizetype from = isBackward ? m_pagedDescription->selectionStart() : m_pagedDescription->selectionEnd();
-    const qsizetype found = document.find(text, from, find);
-    if (found < 0)
+    if (!m_pagedDescription->findFromSelection(text, find))
         return false;
-    m_pagedDescription->selectRange(found, text.size());
     m_pagedDescription->setFocus();
     return true;
 }
