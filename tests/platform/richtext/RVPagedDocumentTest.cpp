@@ -253,9 +253,9 @@ TEST(RVPagedDocument, PartsReadOneAfterAnotherEachStartAParagraph)
     EXPECT_TRUE(document->plainText().startsWith(u"Heading\u2029after a break goes on\u2029w0\u2029w1\u2029"_s));
     EXPECT_TRUE(document->plainText().endsWith(u"\u2029w10000"_s));
     const RVDocument page = document->page(0, 3, 1000);
-    EXPECT_EQ(texts(page), (QStringList{u"Heading"_s, u"after a break"_s, u" goes on"_s, u"w0"_s}));
+    ASSERT_EQ(texts(page), (QStringList{u"Heading"_s, u"after a break goes on"_s, u"w0"_s}));
     EXPECT_EQ(page.items[1].options & (RVItemOption::LineBreakBefore | RVItemOption::ContinuesParagraph), 0);
-    EXPECT_EQ(page.items[3].options & RVItemOption::ContinuesParagraph, 0);
+    EXPECT_EQ(page.items[2].options & RVItemOption::ContinuesParagraph, 0);
     // A single long document reads as before.
     EXPECT_EQ(RVPagedDocument::readIfLong(parts[2], counts)->plainText(), paged(body).plainText());
 }
