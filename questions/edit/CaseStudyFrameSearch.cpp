@@ -2,6 +2,7 @@
 
 #include "CasePageUnit.h"
 
+#include <OXAComponents.h>
 #include <OXASearch.h>
 #include <RVPagedDocument.h>
 #include <RichTextEditor.h>
