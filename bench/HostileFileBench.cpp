@@ -526,20 +526,21 @@ QByteArray longText(const QString &what, int count)
 }
 
 // A file whose one long text has count plain paragraphs: where is "question" (a multiple-choice
-// question's text), "explanation" (its explanation) or "tab" (the one case-study tab of a
-// testlet).
+// question's text), "explanation" (its explanation), "tab" (the one case-study tab of a
+// testlet) or "overview" (that testlet's overview).
 QByteArray longTextFile(const QByteArray &where, int count)
 {
-    if (where == "tab") {
+    if (where == "tab" || where == "overview") {
+        const bool isOverview = where == "overview";
         TExamCollection exams;
         auto *exam = static_cast<TCaseStudyExam *>(exams.Add(GetExamClass(1).Create(1)));
         auto *testlet = static_cast<TTestlet *>(exam->AddBlock(GetQuestionBlockClass(1).Create(1)));
         testlet->SetTitle(u"Long tab"_s);
-        testlet->SetCaseStudy(picturesText(u"Overview"_s, 0, {}));
+        testlet->SetCaseStudy(isOverview ? longText(u"Overview"_s, count) : picturesText(u"Overview"_s, 0, {}));
         testlet->SetTabCount(1);
         auto tab = std::make_unique<TCaseStudyTab>();
         tab->SetName(u"Tab 1"_s);
-        tab->SetContent(longText(u"Tab"_s, count));
+        tab->SetContent(isOverview ? picturesText(u"Tab 1"_s, 0, {}) : longText(u"Tab"_s, count));
         testlet->SetTab(0, std::move(tab));
         testlet->AddQuestion(answerableQuestion(1));
         return caseStudyFile(exams, writeStylesRecord(makeBuiltInStyleTable()), QByteArray(), 0);
@@ -992,9 +993,9 @@ HOSTILE_FILE_BENCHMARK(tabFamilyRoundtrip, u"roundtrip"_s, Shape::TabFamily);
 // them); the Designer and Manager benchmarks open each.
 // "--write-wide-questions FILE COUNT" writes a file of one question of each kind, each with
 // COUNT of its repeated record (the picture harnesses show it in both programs).
-// "--write-long-text FILE WHERE COUNT" writes a file whose question text, explanation or
-// case-study tab (WHERE: question, explanation, tab) has COUNT plain paragraphs; the long-text
-// harnesses show it in both programs.
+// "--write-long-text FILE WHERE COUNT" writes a file whose question text, explanation,
+// case-study tab or testlet overview (WHERE: question, explanation, tab, overview) has COUNT
+// plain paragraphs; the long-text harnesses show it in both programs.
 // "--write-tree-question FILE COUNT" writes a file of one create-a-tree question of COUNT nodes
 // and COUNT choices (the Manager's picture harness shows it).
 int main(int argc, char **argv)

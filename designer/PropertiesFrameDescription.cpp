@@ -2,6 +2,7 @@
 
 #include <BuiltInStyles.h>
 #include <LongTextEdit.h>
+#include <OXAMessageDialog.h>
 #include <RVDocumentBridge.h>
 #include <RVFCodec.h>
 #include <RVPagedDocument.h>
@@ -13,6 +14,7 @@
 #include <QTextCursor>
 
 #include <algorithm>
+#include <new>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -59,10 +61,8 @@ void TPropertiesFrame::SetDescription(const QByteArray &bytes)
 {
     const bool wasLoading = std::exchange(m_isLoading, true);
     m_descriptionBytes = bytes;
-    std::unique_ptr<RVPagedDocument> paged;
-    if (mayBeLongText(bytes))
-        paged = std::make_unique<RVPagedDocument>(bytes, styleCountsOf(m_styles));
-    if (paged && paged->isLong()) {
+    std::unique_ptr<RVPagedDocument> paged = RVPagedDocument::readIfLong(bytes, styleCountsOf(m_styles));
+    if (paged) {
         // The editor lets its old content go before the page view shows the new one.
         rveDescription->document()->clear();
         rveDescription->document()->clearUndoRedoStacks();
@@ -71,7 +71,6 @@ void TPropertiesFrame::SetDescription(const QByteArray &bytes)
         m_pagedDescription->setDocument(std::move(paged));
         m_pagedDescription->show();
     } else {
-        paged.reset();
         m_pagedDescription->clearDocument();
         m_pagedDescription->hide();
         rveDescription->show();
@@ -97,40 +96,17 @@ bool TPropertiesFrame::editPagedDescription(qsizetype start, qsizetype end)
 {
     if (!IsDescriptionPaged())
         return true;
-    const auto load = [this] {
-        const QScopedValueRollback loading(m_isLoading, true);
-        loadDescriptionEditor(m_descriptionBytes);
-    };
-    const auto discard = [this] {
-        const QScopedValueRollback loading(m_isLoading, true);
-        rveDescription->document()->clear();
-        rveDescription->document()->clearUndoRedoStacks();
-    };
-    if (!editLongText(this, *m_pagedDescription->document(), u"description"_s, load, discard))
+    const QScopedValueRollback loading(m_isLoading, true);
+    if (!takeIntoEditor(this, *m_pagedDescription, *rveDescription, u"description"_s, start, end, [this] { loadDescriptionEditor(m_descriptionBytes); }))
         return false;
     m_loadedDescription.reset();
-    m_pagedDescription->clearDocument();
-    m_pagedDescription->hide();
-    rveDescription->show();
-    const int last = rveDescription->document()->characterCount() - 1;
-    QTextCursor cursor(rveDescription->document());
-    cursor.setPosition(int(std::clamp<qsizetype>(start, 0, last)));
-    cursor.setPosition(int(std::clamp<qsizetype>(end, 0, last)), QTextCursor::KeepAnchor);
-    rveDescription->setTextCursor(cursor);
-    rveDescription->ensureCursorVisible();
-    rveDescription->setFocus();
     return true;
 }
 
 bool TPropertiesFrame::searchPagedDescription(const QString &text, QTextDocument::FindFlags find)
 {
-    const RVPagedDocument &document = *m_pagedDescription->document();
-    const bool isBackward = find & QTextDocument::FindBackward;
-    const qsizetype from = isBackward ? m_pagedDescription->selectionStart() : m_pagedDescription->selectionEnd();
-    const qsizetype found = document.find(text, from, find);
-    if (found < 0)
+    if (!m_pagedDescription->findFromSelection(text, find))
         return false;
-    m_pagedDescription->selectRange(found, text.size());
     m_pagedDescription->setFocus();
     return true;
 }

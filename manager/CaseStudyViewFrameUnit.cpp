@@ -10,6 +10,7 @@
 #include <QuestionLayouts.h>
 #include <RVDocument.h>
 #include <RVFCodec.h>
+#include <RichTextPagedView.h>
 #include <RichTextView.h>
 #include <StoredPictureView.h>
 #include <SystemColors.h>
@@ -121,6 +122,7 @@ TCaseStudyViewFrame::TCaseStudyViewFrame(TRVStyle &styles, QWidget *parent)
     rvAll->setFrameShape(QFrame::NoFrame);
     ApplyAllViewMargins(*rvAll);
     allLayout->addWidget(rvAll);
+    m_pagedAll = MakePagedAllView(*tshAll, styles);
     pcCaseStudy->Strip()->setCount(1);
     pcCaseStudy->ShowPage(tshAll);
     connect(pcCaseStudy, &TabPageControl::currentChanged, this, [this](int index) { pcCaseStudyChange(index); });
@@ -190,6 +192,7 @@ void TCaseStudyViewFrame::Clear()
     m_exhibitCount = 0;
     m_exhibitPictures = std::make_shared<PictureBudget>();
     rvAll->clearDocument();
+    m_pagedAll->clearDocument();
     m_isAllBuilt = false;
 }
 
@@ -252,7 +255,7 @@ void TCaseStudyViewFrame::LoadTestlet(std::unique_ptr<TTestlet> testlet)
 
 void TCaseStudyViewFrame::BuildAllTab()
 {
-    BuildAllView(*rvAll, m_pages);
+    BuildAllView(*rvAll, *m_pagedAll, m_pages);
     m_isAllBuilt = true;
 }
 
@@ -287,7 +290,7 @@ void TCaseStudyViewFrame::pcCaseStudyChange(int index)
     showCurrentSheet();
     if (index < 0 || index >= PageCount())
         return;
-    RichTextView *view = m_pages.Page(index).View();
+    QWidget *view = m_pages.Page(index).TextWidget();
     if (view->isVisible() && !view->hasFocus())
         view->setFocus(Qt::OtherFocusReason);
 }

@@ -13,6 +13,7 @@ class PictureBudget;
 class QLabel;
 class QTabWidget;
 class TabPageControl;
+class RichTextPagedView;
 class RichTextView;
 class TCasePage;
 class TRVStyle;
@@ -57,6 +58,8 @@ public:
     TabPageControl *CaseStudyTabs() const { return pcCaseStudy; }
     QTabWidget *ExhibitTabs() const { return m_exhibitTabs; }
     RichTextView *AllView() const { return rvAll; }
+    // Shows "All" a part at a time where it is long.
+    RichTextPagedView *PagedAllView() const { return m_pagedAll; }
 
 protected:
     // The frame's border is a flat line in the button-shadow colour.
@@ -75,6 +78,7 @@ private:
     TabPageControl *pcCaseStudy;
     QWidget *tshAll;
     RichTextView *rvAll;
+    RichTextPagedView *m_pagedAll;
     QTabWidget *m_exhibitTabs;
     std::unique_ptr<TTestlet> m_testlet;
     CasePageList m_pages;

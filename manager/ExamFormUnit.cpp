@@ -25,6 +25,8 @@
 #include <OXAReaderRender.h>
 #include <PrintTargetDialog.h>
 #include <QuestionViewFrame.h>
+#include <RVPagedDocument.h>
+#include <RichTextPagedView.h>
 #include <RichTextView.h>
 #include <TextQuestionViewFrameUnit.h>
 #include <TreePicturePainter.h>
@@ -298,6 +300,10 @@ void TExamForm::FormCreate()
     };
     IntroView = makeView(u"IntroView"_s);
     OverviewView = makeView(u"OverviewView"_s);
+    PagedOverview = new RichTextPagedView(rvsMain, pnlOwner);
+    PagedOverview->setObjectName(u"PagedOverview"_s);
+    PagedOverview->setReadOnly(true);
+    PagedOverview->hide();
     ReviewGrid = new TItemReview(pnlOwner);
     ReviewGrid->setObjectName(u"ReviewGrid"_s);
     ReviewGrid->SetBorderStyle(TItemReview::BorderStyle::Single);
@@ -473,6 +479,7 @@ void TExamForm::discardExam()
     m_frames->SetActiveFrame(nullptr);
     IntroView->clearDocument();
     OverviewView->clearDocument();
+    PagedOverview->clearDocument();
     m_rawBlock.clear();
     m_examPath.clear();
     ScoreReport->ClearReport();
@@ -697,10 +704,12 @@ qint32 TExamForm::loadTestlet(int exam, int block, bool &hasExhibits)
     std::unique_ptr<TTestlet> testlet = m_reader->LoadTestlet(exam, block);
     if (!testlet)
         return 0;
-    if (testlet->CaseStudy().isEmpty())
+    std::unique_ptr<RVPagedDocument> paged = RVPagedDocument::readIfLong(testlet->CaseStudy(), styleCountsOf(rvsMain));
+    if (testlet->CaseStudy().isEmpty() || paged)
         OverviewView->clearDocument();
     else
         OverviewView->loadDocument(testlet->CaseStudy());
+    PagedOverview->setDocument(std::move(paged));
     applyIntroMargins(*OverviewView);
     const qint32 timeLimit = testlet->TimeLimit();
     CaseStudyPane->LoadTestlet(std::move(testlet));
@@ -864,7 +873,9 @@ void TExamForm::refresh()
     using WorkArea = ExamScreenControls::WorkArea;
 
     IntroView->setVisible(c.workArea == WorkArea::Intro);
-    OverviewView->setVisible(c.workArea == WorkArea::Overview);
+    const bool isOverviewPaged = PagedOverview->document() != nullptr;
+    OverviewView->setVisible(c.workArea == WorkArea::Overview && !isOverviewPaged);
+    PagedOverview->setVisible(c.workArea == WorkArea::Overview && isOverviewPaged);
     if (c.workArea == WorkArea::CaseStudy || c.workArea == WorkArea::Exhibits) {
         CaseStudyPane->ShowExhibits(c.workArea == WorkArea::Exhibits ? 1 : 0);
         if (!CaseStudyPane->isVisible())
@@ -971,6 +982,7 @@ void TExamForm::fitWorkArea()
 {
     const QRect area = pnlOwner->contentsRect();
     for (QWidget *view : {static_cast<QWidget *>(IntroView), static_cast<QWidget *>(OverviewView),
+                          static_cast<QWidget *>(PagedOverview),
                           static_cast<QWidget *>(ReviewGrid), static_cast<QWidget *>(ScoreReport),
                           static_cast<QWidget *>(CaseStudyPane)}) {
         // Not hidden rather than visible: a view shown while the window is hidden is sized too.

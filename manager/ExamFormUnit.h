@@ -27,6 +27,7 @@ class QLabel;
 class QPushButton;
 class QTextDocument;
 class QTimer;
+class RichTextPagedView;
 class RichTextView;
 class TCaseStudyViewFrame;
 class TItemReview;
@@ -183,6 +184,8 @@ public:
     QTimer *tmTimeLimit = nullptr;
     RichTextView *IntroView = nullptr;
     RichTextView *OverviewView = nullptr;
+    // Shows a long overview a part at a time instead of OverviewView.
+    RichTextPagedView *PagedOverview = nullptr;
     TItemReview *ReviewGrid = nullptr;
     TScoreReportFrame *ScoreReport = nullptr;
     TCaseStudyViewFrame *CaseStudyPane = nullptr;

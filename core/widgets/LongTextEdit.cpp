@@ -4,17 +4,18 @@
 #include "WaitCursor.h"
 
 #include <RVPagedDocument.h>
+#include <RichTextPagedView.h>
 
-#include <QByteArray>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
 
+#include <algorithm>
 #include <new>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// A stored text shorter than this cannot be long enough to be paged.
-constexpr qsizetype kLongTextBytes = 16 * 1024;
 
 // Past these the editor takes minutes and gigabytes to take a text in, so the author is asked
 // first.
@@ -22,11 +23,6 @@ constexpr qsizetype kSlowEditItems = 100000;
 constexpr qsizetype kSlowEditCharacters = 5000000;
 
 } // namespace
-
-bool mayBeLongText(const QByteArray &bytes)
-{
-    return bytes.size() > kLongTextBytes;
-}
 
 bool editLongText(QWidget *owner, const RVPagedDocument &document, const QString &what,
                   const std::function<void()> &load, const std::function<void()> &discard)
@@ -44,5 +40,34 @@ bool editLongText(QWidget *owner, const RVPagedDocument &document, const QString
         ErrorBox(owner, u"There is not enough memory to edit this %1."_s.arg(what));
         return false;
     }
+    return true;
+}
+
+void selectInEditor(QTextEdit &editor, qsizetype start, qsizetype end)
+{
+    const int last = editor.document()->characterCount() - 1;
+    QTextCursor cursor(editor.document());
+    cursor.setPosition(int(std::clamp<qsizetype>(start, 0, last)));
+    cursor.setPosition(int(std::clamp<qsizetype>(end, 0, last)), QTextCursor::KeepAnchor);
+    editor.setTextCursor(cursor);
+    editor.ensureCursorVisible();
+    editor.setFocus();
+}
+
+bool takeIntoEditor(QWidget *owner, RichTextPagedView &paged, QTextEdit &editor, const QString &what,
+                    qsizetype start, qsizetype end, const std::function<void()> &load)
+{
+    if (paged.document() == nullptr)
+        return false;
+    const auto discard = [&editor] {
+        editor.document()->clear();
+        editor.document()->clearUndoRedoStacks();
+    };
+    if (!editLongText(owner, *paged.document(), what, load, discard))
+        return false;
+    paged.clearDocument();
+    paged.hide();
+    editor.show();
+    selectInEditor(editor, start, end);
     return true;
 }

@@ -1,20 +1,19 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <functional>
 
 class QByteArray;
+class QTextEdit;
 class QWidget;
+class RichTextPagedView;
 class RVPagedDocument;
 
 // Taking a rich text that is shown a part at a time (an RVPagedDocument) whole into an editor,
-// so that the author can change it. The description and the question texts, choices and
-// explanations of the question frames go this one way.
-
-// Whether stored bytes are many enough to hold a text too long for an editor: shorter ones
-// go into the editor without being read twice.
-bool mayBeLongText(const QByteArray &bytes);
+// so that the author can change it. The description, the question texts, choices and
+// explanations, and the case-study texts go this one way.
 
 // Takes a paged text whole into an editor through load, which may throw std::bad_alloc. A text
 // so long that the editor takes minutes to take it in is asked about first ("This <what> is
@@ -23,3 +22,14 @@ bool mayBeLongText(const QByteArray &bytes);
 // false when the author said no or memory ran out.
 bool editLongText(QWidget *owner, const RVPagedDocument &document, const QString &what,
                   const std::function<void()> &load, const std::function<void()> &discard);
+
+// Selects from start to end (positions of the editor's plain text, kept inside it), shows the
+// selection and gives the editor the focus.
+void selectInEditor(QTextEdit &editor, qsizetype start, qsizetype end);
+
+// Moves the text paged shows into editor, which takes the paged view's place: editLongText with
+// load putting the text into the editor, then paged is emptied and hidden and the editor shown
+// with start to end of the plain text selected. False, the text still paged, when the author
+// says No or the memory runs out.
+bool takeIntoEditor(QWidget *owner, RichTextPagedView &paged, QTextEdit &editor, const QString &what,
+                    qsizetype start, qsizetype end, const std::function<void()> &load);

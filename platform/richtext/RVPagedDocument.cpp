@@ -9,6 +9,8 @@ namespace {
 // Past these an editor spends seconds and hundreds of megabytes laying a document out.
 constexpr qsizetype kLongItemCount = 10000;
 constexpr qsizetype kLongCharacterCount = 1000000;
+// A stored document shorter than this cannot be long: it goes to an editor without being read twice.
+constexpr qsizetype kShortBytes = 16 * 1024;
 
 constexpr char16_t kParagraphSeparator = QChar::ParagraphSeparator;
 constexpr char16_t kLineSeparator = QChar::LineSeparator;
@@ -17,13 +19,30 @@ constexpr char16_t kObject = QChar::ObjectReplacementCharacter;
 } // namespace
 
 RVPagedDocument::RVPagedDocument(const QByteArray &bytes, const RVStyleCounts &counts)
+    : RVPagedDocument(bytes.size())
+{
+    append(bytes, counts);
+    squeeze();
+}
+
+RVPagedDocument::RVPagedDocument(qsizetype expectedBytes)
 {
     // A character of text takes at least one byte stored, so this is room enough at once.
-    m_text.reserve(bytes.size());
+    m_text.reserve(expectedBytes);
+}
+
+void RVPagedDocument::append(const QByteArray &bytes, const RVStyleCounts &counts)
+{
     RVReadOptions options;
     options.keepUnknownPictures = true;
+    m_startsParagraph = true;
     const RVReadResult read = readRVFItems(bytes, counts, options, [this](RVItem &item) { add(item); });
-    m_isComplete = read.isComplete;
+    m_startsParagraph = false;
+    m_isComplete = m_isComplete && read.isComplete;
+}
+
+void RVPagedDocument::squeeze()
+{
     if (m_text.capacity() > 2 * m_text.size() + 1024)
         m_text.squeeze();
     m_changes.shrink_to_fit();
@@ -37,7 +56,9 @@ void RVPagedDocument::add(RVItem &item)
     const bool followsOnLine = !m_text.isEmpty() && m_text.back() != QChar(kLineSeparator)
                                && m_text.back() != QChar(kParagraphSeparator);
     bool isLayoutBreak = false;
-    if (item.options & RVItemOption::LineBreakBefore) {
+    if (m_itemCount > 0 && m_startsParagraph) {
+        m_text += QChar(kParagraphSeparator);
+    } else if (item.options & RVItemOption::LineBreakBefore) {
         m_text += QChar(kLineSeparator);
     } else if (m_itemCount > 0 && item.startsParagraph()) {
         m_text += QChar(kParagraphSeparator);
@@ -47,6 +68,7 @@ void RVPagedDocument::add(RVItem &item)
         isLayoutBreak = true;
     }
     ++m_itemCount;
+    m_startsParagraph = false;
     const StyleChange change{m_text.size(), item.kind == RVItemKind::Text ? item.styleNo : 0, item.paraNo, item.tag,
                              item.options & RVItemOption::Unicode};
     const bool isSame = !m_changes.empty() && m_changes.back().styleNo == change.styleNo
@@ -81,6 +103,28 @@ void RVPagedDocument::appendText(const QString &text)
 bool RVPagedDocument::isLong() const
 {
     return m_itemCount > kLongItemCount || m_text.size() > kLongCharacterCount;
+}
+
+std::unique_ptr<RVPagedDocument> RVPagedDocument::readIfLong(const QByteArray &bytes, const RVStyleCounts &counts)
+{
+    return readIfLong(std::vector<QByteArray>{bytes}, counts);
+}
+
+std::unique_ptr<RVPagedDocument> RVPagedDocument::readIfLong(const std::vector<QByteArray> &parts,
+                                                             const RVStyleCounts &counts)
+{
+    qsizetype size = 0;
+    for (const QByteArray &part : parts)
+        size += part.size();
+    if (size <= kShortBytes)
+        return nullptr;
+    auto document = std::make_unique<RVPagedDocument>(size);
+    for (const QByteArray &part : parts)
+        document->append(part, counts);
+    if (!document->isLong())
+        return nullptr;
+    document->squeeze();
+    return document;
 }
 
 qsizetype RVPagedDocument::sliceStart(qsizetype slice) const

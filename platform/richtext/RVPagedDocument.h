@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTextDocument>
 
+#include <memory>
 #include <vector>
 
 // A stored document too long to be shown whole, kept compactly so that a view shows it a page
@@ -23,6 +24,9 @@ public:
 
     // Reads what can be read of bytes: every item before the first fault.
     RVPagedDocument(const QByteArray &bytes, const RVStyleCounts &counts);
+    // An empty document that stored documents are appended to, with room for about
+    // expectedBytes of them.
+    explicit RVPagedDocument(qsizetype expectedBytes);
     RVPagedDocument(const RVPagedDocument &) = delete;
     RVPagedDocument &operator=(const RVPagedDocument &) = delete;
 
@@ -33,8 +37,21 @@ public:
     // inside a text item show as spaces; checkpoints are left out.
     const QString &plainText() const { return m_text; }
 
+    // Appends what can be read of a stored document, its first item starting a new paragraph
+    // as an editor's append does.
+    void append(const QByteArray &bytes, const RVStyleCounts &counts);
+    // Gives back the room that appending did not use.
+    void squeeze();
+
     // Whether a document of this size is too long to be laid out whole in an editor.
     bool isLong() const;
+    // The stored document read for showing a part at a time when it is long, else null; a
+    // document too short in bytes to be long is not read at all.
+    [[nodiscard]] static std::unique_ptr<RVPagedDocument> readIfLong(const QByteArray &bytes,
+                                                                     const RVStyleCounts &counts);
+    // The same for stored documents shown one after another, each starting a paragraph.
+    [[nodiscard]] static std::unique_ptr<RVPagedDocument> readIfLong(const std::vector<QByteArray> &parts,
+                                                                     const RVStyleCounts &counts);
 
     // The step at or before position, and the steps after and before a step.
     qsizetype stepAt(qsizetype position) const;
@@ -78,4 +95,6 @@ private:
     std::vector<Object> m_objects;
     qsizetype m_itemCount = 0;
     bool m_isComplete = true;
+    // The next item added starts a paragraph whatever its options say.
+    bool m_startsParagraph = false;
 };

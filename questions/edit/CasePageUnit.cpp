@@ -3,11 +3,14 @@
 #include "CasePageList.h"
 
 #include <BuiltInStyles.h>
+#include <LongTextEdit.h>
 #include <OXAExams.h>
 #include <RVDocument.h>
 #include <RVFCodec.h>
+#include <RVPagedDocument.h>
 #include <RadioPanel.h>
 #include <RichTextEditor.h>
+#include <RichTextPagedView.h>
 #include <RichTextView.h>
 
 #include <OXASearch.h>
@@ -127,12 +130,12 @@ void TCasePage::createWidgets()
         m_view->setTextInteractionFlags(Qt::NoTextInteraction);
         m_view->setContextMenuPolicy(Qt::NoContextMenu);
     }
+    layout->addWidget(m_view, 1);
     // The text kept so far, the current item's or the tab's own, lives in the view from here on.
     const QByteArray own = std::exchange(m_content, {});
     LoadContent(m_currentItem >= 0 ? m_streams[size_t(m_currentItem)] : own);
-    layout->addWidget(m_view, 1);
     if (sheet->isVisible())
-        m_view->show();
+        TextWidget()->show();
     if (!m_isReadOnly) {
         QObject::connect(m_view->document(), &QTextDocument::contentsChanged, sheet, [this] {
             if (!m_isLoading && m_onEditorChange)
@@ -195,7 +198,7 @@ void TCasePage::AddItem(const QString &title, bool takeEditor)
     createWidgets();
     QByteArray stream;
     if (ItemCount() == 0 && takeEditor)
-        stream = m_view->saveDocument();
+        stream = Content();
     m_streams.push_back(stream);
     m_itemTitles.push_back(title);
     QRadioButton *added = m_radioPanel->AddButton(title);
@@ -242,7 +245,8 @@ void TCasePage::DeleteItem(int index)
 void TCasePage::StoreCurrent()
 {
     // Without a view the streams are the text.
-    if (m_isReadOnly || !HasWidgets() || m_currentItem < 0 || m_currentItem >= ItemCount())
+    // A paged text is the stream it was read from.
+    if (m_isReadOnly || !HasWidgets() || IsPaged() || m_currentItem < 0 || m_currentItem >= ItemCount())
         return;
     m_streams[size_t(m_currentItem)] = m_view->saveDocument();
 }
@@ -338,6 +342,12 @@ bool TCasePage::LoadContent(const QByteArray &bytes)
         return true;
     }
     const QScopedValueRollback loading(m_isLoading, true);
+    if (std::unique_ptr<RVPagedDocument> paged = RVPagedDocument::readIfLong(bytes, styleCountsOf(m_style))) {
+        const bool isComplete = paged->isComplete();
+        showPaged(std::move(paged), bytes);
+        return isComplete;
+    }
+    showView();
     bool isComplete = true;
     if (bytes.isEmpty())
         m_view->clearDocument();
@@ -350,7 +360,70 @@ bool TCasePage::LoadContent(const QByteArray &bytes)
 
 QByteArray TCasePage::Content() const
 {
-    return HasWidgets() ? m_view->saveDocument() : m_content;
+    if (!HasWidgets())
+        return m_content;
+    return IsPaged() ? m_pagedBytes : m_view->saveDocument();
+}
+
+bool TCasePage::IsPaged() const
+{
+    return m_paged != nullptr && m_paged->document() != nullptr;
+}
+
+QWidget *TCasePage::TextWidget() const
+{
+    createWidgetsShown();
+    return IsPaged() ? static_cast<QWidget *>(m_paged) : m_view;
+}
+
+void TCasePage::showPaged(std::unique_ptr<RVPagedDocument> document, const QByteArray &bytes)
+{
+    if (m_paged == nullptr) {
+        m_paged = new RichTextPagedView(m_style, m_sheet);
+        m_paged->setObjectName(u"pgCaseText"_s);
+        m_paged->setReadOnly(m_isReadOnly);
+        m_sheet->layout()->addWidget(m_paged);
+        static_cast<QVBoxLayout *>(m_sheet->layout())->setStretchFactor(m_paged, 1);
+        if (!m_isReadOnly) {
+            QObject::connect(m_paged, &RichTextPagedView::editRequested, m_sheet,
+                             [this](qsizetype start, qsizetype end) { EditPaged(start, end); });
+        }
+    }
+    // The view lets its old text go before the paged view shows the new one.
+    m_view->clearDocument();
+    m_view->document()->clearUndoRedoStacks();
+    m_view->document()->setModified(false);
+    m_view->hide();
+    m_pagedBytes = bytes;
+    m_paged->setDocument(std::move(document));
+    m_paged->show();
+}
+
+void TCasePage::showView()
+{
+    if (m_paged == nullptr)
+        return;
+    m_paged->clearDocument();
+    m_paged->hide();
+    m_pagedBytes = QByteArray();
+    m_view->show();
+}
+
+bool TCasePage::EditPaged(qsizetype start, qsizetype end)
+{
+    if (!IsPaged())
+        return true;
+    if (m_isReadOnly)
+        return false;
+    const QScopedValueRollback loading(m_isLoading, true);
+    const bool isTaken = takeIntoEditor(m_sheet, *m_paged, *m_view, u"case study text"_s, start, end, [this] {
+        m_view->loadDocument(m_pagedBytes);
+        m_view->document()->clearUndoRedoStacks();
+        m_view->document()->setModified(false);
+    });
+    if (isTaken)
+        m_pagedBytes = QByteArray();
+    return isTaken;
 }
 
 void TCasePage::LoadItems(std::vector<QString> titles, std::vector<QByteArray> streams, int active)
@@ -394,26 +467,47 @@ void ApplyAllViewMargins(RichTextView &all)
     all.setTextMargins(QMarginsF(10, 0, 10, 0));
 }
 
-void BuildAllView(RichTextView &all, const CasePageList &pages)
+RichTextPagedView *MakePagedAllView(QWidget &sheet, TRVStyle &styles)
 {
-    all.clearDocument();
+    auto *paged = new RichTextPagedView(styles, &sheet);
+    paged->setObjectName(u"pgAll"_s);
+    paged->setReadOnly(true);
+    paged->hide();
+    sheet.layout()->addWidget(paged);
+    return paged;
+}
+
+void BuildAllView(RichTextView &all, RichTextPagedView &pagedAll, const CasePageList &pages)
+{
+    // The stored texts one after another; long, they are shown a part at a time.
+    std::vector<QByteArray> parts;
+    const auto add = [&parts](const QByteArray &bytes) {
+        if (!bytes.isEmpty())
+            parts.push_back(bytes);
+    };
     for (int p = 0; p < pages.Count(); ++p) {
-        pages.Read(p, [&all](const TCasePage &page) {
+        pages.Read(p, [&add](const TCasePage &page) {
             if (page.ItemCount() > 0) {
-                all.appendDocument(heading(page.GetTitle(), caseStudyHeaderWithSubitem, false));
+                add(heading(page.GetTitle(), caseStudyHeaderWithSubitem, false));
                 for (int i = 0; i < page.ItemCount(); ++i) {
-                    all.appendDocument(heading(page.GetItemTitle(i) + u":"_s, caseStudySubHeader, true));
-                    if (!page.GetItemStream(i).isEmpty())
-                        all.appendDocument(page.GetItemStream(i));
+                    add(heading(page.GetItemTitle(i) + u":"_s, caseStudySubHeader, true));
+                    add(page.GetItemStream(i));
                 }
             } else {
-                all.appendDocument(heading(page.GetTitle(), caseStudyHeader, false));
-                const QByteArray content = page.Content();
-                if (!content.isEmpty())
-                    all.appendDocument(content);
+                add(heading(page.GetTitle(), caseStudyHeader, false));
+                add(page.Content());
             }
         });
     }
+    all.clearDocument();
+    std::unique_ptr<RVPagedDocument> paged = RVPagedDocument::readIfLong(parts, styleCountsOf(all.styles()));
+    all.setVisible(paged == nullptr);
+    pagedAll.setVisible(paged != nullptr);
+    pagedAll.setDocument(std::move(paged));
+    if (pagedAll.document() != nullptr)
+        return;
+    for (const QByteArray &part : parts)
+        all.appendDocument(part);
 }
 
 bool SearchEditorQuietly(RichTextView &editor, int flags, const QString &text)
@@ -427,17 +521,32 @@ bool SearchEditorQuietly(RichTextView &editor, int flags, const QString &text)
     return !editor.document()->find(text, from, options).isNull();
 }
 
+bool TCasePage::searchShown(int flags, const QString &text) const
+{
+    if (IsPaged())
+        return m_paged->document()->find(text, 0, SearchFlagsToRVOptions(flags)) >= 0;
+    return SearchEditorQuietly(*m_view, flags, text);
+}
+
+bool TCasePage::searchStored(const QByteArray &bytes, int flags, const QString &text) const
+{
+    // A long text is searched as the paged view holds it, never laid out in a document.
+    const QTextDocument::FindFlags options = SearchFlagsToRVOptions(flags);
+    if (const std::unique_ptr<RVPagedDocument> paged = RVPagedDocument::readIfLong(bytes, styleCountsOf(m_style)))
+        return paged->find(text, 0, options) >= 0;
+    return SearchRVFStream(text, bytes, options, m_style);
+}
+
 bool TCasePage::SearchText(int start, int &found, int flags, const QString &text) const
 {
-    const QTextDocument::FindFlags options = SearchFlagsToRVOptions(flags);
     if (ItemCount() == 0)
-        return HasWidgets() ? SearchEditorQuietly(*m_view, flags, text) : SearchRVFStream(text, m_content, options, m_style);
+        return HasWidgets() ? searchShown(flags, text) : searchStored(m_content, flags, text);
     const bool forward = (flags & SearchFlag::Forwards) != 0;
     const int step = forward ? 1 : -1;
     for (int i = start; i >= 0 && i < ItemCount(); i += step) {
-        const bool hit = i == m_currentItem && !m_isReadOnly && HasWidgets()
-                             ? SearchEditorQuietly(*m_view, flags, text)
-                             : SearchRVFStream(text, m_streams[size_t(i)], options, m_style);
+        const bool hit = i == m_currentItem && HasWidgets() && (IsPaged() || !m_isReadOnly)
+                             ? searchShown(flags, text)
+                             : searchStored(m_streams[size_t(i)], flags, text);
         if (hit) {
             found = i;
             return true;

@@ -13,7 +13,9 @@ class CasePageList;
 class QRadioButton;
 class QTextDocument;
 class RichTextEditor;
+class RichTextPagedView;
 class RichTextView;
+class RVPagedDocument;
 class TCaseStudyTab;
 class TRadioPanel;
 class TRVStyle;
@@ -74,6 +76,16 @@ public:
     RichTextView *View() const;
     // The editor of an editing page; null on a read-only page.
     RichTextEditor *Editor() const;
+    // A text too long for the view is shown a part at a time in the paged view instead, until
+    // the author begins to change it. The paged view is null until such a text is shown.
+    bool IsPaged() const;
+    RichTextPagedView *PagedView() const { return m_paged; }
+    // The widget that shows the text now: the paged view or the view.
+    QWidget *TextWidget() const;
+    // Moves the text shown a part at a time into the editor with start to end of its plain text
+    // selected, after asking where it is very long; false when it stays paged. True at once
+    // when the text is not paged.
+    bool EditPaged(qsizetype start, qsizetype end);
     TRadioPanel *RadioPanel() const;
     // Whether the page has made its radio panel and view.
     bool HasWidgets() const { return m_view != nullptr; }
@@ -104,12 +116,22 @@ private:
     void modified();
     void applyViewMargins();
     void makeSheet();
+    // Shows document, read from bytes, a part at a time.
+    void showPaged(std::unique_ptr<RVPagedDocument> document, const QByteArray &bytes);
+    // Shows the view instead of the paged view.
+    void showView();
+    // Whether text occurs in the text shown, or in a stored text; flags as SearchText.
+    bool searchShown(int flags, const QString &text) const;
+    bool searchStored(const QByteArray &bytes, int flags, const QString &text) const;
 
     QPointer<QWidget> m_sheet;
     QString m_title;
     TRVStyle &m_style;
     TRadioPanel *m_radioPanel = nullptr;
     RichTextView *m_view = nullptr;
+    RichTextPagedView *m_paged = nullptr;
+    // The bytes the paged view shows, written back while it shows them.
+    QByteArray m_pagedBytes;
     std::vector<QString> m_itemTitles;
     std::vector<QByteArray> m_streams;
     // The tab's own text while the page has no view.
@@ -133,7 +155,10 @@ void FillCasePage(TCasePage &page, const TCaseStudyTab &tab);
 // The text margins of the "All" view: 10 on the left and right, none above and below.
 void ApplyAllViewMargins(RichTextView &all);
 
+// The read-only paged view of "All", hidden, added to the layout of its sheet.
+RichTextPagedView *MakePagedAllView(QWidget &sheet, TRVStyle &styles);
+
 // Rebuilds the "All" view from the pages in order: each tab's title as a heading, then either
 // each item's title and stored text or the tab's own text as shown. Editing pages store their
-// current item before.
-void BuildAllView(RichTextView &all, const CasePageList &pages);
+// current item before. Where that is long, pagedAll shows it a part at a time instead of all.
+void BuildAllView(RichTextView &all, RichTextPagedView &pagedAll, const CasePageList &pages);

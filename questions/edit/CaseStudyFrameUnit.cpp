@@ -7,6 +7,7 @@
 
 #include <BuiltInStyles.h>
 #include <HelpSystem.h>
+#include <LongTextEdit.h>
 #include <MessageService.h>
 #include <OXAComponents.h>
 #include <OXAExams.h>
@@ -14,7 +15,9 @@
 #include <OXASearch.h>
 #include <RVDocument.h>
 #include <RVFCodec.h>
+#include <RVPagedDocument.h>
 #include <RichTextEditor.h>
+#include <RichTextPagedView.h>
 #include <RichTextView.h>
 #include <TabPageControl.h>
 #include <TabStrip.h>
@@ -70,19 +73,6 @@ RVDocument defaultOverview(const QString &title)
     return document;
 }
 
-QTextDocument::FindFlags findOptions(int flags)
-{
-    QTextDocument::FindFlags options = SearchFlagsToRVOptions(flags);
-    if ((flags & SearchFlag::Forwards) == 0)
-        options |= QTextDocument::FindBackward;
-    return options;
-}
-
-bool isForward(int flags)
-{
-    return (flags & SearchFlag::Forwards) != 0;
-}
-
 } // namespace
 
 TCaseStudyFrame::TCaseStudyFrame(QWidget *parent)
@@ -108,6 +98,12 @@ TCaseStudyFrame::TCaseStudyFrame(QWidget *parent)
             EditorChange();
     });
     layout->addWidget(m_overview, 1);
+    m_pagedOverview = new RichTextPagedView(*m_styles, this);
+    m_pagedOverview->setObjectName(u"pgOverview"_s);
+    m_pagedOverview->hide();
+    connect(m_pagedOverview, &RichTextPagedView::editRequested, this,
+            [this](qsizetype start, qsizetype end) { editPagedOverview(start, end); });
+    layout->addWidget(m_pagedOverview, 1);
 
     pcCaseStudy = new TabPageControl(this);
     pcCaseStudy->setObjectName(u"pcCaseStudy"_s);
@@ -126,6 +122,7 @@ TCaseStudyFrame::TCaseStudyFrame(QWidget *parent)
     rvAll->setFrameShape(QFrame::NoFrame);
     ApplyAllViewMargins(*rvAll);
     allLayout->addWidget(rvAll);
+    m_pagedAll = MakePagedAllView(*tshAll, *m_styles);
     tshAll->hide();
     pcCaseStudy->Strip()->setCount(1);
     pcCaseStudy->ShowPage(tshAll);
@@ -168,7 +165,9 @@ void TCaseStudyFrame::SetRVStyle(TRVStyle *style)
     m_pages.SetStyle(*m_styles);
     const QScopedValueRollback quiet(m_quiet, m_quiet + 1);
     m_overview->setStyles(*m_styles);
+    m_pagedOverview->pageView()->setStyles(*m_styles);
     rvAll->setStyles(*m_styles);
+    m_pagedAll->pageView()->setStyles(*m_styles);
 }
 
 void TCaseStudyFrame::SetEditorPopupMenu(QMenu *menu)
@@ -235,7 +234,8 @@ void TCaseStudyFrame::SelectStripTab(int tab)
 void TCaseStudyFrame::applyStripTab()
 {
     const bool showTabs = tsQuestion->TabIndex() == caseStudyTab;
-    m_overview->setVisible(!showTabs);
+    m_overview->setVisible(!showTabs && !IsOverviewPaged());
+    m_pagedOverview->setVisible(!showTabs && IsOverviewPaged());
     pcCaseStudy->setVisible(showTabs);
 }
 
@@ -339,7 +339,7 @@ void TCaseStudyFrame::SwapPages(int a, int b)
 
 void TCaseStudyFrame::BuildAllView()
 {
-    ::BuildAllView(*rvAll, m_pages);
+    ::BuildAllView(*rvAll, *m_pagedAll, m_pages);
 }
 
 // ---- redraw lock -------------------------------------------------------------------------------
@@ -363,6 +363,38 @@ void TCaseStudyFrame::EndRedrawLock()
 }
 
 // ---- loading, storing, clearing ----------------------------------------------------------------
+
+bool TCaseStudyFrame::IsOverviewPaged() const
+{
+    return m_pagedOverview->document() != nullptr;
+}
+
+void TCaseStudyFrame::loadOverview(const QByteArray &bytes)
+{
+    std::unique_ptr<RVPagedDocument> paged = RVPagedDocument::readIfLong(bytes, styleCountsOf(*m_styles));
+    m_overviewBytes = paged ? bytes : QByteArray();
+    if (paged)
+        m_overview->clearDocument();
+    else
+        m_overview->loadDocument(bytes);
+    m_pagedOverview->setDocument(std::move(paged));
+    applyStripTab();
+}
+
+bool TCaseStudyFrame::editPagedOverview(qsizetype start, qsizetype end)
+{
+    if (!IsOverviewPaged())
+        return true;
+    const QScopedValueRollback quiet(m_quiet, m_quiet + 1);
+    const bool isTaken = takeIntoEditor(this, *m_pagedOverview, *m_overview, u"overview"_s, start, end, [this] {
+        m_overview->loadDocument(m_overviewBytes);
+        m_overview->document()->clearUndoRedoStacks();
+        m_overview->document()->setModified(false);
+    });
+    if (isTaken)
+        m_overviewBytes = QByteArray();
+    return isTaken;
+}
 
 void TCaseStudyFrame::FillDefaultOverview()
 {
@@ -388,7 +420,7 @@ void TCaseStudyFrame::LoadItem(DocumentItem *item)
         if (testlet->CaseStudy().isEmpty()) {
             FillDefaultOverview();
         } else {
-            m_overview->loadDocument(testlet->CaseStudy());
+            loadOverview(testlet->CaseStudy());
         }
         // The tabs are read from the testlet; a tab makes its page when it is first shown.
         m_pages.Load(*testlet, false);
@@ -426,7 +458,7 @@ void TCaseStudyFrame::StoreItem(DocumentItem *item)
     // The tabs never shown move over as they were read.
     std::vector<std::unique_ptr<TCaseStudyTab>> tabs = m_pages.TakeStoredTabs(*testlet);
     testlet->ClearTabs();
-    testlet->SetCaseStudy(m_overview->saveDocument());
+    testlet->SetCaseStudy(IsOverviewPaged() ? m_overviewBytes : m_overview->saveDocument());
     testlet->SetTabCount(int(tabs.size()));
     for (size_t i = 0; i < tabs.size(); ++i)
         testlet->SetTab(int(i), std::move(tabs[i]));
@@ -441,11 +473,15 @@ void TCaseStudyFrame::ClearItem()
     const auto unlock = qScopeGuard([this] { EndRedrawLock(); });
     m_testlet = nullptr;
     m_overview->clearDocument();
+    m_pagedOverview->clearDocument();
+    m_overviewBytes = QByteArray();
+    applyStripTab();
     m_lastPage = nullptr;
     pcCaseStudy->ShowPage(tshAll);
     m_pages.Clear();
     setTabCount();
     rvAll->clearDocument();
+    m_pagedAll->clearDocument();
     m_itemHelp.clear();
 }
 
@@ -483,8 +519,9 @@ void TCaseStudyFrame::ShowEditorPage()
 
 void TCaseStudyFrame::FocusQuestionText()
 {
-    if (m_overview->isVisible() && m_overview->isEnabled())
-        m_overview->setFocus(Qt::OtherFocusReason);
+    QWidget *overview = IsOverviewPaged() ? static_cast<QWidget *>(m_pagedOverview) : m_overview;
+    if (overview->isVisible() && overview->isEnabled())
+        overview->setFocus(Qt::OtherFocusReason);
 }
 
 RichTextView *TCaseStudyFrame::ActiveEditor() const
@@ -495,14 +532,35 @@ RichTextView *TCaseStudyFrame::ActiveEditor() const
     return index >= 0 ? m_pages.Page(index).View() : nullptr;
 }
 
+TCasePage *TCaseStudyFrame::activePagedPage() const
+{
+    const int index = ActivePageIndex();
+    if (tsQuestion->TabIndex() == overviewTab || index < 0)
+        return nullptr;
+    TCasePage &page = m_pages.Page(index);
+    return page.IsPaged() ? &page : nullptr;
+}
+
 void TCaseStudyFrame::InsertText(const QString &text)
 {
+    if (tsQuestion->TabIndex() == overviewTab
+        && !editPagedOverview(m_pagedOverview->selectionStart(), m_pagedOverview->selectionEnd()))
+        return;
+    // A text shown a part at a time goes into the editor first, the selection with it.
+    if (TCasePage *page = activePagedPage();
+        page != nullptr
+        && !page->EditPaged(page->PagedView()->selectionStart(), page->PagedView()->selectionEnd()))
+        return;
     if (RichTextView *editor = ActiveEditor())
         editor->textCursor().insertText(text);
 }
 
 QString TCaseStudyFrame::GetSelectedText() const
 {
+    if (tsQuestion->TabIndex() == overviewTab && IsOverviewPaged())
+        return m_pagedOverview->pageView()->textCursor().selectedText();
+    if (const TCasePage *page = activePagedPage())
+        return page->PagedView()->pageView()->textCursor().selectedText();
     RichTextView *editor = ActiveEditor();
     return editor != nullptr ? editor->textCursor().selectedText() : QString();
 }
@@ -512,6 +570,11 @@ void TCaseStudyFrame::MoveCaretToEnd()
     GoToLastTab();
     if (PageCount() == 0)
         return;
+    if (const TCasePage *page = activePagedPage()) {
+        RichTextPagedView &paged = *page->PagedView();
+        paged.selectRange(paged.document()->plainText().size(), 0);
+        return;
+    }
     if (RichTextView *editor = ActiveEditor())
         editor->moveCursor(QTextCursor::End);
 }
@@ -535,129 +598,6 @@ void TCaseStudyFrame::GoToLastTab()
     if (last.ItemCount() > 1)
         last.SelectItem(last.ItemCount() - 1);
     ActivatePage(PageCount() - 1);
-}
-
-// ---- search ------------------------------------------------------------------------------------
-
-void TCaseStudyFrame::enterEditor(RichTextView &editor)
-{
-    if (editor.isVisible() && editor.isEnabled())
-        editor.setFocus(Qt::OtherFocusReason);
-    if (m_isEnterConnected && m_editorEnter)
-        m_editorEnter(&editor);
-}
-
-bool TCaseStudyFrame::searchFromCaret(RichTextView &editor, int flags, const QString &text)
-{
-    const QTextCursor hit = editor.document()->find(text, editor.textCursor(), findOptions(flags));
-    if (hit.isNull())
-        return false;
-    editor.setTextCursor(hit);
-    enterEditor(editor);
-    return true;
-}
-
-bool TCaseStudyFrame::searchFromEdge(RichTextView &editor, int flags, const QString &text)
-{
-    editor.moveCursor(isForward(flags) ? QTextCursor::Start : QTextCursor::End);
-    return searchFromCaret(editor, flags, text);
-}
-
-bool TCaseStudyFrame::searchPagesForward(int firstPage, int firstItem, int flags, const QString &text)
-{
-    for (int p = firstPage; p < PageCount(); ++p) {
-        // A tab never shown is searched in its stored texts and makes its page only on a hit.
-        int found = -1;
-        bool isHit = false;
-        m_pages.Read(p, [&](const TCasePage &page) {
-            isHit = page.SearchText(p == firstPage ? firstItem : 0, found, flags, text);
-        });
-        if (!isHit)
-            continue;
-        TCasePage &page = m_pages.Page(p);
-        if (found >= 0)
-            page.SelectItem(found);
-        ActivatePage(p);
-        SelectStripTab(caseStudyTab);
-        if (searchFromEdge(*page.View(), flags, text))
-            return true;
-    }
-    return false;
-}
-
-bool TCaseStudyFrame::searchPagesBackward(int firstPage, int firstItem, int flags, const QString &text)
-{
-    for (int p = firstPage; p >= 0; --p) {
-        int found = -1;
-        bool isHit = false;
-        m_pages.Read(p, [&](const TCasePage &page) {
-            const int start = p == firstPage ? firstItem : page.ItemCount() - 1;
-            isHit = (page.ItemCount() == 0 || start >= 0) && page.SearchText(start, found, flags, text);
-        });
-        if (!isHit)
-            continue;
-        TCasePage &page = m_pages.Page(p);
-        if (found >= 0)
-            page.SelectItem(found);
-        ActivatePage(p);
-        SelectStripTab(caseStudyTab);
-        if (searchFromEdge(*page.View(), flags, text))
-            return true;
-    }
-    return false;
-}
-
-bool TCaseStudyFrame::searchOverviewFromEnd(int flags, const QString &text)
-{
-    const QTextCursor kept = m_overview->textCursor();
-    m_overview->moveCursor(QTextCursor::End);
-    const QTextCursor hit = m_overview->document()->find(text, m_overview->textCursor(), findOptions(flags));
-    if (hit.isNull()) {
-        m_overview->setTextCursor(kept);
-        return false;
-    }
-    SelectStripTab(overviewTab);
-    m_overview->setTextCursor(hit);
-    enterEditor(*m_overview);
-    return true;
-}
-
-bool TCaseStudyFrame::SearchText(const QString &text, int flags)
-{
-    const bool forward = isForward(flags);
-    if (tsQuestion->TabIndex() == overviewTab) {
-        if (searchFromCaret(*m_overview, flags, text))
-            return true;
-        return forward && searchPagesForward(0, 0, flags, text);
-    }
-    if (isAllActive()) {
-        // The search starts at the first text of the first tab, or the last text of the last.
-        if (forward)
-            GoToFirstTab();
-        else
-            GoToLastTab();
-        if (RichTextView *editor = ActiveEditor())
-            editor->moveCursor(forward ? QTextCursor::Start : QTextCursor::End);
-    }
-    if (PageCount() == 0)
-        return !forward && searchOverviewFromEnd(flags, text);
-    const int active = ActivePageIndex();
-    if (active < 0)
-        return false;
-    TCasePage &page = m_pages.Page(active);
-    if (searchFromCaret(*page.View(), flags, text))
-        return true;
-    if (forward) {
-        if (page.ItemCount() > 0 && searchPagesForward(active, page.CurrentItem() + 1, flags, text))
-            return true;
-        return searchPagesForward(active + 1, 0, flags, text);
-    }
-    if (page.ItemCount() > 0 && page.CurrentItem() > 0
-        && searchPagesBackward(active, page.CurrentItem() - 1, flags, text))
-        return true;
-    if (active > 0 && searchPagesBackward(active - 1, pageItemCount(active - 1) - 1, flags, text))
-        return true;
-    return searchOverviewFromEnd(flags, text);
 }
 
 // ---- inspector ---------------------------------------------------------------------------------

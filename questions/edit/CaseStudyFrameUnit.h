@@ -19,6 +19,7 @@
 class IAuthoringHost;
 class QMenu;
 class RichTextEditor;
+class RichTextPagedView;
 class RichTextView;
 class TCasePage;
 class TOXATabSet;
@@ -107,8 +108,13 @@ public:
     bool IsModified() const { return m_isModified; }
     TTestlet *Testlet() const { return m_testlet; }
     RichTextEditor *OverviewEditor() const { return m_overview; }
+    // Shows a long overview a part at a time until the author begins to change it.
+    RichTextPagedView *PagedOverview() const { return m_pagedOverview; }
+    bool IsOverviewPaged() const;
     TabPageControl *PageControl() const { return pcCaseStudy; }
     RichTextView *AllView() const { return rvAll; }
+    // Shows "All" a part at a time where it is long.
+    RichTextPagedView *PagedAllView() const { return m_pagedAll; }
     TOXATabSet *PageStrip() const { return tsQuestion; }
     int RedrawLockCount() const { return m_redrawLock; }
     // The editor the author types into on the strip tab shown: the overview editor, the active
@@ -136,6 +142,16 @@ private:
     bool searchFromCaret(RichTextView &editor, int flags, const QString &text);
     // Puts the caret at the start (forward) or end of the editor, then searches from it.
     bool searchFromEdge(RichTextView &editor, int flags, const QString &text);
+    // Searches the text of page, which shows a part at a time or in its editor, from its caret
+    // or from its start (forward) or end.
+    bool searchPage(TCasePage &page, int flags, const QString &text, bool fromEdge);
+    bool searchPaged(RichTextPagedView &paged, int flags, const QString &text, bool fromEdge);
+    // The overview in the editor, or a part at a time where it is long.
+    void loadOverview(const QByteArray &bytes);
+    // Moves a paged overview into the editor with start to end selected; false when it stays paged.
+    bool editPagedOverview(qsizetype start, qsizetype end);
+    // The tab shown when it shows its text a part at a time, else null.
+    TCasePage *activePagedPage() const;
     bool searchPagesForward(int firstPage, int firstItem, int flags, const QString &text);
     bool searchPagesBackward(int firstPage, int firstItem, int flags, const QString &text);
     bool searchOverviewFromEnd(int flags, const QString &text);
@@ -164,9 +180,13 @@ private:
 
     TOXATabSet *tsQuestion;
     RichTextEditor *m_overview;
+    RichTextPagedView *m_pagedOverview;
+    // The bytes of the overview the paged view shows.
+    QByteArray m_overviewBytes;
     TabPageControl *pcCaseStudy;
     QWidget *tshAll;
     RichTextView *rvAll;
+    RichTextPagedView *m_pagedAll;
 
     QString m_exhibitsText;
     QString m_tabsText;

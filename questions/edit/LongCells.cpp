@@ -61,10 +61,8 @@ LongCells::LongCells(QTextEdit &editor, ControlItems &controls)
 
 bool LongCells::load(const QTextTableCell &cell, const QByteArray &bytes, const QString &what, TRVStyle &styles)
 {
-    if (!mayBeLongText(bytes))
-        return false;
-    auto document = std::make_unique<RVPagedDocument>(bytes, styleCountsOf(styles));
-    if (!document->isLong())
+    std::unique_ptr<RVPagedDocument> document = RVPagedDocument::readIfLong(bytes, styleCountsOf(styles));
+    if (!document)
         return false;
     QTextCursor range = cellRange(cell);
     range.removeSelectedText();

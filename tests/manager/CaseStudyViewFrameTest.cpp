@@ -9,6 +9,7 @@
 #include <RVFCodec.h>
 #include <PictureBudget.h>
 #include <RadioPanel.h>
+#include <RichTextPagedView.h>
 #include <RichTextView.h>
 #include <StoredPictureView.h>
 #include <TabPageControl.h>
@@ -16,9 +17,12 @@
 #include <QBuffer>
 #include <QImageWriter>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTextDocument>
+#include <QTextBlock>
 #include <QTextFrame>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -298,4 +302,43 @@ TEST(TCaseStudyViewFrame, ManyTabsGetViewsOnlyWhenShown)
     tabs->setCurrentIndex(count);
     EXPECT_TRUE(pane.frame->AllView()->toPlainText().contains(u"text of Tab 1999"_s));
     EXPECT_TRUE(pane.frame->AllView()->toPlainText().contains(u"item 40"_s));
+}
+
+TEST(TCaseStudyViewFrame, ALongTabIsShownReadOnlyAPartAtATime)
+{
+    Pane pane;
+    pane.host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane.host));
+    RVDocument document;
+    for (int n = 1; n <= 20000; ++n)
+        document.items.append(RVItem::makeText(0, 0, u"para %1"_s.arg(n), false));
+    const QByteArray bytes = writeRVFDocument(document);
+    auto stored = testlet({});
+    stored->GetTab(0)->SetContent(bytes);
+    pane.frame->LoadTestlet(std::move(stored));
+    TCasePage &page = pane.frame->Page(0);
+    ASSERT_TRUE(page.IsPaged());
+    RichTextPagedView &paged = *page.PagedView();
+    EXPECT_TRUE(paged.isVisible());
+    EXPECT_FALSE(paged.findChild<QPushButton *>(u"btnPagedEdit"_s)->isVisible());
+    QTextDocument &shown = *paged.pageView()->document();
+    EXPECT_EQ(shown.firstBlock().text(), u"para 1"_s);
+
+    // The caret keys turn the pages; typing changes nothing.
+    QTest::keyClick(paged.pageView(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(paged.caretPosition(), paged.document()->plainText().size());
+    EXPECT_EQ(shown.lastBlock().text(), u"para 20000"_s);
+    QTest::keyClick(paged.pageView(), Qt::Key_X);
+    EXPECT_TRUE(page.IsPaged());
+    EXPECT_EQ(shown.lastBlock().text(), u"para 20000"_s);
+    EXPECT_EQ(page.Content(), bytes);
+
+    // "All" holds it a part at a time too.
+    pane.frame->CaseStudyTabs()->setCurrentIndex(2);
+    RichTextPagedView &all = *pane.frame->PagedAllView();
+    ASSERT_NE(all.document(), nullptr);
+    EXPECT_TRUE(all.isVisible());
+    EXPECT_FALSE(pane.frame->AllView()->isVisible());
+    EXPECT_TRUE(all.document()->plainText().startsWith(u"Overview\u2029para 1\u2029"_s));
+    EXPECT_TRUE(all.document()->plainText().endsWith(u"Scale"_s));
 }

@@ -269,6 +269,24 @@ void RichTextPagedView::selectRange(qsizetype position, qsizetype length)
     restoreSelection();
 }
 
+bool RichTextPagedView::findFromSelection(const QString &text, QTextDocument::FindFlags flags)
+{
+    if (!m_document)
+        return false;
+    const qsizetype from = flags & QTextDocument::FindBackward ? selectionStart() : selectionEnd();
+    const qsizetype found = m_document->find(text, from, flags);
+    if (found < 0)
+        return false;
+    selectRange(found, text.size());
+    return true;
+}
+
+void RichTextPagedView::setReadOnly(bool isReadOnly)
+{
+    m_isReadOnly = isReadOnly;
+    m_edit->setVisible(!isReadOnly);
+}
+
 void RichTextPagedView::showEnd()
 {
     const qsizetype end = m_document->plainText().size();
@@ -315,6 +333,8 @@ void RichTextPagedView::moveCaretKey(const QKeyEvent &event)
 bool RichTextPagedView::handleKey(const QKeyEvent &event)
 {
     if (isEditing(event)) {
+        if (m_isReadOnly)
+            return true;
         Q_EMIT editRequested(selectionStart(), selectionEnd());
         // The editor that took the document over gets the key too. It has been given the focus
         // of this window, which after a question need not be the active window yet.

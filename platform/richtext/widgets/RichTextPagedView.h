@@ -50,6 +50,12 @@ public:
     qsizetype selectionEnd() const;
     // Shows the page that holds position and selects length characters from there.
     void selectRange(qsizetype position, qsizetype length);
+    // Finds text from the selection on (backward: from its start) as an editor's find does and
+    // selects the hit; false, the selection unchanged, when there is none.
+    bool findFromSelection(const QString &text, QTextDocument::FindFlags flags);
+    // A read-only view has no Edit button and lets the keys that would change the text go.
+    void setReadOnly(bool isReadOnly);
+    bool isReadOnly() const { return m_isReadOnly; }
     RichTextView *pageView() const { return m_page; }
     QScrollBar *scrollBar() const { return m_scrollBar; }
 
@@ -90,4 +96,5 @@ private:
     qsizetype m_position = 0;
     bool m_isLoading = false;
     bool m_isForwarding = false;
+    bool m_isReadOnly = false;
 };

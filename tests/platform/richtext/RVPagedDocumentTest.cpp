@@ -231,3 +231,31 @@ TEST(RVPagedDocument, LineBreakBeforeAWidePictureIsTheEditorsAndStaysOutOfPages)
     EXPECT_EQ(document.plainText(), editor.toRawText());
     EXPECT_EQ(document.page(0, 10, 1000), readRVFDocument(writeRVFDocument(content), styleCountsOf(styles)));
 }
+
+// Stored documents read one after another each start a paragraph, as an editor's append puts
+// them; only a long whole is read for paging.
+TEST(RVPagedDocument, PartsReadOneAfterAnotherEachStartAParagraph)
+{
+    const RVStyleCounts counts = styleCountsOf(makeBuiltInStyleTable());
+    RVDocument heading;
+    heading.items = {text(u"Heading"_s)};
+    RVDocument broken;
+    broken.items = {text(u"after a break"_s, RVItemOption::LineBreakBefore), text(u" goes on"_s, RVItemOption::ContinuesParagraph)};
+    RVDocument body;
+    for (int i = 0; i < 10001; ++i)
+        body.items.append(text(u"w%1"_s.arg(i)));
+    const std::vector<QByteArray> parts{writeRVFDocument(heading), writeRVFDocument(broken), writeRVFDocument(body)};
+
+    EXPECT_EQ(RVPagedDocument::readIfLong(std::vector<QByteArray>(parts.begin(), parts.begin() + 2), counts), nullptr);
+    const std::unique_ptr<RVPagedDocument> document = RVPagedDocument::readIfLong(parts, counts);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->itemCount(), 10004);
+    EXPECT_TRUE(document->plainText().startsWith(u"Heading\u2029after a break goes on\u2029w0\u2029w1\u2029"_s));
+    EXPECT_TRUE(document->plainText().endsWith(u"\u2029w10000"_s));
+    const RVDocument page = document->page(0, 3, 1000);
+    ASSERT_EQ(texts(page), (QStringList{u"Heading"_s, u"after a break goes on"_s, u"w0"_s}));
+    EXPECT_EQ(page.items[1].options & (RVItemOption::LineBreakBefore | RVItemOption::ContinuesParagraph), 0);
+    EXPECT_EQ(page.items[2].options & RVItemOption::ContinuesParagraph, 0);
+    // A single long document reads as before.
+    EXPECT_EQ(RVPagedDocument::readIfLong(parts[2], counts)->plainText(), paged(body).plainText());
+}

@@ -15,6 +15,7 @@
 #include <RVFCodec.h>
 #include <RadioPanel.h>
 #include <RichTextEditor.h>
+#include <RichTextPagedView.h>
 #include <RichTextView.h>
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QWheelEvent>
 
@@ -522,4 +524,157 @@ TEST_F(CaseStudyFrameTest, TabsBrowsedAndStoredComeBackByteForByte)
         EXPECT_EQ(AuthoringFixtures::plainText(testlet->GetTab(count / 2)->Content()), u"text of Tab 10001 edited"_s);
         frame->EditorChange();
     }
+}
+
+namespace {
+
+// A stored text of count paragraphs "<word> 1", "<word> 2"...
+QByteArray paragraphs(int count, const QString &word)
+{
+    RVDocument document;
+    for (int n = 1; n <= count; ++n)
+        document.items.append(RVItem::makeText(0, 0, u"%1 %2"_s.arg(word).arg(n), false));
+    return writeRVFDocument(document);
+}
+
+// A testlet of a tab "Long" holding text and a tab "Short".
+std::unique_ptr<TTestlet> longTabTestlet(const QByteArray &text)
+{
+    auto testlet = std::make_unique<TTestlet>();
+    testlet->SetCaseStudy(richText(u"overview"_s));
+    testlet->SetTabCount(2);
+    testlet->SetTab(0, tab(u"Long"_s, text));
+    testlet->SetTab(1, tab(u"Short"_s, richText(u"short text"_s)));
+    return testlet;
+}
+
+// The paragraphs of a stored text, one a line.
+QStringList storedLines(const QByteArray &bytes)
+{
+    QStringList lines;
+    for (const RVItem &item : readRVFDocument(bytes, styleCountsOf(makeBuiltInStyleTable())).items)
+        lines.append(item.text);
+    return lines;
+}
+
+} // namespace
+
+TEST_F(CaseStudyFrameTest, ALongTabIsShownAPartAtATimeFoundInAndStoredByteForByte)
+{
+    const QByteArray text = paragraphs(20000, u"para"_s);
+    const std::unique_ptr<TTestlet> testlet = longTabTestlet(text);
+    load(*testlet);
+    frame->SelectStripTab(TCaseStudyFrame::caseStudyTab);
+    TCasePage &page = frame->Page(0);
+    ASSERT_TRUE(page.IsPaged());
+    RichTextPagedView &paged = *page.PagedView();
+    EXPECT_TRUE(paged.isVisible());
+    EXPECT_FALSE(page.View()->isVisible());
+    EXPECT_EQ(page.TextWidget(), &paged);
+    QTextDocument &shownPage = *paged.pageView()->document();
+    EXPECT_EQ(shownPage.blockCount(), RichTextPagedView::PageParagraphs);
+    EXPECT_EQ(shownPage.firstBlock().text(), u"para 1"_s);
+
+    // Ctrl+End reaches the last paragraph.
+    paged.pageView()->setFocus();
+    QTest::keyClick(paged.pageView(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(paged.caretPosition(), paged.document()->plainText().size());
+    EXPECT_EQ(shownPage.lastBlock().text(), u"para 20000"_s);
+
+    // Finding selects on the page that holds the hit, from the tab and from "All".
+    EXPECT_FALSE(frame->SearchText(u"para 15000"_s, SearchFlag::Forwards | SearchFlag::WholeWords));
+    EXPECT_TRUE(frame->SearchText(u"para 15000"_s, SearchFlag::WholeWords));
+    EXPECT_EQ(frame->GetSelectedText(), u"para 15000"_s);
+    frame->ActivatePage(2);
+    RichTextPagedView &all = *frame->PagedAllView();
+    ASSERT_NE(all.document(), nullptr);
+    EXPECT_TRUE(all.isVisible());
+    EXPECT_FALSE(frame->AllView()->isVisible());
+    EXPECT_EQ(all.pageView()->document()->firstBlock().text(), u"Long"_s);
+    EXPECT_TRUE(all.document()->plainText().endsWith(u"para 20000\u2029Short\u2029short text"_s));
+    EXPECT_TRUE(frame->SearchText(u"para 7"_s, SearchFlag::Forwards | SearchFlag::WholeWords));
+    EXPECT_EQ(frame->ActivePageIndex(), 0);
+    EXPECT_EQ(paged.selectionStart(), paged.document()->plainText().indexOf(u"para 7\u2029"_s));
+    EXPECT_EQ(notified, 0);
+    EXPECT_FALSE(frame->IsModified());
+
+    // Stored with a change elsewhere, the long tab is written back as it was read.
+    frame->Page(1).View()->textCursor().insertText(u"more "_s);
+    EXPECT_TRUE(frame->IsModified());
+    frame->StoreItem(testlet.get());
+    ASSERT_EQ(testlet->TabCount(), 2);
+    EXPECT_EQ(testlet->GetTab(0)->Content(), text);
+    EXPECT_EQ(storedLines(testlet->GetTab(1)->Content()), QStringList{u"more short text"_s});
+}
+
+TEST_F(CaseStudyFrameTest, TypingIntoAVeryLongTabAsksFirstAndYesKeepsTheKeystroke)
+{
+    const QByteArray text = paragraphs(100001, u"w"_s);
+    const std::unique_ptr<TTestlet> testlet = longTabTestlet(text);
+    load(*testlet);
+    frame->SelectStripTab(TCaseStudyFrame::caseStudyTab);
+    TCasePage &page = frame->Page(0);
+    ASSERT_TRUE(page.IsPaged());
+    RichTextView &shownPage = *page.PagedView()->pageView();
+    shownPage.setFocus();
+
+    messages.queueAnswer(IDNO);
+    QTest::keyClick(&shownPage, Qt::Key_X);
+    EXPECT_EQ(messages.texts(), QStringList{u"This case study text is very long. Changing it here may take minutes and "
+                                            "much memory. Do you want to change it anyway?"_s});
+    EXPECT_TRUE(page.IsPaged());
+    EXPECT_EQ(notified, 0);
+    EXPECT_FALSE(frame->IsModified());
+    frame->StoreItem(testlet.get());
+    EXPECT_EQ(testlet->GetTab(0)->Content(), text);
+
+    // Yes takes the text into the editor, where the key that asked lands at the caret.
+    messages.queueAnswer(IDYES);
+    QTest::keyClick(&shownPage, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(&shownPage, Qt::Key_X);
+    ASSERT_EQ(messages.texts().size(), 2);
+    ASSERT_FALSE(page.IsPaged());
+    EXPECT_TRUE(page.View()->isVisible());
+    EXPECT_TRUE(frame->IsModified());
+    QTest::keyClicks(page.View(), u"yz"_s);
+    frame->StoreItem(testlet.get());
+    const QStringList lines = storedLines(testlet->GetTab(0)->Content());
+    ASSERT_EQ(lines.size(), 100001);
+    EXPECT_EQ(lines.first(), u"w 1"_s);
+    EXPECT_EQ(lines.at(100000 - 1), u"w 100000"_s);
+    EXPECT_EQ(lines.last(), u"w 100001xyz"_s);
+}
+
+TEST_F(CaseStudyFrameTest, ALongOverviewIsShownAPartAtATimeUntilTheAuthorTypes)
+{
+    const QByteArray overview = paragraphs(20000, u"line"_s);
+    const std::unique_ptr<TTestlet> testlet = longTabTestlet(richText(u"tab text"_s));
+    testlet->SetCaseStudy(overview);
+    load(*testlet);
+    ASSERT_TRUE(frame->IsOverviewPaged());
+    RichTextPagedView &paged = *frame->PagedOverview();
+    EXPECT_TRUE(paged.isVisible());
+    EXPECT_FALSE(frame->OverviewEditor()->isVisible());
+    EXPECT_EQ(paged.pageView()->document()->firstBlock().text(), u"line 1"_s);
+    frame->SelectStripTab(TCaseStudyFrame::caseStudyTab);
+    EXPECT_FALSE(paged.isVisible());
+    frame->SelectStripTab(TCaseStudyFrame::overviewTab);
+    EXPECT_TRUE(paged.isVisible());
+
+    EXPECT_TRUE(frame->SearchText(u"line 12345"_s, SearchFlag::Forwards));
+    EXPECT_EQ(frame->GetSelectedText(), u"line 12345"_s);
+    frame->EditorChange();
+    frame->StoreItem(testlet.get());
+    EXPECT_EQ(testlet->CaseStudy(), overview);
+
+    // A key replaces the selection in the editor, which now holds the overview.
+    QTest::keyClick(paged.pageView(), Qt::Key_X);
+    EXPECT_FALSE(frame->IsOverviewPaged());
+    EXPECT_FALSE(paged.isVisible());
+    EXPECT_TRUE(frame->OverviewEditor()->isVisible());
+    frame->StoreItem(testlet.get());
+    const QStringList lines = storedLines(testlet->CaseStudy());
+    ASSERT_EQ(lines.size(), 20000);
+    EXPECT_EQ(lines.at(12344), u"x"_s);
+    EXPECT_EQ(lines.at(12345), u"line 12346"_s);
 }
