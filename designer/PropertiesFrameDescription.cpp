@@ -2,7 +2,6 @@
 
 #include <BuiltInStyles.h>
 #include <LongTextEdit.h>
-#include <OXAMessageDialog.h>
 #include <RVDocumentBridge.h>
 #include <RVFCodec.h>
 #include <RVPagedDocument.h>
