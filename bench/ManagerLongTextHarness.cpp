@@ -1,5 +1,6 @@
-// Takes the first exam of a file in the Manager offscreen through its first items, ends it and
-// shows the answers: the question with a long text, the case study with a long tab, or the
+// Takes the first exam of a file in the Manager offscreen through its first items (answering the
+// first one when it is a multiple-choice question and showing it again from the item review),
+// ends it and shows the answers: the question with a long text, the case study with a long tab, or the
 // answer with a long explanation. Prints the seconds of each step and the peak memory so far.
 // Meant for the files of "HostileFileBench --write-long-text"; run it under a memory cap
 // (prlimit --as=...).
@@ -10,6 +11,8 @@
 #include "PictureHarness.h"
 
 #include <ExamFormUnit.h>
+#include <FrameCollection.h>
+#include <TextQuestionViewFrameUnit.h>
 
 #include <QPushButton>
 
@@ -23,10 +26,17 @@ int showLongText(const QStringList &arguments)
         return 1;
     form.cmdPreviousClick(); // Begin
     timer.step("First item shown");
+    if (TTextQuestionViewFrame *frame = form.Frames().TextFrame(); frame && frame->isVisible()) {
+        frame->PressChoiceText(0);
+        timer.step("First item answered");
+    }
     if (form.cmdNext->isVisible() && form.cmdNext->isEnabled()) {
         form.cmdNextClick();
         timer.step("Second item shown");
     }
+    form.cmdReviewClick();
+    form.ItemReviewActivate(0);
+    timer.step("First item reviewed");
     form.cmdEndExamClick();
     timer.step("Exam ended");
     form.cmdViewAnswersClick();

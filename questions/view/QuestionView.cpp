@@ -1,6 +1,7 @@
 #include "QuestionView.h"
 
 #include "ControlItems.h"
+#include "LongTextPager.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QMouseEvent>
@@ -25,6 +26,8 @@ constexpr int tableTagProperty = QTextFormat::UserProperty + 42;
 QuestionView::QuestionView(QWidget *parent)
     : QTextEdit(parent)
     , m_controls(new ControlItems(*this))
+    , m_pager(new LongTextPager(*document()))
+    , m_loadTimer(new QTimer(this))
 {
     setObjectName(u"rvQuestion"_s);
     setReadOnly(true);
@@ -35,6 +38,9 @@ QuestionView::QuestionView(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     document()->setDocumentMargin(0);
     connect(m_controls, &ControlItems::ControlsLaidOut, this, &QuestionView::ControlsLaidOut);
+    m_loadTimer->setSingleShot(true);
+    m_loadTimer->setInterval(0);
+    connect(m_loadTimer, &QTimer::timeout, this, &QuestionView::LoadTextInView);
 }
 
 void QuestionView::SetMargins(int left, int top, int right, int bottom)
@@ -77,6 +83,7 @@ void QuestionView::InsertLineSpacer(QTextCursor &cursor, int height)
 void QuestionView::ClearContent()
 {
     m_controls->ClearControls();
+    m_pager->clear();
     document()->clear();
     applyMargins();
 }
@@ -84,6 +91,31 @@ void QuestionView::ClearContent()
 void QuestionView::LayoutControls()
 {
     m_controls->LayoutControls();
+    scheduleTextLoad();
+}
+
+void QuestionView::LoadTextInView()
+{
+    m_loadTimer->stop();
+    const QScrollBar *scroll = verticalScrollBar();
+    const int reach = 2 * viewport()->height();
+    for (const auto &text : m_pager->texts()) {
+        while (!text->isComplete()) {
+            document()->size();
+            if (scroll->maximum() > 0 && scroll->value() >= scroll->maximum())
+                return;
+            const QTextCursor end = text->shownEndCursor();
+            if (end.isNull() || cursorRect(end).bottom() > reach)
+                break;
+            text->appendPart();
+        }
+    }
+}
+
+void QuestionView::scheduleTextLoad()
+{
+    if (!m_pager->texts().empty())
+        m_loadTimer->start();
 }
 
 void QuestionView::ScrollToTop()
@@ -142,5 +174,6 @@ void QuestionView::scrollContentsBy(int dx, int dy)
 {
     QTextEdit::scrollContentsBy(dx, dy);
     m_controls->FollowScroll();
+    scheduleTextLoad();
     Q_EMIT Scrolled();
 }

@@ -7,6 +7,8 @@
 #include <QTextEdit>
 
 class ControlItems;
+class LongTextPager;
+class QTimer;
 class QTextTable;
 
 // The read-only rich-text view of a question pane (`rvQuestion`). Besides the document it
@@ -40,6 +42,12 @@ public:
     // Places every control over its placeholder (run after each layout change).
     void LayoutControls();
     void ScrollToTop();
+    // A text too long to lay out whole shows a part at a time (see LongTextPager): appends parts
+    // while the end of what a text shows is less than a screen below the view, unless the view is
+    // scrolled to its very end, where what follows the texts (the choices) is to be seen. Runs
+    // when idle after scrolls, resizes and layouts.
+    void LoadTextInView();
+    LongTextPager *Pager() const { return m_pager; }
 
     // The tag of a table (0 when none), and setting it.
     static int TableTag(const QTextTable *table);
@@ -66,6 +74,10 @@ protected:
 private:
     void applyMargins();
 
+    void scheduleTextLoad();
+
     ControlItems *m_controls;
+    LongTextPager *m_pager;
+    QTimer *m_loadTimer;
     QMargins m_margins;
 };

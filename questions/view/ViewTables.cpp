@@ -1,5 +1,7 @@
 #include "ViewTables.h"
 
+#include "LongTextPager.h"
+
 #include <BuiltInStyles.h>
 #include <RVDocument.h>
 #include <RVDocumentBridge.h>
@@ -51,7 +53,13 @@ QTextTable *appendBlockTable(QTextCursor &cursor, const TRVStyle *styles, const 
                              bool singleCell, TColor textColor)
 {
     cursor.movePosition(QTextCursor::End);
-    QTextTable *table = CreateBlockTable(cursor, block, singleCell, textColor, shownStyles(styles));
+    // A pane that pages long texts shows a long block a part at a time.
+    LongTextPager *pager = LongTextPager::of(*cursor.document());
+    QTextTable *table = pager != nullptr
+                            ? pager->appendBlockTable(cursor, block, singleCell, textColor, shownStyles(styles))
+                            : nullptr;
+    if (table == nullptr)
+        table = CreateBlockTable(cursor, block, singleCell, textColor, shownStyles(styles));
     cursor.movePosition(QTextCursor::End);
     return table;
 }

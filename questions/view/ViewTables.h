@@ -20,7 +20,8 @@ const TRVStyle &shownStyles(const TRVStyle *styles);
 QFont textStyleFont(const TRVStyle *styles, int styleNo);
 
 // Appends a display table for one rich-text block at the end of the cursor's document (see
-// CreateBlockTable); the cursor ends after it.
+// CreateBlockTable); the cursor ends after it. In a pane with a LongTextPager a long block shows
+// its first part.
 QTextTable *appendBlockTable(QTextCursor &cursor, const TRVStyle *styles, const QByteArray &block,
                              bool singleCell, TColor textColor);
 // Appends an empty table of one row and the given number of cells, full width, without
