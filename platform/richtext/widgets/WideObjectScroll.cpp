@@ -17,11 +17,8 @@
 WideObjectScroll::WideObjectScroll(QTextEdit &view) : QObject(&view), m_view(view)
 {
     QTextDocument *document = view.document();
-    trackObjects(0, document->characterCount());
-    connect(document, &QTextDocument::contentsChange, this, [this](int position, int charsRemoved, int charsAdded) {
-        m_hasRemovals = m_hasRemovals || charsRemoved > 0;
-        trackObjects(position, charsAdded);
-    });
+    trackPictures(0, document->characterCount());
+    connect(document, &QTextDocument::contentsChange, this, &WideObjectScroll::followChange);
     // Connected after the view's own handlers, so this widens the range the view has just set.
     connect(document->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             [this] { widenScrollRange(); });
@@ -31,65 +28,68 @@ WideObjectScroll::WideObjectScroll(QTextEdit &view) : QObject(&view), m_view(vie
     view.viewport()->installEventFilter(this);
 }
 
-void WideObjectScroll::trackObjects(int position, int charsAdded)
+void WideObjectScroll::followChange(int position, int charsRemoved, int charsAdded)
+{
+    // A changed range is dropped and looked through again: a change of format is reported as
+    // the removal and insertion of its characters.
+    std::erase_if(m_pictures, [position, charsRemoved](int picture) {
+        return picture >= position && picture < position + charsRemoved;
+    });
+    for (int &picture : m_pictures) {
+        if (picture >= position + charsRemoved)
+            picture += charsAdded - charsRemoved;
+    }
+    trackPictures(position, charsAdded);
+}
+
+void WideObjectScroll::trackPictures(int position, int charsAdded)
 {
     const QTextDocument &document = *m_view.document();
-    if (document.isEmpty()) {
-        m_objects.clear();
-        m_hasRemovals = false;
-        return;
-    }
     const int end = position + charsAdded;
+    std::vector<int> found;
     for (QTextBlock block = document.findBlock(position); block.isValid() && block.position() < end;
          block = block.next()) {
         for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
             const QTextFragment part = fragment.fragment();
-            if (part.charFormat().objectType() == QTextFormat::NoObject)
+            // Pictures carry their size in the format; control placeholders, list markers and
+            // breaks do not, and stay within their line.
+            if (part.charFormat().doubleProperty(QTextFormat::ImageWidth) <= 0)
                 continue;
             const QString text = part.text();
-            const int first = std::max(part.position(), position);
-            const int last = std::min(part.position() + part.length(), end);
-            for (int at = first; at < last; ++at) {
-                if (text.at(at - part.position()) != QChar::ObjectReplacementCharacter)
-                    continue;
-                QTextCursor cursor(m_view.document());
-                cursor.setPosition(at);
-                m_objects.push_back(cursor);
+            for (int at = std::max(part.position(), position); at < std::min(part.position() + part.length(), end); ++at) {
+                if (text.at(at - part.position()) == QChar::ObjectReplacementCharacter)
+                    found.push_back(at);
             }
         }
     }
+    m_pictures.insert(std::lower_bound(m_pictures.begin(), m_pictures.end(), position), found.begin(), found.end());
 }
 
-int WideObjectScroll::objectsRight()
+int WideObjectScroll::picturesRight() const
 {
-    if (m_hasRemovals) {
-        // An object whose character was removed leaves its cursor on what followed it.
-        const QTextDocument &document = *m_view.document();
-        std::erase_if(m_objects, [&document](const QTextCursor &cursor) {
-            return document.characterAt(cursor.position()) != QChar::ObjectReplacementCharacter;
-        });
-        std::sort(m_objects.begin(), m_objects.end());
-        m_objects.erase(std::unique(m_objects.begin(), m_objects.end()), m_objects.end());
-        m_hasRemovals = false;
-    }
+    const QTextDocument &document = *m_view.document();
     qreal right = 0;
-    for (const QTextCursor &object : std::as_const(m_objects)) {
-        const QTextBlock block = object.block();
+    for (const int picture : std::as_const(m_pictures)) {
+        const QTextBlock block = document.findBlock(picture);
         const QTextLayout *layout = block.layout();
-        const int inBlock = object.position() - block.position();
+        const int inBlock = picture - block.position();
         const QTextLine line = layout != nullptr ? layout->lineForTextPosition(inBlock) : QTextLine();
-        if (line.isValid())
-            right = std::max(right, layout->position().x() + line.cursorToX(inBlock + 1));
+        if (!line.isValid())
+            continue;
+        // A block in a table cell is placed within the cell: its bounding rectangle is in the
+        // document's coordinates.
+        const qreal left = document.documentLayout()->blockBoundingRect(block).left();
+        right = std::max(right, left + line.cursorToX(inBlock + 1));
     }
     return int(std::ceil(right));
 }
 
 void WideObjectScroll::widenScrollRange()
 {
-    if (m_isWidening || m_objects.empty())
+    if (m_isWidening || m_pictures.empty())
         return;
     const QScopedValueRollback widening(m_isWidening, true);
-    const int right = objectsRight();
+    const int right = picturesRight();
     if (right == 0)
         return;
     const int margin = int(m_view.document()->rootFrame()->frameFormat().rightMargin());
@@ -101,7 +101,7 @@ void WideObjectScroll::widenScrollRange()
 
 bool WideObjectScroll::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::Paint || m_isPainting || m_objects.empty())
+    if (event->type() != QEvent::Paint || m_isPainting || m_pictures.empty())
         return false;
     const int offset = m_view.horizontalScrollBar()->value();
     if (offset <= 0)
