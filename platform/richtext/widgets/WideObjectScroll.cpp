@@ -106,7 +106,7 @@ bool WideObjectScroll::eventFilter(QObject *watched, QEvent *event)
     const int offset = m_view.horizontalScrollBar()->value();
     if (offset <= 0)
         return false;
-    // The layout draws only the frames the painted rectangle meets; an object past the edge of
+    // The layout draws only the frames the painted rectangle meets; a picture past the edge of
     // its table is drawn when the rectangle reaches back to the document's left edge. The
     // painter stays clipped to what needs painting.
     const QScopedValueRollback painting(m_isPainting, true);

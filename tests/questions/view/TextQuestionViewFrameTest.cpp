@@ -552,6 +552,7 @@ TEST_F(TextQuestionViewFrameTest, PicturesWiderThanThePaneScrollSidewaysWithTheB
     EXPECT_GE(bar->maximum() + pane->viewport()->width(), 2000);
     EXPECT_FALSE(showsPictureEdge(pane->viewport()->grab().toImage()));
     buttonsStandOnTheirChoices();
+    saveShot(host, "view-wide-picture-left");
 
     bar->setValue(bar->maximum());
     QCoreApplication::processEvents();
@@ -559,4 +560,5 @@ TEST_F(TextQuestionViewFrameTest, PicturesWiderThanThePaneScrollSidewaysWithTheB
     EXPECT_TRUE(showsPictureBody(shown));
     EXPECT_TRUE(showsPictureEdge(shown));
     buttonsStandOnTheirChoices();
+    saveShot(host, "view-wide-picture-right");
 }
