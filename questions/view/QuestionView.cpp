@@ -3,6 +3,8 @@
 #include "ControlItems.h"
 #include "LongTextPager.h"
 
+#include <WideObjectScroll.h>
+
 #include <QAbstractTextDocumentLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -37,6 +39,8 @@ QuestionView::QuestionView(QWidget *parent)
     setCursorWidth(0);
     setFocusPolicy(Qt::StrongFocus);
     document()->setDocumentMargin(0);
+    // A picture wider than the table it stands in can be scrolled to sideways.
+    new WideObjectScroll(*this);
     connect(m_controls, &ControlItems::ControlsLaidOut, this, &QuestionView::ControlsLaidOut);
     m_loadTimer->setSingleShot(true);
     m_loadTimer->setInterval(0);

@@ -1,5 +1,7 @@
 #include "RichTextView.h"
 
+#include "WideObjectScroll.h"
+
 #include <BuiltInStyles.h>
 #include <RVDocumentBridge.h>
 #include <RVFCodec.h>
@@ -19,6 +21,7 @@ RichTextView::RichTextView(TRVStyle &styles, QWidget *parent) : QTextEdit(parent
     colors.setColor(QPalette::Inactive, QPalette::Highlight, toQColor(clBtnFace));
     colors.setColor(QPalette::Inactive, QPalette::HighlightedText, toQColor(clWindowText));
     setPalette(colors);
+    new WideObjectScroll(*this);
 }
 
 void RichTextView::setStyles(TRVStyle &styles)

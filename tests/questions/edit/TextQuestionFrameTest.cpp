@@ -12,6 +12,7 @@
 #include <OXAdit.h>
 #include <QuestionLayouts.h>
 #include <QuestionTableEditor.h>
+#include <RVDocument.h>
 #include <RVFCodec.h>
 #include <RVHelpers.h>
 #include <RVPagedDocument.h>
@@ -20,14 +21,19 @@
 #include <SystemColors.h>
 #include <TextQuestionViewFrameUnit.h>
 
+#include <WidePicture.h>
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextTable>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace AuthoringFixtures;
@@ -697,4 +703,33 @@ TEST(AuthoringFrameBorder, ClientEdgeLooksFlatWithAShadowLineOutsideAFaceLine)
         EXPECT_EQ(picture.pixelColor(outer).rgb(), shadow.rgb()) << outer.x() << "," << outer.y();
     for (const QPoint inner : {QPoint(1, 1), QPoint(150, 1), QPoint(298, 100), QPoint(150, 198), QPoint(1, 100)})
         EXPECT_EQ(picture.pixelColor(inner).rgb(), face.rgb()) << inner.x() << "," << inner.y();
+}
+
+// A question text holding a picture wider than the editor: the editor scrolls sideways to the
+// picture's right edge, and scrolling changes nothing that is stored.
+TEST_F(TextQuestionFrameTest, PictureWiderThanTheEditorScrollsSidewaysAndStaysAsStored)
+{
+    show();
+    const std::unique_ptr<TMultipleChoiceQuestion> question = choiceQuestion(0, 3, "A");
+    std::optional<ChoiceQuestionData> data = ReadChoiceQuestionData(question->QuestionData(), 3, false);
+    ASSERT_TRUE(data);
+    RVDocument text;
+    text.items.append(RVItem::makeText(0, 0, u"Picture 1"_s, false));
+    text.items.append(RVItem::makePicture("TGIFImage", widePictureGif(2000, 60), 0, RVItemOption::ContinuesParagraph));
+    data->QuestionText = writeRVFDocument(text);
+    question->SetQuestionData(WriteChoiceQuestionData(*data));
+    const QByteArray stored = question->QuestionData();
+    load(*question);
+    QCoreApplication::processEvents();
+
+    QScrollBar *bar = editor()->horizontalScrollBar();
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(editor()->verticalScrollBar()->value(), 0);
+    EXPECT_GE(bar->maximum() + editor()->viewport()->width(), 2000);
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(showsPictureEdge(editor()->viewport()->grab().toImage()));
+    EXPECT_FALSE(frame->IsModified());
+    frame->StoreItem(question.get());
+    EXPECT_EQ(question->QuestionData(), stored);
 }

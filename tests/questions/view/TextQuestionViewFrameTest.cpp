@@ -7,25 +7,32 @@
 #include <OXAExams.h>
 #include <OXAQuestions.h>
 #include <OXAUtils.h>
+#include <QuestionLayouts.h>
 #include <QuestionView.h>
 #include <MultiplyExhibitFormUnit.h>
+#include <RVDocument.h>
+#include <RVFCodec.h>
 #include <TextQuestionViewFrameUnit.h>
 
 #include <ByteBuilder.h>
+#include <WidePicture.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextTable>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -495,4 +502,63 @@ TEST_F(TextQuestionViewFrameTest, LetterKeysAreRefusedBeyondTheLimitAndWhileTheA
     frame->SetShowAnswer(true);
     QTest::keyClick(frame->QuestionPane(), Qt::Key_A);
     EXPECT_EQ(frame->GetResponseSummary(), u"AB"_s);
+}
+
+// Pictures wider than the pane in the question text and in a choice: the pane scrolls sideways
+// to the widest picture's right edge and opens at the top, and the choice buttons stand on
+// their choices at any sideways position. A question of text only has no sideways range.
+TEST_F(TextQuestionViewFrameTest, PicturesWiderThanThePaneScrollSidewaysWithTheButtonsOnTheirChoices)
+{
+    QuestionView *pane = frame->QuestionPane();
+    QScrollBar *bar = pane->horizontalScrollBar();
+    const auto buttonsStandOnTheirChoices = [this, pane] {
+        const QList<QTextFrame *> frames = pane->document()->rootFrame()->childFrames();
+        for (int position = 0; position < 3; ++position) {
+            SCOPED_TRACE(position);
+            const QAbstractButton *button = frame->ChoiceControl(position);
+            EXPECT_EQ(button->geometry(), pane->ControlRect(button));
+            const auto choice = std::find_if(frames.begin(), frames.end(), [position](QTextFrame *table) {
+                return QuestionView::TableTag(qobject_cast<QTextTable *>(table)) == position + 1;
+            });
+            ASSERT_NE(choice, frames.end());
+            const QRect row = pane->TableRect(qobject_cast<QTextTable *>(*choice));
+            EXPECT_TRUE(row.contains(button->geometry().center()));
+            EXPECT_LT(button->geometry().left() - row.left(), 40) << "in the choice's first column";
+        }
+    };
+    const auto pictureText = [](int width) {
+        RVDocument document;
+        document.items.append(RVItem::makeText(0, 0, u"Picture 1"_s, false));
+        document.items.append(RVItem::makePicture("TGIFImage", widePictureGif(width, 60), 0, RVItemOption::ContinuesParagraph));
+        return writeRVFDocument(document);
+    };
+
+    auto question = choiceQuestion(0, 3, "A");
+    show(question.get());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->maximum(), 0);
+    buttonsStandOnTheirChoices();
+
+    ChoiceQuestionData data;
+    data.QuestionText = pictureText(2000);
+    // Its right edge is out of view once the pane shows the wider one's.
+    data.ChoiceTexts = {richText(u"Choice 1"_s), pictureText(800), richText(u"Choice 3"_s)};
+    data.Explanation = richText(u"Because it is."_s);
+    question->SetQuestionData(WriteChoiceQuestionData(data));
+    show(question.get());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pane->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_GE(bar->maximum() + pane->viewport()->width(), 2000);
+    EXPECT_FALSE(showsPictureEdge(pane->viewport()->grab().toImage()));
+    buttonsStandOnTheirChoices();
+    saveShot(host, "view-wide-picture-left");
+
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    const QImage shown = pane->viewport()->grab().toImage();
+    EXPECT_TRUE(showsPictureBody(shown));
+    EXPECT_TRUE(showsPictureEdge(shown));
+    buttonsStandOnTheirChoices();
+    saveShot(host, "view-wide-picture-right");
 }

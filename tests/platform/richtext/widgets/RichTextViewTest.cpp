@@ -6,12 +6,15 @@
 #include <RVObjectHandler.h>
 
 #include <GifWriter.h>
+#include <WidePicture.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTextTable>
 
 #include <gtest/gtest.h>
 
@@ -151,4 +154,58 @@ TEST(RichTextView, PictureWiderThanTheViewStandsBelowItsLineFromTheTopAndScrolls
         EXPECT_GE(view.horizontalScrollBar()->value() + view.viewport()->width(), 2000)
             << "the picture's right edge can be reached";
     }
+}
+
+// A table as wide as the view keeps that width whatever it holds: a picture wider than the
+// view stands past the table's edge, and the view scrolls sideways to the picture's right edge
+// and draws it there. Text alone in such a table wraps at the view's width.
+TEST(RichTextView, PictureWiderThanItsTableScrollsSidewaysToItsRightEdge)
+{
+    TRVStyle styles = makeBuiltInStyleTable();
+    RichTextView view(styles, nullptr);
+    view.resize(400, 300);
+    QTextTableFormat format;
+    format.setBorder(0);
+    format.setCellPadding(0);
+    format.setCellSpacing(0);
+    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    QTextCursor cursor(view.document());
+    QTextTable *table = cursor.insertTable(1, 1, format);
+    QTextCursor cell = table->cellAt(0, 0).firstCursorPosition();
+    RVDocument content;
+    content.items.append(RVItem::makeText(0, 0, u"Picture 1"_s, true));
+    content.items.append(RVItem::makePicture("TGIFImage", widePictureGif(2000, 100), 0, RVItemOption::ContinuesParagraph));
+    insertRVDocument(cell, content, styles);
+    view.moveCursor(QTextCursor::Start);
+    view.show();
+    QCoreApplication::processEvents();
+
+    QScrollBar *bar = view.horizontalScrollBar();
+    const QRectF tableRect = view.document()->documentLayout()->frameBoundingRect(table);
+    EXPECT_LT(tableRect.right(), view.viewport()->width()) << "the table keeps the view's width";
+    const int pictureRight = int(tableRect.left()) + 2000;
+    EXPECT_GE(bar->maximum() + view.viewport()->width(), pictureRight);
+    EXPECT_LE(bar->maximum() + view.viewport()->width(), pictureRight + 10);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_FALSE(showsPictureEdge(view.viewport()->grab().toImage()));
+    bar->setValue(bar->maximum());
+    EXPECT_TRUE(showsPictureEdge(view.viewport()->grab().toImage())) << "the part past the table is drawn";
+
+    // A relayout that keeps the width (text added below) keeps the sideways position.
+    const int scrolled = bar->value();
+    QTextCursor end(view.document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(u"More text"_s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->value(), scrolled);
+
+    // Without the picture the range is the view's own again, and long text wraps.
+    QTextCursor picture(view.document());
+    picture.setPosition(cell.position() - 1);
+    picture.setPosition(cell.position(), QTextCursor::KeepAnchor);
+    picture.removeSelectedText();
+    picture.insertText(u" and more words than one line of this narrow view can hold, so the text wraps"_s, QTextCharFormat());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->maximum(), 0);
+    EXPECT_GT(view.document()->findBlock(cell.position() - 1).layout()->lineCount(), 1);
 }
