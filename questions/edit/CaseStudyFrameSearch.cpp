@@ -80,6 +80,16 @@ bool TCaseStudyFrame::searchPaged(RichTextPagedView &paged, int flags, const QSt
     return true;
 }
 
+bool TCaseStudyFrame::searchHitPage(int pageIndex, int item, int flags, const QString &text)
+{
+    TCasePage &page = m_pages.Page(pageIndex);
+    if (item >= 0)
+        page.SelectItem(item);
+    ActivatePage(pageIndex);
+    SelectStripTab(caseStudyTab);
+    return searchPage(page, flags, text, true);
+}
+
 bool TCaseStudyFrame::searchPagesForward(int firstPage, int firstItem, int flags, const QString &text)
 {
     for (int p = firstPage; p < PageCount(); ++p) {
@@ -89,14 +99,7 @@ bool TCaseStudyFrame::searchPagesForward(int firstPage, int firstItem, int flags
         m_pages.Read(p, [&](const TCasePage &page) {
             isHit = page.SearchText(p == firstPage ? firstItem : 0, found, flags, text);
         });
-        if (!isHit)
-            continue;
-        TCasePage &page = m_pages.Page(p);
-        if (found >= 0)
-            page.SelectItem(found);
-        ActivatePage(p);
-        SelectStripTab(caseStudyTab);
-        if (searchPage(page, flags, text, true))
+        if (isHit && searchHitPage(p, found, flags, text))
             return true;
     }
     return false;
@@ -111,14 +114,7 @@ bool TCaseStudyFrame::searchPagesBackward(int firstPage, int firstItem, int flag
             const int start = p == firstPage ? firstItem : page.ItemCount() - 1;
             isHit = (page.ItemCount() == 0 || start >= 0) && page.SearchText(start, found, flags, text);
         });
-        if (!isHit)
-            continue;
-        TCasePage &page = m_pages.Page(p);
-        if (found >= 0)
-            page.SelectItem(found);
-        ActivatePage(p);
-        SelectStripTab(caseStudyTab);
-        if (searchPage(page, flags, text, true))
+        if (isHit && searchHitPage(p, found, flags, text))
             return true;
     }
     return false;

@@ -152,6 +152,9 @@ private:
     bool editPagedOverview(qsizetype start, qsizetype end);
     // The tab shown when it shows its text a part at a time, else null.
     TCasePage *activePagedPage() const;
+    // Shows the page whose stored texts hold a hit (the item that holds it selected, where one
+    // does) and searches it from its start (forward) or end.
+    bool searchHitPage(int pageIndex, int item, int flags, const QString &text);
     bool searchPagesForward(int firstPage, int firstItem, int flags, const QString &text);
     bool searchPagesBackward(int firstPage, int firstItem, int flags, const QString &text);
     bool searchOverviewFromEnd(int flags, const QString &text);
