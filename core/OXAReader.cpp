@@ -241,7 +241,7 @@ void TOXAReader::BuildIndex()
     m_sectionIds.clear();
     m_blockQuestionOffsets.clear();
     // The count is checked against the bytes left: each exam takes at least a few of them.
-    m_exams.reserve(std::size_t(count));
+    m_exams.reserve(std::size_t(std::max(count, 0)));
     for (qint32 i = 0; i < count; ++i) {
         const quint8 kind = ReadByte(*m_stream);
         const TExamClass &examClass = GetExamClass(kind);

@@ -322,6 +322,21 @@ TEST(OXAReader, FileWithoutExamsHasAnEmptyIndex)
     EXPECT_EQ(r.reader->TotalQuestionCount(), 0);
 }
 
+TEST(OXAReader, NegativeExamCountIsReadAsNoExams)
+{
+    TExamCollection exams;
+    const QByteArray file = withExams({}, exams);
+    const qsizetype examCount = header({}).size();
+    for (const qint32 forged : {qint32(-1), qint32(0x80000000)}) {
+        SCOPED_TRACE(forged);
+        QByteArray bytes = file;
+        bytes.replace(examCount, 4, ByteBuilder().int32(forged).data());
+        OpenedReader r(bytes);
+        r.readAll();
+        EXPECT_EQ(r.reader->ExamCount(), 0);
+    }
+}
+
 TEST(OXAReader, HeaderVersionsAndSignature)
 {
     struct Case { int b0, b1, major, minor; const char *expected; };
