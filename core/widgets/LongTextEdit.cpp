@@ -22,12 +22,16 @@ namespace {
 constexpr qsizetype kSlowEditItems = 100000;
 constexpr qsizetype kSlowEditCharacters = 5000000;
 
+// The limits in force: the ones above unless a test has lowered them.
+qsizetype s_slowEditItems = kSlowEditItems;
+qsizetype s_slowEditCharacters = kSlowEditCharacters;
+
 } // namespace
 
 bool editLongText(QWidget *owner, const RVPagedDocument &document, const QString &what,
                   const std::function<void()> &load, const std::function<void()> &discard)
 {
-    if ((document.itemCount() > kSlowEditItems || document.plainText().size() > kSlowEditCharacters)
+    if ((document.itemCount() > s_slowEditItems || document.plainText().size() > s_slowEditCharacters)
         && WarningYesNoBoxDefaultNo(owner, u"This %1 is very long. Changing it here may take minutes and much "
                                            "memory. Do you want to change it anyway?"_s.arg(what))
                != IDYES)
@@ -41,6 +45,20 @@ bool editLongText(QWidget *owner, const RVPagedDocument &document, const QString
         return false;
     }
     return true;
+}
+
+ScopedSlowEditLimitsForTesting::ScopedSlowEditLimitsForTesting(qsizetype items, qsizetype characters)
+    : m_oldItems(s_slowEditItems)
+    , m_oldCharacters(s_slowEditCharacters)
+{
+    s_slowEditItems = items;
+    s_slowEditCharacters = characters;
+}
+
+ScopedSlowEditLimitsForTesting::~ScopedSlowEditLimitsForTesting()
+{
+    s_slowEditItems = m_oldItems;
+    s_slowEditCharacters = m_oldCharacters;
 }
 
 void selectInEditor(QTextEdit &editor, qsizetype start, qsizetype end)

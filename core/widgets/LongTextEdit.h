@@ -23,6 +23,21 @@ class RVPagedDocument;
 bool editLongText(QWidget *owner, const RVPagedDocument &document, const QString &what,
                   const std::function<void()> &load, const std::function<void()> &discard);
 
+// Lowers the limits (items, characters) past which editLongText asks first while it lives, so
+// that a test asks on a text of a few thousand items. Tests only.
+class ScopedSlowEditLimitsForTesting
+{
+public:
+    ScopedSlowEditLimitsForTesting(qsizetype items, qsizetype characters);
+    ~ScopedSlowEditLimitsForTesting();
+    ScopedSlowEditLimitsForTesting(const ScopedSlowEditLimitsForTesting &) = delete;
+    ScopedSlowEditLimitsForTesting &operator=(const ScopedSlowEditLimitsForTesting &) = delete;
+
+private:
+    qsizetype m_oldItems;
+    qsizetype m_oldCharacters;
+};
+
 // Selects from start to end (positions of the editor's plain text, kept inside it), shows the
 // selection and gives the editor the focus.
 void selectInEditor(QTextEdit &editor, qsizetype start, qsizetype end);

@@ -12,6 +12,10 @@ constexpr qsizetype kLongCharacterCount = 1000000;
 // A stored document shorter than this cannot be long: it goes to an editor without being read twice.
 constexpr qsizetype kShortBytes = 16 * 1024;
 
+// The limits in force: the ones above unless a test has lowered them.
+qsizetype s_longItemCount = kLongItemCount;
+qsizetype s_longCharacterCount = kLongCharacterCount;
+
 constexpr char16_t kParagraphSeparator = QChar::ParagraphSeparator;
 constexpr char16_t kLineSeparator = QChar::LineSeparator;
 constexpr char16_t kObject = QChar::ObjectReplacementCharacter;
@@ -102,7 +106,21 @@ void RVPagedDocument::appendText(const QString &text)
 
 bool RVPagedDocument::isLong() const
 {
-    return m_itemCount > kLongItemCount || m_text.size() > kLongCharacterCount;
+    return m_itemCount > s_longItemCount || m_text.size() > s_longCharacterCount;
+}
+
+RVPagedDocument::ScopedLimitsForTesting::ScopedLimitsForTesting(qsizetype items, qsizetype characters)
+    : m_oldItems(s_longItemCount)
+    , m_oldCharacters(s_longCharacterCount)
+{
+    s_longItemCount = items;
+    s_longCharacterCount = characters;
+}
+
+RVPagedDocument::ScopedLimitsForTesting::~ScopedLimitsForTesting()
+{
+    s_longItemCount = m_oldItems;
+    s_longCharacterCount = m_oldCharacters;
 }
 
 std::unique_ptr<RVPagedDocument> RVPagedDocument::readIfLong(const QByteArray &bytes, const RVStyleCounts &counts)
@@ -116,7 +134,9 @@ std::unique_ptr<RVPagedDocument> RVPagedDocument::readIfLong(const std::vector<Q
     qsizetype size = 0;
     for (const QByteArray &part : parts)
         size += part.size();
-    if (size <= kShortBytes)
+    // Under limits a test lowered, a short document may be long too.
+    const bool isLowered = s_longItemCount < kLongItemCount || s_longCharacterCount < kLongCharacterCount;
+    if (size <= kShortBytes && !isLowered)
         return nullptr;
     auto document = std::make_unique<RVPagedDocument>(size);
     for (const QByteArray &part : parts)

@@ -22,6 +22,21 @@ public:
     // How far past a multiple of StepCharacters a slice looks for the start of a word.
     static constexpr qsizetype WordSearchCharacters = 100;
 
+    // Lowers the limits past which a document is long while it lives, so that a test shows on a
+    // text of a few thousand items what a program does with tens of thousands. Tests only.
+    class ScopedLimitsForTesting
+    {
+    public:
+        ScopedLimitsForTesting(qsizetype items, qsizetype characters);
+        ~ScopedLimitsForTesting();
+        ScopedLimitsForTesting(const ScopedLimitsForTesting &) = delete;
+        ScopedLimitsForTesting &operator=(const ScopedLimitsForTesting &) = delete;
+
+    private:
+        qsizetype m_oldItems;
+        qsizetype m_oldCharacters;
+    };
+
     // Reads what can be read of bytes: every item before the first fault.
     RVPagedDocument(const QByteArray &bytes, const RVStyleCounts &counts);
     // An empty document that stored documents are appended to, with room for about

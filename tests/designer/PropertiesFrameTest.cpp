@@ -2,6 +2,7 @@
 
 #include <BuiltInStyles.h>
 #include <ExamDocument.h>
+#include <LongTextLimits.h>
 #include <OXAComponents.h>
 #include <OXAExams.h>
 #include <OXAQuestions.h>
@@ -257,9 +258,10 @@ TEST_F(PropertiesFrameTest, AnUntouchedDescriptionWritesBackItsBytesAndAnEditMar
 
 TEST_F(PropertiesFrameTest, ALongDescriptionIsShownAPageAtATimeUntilTheAuthorTypes)
 {
+    const SmallLongTextLimits limits;
     file.NewFile(u"Exam1.oxa"_s, 0);
     RVDocument description;
-    for (int n = 1; n <= 20000; ++n)
+    for (int n = 1; n <= 1500; ++n)
         description.items.append(RVItem::makeText(0, 0, u"line %1"_s.arg(n), false));
     const QByteArray bytes = writeRVFDocument(description);
     frame().SetDescription(bytes);
@@ -280,12 +282,12 @@ TEST_F(PropertiesFrameTest, ALongDescriptionIsShownAPageAtATimeUntilTheAuthorTyp
     EXPECT_GT(paged.topPosition(), 0);
     QTest::keyClick(paged.pageView(), Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(paged.caretPosition(), plain.size());
-    EXPECT_GT(paged.topPosition(), plain.indexOf(u"line 19950"_s));
-    EXPECT_LT(paged.topPosition(), plain.indexOf(u"line 20000"_s));
-    EXPECT_FALSE(frame().SearchText(u"line 15000"_s, 2 | 4));
-    EXPECT_TRUE(frame().SearchText(u"line 15000"_s, 4));
-    EXPECT_EQ(page.firstBlock().text(), u"line 15000"_s);
-    EXPECT_EQ(frame().GetSelectedText(), u"line 15000"_s);
+    EXPECT_GT(paged.topPosition(), plain.indexOf(u"line 1450"_s));
+    EXPECT_LT(paged.topPosition(), plain.indexOf(u"line 1500"_s));
+    EXPECT_FALSE(frame().SearchText(u"line 1200"_s, 2 | 4));
+    EXPECT_TRUE(frame().SearchText(u"line 1200"_s, 4));
+    EXPECT_EQ(page.firstBlock().text(), u"line 1200"_s);
+    EXPECT_EQ(frame().GetSelectedText(), u"line 1200"_s);
     EXPECT_FALSE(file.Modified());
 
     // Typing hands the whole description to the editor, where the key replaces the selection.
@@ -294,13 +296,13 @@ TEST_F(PropertiesFrameTest, ALongDescriptionIsShownAPageAtATimeUntilTheAuthorTyp
     EXPECT_FALSE(paged.isVisible());
     RichTextEditor &editor = *frame().DescriptionEditor();
     EXPECT_TRUE(editor.isVisible());
-    EXPECT_EQ(editor.document()->blockCount(), 20000);
+    EXPECT_EQ(editor.document()->blockCount(), 1500);
     EXPECT_EQ(editor.textCursor().block().text(), u"x"_s);
-    EXPECT_EQ(editor.textCursor().blockNumber(), 14999);
+    EXPECT_EQ(editor.textCursor().blockNumber(), 1199);
     EXPECT_TRUE(file.Modified());
     const RVDocument saved = readRVFDocument(frame().GetDescription(), styleCountsOf(editor.styles()));
-    ASSERT_EQ(saved.items.size(), 20000);
-    EXPECT_EQ(saved.items[14999].text, u"x"_s);
+    ASSERT_EQ(saved.items.size(), 1500);
+    EXPECT_EQ(saved.items[1199].text, u"x"_s);
 
     // A short description goes back to the editor as before.
     frame().SetDescription(writeRVFDocument(RVDocument{{RVItem::makeText(0, 0, u"short"_s, false)}}));
@@ -355,9 +357,10 @@ public:
 // for word in the saved text.
 TEST_F(PropertiesFrameTest, TypingAfterCaretKeysOnAPagedDescriptionLandsAtTheCaret)
 {
+    const SmallLongTextLimits limits;
     file.NewFile(u"Exam1.oxa"_s, 0);
     RVDocument description;
-    for (int n = 1; n <= 20000; ++n)
+    for (int n = 1; n <= 1500; ++n)
         description.items.append(RVItem::makeText(0, 0, u"line %1"_s.arg(n), false));
     const QByteArray bytes = writeRVFDocument(description);
     const QString original = savedLines(bytes);
@@ -400,8 +403,9 @@ TEST_F(PropertiesFrameTest, TypingAfterCaretKeysOnAPagedDescriptionLandsAtTheCar
 
 TEST_F(PropertiesFrameTest, TheEditButtonAndAReplaceTakeAPagedDescriptionIntoTheEditor)
 {
+    const SmallLongTextLimits limits;
     file.NewFile(u"Exam1.oxa"_s, 0);
-    const QString longLine = QString(u"lorem ipsum dolor sit amet "_s).repeated(40000);
+    const QString longLine = QString(u"lorem ipsum dolor sit amet "_s).repeated(4000);
     const QByteArray bytes = writeRVFDocument(RVDocument{{RVItem::makeText(0, 0, longLine, false)}});
     frame().SetDescription(bytes);
     ASSERT_TRUE(frame().IsDescriptionPaged());
@@ -423,9 +427,10 @@ TEST_F(PropertiesFrameTest, TheEditButtonAndAReplaceTakeAPagedDescriptionIntoThe
 
 TEST_F(PropertiesFrameTest, AVeryLongDescriptionGoesIntoTheEditorOnlyWhenTheAuthorSaysSo)
 {
+    const SmallLongTextLimits limits;
     file.NewFile(u"Exam1.oxa"_s, 0);
     RVDocument description;
-    for (int n = 0; n <= 100000; ++n)
+    for (int n = 0; n <= SmallLongTextLimits::SlowEditItems; ++n)
         description.items.append(RVItem::makeText(0, 0, u"w"_s, false));
     const QByteArray bytes = writeRVFDocument(description);
     frame().SetDescription(bytes);

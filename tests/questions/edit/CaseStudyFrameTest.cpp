@@ -7,6 +7,7 @@
 
 #include <BuiltInStyles.h>
 #include <HelpSystem.h>
+#include <LongTextLimits.h>
 #include <MessageService.h>
 #include <OXAComponents.h>
 #include <OXAExams.h>
@@ -561,7 +562,8 @@ QStringList storedLines(const QByteArray &bytes)
 
 TEST_F(CaseStudyFrameTest, ALongTabIsShownAPartAtATimeFoundInAndStoredByteForByte)
 {
-    const QByteArray text = paragraphs(20000, u"para"_s);
+    const SmallLongTextLimits limits;
+    const QByteArray text = paragraphs(1500, u"para"_s);
     const std::unique_ptr<TTestlet> testlet = longTabTestlet(text);
     load(*testlet);
     frame->SelectStripTab(TCaseStudyFrame::caseStudyTab);
@@ -579,19 +581,19 @@ TEST_F(CaseStudyFrameTest, ALongTabIsShownAPartAtATimeFoundInAndStoredByteForByt
     paged.pageView()->setFocus();
     QTest::keyClick(paged.pageView(), Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(paged.caretPosition(), paged.document()->plainText().size());
-    EXPECT_EQ(shownPage.lastBlock().text(), u"para 20000"_s);
+    EXPECT_EQ(shownPage.lastBlock().text(), u"para 1500"_s);
 
     // Finding selects on the page that holds the hit, from the tab and from "All".
-    EXPECT_FALSE(frame->SearchText(u"para 15000"_s, SearchFlag::Forwards | SearchFlag::WholeWords));
-    EXPECT_TRUE(frame->SearchText(u"para 15000"_s, SearchFlag::WholeWords));
-    EXPECT_EQ(frame->GetSelectedText(), u"para 15000"_s);
+    EXPECT_FALSE(frame->SearchText(u"para 1200"_s, SearchFlag::Forwards | SearchFlag::WholeWords));
+    EXPECT_TRUE(frame->SearchText(u"para 1200"_s, SearchFlag::WholeWords));
+    EXPECT_EQ(frame->GetSelectedText(), u"para 1200"_s);
     frame->ActivatePage(2);
     RichTextPagedView &all = *frame->PagedAllView();
     ASSERT_NE(all.document(), nullptr);
     EXPECT_TRUE(all.isVisible());
     EXPECT_FALSE(frame->AllView()->isVisible());
     EXPECT_EQ(all.pageView()->document()->firstBlock().text(), u"Long"_s);
-    EXPECT_TRUE(all.document()->plainText().endsWith(u"para 20000\u2029Short\u2029short text"_s));
+    EXPECT_TRUE(all.document()->plainText().endsWith(u"para 1500\u2029Short\u2029short text"_s));
     EXPECT_TRUE(frame->SearchText(u"para 7"_s, SearchFlag::Forwards | SearchFlag::WholeWords));
     EXPECT_EQ(frame->ActivePageIndex(), 0);
     EXPECT_EQ(paged.selectionStart(), paged.document()->plainText().indexOf(u"para 7\u2029"_s));
@@ -609,7 +611,9 @@ TEST_F(CaseStudyFrameTest, ALongTabIsShownAPartAtATimeFoundInAndStoredByteForByt
 
 TEST_F(CaseStudyFrameTest, TypingIntoAVeryLongTabAsksFirstAndYesKeepsTheKeystroke)
 {
-    const QByteArray text = paragraphs(100001, u"w"_s);
+    const SmallLongTextLimits limits;
+    const int count = int(SmallLongTextLimits::SlowEditItems) + 1;
+    const QByteArray text = paragraphs(count, u"w"_s);
     const std::unique_ptr<TTestlet> testlet = longTabTestlet(text);
     load(*testlet);
     frame->SelectStripTab(TCaseStudyFrame::caseStudyTab);
@@ -639,15 +643,16 @@ TEST_F(CaseStudyFrameTest, TypingIntoAVeryLongTabAsksFirstAndYesKeepsTheKeystrok
     QTest::keyClicks(page.View(), u"yz"_s);
     frame->StoreItem(testlet.get());
     const QStringList lines = storedLines(testlet->GetTab(0)->Content());
-    ASSERT_EQ(lines.size(), 100001);
+    ASSERT_EQ(lines.size(), count);
     EXPECT_EQ(lines.first(), u"w 1"_s);
-    EXPECT_EQ(lines.at(100000 - 1), u"w 100000"_s);
-    EXPECT_EQ(lines.last(), u"w 100001xyz"_s);
+    EXPECT_EQ(lines.at(count - 2), u"w %1"_s.arg(count - 1));
+    EXPECT_EQ(lines.last(), u"w %1xyz"_s.arg(count));
 }
 
 TEST_F(CaseStudyFrameTest, ALongOverviewIsShownAPartAtATimeUntilTheAuthorTypes)
 {
-    const QByteArray overview = paragraphs(20000, u"line"_s);
+    const SmallLongTextLimits limits;
+    const QByteArray overview = paragraphs(1500, u"line"_s);
     const std::unique_ptr<TTestlet> testlet = longTabTestlet(richText(u"tab text"_s));
     testlet->SetCaseStudy(overview);
     load(*testlet);
@@ -661,8 +666,8 @@ TEST_F(CaseStudyFrameTest, ALongOverviewIsShownAPartAtATimeUntilTheAuthorTypes)
     frame->SelectStripTab(TCaseStudyFrame::overviewTab);
     EXPECT_TRUE(paged.isVisible());
 
-    EXPECT_TRUE(frame->SearchText(u"line 12345"_s, SearchFlag::Forwards));
-    EXPECT_EQ(frame->GetSelectedText(), u"line 12345"_s);
+    EXPECT_TRUE(frame->SearchText(u"line 1234"_s, SearchFlag::Forwards));
+    EXPECT_EQ(frame->GetSelectedText(), u"line 1234"_s);
     frame->EditorChange();
     frame->StoreItem(testlet.get());
     EXPECT_EQ(testlet->CaseStudy(), overview);
@@ -674,7 +679,7 @@ TEST_F(CaseStudyFrameTest, ALongOverviewIsShownAPartAtATimeUntilTheAuthorTypes)
     EXPECT_TRUE(frame->OverviewEditor()->isVisible());
     frame->StoreItem(testlet.get());
     const QStringList lines = storedLines(testlet->CaseStudy());
-    ASSERT_EQ(lines.size(), 20000);
-    EXPECT_EQ(lines.at(12344), u"x"_s);
-    EXPECT_EQ(lines.at(12345), u"line 12346"_s);
+    ASSERT_EQ(lines.size(), 1500);
+    EXPECT_EQ(lines.at(1233), u"x"_s);
+    EXPECT_EQ(lines.at(1234), u"line 1235"_s);
 }

@@ -5,6 +5,7 @@
 
 #include <BuiltInStyles.h>
 #include <ControlItems.h>
+#include <LongTextLimits.h>
 #include <MessageService.h>
 #include <OXAComponents.h>
 #include <OXAQuestions.h>
@@ -544,7 +545,8 @@ QByteArray blockAt(const TQuestion &question, int index)
 
 TEST_F(TextQuestionFrameTest, ALongQuestionTextShowsItsFirstPartAndIsSavedByteForByteUntilChanged)
 {
-    const QByteArray text = longText(u"line"_s, 20000);
+    const SmallLongTextLimits limits;
+    const QByteArray text = longText(u"line"_s, 1500);
     const std::unique_ptr<TMultipleChoiceQuestion> question = longQuestion(text, richText(u"Because."_s));
     show();
     load(*question);
@@ -594,8 +596,9 @@ TEST_F(TextQuestionFrameTest, ALongQuestionTextShowsItsFirstPartAndIsSavedByteFo
 
 TEST_F(TextQuestionFrameTest, AVeryLongExplanationIsTakenIntoTheEditorOnlyWhenTheAuthorSaysSo)
 {
+    const SmallLongTextLimits limits;
     RVDocument document;
-    for (int n = 0; n <= 100000; ++n)
+    for (int n = 0; n <= SmallLongTextLimits::SlowEditItems; ++n)
         document.items.append(RVItem::makeText(0, 0, u"w"_s, false));
     const QByteArray explanation = writeRVFDocument(document);
     const std::unique_ptr<TMultipleChoiceQuestion> question = longQuestion(richText(u"Which?"_s), explanation);
@@ -632,30 +635,31 @@ TEST_F(TextQuestionFrameTest, AVeryLongExplanationIsTakenIntoTheEditorOnlyWhenTh
 
 TEST_F(TextQuestionFrameTest, FindReachesTheUnshownPartOfALongTextAndReplaceTakesItIn)
 {
-    const QByteArray text = longText(u"line"_s, 20000);
+    const SmallLongTextLimits limits;
+    const QByteArray text = longText(u"line"_s, 1500);
     const std::unique_ptr<TMultipleChoiceQuestion> question = longQuestion(text, richText(u"line 7 again"_s));
     show();
     load(*question);
     RichTextPagedView *view = editor()->LongCellView(editor()->Table(0)->cellAt(1, 0));
     ASSERT_NE(view, nullptr);
     const QString &plain = view->document()->plainText();
-    EXPECT_TRUE(frame->SearchText(u"line 19990"_s, 2 | 4));
-    EXPECT_EQ(view->selectionStart(), plain.indexOf(u"line 19990"_s));
-    EXPECT_EQ(view->pageView()->document()->firstBlock().text(), u"line 19990"_s);
-    EXPECT_EQ(frame->GetSelectedText(), u"line 19990"_s);
+    EXPECT_TRUE(frame->SearchText(u"line 1490"_s, 2 | 4));
+    EXPECT_EQ(view->selectionStart(), plain.indexOf(u"line 1490"_s));
+    EXPECT_EQ(view->pageView()->document()->firstBlock().text(), u"line 1490"_s);
+    EXPECT_EQ(frame->GetSelectedText(), u"line 1490"_s);
     // Down from there: past the choices to the explanation; up again: back into the long text.
     EXPECT_TRUE(frame->SearchText(u"line 7"_s, 2 | 4));
     EXPECT_EQ(cellRange(editor()->CurrentCell()).selectedText(), u"line 7 again"_s);
-    EXPECT_TRUE(frame->SearchText(u"line 19999"_s, 4));
-    EXPECT_EQ(view->selectionStart(), plain.indexOf(u"line 19999"_s));
-    EXPECT_FALSE(frame->SearchText(u"line 20001"_s, 2));
+    EXPECT_TRUE(frame->SearchText(u"line 1499"_s, 4));
+    EXPECT_EQ(view->selectionStart(), plain.indexOf(u"line 1499"_s));
+    EXPECT_FALSE(frame->SearchText(u"line 1501"_s, 2));
     EXPECT_FALSE(frame->IsModified());
 
-    frame->InsertText(u"LINE 19999"_s);
+    frame->InsertText(u"LINE 1499"_s);
     EXPECT_EQ(editor()->LongCellView(editor()->Table(0)->cellAt(1, 0)), nullptr);
-    EXPECT_EQ(frame->GetSelectedText(), u"LINE 19999"_s);
+    EXPECT_EQ(frame->GetSelectedText(), u"LINE 1499"_s);
     frame->StoreItem(question.get());
-    EXPECT_EQ(savedLines(blockAt(*question, 0)), savedLines(text).replace(u"line 19999"_s, u"LINE 19999"_s));
+    EXPECT_EQ(savedLines(blockAt(*question, 0)), savedLines(text).replace(u"line 1499"_s, u"LINE 1499"_s));
 }
 
 namespace {
