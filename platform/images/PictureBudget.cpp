@@ -20,9 +20,9 @@ qint64 pixelsOf(QSize size)
     return qint64(size.width()) * size.height();
 }
 
-// What the painter can paint, in its own coordinates: its clip and the system clip of the
-// paint event. A painter on an image or a recording has neither: all of it can be painted.
-QRectF paintableArea(const QPainter &painter)
+} // namespace
+
+QRectF paintableArea(const QPainter &painter, bool withinDevice)
 {
     QRectF area(-1e9, -1e9, 2e9, 2e9);
     bool isInvertible = false;
@@ -31,13 +31,14 @@ QRectF paintableArea(const QPainter &painter)
         const QRegion system = engine->systemClip();
         if (!system.isEmpty())
             area &= toLogical.mapRect(QRectF(system.boundingRect()));
+        if (const QPaintDevice *device = painter.device();
+            withinDevice && device && device->width() > 0 && device->height() > 0)
+            area &= toLogical.mapRect(QRectF(0, 0, device->width(), device->height()));
     }
     if (painter.hasClipping())
         area &= painter.clipBoundingRect();
     return area;
 }
-
-} // namespace
 
 PicturePool::PicturePool(qint64 maxPixels) : m_maxPixels(maxPixels) {}
 

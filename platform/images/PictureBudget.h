@@ -174,6 +174,11 @@ private:
     int m_largestSide = 0;
 };
 
+// What the painter can paint, in its own coordinates: its clip and the system clip of the paint
+// event, and with withinDevice the rectangle of its device too. A painter on an image or a
+// recording has no clip: without withinDevice all of the plane can be painted.
+QRectF paintableArea(const QPainter &painter, bool withinDevice = false);
+
 // The size a picture's header gives, without decoding it; an invalid size when the header
 // cannot be read or the size passes the limits.
 QSize StoredPictureSize(const QByteArray &bytes, PictureCoding coding, const PictureLimits &limits = {});

@@ -2,34 +2,12 @@
 
 #include "TreePicturePainter.h"
 
+#include <PictureBudget.h>
+
 #include <QAbstractTextDocumentLayout>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QTextCursor>
 #include <QTextDocument>
-
-namespace {
-
-// What of the picture's rectangle the painter can paint (its clip and its device), in the
-// painter's coordinates.
-QRectF paintableArea(const QPainter &painter, const QRectF &rect)
-{
-    QRectF area = rect;
-    bool isInvertible = false;
-    const QTransform toLogical = painter.deviceTransform().inverted(&isInvertible);
-    if (const QPaintEngine *engine = painter.paintEngine(); engine && isInvertible) {
-        const QRegion system = engine->systemClip();
-        if (!system.isEmpty())
-            area &= toLogical.mapRect(QRectF(system.boundingRect()));
-        if (const QPaintDevice *device = painter.device(); device && device->width() > 0 && device->height() > 0)
-            area &= toLogical.mapRect(QRectF(0, 0, device->width(), device->height()));
-    }
-    if (painter.hasClipping())
-        area &= painter.clipBoundingRect();
-    return area;
-}
-
-} // namespace
 
 TreeAnswerPictureObject::TreeAnswerPictureObject(QTextDocument &document, QWidget *host)
     : QObject(&document)
@@ -107,7 +85,8 @@ void TreeAnswerPictureObject::drawObject(QPainter *painter, const QRectF &rect, 
 {
     if (!m_hasPicture)
         return;
-    const QRect shown = paintableArea(*painter, rect).toAlignedRect() & rect.toAlignedRect();
+    // What of the picture's rectangle the painter can paint, its device included.
+    const QRect shown = (rect & paintableArea(*painter, true)).toAlignedRect() & rect.toAlignedRect();
     if (shown.isEmpty())
         return;
     const QPoint origin = rect.topLeft().toPoint();
