@@ -26,6 +26,10 @@ if(OXA_SANITIZE)
     # halt_on_error in SanitizerDefaults.cpp makes every report that is not suppressed fatal.
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
+    # The executables of this build are linked at a fixed address: a position-independent test
+    # program spends a fifth of its start-up relocating its own pointers, and ctest starts one
+    # for every test.
+    add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>")
     add_library(oxa_sanitizer_defaults OBJECT "${CMAKE_SOURCE_DIR}/cmake/sanitizer/SanitizerDefaults.cpp")
     target_compile_definitions(oxa_sanitizer_defaults PRIVATE
         OXA_SANITIZER_DIR="${CMAKE_SOURCE_DIR}/cmake/sanitizer")
