@@ -6,11 +6,11 @@
 #include <OXAComponents.h>
 #include <DropAndConnectState.h>
 #include <QuestionLayouts.h>
+#include <TempHome.h>
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPixmap>
-#include <QTemporaryDir>
 #include <QWidget>
 
 #include <cstdio>
@@ -39,8 +39,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: ConnectAreaHarness OBJECTS\n");
         return 2;
     }
-    QTemporaryDir home;
-    prepareHarness(home);
+    const TempHome home;
+    prepareHarness();
     QApplication app(argc, argv);
     StepTimer timer;
     DropAndConnectState state([](const QString &text, bool bold) {

@@ -34,6 +34,7 @@
 #include <MessageService.h>
 #include <OXAComponents.h>
 #include <OXASearch.h>
+#include <TempHome.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -214,9 +215,7 @@ ListFigures largestListSelection(TAppMainForm &window, RecordingMessageService &
 // Runs in the measuring process: start-up, open, first node, last node, save.
 int measure(const QString &path)
 {
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(u"config"_s)));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(u"data"_s)));
+    const TempHome home;
     int argc = 1;
     char name[] = "DesignerOpenBench";
     char *argv[] = {name, nullptr};

@@ -5,10 +5,10 @@
 #include <ExamList.h>
 #include <ManagerMainFormUnit.h>
 #include <Registry.h>
+#include <TempHome.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -31,9 +31,7 @@ void storeExamList(int entries)
 // Milliseconds from creating the main window to its list being filled, the best of a few runs.
 double openWindowMs(int entries)
 {
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_s).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", home.filePath(u"data"_s).toLocal8Bit());
+    const TempHome home;
     storeExamList(entries);
     double best = 0;
     for (int run = 0; run < 3; ++run) {
@@ -67,6 +65,8 @@ BENCHMARK(ExamListLoad)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
+    // Each window below gets a home of its own; this one holds what the application writes.
+    const TempHome home;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -1,6 +1,7 @@
 #include "PictureHarness.h"
 
 #include <RVDocumentBridge.h>
+#include <TempHome.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QWheelEvent>
@@ -138,18 +138,17 @@ ScrollReport scrollPictureBox(QScrollArea &box)
     return report;
 }
 
-void prepareHarness(const QTemporaryDir &home)
+void prepareHarness()
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
 }
 
 int runHarness(int argc, char **argv, const char *usage,
                const std::function<int(const QStringList &arguments, HarnessMessages &messages)> &body)
 {
-    QTemporaryDir home;
-    prepareHarness(home);
+    // The home outlives the application, which writes Qt's own settings when it ends.
+    const TempHome home;
+    prepareHarness();
     QApplication app(argc, argv);
     const qsizetype argumentCount = QString::fromLatin1(usage).split(u' ', Qt::SkipEmptyParts).size() - 1;
     if (argc != argumentCount + 1) {

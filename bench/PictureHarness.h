@@ -9,7 +9,6 @@
 #include <functional>
 
 class QScrollArea;
-class QTemporaryDir;
 class QTextEdit;
 class QWidget;
 
@@ -34,8 +33,9 @@ ScrollReport scrollRichTextViews(QWidget &root);
 // it holds shows its coloured rows.
 ScrollReport scrollPictureBox(QScrollArea &box);
 
-// Offscreen, with the settings and data folders in home; call before making the application.
-void prepareHarness(const QTemporaryDir &home);
+// Offscreen; call before making the application, with a TempHome made before it for the
+// settings and data folders.
+void prepareHarness();
 
 class HarnessMessages;
 

@@ -6,7 +6,9 @@
 
 ChildTest::ChildTest(const QString &testName, const QProcessEnvironment &environment)
 {
-    m_process.setProcessEnvironment(environment);
+    QProcessEnvironment childEnvironment = environment;
+    childEnvironment.insert(QStringLiteral("TMPDIR"), m_temporary.path());
+    m_process.setProcessEnvironment(childEnvironment);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + testName});

@@ -4,10 +4,12 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QTemporaryDir>
 
 // One disabled test of the running test program, started as a child process, for tests that
 // kill a process in the middle of its work. The child reads its parameters from the
-// environment and prints MarkLine() after each step it has finished.
+// environment and prints MarkLine() after each step it has finished. Its temporary files (its
+// test home among them) go into a folder of the parent's, removed however the child ended.
 class ChildTest
 {
 public:
@@ -26,6 +28,8 @@ public:
     void killNow();
 
 private:
+    // The child's temporary folder (TMPDIR): what a killed child leaves goes with it.
+    QTemporaryDir m_temporary;
     QProcess m_process;
     QByteArray m_output;
 };

@@ -1,0 +1,48 @@
+#include "TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Qt keeps the settings folder it found first; this one is used from now on.
+void useSettingsFolder(const QString &folder)
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+}
+
+} // namespace
+
+TempHome::TempHome()
+    : m_dir(QDir::tempPath() + u"/oxa-home-XXXXXX"_s)
+    , m_oldConfig(qgetenv("XDG_CONFIG_HOME"))
+    , m_oldData(qgetenv("XDG_DATA_HOME"))
+{
+    QDir(m_dir.path()).mkpath(u"config"_s);
+    QDir(m_dir.path()).mkpath(u"data"_s);
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configPath()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataPath()));
+    useSettingsFolder(configPath());
+}
+
+TempHome::~TempHome()
+{
+    qputenv("XDG_CONFIG_HOME", m_oldConfig);
+    qputenv("XDG_DATA_HOME", m_oldData);
+    useSettingsFolder(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+}
+
+QString TempHome::configPath() const
+{
+    return m_dir.path() + u"/config"_s;
+}
+
+QString TempHome::dataPath() const
+{
+    return m_dir.path() + u"/data"_s;
+}
