@@ -259,7 +259,7 @@ int measure(const QString &path)
     const double testlet = showLastTab(window) ? clock.nsecsElapsed() / 1e9 : -1;
 
     clock.restart();
-    const bool saved = document.SaveToFile(home.filePath(u"saved.oxa"_s));
+    const bool saved = document.SaveToFile(home.path() + u"/saved.oxa"_s);
     QCoreApplication::processEvents();
     const double save = clock.nsecsElapsed() / 1e9;
     if (!saved) {
