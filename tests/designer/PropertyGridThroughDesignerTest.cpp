@@ -337,11 +337,14 @@ TEST_F(InspectorThroughDesignerTest, SectionChoiceDropsDownTheFileSectionsInOrde
     InspectorInput inspector = input();
     EXPECT_EQ(inspector.value(u"Section"_s), u"(none)"_s);
     ASSERT_TRUE(inspector.select(u"Section"_s));
-    TInspector *control = window->PropertyInspector().Inspector();
-    QTest::keyClick(control, Qt::Key_F4);
-    auto *list = control->findChild<TJvPopupListBox *>(u"InspectorList"_s);
+    QLineEdit *edit = inspector.editor();
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(edit, Qt::Key_F4);
+    ASSERT_TRUE(inspector.item(u"Section"_s)->DroppedDown());
+    TJvPopupListBox *list = visibleChild<TJvPopupListBox>(*window->PropertyInspector().Inspector());
     ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(list->isVisible());
     QStringList entries;
     for (int i = 0; i < list->count(); ++i)
         entries.append(list->model()->index(i, 0).data().toString());
@@ -362,7 +365,7 @@ TEST_F(InspectorThroughDesignerTest, SectionChoiceDropsDownTheFileSectionsInOrde
     // Stepping with Ctrl+Down goes on in the file's order, and back to "(none)" after the last.
     inspector.choose(u"Section"_s, u"Mycology"_s);
     EXPECT_EQ(questionAt(0, 0)->SectionId(), file().SectionList().GetSection(2).Id);
-    QTest::keyClick(control, Qt::Key_Down, Qt::ControlModifier);
+    QTest::keyClick(window->PropertyInspector().Inspector(), Qt::Key_Down, Qt::ControlModifier);
     QCoreApplication::processEvents();
     EXPECT_EQ(inspector.value(u"Section"_s), u"(none)"_s);
     EXPECT_EQ(questionAt(0, 0)->SectionId(), -1);
