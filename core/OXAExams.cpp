@@ -7,6 +7,8 @@
 
 #include <QIODevice>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -328,6 +330,9 @@ void TExamCollection::WriteToStream(QIODevice &stream) const
 void TExamCollection::ReadFromStream(QIODevice &stream, quint8 fileKind)
 {
     const qint32 count = OXAReadChecks::ReadCount(stream, minimumExamRecord);
+    // The count is checked against the bytes left: the list takes what it holds, without the
+    // spare room and the second copy of growing by doubling (a file may hold millions).
+    m_exams.reserve(m_exams.size() + std::size_t(std::max(count, 0)));
     for (qint32 i = 0; i < count; ++i) {
         const quint8 kind = ReadByte(stream);
         const TExamClass &examClass = GetExamClass(kind);
@@ -416,7 +421,7 @@ std::unique_ptr<TQuestion> TExam::SetQuestion(int index, std::unique_ptr<TQuesti
 
 void TExam::WriteToStream(QIODevice &stream) const
 {
-    WriteByte(stream, m_kind);
+    WriteByte(stream, Kind());
     writeQuestionList(stream, m_questions, m_collection);
 }
 
@@ -534,6 +539,7 @@ void TCaseStudyExam::WriteToStream(QIODevice &stream) const
 void TCaseStudyExam::ReadFromStream(QIODevice &stream)
 {
     const qint32 count = OXAReadChecks::ReadCount(stream, minimumBlockRecord);
+    m_blocks.reserve(m_blocks.size() + std::size_t(std::max(count, 0)));
     for (qint32 i = 0; i < count; ++i) {
         const quint8 kind = ReadByte(stream);
         TQuestionSet *block = AddBlock(GetQuestionBlockClass(kind).Create(kind));
@@ -562,8 +568,8 @@ const TQuestionBlockClass &TQuestionSet::Class()
 }
 
 TQuestionSet::TQuestionSet(quint8 kind)
-    : m_kind(kind)
 {
+    Q_UNUSED(kind);
 }
 
 TQuestionSet::~TQuestionSet()
@@ -579,7 +585,7 @@ void TQuestionSet::SetExam(TCaseStudyExam *exam, qint32 index)
 
 QString TQuestionSet::Caption() const
 {
-    return (m_kind == 1 ? u"Testlet "_s : u"Question Set "_s) + QString::number(m_index + 1);
+    return (Kind() == 1 ? u"Testlet "_s : u"Question Set "_s) + QString::number(m_index + 1);
 }
 
 IDocumentHost *TQuestionSet::Host() const
@@ -639,7 +645,7 @@ void TQuestionSet::skipQuestions(QIODevice &stream, IDocumentHost *host)
 
 void TQuestionSet::WriteToStream(QIODevice &stream) const
 {
-    WriteByte(stream, m_kind);
+    WriteByte(stream, Kind());
     WriteInteger(stream, m_timeLimit);
     writeQuestions(stream);
 }

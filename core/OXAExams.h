@@ -179,6 +179,7 @@ class TQuestionSet : public DocumentItem
 public:
     OXA_MODEL_HEAP_ALLOCATED
     static const TQuestionBlockClass &Class();
+    // kind is the block kind byte the class table creates with; the class is the kind.
     explicit TQuestionSet(quint8 kind = 0);
     virtual ~TQuestionSet();
     TQuestionSet(const TQuestionSet &) = delete;
@@ -191,8 +192,9 @@ public:
     virtual void ReadFromStream(QIODevice &stream);
     static void SkipInStream(QIODevice &stream, IDocumentHost *host);
 
-    quint8 Kind() const { return m_kind; }
-    quint8 StoreBack() const { return m_kind == 1 ? 1 : 0; }
+    // The block kind byte, which is the class: 0 a question set, 1 a testlet.
+    quint8 Kind() const { return quint8(BlockClass().ClassId); }
+    quint8 StoreBack() const { return Kind() == 1 ? 1 : 0; }
     TCaseStudyExam *Exam() const { return m_exam; }
     qint32 Index() const { return m_index; }
     void SetIndex(qint32 index) { m_index = index; }
@@ -220,12 +222,13 @@ protected:
     static void skipQuestions(QIODevice &stream, IDocumentHost *host);
 
 private:
+    // Five words: a file may hold millions of empty question sets. The kind is not kept, the
+    // class says it.
     TCaseStudyExam *m_exam = nullptr;
     ExplorerNode *m_node = nullptr;
     OwnedItems<TQuestion> m_questions;
     qint32 m_index = 0;
     qint32 m_timeLimit = 25;
-    quint8 m_kind;
 };
 
 // One case-study tab, or an item inside a tab: either children or a rich-text content.

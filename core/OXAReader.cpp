@@ -207,13 +207,19 @@ void TOXAReader::SkipDescription()
 
 QList<ReaderSection> TOXAReader::readSections()
 {
+    return readSections([](qint32) { return true; });
+}
+
+QList<ReaderSection> TOXAReader::readSections(const std::function<bool(qint32 id)> &keep)
+{
     const qint32 count = OXAReadChecks::ReadCount(*m_stream, OXAReadChecks::minimumSectionRecord);
     QList<ReaderSection> sections;
     for (qint32 i = 0; i < count; ++i) {
         ReaderSection section;
         section.Id = ReadInteger(*m_stream);
         section.Name = ReadScrambledString(*m_stream);
-        sections.append(std::move(section));
+        if (keep(section.Id))
+            sections.append(std::move(section));
     }
     return sections;
 }
@@ -261,6 +267,10 @@ void TOXAReader::BuildIndex()
     m_questionOffsets.shrink_to_fit();
     m_sectionIds.shrink_to_fit();
     m_blockQuestionOffsets.shrink_to_fit();
+    m_usedSectionIds = m_sectionIds;
+    std::sort(m_usedSectionIds.begin(), m_usedSectionIds.end());
+    m_usedSectionIds.erase(std::unique(m_usedSectionIds.begin(), m_usedSectionIds.end()), m_usedSectionIds.end());
+    m_usedSectionIds.shrink_to_fit();
 }
 
 // TCaseStudyExam.IndexInStream, without the empty question sets.
@@ -404,6 +414,11 @@ int TOXAReader::CountInSections(const TIntArray &ids) const
     if (m_fileKind != 0)
         return 0;
     return int(std::count_if(m_sectionIds.begin(), m_sectionIds.end(), [&ids](qint32 id) { return ids.contains(id); }));
+}
+
+bool TOXAReader::HasQuestionsInSection(qint32 id) const
+{
+    return m_fileKind == 0 && std::binary_search(m_usedSectionIds.begin(), m_usedSectionIds.end(), id);
 }
 
 void TOXAReader::Seek(qint64 offset)

@@ -122,6 +122,10 @@ public:
     void SkipDescription();
     // throws EReadError, EIncorrectFileFormat
     QList<ReaderSection> readSections();
+    // The sections record, keeping only the sections whose id keep answers true for: a file
+    // may hold millions of sections of which a caller wants a few. Every record is still read
+    // and checked. throws EReadError, EIncorrectFileFormat
+    QList<ReaderSection> readSections(const std::function<bool(qint32 id)> &keep);
     // The exams record. throws EReadError, EIncorrectFileFormat, EUnknownExamType,
     // EUnknownQBlockType, EUnknownQuestionType
     void BuildIndex();
@@ -149,6 +153,9 @@ public:
     TOffsetItem GetExamIndex(int exam) const;
     int TotalQuestionCount() const;
     int CountInSections(const TIntArray &ids) const;
+    // Whether a question of a standard exam is in the section; always false in a case-study
+    // file, whose questions are not counted by section (as CountInSections).
+    bool HasQuestionsInSection(qint32 id) const;
     // throws EReadError
     void Seek(qint64 offset);
     qint64 FileSize() const;
@@ -207,6 +214,7 @@ private:
     std::vector<qint64> m_questionOffsets;       // standard exams' questions
     std::vector<qint32> m_sectionIds;            // parallel to m_questionOffsets
     std::vector<qint64> m_blockQuestionOffsets;  // blocks' questions
+    std::vector<qint32> m_usedSectionIds;        // m_sectionIds sorted, each once
     ProgressHandler m_onProgress;
 };
 

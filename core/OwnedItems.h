@@ -15,7 +15,7 @@ public:
     using Item = std::unique_ptr<T>;
 
     std::size_t size() const { return m_items ? m_items->size() : 0; }
-    bool empty() const { return !m_items; }
+    bool empty() const { return size() == 0; }
 
     const Item &operator[](std::size_t index) const { return (*m_items)[index]; }
     Item &operator[](std::size_t index) { return (*m_items)[index]; }
@@ -23,6 +23,15 @@ public:
     const Item *begin() const { return m_items ? m_items->data() : nullptr; }
     const Item *end() const { return m_items ? m_items->data() + m_items->size() : nullptr; }
 
+    // Room for count items in all; nothing is made for none.
+    void reserve(std::size_t count)
+    {
+        if (count == 0)
+            return;
+        if (!m_items)
+            m_items = std::make_unique<std::vector<Item>>();
+        m_items->reserve(count);
+    }
     void push_back(Item item)
     {
         if (!m_items)

@@ -7,18 +7,18 @@
 #include <PropertyGridKinds.h>
 #include <PropertyGridPainters.h>
 #include <PropertyGridTypes.h>
-#include <SelectedStringList.h>
 #include <SystemColors.h>
 
 #include <QVBoxLayout>
 
+#include <type_traits>
 #include <variant>
 
 using namespace Qt::Literals::StringLiterals;
 
 // A value of an authoring frame as the inspector reads and writes it: through the frame's get
-// and set functions, with the type that chooses the item kind. A choice list is handed to its
-// item as a selected string list copied from the frame's list whenever the item reads it.
+// and set functions, with the type that chooses the item kind. A choice list is read by its
+// item (BoundChoiceItem) from the frame's list itself.
 class BoundInspectorData : public TJvCustomInspectorData
 {
 public:
@@ -32,8 +32,9 @@ public:
     }
 
     const Binding &binding() const { return m_binding; }
-    // The choice the item made in its copy of the list.
-    int chosenIndex() const { return m_choices.SelectedIndex(); }
+    // The choice the item made, for the frame to take.
+    int chosenIndex() const { return m_chosenIndex; }
+    void setChosenIndex(int index) { m_chosenIndex = index; }
 
     qint64 AsOrdinal() const override
     {
@@ -82,19 +83,6 @@ public:
             return;
         cannotAccessAs(u"String"_s);
     }
-    void *AsObject() const override
-    {
-        const auto *choices = std::get_if<ChoiceListBinding>(&m_binding);
-        if (choices == nullptr)
-            cannotAccessAs(u"Ordinal"_s);
-        const ChoiceList &list = choices->list();
-        TSelectedStringList copy;
-        copy.append(list.Strings);
-        copy.SetSelectedIndex(list.SelectedIndex);
-        m_choices = copy;
-        return &m_choices;
-    }
-
     bool HasValue() const override { return true; }
     bool IsAssigned() const override { return true; }
     bool IsInitialized() const override { return TypeInfo() != nullptr; }
@@ -102,7 +90,51 @@ public:
 
 private:
     Binding m_binding;
-    mutable TSelectedStringList m_choices;
+    int m_chosenIndex = -1;
+};
+
+// The chosen entry of a frame's choice list, read from the frame's list itself: the list is never
+// copied, an entry is read when it is shown or typed, and the whole list is made only when it
+// drops down or is stepped through. A question's "Section" offers every section of the file, and
+// a file may hold millions.
+class BoundChoiceItem : public TJvInspectorSelListItem
+{
+public:
+    static TJvCustomInspectorItem *Create(TJvCustomInspectorItem *parent, BoundInspectorData *data)
+    {
+        return attach(parent, std::unique_ptr<BoundChoiceItem>(new BoundChoiceItem(data)));
+    }
+
+    // Throws EStringListError when nothing is chosen.
+    QString DisplayValue() const override
+    {
+        const ChoiceList &list = choices();
+        const int index = list.SelectedIndex;
+        if (index < 0 || index >= list.Count())
+            throw EStringListError(index);
+        return list.Text(index);
+    }
+    void SetDisplayValue(const QString &value) override
+    {
+        const ChoiceList &list = choices();
+        const int index = list.IndexOfText(value);
+        if (index < 0 || index == list.SelectedIndex)
+            return;
+        boundData()->setChosenIndex(index);
+        InvalidateItem();
+        DoValueChanged();
+    }
+    void GetValueList(QStringList &strings) override { strings.append(choices().AllStrings()); }
+
+private:
+    explicit BoundChoiceItem(BoundInspectorData *data)
+        : TJvInspectorSelListItem(data)
+    {
+    }
+
+    // The item was made over the data object the inspector keeps for it.
+    BoundInspectorData *boundData() const { return static_cast<BoundInspectorData *>(Data()); }
+    const ChoiceList &choices() const { return std::get<ChoiceListBinding>(boundData()->binding()).list(); }
 };
 
 namespace {
@@ -353,7 +385,9 @@ InspectorItemId DesignerInspector::addBound(InspectorItemId parent, const QStrin
     BoundInspectorData::Binding bound(binding);
     const TTypeInfo *type = typeOf(bound);
     auto data = std::make_unique<BoundInspectorData>(name, type, std::move(bound));
-    TJvCustomInspectorItem *item = data->NewItem(parentItem(parent));
+    TJvCustomInspectorItem *item = std::is_same_v<Binding, ChoiceListBinding>
+                                       ? BoundChoiceItem::Create(parentItem(parent), data.get())
+                                       : data->NewItem(parentItem(parent));
     if (item == nullptr)
         return -1;
     if (item->DisplayName() != name)
@@ -401,7 +435,7 @@ InspectorItemId DesignerInspector::AddChoiceList(InspectorItemId parent, const Q
         return id;
     // The item was just made over the data object this inspector keeps for it.
     const auto *raw = static_cast<const BoundInspectorData *>(item->Data());
-    // The item chose in its copy of the list: the frame takes the index, then applies it.
+    // The item chose an entry: the frame takes the index, then applies it.
     const std::function<void(int)> set = binding.set;
     const std::function<void()> changed = binding.changed;
     item->OnValueChanged = [raw, set, changed](TJvCustomInspectorItem *) {

@@ -168,7 +168,8 @@ public:
 
     // ---- what the authoring frames ask of the document (IAuthoringHost) ----------------------
     QWidget *MainWindow() const override;
-    QList<AuthoringSection> Sections() const override;
+    int SectionCount() const override;
+    AuthoringSection SectionAt(int index) const override;
     void SetStatusSection(const QString &text) override;
     void SetPropertyLabels(const QString &name, const QString &description) override;
     void DetachFormatting() override;

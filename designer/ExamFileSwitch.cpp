@@ -186,17 +186,15 @@ QWidget *TExamFile::MainWindow() const
     return m_host.HostWindow();
 }
 
-QList<AuthoringSection> TExamFile::Sections() const
+int TExamFile::SectionCount() const
 {
-    // Sized once: a file may hold millions of sections, and a list that grows by doubling
-    // holds its old and its new storage at once.
-    QList<AuthoringSection> sections;
-    sections.reserve(m_sections->Count());
-    for (int i = 0; i < m_sections->Count(); ++i) {
-        const TSection section = m_sections->GetSection(i);
-        sections.append(AuthoringSection{section.Id, section.Name});
-    }
-    return sections;
+    return m_sections->Count();
+}
+
+AuthoringSection TExamFile::SectionAt(int index) const
+{
+    const TSection section = m_sections->GetSection(index);
+    return AuthoringSection{section.Id, section.Name};
 }
 
 void TExamFile::SetStatusSection(const QString &text)

@@ -360,13 +360,13 @@ bool TExamForm::StartExam(const QString &path, std::unique_ptr<TOXAReader> reade
     m_replaying = false;
     try {
         TOXAReader &file = *reader;
-        QList<ReaderSection> sections;
+        std::vector<ExamSection> sections;
         const ReaderProperties properties = readFileRecords(file, sections);
         m_examPath = path;
         m_run.setOptions(m_managerOptions);
         m_run.setFileProperties(properties.ExamNumber, properties.ExamTitle, properties.PassingScore,
                                 properties.TimeLimit, properties.ShowDescription);
-        m_run.SectionList() = SectionsWithQuestions(file, sections);
+        m_run.SectionList() = std::move(sections);
         m_reader = std::move(reader);
         if (m_fileKind == 1) {
             m_blockSource = std::make_unique<OXAReaderCaseStudySource>(*m_reader);
@@ -402,7 +402,7 @@ bool TExamForm::StartExam(const QString &path, std::unique_ptr<TOXAReader> reade
     return true;
 }
 
-ReaderProperties TExamForm::readFileRecords(TOXAReader &file, QList<ReaderSection> &sections)
+ReaderProperties TExamForm::readFileRecords(TOXAReader &file, std::vector<ExamSection> &sections)
 {
     file.Seek(0);
     m_fileKind = file.ReadHeader();
@@ -414,7 +414,7 @@ ReaderProperties TExamForm::readFileRecords(TOXAReader &file, QList<ReaderSectio
     ApplyTextSize(rvsMain, m_savedTextSizes, m_managerOptions.TextSize);
     IntroView->loadDocument(file.ReadDescription());
     applyIntroMargins(*IntroView);
-    sections = file.readSections();
+    sections = ReadSectionsWithQuestions(file);
     return properties;
 }
 
@@ -432,7 +432,7 @@ bool TExamForm::showReplay(std::unique_ptr<OpenedExamFile> file, ReplayRun run)
 {
     if (!file || !file->Reader)
         return false;
-    QList<ReaderSection> sections;
+    std::vector<ExamSection> sections;
     const ReaderProperties properties = readFileRecords(*file->Reader, sections);
     IntroView->clearDocument();
     m_examPath = run.ExamPath;

@@ -215,7 +215,7 @@ private:
     // Reads the records before the exams again, into the window: the data block, the styles
     // (with the text size of the options), the description and the sections.
     // throws EReadError, EIncorrectFileFormat, EUnknownExamType
-    ReaderProperties readFileRecords(TOXAReader &file, QList<ReaderSection> &sections);
+    ReaderProperties readFileRecords(TOXAReader &file, std::vector<ExamSection> &sections);
     void discardExam();
 
     TRVStyle rvsMain;

@@ -1,6 +1,7 @@
 #include "ExamModeLauncher.h"
 
 #include "FileProperties.h"
+#include "OXAReaderItemSource.h"
 #include "StartExamFormUnit.h"
 
 #include <FileErrors.h>
@@ -43,10 +44,7 @@ bool ExamModeLauncher::openReadable(const QString &path)
     reader->SkipRawBlock();
     reader->SkipStyles();
     reader->SkipDescription();
-    const QList<ReaderSection> fileSections = reader->readSections();
-    reader->BuildIndex();
-    const std::vector<ExamSection> sections = SectionsWithQuestions(*reader, fileSections);
-    reader->ReadTrailer();
+    const std::vector<ExamSection> sections = IndexWithSectionsInUse(*reader);
 
     TStartExamForm dialog(m_mainForm.Options(), &m_mainForm);
     if (!FillStartExamForm(dialog, *reader, sections, properties.TimeLimit)) {

@@ -122,13 +122,7 @@ std::unique_ptr<OpenedExamFile> OpenExamFileForRun(const QString &path)
     reader.SkipRawBlock();
     reader.SkipStyles();
     reader.SkipDescription();
-    const QList<ReaderSection> sections = reader.readSections();
-    reader.BuildIndex();
-    for (const ReaderSection &section : sections) {
-        if (reader.CountInSections({section.Id}) > 0)
-            file->SectionList.push_back({section.Id, section.Name, 0});
-    }
-    reader.ReadTrailer();
+    file->SectionList = IndexWithSectionsInUse(reader);
     return file;
 }
 

@@ -495,7 +495,7 @@ std::vector<ExamSection> SectionsWithQuestions(const TOXAReader &reader, const Q
 {
     std::vector<ExamSection> result;
     for (const ReaderSection &section : sections) {
-        if (CountSectionQuestions(reader, section.Id) > 0)
+        if (reader.HasQuestionsInSection(section.Id))
             result.push_back({section.Id, section.Name, 0});
     }
     return result;

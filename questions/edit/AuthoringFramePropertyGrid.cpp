@@ -35,9 +35,11 @@ void QuestionAuthoringFrame::buildInspector()
     if (m_inspector == nullptr || m_question == nullptr)
         return;
     m_complexity = m_question->Complexity();
-    const QList<AuthoringSection> sections = m_host != nullptr ? m_host->Sections() : QList<AuthoringSection>();
-    m_sections = ChoiceList{AuthoringRules::SectionChoices(sections), -1};
-    m_sections.SetSelectedIndex(AuthoringRules::SectionChoiceIndex(sections, m_question->SectionId()));
+    // The names stay in the document: the list reads them through the frame's host.
+    m_sections = AuthoringRules::SectionChoices(
+        [this] { return m_host != nullptr ? m_host->SectionCount() : 0; },
+        [this](int index) { return m_host != nullptr ? m_host->SectionAt(index).name : QString(); });
+    m_sections.SetSelectedIndex(m_host != nullptr ? AuthoringRules::SectionChoiceIndex(*m_host, m_question->SectionId()) : 0);
     m_exhibitsText = AuthoringRules::ExhibitsText(m_question->ExhibitCount());
 
     const InspectorItemId root = m_inspector->Root();
@@ -89,8 +91,7 @@ void QuestionAuthoringFrame::addSectionItem(InspectorItemId questionCategory)
     section.changed = [this] {
         if (m_question == nullptr)
             return;
-        const QList<AuthoringSection> sections = m_host != nullptr ? m_host->Sections() : QList<AuthoringSection>();
-        m_question->SetSectionId(AuthoringRules::SectionIdOfChoice(sections, m_sections.SelectedIndex));
+        m_question->SetSectionId(m_host != nullptr ? AuthoringRules::SectionIdOfChoice(*m_host, m_sections.SelectedIndex) : -1);
         if (m_host != nullptr)
             m_host->SetStatusSection(m_sections.SelectedText());
         // The id is in the question already: nothing is left for StoreItem to write.

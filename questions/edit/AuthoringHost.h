@@ -21,8 +21,11 @@ public:
 
     // The window that owns the frames' message boxes and the multiple-choice preview's boxes.
     virtual QWidget *MainWindow() const = 0;
-    // The document's sections in order.
-    virtual QList<AuthoringSection> Sections() const = 0;
+    // The document's sections in order, read one at a time: a file may hold millions, and a
+    // list of them all would cost a copy of each.
+    virtual int SectionCount() const = 0;
+    // index within 0..SectionCount() - 1.
+    virtual AuthoringSection SectionAt(int index) const = 0;
     // The status bar's section panel.
     virtual void SetStatusSection(const QString &text) = 0;
     // The labels under the inspector (`lblPropertyName`, `lblPropertyDesc`).

@@ -1,5 +1,7 @@
 #include "AuthoringRules.h"
 
+#include "AuthoringHost.h"
+
 #include <OXAUtils.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -38,32 +40,32 @@ QString ExhibitsText(qint32 exhibitCount)
     return exhibitCount != 0 ? u"(collection)"_s : u"(empty)"_s;
 }
 
-QStringList SectionChoices(const QList<AuthoringSection> &sections)
+ChoiceList SectionChoices(std::function<int()> count, std::function<QString(int index)> name)
 {
-    QStringList choices;
-    choices.reserve(sections.size() + 1);
-    choices.append(u"(none)"_s);
-    for (const AuthoringSection &section : sections)
-        choices.append(section.name);
+    ChoiceList choices;
+    choices.Strings = QStringList{u"(none)"_s};
+    choices.restCount = std::move(count);
+    choices.restText = std::move(name);
     return choices;
 }
 
-int SectionChoiceIndex(const QList<AuthoringSection> &sections, qint32 sectionId)
+int SectionChoiceIndex(const IAuthoringHost &host, qint32 sectionId)
 {
     if (sectionId == -1)
         return 0;
-    for (qsizetype i = 0; i < sections.size(); ++i) {
-        if (sections.at(i).id == sectionId)
-            return int(i) + 1;
+    const int count = host.SectionCount();
+    for (int i = 0; i < count; ++i) {
+        if (host.SectionAt(i).id == sectionId)
+            return i + 1;
     }
     return 0;
 }
 
-qint32 SectionIdOfChoice(const QList<AuthoringSection> &sections, int index)
+qint32 SectionIdOfChoice(const IAuthoringHost &host, int index)
 {
-    if (index <= 0 || index > sections.size())
+    if (index <= 0 || index > host.SectionCount())
         return -1;
-    return sections.at(index - 1).id;
+    return host.SectionAt(index - 1).id;
 }
 
 QString OneLineText(const QString &text)

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "PropertyGridBinding.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
+
+class IAuthoringHost;
 
 // The rules the question authoring frames apply to what the author types into the property
 // inspector, and the texts they show; plain functions, so tests check them without a screen.
@@ -41,14 +46,16 @@ InputVerdict CheckComplexity(const QString &typed);
 // "(collection)" for a question with exhibits, else "(empty)".
 QString ExhibitsText(qint32 exhibitCount);
 
-// The section choices: "(none)" followed by the section names, in order.
-QStringList SectionChoices(const QList<AuthoringSection> &sections);
-// The choice of a question's section: 0 for none (-1) or an id no section has, else the
+// The section choices: "(none)" followed by the section names, in order. Only "(none)" is held:
+// the names are read through count and name whenever an entry is asked for, so that a file of
+// millions of sections costs no list.
+ChoiceList SectionChoices(std::function<int()> count, std::function<QString(int index)> name);
+// The choice of a question's section: 0 for none (-1) or an id no section of host has, else the
 // section's index + 1.
-int SectionChoiceIndex(const QList<AuthoringSection> &sections, qint32 sectionId);
+int SectionChoiceIndex(const IAuthoringHost &host, qint32 sectionId);
 // The section id a choice stands for: -1 for choice 0 (or one out of range), else the id of
-// section index - 1.
-qint32 SectionIdOfChoice(const QList<AuthoringSection> &sections, int index);
+// section index - 1 of host.
+qint32 SectionIdOfChoice(const IAuthoringHost &host, int index);
 
 // Stored answer text on one line: CR LF, CR, LF, tab, the line separator and the paragraph
 // separator each become one space; then blanks and control characters are removed at both

@@ -8,18 +8,31 @@
 
 // A list of choices with the one that is selected, as a choice-list inspector item shows it.
 // Like the inspector's selected string list, a selection outside the list is ignored, so the
-// selection never goes back to -1 once set.
+// selection never goes back to -1 once set. The list holds its first entries in Strings; a list
+// as long as a file's sections reads the entries after them where they live (restCount,
+// restText) whenever one is asked for, so that it costs no row of its own.
 struct ChoiceList
 {
     QStringList Strings;
     int SelectedIndex = -1;
+    // The number of entries after Strings and the text of each (index 0 the first after
+    // Strings); empty: none.
+    std::function<int()> restCount = {};
+    std::function<QString(int index)> restText = {};
 
+    int Count() const;
+    // The entry at index, "" outside the list.
+    QString Text(int index) const;
+    // The first entry equal to text ignoring case; -1 when none is.
+    int IndexOfText(const QString &text) const;
+    // Every entry in order, made now: for a list that drops down.
+    QStringList AllStrings() const;
     void SetSelectedIndex(int index)
     {
-        if (index >= 0 && index < Strings.size())
+        if (index >= 0 && index < Count())
             SelectedIndex = index;
     }
-    QString SelectedText() const { return Strings.value(SelectedIndex); }
+    QString SelectedText() const { return Text(SelectedIndex); }
 };
 
 // Handle of an item of the inspector; -1 none.

@@ -325,6 +325,58 @@ TEST_F(InspectorThroughDesignerTest, ChoiceQuestionItemsAreSetInTheInspectorAndS
     EXPECT_FALSE(file().Modified());
 }
 
+TEST_F(InspectorThroughDesignerTest, SectionChoiceDropsDownTheFileSectionsInOrderAndAssignsOne)
+{
+    file().NewFile(u"Sections.oxa"_s, 0);
+    // Not in alphabetical order: the list keeps the file's order.
+    for (const QString &name : {u"Zoology"_s, u"Botany"_s, u"Mycology"_s})
+        file().SectionList().Add(name);
+    const qint32 botanyId = file().SectionList().GetSection(1).Id;
+
+    select({u"Exam A"_s, u"Question 1"_s});
+    InspectorInput inspector = input();
+    EXPECT_EQ(inspector.value(u"Section"_s), u"(none)"_s);
+    ASSERT_TRUE(inspector.select(u"Section"_s));
+    QLineEdit *edit = inspector.editor();
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(edit, Qt::Key_F4);
+    ASSERT_TRUE(inspector.item(u"Section"_s)->DroppedDown());
+    TJvPopupListBox *list = visibleChild<TJvPopupListBox>(*window->PropertyInspector().Inspector());
+    ASSERT_NE(list, nullptr);
+    QStringList entries;
+    for (int i = 0; i < list->count(); ++i)
+        entries.append(list->model()->index(i, 0).data().toString());
+    EXPECT_EQ(entries, (QStringList{u"(none)"_s, u"Zoology"_s, u"Botany"_s, u"Mycology"_s}));
+    EXPECT_EQ(list->currentRow(), 0);
+
+    // Down twice from "(none)" and Enter: the question is in Botany.
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(questionAt(0, 0)->SectionId(), botanyId);
+    EXPECT_EQ(inspector.value(u"Section"_s), u"Botany"_s);
+    EXPECT_EQ(statusSection(), u"Botany"_s);
+    EXPECT_TRUE(file().Modified());
+
+    // Stepping with Ctrl+Down goes on in the file's order, and back to "(none)" after the last.
+    inspector.choose(u"Section"_s, u"Mycology"_s);
+    EXPECT_EQ(questionAt(0, 0)->SectionId(), file().SectionList().GetSection(2).Id);
+    QTest::keyClick(window->PropertyInspector().Inspector(), Qt::Key_Down, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(inspector.value(u"Section"_s), u"(none)"_s);
+    EXPECT_EQ(questionAt(0, 0)->SectionId(), -1);
+
+    // Away and back: the choice shows the question's section again.
+    inspector.choose(u"Section"_s, u"Zoology"_s);
+    select({});
+    select({u"Exam A"_s, u"Question 1"_s});
+    EXPECT_EQ(inspector.value(u"Section"_s), u"Zoology"_s);
+}
+
 TEST_F(InspectorThroughDesignerTest, SortingTheInspectorRebuildsTheItemsFlatAndKeepsTheSelection)
 {
     file().NewFile(u"Sorted.oxa"_s, 0);

@@ -90,3 +90,52 @@ TEST(OXAReaderItemSource, AQuestionWithoutFrameRefusesTheExam)
     EXPECT_EQ(table.BuildRandomItems(source, 4), ExamItemTable::BuildResult::Built)
         << "the first four questions can all be shown";
 }
+
+TEST(OXAReaderItemSource, SectionsWithoutQuestionsAreNotKept)
+{
+    struct Case
+    {
+        const char *name;
+        quint8 kind;
+        QStringList kept;
+    };
+    // A case-study file's questions are not counted by section, so none of its sections is kept.
+    const Case cases[] = {{"standard", 0, {u"Switching"_s, u"Routing"_s}}, {"case study", 1, {}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FileOptions o;
+        o.kind = c.kind;
+        o.sections = {{4, "Unused"}, {2, "Switching"}, {1, "Routing"}, {9, "Empty"}};
+        TExamCollection exams;
+        std::unique_ptr<TExam> exam = GetExamClass(c.kind).Create(c.kind);
+        if (c.kind == 0) {
+            exam->AddQuestion(question(0, 1));
+            exam->AddQuestion(question(0, 2));
+            exam->AddQuestion(question(0, -1));
+        } else {
+            TQuestionSet *set = static_cast<TCaseStudyExam *>(exam.get())->AddBlock(GetQuestionBlockClass(0).Create(0));
+            set->AddQuestion(question(0, 1));
+        }
+        exams.Add(std::move(exam));
+        QByteArray bytes = withExams(o, exams);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        const std::unique_ptr<TOXAReader> reader = TOXAReader::CreateFromStream(buffer);
+        reader->ReadHeader();
+        reader->readProperties();
+        reader->SkipRawBlock();
+        reader->SkipStyles();
+        reader->SkipDescription();
+
+        const std::vector<ExamSection> sections = IndexWithSectionsInUse(*reader);
+        QStringList names;
+        for (const ExamSection &section : sections)
+            names.append(section.Name);
+        EXPECT_EQ(names, c.kept);
+        // The index is built and the stream stands after the trailer.
+        EXPECT_EQ(reader->ExamCount(), 1);
+        EXPECT_EQ(buffer.pos(), buffer.size());
+        EXPECT_EQ(reader->HasQuestionsInSection(1), c.kind == 0);
+        EXPECT_FALSE(reader->HasQuestionsInSection(4));
+    }
+}

@@ -292,41 +292,71 @@ void InspectorMemo::insertFromMimeData(const QMimeData *source)
 
 // Drop-down list
 
+void InspectorListEntries::setEntries(const QStringList &entries)
+{
+    beginResetModel();
+    m_entries = entries;
+    endResetModel();
+}
+
+void InspectorListEntries::setInOwnFont(bool value, const QFont &font)
+{
+    m_inOwnFont = value;
+    m_font = font;
+    if (!m_entries.isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(m_entries.size()) - 1), {Qt::FontRole});
+}
+
+int InspectorListEntries::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_entries.size());
+}
+
+QVariant InspectorListEntries::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_entries.size())
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_entries.at(index.row());
+    if (role == Qt::FontRole) {
+        QFont entryFont = m_font;
+        if (m_inOwnFont)
+            entryFont.setFamily(m_entries.at(index.row()));
+        return entryFont;
+    }
+    return {};
+}
+
 TJvPopupListBox::TJvPopupListBox(TCustomInspector &inspector)
-    : QListWidget(&inspector)
+    : QListView(&inspector)
     , m_inspector(inspector)
+    , m_entries(new InspectorListEntries(this))
 {
     setObjectName(u"InspectorList"_s);
     setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
     setFrameShape(QFrame::Box);
     setLineWidth(1);
     setFont(inspector.font());
+    setModel(m_entries);
     setUniformItemSizes(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 void TJvPopupListBox::setEntries(const QStringList &entries)
 {
-    clear();
-    addItems(entries);
+    m_entries->setEntries(entries);
 }
 
 void TJvPopupListBox::setEntriesInOwnFont(bool value)
 {
-    for (int i = 0; i < count(); ++i) {
-        QListWidgetItem *row = item(i);
-        QFont entryFont = font();
-        if (value)
-            entryFont.setFamily(row->text());
-        row->setFont(entryFont);
-    }
+    m_entries->setInOwnFont(value, font());
 }
 
-QString TJvPopupListBox::entry(int index) const
+void TJvPopupListBox::setCurrentIndex(int index)
 {
-    const QListWidgetItem *row = item(index);
-    return row ? row->text() : QString();
+    QListView::setCurrentIndex(m_entries->index(index));
 }
 
 void TJvPopupListBox::showAt(const QRect &screenRect)
@@ -346,8 +376,8 @@ void TJvPopupListBox::hideList()
 void TJvPopupListBox::pressAt(QPoint screenPoint)
 {
     const QPoint local = viewport()->mapFromGlobal(screenPoint);
-    if (QListWidgetItem *row = itemAt(local))
-        setCurrentItem(row);
+    if (const QModelIndex row = indexAt(local); row.isValid())
+        QListView::setCurrentIndex(row);
     grabMouse();
 }
 
@@ -355,7 +385,7 @@ void TJvPopupListBox::keyPressEvent(QKeyEvent *event)
 {
     TJvCustomInspectorItem *item = m_inspector.Selected();
     if (!item || m_released) {
-        QListWidget::keyPressEvent(event);
+        QListView::keyPressEvent(event);
         return;
     }
     try {
@@ -367,7 +397,7 @@ void TJvPopupListBox::keyPressEvent(QKeyEvent *event)
         m_inspector.showError(error.Message());
         return;
     }
-    QListWidget::keyPressEvent(event);
+    QListView::keyPressEvent(event);
 }
 
 void TJvPopupListBox::mouseReleaseEvent(QMouseEvent *event)
@@ -375,11 +405,11 @@ void TJvPopupListBox::mouseReleaseEvent(QMouseEvent *event)
     releaseMouse();
     TJvCustomInspectorItem *item = m_inspector.Selected();
     if (event->button() != Qt::LeftButton || !item || m_released) {
-        QListWidget::mouseReleaseEvent(event);
+        QListView::mouseReleaseEvent(event);
         return;
     }
-    if (QListWidgetItem *row = itemAt(viewport()->mapFrom(this, event->position().toPoint())))
-        setCurrentItem(row);
+    if (const QModelIndex row = indexAt(viewport()->mapFrom(this, event->position().toPoint())); row.isValid())
+        QListView::setCurrentIndex(row);
     try {
         item->ListMouseUp(rect().contains(event->position().toPoint()));
     } catch (const Exception &error) {
@@ -389,7 +419,7 @@ void TJvPopupListBox::mouseReleaseEvent(QMouseEvent *event)
 
 void TJvPopupListBox::hideEvent(QHideEvent *event)
 {
-    QListWidget::hideEvent(event);
+    QListView::hideEvent(event);
     // Closed from outside (a click elsewhere, the focus leaving): nothing is applied.
     if (m_hiding || m_released)
         return;

@@ -2,8 +2,10 @@
 
 #include <PropertyGridHost.h>
 
+#include <QAbstractListModel>
+#include <QFont>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 
 class TCustomInspector;
@@ -78,9 +80,32 @@ private:
     bool m_released = false;
 };
 
+// The entries of the drop-down list as an item model: a string a row and nothing more, so that
+// a list of millions of entries (a file's sections) costs a few words a row.
+class InspectorListEntries : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setEntries(const QStringList &entries);
+    // Entries that are font names are drawn each in its own font, else in font.
+    void setInOwnFont(bool value, const QFont &font);
+    QString entry(int row) const { return m_entries.value(row); }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+private:
+    QStringList m_entries;
+    QFont m_font;
+    bool m_inOwnFont = false;
+};
+
 // The drop-down list of the selected row: a top-level popup that takes the focus while open.
 // Typing searches its entries; Enter, F4 and Alt+arrows apply, Esc closes.
-class TJvPopupListBox : public QListWidget, public InspectorList
+class TJvPopupListBox : public QListView, public InspectorList
 {
     Q_OBJECT
 
@@ -88,10 +113,13 @@ public:
     explicit TJvPopupListBox(TCustomInspector &inspector);
 
     void setEntries(const QStringList &entries) override;
-    int entryCount() const override { return count(); }
-    QString entry(int index) const override;
+    int entryCount() const override { return m_entries->rowCount(); }
+    int count() const { return entryCount(); }
+    QString entry(int index) const override { return m_entries->entry(index); }
     int currentIndex() const override { return currentRow(); }
-    void setCurrentIndex(int index) override { setCurrentRow(index); }
+    void setCurrentIndex(int index) override;
+    // The row of the current entry, -1 when there is none.
+    int currentRow() const { return QListView::currentIndex().row(); }
     void showAt(const QRect &screenRect) override;
     void hideList() override;
     void pressAt(QPoint screenPoint) override;
@@ -105,6 +133,7 @@ protected:
 
 private:
     TCustomInspector &m_inspector;
+    InspectorListEntries *m_entries;
     bool m_hiding = false;
     bool m_released = false;
 };

@@ -178,7 +178,7 @@ bool FakeInspector::type(const QString &name, const QString &text)
 void FakeInspector::choose(const QString &name, const QString &entryText)
 {
     const Item entry = item(name);  // a copy: applying may add items
-    const int index = int(entry.choices.list().Strings.indexOf(entryText));
+    const int index = int(entry.choices.list().IndexOfText(entryText));
     if (index < 0 || index == entry.choices.list().SelectedIndex)
         return;
     entry.choices.set(index);

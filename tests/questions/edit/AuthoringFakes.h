@@ -24,7 +24,8 @@ public:
     FakeAuthoringHost() = default;
 
     QWidget *MainWindow() const override { return mainWindow; }
-    QList<AuthoringSection> Sections() const override { return sections; }
+    int SectionCount() const override { return int(sections.size()); }
+    AuthoringSection SectionAt(int index) const override { return sections.at(index); }
     void SetStatusSection(const QString &text) override { statusSections.append(text); }
     void SetPropertyLabels(const QString &name, const QString &description) override
     {

@@ -1,3 +1,5 @@
+#include "AuthoringFakes.h"
+
 #include <AuthoringRules.h>
 #include <BlankAuthoringRules.h>
 #include <ChoiceAuthoringState.h>
@@ -111,15 +113,32 @@ TEST(AuthoringRules, AnswersAreStoredOnOneLine)
 
 TEST(AuthoringRules, SectionChoicesMapToIds)
 {
-    const QList<AuthoringSection> sections{{7, u"Networks"_s}, {3, u"Storage"_s}};
-    EXPECT_EQ(AuthoringRules::SectionChoices(sections), (QStringList{u"(none)"_s, u"Networks"_s, u"Storage"_s}));
-    EXPECT_EQ(AuthoringRules::SectionChoiceIndex(sections, -1), 0);
-    EXPECT_EQ(AuthoringRules::SectionChoiceIndex(sections, 3), 2);
-    EXPECT_EQ(AuthoringRules::SectionChoiceIndex(sections, 99), 0);
-    EXPECT_EQ(AuthoringRules::SectionIdOfChoice(sections, 0), -1);
-    EXPECT_EQ(AuthoringRules::SectionIdOfChoice(sections, 1), 7);
-    EXPECT_EQ(AuthoringRules::SectionIdOfChoice(sections, 2), 3);
-    EXPECT_EQ(AuthoringRules::SectionIdOfChoice(sections, 3), -1);
+    FakeAuthoringHost host;
+    host.sections = {{7, u"Networks"_s}, {3, u"Storage"_s}};
+    ChoiceList choices = AuthoringRules::SectionChoices([&host] { return host.SectionCount(); },
+                                                        [&host](int index) { return host.SectionAt(index).name; });
+    EXPECT_EQ(choices.AllStrings(), (QStringList{u"(none)"_s, u"Networks"_s, u"Storage"_s}));
+    // Only "(none)" is held; the names are read when asked for, also after the sections changed.
+    EXPECT_EQ(choices.Strings, QStringList{u"(none)"_s});
+    host.sections.append({9, u"Servers"_s});
+    EXPECT_EQ(choices.Count(), 4);
+    EXPECT_EQ(choices.Text(3), u"Servers"_s);
+    EXPECT_EQ(choices.Text(4), QString());
+    EXPECT_EQ(choices.Text(-1), QString());
+    EXPECT_EQ(choices.IndexOfText(u"storage"_s), 2);
+    EXPECT_EQ(choices.IndexOfText(u"Disks"_s), -1);
+    choices.SetSelectedIndex(3);
+    EXPECT_EQ(choices.SelectedText(), u"Servers"_s);
+    choices.SetSelectedIndex(4);
+    EXPECT_EQ(choices.SelectedIndex, 3);
+
+    EXPECT_EQ(AuthoringRules::SectionChoiceIndex(host, -1), 0);
+    EXPECT_EQ(AuthoringRules::SectionChoiceIndex(host, 3), 2);
+    EXPECT_EQ(AuthoringRules::SectionChoiceIndex(host, 99), 0);
+    EXPECT_EQ(AuthoringRules::SectionIdOfChoice(host, 0), -1);
+    EXPECT_EQ(AuthoringRules::SectionIdOfChoice(host, 1), 7);
+    EXPECT_EQ(AuthoringRules::SectionIdOfChoice(host, 2), 3);
+    EXPECT_EQ(AuthoringRules::SectionIdOfChoice(host, 4), -1);
     EXPECT_EQ(AuthoringRules::ExhibitsText(0), u"(empty)"_s);
     EXPECT_EQ(AuthoringRules::ExhibitsText(2), u"(collection)"_s);
 }

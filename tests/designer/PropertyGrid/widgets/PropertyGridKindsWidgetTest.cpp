@@ -205,6 +205,6 @@ TEST(TInspectorKindsWidget, FontNameListDrawsEachEntryInItsFont)
     ASSERT_NE(list, nullptr);
     ASSERT_GT(list->count(), 0);
     for (int i = 0; i < std::min(list->count(), 5); ++i)
-        EXPECT_EQ(list->item(i)->font().family(), list->item(i)->text());
+        EXPECT_EQ(list->model()->index(i, 0).data(Qt::FontRole).value<QFont>().family(), list->entry(i));
     QTest::keyClick(list, Qt::Key_Escape);
 }
