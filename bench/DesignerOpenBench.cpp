@@ -252,10 +252,12 @@ int measure(const QString &path)
     document.SelectNode(lastNode(root));
     QCoreApplication::processEvents();
     const double last = clock.nsecsElapsed() / 1e9;
+    std::fprintf(stderr, "peak after first and last %.1f MB\n", peakMegabytes());
     clock.restart();
     document.Tree().SetExpanded(largestNode(root), true);
     QCoreApplication::processEvents();
     const double expand = clock.nsecsElapsed() / 1e9;
+    std::fprintf(stderr, "peak after expand %.1f MB\n", peakMegabytes());
     clock.restart();
     const double testlet = showLastTab(window) ? clock.nsecsElapsed() / 1e9 : -1;
 
