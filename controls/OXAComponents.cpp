@@ -337,26 +337,7 @@ void TXPSpeedButton::paintEvent(QPaintEvent *)
     }
 }
 
-// ---- TFlatBorderTreeView, TFlatBorderListView, FlatBorderReportView ---------------------------
-
-TFlatBorderTreeView::TFlatBorderTreeView(QWidget *parent)
-    : FlatBorderControl<QTreeView>(parent)
-{
-    header()->hide();
-    applyFrame();
-}
-
-void TFlatBorderTreeView::focusInEvent(QFocusEvent *event)
-{
-    FlatBorderControl<QTreeView>::focusInEvent(event);
-    Q_EMIT OnEnter();
-}
-
-void TFlatBorderTreeView::focusOutEvent(QFocusEvent *event)
-{
-    FlatBorderControl<QTreeView>::focusOutEvent(event);
-    Q_EMIT OnExit();
-}
+// ---- TFlatBorderListView, FlatBorderReportView ------------------------------------------------
 
 TFlatBorderListView::TFlatBorderListView(QWidget *parent)
     : FlatBorderControl<QTreeWidget>(parent)

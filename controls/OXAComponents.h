@@ -229,23 +229,6 @@ private:
     int m_spacing = 4;
 };
 
-// The exam explorer's tree: the flat border, and enter and exit events on every focus change.
-class TFlatBorderTreeView : public FlatBorderControl<QTreeView>
-{
-    Q_OBJECT
-
-public:
-    explicit TFlatBorderTreeView(QWidget *parent = nullptr);
-
-Q_SIGNALS:
-    void OnEnter();
-    void OnExit();
-
-protected:
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
-};
-
 // A report-style list with the flat border.
 class TFlatBorderListView : public FlatBorderControl<QTreeWidget>
 {

@@ -5,6 +5,7 @@
 #include "DesignerSeams.h"
 #include "ExplorerModel.h"
 #include "ExplorerTree.h"
+#include "ExplorerView.h"
 #include "ScopeGuard.h"
 
 #include <BuiltInStyles.h>
@@ -28,7 +29,6 @@
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QScopedValueRollback>
-#include <QTreeView>
 
 #include <new>
 
@@ -52,7 +52,7 @@ std::unique_ptr<FileLock> lockForWriting(const QString &path, const QString &mes
 
 } // namespace
 
-TExamFile::TExamFile(IExamFileHost &host, QTreeView &tree, TRVStyle &styles)
+TExamFile::TExamFile(IExamFileHost &host, ExplorerView &tree, TRVStyle &styles)
     : m_host(host)
     , m_tree(std::make_unique<ExplorerTree>(tree, this))
     , m_styles(styles)

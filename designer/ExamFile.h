@@ -26,6 +26,7 @@
 class DesignerPages;
 class ExplorerNode;
 class ExplorerTree;
+class ExplorerView;
 class FileLock;
 class FindReplaceDialog;
 class ITreePicturePainter;
@@ -36,7 +37,6 @@ class QIODevice;
 class IDesignerInspector;
 class IFormatControl;
 class QModelIndex;
-class QTreeView;
 class QTreeWidget;
 class QWidget;
 class TCaseStudyExam;
@@ -152,7 +152,7 @@ class TExamFile : public QObject,
 public:
     enum class PromptResult { GoOn, Stop };
 
-    TExamFile(IExamFileHost &host, QTreeView &tree, TRVStyle &styles);
+    TExamFile(IExamFileHost &host, ExplorerView &tree, TRVStyle &styles);
     ~TExamFile() override;
     TExamFile(const TExamFile &) = delete;
     TExamFile &operator=(const TExamFile &) = delete;

@@ -2,6 +2,7 @@
 
 #include "ExplorerModel.h"
 #include "ExplorerTree.h"
+#include "ExplorerView.h"
 
 #include <FrameInterface.h>
 #include <MessageService.h>
@@ -10,7 +11,6 @@
 #include <OXAUtils.h>
 
 #include <QScopedValueRollback>
-#include <QTreeView>
 #include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
@@ -140,7 +140,7 @@ void TExamFile::selectAndFocus(ExplorerNode *node)
 
 void TExamFile::focusTree()
 {
-    QTreeView &view = m_tree->View();
+    ExplorerView &view = m_tree->View();
     if (view.isVisible() && view.isEnabled() && !view.hasFocus())
         view.setFocus();
 }

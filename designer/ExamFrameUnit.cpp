@@ -4,6 +4,7 @@
 #include "ExamItemListModel.h"
 #include "ExplorerNode.h"
 #include "ExplorerTree.h"
+#include "ExplorerView.h"
 #include "ScopeGuard.h"
 
 #include <AuthoringHost.h>
@@ -354,7 +355,7 @@ void TExamFrame::OpenSelected(bool focusTree)
     if (node == nullptr)
         return;
     ExplorerTree &explorer = m_document.Tree();
-    QTreeView &tree = explorer.View();
+    ExplorerView &tree = explorer.View();
     if (focusTree && tree.isVisible() && tree.isEnabled())
         tree.setFocus(Qt::OtherFocusReason);
     if (dynamic_cast<TQuestionSet *>(item) != nullptr)

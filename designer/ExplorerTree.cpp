@@ -1,10 +1,9 @@
 #include "ExplorerTree.h"
 
 #include "ExplorerModel.h"
+#include "ExplorerView.h"
 
-#include <QTreeView>
-
-ExplorerTree::ExplorerTree(QTreeView &view, QObject *owner)
+ExplorerTree::ExplorerTree(ExplorerView &view, QObject *owner)
     : m_view(view)
     , m_model(new ExplorerModel(owner))
 {
@@ -34,13 +33,12 @@ void ExplorerTree::ScrollTo(const ExplorerNode *node)
 
 bool ExplorerTree::IsExpanded(const ExplorerNode *node) const
 {
-    return node && m_view.isExpanded(m_model->IndexOf(node));
+    return node && m_view.IsExpanded(node);
 }
 
 void ExplorerTree::SetExpanded(const ExplorerNode *node, bool expanded)
 {
-    if (node)
-        m_view.setExpanded(m_model->IndexOf(node), expanded);
+    m_view.SetExpanded(node, expanded);
 }
 
 ExplorerNode *ExplorerTree::NodeAt(const QPoint &position) const

@@ -4,21 +4,21 @@
 
 class ExplorerModel;
 class ExplorerNode;
+class ExplorerView;
 class QObject;
 class QPoint;
-class QTreeView;
 
-// The exam explorer as the document controller drives it: the tree view over the model of its
-// nodes, asked and moved by node.
+// The exam explorer as the document controller drives it: the explorer's view over the model of
+// its nodes, asked and moved by node.
 class ExplorerTree
 {
 public:
     // The model belongs to owner; the view shows it from here.
-    ExplorerTree(QTreeView &view, QObject *owner);
+    ExplorerTree(ExplorerView &view, QObject *owner);
     ExplorerTree(const ExplorerTree &) = delete;
     ExplorerTree &operator=(const ExplorerTree &) = delete;
 
-    QTreeView &View() const { return m_view; }
+    ExplorerView &View() const { return m_view; }
     ExplorerModel &Model() const { return *m_model; }
     // The number of top nodes: 1 while a document is open, else 0.
     int TopLevelCount() const;
@@ -35,6 +35,6 @@ public:
     QRect VisualRect(const ExplorerNode *node) const;
 
 private:
-    QTreeView &m_view;
+    ExplorerView &m_view;
     ExplorerModel *m_model;
 };

@@ -4,6 +4,7 @@
 #include "DesignerPropertyGrid.h"
 #include "ExplorerModel.h"
 #include "ExplorerTree.h"
+#include "ExplorerView.h"
 #include "FrameCollection.h"
 #include "OXARVF.h"
 
@@ -299,14 +300,14 @@ void TAppMainForm::connectSignals()
     bindToolbar(u"acViewToolbarsFormatting"_s, FormattingToolbar);
     bindToolbar(u"acViewToolbarNavigation"_s, NavigationToolbar);
     connect(action(u"acViewStatusBar"_s), &QAction::toggled, statusBar(), &QStatusBar::setVisible);
-    connect(m_examTree, &QTreeView::customContextMenuRequested, this,
+    connect(m_examTree, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &position) { showExplorerPopup(position); });
     connect(m_examTree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { scheduleRefresh(); });
     m_applicationConnections.append(connect(qApp, &QApplication::focusChanged, this, [this] { scheduleRefresh(); }));
     // The tree can leave its hover state while the window is being destroyed: the dock repaints
     // without a reach into the window.
-    connect(m_examTree, &TFlatBorderTreeView::OnEnter, ExamExplorer, [dock = ExamExplorer] { dock->update(); });
-    connect(m_examTree, &TFlatBorderTreeView::OnExit, ExamExplorer, [dock = ExamExplorer] { dock->update(); });
+    connect(m_examTree, &ExplorerView::OnEnter, ExamExplorer, [dock = ExamExplorer] { dock->update(); });
+    connect(m_examTree, &ExplorerView::OnExit, ExamExplorer, [dock = ExamExplorer] { dock->update(); });
     for (QToolBar *toolbar : {StandardToolbar, NavigationToolbar, FormattingToolbar}) {
         toolbar->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(toolbar, &QToolBar::customContextMenuRequested, this,

@@ -1,6 +1,7 @@
 #include "MainFormUnit.h"
 
 #include "ExplorerNode.h"
+#include "ExplorerView.h"
 #include "FrameCollection.h"
 #include "DesignerPropertyGrid.h"
 #include "OXARVF.h"
@@ -201,16 +202,13 @@ void TAppMainForm::CreateExamExplorer()
     line->setFixedHeight(1);
     line->setStyleSheet(u"background: palette(mid);"_s);
     layout->addWidget(line);
-    m_examTree = new TFlatBorderTreeView(content);
+    m_examTree = new ExplorerView(content);
     m_examTree->setObjectName(u"ExamTree"_s);
     m_examTree->SetBorderStyle(TBorderStyle::bsSingle);
     m_examTree->SetCtl3D(false);
-    m_examTree->setHeaderHidden(true);
     m_examTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_examTree->setContextMenuPolicy(Qt::CustomContextMenu);
     m_examTree->setIconSize(QSize(16, 16));
-    // Every row is one line: the view need not measure each of a large file's nodes.
-    m_examTree->setUniformRowHeights(true);
     layout->addWidget(m_examTree, 1);
     ExamExplorer->setWidget(content);
     ExamExplorer->setFocusProxy(m_examTree);

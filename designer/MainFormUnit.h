@@ -14,6 +14,7 @@
 #include <memory>
 
 class DesignerInspector;
+class ExplorerView;
 class IDesignerInspector;
 class QAction;
 class QActionGroup;
@@ -33,7 +34,6 @@ class QToolBar;
 class QToolButton;
 class RichTextView;
 class TDesignerFrameCollection;
-class TFlatBorderTreeView;
 class TFlatPanel;
 class TOXAProgressBar;
 class TreePicturePainter;
@@ -70,7 +70,7 @@ public:
     RichTextView *SearchView() const { return m_searchView; }
     TreePicturePainter &RenderTree() { return *m_renderTree; }
     TFlatPanel *WorkPanel() const { return m_workPanel; }
-    TFlatBorderTreeView *ExamTree() const { return m_examTree; }
+    ExplorerView *ExamTree() const { return m_examTree; }
     IDesignerInspector *Inspector() const;
     // The inspector of the "Properties" panel as the frames fill it.
     DesignerInspector &PropertyInspector() const { return *m_inspector; }
@@ -268,7 +268,7 @@ private:
     std::unique_ptr<DesignerInspector> m_inspector;
     TFlatPanel *m_workPanel = nullptr;
     RichTextView *m_searchView = nullptr;
-    TFlatBorderTreeView *m_examTree = nullptr;
+    ExplorerView *m_examTree = nullptr;
     quint8 m_previewMode = 0;
     quint8 m_newFileKind = 0;
     int m_redrawLockCount = 0;

@@ -1,9 +1,7 @@
 #include <OXAComponents.h>
 
 #include <QApplication>
-#include <QFocusEvent>
 #include <QImage>
-#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -60,7 +58,7 @@ TEST(TFlatPanel, RaisedBevelAndSingleBorders)
 
 TEST(FlatBorder, SingleBorderIsFlatOnlyWithout3DLook)
 {
-    TFlatBorderTreeView tree;
+    FlatBorderReportView tree;
     tree.resize(80, 60);
     tree.SetBorderStyle(TBorderStyle::bsSingle);
     const QColor shadow = tree.palette().color(QPalette::Dark);
@@ -77,21 +75,6 @@ TEST(FlatBorder, SingleBorderIsFlatOnlyWithout3DLook)
     TFlatScrollBox box;
     EXPECT_EQ(box.size(), QSize(185, 41));
     EXPECT_EQ(box.BorderStyle(), TBorderStyle::bsSingle);
-}
-
-TEST(TFlatBorderTreeView, EnterAndExitOnEveryFocusChange)
-{
-    QWidget window;
-    auto *tree = new TFlatBorderTreeView(&window);
-    QSignalSpy enters(tree, &TFlatBorderTreeView::OnEnter);
-    QSignalSpy exits(tree, &TFlatBorderTreeView::OnExit);
-    QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
-    QFocusEvent focusOut(QEvent::FocusOut, Qt::MouseFocusReason);
-    QApplication::sendEvent(tree, &focusIn);
-    QApplication::sendEvent(tree, &focusOut);
-    QApplication::sendEvent(tree, &focusIn);
-    EXPECT_EQ(enters.count(), 2);
-    EXPECT_EQ(exits.count(), 1);
 }
 
 TEST(TOXASpeedButton, TypeGivesTheArrow)

@@ -18,7 +18,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 FakeExamFileHost::FakeExamFileHost()
-    : tree(new QTreeView(&window))
+    : tree(new ExplorerView(&window))
     , panel(new QWidget(&window))
 {
     auto *layout = new QVBoxLayout(&window);

@@ -2,6 +2,7 @@
 
 #include <ExamFile.h>
 #include <ExplorerNode.h>
+#include <ExplorerView.h>
 #include <FrameCollection.h>
 #include <FrameInterface.h>
 #include <PropertiesFrameUnit.h>
@@ -55,7 +56,7 @@ public:
     }
 
     QWidget window;
-    QTreeView *tree;
+    ExplorerView *tree;
     QWidget *panel;
     QString status[3];
     QList<int> progress;

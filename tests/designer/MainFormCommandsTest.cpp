@@ -3,6 +3,7 @@
 #include <ApplicationTitle.h>
 #include <BuiltInStyles.h>
 #include <ExplorerNode.h>
+#include <ExplorerView.h>
 #include <MessageService.h>
 #include <OXAComponents.h>
 #include <OXAMain.h>

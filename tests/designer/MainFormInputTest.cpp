@@ -16,6 +16,7 @@
 #include <ExamDocument.h>
 #include <ExplorerNode.h>
 #include <ExplorerTree.h>
+#include <ExplorerView.h>
 #include <FillInTheBlankFrameUnit.h>
 #include <FindDialogs.h>
 #include <FrameCollection.h>

@@ -4,6 +4,7 @@
 #include <DesignerSeams.h>
 #include <ExplorerModel.h>
 #include <ExplorerTree.h>
+#include <ExplorerView.h>
 #include <FrameCollection.h>
 #include <MessageService.h>
 #include <OXAComponents.h>

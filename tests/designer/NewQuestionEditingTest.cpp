@@ -2,6 +2,7 @@
 
 #include <ApplicationTitle.h>
 #include <ExplorerNode.h>
+#include <ExplorerView.h>
 #include <FrameCollection.h>
 #include <MessageService.h>
 #include <OXAComponents.h>

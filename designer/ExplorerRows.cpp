@@ -1,0 +1,160 @@
+#include "ExplorerRows.h"
+
+#include "ExplorerNode.h"
+
+#include <algorithm>
+
+void ExplorerRows::SetTop(const ExplorerNode *top)
+{
+    m_top = top;
+    m_expanded.clear();
+    Invalidate();
+}
+
+int ExplorerRows::Count() const
+{
+    if (!m_top)
+        return 0;
+    return 1 + (IsExpanded(m_top) ? spanOf(m_top).rowsBelow : 0);
+}
+
+ExplorerNode *ExplorerRows::NodeAt(int row) const
+{
+    if (row < 0 || row >= Count())
+        return nullptr;
+    auto *node = const_cast<ExplorerNode *>(m_top);
+    // offset: the row among the rows below node.
+    int offset = row - 1;
+    while (offset >= 0) {
+        const Span &span = spanOf(node);
+        // The last expanded child that starts at or before offset.
+        const auto &children = span.expandedChildren;
+        int low = 0;
+        int high = int(children.size());
+        while (low < high) {
+            const int middle = (low + high) / 2;
+            if (children[std::size_t(middle)]->Row() + span.rowsBefore[std::size_t(middle)] <= offset)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        if (low == 0)
+            return node->ChildNode(offset);
+        const ExplorerNode *child = children[std::size_t(low - 1)];
+        const int start = child->Row() + span.rowsBefore[std::size_t(low - 1)];
+        const int end = start + spanOf(child).rowsBelow;
+        if (offset > end)
+            return node->ChildNode(child->Row() + offset - end);
+        node = const_cast<ExplorerNode *>(child);
+        offset -= start + 1;
+    }
+    return node;
+}
+
+int ExplorerRows::RowOf(const ExplorerNode *node) const
+{
+    return node && isShown(node) ? rowOfShown(node) : -1;
+}
+
+int ExplorerRows::Depth(const ExplorerNode *node)
+{
+    int depth = 0;
+    for (node = node->ParentNode(); node; node = node->ParentNode())
+        ++depth;
+    return depth;
+}
+
+bool ExplorerRows::IsExpanded(const ExplorerNode *node) const
+{
+    return m_expanded.contains(node);
+}
+
+void ExplorerRows::SetExpanded(const ExplorerNode *node, bool expanded)
+{
+    if (expanded ? m_expanded.insert(node).second : m_expanded.erase(node) > 0)
+        Invalidate();
+}
+
+void ExplorerRows::ExpandAll()
+{
+    if (!m_top)
+        return;
+    // Only nodes with children: the many leaves add nothing.
+    std::vector<const ExplorerNode *> pending{m_top};
+    while (!pending.empty()) {
+        const ExplorerNode *node = pending.back();
+        pending.pop_back();
+        if (node->childCount() == 0)
+            continue;
+        m_expanded.insert(node);
+        for (int i = 0; i < node->childCount(); ++i) {
+            if (const ExplorerNode *child = node->ChildNode(i); child->childCount() > 0)
+                pending.push_back(child);
+        }
+    }
+    Invalidate();
+}
+
+void ExplorerRows::ForgetChildren(const ExplorerNode *parent, int first, int last)
+{
+    std::erase_if(m_expanded, [parent, first, last](const ExplorerNode *node) {
+        for (; node->ParentNode(); node = node->ParentNode()) {
+            if (node->ParentNode() == parent)
+                return node->Row() >= first && node->Row() <= last;
+        }
+        return false;
+    });
+    Invalidate();
+}
+
+bool ExplorerRows::isShown(const ExplorerNode *node) const
+{
+    for (const ExplorerNode *parent = node->ParentNode(); parent; node = parent, parent = parent->ParentNode()) {
+        if (!IsExpanded(parent))
+            return false;
+    }
+    return node == m_top;
+}
+
+const ExplorerRows::Span &ExplorerRows::spanOf(const ExplorerNode *node) const
+{
+    if (!m_isCounted)
+        count();
+    return m_spans.at(node);
+}
+
+// Counts the rows below every expanded node that is shown, the deepest first, so that a node's
+// expanded children are counted before it.
+void ExplorerRows::count() const
+{
+    m_spans.clear();
+    std::vector<std::pair<int, const ExplorerNode *>> shown;
+    for (const ExplorerNode *node : m_expanded) {
+        if (isShown(node))
+            shown.emplace_back(Depth(node), node);
+    }
+    std::sort(shown.begin(), shown.end(), [](const auto &left, const auto &right) { return left.first > right.first; });
+    for (const auto &[depth, node] : shown) {
+        Span &span = m_spans[node];
+        std::sort(span.expandedChildren.begin(), span.expandedChildren.end(),
+                  [](const ExplorerNode *left, const ExplorerNode *right) { return left->Row() < right->Row(); });
+        span.rowsBefore.assign(1, 0);
+        for (const ExplorerNode *child : span.expandedChildren)
+            span.rowsBefore.push_back(span.rowsBefore.back() + m_spans.at(child).rowsBelow);
+        span.rowsBelow = node->childCount() + span.rowsBefore.back();
+        if (node != m_top)
+            m_spans[node->ParentNode()].expandedChildren.push_back(node);
+    }
+    m_isCounted = true;
+}
+
+int ExplorerRows::rowOfShown(const ExplorerNode *node) const
+{
+    const ExplorerNode *parent = node->ParentNode();
+    if (!parent)
+        return 0;
+    const Span &span = spanOf(parent);
+    const auto before = std::lower_bound(span.expandedChildren.begin(), span.expandedChildren.end(), node->Row(),
+                                         [](const ExplorerNode *child, int row) { return child->Row() < row; });
+    return rowOfShown(parent) + 1 + node->Row() + span.rowsBefore[std::size_t(before - span.expandedChildren.begin())];
+}

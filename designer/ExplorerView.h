@@ -1,0 +1,85 @@
+#pragma once
+
+#include "ExplorerRows.h"
+
+#include <OXAComponents.h>
+
+#include <QAbstractItemView>
+
+class ExplorerModel;
+class ExplorerNode;
+
+// The exam explorer's tree: the nodes of its item model in rows, each indented by its level
+// with the style's branch lines and expand buttons, under the flat border; enter and exit
+// events on every focus change. A file may hold millions of nodes, so the view keeps nothing per
+// row (ExplorerRows finds the row's node when it is drawn) and every row is one line high.
+// The keys are the tree's: Up, Down, Page Up, Page Down, Home, End; Left folds the node or goes
+// to its parent, Right unfolds it or goes to its first child; + unfolds, - folds, * unfolds
+// everything below. A click on the button or a double click on a node with children folds or
+// unfolds it.
+class ExplorerView : public FlatBorderControl<QAbstractItemView>
+{
+    Q_OBJECT
+
+public:
+    explicit ExplorerView(QWidget *parent = nullptr);
+
+    // Takes an ExplorerModel; any other model shows nothing.
+    void setModel(QAbstractItemModel *model) override;
+    const ExplorerRows &Rows() const { return m_rows; }
+    int RowHeight() const;
+    int indentation() const;
+
+    bool IsExpanded(const ExplorerNode *node) const { return m_rows.IsExpanded(node); }
+    void SetExpanded(const ExplorerNode *node, bool expanded);
+    bool isExpanded(const QModelIndex &index) const;
+    void setExpanded(const QModelIndex &index, bool expanded);
+    void expandAll();
+
+    QRect visualRect(const QModelIndex &index) const override;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint &point) const override;
+
+Q_SIGNALS:
+    void OnEnter();
+    void OnExit();
+
+protected:
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex &index) const override;
+    void setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection &selection) const override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+
+    void reset() override;
+    void rowsInserted(const QModelIndex &parent, int start, int end) override;
+    void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
+
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    ExplorerNode *nodeOf(const QModelIndex &index) const;
+    QModelIndex indexOf(const ExplorerNode *node) const;
+    // The rows of the view's height (at least one).
+    int pageRows() const;
+    // Whether point lies on the expand button of its row's node.
+    bool isOnButton(const QPoint &point) const;
+    void toggle(const ExplorerNode *node);
+    // The rows changed: counted again, laid out soon.
+    void rowsChanged();
+    void drawRow(QPainter &painter, const QStyleOptionViewItem &base, const ExplorerNode *node, int top) const;
+    void drawBranches(QPainter &painter, const QStyleOptionViewItem &base, const ExplorerNode *node, int top) const;
+
+    ExplorerModel *m_model = nullptr;
+    ExplorerRows m_rows;
+    mutable int m_rowHeight = 0; // 0: measured again when next asked
+};
