@@ -9,6 +9,7 @@
 #include <OXAMain.h>
 #include <OXAMessageDialog.h>
 #include <OXAUtils.h>
+#include <PropertiesFrameState.h>
 
 #include <QScopedValueRollback>
 #include <QTreeWidget>
@@ -171,14 +172,16 @@ qint32 TExamFile::GetTotalBlockTimeLimit() const
 {
     if (m_fileKind != 1)
         return 0;
-    qint32 total = 0;
+    // The limits are read from the file as they are: their sum is taken by the rule that
+    // keeps it from running past the integer's range.
+    QList<qint32> limits;
     for (int i = 0; i < m_exams->Count(); ++i) {
         if (auto *exam = dynamic_cast<TCaseStudyExam *>(m_exams->GetExam(i))) {
             for (int b = 0; b < exam->BlockCount(); ++b)
-                total += exam->GetBlock(b)->TimeLimit();
+                limits.append(exam->GetBlock(b)->TimeLimit());
         }
     }
-    return total;
+    return PropertiesRules::TotalBlockTimeLimit(limits);
 }
 
 void TExamFile::FillSectionList(QStringList &list, int &selected, qint32 sectionId) const

@@ -27,10 +27,14 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// The digits an integer edit takes from the keyboard.
+constexpr int typedDigits = 4;
 constexpr int tabStripHeight = 20;
 constexpr int propertiesTab = 0;
 
@@ -80,7 +84,7 @@ IntegerField::IntegerField(qint32 minimum, qint32 maximum, qint32 position, QWid
     , m_edit(new QLineEdit(parent))
     , m_upDown(new QWidget(parent))
 {
-    m_edit->setMaxLength(4);
+    m_edit->setMaxLength(typedDigits);
     m_edit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d*"_s), m_edit));
     m_edit->setText(QString::number(position));
     m_edit->installEventFilter(this);
@@ -107,6 +111,9 @@ void IntegerField::SetPosition(qint32 value)
 
 void IntegerField::SetText(const QString &text)
 {
+    // The length limit holds for typing; a number the program shows (the time total of a
+    // case-study file) is shown whole, not cut to its first digits.
+    m_edit->setMaxLength(std::max(typedDigits, int(text.size())));
     m_edit->setText(text);
 }
 
@@ -127,6 +134,7 @@ void IntegerField::textChanged(const QString &text)
 void IntegerField::showPosition(bool selectAll)
 {
     m_isSettingText = true;
+    m_edit->setMaxLength(typedDigits);
     m_edit->setText(QString::number(m_state.Position()));
     m_isSettingText = false;
     if (selectAll)

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -140,6 +142,38 @@ TEST_F(PropertiesFrameTest, ACaseStudyFileShowsItsBlocksTimeTotalDisabled)
     file.NewFile(u"Exam2.oxa"_s, 0);
     EXPECT_TRUE(frame().TimeLimitField().Edit()->isEnabled());
     EXPECT_FALSE(frame().CommentPanel()->isVisible());
+}
+
+TEST_F(PropertiesFrameTest, ACaseStudyTimeTotalIsShownWholeAndTypingStaysAtFourDigits)
+{
+    // Block limits come from the file as they are: a total past four digits is shown whole
+    // (not its first four digits), and one past the integer's range stops at its top.
+    constexpr qint32 top = std::numeric_limits<qint32>::max();
+    const struct
+    {
+        QList<qint32> limits;
+        QString shown;
+    } cases[] = {
+        {{25, 30}, u"55"_s},
+        {{25000, 33254}, u"58254"_s},
+        {{top, top, 25}, QString::number(top)},
+    };
+    for (const auto &c : cases) {
+        file.NewFile(u"Exam1.oxa"_s, 1);
+        auto *exam = static_cast<TCaseStudyExam *>(file.Exams().GetExam(0));
+        exam->GetBlock(0)->SetTimeLimit(c.limits.first());
+        for (qsizetype i = 1; i < c.limits.size(); ++i)
+            file.AddQuestionBlock(exam, 0)->SetTimeLimit(c.limits[i]);
+        file.SelectNode(fixture.node({u"Exam A"_s}));
+        file.SelectNode(file.RootNode());
+        EXPECT_EQ(file.GetTotalBlockTimeLimit(), c.shown.toInt()) << c.shown.toStdString();
+        EXPECT_EQ(frame().TimeLimitField().Edit()->text(), c.shown);
+        file.Close();
+    }
+    // A standard file's time limit takes four typed digits again.
+    file.NewFile(u"Exam2.oxa"_s, 0);
+    typeAndEnter(frame().TimeLimitField(), u"12345"_s);
+    EXPECT_EQ(frame().TimeLimitField().Edit()->text(), u"1234"_s);
 }
 
 TEST_F(PropertiesFrameTest, SectionsAreAddedRenamedAndDeletedThroughTheCollection)
