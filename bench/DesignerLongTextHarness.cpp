@@ -1,14 +1,18 @@
 // Shows the long text of a file in the Designer offscreen as an author would: selects the
-// first question (its text and explanation in the editor, then its other pages) or the first
-// testlet (its case-study tab, then "All"). Prints the seconds of each step and the peak memory
-// so far. Meant for the files of "HostileFileBench --write-long-text"; run it under a memory cap
-// (prlimit --as=...).
+// first question (its text and explanation in the editor, then its other pages, reading on in
+// the preview and pressing Show Answer there) or the first testlet (its case-study tab, then
+// "All"). Before that it searches the whole file for a text it does not hold, as Find does.
+// Prints the seconds of each step and the peak memory so far. Meant for the files of
+// "HostileFileBench --write-long-text"; run it under a memory cap (prlimit --as=...).
 //
 //     DesignerLongTextHarness FILE.oxa
 
 #include "DesignerHarness.h"
 #include "PictureHarness.h"
+#include "ShowAnswerStep.h"
 
+#include <AuthoringFrame.h>
+#include <BuiltInStyles.h>
 #include <CaseStudyFrameUnit.h>
 #include <ExamFile.h>
 #include <ExplorerNode.h>
@@ -17,7 +21,10 @@
 #include <MainFormUnit.h>
 #include <OXAExams.h>
 #include <OXAQuestions.h>
+#include <OXASearch.h>
+#include <QuestionViewFrame.h>
 
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -30,6 +37,10 @@ int showLongText(const QStringList &arguments)
     });
     if (node == nullptr)
         return 1;
+    // A text that is not in the file: Find reads every text of it to the end.
+    const TFoundItem found = FindNext(window.ExamFile().Exams(), u"not in the file"_s, nullptr, SearchFlag::Forwards,
+                                      makeBuiltInStyleTable(), {});
+    timer.step(found.Item == nullptr ? "Searched, not found" : "Searched, found");
     window.ExamFile().SelectNode(node);
     timer.step("Item shown");
     if (auto *frame = dynamic_cast<TCaseStudyFrame *>(window.FrameCollection().ActiveFrame())) {
@@ -50,6 +61,8 @@ int showLongText(const QStringList &arguments)
     timer.step("Second page shown");
     frame->SetActivePage(2);
     timer.step("Third page shown");
+    if (auto *authoring = dynamic_cast<QuestionAuthoringFrame *>(frame); authoring && authoring->IsPreviewShown())
+        showAnswerInPlace(*authoring->Preview(), timer, 20);
     frame->SetActivePage(0);
     timer.step("Editor shown again");
     return 0;

@@ -1,5 +1,6 @@
 // Takes the first exam of a file in the Manager offscreen through its first items (answering the
-// first one when it is a multiple-choice question and showing it again from the item review),
+// first one when it is a multiple-choice question, reading on in it and pressing Show Answer and
+// Hide Answer, and showing it again from the item review),
 // ends it and shows the answers: the question with a long text, the case study with a long tab, or the
 // answer with a long explanation. Prints the seconds of each step and the peak memory so far.
 // Meant for the files of "HostileFileBench --write-long-text"; run it under a memory cap
@@ -9,9 +10,11 @@
 
 #include "ManagerHarness.h"
 #include "PictureHarness.h"
+#include "ShowAnswerStep.h"
 
 #include <ExamFormUnit.h>
 #include <FrameCollection.h>
+#include <QuestionViewFrame.h>
 #include <TextQuestionViewFrameUnit.h>
 
 #include <QPushButton>
@@ -30,6 +33,8 @@ int showLongText(const QStringList &arguments)
         frame->PressChoiceText(0);
         timer.step("First item answered");
     }
+    if (auto *frame = dynamic_cast<QuestionViewFrame *>(form.Frames().ActiveFrame()))
+        showAnswerInPlace(*frame, timer, 20);
     if (form.cmdNext->isVisible() && form.cmdNext->isEnabled()) {
         form.cmdNextClick();
         timer.step("Second item shown");

@@ -6,8 +6,10 @@
 #include "OXAStream.h"
 #include "QuestionLayouts.h"
 
+#include <BuiltInStyles.h>
 #include <RVDocument.h>
 #include <RVDocumentBridge.h>
+#include <RVPagedDocument.h>
 
 #include <QBuffer>
 #include <QTextCursor>
@@ -46,6 +48,10 @@ bool textItemsMayHold(const RVDocument &document, const QString &Text)
 bool searchDocument(const QString &Text, const QByteArray &bytes, QTextDocument::FindFlags options,
                     const TRVStyle &styles)
 {
+    // A long text is searched as the paged views hold it: laid out in a document it would cost
+    // many times its length.
+    if (const std::unique_ptr<RVPagedDocument> paged = RVPagedDocument::readIfLong(bytes, styleCountsOf(styles)))
+        return paged->find(Text, 0, options) >= 0;
     const RVDocument document = LoadRenderDocument(bytes, styles);
     if (document.isEmpty() || Text.isEmpty() || !textItemsMayHold(document, Text))
         return false;

@@ -16,7 +16,8 @@ class TTestlet;
 
 // Whether questions, testlets and case-study tabs contain a text, for find and replace: each
 // stored rich-text document is loaded into a scratch document against the program's style
-// table and searched from its start. Only what a candidate reads as text is searched.
+// table and searched from its start; a long one is searched in its plain text, as the paged
+// views search it, without being laid out. Only what a candidate reads as text is searched.
 
 // The search flags of find and replace and of the model's searches.
 namespace SearchFlag {

@@ -531,10 +531,7 @@ bool TCasePage::searchShown(int flags, const QString &text) const
 bool TCasePage::searchStored(const QByteArray &bytes, int flags, const QString &text) const
 {
     // A long text is searched as the paged view holds it, never laid out in a document.
-    const QTextDocument::FindFlags options = SearchFlagsToRVOptions(flags);
-    if (const std::unique_ptr<RVPagedDocument> paged = RVPagedDocument::readIfLong(bytes, styleCountsOf(m_style)))
-        return paged->find(text, 0, options) >= 0;
-    return SearchRVFStream(text, bytes, options, m_style);
+    return SearchRVFStream(text, bytes, SearchFlagsToRVOptions(flags), m_style);
 }
 
 bool TCasePage::SearchText(int start, int &found, int flags, const QString &text) const

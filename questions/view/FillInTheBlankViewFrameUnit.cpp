@@ -12,7 +12,6 @@
 #include <QBuffer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextTable>
 
@@ -134,9 +133,7 @@ QRect TFillInTheBlankViewFrame::LabelRect() const
 
 void TFillInTheBlankViewFrame::applyShowAnswer(bool)
 {
-    const int scrolled = rvQuestion->verticalScrollBar()->value();
-    buildDisplay();
-    rvQuestion->verticalScrollBar()->setValue(scrolled);
+    rvQuestion->RebuildInPlace([this] { buildDisplay(); });
     AdjustFillField();
 }
 

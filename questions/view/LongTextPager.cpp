@@ -10,6 +10,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -80,15 +81,33 @@ std::pair<qsizetype, qsizetype> PagedCellText::partEnd(qsizetype start, qsizetyp
 
 void PagedCellText::appendPart()
 {
-    const QTextTableCell shown = cell();
-    if (isComplete() || !shown.isValid())
+    if (isComplete())
         return;
-    const QString &text = m_document->plainText();
     const qsizetype start = m_shownEnd;
     // Each part is half as long as what is shown already: a pane lays its table out again at
     // every part, so equal parts would cost the square of the length read.
     const auto [end, ended] = partEnd(start, std::max(PartCharacters, start / 2),
                                       std::max(PartParagraphs, m_shownParagraphs / 2));
+    appendUpTo(end, ended);
+}
+
+void PagedCellText::showUpTo(qsizetype position)
+{
+    if (isComplete() || position <= m_shownEnd)
+        return;
+    // Parts end at steps, so the earlier shown end is reached exactly.
+    const auto [end, ended] =
+        partEnd(m_shownEnd, position - m_shownEnd, std::numeric_limits<qsizetype>::max());
+    appendUpTo(end, ended);
+}
+
+void PagedCellText::appendUpTo(qsizetype end, qsizetype ended)
+{
+    const QTextTableCell shown = cell();
+    if (!shown.isValid())
+        return;
+    const QString &text = m_document->plainText();
+    const qsizetype start = m_shownEnd;
     // The part stops before the next paragraph where it ends one, else it takes all it holds.
     const bool endsParagraph = end < text.size() && text[end - 1] == kParagraphSeparator;
     const bool continues = start > 0 && text[start - 1] != kParagraphSeparator;
@@ -180,4 +199,22 @@ QTextTable *LongTextPager::appendBlockTable(QTextCursor &cursor, const QByteArra
 void LongTextPager::clear()
 {
     m_texts.clear();
+}
+
+std::vector<LongTextPager::ShownExtent> LongTextPager::shownExtents() const
+{
+    std::vector<ShownExtent> extents;
+    extents.reserve(m_texts.size());
+    for (const auto &text : m_texts)
+        extents.push_back({text->document().plainText().size(), text->shownEnd()});
+    return extents;
+}
+
+void LongTextPager::showAsFar(const std::vector<ShownExtent> &extents)
+{
+    for (std::size_t index = 0; index < m_texts.size() && index < extents.size(); ++index) {
+        PagedCellText &text = *m_texts[index];
+        if (text.document().plainText().size() == extents[index].length)
+            text.showUpTo(extents[index].shownEnd);
+    }
 }

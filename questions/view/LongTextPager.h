@@ -44,11 +44,16 @@ public:
     QTextCursor shownEndCursor() const;
     // Appends the next part at the cell's end; nothing when the text is complete.
     void appendPart();
+    // Appends at once what the cell needs to show the text up to position (a shown end of the
+    // same text earlier); nothing when it shows that much already.
+    void showUpTo(qsizetype position);
 
 private:
     // The end of the part from start on: at a step, at most characters characters or paragraphs
     // paragraphs past start; the paragraphs that end inside it.
     std::pair<qsizetype, qsizetype> partEnd(qsizetype start, qsizetype characters, qsizetype paragraphs) const;
+    // Appends the text from the shown end to end, which holds ended paragraph ends.
+    void appendUpTo(qsizetype end, qsizetype ended);
     void removeEllipsis();
     void appendEllipsis();
 
@@ -81,6 +86,18 @@ public:
                                  const TRVStyle &styles);
     // Forgets the texts (their tables are going).
     void clear();
+    // How far each text is shown, in order, to show the same texts as far again after the pane
+    // was built anew (see showAsFar).
+    struct ShownExtent
+    {
+        qsizetype length = 0;
+        qsizetype shownEnd = 0;
+    };
+    std::vector<ShownExtent> shownExtents() const;
+    // Shows each text at least as far as the extent of the same place in extents, where that
+    // extent is of a text of the same length; texts added since (an explanation shown with the
+    // answer) keep their first part.
+    void showAsFar(const std::vector<ShownExtent> &extents);
     const std::vector<std::unique_ptr<PagedCellText>> &texts() const { return m_texts; }
 
     // A document counts as long as the paged view counts it; tests may lower the limit (in items

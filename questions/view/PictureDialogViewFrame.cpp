@@ -15,7 +15,6 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextTable>
 
@@ -112,9 +111,7 @@ QImage PictureDialogViewFrame::AnswerPicture() const
 void PictureDialogViewFrame::applyShowAnswer(bool)
 {
     // The display is rebuilt in the new mode; the view stays where the candidate scrolled it.
-    const int scrolled = rvQuestion->verticalScrollBar()->value();
-    buildDisplay();
-    rvQuestion->verticalScrollBar()->setValue(scrolled);
+    rvQuestion->RebuildInPlace([this] { buildDisplay(); });
 }
 
 void PictureDialogViewFrame::buildDisplay()

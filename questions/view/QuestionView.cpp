@@ -17,6 +17,8 @@
 #include <QTextTable>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -114,6 +116,26 @@ void QuestionView::LoadTextInView()
             text->appendPart();
         }
     }
+}
+
+void QuestionView::RebuildInPlace(const std::function<void()> &build)
+{
+    const int scrolled = verticalScrollBar()->value();
+    const QTextCursor caret = textCursor();
+    const int anchor = caret.anchor();
+    const int position = caret.position();
+    const std::vector<LongTextPager::ShownExtent> extents = m_pager->shownExtents();
+    build();
+    m_pager->showAsFar(extents);
+    // The caret too, so that the paging keys go on from there.
+    QTextCursor restored(document());
+    const int end = document()->characterCount() - 1;
+    restored.setPosition(std::min(anchor, end));
+    restored.setPosition(std::min(position, end), QTextCursor::KeepAnchor);
+    setTextCursor(restored);
+    // Laid out now, so that the scroll range reaches the place again.
+    document()->size();
+    verticalScrollBar()->setValue(scrolled);
 }
 
 void QuestionView::scheduleTextLoad()

@@ -6,6 +6,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include <functional>
+
 class ControlItems;
 class LongTextPager;
 class QTimer;
@@ -48,6 +50,9 @@ public:
     // when idle after scrolls, resizes and layouts.
     void LoadTextInView();
     LongTextPager *Pager() const { return m_pager; }
+    // Builds the pane anew for the item it shows (in another answer mode) and puts the reader
+    // back where they were: each long text shown as far as before and the view scrolled as before.
+    void RebuildInPlace(const std::function<void()> &build);
 
     // The tag of a table (0 when none), and setting it.
     static int TableTag(const QTextTable *table);

@@ -293,6 +293,9 @@ QTextCursor QuestionViewFrame::startQuestionPane(const QByteArray &questionText,
     rvQuestion->ClearContent();
     QTextCursor cursor(rvQuestion->document());
     buildHeader(cursor, showsExhibitButton);
+    // The pane's caret, pushed along by the header, goes back to the start, where the rest of the
+    // pane is not added: the pane shows from its top and the paging keys go from there.
+    rvQuestion->setTextCursor(QTextCursor(rvQuestion->document()));
     appendBlockTable(cursor, m_styles, questionText, true, clWindowText);
     return cursor;
 }

@@ -16,7 +16,6 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTextCursor>
@@ -190,10 +189,8 @@ void TTextQuestionViewFrame::keyPressEvent(QKeyEvent *event)
 
 void TTextQuestionViewFrame::applyShowAnswer(bool)
 {
-    // The display is rebuilt from the state in the new mode, keeping the scroll position.
-    const int scrolled = rvQuestion->verticalScrollBar()->value();
-    buildDisplay();
-    rvQuestion->verticalScrollBar()->setValue(scrolled);
+    // The display is rebuilt from the state in the new mode, the candidate kept in their place.
+    rvQuestion->RebuildInPlace([this] { buildDisplay(); });
 }
 
 void TTextQuestionViewFrame::buildDisplay()

@@ -1,9 +1,11 @@
 #include "RenderFixtures.h"
 
+#include <BuiltInStyles.h>
 #include <OXASearch.h>
 #include <OXAStream.h>
 #include <RVDocument.h>
 #include <RVFCodec.h>
+#include <RVPagedDocument.h>
 
 #include <gtest/gtest.h>
 
@@ -188,31 +190,70 @@ TEST(OXASearch, BlockAndStreamSearches)
               QTextDocument::FindCaseSensitively | QTextDocument::FindWholeWords);
 }
 
+namespace {
+
+// Two paragraphs, the first of three items across a style change and a line break.
+QList<RVItem> twoParagraphs()
+{
+    return {RVItem::makeText(0, 0, u"The cap"_s, false),
+            RVItem::makeText(1, 0, u"ital city"_s, false, RVItemOption::ContinuesParagraph),
+            RVItem::makeText(0, 0, u"ends here"_s, false, RVItemOption::LineBreakBefore),
+            RVItem::makeText(0, 0, u"next paragraph"_s, false)};
+}
+
+struct ParagraphCase
+{
+    QString text;
+    int flags;
+    bool found;
+};
+
+// What a search of twoParagraphs finds.
+const ParagraphCase paragraphCases[] = {
+    {u"capital"_s, 0, true},
+    {u"CAPITAL CITY"_s, 0, true},
+    {u"Capital"_s, SearchFlag::MatchCase, false},
+    {u"capital"_s, SearchFlag::WholeWords, true},
+    {u"cityends"_s, 0, false},
+    {u"here next"_s, 0, false},
+    {u"herenext"_s, 0, false},
+    {u"missing"_s, 0, false},
+};
+
+} // namespace
+
 TEST(OXASearch, TextIsFoundAcrossItemsOfAParagraphButNotAcrossParagraphs)
 {
     RVDocument document;
-    document.items.append(RVItem::makeText(0, 0, u"The cap"_s, false));
-    document.items.append(RVItem::makeText(1, 0, u"ital city"_s, false, RVItemOption::ContinuesParagraph));
-    document.items.append(RVItem::makeText(0, 0, u"ends here"_s, false, RVItemOption::LineBreakBefore));
-    document.items.append(RVItem::makeText(0, 0, u"next paragraph"_s, false));
+    document.items = twoParagraphs();
     const QByteArray bytes = writeRVFDocument(document);
-    const struct
-    {
-        QString text;
-        int flags;
-        bool found;
-    } cases[] = {
-        {u"capital"_s, 0, true},
-        {u"CAPITAL CITY"_s, 0, true},
-        {u"Capital"_s, SearchFlag::MatchCase, false},
-        {u"capital"_s, SearchFlag::WholeWords, true},
-        {u"cityends"_s, 0, false},
-        {u"here next"_s, 0, false},
-        {u"herenext"_s, 0, false},
-        {u"missing"_s, 0, false},
-    };
-    for (const auto &c : cases) {
+    for (const ParagraphCase &c : paragraphCases) {
         SCOPED_TRACE(c.text.toStdString());
         EXPECT_EQ(SearchRVFStream(c.text, bytes, SearchFlagsToRVOptions(c.flags), builtInStyles()), c.found);
     }
+}
+
+TEST(OXASearch, ALongTabIsSearchedToItsEndFindingWhatAShortTextFinds)
+{
+    // Too many paragraphs to be laid out whole: the search reads its plain text instead.
+    RVDocument document;
+    for (int i = 1; i <= 12000; ++i)
+        document.items.append(RVItem::makeText(0, 0, u"Filler paragraph %1"_s.arg(i), false));
+    document.items.append(twoParagraphs());
+    const QByteArray bytes = writeRVFDocument(document);
+    ASSERT_NE(RVPagedDocument::readIfLong(bytes, styleCountsOf(builtInStyles())), nullptr);
+    TTestlet testlet;
+    testlet.SetTabCount(2);
+    auto first = std::make_unique<TCaseStudyTab>();
+    first->SetContent(rich(u"A short tab"_s));
+    testlet.SetTab(0, std::move(first));
+    auto tab = std::make_unique<TCaseStudyTab>();
+    tab->SetContent(bytes);
+    testlet.SetTab(1, std::move(tab));
+    for (const ParagraphCase &c : paragraphCases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(Search(testlet, c.text, c.flags, builtInStyles()), c.found);
+    }
+    EXPECT_TRUE(Search(testlet, u"filler paragraph 12000"_s, SearchFlag::WholeWords, builtInStyles()));
+    EXPECT_FALSE(Search(testlet, u"filler paragraph 12001"_s, 0, builtInStyles()));
 }

@@ -24,7 +24,7 @@ namespace {
 
 // Exam A: kinds 0, 8, 0 in sections 1, 2 and none (complexities 4, 3, 2); exam B: one question
 // of kind 9 in section 2 (complexity 5).
-QByteArray examFile()
+QByteArray replayedExamFile()
 {
     FileOptions o;
     o.sections = {{1, "Routing"}, {2, "Switching"}, {3, "Empty"}};
@@ -92,7 +92,7 @@ struct Recorded
         , history(home.dataPath() + u"/Orvanta Suite/history.dat"_s)
         , state(host)
     {
-        writeTestFile(examPath, examFile());
+        writeTestFile(examPath, replayedExamFile());
     }
 
     void takeExam()

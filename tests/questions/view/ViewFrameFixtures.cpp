@@ -30,6 +30,14 @@ QByteArray richText(const QString &text)
     return writeRVFDocument(document);
 }
 
+QByteArray numberedParagraphs(const QString &name, int count)
+{
+    RVDocument document;
+    for (int i = 1; i <= count; ++i)
+        document.items.append(RVItem::makeText(0, 0, u"%1 paragraph %2"_s.arg(name).arg(i, 5, 10, QChar(u'0')), false));
+    return writeRVFDocument(document);
+}
+
 std::unique_ptr<TMultipleChoiceQuestion> choiceQuestion(quint8 kind, int choices, const char *correct,
                                                         bool hasCaseStudy)
 {

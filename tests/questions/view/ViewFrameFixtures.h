@@ -24,6 +24,8 @@ void saveShot(QWidget &widget, const char *name);
 
 // One paragraph of plain text as a rich-text document.
 QByteArray richText(const QString &text);
+// A rich-text document of count paragraphs reading "name paragraph 00001", "... 00002", ...
+QByteArray numberedParagraphs(const QString &name, int count);
 
 // A multiple-choice question whose choices read "Choice 1", "Choice 2", ... in the
 // question's own order.
