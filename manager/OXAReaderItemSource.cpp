@@ -3,6 +3,8 @@
 #include <OXAReader.h>
 #include <OXAStream.h>
 
+#include <QIODevice>
+
 int OXAReaderItemSource::ExamCount() const
 {
     return m_reader.ExamCount();
