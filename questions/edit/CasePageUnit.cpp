@@ -391,8 +391,6 @@ void TCasePage::showPaged(std::unique_ptr<RVPagedDocument> document, const QByte
     }
     // The view lets its old text go before the paged view shows the new one.
     m_view->clearDocument();
-    m_view->document()->clearUndoRedoStacks();
-    m_view->document()->setModified(false);
     m_view->hide();
     m_pagedBytes = bytes;
     m_paged->setDocument(std::move(document));
@@ -416,11 +414,8 @@ bool TCasePage::EditPaged(qsizetype start, qsizetype end)
     if (m_isReadOnly)
         return false;
     const QScopedValueRollback loading(m_isLoading, true);
-    const bool isTaken = takeIntoEditor(m_sheet, *m_paged, *m_view, u"case study text"_s, start, end, [this] {
-        m_view->loadDocument(m_pagedBytes);
-        m_view->document()->clearUndoRedoStacks();
-        m_view->document()->setModified(false);
-    });
+    const bool isTaken = takeIntoEditor(m_sheet, *m_paged, *m_view, u"case study text"_s, start, end,
+                                        [this] { m_view->loadDocument(m_pagedBytes); });
     if (isTaken)
         m_pagedBytes = QByteArray();
     return isTaken;

@@ -386,11 +386,8 @@ bool TCaseStudyFrame::editPagedOverview(qsizetype start, qsizetype end)
     if (!IsOverviewPaged())
         return true;
     const QScopedValueRollback quiet(m_quiet, m_quiet + 1);
-    const bool isTaken = takeIntoEditor(this, *m_pagedOverview, *m_overview, u"overview"_s, start, end, [this] {
-        m_overview->loadDocument(m_overviewBytes);
-        m_overview->document()->clearUndoRedoStacks();
-        m_overview->document()->setModified(false);
-    });
+    const bool isTaken = takeIntoEditor(this, *m_pagedOverview, *m_overview, u"overview"_s, start, end,
+                                        [this] { m_overview->loadDocument(m_overviewBytes); });
     if (isTaken)
         m_overviewBytes = QByteArray();
     return isTaken;
