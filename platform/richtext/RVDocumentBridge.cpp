@@ -265,6 +265,32 @@ private:
     QTextCharFormat m_emptyFormat;
 };
 
+// The names of the pictures between the positions from and to.
+QStringList pictureNamesIn(const QTextDocument &document, int from, int to)
+{
+    QStringList pictures;
+    for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() < to;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.position() < from || fragment.position() >= to)
+                continue;
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.hasProperty(QTextFormat::ImageName))
+                pictures.append(format.stringProperty(QTextFormat::ImageName));
+        }
+    }
+    return pictures;
+}
+
+void dropPictureResources(QTextDocument &document, const QStringList &pictures)
+{
+    for (const QString &name : pictures) {
+        document.addResource(QTextDocument::ImageResource, QUrl(name), QVariant());
+        document.addResource(RVPictureResource, QUrl(name), QVariant());
+    }
+}
+
 } // namespace
 
 QTextCharFormat textStyleFormat(const TRVStyle &styles, int styleNo)
@@ -468,14 +494,7 @@ void dropDocumentStart(QTextDocument &document, int position)
     QHash<std::pair<int, int>, int> numbers;
     if (handler)
         numbers = handler->numbersBefore(document, kept.blockNumber());
-    QStringList pictures;
-    for (QTextBlock block = document.begin(); block.isValid() && block.position() < position; block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (format.hasProperty(QTextFormat::ImageName))
-                pictures.append(format.stringProperty(QTextFormat::ImageName));
-        }
-    }
+    const QStringList pictures = pictureNamesIn(document, 0, position);
     const QTextBlockFormat blockFormat = kept.blockFormat();
     const QTextCharFormat blockCharFormat = kept.charFormat();
 
@@ -490,11 +509,15 @@ void dropDocumentStart(QTextDocument &document, int position)
     if (handler)
         handler->continueNumbers(document, numbers);
     cursor.endEditBlock();
+    dropPictureResources(document, pictures);
+}
 
-    for (const QString &name : std::as_const(pictures)) {
-        document.addResource(QTextDocument::ImageResource, QUrl(name), QVariant());
-        document.addResource(RVPictureResource, QUrl(name), QVariant());
-    }
+void removeRVRange(QTextCursor &range)
+{
+    QTextDocument &document = *range.document();
+    const QStringList pictures = pictureNamesIn(document, range.selectionStart(), range.selectionEnd());
+    range.removeSelectedText();
+    dropPictureResources(document, pictures);
 }
 
 void loadRVDocument(QTextDocument &target, const RVDocument &document, const TRVStyle &styles)

@@ -53,6 +53,8 @@ void insertRVDocument(QTextCursor &cursor, const RVDocument &document, const TRV
 // becomes the first, with its own formats, and list markers from there on keep their numbers.
 // The pictures of the removed part are dropped from the document's resources.
 void dropDocumentStart(QTextDocument &document, int position);
+// Removes the text the cursor selects and drops the pictures it held from the document's resources.
+void removeRVRange(QTextCursor &range);
 // Replaces the whole content of the QTextDocument.
 void loadRVDocument(QTextDocument &target, const RVDocument &document, const TRVStyle &styles);
 

@@ -10,7 +10,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
-#include <limits>
+#include <numeric>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -23,8 +23,24 @@ constexpr char16_t kParagraphSeparator = QChar::ParagraphSeparator;
 constexpr char16_t kLineSeparator = QChar::LineSeparator;
 
 qsizetype s_longLimitForTesting = 0;
+qsizetype s_partParagraphs = PagedCellText::PartParagraphs;
+qsizetype s_partCharacters = PagedCellText::PartCharacters;
 
 } // namespace
+
+PagedCellText::ScopedPartLimitsForTesting::ScopedPartLimitsForTesting(qsizetype paragraphs, qsizetype characters)
+    : m_oldParagraphs(s_partParagraphs)
+    , m_oldCharacters(s_partCharacters)
+{
+    s_partParagraphs = paragraphs;
+    s_partCharacters = characters;
+}
+
+PagedCellText::ScopedPartLimitsForTesting::~ScopedPartLimitsForTesting()
+{
+    s_partParagraphs = m_oldParagraphs;
+    s_partCharacters = m_oldCharacters;
+}
 
 PagedCellText::PagedCellText(std::unique_ptr<RVPagedDocument> document, QTextTable *table, const TRVStyle &styles,
                              TColor color)
@@ -33,13 +49,34 @@ PagedCellText::PagedCellText(std::unique_ptr<RVPagedDocument> document, QTextTab
     , m_styles(styles)
     , m_color(color)
 {
+    // One pass over the text fixes every part: each ends at a step, after at most so many
+    // characters or paragraphs.
+    const QString &text = m_document->plainText();
+    qsizetype start = 0;
+    m_partStarts.push_back(0);
+    do {
+        qsizetype end = start;
+        qsizetype ended = 0;
+        while (end < text.size() && end - start < s_partCharacters && ended < s_partParagraphs) {
+            qsizetype next = m_document->nextStep(end);
+            if (next <= end)
+                next = text.size();
+            if (text[next - 1] == kParagraphSeparator)
+                ++ended;
+            end = next;
+        }
+        m_partStarts.push_back(end);
+        m_partParagraphEnds.push_back(ended);
+        start = end;
+    } while (start < text.size());
 }
 
 PagedCellText::~PagedCellText() = default;
 
-bool PagedCellText::isComplete() const
+qsizetype PagedCellText::partAt(qsizetype position) const
 {
-    return m_shownEnd >= m_document->plainText().size() && m_shownParagraphs > 0;
+    const auto after = std::upper_bound(m_partStarts.cbegin(), m_partStarts.cend() - 1, position);
+    return std::clamp<qsizetype>(after - m_partStarts.cbegin() - 1, 0, partCount() - 1);
 }
 
 QTextTableCell PagedCellText::cell() const
@@ -49,111 +86,233 @@ QTextTableCell PagedCellText::cell() const
     return m_table->cellAt(0, m_table->columns() - 1);
 }
 
+int PagedCellText::contentStart() const
+{
+    // The ellipsis above is a paragraph of one character.
+    return cell().firstPosition() + (m_hasEllipsisAbove ? 2 : 0);
+}
+
+QTextCursor PagedCellText::partStartCursor(qsizetype index) const
+{
+    if (!cell().isValid() || index < 0 || index >= shownPartCount())
+        return QTextCursor();
+    int position = contentStart();
+    for (qsizetype shown = 0; shown < index; ++shown)
+        position += m_shownLengths[shown];
+    if (index > 0 && startsParagraph(m_firstPart + index))
+        ++position;
+    QTextCursor cursor(m_table->document());
+    cursor.setPosition(position);
+    return cursor;
+}
+
 QTextCursor PagedCellText::shownEndCursor() const
 {
     const QTextTableCell shown = cell();
     if (!shown.isValid())
         return QTextCursor();
     QTextCursor cursor = shown.lastCursorPosition();
-    if (m_hasEllipsis) {
+    if (m_hasEllipsisBelow) {
         cursor.movePosition(QTextCursor::StartOfBlock);
         cursor.movePosition(QTextCursor::PreviousCharacter);
     }
     return cursor;
 }
 
-std::pair<qsizetype, qsizetype> PagedCellText::partEnd(qsizetype start, qsizetype characters,
-                                                       qsizetype paragraphs) const
+bool PagedCellText::startsParagraph(qsizetype part) const
+{
+    const qsizetype start = m_partStarts[part];
+    return start == 0 || m_document->plainText()[start - 1] == kParagraphSeparator;
+}
+
+void PagedCellText::insertPart(QTextCursor &cursor, qsizetype part, bool continues)
 {
     const QString &text = m_document->plainText();
-    qsizetype end = start;
-    qsizetype ended = 0;
-    while (end < text.size() && end - start < characters && ended < paragraphs) {
-        qsizetype next = m_document->nextStep(end);
-        if (next <= end)
-            next = text.size();
-        if (text[next - 1] == kParagraphSeparator)
-            ++ended;
-        end = next;
-    }
-    return {end, ended};
-}
-
-void PagedCellText::appendPart()
-{
-    if (isComplete())
-        return;
-    const qsizetype start = m_shownEnd;
-    // Each part is half as long as what is shown already: a pane lays its table out again at
-    // every part, so equal parts would cost the square of the length read.
-    const auto [end, ended] = partEnd(start, std::max(PartCharacters, start / 2),
-                                      std::max(PartParagraphs, m_shownParagraphs / 2));
-    appendUpTo(end, ended);
-}
-
-void PagedCellText::showUpTo(qsizetype position)
-{
-    if (isComplete() || position <= m_shownEnd)
-        return;
-    // Parts end at steps, so the earlier shown end is reached exactly.
-    const auto [end, ended] =
-        partEnd(m_shownEnd, position - m_shownEnd, std::numeric_limits<qsizetype>::max());
-    appendUpTo(end, ended);
-}
-
-void PagedCellText::appendUpTo(qsizetype end, qsizetype ended)
-{
-    const QTextTableCell shown = cell();
-    if (!shown.isValid())
-        return;
-    const QString &text = m_document->plainText();
-    const qsizetype start = m_shownEnd;
+    const qsizetype start = m_partStarts[part];
+    const qsizetype end = m_partStarts[part + 1];
+    const qsizetype ended = m_partParagraphEnds[part];
     // The part stops before the next paragraph where it ends one, else it takes all it holds.
     const bool endsParagraph = end < text.size() && text[end - 1] == kParagraphSeparator;
-    const bool continues = start > 0 && text[start - 1] != kParagraphSeparator;
     // A line break just before the part is the part's first item's.
-    const qsizetype from = continues && text[start - 1] == kLineSeparator ? start - 1 : start;
-    RVDocument part = m_document->page(from, endsParagraph ? ended : ended + 1, end - from);
-    if (continues && !part.items.isEmpty())
-        part.items.first().options |= RVItemOption::ContinuesParagraph;
+    const qsizetype from = !startsParagraph(part) && text[start - 1] == kLineSeparator ? start - 1 : start;
+    RVDocument shown = m_document->page(from, endsParagraph ? ended : ended + 1, end - from);
+    if (continues && !shown.items.isEmpty())
+        shown.items.first().options |= RVItemOption::ContinuesParagraph;
     if (m_color != clWindowText)
-        part = recoloredItems(part);
-
-    removeEllipsis();
-    QTextCursor cursor = shown.lastCursorPosition();
+        shown = recoloredItems(shown);
     const int partStart = cursor.position();
-    cursor.beginEditBlock();
-    insertRVDocument(cursor, part, m_styles);
+    insertRVDocument(cursor, shown, m_styles);
     if (m_color != clWindowText) {
         QTextCursor range(cursor);
         range.setPosition(partStart, QTextCursor::KeepAnchor);
         applyDisplayColor(range, toQColor(m_color));
     }
-    m_shownEnd = end;
-    m_shownParagraphs += ended + 1;
-    if (!isComplete())
-        appendEllipsis();
+}
+
+void PagedCellText::appendPart()
+{
+    const QTextTableCell shown = cell();
+    if (showsEnd() || !shown.isValid())
+        return;
+    const qsizetype part = endPart();
+    removeEllipsisBelow();
+    QTextCursor cursor = shown.lastCursorPosition();
+    cursor.beginEditBlock();
+    const int partStart = cursor.position();
+    const bool follows = !m_shownLengths.empty();
+    // A part that starts a paragraph gets a block of its own, empty as the part's first
+    // paragraph takes it over.
+    if (follows && startsParagraph(part))
+        cursor.insertBlock();
+    insertPart(cursor, part, follows && !startsParagraph(part));
+    m_shownLengths.push_back(cursor.position() - partStart);
+    if (!showsEnd())
+        appendEllipsisBelow();
     cursor.endEditBlock();
 }
 
-void PagedCellText::removeEllipsis()
+void PagedCellText::prependPart()
 {
-    if (!m_hasEllipsis)
+    const QTextTableCell shown = cell();
+    if (m_firstPart == 0 || m_shownLengths.empty() || !shown.isValid())
+        return;
+    Q_ASSERT(m_hasEllipsisAbove);
+    const qsizetype part = m_firstPart - 1;
+    // The part goes between the ellipsis and the paragraph break that ends it.
+    QTextCursor cursor = shown.firstCursorPosition();
+    cursor.beginEditBlock();
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.insertBlock();
+    const int partStart = cursor.position();
+    insertPart(cursor, part, false);
+    const int partLength = cursor.position() - partStart;
+    if (startsParagraph(m_firstPart)) {
+        // The break after the ellipsis now starts the part that was first.
+        ++m_shownLengths.front();
+    } else {
+        // Both parts hold the same paragraph: it is one again.
+        cursor.deleteChar();
+    }
+    m_shownLengths.push_front(partLength);
+    m_firstPart = part;
+    if (m_firstPart == 0)
+        removeEllipsisAbove();
+    cursor.endEditBlock();
+}
+
+void PagedCellText::dropFirstPart()
+{
+    if (m_shownLengths.size() < 2 || !cell().isValid())
+        return;
+    QTextCursor range = partStartCursor(1);
+    const QTextBlock kept = range.block();
+    const QTextBlockFormat blockFormat = kept.blockFormat();
+    const QTextCharFormat blockCharFormat = kept.charFormat();
+    range.beginEditBlock();
+    if (startsParagraph(m_firstPart + 1))
+        --m_shownLengths[1];
+    range.setPosition(contentStart(), QTextCursor::KeepAnchor);
+    removeRVRange(range);
+    // The block that now starts the shown text is the kept part's.
+    range.setBlockFormat(blockFormat);
+    range.setBlockCharFormat(blockCharFormat);
+    m_shownLengths.pop_front();
+    ++m_firstPart;
+    if (!m_hasEllipsisAbove)
+        insertEllipsisAbove();
+    range.endEditBlock();
+}
+
+void PagedCellText::dropLastPart()
+{
+    if (m_shownLengths.size() < 2 || !cell().isValid())
+        return;
+    QTextCursor range(m_table->document());
+    range.beginEditBlock();
+    removeEllipsisBelow();
+    // From the end of the part before, its paragraph break included.
+    range.setPosition(contentStart() + std::accumulate(m_shownLengths.cbegin(), m_shownLengths.cend() - 1, 0));
+    range.setPosition(cell().lastPosition(), QTextCursor::KeepAnchor);
+    removeRVRange(range);
+    m_shownLengths.pop_back();
+    appendEllipsisBelow();
+    range.endEditBlock();
+}
+
+void PagedCellText::showParts(qsizetype first, qsizetype end)
+{
+    const QTextTableCell shown = cell();
+    if (!shown.isValid())
+        return;
+    first = std::clamp<qsizetype>(first, 0, partCount() - 1);
+    end = std::clamp<qsizetype>(end, first + 1, partCount());
+    if (first == m_firstPart && end == endPart())
+        return;
+    QTextCursor range = cellRange(shown);
+    range.beginEditBlock();
+    removeRVRange(range);
+    range.setBlockFormat(paraStyleFormat(m_styles, 0));
+    range.setBlockCharFormat(textStyleFormat(m_styles, 0));
+    m_shownLengths.clear();
+    m_hasEllipsisAbove = false;
+    m_hasEllipsisBelow = false;
+    m_firstPart = first;
+    if (first > 0)
+        insertEllipsisAbove();
+    while (endPart() < end)
+        appendPart();
+    range.endEditBlock();
+}
+
+void PagedCellText::removeEllipsisAbove()
+{
+    if (!m_hasEllipsisAbove)
+        return;
+    QTextCursor range(m_table->document());
+    range.setPosition(contentStart());
+    const QTextBlockFormat blockFormat = range.blockFormat();
+    const QTextCharFormat blockCharFormat = range.blockCharFormat();
+    range.setPosition(cell().firstPosition(), QTextCursor::KeepAnchor);
+    range.removeSelectedText();
+    range.setBlockFormat(blockFormat);
+    range.setBlockCharFormat(blockCharFormat);
+    m_hasEllipsisAbove = false;
+}
+
+void PagedCellText::insertEllipsisAbove()
+{
+    QTextCursor cursor = cell().firstCursorPosition();
+    if (!m_shownLengths.empty()) {
+        // The shown text moves to a block of its own formats.
+        cursor.insertBlock(cursor.blockFormat(), cursor.blockCharFormat());
+        cursor = cell().firstCursorPosition();
+    }
+    cursor.setBlockFormat(paraStyleFormat(m_styles, 0));
+    cursor.setBlockCharFormat(textStyleFormat(m_styles, 0));
+    cursor.insertText(u"\u2026"_s, textStyleFormat(m_styles, 0));
+    if (m_shownLengths.empty())
+        cursor.insertBlock();
+    m_hasEllipsisAbove = true;
+}
+
+void PagedCellText::removeEllipsisBelow()
+{
+    if (!m_hasEllipsisBelow)
         return;
     QTextCursor ellipsis = cell().lastCursorPosition();
     ellipsis.movePosition(QTextCursor::StartOfBlock);
     ellipsis.movePosition(QTextCursor::PreviousCharacter);
     ellipsis.setPosition(cell().lastCursorPosition().position(), QTextCursor::KeepAnchor);
     ellipsis.removeSelectedText();
-    m_hasEllipsis = false;
+    m_hasEllipsisBelow = false;
 }
 
-void PagedCellText::appendEllipsis()
+void PagedCellText::appendEllipsisBelow()
 {
     QTextCursor cursor = cell().lastCursorPosition();
     cursor.insertBlock(paraStyleFormat(m_styles, 0), textStyleFormat(m_styles, 0));
     cursor.insertText(u"\u2026"_s);
-    m_hasEllipsis = true;
+    m_hasEllipsisBelow = true;
 }
 
 LongTextPager::LongTextPager(QTextDocument &document)
@@ -201,20 +360,32 @@ void LongTextPager::clear()
     m_texts.clear();
 }
 
-std::vector<LongTextPager::ShownExtent> LongTextPager::shownExtents() const
+std::vector<LongTextPager::ShownWindow> LongTextPager::shownWindows() const
 {
-    std::vector<ShownExtent> extents;
-    extents.reserve(m_texts.size());
+    std::vector<ShownWindow> windows;
+    windows.reserve(m_texts.size());
     for (const auto &text : m_texts)
-        extents.push_back({text->document().plainText().size(), text->shownEnd()});
-    return extents;
+        windows.push_back({text->document().plainText().size(), text->firstPart(), text->endPart()});
+    return windows;
 }
 
-void LongTextPager::showAsFar(const std::vector<ShownExtent> &extents)
+void LongTextPager::showWindows(const std::vector<ShownWindow> &windows)
 {
-    for (std::size_t index = 0; index < m_texts.size() && index < extents.size(); ++index) {
+    for (std::size_t index = 0; index < m_texts.size() && index < windows.size(); ++index) {
         PagedCellText &text = *m_texts[index];
-        if (text.document().plainText().size() == extents[index].length)
-            text.showUpTo(extents[index].shownEnd);
+        if (text.document().plainText().size() == windows[index].length)
+            text.showParts(windows[index].firstPart, windows[index].endPart);
     }
+}
+
+void LongTextPager::showStarts()
+{
+    for (const auto &text : m_texts)
+        text->showParts(0, 1);
+}
+
+void LongTextPager::showEnds()
+{
+    for (const auto &text : m_texts)
+        text->showParts(text->partCount() - 1, text->partCount());
 }

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTextTable>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -15,60 +16,103 @@ class QTextCursor;
 class QTextDocument;
 class RVPagedDocument;
 
-// One stored text too long to be laid out whole in a pane's table cell: the cell holds its
-// first part, and further parts are appended at the cell's end on request, so that showing it
-// costs time and memory in proportion to what has been shown. While parts remain, an ellipsis
-// paragraph ends the cell. The text itself is kept compactly beside the pane.
+// One stored text too long to be laid out whole in a pane's table cell: the cell shows a window
+// of a few consecutive parts of it, and the pane moves the window as the reader scrolls, adding a
+// part at one end and dropping parts far from the view at the other. An ellipsis paragraph stands
+// where text is left out, above as well as below. Parts are fixed for the text (each starts at a
+// step, see RVPagedDocument), so a window reached from below holds what it held when reached from
+// above; showing a part costs time and memory in proportion to the part, at any place in the
+// text. The text itself is kept compactly beside the pane.
 class PagedCellText
 {
 public:
-    // Characters and paragraphs of the first part; later parts grow with what is shown, so that
-    // the layouts of a long read add up to a multiple of its length.
+    // Characters and paragraphs a part holds at most.
     static constexpr qsizetype PartCharacters = 40000;
     static constexpr qsizetype PartParagraphs = 200;
 
-    // The table is the document's; its last cell is the one shown in.
+    // Lowers the size of the parts of texts made while it lives, so that a test steps through
+    // many parts of a text of a few thousand paragraphs. Tests only.
+    class ScopedPartLimitsForTesting
+    {
+    public:
+        ScopedPartLimitsForTesting(qsizetype paragraphs, qsizetype characters);
+        ~ScopedPartLimitsForTesting();
+        ScopedPartLimitsForTesting(const ScopedPartLimitsForTesting &) = delete;
+        ScopedPartLimitsForTesting &operator=(const ScopedPartLimitsForTesting &) = delete;
+
+    private:
+        qsizetype m_oldParagraphs;
+        qsizetype m_oldCharacters;
+    };
+
+    // The table is the document's; its last cell is the one shown in. It shows nothing until a
+    // part is appended or shown.
     PagedCellText(std::unique_ptr<RVPagedDocument> document, QTextTable *table, const TRVStyle &styles,
                   TColor color);
     ~PagedCellText();
     PagedCellText(const PagedCellText &) = delete;
     PagedCellText &operator=(const PagedCellText &) = delete;
 
-    bool isComplete() const;
-    // The position of the plain text up to which the cell shows the text.
-    qsizetype shownEnd() const { return m_shownEnd; }
+    qsizetype partCount() const { return qsizetype(m_partStarts.size()) - 1; }
+    // The shown parts: firstPart() up to (not including) endPart().
+    qsizetype firstPart() const { return m_firstPart; }
+    qsizetype endPart() const { return m_firstPart + qsizetype(m_shownLengths.size()); }
+    qsizetype shownPartCount() const { return qsizetype(m_shownLengths.size()); }
+    bool showsStart() const { return m_firstPart == 0 && !m_shownLengths.empty(); }
+    bool showsEnd() const { return endPart() == partCount() && !m_shownLengths.empty(); }
+    // The positions of the plain text from which and up to which the cell shows the text.
+    qsizetype shownStart() const { return m_partStarts[m_firstPart]; }
+    qsizetype shownEnd() const { return m_partStarts[endPart()]; }
+    // The part that holds position (the last one for the text's end).
+    qsizetype partAt(qsizetype position) const;
     const RVPagedDocument &document() const { return *m_document; }
     // The cell, or an invalid one when its table is gone.
     QTextTableCell cell() const;
-    // A cursor at the end of the text the cell shows (before the ellipsis).
+    // A cursor at the first character of the index-th shown part (after the ellipsis above and
+    // after the paragraph break that starts the part), and one at the end of the text the cell
+    // shows (before the ellipsis below); null when the table is gone.
+    QTextCursor partStartCursor(qsizetype index) const;
     QTextCursor shownEndCursor() const;
-    // Appends the next part at the cell's end; nothing when the text is complete.
+    // Moves the window by a part: appends the part after it, or puts the part before it above
+    // it; nothing at the text's end (start).
     void appendPart();
-    // Appends at once what the cell needs to show the text up to position (a shown end of the
-    // same text earlier); nothing when it shows that much already.
-    void showUpTo(qsizetype position);
+    void prependPart();
+    // Drops the first (last) shown part; nothing when one part is shown.
+    void dropFirstPart();
+    void dropLastPart();
+    // Shows the parts from first up to end alone.
+    void showParts(qsizetype first, qsizetype end);
 
 private:
-    // The end of the part from start on: at a step, at most characters characters or paragraphs
-    // paragraphs past start; the paragraphs that end inside it.
-    std::pair<qsizetype, qsizetype> partEnd(qsizetype start, qsizetype characters, qsizetype paragraphs) const;
-    // Appends the text from the shown end to end, which holds ended paragraph ends.
-    void appendUpTo(qsizetype end, qsizetype ended);
-    void removeEllipsis();
-    void appendEllipsis();
+    bool startsParagraph(qsizetype part) const;
+    // The part as a document of the model, its first item continuing the paragraph of the
+    // cursor's block when continues.
+    void insertPart(QTextCursor &cursor, qsizetype part, bool continues);
+    // The position of the cell's first character that is not the ellipsis above.
+    int contentStart() const;
+    void removeEllipsisAbove();
+    void insertEllipsisAbove();
+    void removeEllipsisBelow();
+    void appendEllipsisBelow();
 
     std::unique_ptr<RVPagedDocument> m_document;
     QPointer<QTextTable> m_table;
     TRVStyle m_styles;
     TColor m_color;
-    qsizetype m_shownEnd = 0;
-    qsizetype m_shownParagraphs = 0;
-    bool m_hasEllipsis = false;
+    // Where each part starts, and the text's end; the paragraph ends inside each part.
+    std::vector<qsizetype> m_partStarts;
+    std::vector<qsizetype> m_partParagraphEnds;
+    qsizetype m_firstPart = 0;
+    // The characters of the document that each shown part takes, its starting paragraph break
+    // included.
+    std::deque<int> m_shownLengths;
+    bool m_hasEllipsisAbove = false;
+    bool m_hasEllipsisBelow = false;
 };
 
 // The long texts of one pane's document. The pane creates it as a child of its document; the
 // display tables built in that document then show a long stored text a part at a time (see
-// appendBlockTable), and the pane asks for more as it scrolls.
+// appendBlockTable), and the pane moves each text's window of parts as it scrolls.
 class LongTextPager : public QObject
 {
     Q_OBJECT
@@ -86,18 +130,22 @@ public:
                                  const TRVStyle &styles);
     // Forgets the texts (their tables are going).
     void clear();
-    // How far each text is shown, in order, to show the same texts as far again after the pane
-    // was built anew (see showAsFar).
-    struct ShownExtent
+    // Which parts each text shows, in order, to show the same parts again after the pane was
+    // built anew (see showWindows).
+    struct ShownWindow
     {
         qsizetype length = 0;
-        qsizetype shownEnd = 0;
+        qsizetype firstPart = 0;
+        qsizetype endPart = 0;
     };
-    std::vector<ShownExtent> shownExtents() const;
-    // Shows each text at least as far as the extent of the same place in extents, where that
-    // extent is of a text of the same length; texts added since (an explanation shown with the
+    std::vector<ShownWindow> shownWindows() const;
+    // Shows in each text the parts of the window of the same place in windows, where that
+    // window is of a text of the same length; texts added since (an explanation shown with the
     // answer) keep their first part.
-    void showAsFar(const std::vector<ShownExtent> &extents);
+    void showWindows(const std::vector<ShownWindow> &windows);
+    // Shows the first (last) part of every text, for a move to the pane's start (end).
+    void showStarts();
+    void showEnds();
     const std::vector<std::unique_ptr<PagedCellText>> &texts() const { return m_texts; }
 
     // A document counts as long as the paged view counts it; tests may lower the limit (in items

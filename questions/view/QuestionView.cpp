@@ -6,6 +6,7 @@
 #include <WideObjectScroll.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -24,6 +25,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr int tableTagProperty = QTextFormat::UserProperty + 42;
+// Parts a long text's window moves by at one load at most: a few screens of small parts.
+constexpr int kMostWindowMoves = 64;
 
 } // namespace
 
@@ -103,19 +106,57 @@ void QuestionView::LayoutControls()
 void QuestionView::LoadTextInView()
 {
     m_loadTimer->stop();
-    const QScrollBar *scroll = verticalScrollBar();
-    const int reach = 2 * viewport()->height();
     for (const auto &text : m_pager->texts()) {
-        while (!text->isComplete()) {
-            document()->size();
-            if (scroll->maximum() > 0 && scroll->value() >= scroll->maximum())
-                return;
-            const QTextCursor end = text->shownEndCursor();
-            if (end.isNull() || cursorRect(end).bottom() > reach)
-                break;
-            text->appendPart();
+        for (int moves = 0; moves < kMostWindowMoves && moveWindow(*text); ++moves) {
         }
     }
+}
+
+bool QuestionView::moveWindow(PagedCellText &text)
+{
+    document()->size();
+    const int screen = viewport()->height();
+    const QScrollBar *scroll = verticalScrollBar();
+    // Parts are added less than a screen beyond the view and dropped more than two screens
+    // beyond it, so that a part just added is never the one dropped.
+    const bool isAtVeryEnd = scroll->maximum() > 0 && scroll->value() >= scroll->maximum();
+    if (!text.showsEnd() && !isAtVeryEnd) {
+        const QTextCursor end = text.shownEndCursor();
+        if (!end.isNull() && cursorRect(end).bottom() <= 2 * screen) {
+            text.appendPart();
+            return true;
+        }
+    }
+    const QTextCursor first = text.partStartCursor(0);
+    if (first.isNull())
+        return false;
+    if (!text.showsStart() && cursorRect(first).top() >= -screen) {
+        keepingPlace(first, [&text] { text.prependPart(); });
+        return true;
+    }
+    if (text.shownPartCount() < 2)
+        return false;
+    const QTextCursor second = text.partStartCursor(1);
+    if (cursorRect(second).bottom() < -2 * screen) {
+        keepingPlace(second, [&text] { text.dropFirstPart(); });
+        return true;
+    }
+    if (cursorRect(text.partStartCursor(text.shownPartCount() - 1)).top() > 3 * screen) {
+        text.dropLastPart();
+        return true;
+    }
+    return false;
+}
+
+void QuestionView::keepingPlace(const QTextCursor &anchor, const std::function<void()> &change)
+{
+    // The cursor follows the edits; the view scrolls by as much as its text moved.
+    const QTextCursor kept(anchor);
+    const int before = cursorRect(kept).top();
+    change();
+    document()->size();
+    QScrollBar *scroll = verticalScrollBar();
+    scroll->setValue(scroll->value() + cursorRect(kept).top() - before);
 }
 
 void QuestionView::RebuildInPlace(const std::function<void()> &build)
@@ -124,9 +165,9 @@ void QuestionView::RebuildInPlace(const std::function<void()> &build)
     const QTextCursor caret = textCursor();
     const int anchor = caret.anchor();
     const int position = caret.position();
-    const std::vector<LongTextPager::ShownExtent> extents = m_pager->shownExtents();
+    const std::vector<LongTextPager::ShownWindow> windows = m_pager->shownWindows();
     build();
-    m_pager->showAsFar(extents);
+    m_pager->showWindows(windows);
     // The caret too, so that the paging keys go on from there.
     QTextCursor restored(document());
     const int end = document()->characterCount() - 1;
@@ -187,6 +228,20 @@ void QuestionView::mousePressEvent(QMouseEvent *event)
             return;
         }
     }
+}
+
+void QuestionView::keyPressEvent(QKeyEvent *event)
+{
+    // A long text goes to its last (first) part at once instead of being read there part by part.
+    if (event->matches(QKeySequence::MoveToEndOfDocument) || event->matches(QKeySequence::SelectEndOfDocument)) {
+        m_pager->showEnds();
+        document()->size();
+    } else if (event->matches(QKeySequence::MoveToStartOfDocument) ||
+               event->matches(QKeySequence::SelectStartOfDocument)) {
+        m_pager->showStarts();
+        document()->size();
+    }
+    QTextEdit::keyPressEvent(event);
 }
 
 void QuestionView::resizeEvent(QResizeEvent *event)

@@ -10,6 +10,7 @@
 
 class ControlItems;
 class LongTextPager;
+class PagedCellText;
 class QTimer;
 class QTextTable;
 
@@ -44,14 +45,16 @@ public:
     // Places every control over its placeholder (run after each layout change).
     void LayoutControls();
     void ScrollToTop();
-    // A text too long to lay out whole shows a part at a time (see LongTextPager): appends parts
-    // while the end of what a text shows is less than a screen below the view, unless the view is
-    // scrolled to its very end, where what follows the texts (the choices) is to be seen. Runs
-    // when idle after scrolls, resizes and layouts.
+    // A text too long to lay out whole shows a window of a few parts (see LongTextPager): a part
+    // is added where the window ends less than a screen beyond the view (below, unless the view
+    // is scrolled to its very end, where what follows the texts is to be seen), and parts far
+    // from the view are dropped, the view keeping its place in the text. Ctrl+End (Ctrl+Home)
+    // shows the last (first) part of every text at once. Runs when idle after scrolls, resizes
+    // and layouts.
     void LoadTextInView();
     LongTextPager *Pager() const { return m_pager; }
     // Builds the pane anew for the item it shows (in another answer mode) and puts the reader
-    // back where they were: each long text shown as far as before and the view scrolled as before.
+    // back where they were: each long text showing the same parts and the view scrolled as before.
     void RebuildInPlace(const std::function<void()> &build);
 
     // The tag of a table (0 when none), and setting it.
@@ -72,6 +75,7 @@ Q_SIGNALS:
     void ControlsLaidOut();
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -80,6 +84,10 @@ private:
     void applyMargins();
 
     void scheduleTextLoad();
+    // Moves the window of a long text by a part where the view needs it; false when it does not.
+    bool moveWindow(PagedCellText &text);
+    // Runs change and scrolls so that the text at anchor stays where it is in the view.
+    void keepingPlace(const QTextCursor &anchor, const std::function<void()> &change);
 
     ControlItems *m_controls;
     LongTextPager *m_pager;

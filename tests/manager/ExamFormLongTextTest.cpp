@@ -139,7 +139,7 @@ TEST_F(ExamFormLongTextTest, ShowAnswerKeepsTheScrolledToPartOfALongQuestionText
         readOn(pane, 12);
         const Place read = placeIn(pane);
         ASSERT_GT(read.shownEnd, 2 * firstPart);
-        ASSERT_FALSE(pane.Pager()->texts().front()->isComplete());
+        ASSERT_FALSE(pane.Pager()->texts().front()->showsEnd());
         ASSERT_TRUE(read.topParagraph.contains(u" paragraph "_s)) << qPrintable(read.topParagraph);
 
         QTest::mouseClick(item.frame->ShowAnswerButton(), Qt::LeftButton);
@@ -160,5 +160,41 @@ TEST_F(ExamFormLongTextTest, ShowAnswerKeepsTheScrolledToPartOfALongQuestionText
         EXPECT_EQ(placeIn(pane).topParagraph, further.topParagraph);
         form.cmdNext->click();
     }
+    EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'\n'));
+}
+
+TEST_F(ExamFormLongTextTest, ShowAnswerAfterCtrlEndKeepsTheEndOfALongQuestionTextShown)
+{
+    QuestionViewFrame &frame = *form.Frames().TextFrame();
+    ASSERT_TRUE(frame.isVisible());
+    QuestionView &pane = *frame.QuestionPane();
+    const PagedCellText &text = *pane.Pager()->texts().front();
+    ASSERT_GT(text.partCount(), 10);
+    pane.setFocus();
+    QTest::keyClick(&pane, Qt::Key_End, Qt::ControlModifier);
+    pane.LoadTextInView();
+    ASSERT_TRUE(text.showsEnd());
+    const qsizetype firstPart = text.firstPart();
+    const Place atEnd = placeIn(pane);
+    const int caret = pane.textCursor().position();
+    ASSERT_TRUE(atEnd.topParagraph.contains(u" paragraph "_s)) << qPrintable(atEnd.topParagraph);
+
+    QTest::mouseClick(frame.ShowAnswerButton(), Qt::LeftButton);
+    ASSERT_EQ(frame.ShowAnswerButton()->text(), u"Hide Answer"_s);
+    const PagedCellText &shown = *pane.Pager()->texts().front();
+    EXPECT_TRUE(shown.showsEnd());
+    EXPECT_EQ(shown.firstPart(), firstPart);
+    EXPECT_EQ(pane.textCursor().position(), caret);
+    const Place answered = placeIn(pane);
+    EXPECT_EQ(answered.scrolled, atEnd.scrolled);
+    EXPECT_EQ(answered.topParagraph, atEnd.topParagraph);
+    pane.LoadTextInView();
+    EXPECT_TRUE(shown.showsEnd());
+    EXPECT_EQ(placeIn(pane).topParagraph, atEnd.topParagraph);
+
+    // Ctrl+Home goes back to the first part with the answer shown.
+    QTest::keyClick(&pane, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_TRUE(shown.showsStart());
+    EXPECT_EQ(pane.textCursor().position(), 0);
     EXPECT_TRUE(boxes.texts.isEmpty()) << qPrintable(boxes.texts.join(u'\n'));
 }

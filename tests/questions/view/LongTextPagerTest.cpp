@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace ViewFrameFixtures;
 
@@ -84,20 +86,71 @@ protected:
 
     QuestionView &pane() const { return *frame->QuestionPane(); }
     const std::vector<std::unique_ptr<PagedCellText>> &texts() const { return pane().Pager()->texts(); }
-    static QString shownText(const PagedCellText &text) { return cellRange(text.cell()).selectedText(); }
 
-    // Reads on as a candidate does, a screen at a time with Page Down, until the text is whole;
-    // answers how many screens that took.
-    int readToTheEnd(const PagedCellText &text)
+    // The text a cell shows, without the ellipses that stand for what it leaves out.
+    static QString shownText(const PagedCellText &text)
+    {
+        QString shown = cellRange(text.cell()).selectedText();
+        if (!text.showsStart()) {
+            EXPECT_TRUE(shown.startsWith(u"\u2026\u2029"_s)) << qPrintable(shown.left(40));
+            shown.remove(0, 2);
+        }
+        if (!text.showsEnd()) {
+            EXPECT_TRUE(shown.endsWith(u"\u2029\u2026"_s)) << qPrintable(shown.right(40));
+            shown.chop(2);
+        }
+        return shown;
+    }
+    // What the cell is to show of the stored text: its shown parts, with a line break just
+    // before the first one and without the paragraph break after the last one.
+    static QString storedPart(const QString &plain, const PagedCellText &text)
+    {
+        qsizetype from = text.shownStart();
+        if (from > 0 && plain[from - 1] == QChar::LineSeparator)
+            --from;
+        qsizetype to = text.shownEnd();
+        if (to < plain.size() && plain[to - 1] == QChar::ParagraphSeparator)
+            --to;
+        return plain.mid(from, to - from);
+    }
+
+    struct Reading
     {
         int screens = 0;
+        int mostParagraphs = 0;
+    };
+    // Reads on as a candidate does, a screen at a time with the key (Page Down or Page Up), until
+    // the pane stops at the text's end (start), checking at each screen that the cell shows the
+    // stored text character for character and that no text was passed unshown.
+    Reading readThrough(const PagedCellText &text, const QString &plain, Qt::Key key)
+    {
+        Reading reading;
+        const bool isDown = key == Qt::Key_PageDown;
+        qsizetype reached = isDown ? text.shownEnd() : text.shownStart();
         pane().setFocus();
-        while (!text.isComplete() && screens < 10000) {
-            QTest::keyClick(&pane(), Qt::Key_PageDown);
+        const QScrollBar &scroll = *pane().verticalScrollBar();
+        for (; reading.screens < 2000; ++reading.screens) {
+            const int before = scroll.value();
+            QTest::keyClick(&pane(), key);
             pane().LoadTextInView();
-            ++screens;
+            const QString shown = shownText(text);
+            if (shown != storedPart(plain, text)) {
+                ADD_FAILURE() << "parts " << text.firstPart() << " to " << text.endPart() << " differ";
+                break;
+            }
+            if (isDown) {
+                EXPECT_LE(text.shownStart(), reached);
+                reached = std::max(reached, text.shownEnd());
+            } else {
+                EXPECT_GE(text.shownEnd(), reached);
+                reached = std::min(reached, text.shownStart());
+            }
+            reading.mostParagraphs = std::max(reading.mostParagraphs, pane().document()->blockCount());
+            if (scroll.value() == before && (isDown ? text.showsEnd() : text.showsStart()))
+                break;
         }
-        return screens;
+        EXPECT_EQ(reached, isDown ? plain.size() : 0);
+        return reading;
     }
 };
 
@@ -111,10 +164,10 @@ TEST_F(LongTextPagerTest, ALongQuestionTextShowsItsFirstPartThenGrowsToTheWholeT
     pane().LoadTextInView();
     ASSERT_EQ(texts().size(), 1u);
     const PagedCellText &paged = *texts().front();
-    EXPECT_FALSE(paged.isComplete());
+    EXPECT_FALSE(paged.showsEnd());
     const QString first = shownText(paged);
     EXPECT_TRUE(first.startsWith(u"Question paragraph 00001\u2029"_s));
-    EXPECT_TRUE(first.endsWith(u"\u2029\u2026"_s));
+    EXPECT_EQ(first, storedPart(text.plain, paged));
     EXPECT_LE(pane().document()->blockCount(), PagedCellText::PartParagraphs + 50);
     EXPECT_TRUE(pane().toPlainText().contains(u"Choice 3"_s));
 
@@ -123,10 +176,11 @@ TEST_F(LongTextPagerTest, ALongQuestionTextShowsItsFirstPartThenGrowsToTheWholeT
     pane().LoadTextInView();
     EXPECT_EQ(shownText(paged), first);
 
-    pane().verticalScrollBar()->setValue(0);
-    EXPECT_GT(readToTheEnd(paged), 3);
     // Parts meet without a paragraph split or joined, even inside the long paragraph.
-    EXPECT_EQ(shownText(paged), text.plain);
+    pane().verticalScrollBar()->setValue(0);
+    EXPECT_GT(readThrough(paged, text.plain, Qt::Key_PageDown).screens, 3);
+    EXPECT_TRUE(paged.showsEnd());
+    EXPECT_FALSE(paged.showsStart());
 
     // The choices stand below the whole text and still answer.
     pane().LayoutControls();
@@ -149,19 +203,26 @@ TEST_F(LongTextPagerTest, ALongExplanationAndChoiceInTheAnswerShowGrowInTheirCol
     ASSERT_EQ(texts().size(), 2u);
     const PagedCellText &pagedChoice = *texts().front();
     const PagedCellText &pagedExplanation = *texts().back();
-    EXPECT_FALSE(pagedExplanation.isComplete());
+    EXPECT_FALSE(pagedExplanation.showsEnd());
     EXPECT_TRUE(shownText(pagedExplanation).startsWith(u"Explanation paragraph 00001"_s));
 
-    readToTheEnd(pagedChoice);
-    readToTheEnd(pagedExplanation);
-    EXPECT_EQ(shownText(pagedChoice), choice.plain);
-    EXPECT_EQ(shownText(pagedExplanation), explanation.plain);
+    // Read to the explanation's end, the view passes the choice's end too.
+    readThrough(pagedExplanation, explanation.plain, Qt::Key_PageDown);
+    EXPECT_TRUE(pagedChoice.showsEnd());
+    EXPECT_EQ(shownText(pagedChoice), storedPart(choice.plain, pagedChoice));
     EXPECT_TRUE(pane().toPlainText().contains(u"Answer: B"_s));
-    // The wrong choice A is red to its last part; the explanation keeps its own colour.
-    QTextCursor last = pagedChoice.shownEndCursor();
-    EXPECT_EQ(last.charFormat().foreground().color(), QColor(Qt::red));
-    last = pagedExplanation.shownEndCursor();
-    EXPECT_NE(last.charFormat().foreground().color(), QColor(Qt::red));
+    // The wrong choice A is red in every part, also in those reached again from below; the
+    // explanation keeps its own colour.
+    const auto colourAt = [](const QTextCursor &at) { return at.charFormat().foreground().color(); };
+    EXPECT_EQ(colourAt(pagedChoice.shownEndCursor()), QColor(Qt::red));
+    EXPECT_NE(colourAt(pagedExplanation.shownEndCursor()), QColor(Qt::red));
+    readThrough(pagedChoice, choice.plain, Qt::Key_PageUp);
+    EXPECT_TRUE(pagedChoice.showsStart());
+    for (qsizetype part = 0; part < pagedChoice.shownPartCount(); ++part) {
+        QTextCursor at = pagedChoice.partStartCursor(part);
+        at.movePosition(QTextCursor::NextCharacter);
+        EXPECT_EQ(colourAt(at), QColor(Qt::red)) << "part " << pagedChoice.firstPart() + part;
+    }
 }
 
 TEST_F(LongTextPagerTest, TextsUpToTheLimitShowWholeAndAnsweringIsUnchanged)
@@ -174,4 +235,85 @@ TEST_F(LongTextPagerTest, TextsUpToTheLimitShowWholeAndAnsweringIsUnchanged)
     EXPECT_TRUE(pane().toPlainText().contains(u"Question paragraph 01000"_s));
     QTest::mouseClick(frame->ChoiceControl(0), Qt::LeftButton);
     EXPECT_EQ(frame->GetEarnedPoints(), 0);
+}
+
+TEST_F(LongTextPagerTest, PagingDownAndUpThroughALongTextKeepsAFewPartsShownAndTheStoredTextExact)
+{
+    const PagedCellText::ScopedPartLimitsForTesting smallParts(20, 2000);
+    const LongText text = longText(u"Question"_s, 3000);
+    auto shown = question(text.bytes, richText(u"Because."_s));
+    show(shown.get());
+    pane().LoadTextInView();
+    ASSERT_EQ(texts().size(), 1u);
+    const PagedCellText &paged = *texts().front();
+    ASSERT_GT(paged.partCount(), 150);
+
+    const Reading down = readThrough(paged, text.plain, Qt::Key_PageDown);
+    EXPECT_GT(down.screens, 50);
+    EXPECT_TRUE(paged.showsEnd());
+    EXPECT_LT(paged.shownPartCount(), paged.partCount() / 10);
+    // The pane held a few screens of paragraphs at any place of the 3000.
+    EXPECT_LT(down.mostParagraphs, 400);
+    // The caret is in the view, on the choices below the text.
+    EXPECT_TRUE(pane().viewport()->rect().contains(pane().cursorRect().center()));
+
+    const Reading up = readThrough(paged, text.plain, Qt::Key_PageUp);
+    EXPECT_GT(up.screens, 50);
+    EXPECT_LT(up.mostParagraphs, 400);
+    EXPECT_TRUE(paged.showsStart());
+    EXPECT_TRUE(pane().viewport()->rect().contains(pane().cursorRect(QTextCursor(pane().document())).center()));
+    EXPECT_TRUE(shownText(paged).startsWith(u"Question paragraph 00001\u2029"_s));
+    EXPECT_TRUE(pane().viewport()->rect().contains(pane().cursorRect().center()));
+
+    // Answering and scoring are as before.
+    QTest::mouseClick(frame->ChoiceControl(1), Qt::LeftButton);
+    EXPECT_EQ(frame->GetResponseText(), u"B"_s);
+    EXPECT_EQ(frame->GetEarnedPoints(), 3);
+}
+
+TEST_F(LongTextPagerTest, CtrlEndAndCtrlHomeGoStraightToTheTextsLastAndFirstPart)
+{
+    const PagedCellText::ScopedPartLimitsForTesting smallParts(20, 2000);
+    const LongText text = longText(u"Question"_s, 3000);
+    auto shown = question(text.bytes, richText(u"Because."_s));
+    show(shown.get());
+    pane().LoadTextInView();
+    ASSERT_EQ(texts().size(), 1u);
+    const PagedCellText &paged = *texts().front();
+    pane().setFocus();
+    QScrollBar &scroll = *pane().verticalScrollBar();
+
+    QTest::keyClick(&pane(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_TRUE(paged.showsEnd());
+    EXPECT_EQ(paged.firstPart(), paged.partCount() - 1);
+    EXPECT_TRUE(pane().textCursor().atEnd());
+    EXPECT_EQ(scroll.value(), scroll.maximum());
+    pane().LoadTextInView();
+    // Parts above come back as far as the view needs them, no further.
+    EXPECT_TRUE(paged.showsEnd());
+    EXPECT_LT(paged.shownPartCount(), 10);
+    EXPECT_EQ(shownText(paged), storedPart(text.plain, paged));
+    EXPECT_TRUE(shownText(paged).endsWith(u"Question paragraph 03000"_s));
+    EXPECT_EQ(scroll.value(), scroll.maximum());
+    // From there the text reads back upwards.
+    QTest::keyClick(&pane(), Qt::Key_PageUp);
+    pane().LoadTextInView();
+    EXPECT_EQ(shownText(paged), storedPart(text.plain, paged));
+
+    QTest::keyClick(&pane(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_TRUE(paged.showsStart());
+    EXPECT_EQ(paged.endPart(), 1);
+    EXPECT_EQ(pane().textCursor().position(), 0);
+    EXPECT_EQ(scroll.value(), 0);
+    pane().LoadTextInView();
+    EXPECT_TRUE(paged.showsStart());
+    EXPECT_LT(paged.shownPartCount(), 10);
+    EXPECT_EQ(shownText(paged), storedPart(text.plain, paged));
+
+    // The end again, reached by the key instead of reading: the choices still answer.
+    QTest::keyClick(&pane(), Qt::Key_End, Qt::ControlModifier);
+    pane().LoadTextInView();
+    pane().LayoutControls();
+    QTest::mouseClick(frame->ChoiceControl(1), Qt::LeftButton);
+    EXPECT_EQ(frame->GetEarnedPoints(), 3);
 }
