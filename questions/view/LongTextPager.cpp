@@ -28,18 +28,10 @@ qsizetype s_partCharacters = PagedCellText::PartCharacters;
 
 } // namespace
 
-PagedCellText::ScopedPartLimitsForTesting::ScopedPartLimitsForTesting(qsizetype paragraphs, qsizetype characters)
-    : m_oldParagraphs(s_partParagraphs)
-    , m_oldCharacters(s_partCharacters)
+void PagedCellText::setPartLimitsForTesting(qsizetype paragraphs, qsizetype characters)
 {
-    s_partParagraphs = paragraphs;
-    s_partCharacters = characters;
-}
-
-PagedCellText::ScopedPartLimitsForTesting::~ScopedPartLimitsForTesting()
-{
-    s_partParagraphs = m_oldParagraphs;
-    s_partCharacters = m_oldCharacters;
+    s_partParagraphs = paragraphs > 0 ? paragraphs : PartParagraphs;
+    s_partCharacters = characters > 0 ? characters : PartCharacters;
 }
 
 PagedCellText::PagedCellText(std::unique_ptr<RVPagedDocument> document, QTextTable *table, const TRVStyle &styles,

@@ -30,20 +30,9 @@ public:
     static constexpr qsizetype PartCharacters = 40000;
     static constexpr qsizetype PartParagraphs = 200;
 
-    // Lowers the size of the parts of texts made while it lives, so that a test steps through
-    // many parts of a text of a few thousand paragraphs. Tests only.
-    class ScopedPartLimitsForTesting
-    {
-    public:
-        ScopedPartLimitsForTesting(qsizetype paragraphs, qsizetype characters);
-        ~ScopedPartLimitsForTesting();
-        ScopedPartLimitsForTesting(const ScopedPartLimitsForTesting &) = delete;
-        ScopedPartLimitsForTesting &operator=(const ScopedPartLimitsForTesting &) = delete;
-
-    private:
-        qsizetype m_oldParagraphs;
-        qsizetype m_oldCharacters;
-    };
+    // Lowers the size of the parts of texts made from now on (0 restores the default), so that a
+    // test steps through many parts of a text of a few thousand paragraphs. Tests only.
+    static void setPartLimitsForTesting(qsizetype paragraphs, qsizetype characters);
 
     // The table is the document's; its last cell is the one shown in. It shows nothing until a
     // part is appended or shown.

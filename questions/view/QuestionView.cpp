@@ -131,6 +131,15 @@ bool QuestionView::moveWindow(PagedCellText &text)
     if (first.isNull())
         return false;
     if (!text.showsStart() && cursorRect(first).top() >= -screen) {
+        // A caret on the ellipsis goes down with the text it stood before, to go on from there.
+        QTextCursor caret = textCursor();
+        if (!caret.hasSelection() && caret.position() >= text.cell().firstPosition() &&
+            caret.position() < first.position()) {
+            const int scrolled = verticalScrollBar()->value();
+            caret.setPosition(first.position());
+            setTextCursor(caret);
+            verticalScrollBar()->setValue(scrolled);
+        }
         keepingPlace(first, [&text] { text.prependPart(); });
         return true;
     }

@@ -68,7 +68,11 @@ protected:
     {
         LongTextPager::setLongLimitForTesting(100);
     }
-    ~LongTextPagerTest() override { LongTextPager::setLongLimitForTesting(0); }
+    ~LongTextPagerTest() override
+    {
+        LongTextPager::setLongLimitForTesting(0);
+        PagedCellText::setPartLimitsForTesting(0, 0);
+    }
 
     // A single-answer question of three choices, B correct, with the long texts given.
     std::unique_ptr<TMultipleChoiceQuestion> question(const QByteArray &questionText, const QByteArray &explanation,
@@ -121,8 +125,9 @@ protected:
     };
     // Reads on as a candidate does, a screen at a time with the key (Page Down or Page Up), until
     // the pane stops at the text's end (start), checking at each screen that the cell shows the
-    // stored text character for character and that no text was passed unshown.
-    Reading readThrough(const PagedCellText &text, const QString &plain, Qt::Key key)
+    // stored text character for character and that no text was passed unshown (and that the
+    // caret stays in the view when checksCaret).
+    Reading readThrough(const PagedCellText &text, const QString &plain, Qt::Key key, bool checksCaret = true)
     {
         Reading reading;
         const bool isDown = key == Qt::Key_PageDown;
@@ -145,6 +150,9 @@ protected:
                 EXPECT_GE(text.shownEnd(), reached);
                 reached = std::min(reached, text.shownStart());
             }
+            // The caret stays in the view, where the next key goes on from.
+            if (checksCaret)
+                EXPECT_TRUE(pane().viewport()->rect().intersects(pane().cursorRect())) << "screen " << reading.screens;
             reading.mostParagraphs = std::max(reading.mostParagraphs, pane().document()->blockCount());
             if (scroll.value() == before && (isDown ? text.showsEnd() : text.showsStart()))
                 break;
@@ -206,8 +214,9 @@ TEST_F(LongTextPagerTest, ALongExplanationAndChoiceInTheAnswerShowGrowInTheirCol
     EXPECT_FALSE(pagedExplanation.showsEnd());
     EXPECT_TRUE(shownText(pagedExplanation).startsWith(u"Explanation paragraph 00001"_s));
 
-    // Read to the explanation's end, the view passes the choice's end too.
-    readThrough(pagedExplanation, explanation.plain, Qt::Key_PageDown);
+    // Read to the explanation's end, the view passes the choice's end too. (The caret goes down
+    // the choices' table cell by cell, past the long text beside, as in any editor.)
+    readThrough(pagedExplanation, explanation.plain, Qt::Key_PageDown, false);
     EXPECT_TRUE(pagedChoice.showsEnd());
     EXPECT_EQ(shownText(pagedChoice), storedPart(choice.plain, pagedChoice));
     EXPECT_TRUE(pane().toPlainText().contains(u"Answer: B"_s));
@@ -216,7 +225,7 @@ TEST_F(LongTextPagerTest, ALongExplanationAndChoiceInTheAnswerShowGrowInTheirCol
     const auto colourAt = [](const QTextCursor &at) { return at.charFormat().foreground().color(); };
     EXPECT_EQ(colourAt(pagedChoice.shownEndCursor()), QColor(Qt::red));
     EXPECT_NE(colourAt(pagedExplanation.shownEndCursor()), QColor(Qt::red));
-    readThrough(pagedChoice, choice.plain, Qt::Key_PageUp);
+    readThrough(pagedChoice, choice.plain, Qt::Key_PageUp, false);
     EXPECT_TRUE(pagedChoice.showsStart());
     for (qsizetype part = 0; part < pagedChoice.shownPartCount(); ++part) {
         QTextCursor at = pagedChoice.partStartCursor(part);
@@ -239,7 +248,7 @@ TEST_F(LongTextPagerTest, TextsUpToTheLimitShowWholeAndAnsweringIsUnchanged)
 
 TEST_F(LongTextPagerTest, PagingDownAndUpThroughALongTextKeepsAFewPartsShownAndTheStoredTextExact)
 {
-    const PagedCellText::ScopedPartLimitsForTesting smallParts(20, 2000);
+    PagedCellText::setPartLimitsForTesting(20, 2000);
     const LongText text = longText(u"Question"_s, 3000);
     auto shown = question(text.bytes, richText(u"Because."_s));
     show(shown.get());
@@ -257,6 +266,8 @@ TEST_F(LongTextPagerTest, PagingDownAndUpThroughALongTextKeepsAFewPartsShownAndT
     // The caret is in the view, on the choices below the text.
     EXPECT_TRUE(pane().viewport()->rect().contains(pane().cursorRect().center()));
 
+    // At the start of its line the caret meets the ellipsis above on the way up.
+    QTest::keyClick(&pane(), Qt::Key_Home);
     const Reading up = readThrough(paged, text.plain, Qt::Key_PageUp);
     EXPECT_GT(up.screens, 50);
     EXPECT_LT(up.mostParagraphs, 400);
@@ -273,7 +284,7 @@ TEST_F(LongTextPagerTest, PagingDownAndUpThroughALongTextKeepsAFewPartsShownAndT
 
 TEST_F(LongTextPagerTest, CtrlEndAndCtrlHomeGoStraightToTheTextsLastAndFirstPart)
 {
-    const PagedCellText::ScopedPartLimitsForTesting smallParts(20, 2000);
+    PagedCellText::setPartLimitsForTesting(20, 2000);
     const LongText text = longText(u"Question"_s, 3000);
     auto shown = question(text.bytes, richText(u"Because."_s));
     show(shown.get());
@@ -299,6 +310,14 @@ TEST_F(LongTextPagerTest, CtrlEndAndCtrlHomeGoStraightToTheTextsLastAndFirstPart
     QTest::keyClick(&pane(), Qt::Key_PageUp);
     pane().LoadTextInView();
     EXPECT_EQ(shownText(paged), storedPart(text.plain, paged));
+
+    // A caret on the ellipsis above goes down with the text below it as parts come back above
+    // it, so that the next key goes on from the view.
+    ASSERT_FALSE(paged.showsStart());
+    pane().setTextCursor(paged.cell().firstCursorPosition());
+    pane().LoadTextInView();
+    EXPECT_GE(pane().textCursor().position(), paged.partStartCursor(0).position());
+    EXPECT_TRUE(pane().viewport()->rect().intersects(pane().cursorRect()));
 
     QTest::keyClick(&pane(), Qt::Key_Home, Qt::ControlModifier);
     EXPECT_TRUE(paged.showsStart());
