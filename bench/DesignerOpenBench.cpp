@@ -31,6 +31,7 @@
 #include <MainFormUnit.h>
 
 #include <ApplicationTitle.h>
+#include <FlatBorderReportView.h>
 #include <MessageService.h>
 #include <OXAComponents.h>
 #include <OXASearch.h>

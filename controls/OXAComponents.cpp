@@ -337,17 +337,10 @@ void TXPSpeedButton::paintEvent(QPaintEvent *)
     }
 }
 
-// ---- TFlatBorderListView, FlatBorderReportView ------------------------------------------------
+// ---- TFlatBorderListView -------------------------------------------------------------------
 
 TFlatBorderListView::TFlatBorderListView(QWidget *parent)
     : FlatBorderControl<QTreeWidget>(parent)
-{
-    setUpReportStyle(*this);
-    applyFrame();
-}
-
-FlatBorderReportView::FlatBorderReportView(QWidget *parent)
-    : FlatBorderControl<QTreeView>(parent)
 {
     setUpReportStyle(*this);
     applyFrame();

@@ -238,17 +238,6 @@ public:
     explicit TFlatBorderListView(QWidget *parent = nullptr);
 };
 
-// The report-style list with the flat border whose rows an item model supplies, for lists
-// that may hold hundreds of thousands of rows: no object per row, and a row is measured and
-// drawn only when it is shown (its rows share one height).
-class FlatBorderReportView : public FlatBorderControl<QTreeView>
-{
-    Q_OBJECT
-
-public:
-    explicit FlatBorderReportView(QWidget *parent = nullptr);
-};
-
 // The tab strip placed on frames.
 class TOXATabSet : public TCustomTabSet
 {

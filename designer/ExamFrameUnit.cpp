@@ -9,8 +9,8 @@
 
 #include <AuthoringHost.h>
 #include <AuthoringRules.h>
+#include <FlatBorderReportView.h>
 #include <HelpSystem.h>
-#include <OXAComponents.h>
 #include <OXAExams.h>
 #include <OXAMessageDialog.h>
 #include <OXAQuestions.h>

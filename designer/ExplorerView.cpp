@@ -10,38 +10,21 @@
 #include <algorithm>
 
 ExplorerView::ExplorerView(QWidget *parent)
-    : FlatBorderControl<QAbstractItemView>(parent)
+    : UniformRowView(parent)
 {
     setSelectionMode(SingleSelection);
     setSelectionBehavior(SelectRows);
-    setVerticalScrollMode(ScrollPerItem);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     applyFrame();
 }
 
 void ExplorerView::setModel(QAbstractItemModel *model)
 {
-    if (m_model)
-        disconnect(m_model, nullptr, this, nullptr);
     m_model = qobject_cast<ExplorerModel *>(model);
     m_rows.SetTop(m_model ? m_model->TopNode() : nullptr);
-    FlatBorderControl<QAbstractItemView>::setModel(model);
-    if (m_model) {
-        // A node that leaves the tree renumbers its siblings: count again once it is gone.
-        connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { rowsChanged(); });
-    }
-}
-
-int ExplorerView::RowHeight() const
-{
-    if (m_rowHeight == 0) {
-        QStyleOptionViewItem option;
-        initViewItemOption(&option);
-        const QModelIndex top = indexOf(m_rows.Top());
-        const int itemHeight = top.isValid() ? itemDelegate()->sizeHint(option, top).height() : 0;
-        m_rowHeight = std::max({itemHeight, fontMetrics().height(), iconSize().height(), 1});
-    }
-    return m_rowHeight;
+    // A node that leaves the tree renumbers its siblings: the rows are counted again once it is
+    // gone.
+    UniformRowView::setModel(model);
 }
 
 int ExplorerView::indentation() const
@@ -82,8 +65,7 @@ QRect ExplorerView::visualRect(const QModelIndex &index) const
     if (row < 0)
         return {};
     const int left = (ExplorerRows::Depth(node) + 1) * indentation();
-    const int height = RowHeight();
-    return QRect(left, (row - verticalScrollBar()->value()) * height, std::max(viewport()->width() - left, 0), height);
+    return QRect(left, rowTop(row), std::max(viewport()->width() - left, 0), RowHeight());
 }
 
 void ExplorerView::scrollTo(const QModelIndex &index, ScrollHint hint)
@@ -97,69 +79,39 @@ void ExplorerView::scrollTo(const QModelIndex &index, ScrollHint hint)
     updateGeometries();
     viewport()->update();
     const int row = m_rows.RowOf(node);
-    if (row < 0)
-        return;
-    const int first = verticalScrollBar()->value();
-    const int page = pageRows();
-    int value = first;
-    switch (hint) {
-    case PositionAtTop:
-        value = row;
-        break;
-    case PositionAtBottom:
-        value = row - page + 1;
-        break;
-    case PositionAtCenter:
-        value = row - page / 2;
-        break;
-    case EnsureVisible:
-        if (row < first)
-            value = row;
-        else if (row >= first + page)
-            value = row - page + 1;
-        break;
-    }
-    verticalScrollBar()->setValue(value);
+    if (row >= 0)
+        scrollToRow(row, hint);
 }
 
 QModelIndex ExplorerView::indexAt(const QPoint &point) const
 {
-    if (point.y() < 0)
-        return {};
-    return indexOf(m_rows.NodeAt(verticalScrollBar()->value() + point.y() / RowHeight()));
+    return indexOfRow(rowAt(point.y()));
+}
+
+int ExplorerView::shownRowCount() const
+{
+    return m_rows.Count();
+}
+
+QModelIndex ExplorerView::indexOfRow(int row) const
+{
+    return indexOf(m_rows.NodeAt(row));
+}
+
+int ExplorerView::rowOfIndex(const QModelIndex &index) const
+{
+    return m_rows.RowOf(nodeOf(index));
 }
 
 QModelIndex ExplorerView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers)
 {
-    const int count = m_rows.Count();
-    if (count == 0)
+    if (m_rows.Count() == 0)
         return {};
     ExplorerNode *node = nodeOf(currentIndex());
     const int row = m_rows.RowOf(node);
     if (row < 0)
-        return indexOf(m_rows.NodeAt(0));
-    int target = row;
+        return indexOfRow(0);
     switch (cursorAction) {
-    case MoveUp:
-    case MovePrevious:
-        target = row - 1;
-        break;
-    case MoveDown:
-    case MoveNext:
-        target = row + 1;
-        break;
-    case MovePageUp:
-        target = row - pageRows();
-        break;
-    case MovePageDown:
-        target = row + pageRows();
-        break;
-    case MoveHome:
-        target = 0;
-        break;
-    case MoveEnd:
-        target = count - 1;
-        break;
     case MoveLeft:
         if (node->childCount() > 0 && m_rows.IsExpanded(node)) {
             SetExpanded(node, false);
@@ -174,8 +126,9 @@ QModelIndex ExplorerView::moveCursor(CursorAction cursorAction, Qt::KeyboardModi
             return currentIndex();
         }
         return indexOf(node->ChildNode(0));
+    default:
+        return indexOfRow(movedRow(cursorAction, row));
     }
-    return indexOf(m_rows.NodeAt(std::clamp(target, 0, count - 1)));
 }
 
 int ExplorerView::horizontalOffset() const
@@ -183,92 +136,31 @@ int ExplorerView::horizontalOffset() const
     return 0;
 }
 
-int ExplorerView::verticalOffset() const
-{
-    return verticalScrollBar()->value() * RowHeight();
-}
-
-bool ExplorerView::isIndexHidden(const QModelIndex &) const
-{
-    return false;
-}
-
-void ExplorerView::setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command)
-{
-    const QRect rows = rect.normalized();
-    const int first = verticalScrollBar()->value() + std::max(rows.top(), 0) / RowHeight();
-    const int last = std::min(verticalScrollBar()->value() + std::max(rows.bottom(), 0) / RowHeight(), m_rows.Count() - 1);
-    QItemSelection selection;
-    for (int row = first; row <= last; ++row) {
-        const QModelIndex index = indexOf(m_rows.NodeAt(row));
-        selection.select(index, index);
-    }
-    selectionModel()->select(selection, command);
-}
-
-QRegion ExplorerView::visualRegionForSelection(const QItemSelection &selection) const
-{
-    QRegion region;
-    for (const QItemSelectionRange &range : selection) {
-        for (int row = range.top(); row <= range.bottom(); ++row)
-            region += visualRect(m_model->index(row, 0, range.parent()));
-    }
-    return region;
-}
-
 void ExplorerView::updateGeometries()
 {
-    const int page = pageRows();
-    verticalScrollBar()->setRange(0, std::max(m_rows.Count() - page, 0));
-    verticalScrollBar()->setPageStep(page);
-    verticalScrollBar()->setSingleStep(1);
     horizontalScrollBar()->setRange(0, 0);
-    FlatBorderControl<QAbstractItemView>::updateGeometries();
-}
-
-void ExplorerView::scrollContentsBy(int, int)
-{
-    viewport()->update();
+    UniformRowView::updateGeometries();
 }
 
 void ExplorerView::reset()
 {
     m_rows.SetTop(m_model ? m_model->TopNode() : nullptr);
-    m_rowHeight = 0;
-    FlatBorderControl<QAbstractItemView>::reset();
-    updateGeometries();
-}
-
-void ExplorerView::rowsInserted(const QModelIndex &parent, int start, int end)
-{
-    rowsChanged();
-    FlatBorderControl<QAbstractItemView>::rowsInserted(parent, start, end);
+    UniformRowView::reset();
 }
 
 void ExplorerView::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end)
 {
     m_rows.ForgetChildren(nodeOf(parent), start, end);
-    FlatBorderControl<QAbstractItemView>::rowsAboutToBeRemoved(parent, start, end);
+    UniformRowView::rowsAboutToBeRemoved(parent, start, end);
 }
 
 void ExplorerView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
-    QStyleOptionViewItem base;
-    initViewItemOption(&base);
-    if (isEnabled())
-        base.state |= QStyle::State_Enabled;
-    if (window()->isActiveWindow())
-        base.state |= QStyle::State_Active;
-    base.palette.setCurrentColorGroup(!isEnabled() ? QPalette::Disabled
-                                      : (base.state & QStyle::State_Active) ? QPalette::Active
-                                                                            : QPalette::Inactive);
-    const int height = RowHeight();
-    const int scrolled = verticalScrollBar()->value();
-    const int first = scrolled + std::max(event->rect().top(), 0) / height;
-    const int last = std::min(scrolled + event->rect().bottom() / height, m_rows.Count() - 1);
+    const QStyleOptionViewItem base = rowOption();
+    const auto [first, last] = rowsIn(event->rect());
     for (int row = first; row <= last; ++row)
-        drawRow(painter, base, m_rows.NodeAt(row), (row - scrolled) * height);
+        drawRow(painter, base, m_rows.NodeAt(row), rowTop(row));
 }
 
 void ExplorerView::drawRow(QPainter &painter, const QStyleOptionViewItem &base, const ExplorerNode *node, int top) const
@@ -279,7 +171,7 @@ void ExplorerView::drawRow(QPainter &painter, const QStyleOptionViewItem &base, 
     option.viewItemPosition = QStyleOptionViewItem::OnlyOne;
     if (selectionModel() && selectionModel()->isSelected(index))
         option.state |= QStyle::State_Selected;
-    if (index == currentIndex() && (hasFocus() || viewport()->hasFocus()))
+    if (index == currentIndex() && showsFocus())
         option.state |= QStyle::State_HasFocus;
     if (node->childCount() > 0)
         option.state |= QStyle::State_Children;
@@ -349,7 +241,7 @@ void ExplorerView::keyPressEvent(QKeyEvent *event)
             break;
         }
     }
-    FlatBorderControl<QAbstractItemView>::keyPressEvent(event);
+    UniformRowView::keyPressEvent(event);
 }
 
 void ExplorerView::mousePressEvent(QMouseEvent *event)
@@ -358,7 +250,7 @@ void ExplorerView::mousePressEvent(QMouseEvent *event)
         toggle(nodeOf(indexAt(event->position().toPoint())));
         return;
     }
-    FlatBorderControl<QAbstractItemView>::mousePressEvent(event);
+    UniformRowView::mousePressEvent(event);
 }
 
 void ExplorerView::mouseDoubleClickEvent(QMouseEvent *event)
@@ -367,7 +259,7 @@ void ExplorerView::mouseDoubleClickEvent(QMouseEvent *event)
         toggle(nodeOf(indexAt(event->position().toPoint())));
         return;
     }
-    FlatBorderControl<QAbstractItemView>::mouseDoubleClickEvent(event);
+    UniformRowView::mouseDoubleClickEvent(event);
     const QModelIndex index = indexAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton && index.isValid() && index == currentIndex())
         toggle(nodeOf(index));
@@ -375,21 +267,14 @@ void ExplorerView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void ExplorerView::focusInEvent(QFocusEvent *event)
 {
-    FlatBorderControl<QAbstractItemView>::focusInEvent(event);
+    UniformRowView::focusInEvent(event);
     Q_EMIT OnEnter();
 }
 
 void ExplorerView::focusOutEvent(QFocusEvent *event)
 {
-    FlatBorderControl<QAbstractItemView>::focusOutEvent(event);
+    UniformRowView::focusOutEvent(event);
     Q_EMIT OnExit();
-}
-
-void ExplorerView::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-        m_rowHeight = 0;
-    FlatBorderControl<QAbstractItemView>::changeEvent(event);
 }
 
 ExplorerNode *ExplorerView::nodeOf(const QModelIndex &index) const
@@ -400,11 +285,6 @@ ExplorerNode *ExplorerView::nodeOf(const QModelIndex &index) const
 QModelIndex ExplorerView::indexOf(const ExplorerNode *node) const
 {
     return m_model ? m_model->IndexOf(node) : QModelIndex();
-}
-
-int ExplorerView::pageRows() const
-{
-    return std::max(viewport()->height() / RowHeight(), 1);
 }
 
 bool ExplorerView::isOnButton(const QPoint &point) const
@@ -425,6 +305,5 @@ void ExplorerView::toggle(const ExplorerNode *node)
 void ExplorerView::rowsChanged()
 {
     m_rows.Invalidate();
-    scheduleDelayedItemsLayout();
-    viewport()->update();
+    UniformRowView::rowsChanged();
 }

@@ -2,9 +2,7 @@
 
 #include "ExplorerRows.h"
 
-#include <OXAComponents.h>
-
-#include <QAbstractItemView>
+#include <UniformRowView.h>
 
 class ExplorerModel;
 class ExplorerNode;
@@ -17,7 +15,7 @@ class ExplorerNode;
 // to its parent, Right unfolds it or goes to its first child; + unfolds, - folds, * unfolds
 // everything below. A click on the button or a double click on a node with children folds or
 // unfolds it.
-class ExplorerView : public FlatBorderControl<QAbstractItemView>
+class ExplorerView : public UniformRowView
 {
     Q_OBJECT
 
@@ -27,7 +25,6 @@ public:
     // Takes an ExplorerModel; any other model shows nothing.
     void setModel(QAbstractItemModel *model) override;
     const ExplorerRows &Rows() const { return m_rows; }
-    int RowHeight() const;
     int indentation() const;
 
     bool IsExpanded(const ExplorerNode *node) const { return m_rows.IsExpanded(node); }
@@ -45,17 +42,16 @@ Q_SIGNALS:
     void OnExit();
 
 protected:
+    int shownRowCount() const override;
+    QModelIndex indexOfRow(int row) const override;
+    int rowOfIndex(const QModelIndex &index) const override;
+    void rowsChanged() override;
+
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     int horizontalOffset() const override;
-    int verticalOffset() const override;
-    bool isIndexHidden(const QModelIndex &index) const override;
-    void setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command) override;
-    QRegion visualRegionForSelection(const QItemSelection &selection) const override;
     void updateGeometries() override;
-    void scrollContentsBy(int dx, int dy) override;
 
     void reset() override;
-    void rowsInserted(const QModelIndex &parent, int start, int end) override;
     void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
 
     void paintEvent(QPaintEvent *event) override;
@@ -64,22 +60,16 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     ExplorerNode *nodeOf(const QModelIndex &index) const;
     QModelIndex indexOf(const ExplorerNode *node) const;
-    // The rows of the view's height (at least one).
-    int pageRows() const;
     // Whether point lies on the expand button of its row's node.
     bool isOnButton(const QPoint &point) const;
     void toggle(const ExplorerNode *node);
-    // The rows changed: counted again, laid out soon.
-    void rowsChanged();
     void drawRow(QPainter &painter, const QStyleOptionViewItem &base, const ExplorerNode *node, int top) const;
     void drawBranches(QPainter &painter, const QStyleOptionViewItem &base, const ExplorerNode *node, int top) const;
 
     ExplorerModel *m_model = nullptr;
     ExplorerRows m_rows;
-    mutable int m_rowHeight = 0; // 0: measured again when next asked
 };

@@ -1,3 +1,4 @@
+#include <FlatBorderReportView.h>
 #include <OXAComponents.h>
 
 #include <QApplication>

@@ -5,6 +5,8 @@
 #include <ExamFrameUnit.h>
 #include <ExamItemListModel.h>
 #include <ExplorerNode.h>
+#include <ExplorerTree.h>
+#include <FlatBorderReportView.h>
 #include <HelpSystem.h>
 #include <MessageService.h>
 #include <OXAComponents.h>
@@ -49,7 +51,7 @@ protected:
     }
 
     TExamFrame &frame() { return *static_cast<TExamFrame *>(fixture.frames().FrameWidget(FrameSlot::Exam)); }
-    QTreeView &list() { return *frame().List(); }
+    FlatBorderReportView &list() { return *frame().List(); }
     int rows() { return list().model()->rowCount(); }
     QString text(int row, int c) { return list().model()->index(row, c).data().toString(); }
     QStringList column(int c)
@@ -410,4 +412,40 @@ TEST_F(ExamFrameTest, TheListLetsGoOfItemsItNoLongerShows)
     EXPECT_EQ(frame().Exam(), nullptr);
     file.SelectNode(exam->Node());
     EXPECT_EQ(rows(), 4);
+}
+
+TEST_F(ExamFrameTest, ClicksAndKeysSelectRowsAndADoubleClickOpensTheRow)
+{
+    fiveQuestions();
+    TExam *exam = file.Exams().GetExam(0);
+    auto cellCentre = [this](int row, int column) { return list().visualRect(list().model()->index(row, column)).center(); };
+    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, cellCentre(3, 2));
+    EXPECT_EQ(frame().SelectedRow(), 3);
+    EXPECT_TRUE(frame().acMoveDown->isEnabled());
+    QTest::keyClick(&list(), Qt::Key_End);
+    EXPECT_EQ(frame().SelectedRow(), 4);
+    EXPECT_FALSE(frame().acMoveDown->isEnabled());
+    QTest::keyClick(&list(), Qt::Key_Home);
+    EXPECT_EQ(frame().SelectedRow(), 0);
+    EXPECT_FALSE(frame().acMoveUp->isEnabled());
+    // A double click: a click, then the second press.
+    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, cellCentre(2, 1));
+    QTest::mouseDClick(list().viewport(), Qt::LeftButton, {}, cellCentre(2, 1));
+    EXPECT_EQ(file.CurrentNode(), exam->GetQuestion(2)->Node());
+    EXPECT_FALSE(frame().isVisible());
+
+    // A block's row opens the block with its node unfolded.
+    file.Close();
+    file.NewFile(u"Case.oxa"_s, 1);
+    auto *caseStudy = static_cast<TCaseStudyExam *>(file.Exams().GetExam(0));
+    TQuestionSet *set = file.AddQuestionBlock(caseStudy, 0);
+    file.AddQuestionToBlock(set, 0);
+    file.SelectNode(caseStudy->Node());
+    ASSERT_TRUE(frame().isVisible());
+    const int setRow = caseStudy->BlockCount() - 1;
+    ASSERT_EQ(caseStudy->GetBlock(setRow), set);
+    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, cellCentre(setRow, 0));
+    QTest::mouseDClick(list().viewport(), Qt::LeftButton, {}, cellCentre(setRow, 0));
+    EXPECT_EQ(file.CurrentNode(), set->Node());
+    EXPECT_TRUE(file.Tree().IsExpanded(set->Node()));
 }
