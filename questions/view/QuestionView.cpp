@@ -6,6 +6,7 @@
 #include <WideObjectScroll.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -116,6 +117,18 @@ void QuestionView::LoadTextInView()
             text->appendPart();
         }
     }
+}
+
+void QuestionView::keyPressEvent(QKeyEvent *event)
+{
+    const int before = textCursor().position();
+    QTextEdit::keyPressEvent(event);
+    // The editor scrolls the caret's line into view, which on the first line leaves the margin
+    // above the text hidden: a caret sent to the very start shows the top, as on first show.
+    const bool isToStart = event->matches(QKeySequence::MoveToStartOfDocument)
+                           || event->matches(QKeySequence::SelectStartOfDocument);
+    if (textCursor().position() == 0 && (isToStart || before != 0))
+        verticalScrollBar()->setValue(0);
 }
 
 void QuestionView::RebuildInPlace(const std::function<void()> &build)
