@@ -661,8 +661,16 @@ bool TAppMainForm::InsertPictureFile(const QString &fileName)
     } catch (const EFOpenError &) {
         // A file that cannot be read is told as one that cannot be decoded.
     }
+    if (bytes.isEmpty() || tryDecodePicture(bytes, coding).isNull()) {
+        ErrorBox(this, u"Invalid file format or corrupted file."_s);
+        return false;
+    }
+    // A text the editor shows only in part is taken whole first, as for a typed key; the author
+    // may decline, and then nothing goes in.
+    if (!editor->prepareEditAtCaret())
+        return false;
     QTextCursor cursor = editor->textCursor();
-    if (bytes.isEmpty() || tryDecodePicture(bytes, coding).isNull() || !editor->canEditAtCursor(cursor)) {
+    if (!editor->canEditAtCursor(cursor)) {
         ErrorBox(this, u"Invalid file format or corrupted file."_s);
         return false;
     }

@@ -120,6 +120,12 @@ void TRVFControl::Detach()
 
 bool TRVFControl::eventFilter(QObject *watched, QEvent *event)
 {
+    // An editor that is hidden (its page left for another) can take no edit, though it may never
+    // have had the focus to lose: its long texts give the focus to their paged views.
+    if (watched == m_watched && event->type() == QEvent::Hide && !event->spontaneous()) {
+        Detach();
+        return QObject::eventFilter(watched, event);
+    }
     if (watched == m_watched && event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         // Menus, popups and other windows take the focus for a while; the toolbar's combo boxes
@@ -163,6 +169,11 @@ void TRVFControl::PublishListState()
 
 // ---- formatting ------------------------------------------------------------------------------
 
+bool TRVFControl::prepareEdit()
+{
+    return m_editor->prepareEditAtCaret() && IsBound();
+}
+
 void TRVFControl::refreshAfterFormat()
 {
     for (QWidget *parent = m_editor->parentWidget(); parent; parent = parent->parentWidget()) {
@@ -200,6 +211,8 @@ void TRVFControl::ApplyFontCommand(int code, bool checked)
         default: break;
         }
     };
+    if (!prepareEdit())
+        return;
     RichTextEditor &editor = *m_editor;
     editor.setUpdatesEnabled(false);
     QTextCursor cursor = editor.textCursor();
@@ -242,6 +255,8 @@ void TRVFControl::ApplyParaCommand(int code, quint8 alignment)
         default: break;
         }
     };
+    if (!prepareEdit())
+        return;
     QTextCursor cursor = m_editor->textCursor();
     if (!m_editor->canEditAtCursor(cursor))
         return;
@@ -252,7 +267,7 @@ void TRVFControl::ApplyParaCommand(int code, quint8 alignment)
 
 void TRVFControl::ApplyListCommand(bool checked, int listNo)
 {
-    if (!canApply())
+    if (!canApply() || !prepareEdit())
         return;
     QTextCursor cursor = m_editor->textCursor();
     if (!m_editor->canEditAtCursor(cursor))
@@ -306,6 +321,9 @@ bool TRVFControl::HasSelection() const
 void TRVFControl::ExecuteTextOperation(int code)
 {
     if (!IsBound() || m_busy)
+        return;
+    // The edits among them work at the caret, where the editor must hold its whole text.
+    if ((code == toCut || code == toPaste || code == toDelete) && !prepareEdit())
         return;
     RichTextEditor &editor = *m_editor;
     switch (code) {
@@ -361,7 +379,7 @@ RichTextEditor::PasteDecision TRVFControl::pasteDecision(RichTextEditor &editor,
 
 void TRVFControl::MergeParagraphs()
 {
-    if (!canApply())
+    if (!canApply() || !prepareEdit())
         return;
     RichTextEditor &editor = *m_editor;
     QTextCursor cursor = editor.textCursor();

@@ -86,6 +86,9 @@ protected:
 
 private:
     bool canApply() const { return CanFormat() && !m_busy; }
+    // Readies the bound editor for an edit at its caret (a text it shows in part is taken whole
+    // first); false when the edit must not go ahead.
+    bool prepareEdit();
     // Formats the editor again after a change; a table editor's text-question frame repaints
     // its choice buttons.
     void refreshAfterFormat();

@@ -240,6 +240,11 @@ bool QuestionTableEditor::TakeLongCellWhole(const QTextTableCell &cell)
     return view == nullptr || takeLongCellWhole(view, view->selectionStart(), view->selectionEnd());
 }
 
+bool QuestionTableEditor::prepareEditAtCaret()
+{
+    return TakeLongCellWhole(CurrentCell());
+}
+
 bool QuestionTableEditor::takeLongCellWhole(RichTextPagedView *view, qsizetype start, qsizetype end)
 {
     const QTextTableCell cell = m_longCells->cellOf(view);
@@ -271,8 +276,13 @@ bool QuestionTableEditor::takeLongCellWhole(RichTextPagedView *view, qsizetype s
 void QuestionTableEditor::longViewFocused(RichTextPagedView *view)
 {
     const QTextTableCell cell = m_longCells->cellOf(view);
-    if (!cell.isValid() || cellRefAt(cell.firstCursorPosition().position()) == m_current)
+    if (!cell.isValid())
         return;
+    if (cellRefAt(cell.firstCursorPosition().position()) == m_current) {
+        // The view stands for its cell's editor: its taking the focus is the editor's.
+        Q_EMIT CellEditorEntered(CurrentTag());
+        return;
+    }
     {
         const QScopedValueRollback<bool> moving(m_isMovingCaret, true);
         setTextCursor(cell.firstCursorPosition());

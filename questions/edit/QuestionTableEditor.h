@@ -96,6 +96,8 @@ public:
     // Takes the text of a cell shown a part at a time whole into the cell, selecting there what
     // its view selected; false when the author, asked about a very long text, says no.
     bool TakeLongCellWhole(const QTextTableCell &cell);
+    // A command's edit at the caret takes the current cell's text whole first, as typing does.
+    bool prepareEditAtCaret() override;
 
     // A counter: while above 0 the editor reports no change.
     void LockChanges() { ++m_changeLock; }

@@ -250,7 +250,14 @@ void QuestionView::keyPressEvent(QKeyEvent *event)
         m_pager->showStarts();
         document()->size();
     }
+    const int before = textCursor().position();
     QTextEdit::keyPressEvent(event);
+    // The editor scrolls the caret's line into view, which on the first line leaves the margin
+    // above the text hidden: a caret sent to the very start shows the top, as on first show.
+    const bool isToStart = event->matches(QKeySequence::MoveToStartOfDocument)
+                           || event->matches(QKeySequence::SelectStartOfDocument);
+    if (textCursor().position() == 0 && (isToStart || before != 0))
+        verticalScrollBar()->setValue(0);
 }
 
 void QuestionView::resizeEvent(QResizeEvent *event)

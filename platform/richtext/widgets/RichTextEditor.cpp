@@ -63,6 +63,11 @@ RichTextEditor::RichTextEditor(TRVStyle &styles, QWidget *parent) : RichTextView
     setTabChangesFocus(false);
 }
 
+bool RichTextEditor::prepareEditAtCaret()
+{
+    return true;
+}
+
 bool RichTextEditor::isReadOnlyBlock(const QTextBlock &block) const
 {
     return styles().paraStyle(paraNoOf(block)).Options & RVParaOptions::rvpaoReadOnly;

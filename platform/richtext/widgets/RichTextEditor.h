@@ -23,6 +23,12 @@ public:
 
     // Whether an edit of the selection (or at the caret) may go ahead.
     bool canEditAtCursor(const QTextCursor &cursor, int key = 0) const;
+    // Makes the editor ready for an edit of its selection (or at its caret) that a command from
+    // outside the editor makes: formatting, a picture, the clipboard's edits. An editor that
+    // shows part of its text outside its document takes it in here first, as it does for a
+    // typed key. False when the edit must not go ahead (the author declined); nothing changed
+    // then. This editor holds all its text and is always ready.
+    virtual bool prepareEditAtCaret();
 
     // What to do with data that arrives from the clipboard, a middle-click or a drop.
     struct PasteDecision

@@ -116,6 +116,45 @@ TEST_F(TextQuestionViewFrameTest, AQuestionOfThousandsOfChoicesShowsEveryChoiceA
     EXPECT_EQ(save(), answered);
 }
 
+// Ctrl+Home (and Shift+Ctrl+Home, and Up onto the first line) from far down shows the pane's
+// top with its margin, as on first show; Ctrl+End goes down again.
+TEST_F(TextQuestionViewFrameTest, CaretKeysToTheStartShowTheTopOfThePane)
+{
+    auto question = choiceQuestion(0, 200, "B");
+    show(question.get());
+    QCoreApplication::processEvents();
+    QuestionView *pane = frame->QuestionPane();
+    QScrollBar *bar = pane->verticalScrollBar();
+    ASSERT_EQ(bar->value(), 0);
+    ASSERT_GT(bar->maximum(), pane->Margins().top());
+    pane->setFocus();
+    const struct
+    {
+        const char *name;
+        QList<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+    } cases[] = {
+        {"Ctrl+Home", {{Qt::Key_Home, Qt::ControlModifier}}},
+        {"Shift+Ctrl+Home", {{Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier}}},
+        {"Ctrl+Home twice", {{Qt::Key_Home, Qt::ControlModifier}, {Qt::Key_Home, Qt::ControlModifier}}},
+        {"Up", {{Qt::Key_Home, Qt::ControlModifier}, {Qt::Key_Down, {}}, {Qt::Key_Up, {}}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::keyClick(pane, Qt::Key_End, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_GT(bar->value(), pane->Margins().top());
+        for (const auto &[key, modifiers] : c.keys) {
+            // Down again first, so that Up has far to scroll.
+            if (key == Qt::Key_Up)
+                bar->setValue(bar->maximum());
+            QTest::keyClick(pane, key, modifiers);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(bar->value(), 0);
+        EXPECT_EQ(pane->textCursor().position(), 0);
+    }
+}
+
 TEST_F(TextQuestionViewFrameTest, ShuffledOrderRestoredFromResponseRemapsTheCorrectLetters)
 {
     frame->SetShuffleChoices(true);
