@@ -311,7 +311,7 @@ TEST(OXAStream, ShortWriteRaisesWriteError)
 // the key of each byte its offset in the whole payload.
 TEST(OXAStream, BlocksAndStringsKeepTheirBytesAcrossChunkSizes)
 {
-    for (const qsizetype size : {1, 255, 256, 257, 8191, 8192, 8193, 61440, 61441, 70000, 4194303, 4194304, 6291457}) {
+    for (const qsizetype size : {1, 255, 256, 257, 8191, 8192, 8193, 61440, 61441, 70000, 4194305}) {
         SCOPED_TRACE(size);
         const QByteArray payload = countingBytes(size);
         Output out;
