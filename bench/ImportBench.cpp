@@ -15,7 +15,10 @@
 // ("reopenSeconds"), the peak MB of the whole child, "withinMemory" (1 when the peak stays within
 // 10 x the source + 100 MB), the roundtrip's seconds, peak MB and "roundtripSame" (1 when it
 // wrote back the saved file byte for byte) and, on the 50 MB source, "growth" = its time / the
-// 5 MB source's time (the target is at most 12).
+// 5 MB source's time (the target is at most 12). The saved file is also opened in a Designer of a
+// fresh process, as a user reopening it does: "freshReopenSeconds", its minor page faults
+// ("freshReopenFaults"), its peak MB and, on the 50 MB source, "reopenGrowth" = its time / the
+// 5 MB source's.
 
 #include "PictureHarness.h"
 
@@ -40,8 +43,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <string>
 #include <cstring>
+#include <functional>
+#include <string>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -264,8 +268,13 @@ ToolRun roundtrip(const QString &saved)
     return run;
 }
 
-Run runChild(const QString &path, bool isRtf, const QString &savedPath)
+// Runs body in a child process, forked before anything was loaded, offscreen with settings and
+// history in folder, and hands back what it filled in; peakMegabytes is the child's maximum
+// resident set. ok is false when the child failed.
+template<typename Result>
+Result inChild(const QString &folder, bool &ok, const std::function<void(Result &)> &body)
 {
+    ok = false;
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
         return {};
@@ -274,29 +283,74 @@ Run runChild(const QString &path, bool isRtf, const QString &savedPath)
         close(pipeEnds[0]);
         qputenv("QT_QPA_PLATFORM", "offscreen");
         // Settings and history of the child go beside the source, not into the real home.
-        const QByteArray home = QFileInfo(path).absolutePath().toLocal8Bit();
+        const QByteArray home = folder.toLocal8Bit();
         qputenv("XDG_CONFIG_HOME", home + "/config");
         qputenv("XDG_DATA_HOME", home + "/data");
         int argc = 1;
         char name[] = "ImportBench";
         char *argv[] = {name, nullptr};
         QApplication application(argc, argv);
-        Run run;
-        importThroughTheWizard(path, isRtf, savedPath, run);
-        const ssize_t written = write(pipeEnds[1], &run, sizeof run);
-        _exit(written == sizeof run ? 0 : 1);
+        Result result;
+        body(result);
+        const ssize_t written = write(pipeEnds[1], &result, sizeof result);
+        _exit(written == sizeof result ? 0 : 1);
     }
     close(pipeEnds[1]);
-    Run run;
-    const ssize_t got = read(pipeEnds[0], &run, sizeof run);
+    Result result;
+    const ssize_t got = read(pipeEnds[0], &result, sizeof result);
     close(pipeEnds[0]);
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
-    if (got != sizeof run || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return Run{-1, double(usage.ru_maxrss) / 1024, -1};
-    run.peakMegabytes = double(usage.ru_maxrss) / 1024;
+    ok = got == sizeof result && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!ok)
+        result = Result{};
+    result.peakMegabytes = double(usage.ru_maxrss) / 1024;
+    return result;
+}
+
+Run runChild(const QString &path, bool isRtf, const QString &savedPath)
+{
+    bool ok = false;
+    Run run = inChild<Run>(QFileInfo(path).absolutePath(), ok,
+                           [&](Run &result) { importThroughTheWizard(path, isRtf, savedPath, result); });
+    if (!ok)
+        run.seconds = -1;
     return run;
+}
+
+struct Reopen
+{
+    double seconds = -1;
+    double peakMegabytes = 0;
+    long pageFaults = 0;
+    int questions = -1;
+};
+
+long minorPageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Opens the saved file in a Designer of a process of its own, as a user reopening it does: no
+// memory that an import freed is there to take the file.
+Reopen reopenInFreshProcess(const QString &saved)
+{
+    bool ok = false;
+    return inChild<Reopen>(QFileInfo(saved).absolutePath(), ok, [&saved](Reopen &reopen) {
+        TAppMainForm window({});
+        QApplication::processEvents();
+        const long faultsBefore = minorPageFaults();
+        QElapsedTimer timer;
+        timer.start();
+        window.ExamFile().OpenFileWithPrompt(saved);
+        QApplication::processEvents();
+        reopen.seconds = double(timer.nsecsElapsed()) / 1e9;
+        reopen.pageFaults = minorPageFaults() - faultsBefore;
+        reopen.questions = questionCount(window.ExamFile());
+    });
 }
 
 QMap<QString, double> &fiveMegabyteSeconds()
@@ -324,6 +378,7 @@ void BM_Import(benchmark::State &state, const Shape &shape)
     }
     const double baseline = readSeconds(path);
     const ToolRun tool = roundtrip(saved);
+    const Reopen reopen = reopenInFreshProcess(saved);
     state.counters["sourceMB"] = sourceMegabytes;
     state.counters["seconds"] = run.seconds;
     state.counters["saveSeconds"] = run.saveSeconds;
@@ -333,6 +388,9 @@ void BM_Import(benchmark::State &state, const Shape &shape)
     state.counters["importPeakMB"] = run.importPeakMegabytes;
     state.counters["savePeakMB"] = run.savePeakMegabytes;
     state.counters["reopenPeakMB"] = run.reopenPeakMegabytes;
+    state.counters["freshReopenSeconds"] = reopen.seconds;
+    state.counters["freshReopenFaults"] = double(reopen.pageFaults);
+    state.counters["freshReopenPeakMB"] = reopen.peakMegabytes;
     state.counters["questions"] = run.questions;
     state.counters["reopened"] = run.reopenedQuestions;
     state.counters["roundtripSeconds"] = tool.seconds;
@@ -340,10 +398,16 @@ void BM_Import(benchmark::State &state, const Shape &shape)
     state.counters["roundtripSame"] = tool.isSame ? 1 : 0;
     state.counters["ratio"] = run.seconds / std::max(baseline, 1e-6);
     state.counters["withinMemory"] = run.peakMegabytes <= 10 * sourceMegabytes + 100 ? 1 : 0;
-    if (state.range(0) == 50)
-        fiveMegabyteSeconds()[QString::fromLatin1(shape.name)] = run.seconds;
-    if (state.range(0) == 500)
-        state.counters["growth"] = run.seconds / std::max(fiveMegabyteSeconds().value(QString::fromLatin1(shape.name)), 1e-6);
+    const QString name = QString::fromLatin1(shape.name);
+    const QString reopenName = name + u"/reopen"_s;
+    if (state.range(0) == 50) {
+        fiveMegabyteSeconds()[name] = run.seconds;
+        fiveMegabyteSeconds()[reopenName] = reopen.seconds;
+    }
+    if (state.range(0) == 500) {
+        state.counters["growth"] = run.seconds / std::max(fiveMegabyteSeconds().value(name), 1e-6);
+        state.counters["reopenGrowth"] = reopen.seconds / std::max(fiveMegabyteSeconds().value(reopenName), 1e-6);
+    }
 }
 
 void registerBenchmarks()

@@ -1,7 +1,8 @@
 // Opens a file in the Manager offscreen as a candidate would: the main window, the Exam Mode
 // dialog (accepted as filled), the exam window, its first item and its last item. Prints the
 // seconds of each step and the peak memory so far, and whether the peak stays within 10 x the
-// file size + 100 MB. Meant for the files of "HostileFileBench --write-one-kind"; run it under a
+// file size + 100 MB. Where the Manager refuses to start the file (one without questions), the
+// start attempt is the step and what the Manager said is printed. Meant for the files of "HostileFileBench --write-one-kind"; run it under a
 // memory cap (prlimit --as=...).
 //
 //     ManagerOneKindHarness FILE.oxa
@@ -18,6 +19,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -30,22 +32,34 @@ int openExam(const QString &path, HarnessMessages &messages)
     ConnectExamWindow(mainForm, launcher, examForm);
     mainForm.show();
     timer.step("Started");
-    messages.dialogs = [&timer](QDialog &dialog) {
+    bool isDialogShown = false;
+    messages.dialogs = [&timer, &isDialogShown](QDialog &dialog) {
         dialog.show();
+        isDialogShown = true;
         timer.step("Exam Mode dialog shown");
-        return int(QDialog::Accepted);
+        // OK, as a candidate presses it: the dialog then hands over the exam it shows.
+        dialog.accept();
+        return dialog.result();
     };
-    if (!launcher.OpenExam(path)) {
-        std::fprintf(stderr, "the exam did not start\n");
+    const bool isStarted = launcher.OpenExam(path);
+    if (isStarted) {
+        timer.step("Exam started");
+        examForm.cmdPreviousClick(); // Begin
+        timer.step("First item shown");
+        // Next up to the last item: the files hold one or two items after their records.
+        for (int i = 0; i < 10; ++i)
+            examForm.cmdNextClick();
+        timer.step("Last item shown");
+    } else if (messages.texts.isEmpty()) {
+        std::fprintf(stderr, "the exam did not start and nothing was said\n");
         return 1;
+    } else {
+        // A file without a question to ask starts nothing: the Manager says so in a box, before
+        // or instead of the Exam Mode dialog.
+        timer.step(isDialogShown ? "Start refused" : "Start refused, no dialog");
+        for (const QString &text : std::as_const(messages.texts))
+            std::printf("  the Manager said: \"%s\"\n", qPrintable(text));
     }
-    timer.step("Exam started");
-    examForm.cmdPreviousClick(); // Begin
-    timer.step("First item shown");
-    // Next up to the last item: the files hold one or two items after their records.
-    for (int i = 0; i < 10; ++i)
-        examForm.cmdNextClick();
-    timer.step("Last item shown");
     const double size = double(QFile(path).size()) / (1024.0 * 1024.0);
     std::printf("file %.1f MB, bound %.0f MB, withinMemory %d\n", size, 10 * size + 100,
                 peakMegabytes() <= 10 * size + 100 ? 1 : 0);

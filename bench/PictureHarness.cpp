@@ -243,8 +243,9 @@ void StepTimer::step(const char *what)
     m_clock.restart();
 }
 
-int HarnessMessages::showMessageBox(QWidget *, const QString &, const QString &, unsigned flags)
+int HarnessMessages::showMessageBox(QWidget *, const QString &text, const QString &, unsigned flags)
 {
+    texts.append(text);
     return (flags & MessageBoxFlags::ButtonMask) == MessageBoxFlags::YesNo ? IDYES : IDOK;
 }
 

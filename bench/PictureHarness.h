@@ -74,7 +74,8 @@ private:
     QElapsedTimer m_clock;
 };
 
-// Answers Yes and OK to every box and hands dialogs to a callback (rejected without one).
+// Answers Yes and OK to every box, keeping the texts shown, and hands dialogs to a callback
+// (rejected without one).
 class HarnessMessages : public MessageService
 {
 public:
@@ -82,4 +83,5 @@ public:
     int execDialog(QDialog &dialog) override;
 
     std::function<int(QDialog &)> dialogs;
+    QStringList texts;
 };

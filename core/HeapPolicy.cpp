@@ -35,11 +35,23 @@ void configureHeapForDocuments()
     std::free(heapGrowth);
     heapGrowth = nullptr;
     auto *const after = static_cast<char *>(sbrk(0));
+    if (before != reinterpret_cast<char *>(-1) && after > before)
+        preferHugePages(before, std::size_t(after - before));
+#endif
+}
+
+void preferHugePages(void *data, std::size_t size)
+{
+#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
     constexpr std::uintptr_t hugePage = 2 * 1024 * 1024;
-    auto *const start =
-        reinterpret_cast<char *>((reinterpret_cast<std::uintptr_t>(before) + hugePage - 1) & ~(hugePage - 1));
-    if (before != reinterpret_cast<char *>(-1) && after > start)
-        madvise(start, std::size_t(after - start), MADV_HUGEPAGE);
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t start = (begin + hugePage - 1) & ~(hugePage - 1);
+    const std::uintptr_t end = begin + size;
+    if (end > start)
+        madvise(reinterpret_cast<void *>(start), end - start, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)size;
 #endif
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 // The allocator settings of a process that reads and writes whole exam files. By default the C
 // library gives freed memory at the top of its heap back to the system as soon as a little of
 // it is free, and serves every block of 128 KB or more with a mapping of its own. A document of
@@ -13,3 +15,8 @@ void configureHeapForDocuments();
 // Gives the freed memory the settings above keep back to the system at once: for when a large
 // passing use (the print preview) is over and no document is about to take its place.
 void releaseFreedMemory();
+
+// Asks for the whole 2 MB pages inside the size bytes at data to be served as huge pages where
+// the system grants them on request: a fresh page is taken at its first touch, and on a large
+// fresh buffer those faults cost more than filling it. Pages already touched keep their size.
+void preferHugePages(void *data, std::size_t size);

@@ -1,11 +1,11 @@
 #include "ModelHeap.h"
 
+#include "HeapPolicy.h"
+
 #include <array>
 #include <cstdlib>
 #include <mutex>
 #include <new>
-
-#include <sys/mman.h>
 
 namespace {
 
@@ -22,9 +22,7 @@ char *newBlock()
     void *block = std::aligned_alloc(blockBytes, blockBytes);
     if (!block)
         throw std::bad_alloc();
-#if defined(MADV_HUGEPAGE)
-    madvise(block, blockBytes, MADV_HUGEPAGE);
-#endif
+    preferHugePages(block, blockBytes);
     return static_cast<char *>(block);
 }
 

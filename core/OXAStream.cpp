@@ -1,5 +1,7 @@
 #include "OXAStream.h"
 
+#include "HeapPolicy.h"
+
 #include <CodePage.h>
 #include <Exceptions.h>
 
@@ -20,6 +22,8 @@ constexpr qint64 copyChunkSize = 61440;
 // Reading from a sequential device, whose length is unknown, grows the target by this much
 // at a time so that a forged length cannot make us allocate ahead of the data.
 constexpr qint64 sequentialChunkSize = 65536;
+// Blocks from this size on are read into huge pages where the system grants them.
+constexpr qint64 largeBlockSize = 4 * 1024 * 1024;
 // Strings up to this length are read through the stack; longer ones through one array.
 constexpr qint64 shortStringSize = 256;
 // 32 × 256, so that each chunk of a written payload starts with key 0.
@@ -432,6 +436,10 @@ QByteArray readExactly(QIODevice &stream, qint64 count)
     if (!stream.isSequential()) {
         // The length is within the bytes left, so the array can take its final size at once.
         QByteArray bytes(count, Qt::Uninitialized);
+        // A large block lands in fresh memory, whose first touch, page by page, costs more than
+        // reading and unscrambling the bytes.
+        if (count >= largeBlockSize)
+            preferHugePages(bytes.data(), std::size_t(count));
         if (stream.read(bytes.data(), count) != count)
             throw EReadError();
         return bytes;

@@ -307,11 +307,11 @@ TEST(OXAStream, ShortWriteRaisesWriteError)
 }
 
 // Blocks and strings around the sizes where the readers and writers change how they move the
-// bytes (stack or array, one write or chunks) come back as written, with the key of each byte
-// its offset in the whole payload.
+// bytes (stack or array, one write or chunks, small or huge pages) come back as written, with
+// the key of each byte its offset in the whole payload.
 TEST(OXAStream, BlocksAndStringsKeepTheirBytesAcrossChunkSizes)
 {
-    for (const qsizetype size : {1, 255, 256, 257, 8191, 8192, 8193, 61440, 61441, 70000}) {
+    for (const qsizetype size : {1, 255, 256, 257, 8191, 8192, 8193, 61440, 61441, 70000, 4194305}) {
         SCOPED_TRACE(size);
         const QByteArray payload = countingBytes(size);
         Output out;
