@@ -22,8 +22,6 @@ void ExplorerView::setModel(QAbstractItemModel *model)
 {
     m_model = qobject_cast<ExplorerModel *>(model);
     m_rows.SetTop(m_model ? m_model->TopNode() : nullptr);
-    // A node that leaves the tree renumbers its siblings: the rows are counted again once it is
-    // gone.
     UniformRowView::setModel(model);
 }
 
@@ -304,6 +302,7 @@ void ExplorerView::toggle(const ExplorerNode *node)
 
 void ExplorerView::rowsChanged()
 {
+    // A node that came or went renumbers its siblings.
     m_rows.Invalidate();
     UniformRowView::rowsChanged();
 }
