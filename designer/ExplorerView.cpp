@@ -422,9 +422,9 @@ void ExplorerView::toggle(const ExplorerNode *node)
         SetExpanded(node, !m_rows.IsExpanded(node));
 }
 
+// The delayed layout also repaints: a file of millions of exams adds a row per exam.
 void ExplorerView::rowsChanged()
 {
     m_rows.Invalidate();
     scheduleDelayedItemsLayout();
-    viewport()->update();
 }
