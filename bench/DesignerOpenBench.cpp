@@ -74,11 +74,34 @@ double peakMegabytes()
     return statusMegabytes("VmHWM");
 }
 
+// The first child of parent from row on whose node is made; null without any.
+ExplorerNode *firstMadeChild(const ExplorerNode *parent, int row)
+{
+    for (; row < parent->childCount(); ++row) {
+        if (ExplorerNode *child = parent->MadeChildNode(row))
+            return child;
+    }
+    return nullptr;
+}
+
+// The node after node in the tree, passing the exams whose nodes are not made (they hold no
+// items): a walk over the tree makes no node the user did not ask for.
+ExplorerNode *nextMadeInTree(const ExplorerNode *node)
+{
+    if (ExplorerNode *child = firstMadeChild(node, 0))
+        return child;
+    for (; node->ParentNode(); node = node->ParentNode()) {
+        if (ExplorerNode *sibling = firstMadeChild(node->ParentNode(), node->Row() + 1))
+            return sibling;
+    }
+    return nullptr;
+}
+
 // The node with the most children; null in a file without nodes.
 ExplorerNode *largestNode(ExplorerNode *root)
 {
     ExplorerNode *largest = root;
-    for (ExplorerNode *node = root; node; node = node->NextInTree()) {
+    for (ExplorerNode *node = root; node; node = nextMadeInTree(node)) {
         if (node->childCount() > largest->childCount())
             largest = node;
     }
@@ -87,7 +110,7 @@ ExplorerNode *largestNode(ExplorerNode *root)
 
 ExplorerNode *firstTestlet(ExplorerNode *root)
 {
-    for (ExplorerNode *node = root; node; node = node->NextInTree()) {
+    for (ExplorerNode *node = root; node; node = nextMadeInTree(node)) {
         if (node->Kind() == 3 && node->Data().SubKind == 1)
             return node;
     }
@@ -121,7 +144,7 @@ ExplorerNode *lastNode(ExplorerNode *node)
 double questionSwitchMilliseconds(TExamFile &document)
 {
     QList<ExplorerNode *> questions;
-    for (ExplorerNode *node = document.RootNode(); node && questions.size() < 21; node = node->NextInTree()) {
+    for (ExplorerNode *node = document.RootNode(); node && questions.size() < 21; node = nextMadeInTree(node)) {
         if (node->Kind() == 4)
             questions.append(node);
     }
@@ -154,7 +177,7 @@ double missingWordFindSeconds(TExamFile &document)
 ExplorerNode *largestListNode(TExamFile &document)
 {
     ExplorerNode *largest = nullptr;
-    for (ExplorerNode *node = document.RootNode(); node; node = node->NextInTree()) {
+    for (ExplorerNode *node = document.RootNode(); node; node = nextMadeInTree(node)) {
         const bool isList = node->Kind() == 2 || (node->Kind() == 3 && node->Data().SubKind == 0);
         if (isList && (largest == nullptr || node->childCount() > largest->childCount()))
             largest = node;

@@ -37,6 +37,13 @@ public:
     virtual ExplorerNode *AddExplorerNode(ExplorerNode *parent, const QString &caption,
                                           const TExamNodeData &data, int imageIndex) = 0;
     virtual void RenameExplorerNode(ExplorerNode *node, const QString &caption) = 0;
+    // The node of the exam at index. A host whose AddExplorerNode gives an exam no node yet makes
+    // it here, when it is first asked for; by default every exam has its node from the start.
+    virtual ExplorerNode *ExamNode(qint32 index)
+    {
+        Q_UNUSED(index);
+        return nullptr;
+    }
     // 0 standard, 1 case study.
     virtual quint8 FileKind() const = 0;
 

@@ -238,10 +238,16 @@ void TExamCollection::Delete(int index)
 
 std::unique_ptr<TExam> TExamCollection::TakeExam(int index)
 {
+    std::unique_ptr<TExam> exam = TakeExamKeepingIndexes(index);
+    RenumberFrom(index);
+    return exam;
+}
+
+std::unique_ptr<TExam> TExamCollection::TakeExamKeepingIndexes(int index)
+{
     checkIndex(index, m_exams.size());
     std::unique_ptr<TExam> exam = std::move(m_exams[std::size_t(index)]);
     m_exams.erase(m_exams.begin() + index);
-    renameFrom(index);
     return exam;
 }
 
@@ -258,13 +264,13 @@ void TExamCollection::Clear()
     popBackAll(m_exams);
 }
 
-void TExamCollection::renameFrom(int index)
+void TExamCollection::RenumberFrom(int index)
 {
     for (int i = index; i < Count(); ++i) {
         TExam *exam = m_exams[std::size_t(i)].get();
         exam->SetIndex(i);
-        if (m_document && exam->Node())
-            m_document->RenameExplorerNode(exam->Node(), examCaption(exam->Letter()));
+        if (m_document && exam->NodeIfMade())
+            m_document->RenameExplorerNode(exam->NodeIfMade(), examCaption(exam->Letter()));
     }
 }
 
@@ -366,6 +372,14 @@ TExam::~TExam()
 void TExam::clearQuestions()
 {
     m_questions.clear();
+}
+
+ExplorerNode *TExam::Node() const
+{
+    if (m_node)
+        return m_node;
+    IDocumentHost *host = Host();
+    return host ? host->ExamNode(m_index) : nullptr;
 }
 
 IDocumentHost *TExam::Host() const

@@ -66,6 +66,11 @@ public:
     void Delete(int index);
     // Removes the exam like Delete, but hands it to the caller.
     [[nodiscard]] std::unique_ptr<TExam> TakeExam(int index);
+    // Removes the exam like TakeExam, but the exams after it keep their indexes (and names)
+    // until RenumberFrom(index): a host whose tree lists the exams takes the row away in
+    // between, while every other row still shows what it showed.
+    [[nodiscard]] std::unique_ptr<TExam> TakeExamKeepingIndexes(int index);
+    void RenumberFrom(int index);
     // Stores exam at index and hands back the one that was there; nodes are the caller's.
     [[nodiscard]] std::unique_ptr<TExam> SetExam(int index, std::unique_ptr<TExam> exam);
     void Clear();
@@ -87,8 +92,6 @@ public:
     void ReadFromStream(QIODevice &stream, quint8 fileKind);
 
 private:
-    void renameFrom(int index);
-
     IDocumentHost *m_document;
     std::vector<std::unique_ptr<TExam>> m_exams;
 };
@@ -120,7 +123,11 @@ public:
     qint32 Index() const { return m_index; }
     // Files may hold more exams than letters; the caption character wraps instead of overflowing.
     QChar Letter() const { return QChar(char16_t(u'A' + m_index)); }
-    ExplorerNode *Node() const { return m_node; }
+    // The exam's explorer node. A host may make it only when it is first asked for (a file may
+    // hold millions of exams, few of them shown): it is made here then.
+    ExplorerNode *Node() const;
+    // The node when it is made already, else null; never makes one.
+    ExplorerNode *NodeIfMade() const { return m_node; }
     void SetNode(ExplorerNode *node) { m_node = node; }
     IDocumentHost *Host() const;
     // Set by the collection that holds the exam.

@@ -277,6 +277,7 @@ public:
     ExplorerNode *AddExplorerNode(ExplorerNode *parent, const QString &caption, const TExamNodeData &data,
                                   int imageIndex) override;
     void RenameExplorerNode(ExplorerNode *node, const QString &caption) override;
+    ExplorerNode *ExamNode(qint32 index) override;
     // The rows of the properties frame's section list (none without that frame).
     void AddSectionRow(const QString &caption, const QString &subItem, qint32 id, qint32 index,
                        int imageIndex) override;
@@ -375,6 +376,7 @@ private:
     void AddRootNode();
     void ClearTree();
     void removeNode(ExplorerNode *node);
+    void removeExam(TExam *exam);
     // Takes the question from its owner and hands it to addToTarget, keeping the explorer and
     // the current frame in step.
     void moveQuestion(TQuestion *question, bool keepFrame,

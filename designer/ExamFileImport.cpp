@@ -129,9 +129,7 @@ void TExamFile::AddImportedQuestions(const QByteArray &description, const TImpor
         selectAndFocus(node);
     } catch (...) {
         // The new exam goes with what was added to it; the rest of the document is untouched.
-        if (ExplorerNode *node = exam->Node())
-            removeNode(node);
-        m_exams->Delete(exam->Index());
+        removeExam(exam);
         properties.SetDescription(oldDescription);
         properties.SetShowDescription(oldShowDescription);
         throw;

@@ -76,11 +76,23 @@ QString questionLimitText(const TQuestionSet *block)
 // ---- the explorer ----------------------------------------------------------------------------
 
 // A node shows the caption and the picture of what its record names: only the file node keeps
-// the caption it is given.
+// the caption it is given. An exam gets its row now and its node when it is first asked for
+// (ExamNode): a file may hold millions of exams.
 ExplorerNode *TExamFile::AddExplorerNode(ExplorerNode *parent, const QString &caption, const TExamNodeData &data, int)
 {
     const QScopedValueRollback ignore(m_ignoreTreeChange, true);
+    if (parent && parent == m_rootNode && data.Kind == 2) {
+        TExam *exam = std::get<TExam *>(data.Item);
+        m_tree->Model().ExamAdded(parent, exam->Index());
+        // The tree may have asked for the new row's node already.
+        return exam->NodeIfMade();
+    }
     return m_tree->Model().AddNode(parent, std::make_unique<ExplorerNode>(data), parent ? QString() : caption);
+}
+
+ExplorerNode *TExamFile::ExamNode(qint32 index)
+{
+    return m_rootNode ? m_rootNode->ChildNode(index) : nullptr;
 }
 
 void TExamFile::RenameExplorerNode(ExplorerNode *node, const QString &caption)
@@ -109,6 +121,19 @@ void TExamFile::removeNode(ExplorerNode *node)
 {
     const QScopedValueRollback ignore(m_ignoreTreeChange, true);
     const std::unique_ptr<ExplorerNode> removed = m_tree->Model().TakeNode(node);
+}
+
+// The exam leaves the collection while the tree takes its row away (the file node lists the
+// collection's exams, so no row is ever shown without its exam); the exams after it take their
+// new names once the row is gone.
+void TExamFile::removeExam(TExam *exam)
+{
+    const QScopedValueRollback ignore(m_ignoreTreeChange, true);
+    const int index = exam->Index();
+    std::unique_ptr<TExam> taken;
+    const std::unique_ptr<ExplorerNode> removed = m_tree->Model().TakeNode(
+        exam->Node(), [this, index, &taken] { taken = m_exams->TakeExamKeepingIndexes(index); });
+    m_exams->RenumberFrom(index);
 }
 
 ExplorerNode *TExamFile::GetSelectedNode() const
@@ -340,8 +365,7 @@ void TExamFile::DeleteExam(TExam *exam)
         ExplorerNode *node = exam->Node();
         if (leaveNodeBeforeDelete(node))
             chosen = nextSelectionAfterDelete(node);
-        removeNode(node);
-        m_exams->Delete(exam->Index());
+        removeExam(exam);
         if (chosen)
             selectAndFocus(chosen);
     }
@@ -532,13 +556,14 @@ void TExamFile::SwapExams(TExam *exam, TExam *other, bool reselect)
         DocumentItem *currentItem = m_currentNode ? m_currentNode->Item() : nullptr;
         const int examIndex = exam->Index();
         const int otherIndex = other->Index();
+        // The nodes of the rows the two exams leave (made now if nobody asked for them yet).
+        ExplorerNode *examNode = exam->Node();
+        ExplorerNode *otherNode = other->Node();
         std::unique_ptr<TExam> spare = GetExamClass(0).Create(0);
         std::unique_ptr<TExam> taken = m_exams->SetExam(examIndex, std::move(spare));
         std::unique_ptr<TExam> otherTaken = m_exams->SetExam(otherIndex, std::move(taken));
         spare = m_exams->SetExam(examIndex, std::move(otherTaken));
 
-        ExplorerNode *examNode = exam->Node();
-        ExplorerNode *otherNode = other->Node();
         const bool examExpanded = m_tree->IsExpanded(examNode);
         const bool otherExpanded = m_tree->IsExpanded(otherNode);
         exam->SetNode(otherNode);

@@ -3,6 +3,8 @@
 #include <OXAExams.h>
 #include <OXAQuestions.h>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -30,10 +32,11 @@ ExplorerNode *ExplorerModel::AddNode(ExplorerNode *parent, std::unique_ptr<Explo
         m_top = std::move(node);
         m_topCaption = caption;
         m_top->m_parent = nullptr;
-        m_top->m_row = 0;
+        m_top->m_row = m_top->listsExams() ? m_top->ItemAs<TExamCollection>()->Count() : 0;
         endResetModel();
         return added;
     }
+    Q_ASSERT(!parent->listsExams());
     const int row = parent->childCount();
     beginInsertRows(IndexOf(parent), row, row);
     node->m_parent = parent;
@@ -45,7 +48,14 @@ ExplorerNode *ExplorerModel::AddNode(ExplorerNode *parent, std::unique_ptr<Explo
     return added;
 }
 
-std::unique_ptr<ExplorerNode> ExplorerModel::TakeNode(ExplorerNode *node)
+void ExplorerModel::ExamAdded(ExplorerNode *fileNode, int row)
+{
+    beginInsertRows(IndexOf(fileNode), row, row);
+    ++fileNode->m_row;
+    endInsertRows();
+}
+
+std::unique_ptr<ExplorerNode> ExplorerModel::TakeNode(ExplorerNode *node, const std::function<void()> &removeExam)
 {
     ExplorerNode *parent = node->m_parent;
     if (!parent) {
@@ -54,13 +64,30 @@ std::unique_ptr<ExplorerNode> ExplorerModel::TakeNode(ExplorerNode *node)
         endResetModel();
         return taken;
     }
-    const int row = node->m_row;
+    const int row = node->Row();
     beginRemoveRows(IndexOf(parent), row, row);
     ExplorerNode::Children &siblings = *parent->m_children;
-    std::unique_ptr<ExplorerNode> taken = std::move(siblings[std::size_t(row)]);
-    siblings.erase(siblings.begin() + row);
-    for (std::size_t i = std::size_t(row); i < siblings.size(); ++i)
-        siblings[i]->m_row = int(i);
+    std::unique_ptr<ExplorerNode> taken;
+    if (parent->listsExams()) {
+        const auto made = std::find_if(siblings.begin(), siblings.end(),
+                                       [node](const auto &each) { return each.get() == node; });
+        taken = std::move(*made);
+        siblings.erase(made);
+        for (const auto &sibling : siblings) {
+            if (sibling->m_row > row)
+                --sibling->m_row;
+        }
+        node->ItemAs<TExam>()->SetNode(nullptr);
+        taken->m_parent = nullptr;
+        --parent->m_row;
+        Q_ASSERT(removeExam);
+        removeExam();
+    } else {
+        taken = std::move(siblings[std::size_t(row)]);
+        siblings.erase(siblings.begin() + row);
+        for (std::size_t i = std::size_t(row); i < siblings.size(); ++i)
+            siblings[i]->m_row = int(i);
+    }
     taken->m_parent = nullptr;
     taken->m_row = 0;
     endRemoveRows();
@@ -69,6 +96,7 @@ std::unique_ptr<ExplorerNode> ExplorerModel::TakeNode(ExplorerNode *node)
 
 void ExplorerModel::RemoveChildren(ExplorerNode *node)
 {
+    Q_ASSERT(!node->listsExams());
     if (node->childCount() == 0)
         return;
     beginRemoveRows(IndexOf(node), 0, node->childCount() - 1);
@@ -80,6 +108,11 @@ void ExplorerModel::RemoveChildren(ExplorerNode *node)
 
 void ExplorerModel::Clear()
 {
+    // The exams outlive their nodes.
+    if (m_top && m_top->listsExams() && m_top->m_children) {
+        for (const auto &node : *m_top->m_children)
+            node->ItemAs<TExam>()->SetNode(nullptr);
+    }
     beginResetModel();
     std::unique_ptr<ExplorerNode> removed = std::move(m_top);
     endResetModel();
@@ -120,7 +153,7 @@ QModelIndex ExplorerModel::IndexOf(const ExplorerNode *node) const
 {
     if (!node)
         return {};
-    return createIndex(node->m_row, 0, const_cast<ExplorerNode *>(node));
+    return createIndex(node->Row(), 0, const_cast<ExplorerNode *>(node));
 }
 
 ExplorerNode *ExplorerModel::NodeOf(const QModelIndex &index)

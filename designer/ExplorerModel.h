@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModel>
 
+#include <functional>
 #include <memory>
 
 // The exam explorer's nodes as an item model of one column: the file node on top, the exams,
@@ -22,8 +23,14 @@ public:
     // Appends node under parent (null: as the top node called caption, in place of any other);
     // the model owns it from here.
     ExplorerNode *AddNode(ExplorerNode *parent, std::unique_ptr<ExplorerNode> node, const QString &caption = {});
-    // Takes node with everything below it out of the tree; the caller owns it.
-    [[nodiscard]] std::unique_ptr<ExplorerNode> TakeNode(ExplorerNode *node);
+    // The file node's collection holds a new exam at row: the tree shows it, and makes its node
+    // when it is first asked for.
+    void ExamAdded(ExplorerNode *fileNode, int row);
+    // Takes node with everything below it out of the tree; the caller owns it. An exam's node
+    // leaves its exam, and removeExam takes the exam out of the collection while the tree
+    // takes its row away.
+    [[nodiscard]] std::unique_ptr<ExplorerNode> TakeNode(ExplorerNode *node,
+                                                         const std::function<void()> &removeExam = {});
     void RemoveChildren(ExplorerNode *node);
     void Clear();
     // The top node is called caption from now on; any other node is called what its object is

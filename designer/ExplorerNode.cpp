@@ -79,9 +79,47 @@ int ExplorerNode::ImageIndex() const
     }
 }
 
+bool ExplorerNode::listsExams() const
+{
+    return ItemAs<TExamCollection>() != nullptr;
+}
+
+ExplorerNode *ExplorerNode::ChildNode(int index) const
+{
+    if (!listsExams())
+        return (*m_children)[std::size_t(index)].get();
+    TExam *exam = ItemAs<TExamCollection>()->GetExam(index);
+    if (ExplorerNode *made = exam->NodeIfMade())
+        return made;
+    TExamNodeData data;
+    data.Item = exam;
+    data.Kind = 2;
+    data.SubKind = exam->Kind();
+    auto node = std::make_unique<ExplorerNode>(data);
+    node->m_parent = const_cast<ExplorerNode *>(this);
+    node->m_row = index;
+    exam->SetNode(node.get());
+    if (!m_children)
+        m_children = std::make_unique<Children>();
+    m_children->push_back(std::move(node));
+    return m_children->back().get();
+}
+
+ExplorerNode *ExplorerNode::MadeChildNode(int index) const
+{
+    return listsExams() ? ItemAs<TExamCollection>()->GetExam(index)->NodeIfMade() : ChildNode(index);
+}
+
+int ExplorerNode::childCount() const
+{
+    if (listsExams())
+        return m_row;
+    return m_children ? int(m_children->size()) : 0;
+}
+
 int ExplorerNode::indexOfChild(const ExplorerNode *child) const
 {
-    return child && child->m_parent == this ? child->m_row : -1;
+    return child && child->m_parent == this ? child->Row() : -1;
 }
 
 bool ExplorerNode::Contains(const ExplorerNode *node) const
@@ -96,10 +134,10 @@ bool ExplorerNode::Contains(const ExplorerNode *node) const
 ExplorerNode *ExplorerNode::NextInTree() const
 {
     if (childCount() > 0)
-        return m_children->front().get();
+        return ChildNode(0);
     for (const ExplorerNode *node = this; node->m_parent; node = node->m_parent) {
-        if (node->m_row + 1 < node->m_parent->childCount())
-            return node->m_parent->ChildNode(node->m_row + 1);
+        if (node->Row() + 1 < node->m_parent->childCount())
+            return node->m_parent->ChildNode(node->Row() + 1);
     }
     return nullptr;
 }
@@ -108,11 +146,11 @@ ExplorerNode *ExplorerNode::PreviousInTree() const
 {
     if (!m_parent)
         return nullptr;
-    if (m_row == 0)
+    if (Row() == 0)
         return m_parent;
-    ExplorerNode *node = m_parent->ChildNode(m_row - 1);
+    ExplorerNode *node = m_parent->ChildNode(Row() - 1);
     while (node->childCount() > 0)
-        node = node->m_children->back().get();
+        node = node->ChildNode(node->childCount() - 1);
     return node;
 }
 

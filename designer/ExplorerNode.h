@@ -16,8 +16,10 @@ class DocumentItem;
 // siblings. A file may hold millions of nodes, so a node is four words carved from the model
 // heap: its record is kept packed (the object's address, which kind of object it is, the kinds),
 // its caption and its picture follow from its object when the tree draws it (ExplorerModel),
-// and a node without children keeps no list for them. The explorer's item model owns the nodes
-// and makes every change to them.
+// and a node without children keeps no list for them. The file node lists its collection's exams
+// without a list of its own: an exam's node is made when it is first asked for (shown, selected,
+// or the parent of the exam's items). The explorer's item model owns the nodes and makes every
+// change to them.
 class ExplorerNode
 {
 public:
@@ -43,10 +45,14 @@ public:
     int ImageIndex() const;
 
     ExplorerNode *ParentNode() const { return m_parent; }
-    ExplorerNode *ChildNode(int index) const { return (*m_children)[std::size_t(index)].get(); }
-    int childCount() const { return m_children ? int(m_children->size()) : 0; }
+    // The child at index; under the file node, the exam's node is made now if it is not yet.
+    ExplorerNode *ChildNode(int index) const;
+    // The child at index when its node is made; null for an exam whose node is not made yet,
+    // which then has no items either.
+    ExplorerNode *MadeChildNode(int index) const;
+    int childCount() const;
     // The node's row under its parent (0 for the top node).
-    int Row() const { return m_row; }
+    int Row() const { return m_parent ? m_row : 0; }
     // The row of child under this node, -1 when it is not a child of it.
     int indexOfChild(const ExplorerNode *child) const;
     // Whether node is this node or lies below it.
@@ -75,10 +81,15 @@ private:
         return alternativeOf<T>(static_cast<const decltype(TExamNodeData::Item) *>(nullptr));
     }
     void setData(const TExamNodeData &data);
+    // Whether the node's children are its collection's exams: the file node.
+    bool listsExams() const;
 
     ExplorerNode *m_parent = nullptr;
     void *m_item = nullptr;
-    std::unique_ptr<Children> m_children;
+    // Under the file node: the exam nodes made so far, in the order they were made.
+    mutable std::unique_ptr<Children> m_children;
+    // The node's row under its parent. The file node has none: it keeps the number of exam rows
+    // the tree shows here, which follows the collection's count within the model's brackets.
     qint32 m_row = 0;
     quint8 m_subKind = 0; // an exam, block or question kind: a byte in the file
     quint8 m_kind = 0;

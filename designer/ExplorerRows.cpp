@@ -88,7 +88,8 @@ void ExplorerRows::ExpandAll()
             continue;
         m_expanded.insert(node);
         for (int i = 0; i < node->childCount(); ++i) {
-            if (const ExplorerNode *child = node->ChildNode(i); child->childCount() > 0)
+            // An exam whose node is not made yet has no items: it needs none.
+            if (const ExplorerNode *child = node->MadeChildNode(i); child && child->childCount() > 0)
                 pending.push_back(child);
         }
     }

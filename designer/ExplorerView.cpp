@@ -300,9 +300,10 @@ void ExplorerView::toggle(const ExplorerNode *node)
         SetExpanded(node, !m_rows.IsExpanded(node));
 }
 
+// The delayed layout also repaints: a file of millions of exams adds a row per exam.
 void ExplorerView::rowsChanged()
 {
     // A node that came or went renumbers its siblings.
     m_rows.Invalidate();
-    UniformRowView::rowsChanged();
+    scheduleDelayedItemsLayout();
 }

@@ -1,11 +1,14 @@
 #include "DesignerFixture.h"
 
+#include <ExamDocument.h>
 #include <ExplorerModel.h>
 #include <ExplorerTree.h>
 #include <OXAMain.h>
 
 #include <QAbstractItemModelTester>
+#include <QFile>
 #include <QIcon>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -386,4 +389,106 @@ TEST_F(ExplorerTest, EveryNodeGivesBackTheRecordOfItsObject)
     }
     // The file, exam A, its question set with five questions and its testlet with two.
     EXPECT_EQ(nodes, 1 + 1 + 1 + 5 + 1 + 2);
+}
+
+// A file may hold millions of empty exams: the explorer lists them all but makes an exam's node
+// only when it is asked for. Whatever happens to the exams, every row shows the exam the
+// collection holds there, and the file is saved as it was read. (No model tester here: it
+// asks for every node.)
+TEST(ExplorerOfManyExams, ExamsWithoutNodesKeepTheirRowsThroughDeleteAndMoveAndSaveAsRead)
+{
+    constexpr int examCount = 300;
+    DesignerFixture fixture;
+    TExamFile &file = fixture.file();
+    const ExplorerModel &model = file.Tree().Model();
+    const QString path = fixture.temporaryPath(u"Many.oxa"_s);
+    {
+        ExamDocument written;
+        written.Properties().FileKind = 1;
+        // A case-study file's time limit is the sum of its blocks': one question set.
+        written.Properties().TimeLimit = 25;
+        for (int i = 0; i < examCount; ++i)
+            written.Exams().Add(GetExamClass(1).Create(1));
+        auto *holder = static_cast<TCaseStudyExam *>(written.Exams().GetExam(5));
+        holder->AddBlock(GetQuestionBlockClass(0).Create(0))->AddQuestion(GetQuestionClass(0).Create(0));
+        written.SaveToFile(path, ExamDocument::DateStamp::KeepAsRead);
+    }
+    const QByteArray read = readAll(path);
+    file.OpenFile(path);
+    ASSERT_TRUE(file.IsOpen()) << fixture.messages.texts().join(u'\n').toStdString();
+    TExamCollection &exams = file.Exams();
+    ExplorerNode *root = file.RootNode();
+    ExplorerView &view = file.Tree().View();
+    ASSERT_EQ(root->childCount(), examCount);
+    EXPECT_EQ(view.Rows().Count(), 1 + examCount);
+    // The exam holding items has its node for them; those nobody asked for have none yet.
+    EXPECT_NE(root->MadeChildNode(5), nullptr);
+    EXPECT_EQ(root->MadeChildNode(200), nullptr);
+    EXPECT_EQ(root->MadeChildNode(100), nullptr);
+
+    // Deleting one exam without a node and one with: the rows below move up.
+    TExam *next = exams.GetExam(101);
+    file.DeleteExam(exams.GetExam(100));
+    EXPECT_EQ(exams.Count(), examCount - 1);
+    EXPECT_EQ(root->MadeChildNode(100), nullptr);
+    EXPECT_EQ(root->ChildNode(100)->Item(), next);
+    EXPECT_EQ(model.IndexOf(root->ChildNode(100)).data().toString(), u"Exam "_s + QChar(char16_t(u'A' + 100)));
+    TExam *shown = exams.GetExam(250);
+    ASSERT_NE(shown->Node(), nullptr);
+    file.DeleteExam(shown);
+    // Moving exams whose nodes are not made, and the exam with items past them.
+    TExam *lower = exams.GetExam(150);
+    file.MoveExamDown(lower);
+    EXPECT_EQ(lower->Index(), 151);
+    EXPECT_EQ(root->MadeChildNode(200), nullptr);
+    file.MoveExamDown(exams.GetExam(5));
+    EXPECT_EQ(fixture.childCaptions({u"Exam G"_s}), QStringList{u"Question Set 1"_s});
+    EXPECT_EQ(root->ChildNode(5)->childCount(), 0);
+    // End selects the last exam.
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_End);
+    EXPECT_EQ(file.GetSelectedNode(), root->ChildNode(examCount - 3));
+
+    ASSERT_EQ(root->childCount(), exams.Count());
+    ASSERT_EQ(view.Rows().Count(), 1 + exams.Count());
+    const QModelIndex top = model.IndexOf(root);
+    for (int row = 0; row < exams.Count(); ++row) {
+        SCOPED_TRACE(row);
+        const QModelIndex index = model.index(row, 0, top);
+        const ExplorerNode *node = ExplorerModel::NodeOf(index);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->Item(), exams.GetExam(row));
+        EXPECT_EQ(exams.GetExam(row)->Node(), node);
+        EXPECT_EQ(node->Row(), row);
+        EXPECT_EQ(model.parent(index), top);
+        EXPECT_EQ(index.data().toString(), u"Exam "_s + QChar(char16_t(u'A' + row)));
+        EXPECT_EQ(view.Rows().NodeAt(1 + row), node);
+    }
+
+    // Saved, the file holds what the tree shows.
+    const QString saved = fixture.temporaryPath(u"Saved.oxa"_s);
+    ASSERT_TRUE(file.SaveToFile(saved));
+    QFile stored(saved);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const std::unique_ptr<ExamDocument> back = ExamDocument::Read(stored);
+    ASSERT_EQ(back->Exams().Count(), examCount - 2);
+    EXPECT_EQ(static_cast<TCaseStudyExam *>(back->Exams().GetExam(6))->BlockCount(), 1);
+    file.Close();
+
+    // Opened and saved without a change, the file keeps every byte but its modified stamp.
+    file.OpenFile(path);
+    ASSERT_TRUE(file.IsOpen());
+    ASSERT_TRUE(file.SaveToFile(saved));
+    const QByteArray after = readAll(saved);
+    ASSERT_EQ(after.size(), read.size());
+    const qint64 stamp = modifiedStampOffset(read);
+    const auto differs = [&](qint64 from, qint64 to) {
+        for (qint64 i = from; i < to; ++i) {
+            if (after.at(i) != read.at(i))
+                return i;
+        }
+        return qint64(-1);
+    };
+    EXPECT_EQ(differs(0, stamp), -1);
+    EXPECT_EQ(differs(stamp + 16, read.size()), -1);
 }
