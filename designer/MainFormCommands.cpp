@@ -621,16 +621,22 @@ void TAppMainForm::acMergeParaExecute()
 
 void TAppMainForm::acEditInsertImageExecute()
 {
-    QFileDialog dialog(this, u"Insert Picture"_s);
-    dialog.setObjectName(u"InsertImageDialog"_s);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({u"All (*.gif *.jpg *.jpeg)"_s, u"GIF Image File (*.gif)"_s,
-                           u"JPEG Image File (*.jpg *.jpeg)"_s});
-    dialog.selectFile(QString());
-    if (messageService().execDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    InsertPictureFile(dialog.selectedFiles().first());
+    QString fileName;
+    {
+        QFileDialog dialog(this, u"Insert Picture"_s);
+        dialog.setObjectName(u"InsertImageDialog"_s);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilters({u"All (*.gif *.jpg *.jpeg)"_s, u"GIF Image File (*.gif)"_s,
+                               u"JPEG Image File (*.jpg *.jpeg)"_s});
+        dialog.selectFile(QString());
+        if (messageService().execDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return;
+        fileName = dialog.selectedFiles().first();
+    }
+    // The dialog is gone before the picture goes in: taking a long text into its editor first
+    // may take a while, and an open file dialog keeps watching its folder meanwhile.
+    InsertPictureFile(fileName);
 }
 
 bool TAppMainForm::InsertPictureFile(const QString &fileName)
