@@ -1,7 +1,8 @@
 // Shows the long text of a file in the Designer offscreen as an author would: selects the
 // first question (its text and explanation in the editor, then its other pages, reading on in
 // the preview and pressing Show Answer there) or the first testlet (its case-study tab, then
-// "All"). Before that it searches the whole file for a text it does not hold, as Find does.
+// "All"). Before that it searches the whole file for a text it does not hold, as Find does;
+// last it takes a long cell of the question whole into the editor, as typing there does.
 // Prints the seconds of each step and the peak memory so far. Meant for the files of
 // "HostileFileBench --write-long-text"; run it under a memory cap (prlimit --as=...).
 //
@@ -22,6 +23,7 @@
 #include <OXAExams.h>
 #include <OXAQuestions.h>
 #include <OXASearch.h>
+#include <QuestionTableEditor.h>
 #include <QuestionViewFrame.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -65,6 +67,16 @@ int showLongText(const QStringList &arguments)
         showAnswerInPlace(*authoring->Preview(), timer, 20);
     frame->SetActivePage(0);
     timer.step("Editor shown again");
+    // Typing into a long cell takes its text whole into the editor first (the box's Yes is
+    // answered by the harness).
+    if (auto *authoring = dynamic_cast<QuestionAuthoringFrame *>(frame)) {
+        QuestionTableEditor &editor = *authoring->Editor();
+        const QList<int> longCells = editor.LongCellPositions();
+        if (!longCells.isEmpty()) {
+            const bool taken = editor.TakeLongCellWhole(editor.ContentCellAt(longCells.first()));
+            timer.step(taken ? "Long cell taken whole" : "Long cell not taken");
+        }
+    }
     return 0;
 }
 

@@ -11,7 +11,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTextTable>
 
@@ -138,14 +140,30 @@ QList<int> LongCells::positions() const
     return result;
 }
 
-bool LongCells::takeWhole(RichTextPagedView *view, TRVStyle &styles)
+bool LongCells::takeWhole(RichTextPagedView *view, TRVStyle &styles, const std::function<void()> &formatCells)
 {
     const Entry *entry = entryOf(view);
     const QTextTableCell cell = cellOf(view);
     if (entry == nullptr || !cell.isValid())
         return false;
     const QByteArray bytes = entry->bytes;
-    const auto loadWhole = [&cell, &bytes, &styles] { loadCellDocument(cell, bytes, styles); };
+    const auto loadWhole = [&cell, &bytes, &styles, &formatCells] {
+        // A table is laid out whole at each change that reaches the layout, with every
+        // paragraph of its cells: the text, the cell's remembered bytes and the formats go in
+        // as one change, laid out once at its end. The editor's undo history is cleared after
+        // the load; none is kept for it meanwhile.
+        QTextCursor edit(cell.firstCursorPosition());
+        QTextDocument &document = *edit.document();
+        const bool wasUndoEnabled = document.isUndoRedoEnabled();
+        document.setUndoRedoEnabled(false);
+        edit.beginEditBlock();
+        const auto endEdit = qScopeGuard([&edit, &document, wasUndoEnabled] {
+            edit.endEditBlock();
+            document.setUndoRedoEnabled(wasUndoEnabled);
+        });
+        loadCellDocument(cell, bytes, styles);
+        formatCells();
+    };
     // What a failed load left goes; the text is shown a part at a time again.
     const QString what = entry->what;
     const auto discard = [this, &cell, &bytes, &what, &styles] {

@@ -8,6 +8,8 @@
 #include <QTextCursor>
 #include <QTextTableCell>
 
+#include <functional>
+
 class ControlItems;
 class QTextEdit;
 class RichTextPagedView;
@@ -42,8 +44,9 @@ public:
     QList<int> positions() const;
     // Takes the text of the view's cell whole into the cell (asking first when it is very
     // long); the view goes. False, with the cell as it was, when the author says no or memory
-    // runs out.
-    bool takeWhole(RichTextPagedView *view, TRVStyle &styles);
+    // runs out. formatCells runs with the load in one edit, so the editor's table is laid out
+    // once for both.
+    bool takeWhole(RichTextPagedView *view, TRVStyle &styles, const std::function<void()> &formatCells);
     // Forgets every long cell (the editor's tables are cleared).
     void clear();
 

@@ -143,6 +143,9 @@ QTextTable *QuestionTableEditor::AppendTable(int rows, int columns, const TableR
 void QuestionTableEditor::FormatTables()
 {
     const QColor workSpace = SystemColors::AppWorkSpace(this);
+    // One edit: the tables are laid out once, not again for each cell's format.
+    QTextCursor edit(document());
+    edit.beginEditBlock();
     for (const EditorTable &entry : std::as_const(m_tables)) {
         QTextTable *table = entry.table;
         if (table == nullptr)
@@ -170,6 +173,7 @@ void QuestionTableEditor::FormatTables()
             }
         }
     }
+    edit.endEditBlock();
 }
 
 void QuestionTableEditor::SetHeaderCell(QTextTable *table, int row, int column, const QString &caption)
@@ -253,9 +257,8 @@ bool QuestionTableEditor::takeLongCellWhole(RichTextPagedView *view, qsizetype s
     {
         // Taking the text in is no change of the author's; the key that asked is one.
         const QScopedValueRollback<int> locked(m_changeLock, m_changeLock + 1);
-        if (!m_longCells->takeWhole(view, styles()))
+        if (!m_longCells->takeWhole(view, styles(), [this] { FormatTables(); }))
             return false;
-        FormatTables();
     }
     ClearUndo();
     const int first = cell.firstCursorPosition().position();
