@@ -1,5 +1,7 @@
 #include "RVDocument.h"
 
+#include <climits>
+
 using namespace Qt::Literals::StringLiterals;
 
 qint64 RVItem::property(const QByteArray &name, qint64 fallback) const
@@ -46,6 +48,14 @@ RVItem RVItem::makeListMarker(int listNo, int level, int startFrom, bool reset, 
     item.paraNo = paraNo;
     item.extra = {listNo, level, startFrom, reset ? 1 : 0};
     return item;
+}
+
+ListCount ListCount::after(const RVItem &marker) const
+{
+    if (marker.isReset())
+        return {marker.startFrom(), true};
+    // A stored start value near the end of the int range stays there.
+    return {number == INT_MAX ? number : number + 1, isRestarted};
 }
 
 QString documentPlainText(const RVDocument &document)

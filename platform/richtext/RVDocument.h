@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -78,6 +79,21 @@ struct RVDocument
     bool isEmpty() const { return items.isEmpty(); }
     bool operator==(const RVDocument &) const = default;
 };
+
+// How far the markers of one list and level in some text have counted: the number the last one
+// shows where one of them restarts the list, else how many there are, counted on from the
+// number the list stands at before the text.
+struct ListCount
+{
+    int number = 0;
+    bool isRestarted = false;
+
+    // The count after one more marker of the list and level.
+    ListCount after(const RVItem &marker) const;
+    bool operator==(const ListCount &) const = default;
+};
+// Counts by (list, level).
+using ListCounts = QHash<std::pair<int, int>, ListCount>;
 
 Q_DECLARE_METATYPE(RVItem)
 Q_DECLARE_METATYPE(RVDocument)

@@ -512,6 +512,41 @@ void dropDocumentStart(QTextDocument &document, int position)
     dropPictureResources(document, pictures);
 }
 
+void carryListCounts(QTextBlockFormat &format, const ListCounts &counts)
+{
+    if (counts.isEmpty()) {
+        format.clearProperty(RVTextProperty::ListCounts);
+        return;
+    }
+    // Plain integers, four a list and level, so the format compares and hashes as any other.
+    QVariantList values;
+    values.reserve(counts.size() * 4);
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        values << it.key().first << it.key().second << it.value().number << int(it.value().isRestarted);
+    format.setProperty(RVTextProperty::ListCounts, values);
+}
+
+ListCounts carriedListCounts(const QTextBlockFormat &format)
+{
+    ListCounts counts;
+    const QVariantList values = format.property(RVTextProperty::ListCounts).toList();
+    for (qsizetype at = 0; at + 3 < values.size(); at += 4)
+        counts.insert({values[at].toInt(), values[at + 1].toInt()}, {values[at + 2].toInt(), values[at + 3].toInt() != 0});
+    return counts;
+}
+
+void continueListCounts(QTextDocument &document, const ListCounts &counts)
+{
+    auto *handler = document.findChild<RVObjectHandler *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!handler)
+        return;
+    // Before the text, every list stands at nothing: its count is its number.
+    QHash<std::pair<int, int>, int> numbers;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        numbers.insert(it.key(), it->number);
+    handler->continueNumbers(document, numbers);
+}
+
 void removeRVRange(QTextCursor &range)
 {
     QTextDocument &document = *range.document();

@@ -25,6 +25,7 @@ constexpr int Tag = QTextFormat::UserProperty + 4;       // char format: item ta
 constexpr int PageBreak = QTextFormat::UserProperty + 5; // block format: page break before
 constexpr int DisplayColor = QTextFormat::UserProperty + 6; // char format: shown color only
 constexpr int LayoutBreak = QTextFormat::UserProperty + 7; // char format: a line break of the layout only
+constexpr int ListCounts = QTextFormat::UserProperty + 8;  // block format: see carryListCounts
 } // namespace RVTextProperty
 
 // A picture at least this wide (in pixels) that would follow other items on its line starts a
@@ -53,6 +54,13 @@ void insertRVDocument(QTextCursor &cursor, const RVDocument &document, const TRV
 // becomes the first, with its own formats, and list markers from there on keep their numbers.
 // The pictures of the removed part are dropped from the document's resources.
 void dropDocumentStart(QTextDocument &document, int position);
+// Marks a block that stands for text left out (an ellipsis): the list markers after it count on
+// as if that text's markers, counted in counts, stood in its place.
+void carryListCounts(QTextBlockFormat &format, const ListCounts &counts);
+ListCounts carriedListCounts(const QTextBlockFormat &format);
+// The list markers of the document count on from counts, as if the text counted stood before its
+// first block (a page of a longer text).
+void continueListCounts(QTextDocument &document, const ListCounts &counts);
 // Removes the text the cursor selects and drops the pictures it held from the document's resources.
 void removeRVRange(QTextCursor &range);
 // Replaces the whole content of the QTextDocument.

@@ -279,6 +279,8 @@ void RVObjectHandler::numberFrom(const QTextDocument &document, int firstBlock) 
         m_numberedBlocks.pop_back();
     }
     for (QTextBlock block = document.findBlockByNumber(firstBlock); block.isValid(); block = block.next()) {
+        if (block.blockFormat().hasProperty(RVTextProperty::ListCounts))
+            carryCounts(block);
         const std::optional<RVItem> marker = blockListMarker(block);
         if (!marker)
             continue;
@@ -289,6 +291,18 @@ void RVObjectHandler::numberFrom(const QTextDocument &document, int firstBlock) 
         m_numberedBlocks.emplace_back(block.blockNumber(), key);
     }
     m_staleFromBlock = INT_MAX;
+}
+
+void RVObjectHandler::carryCounts(const QTextBlock &block) const
+{
+    const ListCounts counts = carriedListCounts(block.blockFormat());
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        std::vector<std::pair<int, int>> &numbers = m_numbers[it.key()];
+        const qint64 before = numbers.empty() ? 0 : numbers.back().second;
+        const int number = it->isRestarted ? it->number : int(std::min<qint64>(before + it->number, INT_MAX));
+        numbers.emplace_back(block.blockNumber(), number);
+        m_numberedBlocks.emplace_back(block.blockNumber(), it.key());
+    }
 }
 
 QSizeF RVObjectHandler::intrinsicSize(QTextDocument *document, int positionInDocument, const QTextFormat &format)

@@ -95,6 +95,8 @@ private:
     void watchDocument(const QTextDocument &document) const;
     // Numbers the markers from the block on, after dropping those numbered there before.
     void numberFrom(const QTextDocument &document, int firstBlock) const;
+    // Counts on the numbers of the lists a block carries (text left out there).
+    void carryCounts(const QTextBlock &block) const;
 
     const TRVStyle *m_styles;
     std::shared_ptr<PictureBudget> m_pictures;

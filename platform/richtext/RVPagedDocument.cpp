@@ -3,6 +3,7 @@
 #include "RVDocumentBridge.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -51,6 +52,8 @@ void RVPagedDocument::squeeze()
         m_text.squeeze();
     m_changes.shrink_to_fit();
     m_objects.shrink_to_fit();
+    for (std::vector<Marker> &markers : m_markers)
+        markers.shrink_to_fit();
 }
 
 void RVPagedDocument::add(RVItem &item)
@@ -88,8 +91,33 @@ void RVPagedDocument::add(RVItem &item)
         appendText(item.text);
         return;
     }
+    if (item.kind == RVItemKind::ListMarker)
+        addMarker(item);
     m_objects.push_back(Object{m_text.size(), std::move(item), isLayoutBreak});
     m_text += QChar(kObject);
+}
+
+void RVPagedDocument::addMarker(const RVItem &marker)
+{
+    // Only a marker that starts a paragraph numbers it, as in an editor.
+    if (!m_text.isEmpty() && m_text.back() != QChar(kParagraphSeparator))
+        return;
+    std::vector<Marker> &markers = m_markers[{marker.listNo(), marker.level()}];
+    const ListCount before = markers.empty() ? ListCount() : markers.back().count;
+    markers.push_back(Marker{m_text.size(), before.after(marker)});
+}
+
+ListCounts RVPagedDocument::listCountsBefore(qsizetype position) const
+{
+    ListCounts counts;
+    for (auto it = m_markers.cbegin(); it != m_markers.cend(); ++it) {
+        const std::vector<Marker> &markers = it.value();
+        const auto after = std::lower_bound(markers.cbegin(), markers.cend(), position,
+                                            [](const Marker &marker, qsizetype at) { return marker.position < at; });
+        if (after != markers.cbegin())
+            counts.insert(it.key(), std::prev(after)->count);
+    }
+    return counts;
 }
 
 void RVPagedDocument::appendText(const QString &text)

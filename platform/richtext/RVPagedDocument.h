@@ -77,6 +77,10 @@ public:
     // characters; its first item starts a paragraph.
     RVDocument page(qsizetype start, qsizetype paragraphs, qsizetype characters) const;
 
+    // How far each list and level has counted in the paragraphs before position (the markers
+    // that start them), as a view showing the text from there carries the numbering on.
+    ListCounts listCountsBefore(qsizetype position) const;
+
     // Where text occurs, searching from position (backward: ending at or before it) as an
     // editor's find does with the same flags; -1 when it does not.
     qsizetype find(const QString &text, qsizetype position, QTextDocument::FindFlags flags) const;
@@ -99,7 +103,15 @@ private:
         bool isLayoutBreak = false;
     };
 
+    struct Marker
+    {
+        qsizetype position = 0;
+        // The count with this marker.
+        ListCount count;
+    };
+
     void add(RVItem &item);
+    void addMarker(const RVItem &marker);
     // Where the slice-th slice of StepCharacters starts: at a word where one starts soon enough.
     qsizetype sliceStart(qsizetype slice) const;
     void appendText(const QString &text);
@@ -108,6 +120,8 @@ private:
     QString m_text;
     std::vector<StyleChange> m_changes;
     std::vector<Object> m_objects;
+    // The markers that start paragraphs, by list and level, in order.
+    QHash<std::pair<int, int>, std::vector<Marker>> m_markers;
     qsizetype m_itemCount = 0;
     bool m_isComplete = true;
     // The next item added starts a paragraph whatever its options say.

@@ -173,6 +173,7 @@ void PagedCellText::prependPart()
     // The part goes between the ellipsis and the paragraph break that ends it.
     QTextCursor cursor = shown.firstCursorPosition();
     cursor.beginEditBlock();
+    setListCountsAbove(m_partStarts[part]);
     cursor.movePosition(QTextCursor::EndOfBlock);
     cursor.insertBlock();
     const int partStart = cursor.position();
@@ -210,7 +211,9 @@ void PagedCellText::dropFirstPart()
     range.setBlockCharFormat(blockCharFormat);
     m_shownLengths.pop_front();
     ++m_firstPart;
-    if (!m_hasEllipsisAbove)
+    if (m_hasEllipsisAbove)
+        setListCountsAbove(shownStart());
+    else
         insertEllipsisAbove();
     range.endEditBlock();
 }
@@ -279,12 +282,22 @@ void PagedCellText::insertEllipsisAbove()
         cursor.insertBlock(cursor.blockFormat(), cursor.blockCharFormat());
         cursor = cell().firstCursorPosition();
     }
-    cursor.setBlockFormat(paraStyleFormat(m_styles, 0));
+    QTextBlockFormat format = paraStyleFormat(m_styles, 0);
+    carryListCounts(format, m_document->listCountsBefore(shownStart()));
+    cursor.setBlockFormat(format);
     cursor.setBlockCharFormat(textStyleFormat(m_styles, 0));
     cursor.insertText(u"\u2026"_s, textStyleFormat(m_styles, 0));
     if (m_shownLengths.empty())
         cursor.insertBlock();
     m_hasEllipsisAbove = true;
+}
+
+void PagedCellText::setListCountsAbove(qsizetype position)
+{
+    QTextCursor ellipsis = cell().firstCursorPosition();
+    QTextBlockFormat format = ellipsis.blockFormat();
+    carryListCounts(format, m_document->listCountsBefore(position));
+    ellipsis.setBlockFormat(format);
 }
 
 void PagedCellText::removeEllipsisBelow()

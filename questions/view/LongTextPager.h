@@ -80,7 +80,10 @@ private:
     // The position of the cell's first character that is not the ellipsis above.
     int contentStart() const;
     void removeEllipsisAbove();
+    // The ellipsis above carries the numbering of the lists in the text it stands for, so that
+    // a list goes on numbering in the shown parts as in the whole text.
     void insertEllipsisAbove();
+    void setListCountsAbove(qsizetype position);
     void removeEllipsisBelow();
     void appendEllipsisBelow();
 

@@ -2,6 +2,8 @@
 
 #include "RichTextView.h"
 
+#include <RVDocumentBridge.h>
+
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QHBoxLayout>
@@ -122,6 +124,8 @@ void RichTextPagedView::loadPage(qsizetype start)
     m_start = start;
     {
         const QScopedValueRollback loading(m_isLoading, true);
+        // A list goes on numbering from the pages before, as in the whole text.
+        continueListCounts(*m_page->document(), m_document ? m_document->listCountsBefore(start) : ListCounts());
         m_page->setRVDocument(m_document ? m_document->page(start, PageParagraphs, PageCharacters) : RVDocument());
     }
     restoreSelection();

@@ -1,10 +1,12 @@
 #include <BuiltInStyles.h>
 #include <RVDocumentBridge.h>
 #include <RVFCodec.h>
+#include <RVObjectHandler.h>
 #include <RVPagedDocument.h>
 
 #include <QBuffer>
 #include <QImage>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -258,4 +260,52 @@ TEST(RVPagedDocument, PartsReadOneAfterAnotherEachStartAParagraph)
     EXPECT_EQ(page.items[2].options & RVItemOption::ContinuesParagraph, 0);
     // A single long document reads as before.
     EXPECT_EQ(RVPagedDocument::readIfLong(parts[2], counts)->plainText(), paged(body).plainText());
+}
+
+// A page numbers its lists on from the pages before, as the whole text shows them: two levels of
+// one list and a second list, paragraphs without a marker, and a restart in the middle, shown
+// from every paragraph on.
+TEST(RVPagedDocument, PagesNumberTheirListsOnAsTheWholeTextDoes)
+{
+    TRVStyle styles = makeBuiltInStyleTable();
+    // A second level of the numbered list, in letters.
+    styles.ListStyles()[RVBuiltIn::Numbering].Levels.push_back(styles.ListStyles()[RVBuiltIn::Choices].Levels[0]);
+    RVDocument document;
+    for (int i = 0; i < 40; ++i) {
+        if (i % 6 != 5) {
+            const int list = i % 7 == 3 ? RVBuiltIn::Choices : RVBuiltIn::Numbering;
+            const int level = list == RVBuiltIn::Numbering && i % 3 == 1 ? 1 : 0;
+            document.items.append(RVItem::makeListMarker(list, level, 5, i == 20, 0));
+        }
+        document.items.append(text(u"item"_s, i % 6 != 5 ? RVItemOption::ContinuesParagraph : 0));
+    }
+    const auto markerTexts = [&styles](QTextDocument &shown) {
+        auto *handler = shown.findChild<RVObjectHandler *>(QString(), Qt::FindDirectChildrenOnly);
+        QStringList texts;
+        for (QTextBlock block = shown.begin(); block.isValid(); block = block.next()) {
+            if (const std::optional<RVItem> marker = blockListMarker(block))
+                texts.append(handler->markerText(shown, block.position(), *marker));
+        }
+        return texts;
+    };
+    QTextDocument whole;
+    loadRVDocument(whole, document, styles);
+    const QStringList wholeTexts = markerTexts(whole);
+    ASSERT_EQ(wholeTexts.size(), 34);
+    EXPECT_TRUE(wholeTexts.contains(u"B."_s));
+
+    const RVPagedDocument paged(writeRVFDocument(document), styleCountsOf(styles));
+    qsizetype markersBefore = 0;
+    for (qsizetype start = 0; start < paged.plainText().size(); start = paged.nextStep(start)) {
+        SCOPED_TRACE(start);
+        QTextDocument page;
+        registerRVObjectHandler(page, styles);
+        continueListCounts(page, paged.listCountsBefore(start));
+        loadRVDocument(page, paged.page(start, 100, 100000), styles);
+        EXPECT_EQ(markerTexts(page), wholeTexts.mid(markersBefore));
+        markersBefore += paged.plainText().at(start) == QChar::ObjectReplacementCharacter ? 1 : 0;
+        if (paged.nextStep(start) <= start)
+            break;
+    }
+    EXPECT_EQ(markersBefore, 34);
 }

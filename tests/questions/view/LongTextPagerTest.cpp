@@ -1,5 +1,6 @@
 #include "ViewFrameFixtures.h"
 
+#include <BuiltInStyles.h>
 #include <LongTextPager.h>
 #include <OXAQuestions.h>
 #include <QuestionLayouts.h>
@@ -7,11 +8,13 @@
 #include <RVDocument.h>
 #include <RVFCodec.h>
 #include <RVHelpers.h>
+#include <RVObjectHandler.h>
 #include <RVPagedDocument.h>
 #include <TextQuestionViewFrameUnit.h>
 
 #include <QAbstractButton>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -60,6 +63,21 @@ LongText longText(const QString &name, int paragraphs)
     return text;
 }
 
+// Numbered paragraphs, each saying the number its marker is to show as the whole pane shows it:
+// the list counts on from countedBefore (its markers before the text in the pane) and starts
+// again from 1 at paragraph restartAt.
+QByteArray numberedText(int paragraphs, int countedBefore, int restartAt)
+{
+    RVDocument document;
+    for (int i = 1; i <= paragraphs; ++i) {
+        document.items.append(RVItem::makeListMarker(RVBuiltIn::Numbering, 0, 1, i == restartAt, 0));
+        const int number = restartAt > 0 && i >= restartAt ? i - restartAt + 1 : countedBefore + i;
+        document.items.append(
+            RVItem::makeText(0, 0, u"item %1"_s.arg(number), false, RVItemOption::ContinuesParagraph));
+    }
+    return writeRVFDocument(document);
+}
+
 class LongTextPagerTest : public ShownViewFrameTest<TTextQuestionViewFrame>
 {
 protected:
@@ -86,6 +104,17 @@ protected:
             data->ChoiceTexts[0] = firstChoice;
         made->SetQuestionData(WriteChoiceQuestionData(*data));
         return made;
+    }
+
+    // Shows a question whose text is a long text of so many paragraphs (see longText), its
+    // parts at most partParagraphs paragraphs and partCharacters characters (0: the program's).
+    LongText showLongQuestion(int paragraphs, qsizetype partParagraphs = 0, qsizetype partCharacters = 0)
+    {
+        PagedCellText::setPartLimitsForTesting(partParagraphs, partCharacters);
+        LongText text = longText(u"Question"_s, paragraphs);
+        m_shown = question(text.bytes, richText(u"Because."_s));
+        show(m_shown.get());
+        return text;
     }
 
     QuestionView &pane() const { return *frame->QuestionPane(); }
@@ -116,6 +145,25 @@ protected:
         if (to < plain.size() && plain[to - 1] == QChar::ParagraphSeparator)
             --to;
         return plain.mid(from, to - from);
+    }
+
+    // Checks that each list marker the cell shows has the number its paragraph says; answers how
+    // many there were.
+    int checkNumbers(const PagedCellText &text) const
+    {
+        const QTextDocument &document = *pane().document();
+        const auto *handler = document.findChild<RVObjectHandler *>(QString(), Qt::FindDirectChildrenOnly);
+        const QTextTableCell cell = text.cell();
+        int checked = 0;
+        for (QTextBlock block = document.findBlock(cell.firstPosition());
+             block.isValid() && block.position() <= cell.lastPosition(); block = block.next()) {
+            if (const std::optional<RVItem> marker = blockListMarker(block)) {
+                EXPECT_EQ(handler->markerText(document, block.position(), *marker), block.text().section(u' ', -1) + u'.')
+                    << "parts " << text.firstPart() << " to " << text.endPart();
+                ++checked;
+            }
+        }
+        return checked;
     }
 
     struct Reading
@@ -160,15 +208,16 @@ protected:
         EXPECT_EQ(reached, isDown ? plain.size() : 0);
         return reading;
     }
+
+private:
+    std::unique_ptr<TMultipleChoiceQuestion> m_shown;
 };
 
 } // namespace
 
 TEST_F(LongTextPagerTest, ALongQuestionTextShowsItsFirstPartThenGrowsToTheWholeTextAsItIsRead)
 {
-    const LongText text = longText(u"Question"_s, 1000);
-    auto shown = question(text.bytes, richText(u"Because."_s));
-    show(shown.get());
+    const LongText text = showLongQuestion(1000);
     pane().LoadTextInView();
     ASSERT_EQ(texts().size(), 1u);
     const PagedCellText &paged = *texts().front();
@@ -237,9 +286,7 @@ TEST_F(LongTextPagerTest, ALongExplanationAndChoiceInTheAnswerShowGrowInTheirCol
 TEST_F(LongTextPagerTest, TextsUpToTheLimitShowWholeAndAnsweringIsUnchanged)
 {
     LongTextPager::setLongLimitForTesting(0);
-    const LongText text = longText(u"Question"_s, 1000);
-    auto shown = question(text.bytes, richText(u"Because."_s));
-    show(shown.get());
+    showLongQuestion(1000);
     EXPECT_TRUE(texts().empty());
     EXPECT_TRUE(pane().toPlainText().contains(u"Question paragraph 01000"_s));
     QTest::mouseClick(frame->ChoiceControl(0), Qt::LeftButton);
@@ -248,10 +295,7 @@ TEST_F(LongTextPagerTest, TextsUpToTheLimitShowWholeAndAnsweringIsUnchanged)
 
 TEST_F(LongTextPagerTest, PagingDownAndUpThroughALongTextKeepsAFewPartsShownAndTheStoredTextExact)
 {
-    PagedCellText::setPartLimitsForTesting(20, 2000);
-    const LongText text = longText(u"Question"_s, 3000);
-    auto shown = question(text.bytes, richText(u"Because."_s));
-    show(shown.get());
+    const LongText text = showLongQuestion(3000, 20, 2000);
     pane().LoadTextInView();
     ASSERT_EQ(texts().size(), 1u);
     const PagedCellText &paged = *texts().front();
@@ -284,10 +328,7 @@ TEST_F(LongTextPagerTest, PagingDownAndUpThroughALongTextKeepsAFewPartsShownAndT
 
 TEST_F(LongTextPagerTest, CtrlEndAndCtrlHomeGoStraightToTheTextsLastAndFirstPart)
 {
-    PagedCellText::setPartLimitsForTesting(20, 2000);
-    const LongText text = longText(u"Question"_s, 3000);
-    auto shown = question(text.bytes, richText(u"Because."_s));
-    show(shown.get());
+    const LongText text = showLongQuestion(3000, 20, 2000);
     pane().LoadTextInView();
     ASSERT_EQ(texts().size(), 1u);
     const PagedCellText &paged = *texts().front();
@@ -335,4 +376,40 @@ TEST_F(LongTextPagerTest, CtrlEndAndCtrlHomeGoStraightToTheTextsLastAndFirstPart
     pane().LayoutControls();
     QTest::mouseClick(frame->ChoiceControl(1), Qt::LeftButton);
     EXPECT_EQ(frame->GetEarnedPoints(), 3);
+}
+
+TEST_F(LongTextPagerTest, ANumberedListCountsOnInEveryPartHoweverThePartIsReached)
+{
+    PagedCellText::setPartLimitsForTesting(20, 2000);
+    // The list of the explanation goes on from the question text's three items, as in the whole
+    // pane, until it starts again at its 700th paragraph.
+    auto shown = question(numberedText(3, 0, 0), numberedText(1500, 3, 700));
+    show(shown.get(), nullptr, true);
+    ASSERT_EQ(texts().size(), 1u);
+    const PagedCellText &paged = *texts().front();
+    pane().setFocus();
+
+    // Straight to the end, the parts before never shown.
+    QTest::keyClick(&pane(), Qt::Key_End, Qt::ControlModifier);
+    pane().LoadTextInView();
+    ASSERT_FALSE(paged.showsStart());
+    int checked = checkNumbers(paged);
+    // Back up a screen at a time, parts coming in above, past the restart to the start.
+    for (int screens = 0; screens < 1000 && !paged.showsStart(); ++screens) {
+        QTest::keyClick(&pane(), Qt::Key_PageUp);
+        pane().LoadTextInView();
+        checked += checkNumbers(paged);
+    }
+    EXPECT_TRUE(paged.showsStart());
+    // And down again, parts going above.
+    qsizetype furthestDropped = 0;
+    for (int screens = 0; screens < 1000 && !paged.showsEnd(); ++screens) {
+        QTest::keyClick(&pane(), Qt::Key_PageDown);
+        pane().LoadTextInView();
+        checked += checkNumbers(paged);
+        furthestDropped = std::max(furthestDropped, paged.firstPart());
+    }
+    EXPECT_TRUE(paged.showsEnd());
+    EXPECT_GT(furthestDropped, paged.partCount() / 2);
+    EXPECT_GT(checked, 3000);
 }
