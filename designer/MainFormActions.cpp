@@ -14,6 +14,7 @@
 #include <MessageService.h>
 #include <OXAComponents.h>
 #include <OXAMain.h>
+#include <RichTextPagedView.h>
 
 #include <QAction>
 #include <QActionGroup>
@@ -303,7 +304,14 @@ void TAppMainForm::connectSignals()
     connect(m_examTree, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &position) { showExplorerPopup(position); });
     connect(m_examTree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { scheduleRefresh(); });
-    m_applicationConnections.append(connect(qApp, &QApplication::focusChanged, this, [this] { scheduleRefresh(); }));
+    m_applicationConnections.append(connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        // A long cell's paged view keeps its selection apart from its editor's: Cut and Copy
+        // follow it too.
+        if (auto *paged = now ? qobject_cast<RichTextPagedView *>(now->parentWidget()) : nullptr)
+            connect(paged, &RichTextPagedView::selectionChanged, this, &TAppMainForm::scheduleRefresh,
+                    Qt::UniqueConnection);
+        scheduleRefresh();
+    }));
     // The tree can leave its hover state while the window is being destroyed: the dock repaints
     // without a reach into the window.
     connect(m_examTree, &ExplorerView::OnEnter, ExamExplorer, [dock = ExamExplorer] { dock->update(); });

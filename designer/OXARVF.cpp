@@ -6,6 +6,7 @@
 #include <QuestionTableEditor.h>
 #include <RVDocumentBridge.h>
 #include <RichTextEditor.h>
+#include <RichTextPagedView.h>
 #include <TextQuestionFrameUnit.h>
 
 #include <QApplication>
@@ -315,7 +316,15 @@ bool TRVFControl::CanRedo() const
 
 bool TRVFControl::HasSelection() const
 {
+    if (const RichTextPagedView *paged = pagedView())
+        return paged->selectionStart() < paged->selectionEnd();
     return IsBound() && m_editor->textCursor().hasSelection();
+}
+
+RichTextPagedView *TRVFControl::pagedView() const
+{
+    auto *table = IsBound() ? qobject_cast<QuestionTableEditor *>(m_editor.data()) : nullptr;
+    return table ? table->LongCellView(table->CurrentCell()) : nullptr;
 }
 
 void TRVFControl::ExecuteTextOperation(int code)
@@ -333,7 +342,12 @@ void TRVFControl::ExecuteTextOperation(int code)
         if (editor.canEditAtCursor(editor.textCursor()))
             editor.cut();
         break;
-    case toCopy: editor.copy(); break;
+    case toCopy:
+        if (const RichTextPagedView *paged = pagedView())
+            paged->copy();
+        else
+            editor.copy();
+        break;
     case toPaste: editor.paste(); break;
     case toDelete: {
         QTextCursor cursor = editor.textCursor();
@@ -344,7 +358,9 @@ void TRVFControl::ExecuteTextOperation(int code)
         break;
     }
     case toSelectAll:
-        if (auto *table = qobject_cast<QuestionTableEditor *>(&editor))
+        if (RichTextPagedView *paged = pagedView())
+            paged->selectAll();
+        else if (auto *table = qobject_cast<QuestionTableEditor *>(&editor))
             table->SelectAllInCell();
         else
             editor.selectAll();

@@ -11,6 +11,7 @@
 #include <functional>
 
 class QMimeData;
+class RichTextPagedView;
 
 // The formatting controller of the Designer's rich-text editors: the editor that has the focus
 // binds itself here, and the main window's formatting, clipboard and undo commands work on that
@@ -89,6 +90,9 @@ private:
     // Readies the bound editor for an edit at its caret (a text it shows in part is taken whole
     // first); false when the edit must not go ahead.
     bool prepareEdit();
+    // The view of the long cell that holds the bound editor's caret, which shows its text in
+    // part: selecting and copying work on the view's selection. nullptr for any other place.
+    RichTextPagedView *pagedView() const;
     // Formats the editor again after a change; a table editor's text-question frame repaints
     // its choice buttons.
     void refreshAfterFormat();

@@ -159,8 +159,12 @@ std::optional<RVDocument> readRtf(const QByteArray &bytes, TRVStyle &styles, int
 
 void putRichText(QMimeData &data, const QTextCursor &range, TRVStyle &styles)
 {
-    RVDocument document = saveRVDocument(range, styles);
-    QString text = range.hasSelection() ? range.selectedText() : range.document()->toPlainText();
+    putRichText(data, saveRVDocument(range, styles),
+                range.hasSelection() ? range.selectedText() : range.document()->toPlainText(), styles);
+}
+
+void putRichText(QMimeData &data, RVDocument document, QString text, TRVStyle &styles)
+{
     text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
     text.remove(QChar::ObjectReplacementCharacter);
     data.setText(text);

@@ -20,6 +20,8 @@ inline constexpr char16_t RichTextMimeType[] = u"application/x-orvanta-richtext"
 // The selection of range (the whole document when it has none) as the native format, RTF and
 // text. Text that its style's line mode cannot hold moves to a Unicode copy of the style.
 void putRichText(QMimeData &data, const QTextCursor &range, TRVStyle &styles);
+// The same for a document whose plain text (as a QTextCursor selects it) is given.
+void putRichText(QMimeData &data, RVDocument document, QString text, TRVStyle &styles);
 
 // Whether the data holds rich text (the native format or RTF).
 bool hasRichText(const QMimeData &data);

@@ -241,6 +241,19 @@ void QuestionView::mousePressEvent(QMouseEvent *event)
 
 void QuestionView::keyPressEvent(QKeyEvent *event)
 {
+    // In a table of several columns (a choice's button, letter and text) the editor's own paging
+    // goes down a column cell by cell, past a long text beside it at once.
+    const QTextTable *table = textCursor().currentTable();
+    const bool isPageDown = event->matches(QKeySequence::MoveToNextPage) || event->matches(QKeySequence::SelectNextPage);
+    const bool isPaging = isPageDown || event->matches(QKeySequence::MoveToPreviousPage)
+                          || event->matches(QKeySequence::SelectPreviousPage);
+    if (isPaging && table != nullptr && table->columns() > 1) {
+        const bool isSelecting = event->matches(QKeySequence::SelectNextPage)
+                                 || event->matches(QKeySequence::SelectPreviousPage);
+        movePage(isPageDown, isSelecting ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+        event->accept();
+        return;
+    }
     // A long text goes to its last (first) part at once instead of being read there part by part.
     if (event->matches(QKeySequence::MoveToEndOfDocument) || event->matches(QKeySequence::SelectEndOfDocument)) {
         m_pager->showEnds();
@@ -258,6 +271,50 @@ void QuestionView::keyPressEvent(QKeyEvent *event)
                            || event->matches(QKeySequence::SelectStartOfDocument);
     if (textCursor().position() == 0 && (isToStart || before != 0))
         verticalScrollBar()->setValue(0);
+}
+
+void QuestionView::movePage(bool isDown, QTextCursor::MoveMode mode)
+{
+    document()->size();
+    QScrollBar *scroll = verticalScrollBar();
+    const int screen = viewport()->height();
+    const int caretY = cursorRect().center().y();
+    const int before = scroll->value();
+    scroll->triggerAction(isDown ? QAbstractSlider::SliderPageStepAdd : QAbstractSlider::SliderPageStepSub);
+    // The caret keeps its place in the view as the view moves a page; where the view cannot move
+    // the whole page (at either end of the pane), the caret goes on by what is left.
+    const int left = (isDown ? screen : -screen) - (scroll->value() - before);
+    const int y = std::clamp(caretY + left, 0, std::max(screen - 1, 0));
+    QTextCursor caret = textCursor();
+    caret.setPosition(lineCursorAt(cursorRect().center().x(), y).position(), mode);
+    setTextCursor(caret);
+    if (caret.position() == 0)
+        scroll->setValue(0);
+}
+
+QTextCursor QuestionView::lineCursorAt(int x, int y) const
+{
+    // Beside a long text in a table row, a cell's own text may end far above the point: the caret
+    // goes to the nearest place across the row that has a line there, as in a text of one column.
+    constexpr int kStride = 16;
+    const int width = viewport()->width();
+    const auto isOnLine = [this, y](const QTextCursor &found) {
+        const QRect line = cursorRect(found);
+        return y >= line.top() - line.height() && y <= line.bottom() + line.height();
+    };
+    const QTextCursor straight = cursorForPosition(QPoint(x, y));
+    if (isOnLine(straight))
+        return straight;
+    for (int offset = kStride; offset < width; offset += kStride) {
+        for (const int at : {x - offset, x + offset}) {
+            if (at < 0 || at >= width)
+                continue;
+            const QTextCursor found = cursorForPosition(QPoint(at, y));
+            if (isOnLine(found))
+                return found;
+        }
+    }
+    return straight;
 }
 
 void QuestionView::resizeEvent(QResizeEvent *event)

@@ -83,6 +83,11 @@ protected:
 private:
     void applyMargins();
 
+    // Page Up/Down in a table of several columns: the view moves a page and the caret with it,
+    // keeping its place in the view (see lineCursorAt).
+    void movePage(bool isDown, QTextCursor::MoveMode mode);
+    // The caret at a point of the viewport, on a line there.
+    QTextCursor lineCursorAt(int x, int y) const;
     void scheduleTextLoad();
     // Moves the window of a long text by a part where the view needs it; false when it does not.
     bool moveWindow(PagedCellText &text);

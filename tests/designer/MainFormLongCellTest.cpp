@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QTest>
 #include <QTextBlock>
@@ -257,5 +258,51 @@ TEST_F(MainFormLongCellTest, TheFormattingCommandsFollowTheEditorShownNotTheOneL
     EXPECT_TRUE(act(u"acFontBold"_s)->isEnabled());
     EXPECT_TRUE(act(u"acEditInsertImage"_s)->isEnabled());
     EXPECT_FALSE(window.ExamFile().Modified());
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'\n').toStdString();
+}
+
+// The Edit menu's Cut, Copy and Select All work on the selection of the view that shows a long
+// cell in part, and Cut and Copy are enabled as that selection says.
+TEST_F(MainFormLongCellTest, CutCopyAndSelectAllWorkOnThePagedViewsSelection)
+{
+    ASSERT_TRUE(showLongExplanation(1500));
+    const QString text = textWithPictures(explanation);
+    const auto refreshed = [this] {
+        QCoreApplication::processEvents();
+        return act(u"acEditCopy"_s)->isEnabled() && act(u"acEditCut"_s)->isEnabled();
+    };
+    const auto selectTwoLines = [this] {
+        clickIntoThirdLine();
+        QTest::keyClick(view->pageView(), Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(view->pageView(), Qt::Key_Down, Qt::ShiftModifier);
+        return std::pair(view->selectionStart(), view->selectionEnd());
+    };
+    clickIntoThirdLine();
+    EXPECT_FALSE(refreshed());
+    EXPECT_TRUE(act(u"acEditSelectAll"_s)->isEnabled());
+
+    const auto [start, end] = selectTwoLines();
+    ASSERT_LT(start, end);
+    EXPECT_TRUE(refreshed());
+    act(u"acEditCopy"_s)->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), text.mid(start, end - start));
+    EXPECT_EQ(editor->LongCellView(editor->Table(2)->cellAt(1, 0)), view);
+
+    act(u"acEditSelectAll"_s)->trigger();
+    EXPECT_EQ(view->selectionStart(), 0);
+    EXPECT_EQ(view->selectionEnd(), text.size());
+    EXPECT_TRUE(refreshed());
+    act(u"acEditCopy"_s)->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), text);
+    EXPECT_EQ(editor->LongCellView(editor->Table(2)->cellAt(1, 0)), view);
+    EXPECT_FALSE(window.ExamFile().Modified());
+
+    // Cut takes the text whole into its cell first, then cuts what the view had selected.
+    selectTwoLines();
+    EXPECT_TRUE(refreshed());
+    act(u"acEditCut"_s)->trigger();
+    EXPECT_EQ(editor->LongCellView(editor->Table(2)->cellAt(1, 0)), nullptr);
+    EXPECT_EQ(QApplication::clipboard()->text(), text.mid(start, end - start));
+    EXPECT_EQ(textWithPictures(savedExplanation()), QString(text).remove(start, end - start));
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'\n').toStdString();
 }

@@ -2,13 +2,16 @@
 
 #include "RichTextView.h"
 
+#include <RVClipboard.h>
 #include <RVDocumentBridge.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -109,8 +112,7 @@ void RichTextPagedView::setDocument(std::unique_ptr<RVPagedDocument> document)
     m_scrollBar->setSingleStep(1);
     m_scrollBar->setPageStep(int(std::min<qsizetype>(size / 100 + 1, PageCharacters)));
     m_start = -1;
-    m_anchor = 0;
-    m_position = 0;
+    setSelection(0, 0);
     showAt(0);
 }
 
@@ -154,8 +156,7 @@ void RichTextPagedView::onCursorMoved()
     if (m_isLoading)
         return;
     const QTextCursor cursor = m_page->textCursor();
-    m_anchor = m_start + cursor.anchor();
-    m_position = m_start + cursor.position();
+    setSelection(m_start + cursor.anchor(), m_start + cursor.position());
     m_page->setCursorWidth(1);
 }
 
@@ -268,9 +269,38 @@ void RichTextPagedView::selectRange(qsizetype position, qsizetype length)
         return;
     const qsizetype size = m_document->plainText().size();
     showAt(position);
-    m_anchor = std::clamp<qsizetype>(position, 0, size);
-    m_position = std::clamp<qsizetype>(position + length, 0, size);
+    setSelection(std::clamp<qsizetype>(position, 0, size), std::clamp<qsizetype>(position + length, 0, size));
     restoreSelection();
+}
+
+void RichTextPagedView::selectAll()
+{
+    if (!m_document)
+        return;
+    setSelection(0, m_document->plainText().size());
+    restoreSelection();
+}
+
+void RichTextPagedView::copy() const
+{
+    const qsizetype start = selectionStart();
+    const qsizetype end = selectionEnd();
+    if (!m_document || start == end)
+        return;
+    // The range is read from the stored text, however many pages it spans.
+    auto data = std::make_unique<QMimeData>();
+    putRichText(*data, m_document->page(start, std::numeric_limits<qsizetype>::max(), end - start),
+                m_document->plainText().mid(start, end - start), m_page->styles());
+    QApplication::clipboard()->setMimeData(data.release());
+}
+
+void RichTextPagedView::setSelection(qsizetype anchor, qsizetype position)
+{
+    if (anchor == m_anchor && position == m_position)
+        return;
+    m_anchor = anchor;
+    m_position = position;
+    Q_EMIT selectionChanged();
 }
 
 bool RichTextPagedView::findFromSelection(const QString &text, QTextDocument::FindFlags flags)
@@ -309,9 +339,7 @@ void RichTextPagedView::moveCaretKey(const QKeyEvent &event)
     const qsizetype size = m_document->plainText().size();
     if (isControl && (event.key() == Qt::Key_Home || event.key() == Qt::Key_End)) {
         const qsizetype target = event.key() == Qt::Key_Home ? 0 : size;
-        m_position = target;
-        if (!isShift)
-            m_anchor = target;
+        setSelection(isShift ? m_anchor : target, target);
         if (target == 0)
             showAt(0);
         else
@@ -348,6 +376,14 @@ bool RichTextPagedView::handleKey(const QKeyEvent &event)
                             ushort(event.count()));
             QCoreApplication::sendEvent(target, &again);
         }
+        return true;
+    }
+    if (m_document && event.matches(QKeySequence::Copy)) {
+        copy();
+        return true;
+    }
+    if (m_document && event.matches(QKeySequence::SelectAll)) {
+        selectAll();
         return true;
     }
     if (!m_document || !isNavigation(event.key()))

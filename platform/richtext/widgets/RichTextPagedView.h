@@ -50,6 +50,10 @@ public:
     qsizetype selectionEnd() const;
     // Shows the page that holds position and selects length characters from there.
     void selectRange(qsizetype position, qsizetype length);
+    // Selects the whole text, the page shown kept.
+    void selectAll();
+    // Puts the selected text on the clipboard as an editor holding the whole text does.
+    void copy() const;
     // Finds text from the selection on (backward: from its start) as an editor's find does and
     // selects the hit; false, the selection unchanged, when there is none.
     bool findFromSelection(const QString &text, QTextDocument::FindFlags flags);
@@ -63,6 +67,8 @@ Q_SIGNALS:
     // The user began to change the document at the page's selection, from start to end in
     // its plain text. A key that asked goes on to the widget that has the focus afterwards.
     void editRequested(qsizetype start, qsizetype end);
+    // The caret or the selection moved.
+    void selectionChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -76,6 +82,7 @@ private:
     void showEnd();
     // Loads the page from the step start on and puts the caret and the selection on it.
     void loadPage(qsizetype start);
+    void setSelection(qsizetype anchor, qsizetype position);
     void restoreSelection();
     // Shows the page that holds some screens of text before position, with position at the top.
     void showAround(qsizetype position);

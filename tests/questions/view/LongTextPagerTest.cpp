@@ -413,3 +413,46 @@ TEST_F(LongTextPagerTest, ANumberedListCountsOnInEveryPartHoweverThePartIsReache
     EXPECT_GT(furthestDropped, paged.partCount() / 2);
     EXPECT_GT(checked, 3000);
 }
+
+// Beside a long choice text, in the button and letter cells of its row, Page Down and Page Up move
+// the view a page and the caret with it, into the long text and on through it, as elsewhere.
+TEST_F(LongTextPagerTest, PageDownAndUpBesideALongChoiceMoveAPage)
+{
+    const LongText choice = longText(u"Choice"_s, 600);
+    auto shown = question(richText(u"Which?"_s), richText(u"Because."_s), choice.bytes);
+    show(shown.get());
+    pane().LoadTextInView();
+    ASSERT_EQ(texts().size(), 1u);
+    const PagedCellText &paged = *texts().front();
+    QScrollBar &scroll = *pane().verticalScrollBar();
+    const int page = scroll.pageStep();
+    ASSERT_GT(page, 100);
+    const auto inView = [this] { return pane().viewport()->rect().intersects(pane().cursorRect()); };
+
+    for (const int column : {0, 1}) {
+        SCOPED_TRACE(column);
+        pane().setFocus();
+        QTest::keyClick(&pane(), Qt::Key_Home, Qt::ControlModifier);
+        pane().setTextCursor(QTextCursor(paged.cell().firstCursorPosition()).currentTable()->cellAt(0, column)
+                                 .firstCursorPosition());
+        int screens = 0;
+        for (; screens < 10; ++screens) {
+            const int before = scroll.value();
+            QTest::keyClick(&pane(), Qt::Key_PageDown);
+            EXPECT_EQ(scroll.value(), before + page) << "screen " << screens;
+            EXPECT_TRUE(inView()) << "screen " << screens;
+            pane().LoadTextInView();
+        }
+        // The caret went into the long text and on down through it.
+        const int caret = pane().textCursor().position();
+        EXPECT_GT(caret, paged.partStartCursor(0).position());
+        EXPECT_LT(caret, paged.shownEndCursor().position());
+        for (; screens > 0; --screens) {
+            const int before = scroll.value();
+            QTest::keyClick(&pane(), Qt::Key_PageUp);
+            EXPECT_EQ(scroll.value(), std::max(before - page, 0)) << "screen " << screens;
+            EXPECT_TRUE(inView()) << "screen " << screens;
+            pane().LoadTextInView();
+        }
+    }
+}

@@ -2,8 +2,12 @@
 #include <RichTextView.h>
 
 #include <BuiltInStyles.h>
+#include <RVClipboard.h>
 #include <RVFCodec.h>
+#include <RVObjectHandler.h>
 
+#include <QClipboard>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -158,5 +162,59 @@ TEST_F(RichTextPagedViewTest, TypingPastingAndEditAskForTheEditorAtTheSelection)
     for (const QList<QVariant> &arguments : std::as_const(asked)) {
         EXPECT_EQ(arguments.value(0).toLongLong(), start);
         EXPECT_EQ(arguments.value(1).toLongLong(), start + 7);
+    }
+}
+
+// Ctrl+A selects the whole text, not the page, and Ctrl+C copies a selection of many pages as
+// an editor holding the whole text would, native rich text included.
+TEST_F(RichTextPagedViewTest, SelectAllAndCopyTakeTheWholeTextNotThePage)
+{
+    view.setFocus();
+    QSignalSpy selections(&view, &RichTextPagedView::selectionChanged);
+    QTest::keyClick(view.pageView(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(view.selectionStart(), 0);
+    EXPECT_EQ(view.selectionEnd(), view.document()->plainText().size());
+    EXPECT_EQ(selections.count(), 1);
+    QTest::keyClick(view.pageView(), Qt::Key_C, Qt::ControlModifier);
+    const QMimeData &copied = *QApplication::clipboard()->mimeData();
+    QString expected = view.document()->plainText();
+    expected.replace(QChar::ParagraphSeparator, u'\n');
+    EXPECT_EQ(copied.text(), expected);
+    TRVStyle pasted = makeBuiltInStyleTable();
+    const std::optional<RVDocument> rich = takeRichText(copied, pasted, 0);
+    ASSERT_TRUE(rich.has_value());
+    EXPECT_EQ(rich->items.size(), 500);
+    EXPECT_EQ(rich->items.last().text, u"line 500"_s);
+
+    // Part of a line to part of another, some pages apart.
+    view.selectRange(position(u"line 7"_s) + 5, position(u"line 420"_s) - position(u"line 7"_s));
+    QTest::keyClick(view.pageView(), Qt::Key_C, Qt::ControlModifier);
+    const QString text = QApplication::clipboard()->text();
+    EXPECT_TRUE(text.startsWith(u"7\nline 8\n"_s)) << text.left(20).toStdString();
+    EXPECT_TRUE(text.endsWith(u"\nline 419\nline "_s)) << text.right(20).toStdString();
+}
+
+// A page shown without the pages before it numbers its list on from them.
+TEST(RichTextPagedView, APageNumbersItsListOnFromThePagesBefore)
+{
+    TRVStyle styles = makeBuiltInStyleTable();
+    RVDocument document;
+    for (int n = 1; n <= 600; ++n) {
+        document.items.append(RVItem::makeListMarker(RVBuiltIn::Numbering, 0, 1, false, 0));
+        document.items.append(RVItem::makeText(0, 0, u"line %1"_s.arg(n), false, RVItemOption::ContinuesParagraph));
+    }
+    RichTextPagedView view(styles, nullptr);
+    view.setDocument(std::make_unique<RVPagedDocument>(writeRVFDocument(document), styleCountsOf(styles)));
+    view.resize(400, 300);
+    view.show();
+    const QTextDocument &page = *view.pageView()->document();
+    const auto *handler = page.findChild<RVObjectHandler *>(QString(), Qt::FindDirectChildrenOnly);
+    for (const int line : {450, 3, 599}) {
+        view.showAt(view.document()->plainText().indexOf(u"line %1"_s.arg(line)));
+        const QTextBlock first = page.begin();
+        const std::optional<RVItem> marker = blockListMarker(first);
+        ASSERT_TRUE(marker.has_value());
+        EXPECT_EQ(handler->markerText(page, first.position(), *marker), u"%1."_s.arg(line));
+        EXPECT_EQ(first.text().mid(1), u"line %1"_s.arg(line));
     }
 }
