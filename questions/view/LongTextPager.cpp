@@ -26,6 +26,36 @@ qsizetype s_longLimitForTesting = 0;
 qsizetype s_partParagraphs = PagedCellText::PartParagraphs;
 qsizetype s_partCharacters = PagedCellText::PartCharacters;
 
+bool isCellProperty(int property)
+{
+    return property == QTextFormat::BackgroundBrush
+           || (property >= QTextFormat::TableCellRowSpan && property <= QTextFormat::TableCellRightBorderBrush);
+}
+
+// The character format of a cell's first block is the cell's own format: the cell's padding,
+// borders and background live there. Giving that block the formats of the text it now starts
+// with takes them away, so an edit that does so puts the cell's properties back as they were.
+void restoreCellProperties(QTextTableCell cell, const QTextCharFormat &before)
+{
+    if (!cell.isValid())
+        return;
+    QTextCharFormat format = cell.format();
+    bool isChanged = false;
+    QMap<int, QVariant> properties = format.properties();
+    properties.insert(before.properties());
+    for (auto property = properties.cbegin(); property != properties.cend(); ++property) {
+        if (!isCellProperty(property.key()) || format.property(property.key()) == before.property(property.key()))
+            continue;
+        if (before.hasProperty(property.key()))
+            format.setProperty(property.key(), before.property(property.key()));
+        else
+            format.clearProperty(property.key());
+        isChanged = true;
+    }
+    if (isChanged)
+        cell.setFormat(format);
+}
+
 } // namespace
 
 void PagedCellText::setPartLimitsForTesting(qsizetype paragraphs, qsizetype characters)
@@ -170,6 +200,7 @@ void PagedCellText::prependPart()
         return;
     Q_ASSERT(m_hasEllipsisAbove);
     const qsizetype part = m_firstPart - 1;
+    const QTextCharFormat cellFormat = shown.format();
     // The part goes between the ellipsis and the paragraph break that ends it.
     QTextCursor cursor = shown.firstCursorPosition();
     cursor.beginEditBlock();
@@ -190,6 +221,7 @@ void PagedCellText::prependPart()
     m_firstPart = part;
     if (m_firstPart == 0)
         removeEllipsisAbove();
+    restoreCellProperties(cell(), cellFormat);
     cursor.endEditBlock();
 }
 
@@ -201,6 +233,7 @@ void PagedCellText::dropFirstPart()
     const QTextBlock kept = range.block();
     const QTextBlockFormat blockFormat = kept.blockFormat();
     const QTextCharFormat blockCharFormat = kept.charFormat();
+    const QTextCharFormat cellFormat = cell().format();
     range.beginEditBlock();
     if (startsParagraph(m_firstPart + 1))
         --m_shownLengths[1];
@@ -215,6 +248,7 @@ void PagedCellText::dropFirstPart()
         setListCountsAbove(shownStart());
     else
         insertEllipsisAbove();
+    restoreCellProperties(cell(), cellFormat);
     range.endEditBlock();
 }
 
@@ -243,6 +277,7 @@ void PagedCellText::showParts(qsizetype first, qsizetype end)
     end = std::clamp<qsizetype>(end, first + 1, partCount());
     if (first == m_firstPart && end == endPart())
         return;
+    const QTextCharFormat cellFormat = shown.format();
     QTextCursor range = cellRange(shown);
     range.beginEditBlock();
     removeRVRange(range);
@@ -256,6 +291,7 @@ void PagedCellText::showParts(qsizetype first, qsizetype end)
         insertEllipsisAbove();
     while (endPart() < end)
         appendPart();
+    restoreCellProperties(cell(), cellFormat);
     range.endEditBlock();
 }
 

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace ViewFrameFixtures;
@@ -455,4 +456,40 @@ TEST_F(LongTextPagerTest, PageDownAndUpBesideALongChoiceMoveAPage)
             pane().LoadTextInView();
         }
     }
+}
+
+TEST_F(LongTextPagerTest, ALongExplanationKeepsItsAnswerBoxWhenTheKeysJumpToItsEndAndStart)
+{
+    PagedCellText::setPartLimitsForTesting(20, 2000);
+    const LongText explanation = longText(u"Explanation"_s, 600);
+    auto shown = question(richText(u"Which?"_s), explanation.bytes);
+    show(shown.get(), nullptr, true);
+    ASSERT_EQ(texts().size(), 1u);
+    const PagedCellText &paged = *texts().front();
+    // The colour and the side borders of the box round the text the cell shows.
+    const auto boxOf = [&paged] {
+        const QTextCursor end = paged.shownEndCursor();
+        const QTextTable *table = end.currentTable();
+        if (table == nullptr)
+            return std::tuple(QColor(), -1.0, -1.0);
+        const QTextTableCellFormat format = table->cellAt(end).format().toTableCellFormat();
+        return std::tuple(format.background().color(), format.leftBorder(), format.rightBorder());
+    };
+    const auto inBox = boxOf();
+    ASSERT_EQ(std::get<0>(inBox), toQColor(clInfoBk));
+    ASSERT_EQ(std::get<1>(inBox), 1.0);
+    pane().setFocus();
+
+    for (const Qt::Key key : {Qt::Key_End, Qt::Key_Home, Qt::Key_End}) {
+        QTest::keyClick(&pane(), key, Qt::ControlModifier);
+        pane().LoadTextInView();
+        EXPECT_EQ(boxOf(), inBox) << "after Ctrl+" << (key == Qt::Key_End ? "End" : "Home");
+        EXPECT_EQ(shownText(paged), storedPart(explanation.plain, paged));
+    }
+    EXPECT_TRUE(paged.showsEnd());
+    // Read up to the start and down again, parts dropped and put back at both ends.
+    readThrough(paged, explanation.plain, Qt::Key_PageUp, false);
+    EXPECT_EQ(boxOf(), inBox) << "read up";
+    readThrough(paged, explanation.plain, Qt::Key_PageDown, false);
+    EXPECT_EQ(boxOf(), inBox) << "read down";
 }
