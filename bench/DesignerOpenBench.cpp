@@ -1,6 +1,6 @@
 // The Designer on large and many-record files: its main window, offscreen, opens a file,
 // selects the first and the last node of the explorer, expands the node of the most children,
-// shows the first testlet's last case-study tab and saves the file under another name.
+// presses "*" on the file node (everything below it unfolds), shows the first testlet's last case-study tab and saves the file under another name.
 // Files: the hostile case-study files of 2 and 20 MB that HostileFileBench writes (every record
 // kind multiplied: empty exams, question sets, sections, style lists, tabs, exhibits), its files
 // of one record kind at 2 and 20 MB (empty exams, empty question sets, sections, tabs of one
@@ -19,7 +19,9 @@
 // "peakAfterMB" the process's peak once the list is shown; then the milliseconds of moving its
 // first item down ("moveMs") and of deleting it ("deleteMs") from the list.
 //
-// "DesignerOpenBench --measure FILE" measures one file and prints one line of figures.
+// "DesignerOpenBench --measure FILE" measures one file and prints one line of figures;
+// "DesignerOpenBench --open FILE" only opens it and prints the seconds of the open: wall clock,
+// user and system processor time (for perf and taskset).
 
 #include <CaseStudyFrameUnit.h>
 #include <ExamFile.h>
@@ -27,6 +29,7 @@
 #include <ExamFrameUnit.h>
 #include <ExamItemListModel.h>
 #include <ExplorerNode.h>
+#include <ExplorerView.h>
 #include <FrameCollection.h>
 #include <MainFormUnit.h>
 
@@ -41,6 +44,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -48,6 +52,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
+
+#include <sys/resource.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -131,6 +138,16 @@ bool showLastTab(TAppMainForm &window)
     frame->ActivatePage(frame->PageCount() - 1);
     QCoreApplication::processEvents();
     return true;
+}
+
+// "*" pressed in the explorer on the file node.
+void pressStarOnFileNode(TAppMainForm &window)
+{
+    TExamFile &document = window.ExamFile();
+    document.SelectNode(document.RootNode());
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Asterisk, Qt::NoModifier, u"*"_s);
+    QCoreApplication::sendEvent(window.ExamTree(), &press);
+    QCoreApplication::processEvents();
 }
 
 ExplorerNode *lastNode(ExplorerNode *node)
@@ -236,8 +253,18 @@ ListFigures largestListSelection(TAppMainForm &window, RecordingMessageService &
     return figures;
 }
 
-// Runs in the measuring process: start-up, open, first node, last node, save.
-int measure(const QString &path)
+// The processor seconds the process has used so far, user and system.
+std::pair<double, double> processorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval &time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+    return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
+}
+
+// Runs in the measuring process: start-up, open, first node, last node, save; only start-up
+// and open when openOnly.
+int measure(const QString &path, bool openOnly)
 {
     const TempHome home;
     int argc = 1;
@@ -256,10 +283,17 @@ int measure(const QString &path)
     const double startup = clock.nsecsElapsed() / 1e9;
 
     TExamFile &document = window.ExamFile();
+    const auto [userBefore, systemBefore] = processorSeconds();
     clock.restart();
     document.OpenFileWithPrompt(path);
     QCoreApplication::processEvents();
     const double open = clock.nsecsElapsed() / 1e9;
+    if (openOnly) {
+        const auto [user, system] = processorSeconds();
+        std::printf("open %.3f s, user %.3f s, system %.3f s, peak %.1f MB\n", open, user - userBefore,
+                    system - systemBefore, peakMegabytes());
+        return document.IsOpen() ? 0 : 1;
+    }
     std::fprintf(stderr, "peak after open %.1f MB\n", peakMegabytes());
     if (!document.IsOpen()) {
         std::printf("failed %s\n", qPrintable(messages.texts().join(u" | "_s)));
@@ -283,6 +317,10 @@ int measure(const QString &path)
     const double expand = clock.nsecsElapsed() / 1e9;
     std::fprintf(stderr, "peak after expand %.1f MB\n", peakMegabytes());
     clock.restart();
+    pressStarOnFileNode(window);
+    const double star = clock.nsecsElapsed() / 1e9;
+    std::fprintf(stderr, "peak after * on the file node %.1f MB\n", peakMegabytes());
+    clock.restart();
     const double testlet = showLastTab(window) ? clock.nsecsElapsed() / 1e9 : -1;
 
     clock.restart();
@@ -297,9 +335,9 @@ int measure(const QString &path)
     const double switchMs = questionSwitchMilliseconds(document);
     const double find = missingWordFindSeconds(document);
     const ListFigures list = largestListSelection(window, messages);
-    std::printf("%.3f %.3f %.3f %.3f %.3f %.1f %.2f %.3f %.3f %d %.1f %.1f %.1f %.1f %.3f %.3f\n", startup, open, first,
-                last, save, peak, switchMs, find, list.seconds, list.items, list.growthMegabytes, peakMegabytes(),
-                list.moveMilliseconds, list.deleteMilliseconds, expand, testlet);
+    std::printf("%.3f %.3f %.3f %.3f %.3f %.1f %.2f %.3f %.3f %d %.1f %.1f %.1f %.1f %.3f %.3f %.3f\n", startup, open,
+                first, last, save, peak, switchMs, find, list.seconds, list.items, list.growthMegabytes, peakMegabytes(),
+                list.moveMilliseconds, list.deleteMilliseconds, expand, testlet, star);
     return 0;
 }
 
@@ -308,9 +346,9 @@ struct Figures
     bool ok = false;
     QString failure;
     double startup = 0, open = 0, first = 0, last = 0, save = 0, peak = 0, switchMs = -1, find = -1;
-    double list = -1, listGrowth = 0, peakAfterList = 0, moveMs = -1, deleteMs = -1, expand = 0, testlet = -1;
+    double list = -1, listGrowth = 0, peakAfterList = 0, moveMs = -1, deleteMs = -1, expand = 0, testlet = -1, star = 0;
     int listItems = 0;
-    double total() const { return open + first + last + expand + std::max(testlet, 0.0) + save; }
+    double total() const { return open + first + last + expand + star + std::max(testlet, 0.0) + save; }
 };
 
 Figures runMeasure(const QString &path)
@@ -322,7 +360,7 @@ Figures runMeasure(const QString &path)
     const QString output = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
     Figures figures;
     const QStringList fields = output.split(u' ');
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || fields.size() != 16) {
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || fields.size() != 17) {
         figures.failure = output.isEmpty() ? u"crashed (exit %1)"_s.arg(process.exitCode()) : output;
         return figures;
     }
@@ -343,6 +381,7 @@ Figures runMeasure(const QString &path)
     figures.deleteMs = fields[13].toDouble();
     figures.expand = fields[14].toDouble();
     figures.testlet = fields[15].toDouble();
+    figures.star = fields[16].toDouble();
     return figures;
 }
 
@@ -390,7 +429,7 @@ int measureAll()
     }
 
     QTextStream out(stdout);
-    out << "file               MB   start   open  first   last  expand testlet   save  peakMB  bound  withinMemory  switchMs   findS  growth\n";
+    out << "file               MB   start   open  first   last  expand    star testlet   save  peakMB  bound  withinMemory  switchMs   findS  growth\n";
     QStringList lists;
     double smallTotal = 0;
     bool allWithin = true;
@@ -407,7 +446,7 @@ int measureAll()
         allWithin = allWithin && within;
         out << qSetFieldWidth(17) << Qt::left << file.label << qSetFieldWidth(0) << Qt::right
             << qSetRealNumberPrecision(3) << Qt::fixed << qSetFieldWidth(6) << size << qSetFieldWidth(8)
-            << figures.startup << figures.open << figures.first << figures.last << figures.expand << figures.testlet
+            << figures.startup << figures.open << figures.first << figures.last << figures.expand << figures.star << figures.testlet
             << figures.save
             << qSetRealNumberPrecision(0) << figures.peak << bound << qSetFieldWidth(14)
             << (within ? 1 : 0) << qSetFieldWidth(10) << qSetRealNumberPrecision(1)
@@ -436,8 +475,8 @@ int measureAll()
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc == 3 && qstrcmp(argv[1], "--measure") == 0)
-        return measure(QFile::decodeName(argv[2]));
+    if (argc == 3 && (qstrcmp(argv[1], "--measure") == 0 || qstrcmp(argv[1], "--open") == 0))
+        return measure(QFile::decodeName(argv[2]), qstrcmp(argv[1], "--open") == 0);
     QCoreApplication application(argc, argv);
     return measureAll();
 }

@@ -192,6 +192,9 @@ void TExamFile::OpenFile(const QString &fileName)
             const ScopeGuard resetProgress([this] { SetProgress(0); });
             const QScopedValueRollback ignore(m_ignoreTreeChange, true);
             AddRootNode();
+            // The tree is told of the exams and items once they are all read.
+            m_tree->Model().BeginLoad();
+            const ScopeGuard endLoad([this] { m_tree->Model().EndLoad(); });
             isRead = readDocument(file);
         }
         if (isRead)

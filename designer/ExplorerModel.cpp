@@ -15,6 +15,11 @@ QString questionCaption(int index)
     return u"Question "_s + QString::number(index + 1);
 }
 
+QString examCaption(const TExam &exam)
+{
+    return u"Exam "_s + exam.Letter();
+}
+
 } // namespace
 
 ExplorerModel::ExplorerModel(QObject *parent)
@@ -28,6 +33,7 @@ ExplorerNode *ExplorerModel::AddNode(ExplorerNode *parent, std::unique_ptr<Explo
 {
     ExplorerNode *added = node.get();
     if (!parent) {
+        Q_ASSERT(!m_isLoading);
         beginResetModel();
         m_top = std::move(node);
         m_topCaption = caption;
@@ -38,25 +44,45 @@ ExplorerNode *ExplorerModel::AddNode(ExplorerNode *parent, std::unique_ptr<Explo
     }
     Q_ASSERT(!parent->listsExams());
     const int row = parent->childCount();
-    beginInsertRows(IndexOf(parent), row, row);
+    if (!m_isLoading)
+        beginInsertRows(IndexOf(parent), row, row);
     node->m_parent = parent;
     node->m_row = row;
     if (!parent->m_children)
         parent->m_children = std::make_unique<ExplorerNode::Children>();
     parent->m_children->push_back(std::move(node));
-    endInsertRows();
+    if (!m_isLoading)
+        endInsertRows();
     return added;
 }
 
 void ExplorerModel::ExamAdded(ExplorerNode *fileNode, int row)
 {
+    if (m_isLoading) {
+        ++fileNode->m_row;
+        return;
+    }
     beginInsertRows(IndexOf(fileNode), row, row);
     ++fileNode->m_row;
     endInsertRows();
 }
 
+void ExplorerModel::BeginLoad()
+{
+    Q_ASSERT(!m_isLoading);
+    beginResetModel();
+    m_isLoading = true;
+}
+
+void ExplorerModel::EndLoad()
+{
+    m_isLoading = false;
+    endResetModel();
+}
+
 std::unique_ptr<ExplorerNode> ExplorerModel::TakeNode(ExplorerNode *node, const std::function<void()> &removeExam)
 {
+    Q_ASSERT(!m_isLoading);
     ExplorerNode *parent = node->m_parent;
     if (!parent) {
         beginResetModel();
@@ -96,7 +122,7 @@ std::unique_ptr<ExplorerNode> ExplorerModel::TakeNode(ExplorerNode *node, const 
 
 void ExplorerModel::RemoveChildren(ExplorerNode *node)
 {
-    Q_ASSERT(!node->listsExams());
+    Q_ASSERT(!node->listsExams() && !m_isLoading);
     if (node->childCount() == 0)
         return;
     beginRemoveRows(IndexOf(node), 0, node->childCount() - 1);
@@ -108,6 +134,7 @@ void ExplorerModel::RemoveChildren(ExplorerNode *node)
 
 void ExplorerModel::Clear()
 {
+    Q_ASSERT(!m_isLoading);
     // The exams outlive their nodes.
     if (m_top && m_top->listsExams() && m_top->m_children) {
         for (const auto &node : *m_top->m_children)
@@ -134,12 +161,19 @@ void ExplorerModel::SetData(ExplorerNode *node, const TExamNodeData &data)
 QString ExplorerModel::Caption(const ExplorerNode *node) const
 {
     if (const TExam *exam = node->ItemAs<TExam>())
-        return u"Exam "_s + exam->Letter();
+        return examCaption(*exam);
     if (const TQuestionSet *block = node->ItemAs<TQuestionSet>())
         return block->Caption();
     if (const TQuestion *question = node->ItemAs<TQuestion>())
         return questionCaption(question->Index());
     return node == m_top.get() ? m_topCaption : QString();
+}
+
+QString ExplorerModel::ChildCaption(const ExplorerNode *parent, int index) const
+{
+    if (const ExplorerNode *child = parent->MadeChildNode(index))
+        return Caption(child);
+    return examCaption(*parent->ItemAs<TExamCollection>()->GetExam(index));
 }
 
 void ExplorerModel::redraw(const ExplorerNode *node)

@@ -33,6 +33,11 @@ public:
                                                          const std::function<void()> &removeExam = {});
     void RemoveChildren(ExplorerNode *node);
     void Clear();
+    // Between BeginLoad and EndLoad the model is reset once, and the nodes and exams a file adds
+    // as it is read make no row signals of their own (a file may hold millions of records).
+    // Only nodes and exams are added in between, below the top node, which stays folded.
+    void BeginLoad();
+    void EndLoad();
     // The top node is called caption from now on; any other node is called what its object is
     // called now, and the tree shows it.
     void Rename(ExplorerNode *node, const QString &caption);
@@ -40,6 +45,8 @@ public:
     void SetData(ExplorerNode *node, const TExamNodeData &data);
     // "Exam A", "Testlet 2", "Question 12", and the top node's caption.
     QString Caption(const ExplorerNode *node) const;
+    // The caption of parent's child at index, without making an exam's node for it.
+    QString ChildCaption(const ExplorerNode *parent, int index) const;
 
     QModelIndex IndexOf(const ExplorerNode *node) const;
     static ExplorerNode *NodeOf(const QModelIndex &index);
@@ -57,4 +64,5 @@ private:
 
     std::unique_ptr<ExplorerNode> m_top;
     QString m_topCaption;
+    bool m_isLoading = false;
 };

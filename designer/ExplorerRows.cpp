@@ -22,6 +22,12 @@ ExplorerNode *ExplorerRows::NodeAt(int row) const
 {
     if (row < 0 || row >= Count())
         return nullptr;
+    const Place place = PlaceAt(row);
+    return place.parent ? place.parent->ChildNode(place.index) : const_cast<ExplorerNode *>(m_top);
+}
+
+ExplorerRows::Place ExplorerRows::PlaceAt(int row) const
+{
     auto *node = const_cast<ExplorerNode *>(m_top);
     // offset: the row among the rows below node.
     int offset = row - 1;
@@ -39,16 +45,16 @@ ExplorerNode *ExplorerRows::NodeAt(int row) const
                 high = middle;
         }
         if (low == 0)
-            return node->ChildNode(offset);
+            return {node, offset};
         const ExplorerNode *child = children[std::size_t(low - 1)];
         const int start = child->Row() + span.rowsBefore[std::size_t(low - 1)];
         const int end = start + spanOf(child).rowsBelow;
         if (offset > end)
-            return node->ChildNode(child->Row() + offset - end);
+            return {node, child->Row() + offset - end};
         node = const_cast<ExplorerNode *>(child);
         offset -= start + 1;
     }
-    return node;
+    return {node->ParentNode(), node->Row()};
 }
 
 int ExplorerRows::RowOf(const ExplorerNode *node) const
@@ -75,12 +81,12 @@ void ExplorerRows::SetExpanded(const ExplorerNode *node, bool expanded)
         Invalidate();
 }
 
-void ExplorerRows::ExpandAll()
+void ExplorerRows::ExpandBelow(const ExplorerNode *from)
 {
-    if (!m_top)
+    if (!from)
         return;
     // Only nodes with children: the many leaves add nothing.
-    std::vector<const ExplorerNode *> pending{m_top};
+    std::vector<const ExplorerNode *> pending{from};
     while (!pending.empty()) {
         const ExplorerNode *node = pending.back();
         pending.pop_back();

@@ -13,6 +13,13 @@ class ExplorerNode;
 class ExplorerRows
 {
 public:
+    // Where a node sits: its parent and its index there; the top node has no parent.
+    struct Place
+    {
+        ExplorerNode *parent = nullptr;
+        int index = 0;
+    };
+
     ExplorerRows() = default;
     ExplorerRows(const ExplorerRows &) = delete;
     ExplorerRows &operator=(const ExplorerRows &) = delete;
@@ -23,6 +30,8 @@ public:
     int Count() const;
     // The node shown in row; null outside the rows.
     ExplorerNode *NodeAt(int row) const;
+    // Where the node shown in row (0 <= row < Count()) sits, without making an exam's node.
+    Place PlaceAt(int row) const;
     // The row of node; -1 when it is folded away or null.
     int RowOf(const ExplorerNode *node) const;
     // The node's level: 0 for the top node, 1 for its children, ...
@@ -31,8 +40,9 @@ public:
     // A node keeps its expansion while it is folded away, and also while it has no children.
     bool IsExpanded(const ExplorerNode *node) const;
     void SetExpanded(const ExplorerNode *node, bool expanded);
-    // Expands every node that has children.
-    void ExpandAll();
+    // Expands from and every node below it that has children. An exam whose node is not made
+    // has no items, so no node is made for it.
+    void ExpandBelow(const ExplorerNode *from);
     // The children first to last of parent are about to leave the tree: their expansions and
     // those below them go with them.
     void ForgetChildren(const ExplorerNode *parent, int first, int last);

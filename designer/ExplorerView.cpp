@@ -2,6 +2,7 @@
 
 #include "ExplorerModel.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -51,7 +52,12 @@ void ExplorerView::setExpanded(const QModelIndex &index, bool expanded)
 
 void ExplorerView::expandAll()
 {
-    m_rows.ExpandAll();
+    ExpandBelow(m_rows.Top());
+}
+
+void ExplorerView::ExpandBelow(const ExplorerNode *node)
+{
+    m_rows.ExpandBelow(node);
     updateGeometries();
     viewport()->update();
 }
@@ -84,6 +90,33 @@ void ExplorerView::scrollTo(const QModelIndex &index, ScrollHint hint)
 QModelIndex ExplorerView::indexAt(const QPoint &point) const
 {
     return indexOfRow(rowAt(point.y()));
+}
+
+// As in a tree, keys typed in quick succession add up, and the same letter again steps on to
+// the next row starting with it. The rows are read through their places, so the search makes no
+// node for the exams it passes.
+void ExplorerView::keyboardSearch(const QString &search)
+{
+    const int count = m_rows.Count();
+    if (search.isEmpty() || count == 0)
+        return;
+    const bool continues =
+        m_searchClock.isValid() && m_searchClock.elapsed() <= QApplication::keyboardInputInterval();
+    m_searchClock.start();
+    m_searchText = continues ? m_searchText + search : search;
+    const bool sameKey = m_searchText.count(m_searchText.front()) == m_searchText.size();
+    const QString wanted = sameKey ? m_searchText.left(1) : m_searchText;
+    // A new search and the same letter again start below the current row; more letters look at
+    // the current row first.
+    const int current = rowOfIndex(currentIndex());
+    const int start = current < 0 ? 0 : (continues && !sameKey ? current : current + 1);
+    for (int i = 0; i < count; ++i) {
+        const int row = (start + i) % count;
+        if (captionOfRow(row).startsWith(wanted, Qt::CaseInsensitive)) {
+            setCurrentIndex(indexOfRow(row));
+            return;
+        }
+    }
 }
 
 int ExplorerView::shownRowCount() const
@@ -226,14 +259,7 @@ void ExplorerView::keyPressEvent(QKeyEvent *event)
             SetExpanded(node, false);
             return;
         case Qt::Key_Asterisk:
-            for (const ExplorerNode *each = node; each; each = each->NextInTree()) {
-                if (!node->Contains(each))
-                    break;
-                if (each->childCount() > 0)
-                    m_rows.SetExpanded(each, true);
-            }
-            updateGeometries();
-            viewport()->update();
+            ExpandBelow(node);
             return;
         default:
             break;
@@ -298,6 +324,12 @@ void ExplorerView::toggle(const ExplorerNode *node)
 {
     if (node && node->childCount() > 0)
         SetExpanded(node, !m_rows.IsExpanded(node));
+}
+
+QString ExplorerView::captionOfRow(int row) const
+{
+    const ExplorerRows::Place place = m_rows.PlaceAt(row);
+    return place.parent ? m_model->ChildCaption(place.parent, place.index) : m_model->Caption(m_rows.Top());
 }
 
 // The delayed layout also repaints: a file of millions of exams adds a row per exam.

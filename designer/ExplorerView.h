@@ -4,6 +4,8 @@
 
 #include <UniformRowView.h>
 
+#include <QElapsedTimer>
+
 class ExplorerModel;
 class ExplorerNode;
 
@@ -14,7 +16,7 @@ class ExplorerNode;
 // The keys are the tree's: Up, Down, Page Up, Page Down, Home, End; Left folds the node or goes
 // to its parent, Right unfolds it or goes to its first child; + unfolds, - folds, * unfolds
 // everything below. A click on the button or a double click on a node with children folds or
-// unfolds it.
+// unfolds it. Typing goes to the next row whose caption starts with what was typed.
 class ExplorerView : public UniformRowView
 {
     Q_OBJECT
@@ -32,10 +34,13 @@ public:
     bool isExpanded(const QModelIndex &index) const;
     void setExpanded(const QModelIndex &index, bool expanded);
     void expandAll();
+    // Expands node and every node below it that has children.
+    void ExpandBelow(const ExplorerNode *node);
 
     QRect visualRect(const QModelIndex &index) const override;
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     QModelIndex indexAt(const QPoint &point) const override;
+    void keyboardSearch(const QString &search) override;
 
 Q_SIGNALS:
     void OnEnter();
@@ -67,9 +72,13 @@ private:
     // Whether point lies on the expand button of its row's node.
     bool isOnButton(const QPoint &point) const;
     void toggle(const ExplorerNode *node);
+    QString captionOfRow(int row) const;
     void drawRow(QPainter &painter, const QStyleOptionViewItem &base, const ExplorerNode *node, int top) const;
     void drawBranches(QPainter &painter, const QStyleOptionViewItem &base, const ExplorerNode *node, int top) const;
 
     ExplorerModel *m_model = nullptr;
     ExplorerRows m_rows;
+    // What was typed for the search by keys, and when last.
+    QString m_searchText;
+    QElapsedTimer m_searchClock;
 };

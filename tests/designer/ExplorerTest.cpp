@@ -4,8 +4,10 @@
 #include <ExplorerModel.h>
 #include <ExplorerTree.h>
 #include <OXAMain.h>
+#include <OXASearch.h>
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QFile>
 #include <QIcon>
 #include <QTest>
@@ -391,28 +393,48 @@ TEST_F(ExplorerTest, EveryNodeGivesBackTheRecordOfItsObject)
     EXPECT_EQ(nodes, 1 + 1 + 1 + 5 + 1 + 2);
 }
 
+namespace {
+
+constexpr int manyExamCount = 300;
+
+// A case-study file of 300 empty exams but the sixth ("Exam F"), which holds a question set of
+// one question.
+QString writeManyExams(const DesignerFixture &fixture)
+{
+    const QString path = fixture.temporaryPath(u"Many.oxa"_s);
+    ExamDocument written;
+    written.Properties().FileKind = 1;
+    // A case-study file's time limit is the sum of its blocks': one question set.
+    written.Properties().TimeLimit = 25;
+    for (int i = 0; i < manyExamCount; ++i)
+        written.Exams().Add(GetExamClass(1).Create(1));
+    auto *holder = static_cast<TCaseStudyExam *>(written.Exams().GetExam(5));
+    holder->AddBlock(GetQuestionBlockClass(0).Create(0))->AddQuestion(GetQuestionClass(0).Create(0));
+    written.SaveToFile(path, ExamDocument::DateStamp::KeepAsRead);
+    return path;
+}
+
+int madeExamNodes(const ExplorerNode *fileNode)
+{
+    int made = 0;
+    for (int i = 0; i < fileNode->childCount(); ++i)
+        made += fileNode->MadeChildNode(i) ? 1 : 0;
+    return made;
+}
+
+} // namespace
+
 // A file may hold millions of empty exams: the explorer lists them all but makes an exam's node
 // only when it is asked for. Whatever happens to the exams, every row shows the exam the
 // collection holds there, and the file is saved as it was read. (No model tester here: it
 // asks for every node.)
 TEST(ExplorerOfManyExams, ExamsWithoutNodesKeepTheirRowsThroughDeleteAndMoveAndSaveAsRead)
 {
-    constexpr int examCount = 300;
+    constexpr int examCount = manyExamCount;
     DesignerFixture fixture;
     TExamFile &file = fixture.file();
     const ExplorerModel &model = file.Tree().Model();
-    const QString path = fixture.temporaryPath(u"Many.oxa"_s);
-    {
-        ExamDocument written;
-        written.Properties().FileKind = 1;
-        // A case-study file's time limit is the sum of its blocks': one question set.
-        written.Properties().TimeLimit = 25;
-        for (int i = 0; i < examCount; ++i)
-            written.Exams().Add(GetExamClass(1).Create(1));
-        auto *holder = static_cast<TCaseStudyExam *>(written.Exams().GetExam(5));
-        holder->AddBlock(GetQuestionBlockClass(0).Create(0))->AddQuestion(GetQuestionClass(0).Create(0));
-        written.SaveToFile(path, ExamDocument::DateStamp::KeepAsRead);
-    }
+    const QString path = writeManyExams(fixture);
     const QByteArray read = readAll(path);
     file.OpenFile(path);
     ASSERT_TRUE(file.IsOpen()) << fixture.messages.texts().join(u'\n').toStdString();
@@ -491,4 +513,72 @@ TEST(ExplorerOfManyExams, ExamsWithoutNodesKeepTheirRowsThroughDeleteAndMoveAndS
     };
     EXPECT_EQ(differs(0, stamp), -1);
     EXPECT_EQ(differs(stamp + 16, read.size()), -1);
+}
+
+// What a user does over the whole tree makes no node for an empty exam: "*" on the file node
+// unfolds only what has children, Find Next from the file node reads the collection, typing
+// walks the rows by their captions, and moving by keys or deleting the last exam makes the nodes
+// it lands on.
+TEST(ExplorerOfManyExams, WholeTreeCommandsMakeNoNodeForAnEmptyExam)
+{
+    DesignerFixture fixture;
+    TExamFile &file = fixture.file();
+    file.OpenFile(writeManyExams(fixture));
+    ASSERT_TRUE(file.IsOpen()) << fixture.messages.texts().join(u'\n').toStdString();
+    ExplorerNode *root = file.RootNode();
+    ExplorerView &view = file.Tree().View();
+    const ExplorerRows &rows = view.Rows();
+    const int before = madeExamNodes(root);
+    ASSERT_LE(before, 2);
+    auto current = [&view] { return ExplorerModel::NodeOf(view.currentIndex()); };
+
+    file.SelectNode(root);
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_Asterisk);
+    EXPECT_EQ(madeExamNodes(root), before);
+    // Every exam, and below Exam F its question set and its question.
+    ASSERT_EQ(rows.Count(), 1 + manyExamCount + 2);
+    EXPECT_TRUE(view.IsExpanded(root->MadeChildNode(5)));
+    const ExplorerNode *set = root->MadeChildNode(5)->ChildNode(0);
+    EXPECT_TRUE(view.IsExpanded(set));
+    EXPECT_EQ(rows.RowOf(set), 7);
+    EXPECT_EQ(rows.RowOf(set->ChildNode(0)), 8);
+    const ExplorerRows::Place afterSet = rows.PlaceAt(9);
+    EXPECT_EQ(afterSet.parent, root);
+    EXPECT_EQ(afterSet.index, 6);
+
+    EXPECT_FALSE(file.FindText(u"qzxjvw"_s, SearchFlag::Forwards));
+    EXPECT_EQ(madeExamNodes(root), before);
+
+    // Typing: a letter goes below the current row, the same letter again on to the next row
+    // starting with it, and more letters typed at once narrow the caption down.
+    QTest::keyClicks(&view, u"qq"_s);
+    EXPECT_EQ(current(), set->ChildNode(0));
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(&view, u"exam k"_s);
+    EXPECT_EQ(current(), root->ChildNode(10));
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    // Nothing starts with it: every row is read and the current one stays.
+    QTest::keyClicks(&view, u"z"_s);
+    EXPECT_EQ(current(), root->ChildNode(10));
+    EXPECT_LE(madeExamNodes(root), before + 2);
+
+    QTest::keyClick(&view, Qt::Key_PageUp);
+    QTest::keyClick(&view, Qt::Key_Up);
+    QTest::keyClick(&view, Qt::Key_End);
+    EXPECT_EQ(file.GetSelectedNode(), root->ChildNode(manyExamCount - 1));
+    file.DeleteExam(file.Exams().GetExam(manyExamCount - 1));
+    EXPECT_EQ(file.GetSelectedNode(), root->ChildNode(manyExamCount - 2));
+    EXPECT_LE(madeExamNodes(root), before + 6);
+
+    // The rows are the file's exams in order, Exam F followed by its set and question.
+    ASSERT_EQ(rows.Count(), 1 + file.Exams().Count() + 2);
+    for (int row = 1; row < rows.Count(); ++row) {
+        SCOPED_TRACE(row);
+        const int exam = row <= 6 ? row - 1 : row - 3;
+        if (row == 7 || row == 8)
+            EXPECT_EQ(rows.NodeAt(row), row == 7 ? set : set->ChildNode(0));
+        else
+            EXPECT_EQ(rows.NodeAt(row)->Item(), file.Exams().GetExam(exam));
+    }
 }

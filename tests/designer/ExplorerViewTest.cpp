@@ -174,6 +174,8 @@ TEST_F(ExplorerViewTest, KeysMoveThroughTheShownRowsAndFoldAndUnfold)
         {"Left folds it again", Qt::Key_Left, block(2, 0), 56},
         {"Left on a folded node goes to the parent", Qt::Key_Left, exam(2), 56},
         {"Up", Qt::Key_Up, exam(1), 56},
+        {"* unfolds the exam and its blocks only", Qt::Key_Asterisk, exam(1), 56 + 5 + 60},
+        {"- folds the exam, its blocks stay unfolded", Qt::Key_Minus, exam(1), 56},
         {"End: the last row", Qt::Key_End, exam(49), 56},
         {"Home: the first row", Qt::Key_Home, top(), 56},
         {"* unfolds everything below", Qt::Key_Asterisk, top(), 3301},
