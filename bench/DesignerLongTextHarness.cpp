@@ -2,11 +2,13 @@
 // first question (its text and explanation in the editor, then its other pages, reading on in
 // the preview and pressing Show Answer there) or the first testlet (its case-study tab, then
 // "All"). Before that it searches the whole file for a text it does not hold, as Find does;
-// last it takes a long cell of the question whole into the editor, as typing there does.
-// Prints the seconds of each step and the peak memory so far. Meant for the files of
-// "HostileFileBench --write-long-text"; run it under a memory cap (prlimit --as=...).
+// last it takes a long cell of the question whole into the editor, as typing there does, types a
+// character there and goes to the end of the text. With "description" it takes the same text
+// into the description's editor instead, for comparison. Prints the seconds of each step and the
+// peak memory so far. Meant for the files of "HostileFileBench --write-long-text"; run it under a
+// memory cap (prlimit --as=...).
 //
-//     DesignerLongTextHarness FILE.oxa
+//     DesignerLongTextHarness FILE.oxa cell|description
 
 #include "DesignerHarness.h"
 #include "PictureHarness.h"
@@ -23,12 +25,56 @@
 #include <OXAExams.h>
 #include <OXAQuestions.h>
 #include <OXASearch.h>
+#include <PropertiesFrameUnit.h>
 #include <QuestionTableEditor.h>
 #include <QuestionViewFrame.h>
+#include <RVHelpers.h>
+
+#include <QApplication>
+#include <QKeyEvent>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// Presses and lets go a key on the widget with the focus, as the keyboard does.
+void pressKey(int key, Qt::KeyboardModifiers modifiers, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(QApplication::focusWidget(), &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(QApplication::focusWidget(), &release);
+}
+
+// Types a character where the focus is, then goes to the end of the text as Ctrl+End does.
+void typeAndGoToEnd(StepTimer &timer)
+{
+    if (QApplication::focusWidget() == nullptr) {
+        std::fprintf(stderr, "nothing has the focus\n");
+        return;
+    }
+    pressKey(Qt::Key_X, Qt::NoModifier, u"x"_s);
+    timer.step("Typed a character");
+    pressKey(Qt::Key_End, Qt::ControlModifier, QString());
+    timer.step("Ctrl+End");
+}
+
+// Takes the long text of the cell whole into the description's editor, as typing into a long
+// description does.
+void takeIntoDescription(TAppMainForm &window, const QByteArray &bytes, StepTimer &timer)
+{
+    auto *properties = dynamic_cast<TPropertiesFrame *>(&window.ExamFile().Properties());
+    if (properties == nullptr) {
+        std::fprintf(stderr, "no description\n");
+        return;
+    }
+    window.ExamFile().SelectNode(window.ExamFile().RootNode());
+    properties->SetDescription(bytes);
+    timer.step("Description shown paged");
+    properties->InsertText(QString());
+    timer.step(properties->IsDescriptionPaged() ? "Description not taken" : "Description taken whole");
+    typeAndGoToEnd(timer);
+}
 
 int showLongText(const QStringList &arguments)
 {
@@ -72,10 +118,19 @@ int showLongText(const QStringList &arguments)
     if (auto *authoring = dynamic_cast<QuestionAuthoringFrame *>(frame)) {
         QuestionTableEditor &editor = *authoring->Editor();
         const QList<int> longCells = editor.LongCellPositions();
-        if (!longCells.isEmpty()) {
-            const bool taken = editor.TakeLongCellWhole(editor.ContentCellAt(longCells.first()));
-            timer.step(taken ? "Long cell taken whole" : "Long cell not taken");
+        if (longCells.isEmpty())
+            return 0;
+        const QTextTableCell cell = editor.ContentCellAt(longCells.first());
+        if (arguments.at(1) == "description"_L1) {
+            TRVStyle styles = makeBuiltInStyleTable();
+            const QByteArray bytes = saveCellDocument(cell, styles);
+            takeIntoDescription(window, bytes, timer);
+            return 0;
         }
+        const bool taken = editor.TakeLongCellWhole(cell);
+        timer.step(taken ? "Long cell taken whole" : "Long cell not taken");
+        if (taken)
+            typeAndGoToEnd(timer);
     }
     return 0;
 }
@@ -84,6 +139,6 @@ int showLongText(const QStringList &arguments)
 
 int main(int argc, char **argv)
 {
-    return runHarness(argc, argv, "DesignerLongTextHarness FILE.oxa",
+    return runHarness(argc, argv, "DesignerLongTextHarness FILE.oxa cell|description",
                       [](const QStringList &arguments, HarnessMessages &) { return showLongText(arguments); });
 }

@@ -6,6 +6,7 @@
 #include <RVDocumentBridge.h>
 #include <RVFCodec.h>
 
+#include <QPointer>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
@@ -18,6 +19,7 @@ namespace {
 constexpr int kOriginalBytes = QTextFormat::UserProperty + 40;
 constexpr int kLoadedDocument = QTextFormat::UserProperty + 41;
 constexpr int kBordersVisible = QTextFormat::UserProperty + 42;
+constexpr int kStandInDocument = QTextFormat::UserProperty + 44;
 
 constexpr int kChoiceColumnWidth = 21;
 
@@ -133,9 +135,21 @@ void keepCellBytes(QTextTableCell cell, const QByteArray &bytes, const TRVStyle 
     remember(cell, bytes, saveCell(cell, scratch));
 }
 
+void setCellStandIn(QTextTableCell cell, QTextDocument *document)
+{
+    QTextTableCellFormat format = cell.format().toTableCellFormat();
+    format.setProperty(kStandInDocument, QVariant::fromValue(QPointer<QTextDocument>(document)));
+    cell.setFormat(format);
+}
+
 QByteArray saveCellDocument(const QTextTableCell &cell, TRVStyle &styles)
 {
     const QTextTableCellFormat format = cell.format().toTableCellFormat();
+    if (const auto standIn = format.property(kStandInDocument).value<QPointer<QTextDocument>>()) {
+        if (!standIn->isModified() && format.hasProperty(kOriginalBytes))
+            return format.property(kOriginalBytes).toByteArray();
+        return writeRVFDocument(saveRVDocument(*standIn, styles));
+    }
     TRVStyle scratch = styles;
     const RVDocument current = saveCell(cell, scratch);
     if (format.hasProperty(kOriginalBytes) && format.property(kLoadedDocument).value<RVDocument>() == current)

@@ -8,6 +8,7 @@
 
 class QIODevice;
 class QTextCursor;
+class QTextDocument;
 class QTextTable;
 
 // Moving one rich-text block between a stream and a table cell of a QTextDocument, the
@@ -25,6 +26,11 @@ void loadCellDocument(QTextTableCell cell, const QByteArray &bytes, const TRVSty
 // Lets what the cell holds now stand for bytes: as long as it holds that, it is saved as bytes.
 // A cell that shows a stored document only in part keeps its bytes so.
 void keepCellBytes(QTextTableCell cell, const QByteArray &bytes, const TRVStyle &styles);
+
+// Lets document, the text of an editor of its own placed over the cell, stand for what the cell
+// holds when it is saved: while document is unmodified the cell is saved as the bytes it keeps,
+// else as document. The cell's format only points at document, which may go before it.
+void setCellStandIn(QTextTableCell cell, QTextDocument *document);
 
 // Writes the cell's whole document as a RichTextBlock. throws EWriteError
 void WriteCellContent(QIODevice &Stream, const QTextTableCell &cell, TRVStyle &styles);

@@ -672,8 +672,12 @@ bool TAppMainForm::InsertPictureFile(const QString &fileName)
         return false;
     }
     // A text the editor shows only in part is taken whole first, as for a typed key; the author
-    // may decline, and then nothing goes in.
+    // may decline, and then nothing goes in. A long question cell takes it into an editor of its
+    // own, which the formatting controller is bound to from then on.
     if (!editor->prepareEditAtCaret())
+        return false;
+    editor = m_formatControl->Editor();
+    if (editor == nullptr)
         return false;
     QTextCursor cursor = editor->textCursor();
     if (!editor->canEditAtCursor(cursor)) {

@@ -6,6 +6,7 @@
 #include <RVPagedDocument.h>
 #include <RichTextPagedView.h>
 
+#include <QScopeGuard>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -61,6 +62,15 @@ ScopedSlowEditLimitsForTesting::~ScopedSlowEditLimitsForTesting()
     s_slowEditCharacters = m_oldCharacters;
 }
 
+void loadUnlaidOut(QTextDocument &document, const std::function<void()> &load)
+{
+    const QSizeF pageSize = document.pageSize();
+    // A null page size (not an invalid one) keeps the layout from laying out anything.
+    document.setPageSize(QSizeF(0, 0));
+    const auto restore = qScopeGuard([&document, &pageSize] { document.setPageSize(pageSize); });
+    load();
+}
+
 void selectInEditor(QTextEdit &editor, qsizetype start, qsizetype end)
 {
     const int last = editor.document()->characterCount() - 1;
@@ -81,7 +91,8 @@ bool takeIntoEditor(QWidget *owner, RichTextPagedView &paged, QTextEdit &editor,
         editor.document()->clear();
         editor.document()->clearUndoRedoStacks();
     };
-    if (!editLongText(owner, *paged.document(), what, load, discard))
+    if (!editLongText(owner, *paged.document(), what, [&editor, &load] { loadUnlaidOut(*editor.document(), load); },
+                      discard))
         return false;
     paged.clearDocument();
     paged.hide();

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QByteArray;
+class QTextDocument;
 class QTextEdit;
 class QWidget;
 class RichTextPagedView;
@@ -37,6 +38,11 @@ private:
     qsizetype m_oldItems;
     qsizetype m_oldCharacters;
 };
+
+// Runs load, which fills the document, with the document's layout put off until load is done.
+// Qt lays out a document filled piece by piece at every piece and whole; one that comes whole at
+// once it lays out as it is shown, the rest a step at a time while the program is idle.
+void loadUnlaidOut(QTextDocument &document, const std::function<void()> &load);
 
 // Selects from start to end (positions of the editor's plain text, kept inside it), shows the
 // selection and gives the editor the focus.

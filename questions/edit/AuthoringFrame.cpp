@@ -78,6 +78,10 @@ QuestionAuthoringFrame::QuestionAuthoringFrame(QWidget *parent, const QStringLis
         if (m_isEditorEnterConnected)
             Q_EMIT OnEditorEnter(oxaQuestion, tag);
     });
+    connect(oxaQuestion, &QuestionTableEditor::LongCellEditorEntered, this, [this](TOXAdit *editor, int tag) {
+        if (m_isEditorEnterConnected)
+            Q_EMIT OnEditorEnter(editor, tag);
+    });
     connect(oxaQuestion, &QuestionTableEditor::CaretLeft, this,
             [this](bool forward) { Q_EMIT OnCaretLeave(oxaQuestion, forward); });
     hide();
@@ -218,9 +222,14 @@ bool QuestionAuthoringFrame::SearchText(const QString &text, int flags)
     const bool isBackward = findFlags & QTextDocument::FindBackward;
     QTextCursor from = oxaQuestion->textCursor();
     const QTextTableCell current = oxaQuestion->CurrentCell();
-    if (RichTextPagedView *view = oxaQuestion->LongCellView(current)) {
-        // A text shown a part at a time is searched on from its own selection, then what follows it.
-        if (searchLongCell(*view, text, findFlags, isBackward ? view->selectionStart() : view->selectionEnd()))
+    RichTextPagedView *view = oxaQuestion->LongCellView(current);
+    TOXAdit *editor = oxaQuestion->LongCellEditor(current);
+    if (view != nullptr || editor != nullptr) {
+        // A long text is searched on from its own selection, then what follows it.
+        const QTextCursor selection = editor != nullptr ? editor->textCursor() : QTextCursor();
+        const qsizetype start = editor != nullptr ? selection.selectionStart() : view->selectionStart();
+        const qsizetype end = editor != nullptr ? selection.selectionEnd() : view->selectionEnd();
+        if (searchLongCell(current, text, findFlags, isBackward ? start : end))
             return true;
         from.setPosition(isBackward ? current.firstCursorPosition().position()
                                     : current.lastCursorPosition().position());
@@ -245,13 +254,21 @@ bool QuestionAuthoringFrame::SearchText(const QString &text, int flags)
     }
 }
 
-bool QuestionAuthoringFrame::searchLongCell(RichTextPagedView &view, const QString &text,
+bool QuestionAuthoringFrame::searchLongCell(const QTextTableCell &cell, const QString &text,
                                             QTextDocument::FindFlags flags, qsizetype from)
 {
-    const qsizetype found = view.document()->find(text, from, flags);
+    if (TOXAdit *editor = oxaQuestion->LongCellEditor(cell)) {
+        const QTextCursor hit = editor->document()->find(text, int(from), flags);
+        if (hit.isNull())
+            return false;
+        oxaQuestion->SelectInLongCellEditor(editor, hit.selectionStart(), hit.selectionEnd());
+        return true;
+    }
+    RichTextPagedView *view = oxaQuestion->LongCellView(cell);
+    const qsizetype found = view != nullptr ? view->document()->find(text, from, flags) : -1;
     if (found < 0)
         return false;
-    oxaQuestion->SelectInLongCell(&view, found, text.size());
+    oxaQuestion->SelectInLongCell(view, found, text.size());
     return true;
 }
 
@@ -269,22 +286,32 @@ bool QuestionAuthoringFrame::searchLongCellsBetween(const QString &text, QTextDo
                                                              : position < hit.selectionStart());
         if (!isAfterStart || !isBeforeHit)
             continue;
-        RichTextPagedView *view = oxaQuestion->LongCellView(oxaQuestion->ContentCellAt(position));
-        if (view != nullptr
-            && searchLongCell(*view, text, flags, isBackward ? view->document()->plainText().size() : 0))
+        // From the end of the cell's text backwards; positions past it are kept inside.
+        const QTextTableCell cell = oxaQuestion->ContentCellAt(position);
+        if (searchLongCell(cell, text, flags, isBackward ? longCellLength(cell) : 0))
             return true;
     }
     return false;
 }
 
+qsizetype QuestionAuthoringFrame::longCellLength(const QTextTableCell &cell) const
+{
+    if (const TOXAdit *editor = oxaQuestion->LongCellEditor(cell))
+        return editor->document()->characterCount() - 1;
+    const RichTextPagedView *view = oxaQuestion->LongCellView(cell);
+    return view != nullptr ? view->document()->plainText().size() : 0;
+}
+
 void QuestionAuthoringFrame::InsertText(const QString &text)
 {
     selectTab(0);
-    // A text shown a part at a time is taken whole into its cell first.
+    // A text shown a part at a time is taken whole into an editor of its own first.
     if (!oxaQuestion->TakeLongCellWhole(oxaQuestion->CurrentCell()))
         return;
-    QTextCursor cursor = oxaQuestion->textCursor();
-    if (!oxaQuestion->CurrentCell().isValid() || !oxaQuestion->canEditAtCursor(cursor))
+    TOXAdit *longEditor = oxaQuestion->LongCellEditor(oxaQuestion->CurrentCell());
+    RichTextEditor &editor = longEditor != nullptr ? *longEditor : *oxaQuestion;
+    QTextCursor cursor = editor.textCursor();
+    if (!oxaQuestion->CurrentCell().isValid() || !editor.canEditAtCursor(cursor))
         return;
     // The inserted text stays selected, so a search goes on after it (down) or before it (up)
     // and a replacement that holds the find text is never found again.
@@ -293,13 +320,20 @@ void QuestionAuthoringFrame::InsertText(const QString &text)
     const int end = cursor.position();
     cursor.setPosition(start);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
-    oxaQuestion->setTextCursor(cursor);
+    editor.setTextCursor(cursor);
 }
 
 QString QuestionAuthoringFrame::GetSelectedText() const
 {
-    const RichTextPagedView *view = oxaQuestion->LongCellView(oxaQuestion->CurrentCell());
-    QString text = (view != nullptr ? view->pageView()->textCursor() : oxaQuestion->textCursor()).selectedText();
+    const QTextTableCell cell = oxaQuestion->CurrentCell();
+    const RichTextPagedView *view = oxaQuestion->LongCellView(cell);
+    const TOXAdit *editor = oxaQuestion->LongCellEditor(cell);
+    QTextCursor selection = oxaQuestion->textCursor();
+    if (view != nullptr)
+        selection = view->pageView()->textCursor();
+    else if (editor != nullptr)
+        selection = editor->textCursor();
+    QString text = selection.selectedText();
     text.replace(QChar::ParagraphSeparator, u'\n');
     return text;
 }

@@ -16,6 +16,7 @@
 
 class IAuthoringHost;
 class QMenu;
+class QTextTableCell;
 class QuestionTableEditor;
 class QuestionViewFrame;
 class RichTextPagedView;
@@ -180,7 +181,12 @@ protected:
 private:
     void selectTab(int index);
     // Finds text in a long cell's text from position on and selects it there.
-    bool searchLongCell(RichTextPagedView &view, const QString &text, QTextDocument::FindFlags flags, qsizetype from);
+    // Searches the long text of a cell (shown a part at a time or in an editor of its own) from
+    // a position of its plain text and selects the hit there.
+    bool searchLongCell(const QTextTableCell &cell, const QString &text, QTextDocument::FindFlags flags,
+                        qsizetype from);
+    // The length of a long cell's plain text.
+    qsizetype longCellLength(const QTextTableCell &cell) const;
     // Searches the long cells that stand between where a search starts and its hit in the
     // editor (or the end, when it has none), nearest first.
     bool searchLongCellsBetween(const QString &text, QTextDocument::FindFlags flags, const QTextCursor &from,

@@ -3,6 +3,7 @@
 #include <BuiltInStyles.h>
 #include <ControlItems.h>
 #include <LongTextEdit.h>
+#include <OXAdit.h>
 #include <RVDocumentBridge.h>
 #include <RVHelpers.h>
 #include <RVPagedDocument.h>
@@ -11,7 +12,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
-#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -78,11 +78,8 @@ bool LongCells::load(const QTextTableCell &cell, const QByteArray &bytes, const 
     // the controls are laid out.
     view->resize(1, ViewHeight);
     view->setDocument(std::move(document));
-    m_controls.InsertControl(cursor, view);
-    view->resize(std::max(1, m_editor.viewport()->width() - 2 * kRightRoom), ViewHeight);
-    QTextCursor anchor(m_editor.document());
-    anchor.setPosition(cursor.position() - 1);
-    m_entries.append(Entry{view, anchor, bytes, what});
+    const QTextCursor anchor = placeControl(cursor, view);
+    m_entries.append(Entry{view, nullptr, anchor, bytes, what});
     view->pageView()->installEventFilter(this);
     connect(view, &RichTextPagedView::editRequested, this,
             [this, view](qsizetype start, qsizetype end) { Q_EMIT editRequested(view, start, end); });
@@ -90,23 +87,32 @@ bool LongCells::load(const QTextTableCell &cell, const QByteArray &bytes, const 
     return true;
 }
 
+QTextCursor LongCells::placeControl(QTextCursor &cursor, QWidget *widget)
+{
+    m_controls.InsertControl(cursor, widget);
+    widget->resize(std::max(1, m_editor.viewport()->width() - 2 * kRightRoom), ViewHeight);
+    QTextCursor anchor(m_editor.document());
+    anchor.setPosition(cursor.position() - 1);
+    return anchor;
+}
+
 bool LongCells::isAlive(const Entry &entry) const
 {
     // A deleted row takes its placeholder with it; the anchor then slides onto other text.
-    return entry.view && !entry.view->isHidden()
+    return ((entry.view && !entry.view->isHidden()) || entry.editor)
            && m_editor.document()->characterAt(entry.anchor.position()) == QChar::ObjectReplacementCharacter;
 }
 
-const LongCells::Entry *LongCells::entryOf(const RichTextPagedView *view) const
+const LongCells::Entry *LongCells::entryOf(const QWidget *widget) const
 {
     for (const Entry &entry : m_entries) {
-        if (entry.view == view && isAlive(entry))
+        if (widget != nullptr && (entry.view == widget || entry.editor == widget) && isAlive(entry))
             return &entry;
     }
     return nullptr;
 }
 
-RichTextPagedView *LongCells::viewOf(const QTextTableCell &cell) const
+const LongCells::Entry *LongCells::entryAt(const QTextTableCell &cell) const
 {
     if (!cell.isValid())
         return nullptr;
@@ -115,14 +121,26 @@ RichTextPagedView *LongCells::viewOf(const QTextTableCell &cell) const
     for (const Entry &entry : m_entries) {
         const int at = entry.anchor.position();
         if (at >= first && at < last && isAlive(entry))
-            return entry.view;
+            return &entry;
     }
     return nullptr;
 }
 
-QTextTableCell LongCells::cellOf(const RichTextPagedView *view) const
+RichTextPagedView *LongCells::viewOf(const QTextTableCell &cell) const
 {
-    const Entry *entry = entryOf(view);
+    const Entry *entry = entryAt(cell);
+    return entry != nullptr ? entry->view.data() : nullptr;
+}
+
+TOXAdit *LongCells::editorOf(const QTextTableCell &cell) const
+{
+    const Entry *entry = entryAt(cell);
+    return entry != nullptr ? entry->editor.data() : nullptr;
+}
+
+QTextTableCell LongCells::cellOf(const QWidget *widget) const
+{
+    const Entry *entry = entryOf(widget);
     if (entry == nullptr)
         return QTextTableCell();
     const QTextTable *table = entry->anchor.currentTable();
@@ -140,46 +158,58 @@ QList<int> LongCells::positions() const
     return result;
 }
 
-bool LongCells::takeWhole(RichTextPagedView *view, TRVStyle &styles, const std::function<void()> &formatCells)
+bool LongCells::takeWhole(RichTextPagedView *view, TRVStyle &styles)
 {
     const Entry *entry = entryOf(view);
-    const QTextTableCell cell = cellOf(view);
-    if (entry == nullptr || !cell.isValid())
+    if (entry == nullptr || entry->view == nullptr || !cellOf(view).isValid())
         return false;
+    auto *editor = new TOXAdit(styles, m_editor.viewport());
+    editor->setObjectName(u"LongCellEditor"_s);
+    editor->hide();
     const QByteArray bytes = entry->bytes;
-    const auto loadWhole = [&cell, &bytes, &styles, &formatCells] {
-        // A table is laid out whole at each change that reaches the layout, with every
-        // paragraph of its cells: the text, the cell's remembered bytes and the formats go in
-        // as one change, laid out once at its end. The editor's undo history is cleared after
-        // the load; none is kept for it meanwhile.
-        QTextCursor edit(cell.firstCursorPosition());
-        QTextDocument &document = *edit.document();
-        const bool wasUndoEnabled = document.isUndoRedoEnabled();
-        document.setUndoRedoEnabled(false);
-        edit.beginEditBlock();
-        const auto endEdit = qScopeGuard([&edit, &document, wasUndoEnabled] {
-            edit.endEditBlock();
-            document.setUndoRedoEnabled(wasUndoEnabled);
-        });
-        loadCellDocument(cell, bytes, styles);
-        formatCells();
+    const auto load = [editor, &bytes] {
+        loadUnlaidOut(*editor->document(), [editor, &bytes] { editor->loadDocument(bytes); });
     };
-    // What a failed load left goes; the text is shown a part at a time again.
-    const QString what = entry->what;
-    const auto discard = [this, &cell, &bytes, &what, &styles] {
-        QTextCursor range = cellRange(cell);
-        range.removeSelectedText();
-        m_controls.DropRemovedControls();
-        m_entries.removeIf([this](const Entry &each) { return !isAlive(each); });
-        this->load(cell, bytes, what, styles);
-    };
-    if (!editLongText(m_editor.window(), *view->document(), what, loadWhole, discard))
+    const auto discard = [editor] { editor->clearDocument(); };
+    const bool isTaken = editLongText(m_editor.window(), *view->document(), entry->what, load, discard);
+    // The question's box ran events meanwhile.
+    entry = entryOf(view);
+    if (!isTaken || entry == nullptr) {
+        editor->deleteLater();
         return false;
+    }
+    replaceView(*entry, editor, styles);
+    return true;
+}
+
+void LongCells::replaceView(const Entry &entry, TOXAdit *editor, TRVStyle &styles)
+{
+    const QTextTableCell cell = cellOf(entry.view);
+    Entry taken{nullptr, editor, QTextCursor(), entry.bytes, entry.what};
     // The key that asked goes on to the editor, which now has the text.
-    view->clearDocument();
+    entry.view->clearDocument();
+    QTextCursor cursor(m_editor.document());
+    cursor.setPosition(entry.anchor.position());
+    cursor.setPosition(entry.anchor.position() + 1, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    taken.anchor = placeControl(cursor, editor);
     m_controls.DropRemovedControls();
     m_entries.removeIf([this](const Entry &each) { return !isAlive(each); });
-    return true;
+    m_entries.append(taken);
+    keepCellBytes(cell, taken.bytes, styles);
+    setCellStandIn(cell, editor->document());
+    watchEditor(editor);
+    editor->show();
+    m_controls.LayoutControls();
+}
+
+void LongCells::watchEditor(TOXAdit *editor)
+{
+    editor->installEventFilter(this);
+    connect(editor->document(), &QTextDocument::contentsChanged, this, [this] { Q_EMIT editorChanged(); });
+    connect(editor, &TCustomOXAdit::OnCaretGetOut, this, [this](TCustomOXAdit *sender, TRVGetOutDirection direction) {
+        Q_EMIT caretLeaving(sender, direction == rvdRight || direction == rvdDown || direction == rvdBottom);
+    });
 }
 
 void LongCells::clear()
@@ -191,8 +221,9 @@ void LongCells::fitWidths()
 {
     const int width = m_editor.viewport()->width();
     for (const Entry &entry : std::as_const(m_entries)) {
-        if (entry.view && !entry.view->isHidden())
-            entry.view->resize(std::max(1, width - entry.view->x() - kRightRoom), ViewHeight);
+        QWidget *widget = entry.editor ? static_cast<QWidget *>(entry.editor) : entry.view;
+        if (widget != nullptr && !widget->isHidden())
+            widget->resize(std::max(1, width - widget->x() - kRightRoom), ViewHeight);
     }
 }
 
@@ -201,6 +232,11 @@ bool LongCells::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::FocusIn)
         return QObject::eventFilter(watched, event);
     for (const Entry &entry : std::as_const(m_entries)) {
+        if (entry.editor && entry.editor == watched) {
+            if (event->type() == QEvent::FocusIn)
+                Q_EMIT viewFocused(entry.editor);
+            break;
+        }
         if (!entry.view || entry.view->pageView() != watched)
             continue;
         if (event->type() == QEvent::FocusIn) {

@@ -8,18 +8,20 @@
 #include <QTextCursor>
 #include <QTextTableCell>
 
-#include <functional>
-
 class ControlItems;
 class QTextEdit;
 class RichTextPagedView;
+class TOXAdit;
 class TRVStyle;
 
 // The cells of the question editor whose stored text is too long to be laid out in good time.
 // Such a cell holds only a read-only placeholder, over which a paged view shows the text a part
 // at a time, so that showing it costs the page, not the text; the cell keeps the bytes it was
-// read from and is saved as them. Before the author changes the text it is taken whole into the
-// cell, which then is an ordinary cell again. The views are control items of the editor.
+// read from and is saved as them. Before the author changes the text it is taken whole into an
+// editor of its own that takes the view's place over the placeholder: Qt lays out a table cell
+// whole at every change, with every paragraph, but the text of an editor only as far as it is
+// shown. The cell is saved from that editor (as the bytes it keeps while the editor holds them
+// unchanged). The views and editors are control items of the question editor.
 class LongCells : public QObject
 {
     Q_OBJECT
@@ -36,27 +38,30 @@ public:
     // the text in the question asked before it is changed ("question text"). False, with the
     // cell untouched, when they are not long.
     bool load(const QTextTableCell &cell, const QByteArray &bytes, const QString &what, TRVStyle &styles);
-    // The view of a long cell; nullptr for a cell that holds its whole text.
+    // The view of a long cell shown a part at a time; nullptr for other cells.
     RichTextPagedView *viewOf(const QTextTableCell &cell) const;
-    // The cell a view shows; invalid when the view is no long cell's.
-    QTextTableCell cellOf(const RichTextPagedView *view) const;
+    // The editor of a long cell taken whole; nullptr for other cells.
+    TOXAdit *editorOf(const QTextTableCell &cell) const;
+    // The cell a view or editor shows; invalid when it is no long cell's.
+    QTextTableCell cellOf(const QWidget *widget) const;
     // Where the long cells' placeholders stand in the document, in order.
     QList<int> positions() const;
-    // Takes the text of the view's cell whole into the cell (asking first when it is very
-    // long); the view goes. False, with the cell as it was, when the author says no or memory
-    // runs out. formatCells runs with the load in one edit, so the editor's table is laid out
-    // once for both.
-    bool takeWhole(RichTextPagedView *view, TRVStyle &styles, const std::function<void()> &formatCells);
+    // Takes the text of the view's cell whole into an editor of its own in the view's place
+    // (asking first when it is very long); the view goes. False, with the view as it was, when
+    // the author says no or memory runs out.
+    bool takeWhole(RichTextPagedView *view, TRVStyle &styles);
     // Forgets every long cell (the editor's tables are cleared).
     void clear();
 
 Q_SIGNALS:
     // The author began to change the text of a view, from start to end of its plain text.
     void editRequested(RichTextPagedView *view, qsizetype start, qsizetype end);
-    // A view took the keyboard focus.
-    void viewFocused(RichTextPagedView *view);
-    // A caret key would move the caret out of a view, past its first or last character.
-    void caretLeaving(RichTextPagedView *view, bool forward);
+    // A view or editor took the keyboard focus.
+    void viewFocused(QWidget *widget);
+    // A caret key would move the caret out of a view or editor, past its first or last character.
+    void caretLeaving(QWidget *widget, bool forward);
+    // The text of an editor changed.
+    void editorChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -65,6 +70,8 @@ private:
     struct Entry
     {
         QPointer<RichTextPagedView> view;
+        // Once the text is taken whole, in the view's place.
+        QPointer<TOXAdit> editor;
         // At the placeholder; follows edits made before it.
         QTextCursor anchor;
         QByteArray bytes;
@@ -72,7 +79,13 @@ private:
     };
 
     bool isAlive(const Entry &entry) const;
-    const Entry *entryOf(const RichTextPagedView *view) const;
+    const Entry *entryOf(const QWidget *widget) const;
+    const Entry *entryAt(const QTextTableCell &cell) const;
+    // Inserts widget's placeholder at cursor; answers the anchor of a new entry.
+    QTextCursor placeControl(QTextCursor &cursor, QWidget *widget);
+    // Puts the editor over the placeholder of the view's entry, in its place.
+    void replaceView(const Entry &entry, TOXAdit *editor, TRVStyle &styles);
+    void watchEditor(TOXAdit *editor);
     // The views reach across the width of their cells.
     void fitWidths();
 

@@ -6,6 +6,7 @@
 #include <BuiltInStyles.h>
 #include <CodePage.h>
 #include <ControlItems.h>
+#include <LongTextEdit.h>
 #include <OXAStream.h>
 #include <RVDocumentBridge.h>
 #include <RVHelpers.h>
@@ -90,9 +91,13 @@ QuestionTableEditor::QuestionTableEditor(TRVStyle &styles, QWidget *parent)
     });
     connect(m_longCells, &LongCells::editRequested, this,
             [this](RichTextPagedView *view, qsizetype start, qsizetype end) { takeLongCellWhole(view, start, end); });
-    connect(m_longCells, &LongCells::viewFocused, this, [this](RichTextPagedView *view) { longViewFocused(view); });
+    connect(m_longCells, &LongCells::viewFocused, this, [this](QWidget *widget) { longViewFocused(widget); });
     connect(m_longCells, &LongCells::caretLeaving, this,
-            [this](RichTextPagedView *view, bool forward) { leaveLongCell(view, forward); });
+            [this](QWidget *widget, bool forward) { leaveLongCell(widget, forward); });
+    connect(m_longCells, &LongCells::editorChanged, this, [this] {
+        if (m_changeLock == 0)
+            Q_EMIT CellChanged();
+    });
 }
 
 void QuestionTableEditor::UnlockChanges()
@@ -238,6 +243,17 @@ void QuestionTableEditor::SelectInLongCell(RichTextPagedView *view, qsizetype po
     view->setFocus(Qt::OtherFocusReason);
 }
 
+TOXAdit *QuestionTableEditor::LongCellEditor(const QTextTableCell &cell) const
+{
+    return m_longCells->editorOf(cell);
+}
+
+void QuestionTableEditor::SelectInLongCellEditor(TOXAdit *editor, qsizetype start, qsizetype end)
+{
+    longViewFocused(editor);
+    selectInEditor(*editor, start, end);
+}
+
 bool QuestionTableEditor::TakeLongCellWhole(const QTextTableCell &cell)
 {
     RichTextPagedView *view = LongCellView(cell);
@@ -257,45 +273,41 @@ bool QuestionTableEditor::takeLongCellWhole(RichTextPagedView *view, qsizetype s
     {
         // Taking the text in is no change of the author's; the key that asked is one.
         const QScopedValueRollback<int> locked(m_changeLock, m_changeLock + 1);
-        if (!m_longCells->takeWhole(view, styles(), [this] { FormatTables(); }))
+        if (!m_longCells->takeWhole(view, styles()))
             return false;
     }
     ClearUndo();
-    const int first = cell.firstCursorPosition().position();
-    const int last = cell.lastCursorPosition().position();
-    QTextCursor cursor(document());
-    cursor.setPosition(int(std::clamp<qsizetype>(first + start, first, last)));
-    cursor.setPosition(int(std::clamp<qsizetype>(first + end, first, last)), QTextCursor::KeepAnchor);
-    {
-        const QScopedValueRollback<bool> moving(m_isMovingCaret, true);
-        setTextCursor(cursor);
-    }
-    cellMayHaveChanged();
-    ensureCursorVisible();
-    setFocus(Qt::OtherFocusReason);
+    TOXAdit *editor = m_longCells->editorOf(cell);
+    if (editor == nullptr)
+        return false;
+    editor->setProperty("Tag", CurrentTag());
+    SelectInLongCellEditor(editor, start, end);
     return true;
 }
 
-void QuestionTableEditor::longViewFocused(RichTextPagedView *view)
+void QuestionTableEditor::longViewFocused(QWidget *widget)
 {
-    const QTextTableCell cell = m_longCells->cellOf(view);
+    const QTextTableCell cell = m_longCells->cellOf(widget);
     if (!cell.isValid())
         return;
-    if (cellRefAt(cell.firstCursorPosition().position()) == m_current) {
-        // The view stands for its cell's editor: its taking the focus is the editor's.
-        Q_EMIT CellEditorEntered(CurrentTag());
-        return;
-    }
-    {
+    auto *editor = qobject_cast<TOXAdit *>(widget);
+    if (!(cellRefAt(cell.firstCursorPosition().position()) == m_current)) {
         const QScopedValueRollback<bool> moving(m_isMovingCaret, true);
         setTextCursor(cell.firstCursorPosition());
+        cellMayHaveChanged();
+    } else if (editor == nullptr) {
+        // The view stands for its cell's editor: its taking the focus is the editor's.
+        Q_EMIT CellEditorEntered(CurrentTag());
     }
-    cellMayHaveChanged();
+    if (editor != nullptr) {
+        editor->setProperty("Tag", CurrentTag());
+        Q_EMIT LongCellEditorEntered(editor, CurrentTag());
+    }
 }
 
-void QuestionTableEditor::leaveLongCell(RichTextPagedView *view, bool forward)
+void QuestionTableEditor::leaveLongCell(QWidget *widget, bool forward)
 {
-    longViewFocused(view);
+    longViewFocused(widget);
     const CellRef next = neighbourCell(m_current, forward);
     if (!next.isValid()) {
         Q_EMIT CaretLeft(forward);
@@ -307,9 +319,12 @@ void QuestionTableEditor::leaveLongCell(RichTextPagedView *view, bool forward)
 
 void QuestionTableEditor::focusLongView()
 {
-    RichTextPagedView *view = LongCellView(CurrentCell());
-    if (view != nullptr && view->isVisible())
-        view->setFocus(Qt::OtherFocusReason);
+    const QTextTableCell cell = CurrentCell();
+    QWidget *widget = LongCellEditor(cell);
+    if (widget == nullptr)
+        widget = LongCellView(cell);
+    if (widget != nullptr && widget->isVisible())
+        widget->setFocus(Qt::OtherFocusReason);
 }
 
 QTextTable *QuestionTableEditor::Table(int index) const
@@ -440,6 +455,8 @@ void QuestionTableEditor::enterCell(const CellRef &ref, bool atEnd)
     }
     if (RichTextPagedView *view = LongCellView(cell))
         view->selectRange(atEnd ? view->document()->plainText().size() : 0, 0);
+    if (TOXAdit *editor = LongCellEditor(cell))
+        editor->moveCursor(atEnd ? QTextCursor::End : QTextCursor::Start);
     cellMayHaveChanged();
     ensureCursorVisible();
 }

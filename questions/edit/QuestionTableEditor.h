@@ -91,10 +91,15 @@ public:
     RichTextPagedView *LongCellView(const QTextTableCell &cell) const;
     // Where the placeholders of such cells stand in the document, in order.
     QList<int> LongCellPositions() const;
+    // The editor of a long cell whose text was taken whole; nullptr for other cells.
+    TOXAdit *LongCellEditor(const QTextTableCell &cell) const;
     // Makes the cell of a view current and selects length characters of its text from position.
     void SelectInLongCell(RichTextPagedView *view, qsizetype position, qsizetype length);
-    // Takes the text of a cell shown a part at a time whole into the cell, selecting there what
-    // its view selected; false when the author, asked about a very long text, says no.
+    // Makes the cell of a long cell's editor current and selects from start to end of its text.
+    void SelectInLongCellEditor(TOXAdit *editor, qsizetype start, qsizetype end);
+    // Takes the text of a cell shown a part at a time whole into an editor of its own over the
+    // cell, selecting there what its view selected; false when the author, asked about a very
+    // long text, says no.
     bool TakeLongCellWhole(const QTextTableCell &cell);
     // A command's edit at the caret takes the current cell's text whole first, as typing does.
     bool prepareEditAtCaret() override;
@@ -111,6 +116,8 @@ public:
 Q_SIGNALS:
     // A cell editor opened (the caret entered a content cell) or the editor got the focus.
     void CellEditorEntered(int tag);
+    // The editor of a long cell taken whole got the focus: it is the cell's editor.
+    void LongCellEditorEntered(TOXAdit *editor, int tag);
     // The content of the cell being edited changed (not while changes are locked).
     void CellChanged();
     // The caret left the first content cell backwards or the last one forwards.
@@ -153,8 +160,9 @@ private:
     void keepCaretInContent();
     void cellMayHaveChanged();
     bool takeLongCellWhole(RichTextPagedView *view, qsizetype start, qsizetype end);
-    void longViewFocused(RichTextPagedView *view);
-    void leaveLongCell(RichTextPagedView *view, bool forward);
+    // A long cell's view or editor took the focus: its cell becomes the current one.
+    void longViewFocused(QWidget *widget);
+    void leaveLongCell(QWidget *widget, bool forward);
     // Hands the keyboard focus on to the current cell's view when it has one.
     void focusLongView();
 

@@ -200,7 +200,10 @@ TEST_F(MainFormLongCellTest, InsertPictureTakesAPagedTextWholeAndPutsThePictureA
         EXPECT_TRUE(inserted);
         EXPECT_EQ(messages.texts().size(), c.answer == 0 ? 0 : 1) << messages.texts().join(u'\n').toStdString();
         EXPECT_EQ(editor->LongCellView(editor->Table(2)->cellAt(1, 0)), nullptr);
-        EXPECT_TRUE(editor->hasFocus());
+        TOXAdit *longEditor = editor->LongCellEditor(editor->Table(2)->cellAt(1, 0));
+        ASSERT_NE(longEditor, nullptr);
+        EXPECT_TRUE(longEditor->hasFocus());
+        EXPECT_EQ(window.FormatControl().Editor(), longEditor);
         const RVDocument saved = savedExplanation();
         EXPECT_EQ(textWithPictures(saved), QString(text).insert(caret, u'#'));
         const auto isPicture = [](const RVItem &item) { return item.kind == RVItemKind::Picture; };
@@ -227,6 +230,16 @@ TEST_F(MainFormLongCellTest, FormattingAPagedTextTakesItWholeAndFormatsTheWordAt
             bold.append(item.text);
     }
     EXPECT_EQ(bold, QStringList{u"line"_s});
+
+    // The text went into an editor of its own, which the commands now work on: Undo takes the
+    // bold back, and the explanation is saved as the bytes it was read from.
+    TOXAdit *longEditor = editor->LongCellEditor(editor->Table(2)->cellAt(1, 0));
+    ASSERT_NE(longEditor, nullptr);
+    EXPECT_EQ(window.FormatControl().Editor(), longEditor);
+    window.refreshActions();
+    ASSERT_TRUE(act(u"acEditUndo"_s)->isEnabled());
+    act(u"acEditUndo"_s)->trigger();
+    EXPECT_EQ(savedExplanation(), explanation);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'\n').toStdString();
 }
 

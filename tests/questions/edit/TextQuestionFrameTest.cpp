@@ -588,9 +588,61 @@ TEST_F(TextQuestionFrameTest, ALongQuestionTextShowsItsFirstPartAndIsSavedByteFo
     ASSERT_EQ(caret, view->pageStart() + page.findBlockByNumber(2).position() + 1);
     QTest::keyClicks(view->pageView(), u"HELLO"_s);
     EXPECT_EQ(editor()->LongCellView(questionCell), nullptr);
-    EXPECT_TRUE(editor()->hasFocus());
+    // The text is in an editor of its own over the cell; the cell itself holds a placeholder.
+    TOXAdit *longEditor = editor()->LongCellEditor(questionCell);
+    ASSERT_NE(longEditor, nullptr);
+    EXPECT_TRUE(longEditor->hasFocus());
+    EXPECT_LT(editor()->document()->characterCount(), 500);
     frame->StoreItem(question.get());
     EXPECT_EQ(savedLines(blockAt(*question, 0)), savedLines(text).insert(caret, u"HELLO"_s));
+    EXPECT_TRUE(messages.requests().isEmpty());
+}
+
+TEST_F(TextQuestionFrameTest, ALongCellTakenWholeKeepsItsOwnUndoCaretKeysAndSearch)
+{
+    const SmallLongTextLimits limits;
+    const QByteArray text = longText(u"line"_s, 1500);
+    const std::unique_ptr<TMultipleChoiceQuestion> question = longQuestion(text, richText(u"line 7 again"_s));
+    show();
+    load(*question);
+    const QTextTableCell questionCell = editor()->Table(0)->cellAt(1, 0);
+    frame->FocusQuestionText();
+    RichTextPagedView *view = editor()->LongCellView(questionCell);
+    ASSERT_NE(view, nullptr);
+    QTest::keyClicks(view->pageView(), u"AB"_s);
+    TOXAdit *longEditor = editor()->LongCellEditor(questionCell);
+    ASSERT_NE(longEditor, nullptr);
+    EXPECT_TRUE(frame->IsModified());
+
+    // Undoing the typing gives back the stored bytes themselves.
+    QTest::keyClick(longEditor, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(longEditor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(longEditor->document()->firstBlock().text(), u"line 1"_s);
+    frame->StoreItem(question.get());
+    EXPECT_EQ(blockAt(*question, 0), text);
+
+    // The caret keys leave the editor for the next cell and come back into it.
+    QTest::keyClick(longEditor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(longEditor, Qt::Key_Down);
+    EXPECT_EQ(cellRange(editor()->CurrentCell()).selectedText(), u"Choice A"_s);
+    EXPECT_TRUE(editor()->hasFocus());
+    QTest::keyClick(editor(), Qt::Key_Up);
+    EXPECT_TRUE(longEditor->hasFocus());
+    EXPECT_EQ(editor()->CurrentCell(), questionCell);
+
+    // Find goes through the editor's text, to the explanation and back; a replacement lands there.
+    QTest::keyClick(longEditor, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_TRUE(frame->SearchText(u"line 1490"_s, 2 | 4));
+    EXPECT_EQ(frame->GetSelectedText(), u"line 1490"_s);
+    EXPECT_EQ(longEditor->textCursor().block().text(), u"line 1490"_s);
+    EXPECT_TRUE(frame->SearchText(u"line 7"_s, 2 | 4));
+    EXPECT_EQ(cellRange(editor()->CurrentCell()).selectedText(), u"line 7 again"_s);
+    EXPECT_TRUE(frame->SearchText(u"line 1499"_s, 4));
+    EXPECT_EQ(longEditor->textCursor().selectedText(), u"line 1499"_s);
+    frame->InsertText(u"LINE 1499"_s);
+    frame->StoreItem(question.get());
+    EXPECT_EQ(savedLines(blockAt(*question, 0)), savedLines(text).replace(u"line 1499"_s, u"LINE 1499"_s));
+    EXPECT_EQ(plainText(blockAt(*question, 3)), u"line 7 again"_s);
     EXPECT_TRUE(messages.requests().isEmpty());
 }
 
@@ -619,11 +671,12 @@ TEST_F(TextQuestionFrameTest, AVeryLongExplanationIsTakenIntoTheEditorOnlyWhenTh
     frame->StoreItem(question.get());
     EXPECT_EQ(question->QuestionData(), stored);
 
-    // Yes takes it into the cell, and the key that asked lands at the end.
+    // Yes takes it into an editor over the cell, and the key that asked lands at the end.
     messages.queueAnswer(IDYES);
     QTest::keyClick(view->pageView(), Qt::Key_X);
     EXPECT_EQ(messages.texts().size(), 2);
     ASSERT_EQ(editor()->LongCellView(cell), nullptr);
+    ASSERT_NE(editor()->LongCellEditor(cell), nullptr);
     EXPECT_TRUE(frame->IsModified());
     frame->StoreItem(question.get());
     const RVDocument saved = readRVFDocument(blockAt(*question, 3), styleCountsOf(makeBuiltInStyleTable()));
