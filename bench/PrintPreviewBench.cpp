@@ -1,8 +1,9 @@
 // The Designer's print preview of a large exam file against printing the same file. The file
 // is the rich large exam (22,500 questions of every kind, rich text in every block, pictures;
 // about 34 MB) with a real JPEG picture in its picture questions in place of the filler bytes,
-// so that every page can be drawn, or the file given: PrintPreviewBench [FILE]. With
-// "--write PATH" it only writes that file, for trying the Designer on it.
+// so that every page can be drawn, or the file given: PrintPreviewBench [FILE [PDF]], PDF keeping
+// the printed file for comparing. With "--write PATH" it only writes that file, for trying the
+// Designer on it.
 //
 // Measured, offscreen, through the preview's pages and its control:
 //   count  - the pass over the whole page flow that counts the pages, and page 1 shown;
@@ -147,7 +148,8 @@ int main(int argc, char *argv[])
     {
         QPrinter printer(QPrinter::HighResolution);
         setUpPrinter(printer);
-        printer.setOutputFileName(folder.filePath(u"printed.pdf"_s));
+        const QString kept = application.arguments().value(2);
+        printer.setOutputFileName(kept.isEmpty() ? folder.filePath(u"printed.pdf"_s) : kept);
         DesignerPages pages(printer, &footer);
         print(pages.Printer(), {});
         out << "print:  " << pages.Printer().PageCount() << " pages in ";

@@ -46,6 +46,15 @@ int marginPixels()
     return int(marginCentimetres / 2.54 * sourceDpi());
 }
 
+// Where page index + 1 starts in a document laid out on pages of the height: the layout counts
+// in 1/64 pixel and cuts the height down to it (a page of 944.26 pixels steps 944.25), so the
+// pages of a height that is no whole 1/64, such as the Designer's at 96 dpi, stand a little
+// closer than the height says and ever more so further down.
+qreal pageStep(qreal pageHeight)
+{
+    return std::floor(pageHeight * 64) / 64;
+}
+
 // Where the first line of a laid-out block stands in the document; none for a block without lines.
 std::optional<QRectF> firstLineRect(const QTextBlock &block)
 {
@@ -235,8 +244,9 @@ void PagedPrinter::paintOn(QPainter &painter, QTextDocument &document, const Geo
     const QSizeF &body = geometry.body;
     painter.save();
     painter.scale(geometry.scaleX, geometry.scaleY);
-    painter.translate(0, -index * body.height());
-    const QRectF view(0, index * body.height(), body.width(), body.height());
+    const qreal top = index * pageStep(body.height());
+    painter.translate(0, -top);
+    const QRectF view(0, top, body.width(), body.height());
     painter.setClipRect(view);
     QAbstractTextDocumentLayout::PaintContext context;
     context.clip = view;
@@ -339,7 +349,7 @@ void PageFlow::printFullPages()
 {
     prepareForLayout();
     QAbstractTextDocumentLayout *layout = m_document.documentLayout();
-    const qreal pageHeight = m_document.pageSize().height();
+    const qreal pageHeight = pageStep(m_document.pageSize().height());
     m_document.pageCount();  // lays the run out
 
     // Pages before the one where the last paragraph or table starts are full: what follows
@@ -362,9 +372,7 @@ void PageFlow::printFullPages()
     int carriedPage = 0;
     if (firstLine && lastPage >= 1) {
         const qreal pageTop = firstLine->top();
-        // The layout steps from page to page in 1/64 pixel; a carried line stands exactly
-        // where the first one does, not merely close to it.
-        const qreal pageStep = std::round(pageHeight * 64) / 64;
+        // A carried line stands exactly where the first one does, not merely close to it.
         for (QTextFrame::iterator it = last;; --it) {
             const QTextBlock block = it.currentBlock();
             const std::optional<QRectF> line = block.isValid() ? firstLineRect(block) : std::nullopt;
@@ -372,7 +380,7 @@ void PageFlow::printFullPages()
                 const int page = int(line->top() / pageHeight);
                 if (page < 1)
                     break;
-                if (page <= lastPage && std::abs(line->top() - page * pageStep - pageTop) < 1.0 / 128) {
+                if (page <= lastPage && std::abs(line->top() - page * pageHeight - pageTop) < 1.0 / 128) {
                     carried = block;
                     carriedPage = page;
                     break;

@@ -73,16 +73,16 @@ struct FlowTrace
 };
 
 // The PDF of a short title piece and the piece that render builds, printed whole (trace null)
-// or flowing with the given run and picture bytes.
+// or flowing with the given run and picture bytes, on pages made as the options say.
 QByteArray printPieces(const std::function<void(RenderView &)> &render, FlowTrace *trace, int run = 0,
-                       qint64 pictureBytes = 0)
+                       qint64 pictureBytes = 0, const PageOptions &options = {})
 {
     const RenderFixtures::TestRenderHost host;
     QBuffer output;
     output.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&output);
-        PagedPrinter printer(writer);
+        PagedPrinter printer(writer, options);
         // A short first piece, so that the page numbers of the second count on.
         {
             QTextDocument title;
@@ -181,22 +181,68 @@ int differingPixels(const QImage &a, const QImage &b)
 
 } // namespace
 
+// A footer of the given height that draws nothing.
+class BlankFooter : public IPageFooter
+{
+public:
+    explicit BlankFooter(qreal height) : m_height(height) {}
+    qreal Height(qreal) override { return m_height; }
+    void Paint(QPainter &) override {}
+
+private:
+    qreal m_height;
+};
+
 // A piece printed while it is built, a short run of paragraphs laid out at a time, comes out
 // as the same pages as the whole piece laid out at once, list numbers and page numbers
-// included, and the document never holds more than about a run.
+// included, and the document never holds more than about a run: on the device's own pages,
+// and on pages laid out at 96 dpi under a footer as the Designer's are, whose height is no
+// whole number of the layout's 1/64 pixel steps. (There a table after a carried page may stand
+// a tenth of a pixel off where the whole piece puts it: the words are compared in order, page
+// by page.)
 TEST(PageFlow, PrintsTheSamePagesAsTheWholePieceWhileHoldingOnlyARun)
 {
-    FlowTrace trace;
-    const QByteArray flowing = printPieces(renderMixedPiece, &trace, 40, PageFlow::DefaultPictureBytes);
-    const QByteArray whole = printPieces(renderMixedPiece, nullptr);
-    EXPECT_GT(trace.pagesBeforeEnd, 5);
-    EXPECT_LE(trace.largestBlockCount, 120);
-    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
-        GTEST_SKIP() << "pdftotext is not installed";
-    const QStringList words = placedWords(whole);
-    EXPECT_GT(words.count(u"--- page"_s), 10);
-    EXPECT_TRUE(words.join(u'\n').contains(u" Numbered\n"_s));
-    EXPECT_EQ(placedWords(flowing).join(u'\n').toStdString(), words.join(u'\n').toStdString());
+    BlankFooter footer(26.3);
+    PageOptions designerPages;
+    designerPages.LayoutDpi = 96;
+    designerPages.WideMargins = false;
+    designerPages.FitPictures = true;
+    designerPages.Footer = &footer;
+    designerPages.PageNumbers = false;
+    // The run is 40 paragraphs; the document holds a run and the page carried over, of fewer
+    // lines on the device's pages with their wide margins.
+    const struct
+    {
+        const char *name;
+        PageOptions options;
+        int largestBlockCount;
+        int leastPages;
+        bool samePlaces;
+    } cases[] = {{"device pages", PageOptions(), 120, 11, true}, {"designer pages", designerPages, 140, 10, false}};
+    const auto wordsOnly = [](QStringList words) {
+        for (QString &word : words)
+            word = word.section(u' ', -1);
+        return words;
+    };
+    for (const auto &pages : cases) {
+        SCOPED_TRACE(pages.name);
+        FlowTrace trace;
+        const QByteArray flowing = printPieces(renderMixedPiece, &trace, 40, PageFlow::DefaultPictureBytes, pages.options);
+        const QByteArray whole = printPieces(renderMixedPiece, nullptr, 0, 0, pages.options);
+        EXPECT_GT(trace.pagesBeforeEnd, 5);
+        EXPECT_LE(trace.largestBlockCount, pages.largestBlockCount);
+        if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+            GTEST_SKIP() << "pdftotext is not installed";
+        QStringList words = placedWords(whole);
+        QStringList flowingWords = placedWords(flowing);
+        EXPECT_GE(words.count(u"--- page"_s), pages.leastPages);
+        EXPECT_TRUE(words.join(u'\n').contains(u" Numbered\n"_s));
+        if (!pages.samePlaces) {
+            words = wordsOnly(words);
+            flowingWords = wordsOnly(flowingWords);
+        }
+        EXPECT_EQ(flowingWords.join(u'\n').toStdString(), words.join(u'\n').toStdString());
+    }
 }
 
 // Pictures count against a budget of their own: a piece of few paragraphs but many large
