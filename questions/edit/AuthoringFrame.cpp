@@ -79,6 +79,8 @@ QuestionAuthoringFrame::QuestionAuthoringFrame(QWidget *parent, const QStringLis
             Q_EMIT OnEditorEnter(oxaQuestion, tag);
     });
     connect(oxaQuestion, &QuestionTableEditor::LongCellEditorEntered, this, [this](TOXAdit *editor, int tag) {
+        // A long cell's own editor offers the menu of the editor it stands in.
+        bindEditorMenu(*editor);
         if (m_isEditorEnterConnected)
             Q_EMIT OnEditorEnter(editor, tag);
     });
@@ -444,14 +446,21 @@ void QuestionAuthoringFrame::SetHost(IAuthoringHost *host)
 
 void QuestionAuthoringFrame::SetEditorPopupMenu(QMenu *menu)
 {
-    if (menu == nullptr) {
-        oxaQuestion->setContextMenuPolicy(Qt::DefaultContextMenu);
+    m_editorMenu = menu;
+    bindEditorMenu(*oxaQuestion);
+}
+
+void QuestionAuthoringFrame::bindEditorMenu(QTextEdit &editor)
+{
+    disconnect(&editor, &QWidget::customContextMenuRequested, this, nullptr);
+    if (m_editorMenu == nullptr) {
+        editor.setContextMenuPolicy(Qt::DefaultContextMenu);
         return;
     }
-    oxaQuestion->setContextMenuPolicy(Qt::CustomContextMenu);
-    disconnect(oxaQuestion, &QWidget::customContextMenuRequested, this, nullptr);
-    connect(oxaQuestion, &QWidget::customContextMenuRequested, this, [this, menu](const QPoint &point) {
-        menu->popup(oxaQuestion->viewport()->mapToGlobal(point));
+    editor.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&editor, &QWidget::customContextMenuRequested, this, [this, &editor](const QPoint &point) {
+        if (m_editorMenu != nullptr)
+            m_editorMenu->popup(editor.viewport()->mapToGlobal(point));
     });
 }
 

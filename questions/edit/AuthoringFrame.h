@@ -16,6 +16,7 @@
 
 class IAuthoringHost;
 class QMenu;
+class QTextEdit;
 class QTextTableCell;
 class QuestionTableEditor;
 class QuestionViewFrame;
@@ -180,7 +181,8 @@ protected:
 
 private:
     void selectTab(int index);
-    // Finds text in a long cell's text from position on and selects it there.
+    // Gives editor the editor menu the frame was given (Qt's own menu when it has none).
+    void bindEditorMenu(QTextEdit &editor);
     // Searches the long text of a cell (shown a part at a time or in an editor of its own) from
     // a position of its plain text and selects the hit there.
     bool searchLongCell(const QTextTableCell &cell, const QString &text, QTextDocument::FindFlags flags,
@@ -200,6 +202,7 @@ private:
     TRVStyle *m_styles = &m_ownStyles;
     QPointer<QuestionViewFrame> m_preview;
     QPointer<QWidget> m_editorPage;
+    QPointer<QMenu> m_editorMenu;
     IAuthoringHost *m_host = nullptr;
     IInspectorBinding *m_inspector = nullptr;
     TQuestion *m_question = nullptr;

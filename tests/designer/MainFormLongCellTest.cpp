@@ -23,7 +23,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFile>
+#include <QMenu>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextTable>
@@ -241,6 +243,13 @@ TEST_F(MainFormLongCellTest, FormattingAPagedTextTakesItWholeAndFormatsTheWordAt
     act(u"acEditUndo"_s)->trigger();
     EXPECT_EQ(savedExplanation(), explanation);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'\n').toStdString();
+
+    // A right click in it brings up the editor's menu, not Qt's own.
+    QMenu &menu = *window.TextPopupMenu();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(10, 10));
+    QApplication::sendEvent(longEditor->viewport(), &rightClick);
+    EXPECT_TRUE(menu.isVisible());
+    menu.hide();
 }
 
 TEST_F(MainFormLongCellTest, TheFormattingCommandsFollowTheEditorShownNotTheOneLeftOnAnotherTab)
