@@ -74,9 +74,6 @@ bool LongCells::load(const QTextTableCell &cell, const QByteArray &bytes, const 
     cursor.setBlockCharFormat(textStyleFormat(styles, RVBuiltIn::MainText));
     auto *view = new RichTextPagedView(styles, m_editor.viewport());
     view->setObjectName(u"LongCellView"_s);
-    // The placeholder takes the view's height; the view is widened to its cell's width once
-    // the controls are laid out.
-    view->resize(1, ViewHeight);
     view->setDocument(std::move(document));
     const QTextCursor anchor = placeControl(cursor, view);
     m_entries.append(Entry{view, nullptr, anchor, bytes, what});
@@ -89,6 +86,9 @@ bool LongCells::load(const QTextTableCell &cell, const QByteArray &bytes, const 
 
 QTextCursor LongCells::placeControl(QTextCursor &cursor, QWidget *widget)
 {
+    // The placeholder takes the widget's height; the widget is widened to its cell's width once
+    // the controls are laid out.
+    widget->resize(1, ViewHeight);
     m_controls.InsertControl(cursor, widget);
     widget->resize(std::max(1, m_editor.viewport()->width() - 2 * kRightRoom), ViewHeight);
     QTextCursor anchor(m_editor.document());

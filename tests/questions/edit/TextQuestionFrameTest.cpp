@@ -609,10 +609,18 @@ TEST_F(TextQuestionFrameTest, ALongCellTakenWholeKeepsItsOwnUndoCaretKeysAndSear
     frame->FocusQuestionText();
     RichTextPagedView *view = editor()->LongCellView(questionCell);
     ASSERT_NE(view, nullptr);
+    QCoreApplication::processEvents();
+    const QRect viewPlace = view->geometry();
     QTest::keyClicks(view->pageView(), u"AB"_s);
     TOXAdit *longEditor = editor()->LongCellEditor(questionCell);
     ASSERT_NE(longEditor, nullptr);
     EXPECT_TRUE(frame->IsModified());
+    // The editor takes the view's place and room: the choices still come below it.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(longEditor->geometry().top(), viewPlace.top());
+    EXPECT_EQ(longEditor->height(), viewPlace.height());
+    EXPECT_GT(editor()->cursorRect(editor()->Table(1)->cellAt(0, 2).firstCursorPosition()).top(),
+              longEditor->geometry().bottom());
 
     // Undoing the typing gives back the stored bytes themselves.
     QTest::keyClick(longEditor, Qt::Key_Z, Qt::ControlModifier);
