@@ -71,7 +71,7 @@ void renderTestlet(RenderView &View, const TTestlet &testlet, int Flags)
     View.AddHeading(u"Testlet "_s + QString::number(testlet.Index() + 1));
     if (Flags & RenderFlag::CaseStudyOverview) {
         View.AppendDocument(testlet.CaseStudy());
-        for (int i = 0; i < testlet.TabCount(); ++i) {
+        for (int i = 0; i < testlet.TabCount() && !View.IsStopped(); ++i) {
             if (const TCaseStudyTab *tab = testlet.GetTab(i))
                 Render(View, *tab);
         }
@@ -107,7 +107,7 @@ void renderSectionList(RenderView &View, const TSectionCollection &sections)
 {
     if (sections.Count() > 0) {
         View.AddHeading(u"Sections"_s);
-        for (int i = 0; i < sections.Count(); ++i) {
+        for (int i = 0; i < sections.Count() && !View.IsStopped(); ++i) {
             RVDocument item;
             item.items.append(RVItem::makeListMarker(RVBuiltIn::Numbering, 0, 1, i == 0, RVBuiltIn::NormalText));
             item.items.append(RVItem::makeText(RVBuiltIn::MainText, RVBuiltIn::NormalText,
@@ -297,6 +297,8 @@ void RenderExhibits(RenderView &View, const QByteArray &Stream, qint32 Count, bo
     if (!list)
         return;
     for (const Exhibit &exhibit : list->Exhibits) {
+        if (View.IsStopped())
+            return;
         View.AddHeading(Count > 1 || AlwaysNamed ? exhibit.Title + u" (exhibit):"_s : u"Exhibit:"_s);
         if (exhibit.Format == quint8(ExhibitFormat::Gif) || exhibit.Format == quint8(ExhibitFormat::Jpeg)) {
             const QByteArray className = exhibit.Format == quint8(ExhibitFormat::Gif) ? "TGIFImage" : "TJPEGImage";
@@ -336,7 +338,7 @@ void Render(RenderView &View, const TCaseStudyTab &tab)
         return;
     }
     View.AddText(tab.Name(), RVBuiltIn::MainTextBold, true, kCaseStudyHeaderWithSubitem);
-    for (int i = 0; i < tab.ChildCount(); ++i) {
+    for (int i = 0; i < tab.ChildCount() && !View.IsStopped(); ++i) {
         const TCaseStudyTab *child = tab.GetChild(i);
         if (!child)
             continue;

@@ -335,8 +335,11 @@ void PageFlow::countPictures()
 
 void PageFlow::Advance()
 {
-    if (m_failed)
+    if (m_failed) {
+        if (m_document.blockCount() >= m_run)
+            discardBuilt();
         return;
+    }
     countPictures();
     if (m_document.blockCount() < m_nextCheck && HeldPictureBytes() < m_nextPictureCheck)
         return;
@@ -418,7 +421,7 @@ void PageFlow::printFullPages()
         m_printedPages += carriedPage - m_printedInDocument;
     }
     m_printedInDocument = std::max(0, m_printedInDocument - carriedPage);
-    dropDocumentStart(m_document, carried.position());
+    restartDocumentAt(m_document, carried.position());
     m_completePictureBytes = 0;
     m_countedTo = 0;
     countPictures();
@@ -445,8 +448,18 @@ void PageFlow::releasePictures(qreal printedBottom)
     countPictures();
 }
 
+void PageFlow::discardBuilt()
+{
+    // Within the open batch, so that what goes is never laid out.
+    QTextCursor all(&m_document);
+    all.select(QTextCursor::Document);
+    all.removeSelectedText();
+}
+
 bool PageFlow::Finish()
 {
+    if (m_failed)
+        discardBuilt();
     closeBatch();
     if (m_failed)
         return false;

@@ -144,6 +144,9 @@ private:
     void closeBatch();
     void prepareForLayout();
     void printFullPages();
+    // Once the flow has failed, nothing more is printed: what the piece still builds is dropped
+    // as it comes.
+    void discardBuilt();
     // Lets go of the bitmaps of the pictures that lie wholly above printedBottom (printed).
     void releasePictures(qreal printedBottom);
 

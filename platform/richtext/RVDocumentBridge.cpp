@@ -12,6 +12,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
 #include <QTextImageFormat>
 #include <QUrl>
 
@@ -485,7 +487,11 @@ void insertRVDocument(QTextCursor &cursor, const RVDocument &document, const TRV
     cursor.endEditBlock();
 }
 
-void dropDocumentStart(QTextDocument &document, int position)
+namespace {
+
+// Removes everything before position (see dropDocumentStart); afresh, the document is cleared
+// and the rest put back, so that it lets go of the formats only the removed text used.
+void dropStart(QTextDocument &document, int position, bool afresh)
 {
     const QTextBlock kept = document.findBlock(position);
     if (!kept.isValid() || kept.position() != position || position == 0)
@@ -494,14 +500,46 @@ void dropDocumentStart(QTextDocument &document, int position)
     QHash<std::pair<int, int>, int> numbers;
     if (handler)
         numbers = handler->numbersBefore(document, kept.blockNumber());
-    const QStringList pictures = pictureNamesIn(document, 0, position);
     const QTextBlockFormat blockFormat = kept.blockFormat();
     const QTextCharFormat blockCharFormat = kept.charFormat();
 
     QTextCursor cursor(&document);
-    cursor.beginEditBlock();
-    cursor.setPosition(position, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
+    QStringList pictures;
+    if (afresh) {
+        QTextCursor rest(&document);
+        rest.setPosition(position);
+        rest.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        const QTextDocumentFragment text = rest.selection();
+        struct Resource
+        {
+            int type;
+            QUrl name;
+            QVariant value;
+        };
+        std::vector<Resource> resources;
+        for (const QString &name : pictureNamesIn(document, position, document.characterCount())) {
+            for (const int type : {int(QTextDocument::ImageResource), RVPictureResource}) {
+                QVariant value = document.resource(type, QUrl(name));
+                if (!value.isNull())
+                    resources.push_back({type, QUrl(name), std::move(value)});
+            }
+        }
+        const QTextFrameFormat rootFormat = document.rootFrame()->frameFormat();
+        const QFont font = document.defaultFont();
+        document.clear();
+        document.setDefaultFont(font);
+        document.rootFrame()->setFrameFormat(rootFormat);
+        for (const Resource &resource : resources)
+            document.addResource(resource.type, resource.name, resource.value);
+        cursor.beginEditBlock();
+        cursor.insertFragment(text);
+        cursor.movePosition(QTextCursor::Start);
+    } else {
+        pictures = pictureNamesIn(document, 0, position);
+        cursor.beginEditBlock();
+        cursor.setPosition(position, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
     // The first block keeps its own formats where the removed block's were.
     cursor.setBlockFormat(blockFormat);
     cursor.setBlockCharFormat(blockCharFormat);
@@ -510,6 +548,18 @@ void dropDocumentStart(QTextDocument &document, int position)
         handler->continueNumbers(document, numbers);
     cursor.endEditBlock();
     dropPictureResources(document, pictures);
+}
+
+} // namespace
+
+void dropDocumentStart(QTextDocument &document, int position)
+{
+    dropStart(document, position, false);
+}
+
+void restartDocumentAt(QTextDocument &document, int position)
+{
+    dropStart(document, position, true);
 }
 
 void carryListCounts(QTextBlockFormat &format, const ListCounts &counts)

@@ -54,6 +54,12 @@ void insertRVDocument(QTextCursor &cursor, const RVDocument &document, const TRV
 // becomes the first, with its own formats, and list markers from there on keep their numbers.
 // The pictures of the removed part are dropped from the document's resources.
 void dropDocumentStart(QTextDocument &document, int position);
+// The same for a document built at its end and dropped at its start over and over (a printout):
+// Qt keeps every format a document has used until it is cleared, so the rest is copied out, the
+// document cleared and the rest put back. The document's undo history and the cursors on it are
+// reset (a cursor at its start ends after the text put back); its resources, default font and
+// root frame format are kept.
+void restartDocumentAt(QTextDocument &document, int position);
 // Marks a block that stands for text left out (an ellipsis): the list markers after it count on
 // as if that text's markers, counted in counts, stood in its place.
 void carryListCounts(QTextBlockFormat &format, const ListCounts &counts);

@@ -69,6 +69,8 @@ struct FlowTrace
 {
     int largestBlockCount = 0;
     qint64 largestPictureBytes = 0;
+    // The most formats the document held, counted at every tenth paragraph.
+    qsizetype largestFormatCount = 0;
     int pagesBeforeEnd = 0;
 };
 
@@ -98,6 +100,9 @@ QByteArray printPieces(const std::function<void(RenderView &)> &render, FlowTrac
                     flow.Advance();
                     trace->largestBlockCount = std::max(trace->largestBlockCount, flow.Document().blockCount());
                     trace->largestPictureBytes = std::max(trace->largestPictureBytes, flow.HeldPictureBytes());
+                    if (flow.Document().blockCount() % 10 == 0)
+                        trace->largestFormatCount =
+                            std::max(trace->largestFormatCount, flow.Document().allFormats().size());
                 });
                 render(view);
             }
@@ -243,6 +248,35 @@ TEST(PageFlow, PrintsTheSamePagesAsTheWholePieceWhileHoldingOnlyARun)
         }
         EXPECT_EQ(flowingWords.join(u'\n').toStdString(), words.join(u'\n').toStdString());
     }
+}
+
+// Qt keeps every format a document has used until it is cleared; the flow's document lets go of
+// those of the text it has printed, so that a piece whose paragraphs each bring formats of their
+// own (numbered items with a tag each) holds the formats of a run, not of the piece. The pages
+// stay those of the whole piece.
+TEST(PageFlow, LetsGoOfTheFormatsOfThePrintedText)
+{
+    const auto render = [](RenderView &view) {
+        for (int i = 0; i < 1500; ++i) {
+            RVDocument item;
+            item.items.append(RVItem::makeListMarker(RVBuiltIn::Numbering, 0, 1, i == 0, RVBuiltIn::NormalText));
+            RVItem text = RVItem::makeText(RVBuiltIn::MainText, RVBuiltIn::NormalText,
+                                           u"Section "_s + QString::number(i), true, RVItemOption::ContinuesParagraph);
+            text.tag = i + 1;
+            item.items.append(text);
+            view.AppendDocument(item);
+        }
+    };
+    FlowTrace trace;
+    const QByteArray flowing = printPieces(render, &trace, 100);
+    EXPECT_GT(trace.pagesBeforeEnd, 20);
+    EXPECT_LE(trace.largestBlockCount, 200);
+    EXPECT_LE(trace.largestFormatCount, 400);
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QStringList words = placedWords(flowing);
+    EXPECT_EQ(words.join(u'\n').toStdString(), placedWords(printPieces(render, nullptr)).join(u'\n').toStdString());
+    EXPECT_TRUE(words.join(u'\n').contains(u" 1499\n"_s));
 }
 
 // Pictures count against a budget of their own: a piece of few paragraphs but many large
