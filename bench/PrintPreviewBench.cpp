@@ -126,7 +126,7 @@ int main(int argc, char *argv[])
         view.SetPages(&pages);
         view.grab();
         countSeconds = timer.nsecsElapsed() / 1e9;
-        out << "count:  " << pages.PageCount() << " pages in " << pages.PieceStarts().size() << " pieces, page 1 shown in "
+        out << "count:  " << pages.PageCount() << " pages in " << pages.PieceCount() << " pieces, page 1 shown in "
             << countSeconds << " s; kept " << pages.KeptPageCount() << '\n';
         timer.restart();
         view.SetCurrentPage(pages.PageCount());

@@ -37,9 +37,10 @@ qreal PreviewPages::Resolution()
 void PreviewPages::Count()
 {
     m_kept.clear();
-    m_pieceStarts.clear();
+    m_starts.clear();
+    m_pieceCount = 0;
     m_pageCount = 0;
-    pass(0, 0, KeptAfter, true);
+    pass({0, 0}, 0, KeptAfter, true);
 }
 
 const QPicture &PreviewPages::Page(int index)
@@ -49,14 +50,15 @@ const QPicture &PreviewPages::Page(int index)
         return none;
     if (const QPicture *kept = KeptPage(index))
         return *kept;
-    // The flow begins afresh only where a piece begins: the pass starts at the last piece
+    // The flow begins afresh only where a piece begins: the pass starts at the last noted piece
     // starting on or before the page.
-    const auto after = std::upper_bound(m_pieceStarts.begin(), m_pieceStarts.end(), index);
-    const int piece = after == m_pieceStarts.begin() ? 0 : int(after - m_pieceStarts.begin()) - 1;
-    const int keepFrom = std::max(index - KeptBefore, m_pieceStarts.empty() ? 0 : m_pieceStarts[piece]);
+    const auto after = std::upper_bound(m_starts.begin(), m_starts.end(), index,
+                                        [](int page, const PieceStart &start) { return page < start.page; });
+    const PieceStart start = after == m_starts.begin() ? PieceStart{0, 0} : *std::prev(after);
+    const int keepFrom = std::max(index - KeptBefore, start.page);
     const int keepTo = std::min(index + KeptAfter, m_pageCount - 1);
     std::erase_if(m_kept, [&](const auto &page) { return page.first < keepFrom || page.first > keepTo; });
-    pass(piece, keepFrom, keepTo, false);
+    pass(start, keepFrom, keepTo, false);
     if (const QPicture *kept = KeptPage(index))
         return *kept;
     return none;
@@ -68,19 +70,21 @@ const QPicture *PreviewPages::KeptPage(int index) const
     return found == m_kept.end() ? nullptr : &found->second;
 }
 
-void PreviewPages::pass(int piece, int keepFrom, int keepTo, bool untilEnd)
+void PreviewPages::pass(const PieceStart &start, int keepFrom, int keepTo, bool untilEnd)
 {
-    m_passStart = m_pieceStarts.empty() ? 0 : m_pieceStarts[piece];
+    m_passStart = start.page;
     m_keepFrom = keepFrom;
     m_keepTo = keepTo;
     m_untilEnd = untilEnd;
     DesignerPages pages(m_printer, m_footer, this);
     PrintedPieces pieces;
-    pieces.FirstPiece = piece;
+    pieces.FirstPiece = start.piece;
     if (untilEnd) {
         pieces.PieceStarted = [this, &pages](int started) {
-            m_pieceStarts.resize(std::max<size_t>(m_pieceStarts.size(), size_t(started) + 1));
-            m_pieceStarts[started] = m_passStart + pages.Printer().PageCount();
+            const int page = m_passStart + pages.Printer().PageCount();
+            m_pieceCount = std::max(m_pieceCount, started + 1);
+            if (m_starts.empty() || page >= m_starts.back().page + NotedStartStep)
+                m_starts.push_back({started, page});
         };
     }
     const bool whole = m_print(pages.Printer(), pieces);

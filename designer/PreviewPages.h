@@ -16,9 +16,9 @@ class QTextDocument;
 
 // The pages of the print preview, made through the same page flow as printing. One pass over
 // the flow counts the pages and notes where each printed piece starts, keeping none but the
-// first few; a page asked for later is laid out again from the start of its piece (where the
-// flow can begin afresh), and only the pages around it are kept, as drawings in the pixels the
-// text is laid out in.
+// first few; a page asked for later is laid out again from the start of a piece at or shortly
+// before its own (where the flow can begin afresh), and only the pages around it are kept, as
+// drawings in the pixels the text is laid out in.
 class PreviewPages : public IPageSink
 {
 public:
@@ -28,6 +28,10 @@ public:
     // Pages kept before and after the page asked for.
     static constexpr int KeptBefore = 2;
     static constexpr int KeptAfter = 6;
+    // A piece's start is noted only where it lies at least this many pages after the last one
+    // noted, so that a file of millions of one-page pieces needs no note for each: a page asked
+    // for is laid out again from fewer than this many pages before its own piece.
+    static constexpr int NotedStartStep = 16;
 
     // The printer gives the paper and margins; footer (may be null) goes at every page's foot.
     // Both must outlive the pages.
@@ -46,8 +50,8 @@ public:
     // A kept page's drawing; null when the page is not kept.
     const QPicture *KeptPage(int index) const;
     int KeptPageCount() const { return int(m_kept.size()); }
-    // The first page of each printed piece, in order.
-    const std::vector<int> &PieceStarts() const { return m_pieceStarts; }
+    // The pieces the counting pass printed.
+    int PieceCount() const { return m_pieceCount; }
     // The pages laid out by the passes so far, the counting one included.
     qint64 PagesLaidOut() const { return m_pagesLaidOut; }
 
@@ -61,16 +65,25 @@ public:
     bool EndPage(int page) override;
 
 private:
-    // Prints from the piece's first page on, keeping the pages [keepFrom, keepTo]; to the end
-    // when untilEnd, else only until keepTo is done.
-    void pass(int piece, int keepFrom, int keepTo, bool untilEnd);
+    // A noted start: a piece and its first page.
+    struct PieceStart
+    {
+        int piece;
+        int page;
+    };
+
+    // Prints from the noted start's first page on, keeping the pages [keepFrom, keepTo]; to the
+    // end when untilEnd, else only until keepTo is done.
+    void pass(const PieceStart &start, int keepFrom, int keepTo, bool untilEnd);
 
     QPrinter &m_printer;
     QTextDocument *m_footer;
     PrintFunction m_print;
     QRectF m_paper;
     QRectF m_printable;
-    std::vector<int> m_pieceStarts;
+    // The noted starts, in order.
+    std::vector<PieceStart> m_starts;
+    int m_pieceCount = 0;
     std::map<int, QPicture> m_kept;
     int m_pageCount = 0;
     qint64 m_pagesLaidOut = 0;

@@ -21,7 +21,9 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <malloc.h>
@@ -74,6 +76,31 @@ qint64 heapInUse()
     return qint64(mallinfo2().uordblks);
 }
 
+// The words of the preview's pages, asked for in the order given, each drawn on a page of its
+// own at the resolution the drawings are made in; the preview keeps only a few at a time.
+QStringList shownWords(PreviewPages &pages, const QPrinter &printer, const std::vector<int> &order)
+{
+    QBuffer shown;
+    shown.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&shown);
+        writer.setResolution(int(PreviewPages::Resolution()));
+        writer.setPageLayout(printer.pageLayout());
+        QPainter painter(&writer);
+        std::vector<QPicture> drawings(std::size_t(pages.PageCount()));
+        for (int index : order) {
+            drawings[std::size_t(index)] = pages.Page(index);
+            EXPECT_LE(pages.KeptPageCount(), PreviewPages::KeptBefore + PreviewPages::KeptAfter + 1) << index;
+        }
+        for (int index = 0; index < pages.PageCount(); ++index) {
+            if (index > 0)
+                writer.newPage();
+            painter.drawPicture(0, 0, drawings[std::size_t(index)]);
+        }
+    }
+    return placedWords(shown.data());
+}
+
 } // namespace
 
 // The preview's pages, asked for in an order that lays most of them out again from the start
@@ -110,35 +137,71 @@ TEST(PreviewPages, PagesAreThePrintedPagesAndOnlyAFewAreKept)
     pages.Count();
     // More pages than the counting pass keeps, so that the later ones are laid out again.
     ASSERT_GT(pages.PageCount(), PreviewPages::KeptAfter + 1);
-    EXPECT_EQ(int(pages.PieceStarts().size()), 3);  // the file's head and the two exams
+    EXPECT_EQ(pages.PieceCount(), 3);  // the file's head and the two exams
     EXPECT_LE(pages.KeptPageCount(), PreviewPages::KeptAfter + 1);
 
-    // Each page drawn on a page of its own at the resolution the drawings are made in.
-    QBuffer shown;
-    shown.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&shown);
-        writer.setResolution(int(PreviewPages::Resolution()));
-        writer.setPageLayout(previewPrinter.pageLayout());
-        QPainter painter(&writer);
-        std::vector<int> order;
-        for (int index = pages.PageCount() - 1; index >= 0; --index)
-            order.push_back(index);
-        std::vector<QPicture> drawings(order.size());
-        for (int index : order) {
-            drawings[index] = pages.Page(index);
-            EXPECT_LE(pages.KeptPageCount(), PreviewPages::KeptBefore + PreviewPages::KeptAfter + 1) << index;
-        }
-        for (int index = 0; index < pages.PageCount(); ++index) {
-            if (index > 0)
-                writer.newPage();
-            painter.drawPicture(0, 0, drawings[index]);
-        }
-    }
-    const QStringList words = placedWords(shown.data());
+    std::vector<int> order;
+    for (int index = pages.PageCount() - 1; index >= 0; --index)
+        order.push_back(index);
+    const QStringList words = shownWords(pages, previewPrinter, order);
     EXPECT_GT(printed.size(), 500);
     EXPECT_EQ(firstDifference(printed, words), QString());
     EXPECT_GT(pages.PagesLaidOut(), pages.PageCount());
+}
+
+// A file of many short pieces (such as exams of a question each) notes few piece starts: a page
+// asked for is laid out again from a start shortly before its own piece, and the pages are the
+// printed ones, whichever order they are asked for in.
+TEST(PreviewPages, ManyShortPiecesAreLaidOutAgainFromAStartShortlyBefore)
+{
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    constexpr int pieceCount = 120;
+    // Every 25th piece runs over three or four pages, the others fill one.
+    const auto print = [](PagedPrinter &printer, const PrintedPieces &pieces) {
+        for (int piece = pieces.FirstPiece; piece < pieceCount; ++piece) {
+            if (pieces.PieceStarted)
+                pieces.PieceStarted(piece);
+            QTextDocument document;
+            QTextCursor cursor(&document);
+            cursor.insertText(u"Piece "_s + QString::number(piece));
+            for (int line = 0; piece % 25 == 0 && line < 200; ++line)
+                cursor.insertBlock(), cursor.insertText(u"Line "_s + QString::number(line));
+            if (!printer.Print(document))
+                return false;
+        }
+        return true;
+    };
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    QTemporaryDir folder;
+    printer.setOutputFileName(folder.filePath(u"printed.pdf"_s));
+    {
+        DesignerPages printed(printer, nullptr);
+        ASSERT_TRUE(print(printed.Printer(), {}));
+    }
+    QFile printedFile(printer.outputFileName());
+    ASSERT_TRUE(printedFile.open(QIODevice::ReadOnly));
+    const QStringList printed = placedWords(printedFile.readAll());
+
+    QPrinter previewPrinter(QPrinter::HighResolution);
+    previewPrinter.setOutputFormat(QPrinter::PdfFormat);
+    PreviewPages pages(previewPrinter, nullptr, print);
+    pages.Count();
+    EXPECT_EQ(pages.PieceCount(), pieceCount);
+    ASSERT_GT(pages.PageCount(), pieceCount + 8);
+    // Pages from the end to the start, each laid out again from a start a little before it.
+    std::vector<int> order;
+    for (int index = pages.PageCount() - 1; index >= 0; index -= PreviewPages::KeptBefore + PreviewPages::KeptAfter + 1)
+        order.push_back(index);
+    for (int index : order) {
+        const qint64 before = pages.PagesLaidOut();
+        pages.Page(index);
+        EXPECT_LE(pages.PagesLaidOut() - before, PreviewPages::NotedStartStep + PreviewPages::KeptAfter + 5) << index;
+    }
+    for (int index = pages.PageCount() - 1; index >= 0; --index)
+        order.push_back(index);
+    EXPECT_EQ(firstDifference(printed, shownWords(pages, previewPrinter, order)), QString());
 }
 
 class PrintPreviewWindowTest : public ::testing::Test
