@@ -129,7 +129,10 @@ RenderView::RenderView(QTextDocument &document, const IRenderHost &host)
     // What a page shows of a picture needs no more pixels than these (a page's width at
     // 300 dots per inch). A picture item is laid out at the size its header gives and decoded
     // to such a scaled copy only when its page is painted: counting the pages decodes none.
-    registerRVObjectHandler(document, host.StyleTable()).setLargestDecodedSide(kLargestPrintedPictureSide);
+    RVObjectHandler &handler = registerRVObjectHandler(document, host.StyleTable());
+    if (std::shared_ptr<PicturePool> pool = host.Pictures())
+        handler.usePicturePool(std::move(pool));
+    handler.setLargestDecodedSide(kLargestPrintedPictureSide);
     m_cursor.movePosition(QTextCursor::End);
     m_freshBlock = document.isEmpty();
 }

@@ -8,11 +8,13 @@
 #include <QTextFormat>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ExamDocument;
 class PagedPrinter;
 class ITreePicturePainter;
+class PicturePool;
 class QIODevice;
 class QTextDocument;
 class QTextTable;
@@ -70,6 +72,9 @@ public:
     virtual QString GetSectionName(qint32 sectionId) const = 0;
     // The tree painter for create-a-tree and build-list pictures; null: those pictures are left out.
     virtual ITreePicturePainter *TreePainter() const = 0;
+    // The pool the decoded pictures of the rendered documents are held in; null: the pool of
+    // the pictures shown on screen.
+    virtual std::shared_ptr<PicturePool> Pictures() const { return nullptr; }
 };
 
 // The target of rendering: a QTextDocument that items are appended to, at its end. Text,

@@ -16,6 +16,8 @@ struct PdfFileSettings
     QString Creator;
     QPageLayout Layout;
     int Resolution = 1200;   // dots per inch
+    // Told as each page is done and the next one starts (not after the last page).
+    std::function<void()> PageDone = {};
 };
 
 // Writes a PDF file as every output file is written (SafeSave): the target is checked

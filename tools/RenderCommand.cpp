@@ -5,10 +5,12 @@
 
 #include <ExamDocument.h>
 #include <FileErrors.h>
+#include <HeapPolicy.h>
 #include <OXAExceptions.h>
 #include <OXARender.h>
 #include <PagedPrint.h>
 #include <PdfFile.h>
+#include <PictureBudget.h>
 
 #include <QFile>
 #include <QMarginsF>
@@ -19,6 +21,7 @@
 #include <QTextStream>
 
 #include <exception>
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -47,18 +50,43 @@ bool isSameFile(const QString &first, const QString &second)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Pages printed between two returns of freed memory to the system.
+constexpr int pagesBetweenReleases = 65536;
+
 // Writes the PDF beside the output and puts it in place only once every byte is on the disk,
 // so a failed or interrupted render leaves an earlier PDF as it was. The file is printed a
 // piece at a time, so that a long one needs no more memory than its largest exam.
 // throws EWriteError (the output cannot be created or a write failed)
-void writePdf(const ExamDocument &document, const IRenderHost &host, int flags, const QString &outName)
+void writePdf(const LoadedExamFile &file, int flags, const QString &outName)
 {
-    const PdfFileSettings settings{document.Properties().ExamTitle, u"oxatool"_s,
-                                   QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                               QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter)};
+    // Each page is painted once, in order: a picture not shown on the page just done is not
+    // shown again, so its bitmap goes then rather than when the pool is full.
+    const auto pictures = std::make_shared<PicturePool>();
+    const LoadedFileRenderHost host(file, pictures);
+    quint64 pageStart = pictures->shownMark();
+    PdfFileSettings settings{file.document->Properties().ExamTitle, u"oxatool"_s,
+                             QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20),
+                                         QPageLayout::Millimeter)};
+    settings.PageDone = [&pictures, &pageStart] {
+        pictures->releaseShownBefore(pageStart);
+        pageStart = pictures->shownMark();
+    };
+    // The heap keeps freed memory for the next document, but what the reading left and the
+    // PDF writer's tables, which it grows by copying (a few numbers per page), lie where no
+    // later allocation reuses all of it: it goes back to the system before the first piece
+    // and then every so many pages, at the start of a piece.
+    releaseFreedMemory();
     WritePdfFile(outName, settings, [&](QPdfWriter &writer) {
         PagedPrinter printer(writer);
-        if (!PrintExamFile(printer, host, document, flags))
+        int releasedAt = 0;
+        PrintedPieces pieces;
+        pieces.PieceStarted = [&printer, &releasedAt](int) {
+            if (printer.PageCount() - releasedAt < pagesBetweenReleases)
+                return;
+            releasedAt = printer.PageCount();
+            releaseFreedMemory();
+        };
+        if (!PrintExamFile(printer, host, *file.document, flags, nullptr, pieces))
             throw EWriteError();
     });
 }
@@ -87,8 +115,7 @@ int RunRenderCommand(const QString &fileName, const QString &outName, int flags,
         return 1;
     }
     try {
-        LoadedFileRenderHost host(file);
-        writePdf(*file.document, host, flags, outName);
+        writePdf(file, flags, outName);
         return 0;
     } catch (const Exception &error) {
         err << error.Message() << '\n';

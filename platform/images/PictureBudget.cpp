@@ -106,6 +106,17 @@ void PicturePool::release(const PictureBudget *budget, int picture)
     m_held.pop_back();
 }
 
+void PicturePool::releaseShownBefore(quint64 mark)
+{
+    std::vector<std::pair<PictureBudget *, int>> released;
+    for (const Held &held : m_held) {
+        if (held.budget->m_pictures[std::size_t(held.picture)].lastShown <= mark)
+            released.emplace_back(held.budget, held.picture);
+    }
+    for (const auto &[budget, picture] : released)
+        budget->dropBitmap(picture);
+}
+
 void PicturePool::releaseAll(const PictureBudget *budget)
 {
     const auto kept = std::remove_if(m_held.begin(), m_held.end(), [this, budget](const Held &held) {

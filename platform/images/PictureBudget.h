@@ -45,6 +45,13 @@ public:
     qint64 heldPixels() const { return m_wholePixels + m_partPixels; }
     qint64 partPixels() const { return m_partPixels; }
 
+    // Where the showing of pictures stands now, for releaseShownBefore.
+    quint64 shownMark() const { return m_clock; }
+    // Lets go of the bitmaps, whole or parts, last shown before the mark was taken: for pages
+    // that are painted once each, in order, a picture not shown on the page just painted is
+    // not shown again.
+    void releaseShownBefore(quint64 mark);
+
 private:
     friend class PictureBudget;
 

@@ -179,3 +179,45 @@ TEST(PictureBudget, ALargestSideKeepsScaledBitmapsThatPaintTheWholeTarget)
     EXPECT_EQ(page.pixel(5, 5), qRgb(255, 255, 255));
     EXPECT_EQ(page.pixel(215, 115), qRgb(255, 255, 255));
 }
+
+// Pages painted once each, in order: at the end of a page the pool lets go of what was not
+// shown on it, whole bitmaps and parts of any budget alike, and keeps a picture that runs on
+// onto the next page.
+TEST(PictureBudget, APoolLetsGoOfWhatWasNotShownSinceAMark)
+{
+    auto pool = std::make_shared<PicturePool>(1000);
+    PictureBudget exhibits(pool);
+    PictureBudget text(pool);
+    const int tall = text.add(gifOf(20, 40, qRgb(0, 0, 255)), PictureCoding::Gif);
+    const int early = text.add(gifOf(10, 10, qRgb(255, 0, 0)), PictureCoding::Gif);
+    const int runsOn = exhibits.add(gifOf(10, 10, qRgb(0, 255, 0)), PictureCoding::Gif);
+    const int late = text.add(gifOf(10, 10, qRgb(9, 9, 9)), PictureCoding::Gif);
+
+    const quint64 firstPage = pool->shownMark();
+    text.part(tall, QRect(0, 0, 20, 10));
+    text.bitmap(early);
+    exhibits.bitmap(runsOn);
+    pool->releaseShownBefore(firstPage);
+    EXPECT_EQ(pool->heldPixels(), 800 + 100 + 100) << "everything was shown on the page";
+
+    const quint64 secondPage = pool->shownMark();
+    exhibits.bitmap(runsOn);
+    text.bitmap(late);  // the tall one makes room, keeping the part it showed
+    ASSERT_TRUE(text.isPartHeld(tall));
+    pool->releaseShownBefore(secondPage);
+    EXPECT_FALSE(text.isHeld(tall));
+    EXPECT_FALSE(text.isHeld(early));
+    EXPECT_TRUE(exhibits.isHeld(runsOn));
+    EXPECT_TRUE(text.isHeld(late));
+    EXPECT_EQ(pool->heldPixels(), 200);
+    EXPECT_EQ(pool->partPixels(), 0);
+    EXPECT_EQ(text.heldPixels(), 100);
+    EXPECT_EQ(exhibits.heldPixels(), 100);
+    EXPECT_EQ(text.decodeCount(), 3);
+
+    // A picture let go of decodes again when it is shown after all.
+    EXPECT_EQ(text.bitmap(early).pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(text.decodeCount(), 4);
+    pool->releaseShownBefore(pool->shownMark());
+    EXPECT_EQ(pool->heldPixels(), 0);
+}
