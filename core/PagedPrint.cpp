@@ -450,10 +450,10 @@ void PageFlow::releasePictures(qreal printedBottom)
 
 void PageFlow::discardBuilt()
 {
-    // Within the open batch, so that what goes is never laid out.
+    // Within the open batch, so that what goes is never laid out; its pictures go with it.
     QTextCursor all(&m_document);
     all.select(QTextCursor::Document);
-    all.removeSelectedText();
+    removeRVRange(all);
 }
 
 bool PageFlow::Finish()
