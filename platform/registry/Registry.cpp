@@ -6,6 +6,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <FileNameText.h>
+
 #include <memory>
 
 #include <fcntl.h>
@@ -15,6 +17,13 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+QString unusableStoreText(const QString &path, mode_t mode)
+{
+    const QString kind = S_ISDIR(mode) ? u"a folder"_s : NonFileKindText(mode);
+    return u"The settings file \"%1\" is %2, not a file. The default settings are used, and no settings are saved."_s
+        .arg(path, kind);
+}
 
 QString groupOf(const QString &keyPath)
 {
@@ -27,32 +36,64 @@ QString groupOf(const QString &keyPath)
     return group;
 }
 
+// Why the store at path cannot be used, or nothing when it can (also when it is missing).
+// A pipe or a device in its place would make the INI reader wait for ever, or read what is
+// not ours: it is looked at before anything opens it, and again through the open file (it
+// may have been replaced between the two), opened without waiting.
 // The settings hold the administrator password's hash, so only their owner may read them. An
 // existing store that others could read (left so by an older version, or by hand) is closed
-// to them before it is read. Opened without waiting and looked at through the open file, so
-// a pipe in its place is neither waited on nor changed.
-void closeToOthers(const QString &path)
+// to them before it is read.
+std::optional<QString> inspectStore(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return;
+    const QByteArray name = QFile::encodeName(path);
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 077) != 0) {
+    if (::stat(name.constData(), &info) != 0)
+        return std::nullopt;
+    if (!S_ISREG(info.st_mode))
+        return unusableStoreText(path, info.st_mode);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<QString> problem;
+    if (::fstat(fd, &info) != 0) {
+        // Left to the INI reader, which finds nothing it can read.
+    } else if (!S_ISREG(info.st_mode)) {
+        problem = unusableStoreText(path, info.st_mode);
+    } else if ((info.st_mode & 077) != 0) {
         [[maybe_unused]] const int moded = ::fchmod(fd, info.st_mode & 07700);
     }
     ::close(fd);
+    return problem;
 }
 
 // QSettings writes its INI file through QSaveFile (atomic sync is required by default and
 // is requested again here), so the previous file survives a failed or interrupted write.
+std::unique_ptr<QSettings> settingsAt(const QString &path)
+{
+    auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    settings->setAtomicSyncRequired(true);
+    return settings;
+}
+
+// The store of a hive, or nothing when its file is not a file (reads then find nothing).
 std::unique_ptr<QSettings> openStore(RegistryHive hive)
 {
     const QString path = RegistryKey::storePath(hive);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    closeToOthers(path);
-    auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
-    settings->setAtomicSyncRequired(true);
-    return settings;
+    if (inspectStore(path))
+        return nullptr;
+    return settingsAt(path);
+}
+
+// The store of a hive for a write. throws ERegistryException when its file is not a file:
+// nothing is written through it, nor is it replaced.
+std::unique_ptr<QSettings> openStoreForWriting(RegistryHive hive)
+{
+    const QString path = RegistryKey::storePath(hive);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (const std::optional<QString> problem = inspectStore(path))
+        throw ERegistryException(*problem);
+    return settingsAt(path);
 }
 
 // A new store is made readable by its owner only before the settings are written into it
@@ -81,6 +122,11 @@ RegistryKey::RegistryKey(RegistryHive hive, const QString &keyPath)
 {
 }
 
+std::optional<QString> RegistryKey::storeProblem(RegistryHive hive)
+{
+    return inspectStore(storePath(hive));
+}
+
 QString RegistryKey::storePath(RegistryHive hive)
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
@@ -91,6 +137,8 @@ QString RegistryKey::storePath(RegistryHive hive)
 bool RegistryKey::valueExists(const QString &name) const
 {
     const auto settings = openStore(m_hive);
+    if (!settings)
+        return false;
     settings->beginGroup(m_group);
     return settings->childKeys().contains(name);
 }
@@ -98,6 +146,8 @@ bool RegistryKey::valueExists(const QString &name) const
 QStringList RegistryKey::valueNames() const
 {
     const auto settings = openStore(m_hive);
+    if (!settings)
+        return {};
     settings->beginGroup(m_group);
     return settings->childKeys();
 }
@@ -105,6 +155,8 @@ QStringList RegistryKey::valueNames() const
 QStringList RegistryKey::subKeyNames() const
 {
     const auto settings = openStore(m_hive);
+    if (!settings)
+        return {};
     settings->beginGroup(m_group);
     return settings->childGroups();
 }
@@ -124,6 +176,8 @@ std::optional<QByteArray> RegistryKey::readBinary(const QString &name) const
 std::optional<QString> RegistryKey::readString(const QString &name) const
 {
     const auto settings = openStore(m_hive);
+    if (!settings)
+        return std::nullopt;
     settings->beginGroup(m_group);
     const QVariant value = settings->value(name);
     if (!value.isValid())
@@ -134,6 +188,8 @@ std::optional<QString> RegistryKey::readString(const QString &name) const
 QList<std::pair<QString, QString>> RegistryKey::readStrings() const
 {
     const auto settings = openStore(m_hive);
+    if (!settings)
+        return {};
     settings->beginGroup(m_group);
     const QStringList names = settings->childKeys();
     QList<std::pair<QString, QString>> values;
@@ -150,7 +206,7 @@ void RegistryKey::writeBinary(const QString &name, const QByteArray &data)
 
 void RegistryKey::writeString(const QString &name, const QString &text)
 {
-    const auto settings = openStore(m_hive);
+    const auto settings = openStoreForWriting(m_hive);
     settings->beginGroup(m_group);
     settings->setValue(name, text);
     settings->endGroup();
@@ -159,7 +215,7 @@ void RegistryKey::writeString(const QString &name, const QString &text)
 
 void RegistryKey::deleteValue(const QString &name)
 {
-    const auto settings = openStore(m_hive);
+    const auto settings = openStoreForWriting(m_hive);
     settings->beginGroup(m_group);
     if (!settings->childKeys().contains(name))
         return;
@@ -170,7 +226,7 @@ void RegistryKey::deleteValue(const QString &name)
 
 void RegistryKey::writeStrings(const QList<std::pair<QString, QString>> &values, const QStringList &deletedNames)
 {
-    const auto settings = openStore(m_hive);
+    const auto settings = openStoreForWriting(m_hive);
     settings->beginGroup(m_group);
     for (const auto &[name, text] : values)
         settings->setValue(name, text);
@@ -182,7 +238,7 @@ void RegistryKey::writeStrings(const QList<std::pair<QString, QString>> &values,
 
 void RegistryKey::deleteKey()
 {
-    const auto settings = openStore(m_hive);
+    const auto settings = openStoreForWriting(m_hive);
     settings->remove(m_group);
     commit(*settings, m_keyPath);
 }

@@ -26,7 +26,9 @@ public:
 // named values below it. Values are read fresh from the file on every call and each write
 // is committed at once; the file is replaced atomically (written beside, then renamed),
 // so a crash in the middle of a save leaves the previous settings intact.
-// A store that cannot be read behaves as an empty key: reads find nothing.
+// A store that cannot be read behaves as an empty key: reads find nothing. A store whose
+// file is not a file (a pipe, a device, a folder) is never opened: reads find nothing and
+// writes raise ERegistryException saying why (storeProblem).
 class RegistryKey
 {
 public:
@@ -61,6 +63,9 @@ public:
 
     // The INI file of a hive (for tests and diagnostics).
     static QString storePath(RegistryHive hive);
+    // Why the store of a hive is not used (its file is a pipe, a device or a folder), for the
+    // program to tell at its start; nothing when it is used or missing.
+    static std::optional<QString> storeProblem(RegistryHive hive);
 
 private:
     QString m_group;

@@ -1,12 +1,17 @@
 #include <Registry.h>
 
+#include <HangGuard.h>
 #include <TempHome.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -197,4 +202,58 @@ TEST(RegistryIniFile, SectionsAreSubkeysAndMalformedValuesReadAsDefaults)
 
     ini.EraseSection(u"Settings"_s);
     EXPECT_TRUE(ini.ReadSection(u"Settings"_s).isEmpty());
+}
+
+// A settings file that is a pipe once held the program at its start for ever (the INI reader
+// waited for a writer). A store that is no file is never opened: reads find the defaults, a
+// write is refused saying why, and the pipe, device or folder stays as it was.
+TEST(Registry, StoreThatIsNoFileGivesDefaultsAndIsNotWritten)
+{
+    const HangGuard guard(60, "a settings file that is no file");
+    const struct
+    {
+        const char *label;
+        std::function<void(const QString &)> make;
+        QString kind;
+    } stores[] = {
+        {"pipe", [](const QString &path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+         u"a pipe"_s},
+        {"link to a device", [](const QString &path) { ASSERT_TRUE(QFile::link(u"/dev/zero"_s, path)); },
+         u"a device"_s},
+        {"folder", [](const QString &path) { ASSERT_TRUE(QDir().mkpath(path)); }, u"a folder"_s},
+    };
+    for (const auto &store : stores) {
+        SCOPED_TRACE(store.label);
+        TempHome home;
+        const QString path = RegistryKey::storePath(RegistryHive::LocalMachine);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        store.make(path);
+        const QString problem = u"The settings file \"%1\" is %2, not a file. The default settings are used, "
+                                u"and no settings are saved."_s.arg(path, store.kind);
+        EXPECT_EQ(RegistryKey::storeProblem(RegistryHive::LocalMachine), problem);
+        EXPECT_FALSE(RegistryKey::storeProblem(RegistryHive::CurrentUser).has_value());
+
+        RegistryKey key(RegistryHive::LocalMachine, managerKey);
+        EXPECT_FALSE(key.readString(u"Name"_s).has_value());
+        EXPECT_TRUE(key.readStrings().isEmpty());
+        EXPECT_FALSE(key.valueExists(u"Name"_s));
+        EXPECT_EQ(RegistryIniFile(RegistryHive::LocalMachine, u"Software\\Orvanta Suite"_s)
+                      .ReadInteger(u"Manager"_s, u"Size"_s, 7),
+                  7);
+        for (const auto &write : std::initializer_list<std::function<void()>>{
+                 [&key] { key.writeString(u"Name"_s, u"x"_s); }, [&key] { key.deleteKey(); },
+                 [&key] { key.writeStrings({{u"A"_s, u"1"_s}}, {}); }}) {
+            try {
+                write();
+                ADD_FAILURE() << "written";
+            } catch (const ERegistryException &error) {
+                EXPECT_EQ(error.Message(), problem);
+            }
+        }
+        const QFileInfo after(path);
+        EXPECT_FALSE(after.isFile() && !after.isSymLink());
+        // The other store is a file as before.
+        RegistryKey(RegistryHive::CurrentUser, managerKey).writeString(u"Name"_s, u"y"_s);
+        EXPECT_EQ(RegistryKey(RegistryHive::CurrentUser, managerKey).readString(u"Name"_s), u"y"_s);
+    }
 }
