@@ -2,7 +2,10 @@
 
 #include "FileErrors.h"
 
+#include <FileNameText.h>
+
 #include <QFile>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cerrno>
@@ -38,16 +41,6 @@ qint64 preadFully(int fd, char *data, qint64 count, qint64 offset)
     return done;
 }
 
-// What a name that is no file leads to, in the words of the refusal.
-QString kindOfNonFile(mode_t mode)
-{
-    if (S_ISFIFO(mode))
-        return u"a pipe"_s;
-    if (S_ISSOCK(mode))
-        return u"a socket"_s;
-    return u"a device"_s;
-}
-
 // throws ENotRegularFile for a pipe, device or socket, EFOpenError for a folder
 void refuseUnlessRegular(const QString &fileName, mode_t mode)
 {
@@ -55,7 +48,7 @@ void refuseUnlessRegular(const QString &fileName, mode_t mode)
         return;
     if (S_ISDIR(mode))
         throw EFOpenError(qt_error_string(EISDIR));
-    throw ENotRegularFile(u"Cannot open file \"%1\". It is %2, not a file."_s.arg(fileName, kindOfNonFile(mode)));
+    throw ENotRegularFile(u"Cannot open file \"%1\". It is %2, not a file."_s.arg(fileName, NonFileKindText(mode)));
 }
 
 } // namespace
@@ -68,7 +61,10 @@ int openRegularFile(const QString &fileName, int flags, unsigned createMode)
     if (::stat(path.constData(), &info) == 0)
         refuseUnlessRegular(fileName, info.st_mode);
     // Not waiting in the open itself either: a pipe put in the file's place since the look
-    // would otherwise wait there for a writer.
+    // would otherwise wait there for a writer. The descriptor stays non-blocking: some files
+    // of the system (such as /proc/kmsg) are regular files of size 0 whose reads wait for
+    // ever, and a read of one must fail rather than wait; a plain file never makes a read or
+    // write wait, so it reads and writes as before.
     const int fd = ::open(path.constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode_t(createMode));
     if (fd < 0)
         throw EFOpenError(SystemErrorText(errno));
@@ -76,8 +72,6 @@ int openRegularFile(const QString &fileName, int flags, unsigned createMode)
         if (::fstat(fd, &info) != 0)
             throw EFOpenError(SystemErrorText(errno));
         refuseUnlessRegular(fileName, info.st_mode);
-        if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
-            throw EFOpenError(SystemErrorText(errno));
     } catch (const EFOpenError &) {
         ::close(fd);
         throw;
@@ -99,6 +93,37 @@ void openForReading(QFile &file)
         ::close(fd);
         throw EFOpenError(file.errorString());
     }
+}
+
+QString readWouldWaitText(const QString &fileName)
+{
+    return u"Cannot read file \"%1\". It is not a plain file: reading it waits for data that may never come."_s
+        .arg(fileName);
+}
+
+QByteArray readWholeFile(const QString &fileName, qint64 maxSize)
+{
+    const int fd = openRegularFile(fileName, O_RDONLY);
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    QByteArray bytes;
+    constexpr qint64 chunk = 64 * 1024;
+    while (bytes.size() <= maxSize) {
+        const qsizetype at = bytes.size();
+        bytes.resize(at + qsizetype(std::min(chunk, maxSize + 1 - at)));
+        const ssize_t n = ::read(fd, bytes.data() + at, size_t(bytes.size() - at));
+        if (n < 0 && errno == EINTR) {
+            bytes.resize(at);
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            throw EInOutError(readWouldWaitText(fileName));
+        if (n < 0)
+            throw EInOutError(SystemErrorText(errno));
+        bytes.resize(at + n);
+        if (n == 0)
+            break;
+    }
+    return bytes;
 }
 
 ReadLockedFile::ReadLockedFile(const QString &fileName)

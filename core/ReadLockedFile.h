@@ -10,7 +10,8 @@ class QFile;
 // is looked at before the open and the open file again after it (it may have been replaced
 // between the two), so a pipe, a device or a socket is refused without a byte read or
 // written, and a folder too. flags are open(2)'s (O_CREAT makes a new file with createMode).
-// Returns the descriptor, in blocking mode; the caller owns it.
+// Returns the descriptor, non-blocking (a read that would wait fails with EAGAIN instead); the
+// caller owns it.
 // throws ENotRegularFile, EFOpenError with the system's message
 int openRegularFile(const QString &fileName, int flags, unsigned createMode = 0600);
 
@@ -23,6 +24,14 @@ void checkNotSpecialFile(const QString &fileName);
 // Opens file (a QFile given its name) read-only as openRegularFile does.
 // throws ENotRegularFile, EFOpenError with the system's message
 void openForReading(QFile &file);
+
+// The bytes of a file named by a person, read to its end without ever waiting: a file that
+// makes its reader wait (a regular file of the system such as /proc/kmsg, whose size says 0)
+// cannot be read. At most maxSize + 1 bytes are read, so a caller tells a file past its limit.
+// throws ENotRegularFile, EFOpenError with the system's message, EInOutError
+QByteArray readWholeFile(const QString &fileName, qint64 maxSize);
+// The refusal of a file whose reading would wait.
+QString readWouldWaitText(const QString &fileName);
 
 // A file opened read-only under a shared lock (writers, which take an exclusive lock, are
 // kept out until it closes), read through a window of its own. While the lock is held the

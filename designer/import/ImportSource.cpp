@@ -7,7 +7,6 @@
 #include <FileErrors.h>
 #include <ReadLockedFile.h>
 
-#include <QFile>
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -168,20 +167,14 @@ QString importSourceTooLargeText()
 
 ImportLines loadImportSource(const QString &fileName, ImportSourceKind kind)
 {
-    QFile file(fileName);
+    QByteArray bytes;
     try {
-        openForReading(file);
+        bytes = readWholeFile(fileName, MaxImportSourceSize);
     } catch (const ENotRegularFile &) {
         throw;
     } catch (const EFOpenError &error) {
         throw EFOpenError(u"Cannot open file \"%1\". %2"_s.arg(fileName, error.Message()));
     }
-    if (file.size() > MaxImportSourceSize)
-        throw EFOpenError(importSourceTooLargeText());
-    // One byte more than the limit tells a file that grew since its size was taken.
-    const QByteArray bytes = file.read(MaxImportSourceSize + 1);
-    if (file.error() != QFileDevice::NoError)
-        throw EInOutError(file.errorString());
     if (bytes.size() > MaxImportSourceSize)
         throw EFOpenError(importSourceTooLargeText());
     return kind == ImportSourceKind::Rtf ? rtfSourceLines(bytes) : textSourceLines(bytes);

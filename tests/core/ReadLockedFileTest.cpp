@@ -3,6 +3,7 @@
 #include <OXACrc.h>
 #include <OXAUtils.h>
 #include <ReadLockedFile.h>
+#include <HangGuard.h>
 #include <NonRegularFiles.h>
 
 #include <QFile>
@@ -161,9 +162,10 @@ TEST(ReadLockedFile, EveryReaderRefusesWhatIsNoFileWithoutWaiting)
     }
 }
 
-// A file reached through a link is read as usual, and what the caller gets waits for data as
-// any file does: the open only looked without waiting.
-TEST(ReadLockedFile, RegularFilesStillOpenAndBlockAsFilesDo)
+// A file reached through a link is read as usual. The descriptor the caller gets stays
+// non-blocking, which a plain file never notices; a file of the system that waits for data
+// (see below) fails its read instead.
+TEST(ReadLockedFile, RegularFilesStillOpenAndReadAsFilesDo)
 {
     Fixture f(64);
     const QString link = f.dir.filePath(u"link.oxa"_s);
@@ -171,8 +173,9 @@ TEST(ReadLockedFile, RegularFilesStillOpenAndBlockAsFilesDo)
     for (const QString &path : {f.path, link}) {
         SCOPED_TRACE(path.toStdString());
         const int fd = openRegularFile(path, O_RDONLY);
-        EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+        EXPECT_NE(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
         ::close(fd);
+        EXPECT_EQ(readWholeFile(path, 1024), f.bytes);
         QFile file(path);
         openForReading(file);
         EXPECT_EQ(file.readAll(), f.bytes);
@@ -183,4 +186,37 @@ TEST(ReadLockedFile, RegularFilesStillOpenAndBlockAsFilesDo)
     EXPECT_NO_THROW(checkNotSpecialFile(f.dir.path()));
     QFile folder(f.dir.path());
     EXPECT_THROW(openForReading(folder), EFOpenError);
+}
+
+// A whole read stops one byte past its limit, so the caller tells a file that is too large.
+TEST(ReadLockedFile, WholeReadStopsPastItsLimit)
+{
+    Fixture f(200 * 1024);
+    EXPECT_EQ(readWholeFile(f.path, 200 * 1024), f.bytes);
+    EXPECT_EQ(readWholeFile(f.path, 100 * 1024), f.bytes.first(100 * 1024 + 1));
+    EXPECT_EQ(readWholeFile(f.path, 0), f.bytes.first(1));
+    EXPECT_THROW(readWholeFile(f.dir.filePath(u"none"_s), 10), EFOpenError);
+}
+
+// A regular file of size 0 whose read waits for data that may never come (/proc/kmsg) once
+// held every reader of a name a person gives for ever. The whole read takes what it holds and
+// then refuses the file instead of waiting; so does a plain read through openForReading.
+TEST(ReadLockedFile, FileWhoseReadWaitsCannotBeRead)
+{
+    const std::optional<QString> waiting = waitingSystemFile();
+    if (!waiting)
+        GTEST_SKIP() << "no file of the system that waits on read can be opened here";
+    const HangGuard guard(60, "reading /proc/kmsg");
+    try {
+        readWholeFile(*waiting, qint64(64) * 1024 * 1024);
+        FAIL() << "read";
+    } catch (const EInOutError &error) {
+        EXPECT_EQ(error.Message(), readWouldWaitText(*waiting));
+        EXPECT_EQ(error.Message(), u"Cannot read file \"/proc/kmsg\". It is not a plain file: reading it waits for "
+                                   u"data that may never come."_s);
+    }
+    QFile file(*waiting);
+    openForReading(file);
+    char byte = 0;
+    EXPECT_EQ(file.read(&byte, 1), -1);
 }

@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -52,4 +53,17 @@ std::vector<SpecialFile> makeSpecialFiles(const QString &folder, const QString &
         {"null device", u"/dev/null"_s, u"a device"_s},
         {"endless device", u"/dev/zero"_s, u"a device"_s},
     };
+}
+
+std::optional<QString> waitingSystemFile()
+{
+    const int fd = ::open("/proc/kmsg", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat info {};
+    const bool isRegular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0;
+    ::close(fd);
+    if (!isRegular)
+        return std::nullopt;
+    return u"/proc/kmsg"_s;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 // A name that leads to no regular file, for the tests that every reader refuses it at once
@@ -20,3 +21,8 @@ struct SpecialFile
 // for ever), a socket, and a link to the pipe; and the system's devices /dev/null and
 // /dev/zero (an endless stream). A failure to make one fails the test.
 std::vector<SpecialFile> makeSpecialFiles(const QString &folder, const QString &baseName);
+
+// A regular file of the system whose size says 0 and whose reads wait (for kernel messages)
+// once what it holds is read: /proc/kmsg, where this user may open it (as root); nothing
+// elsewhere. Reading it takes the messages it holds from the next reader.
+std::optional<QString> waitingSystemFile();

@@ -1,7 +1,9 @@
 #include <FileErrors.h>
 #include <ImportWizardState.h>
 #include <RtfReader.h>
+#include <HangGuard.h>
 #include <NonRegularFiles.h>
+#include <ReadLockedFile.h>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +134,29 @@ TEST(ImportWizardState, PipesAndDevicesAreRefusedAsSources)
         FAIL() << "the pipe was read";
     } catch (const ENotRegularFile &error) {
         EXPECT_EQ(error.Message(), pipe.refusal());
+    }
+    EXPECT_FALSE(wizard.IsBusy());
+    EXPECT_TRUE(target.calls.isEmpty());
+}
+
+// A regular file of size 0 whose read waits for ever (/proc/kmsg) passed the source page and
+// froze the wizard at the next step. Its read now ends with a message naming it, the wizard
+// idle on the preview page and nothing imported.
+TEST(ImportWizardState, SourceWhoseReadWaitsReturnsWithAMessage)
+{
+    const std::optional<QString> waiting = waitingSystemFile();
+    if (!waiting)
+        GTEST_SKIP() << "no file of the system that waits on read can be opened here";
+    const HangGuard guard(60, "importing from /proc/kmsg");
+    ImportWizardState wizard;
+    FakeTarget target(wizard);
+    chooseTextSource(wizard, target, *waiting);
+    ASSERT_EQ(wizard.Page(), 4);
+    try {
+        wizard.Next(target);
+        FAIL() << "the source was read";
+    } catch (const EInOutError &error) {
+        EXPECT_EQ(error.Message(), readWouldWaitText(*waiting));
     }
     EXPECT_FALSE(wizard.IsBusy());
     EXPECT_TRUE(target.calls.isEmpty());
