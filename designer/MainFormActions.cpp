@@ -11,6 +11,7 @@
 #include <FrameInterface.h>
 #include <HelpSystem.h>
 #include <ImportWizardFormUnit.h>
+#include <FileDialogs.h>
 #include <MessageService.h>
 #include <OXAComponents.h>
 #include <OXAMain.h>
@@ -549,13 +550,13 @@ void TAppMainForm::acFileOpenExecute()
     menuBar()->repaint();
     QFileDialog dialog(this);
     dialog.setObjectName(u"OpenDialog"_s);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(u"Orvanta Suite Files (*.oxa)"_s);
     dialog.setDefaultSuffix(u"oxa"_s);
-    if (messageService().execDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QStringList chosen = RunOpenDialog(dialog);
+    if (chosen.isEmpty())
         return;
-    m_examFile->OpenFileWithPrompt(dialog.selectedFiles().first());
+    m_examFile->OpenFileWithPrompt(chosen.first());
 }
 
 void TAppMainForm::acFileCloseExecute()

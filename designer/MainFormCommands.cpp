@@ -15,6 +15,7 @@
 #include <HelpSystem.h>
 #include <MakerContact.h>
 #include <OXAComponents.h>
+#include <FileDialogs.h>
 #include <MessageService.h>
 #include <OXAMain.h>
 #include <OXAMessageDialog.h>
@@ -625,14 +626,14 @@ void TAppMainForm::acEditInsertImageExecute()
     {
         QFileDialog dialog(this, u"Insert Picture"_s);
         dialog.setObjectName(u"InsertImageDialog"_s);
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setNameFilters({u"All (*.gif *.jpg *.jpeg)"_s, u"GIF Image File (*.gif)"_s,
                                u"JPEG Image File (*.jpg *.jpeg)"_s});
         dialog.selectFile(QString());
-        if (messageService().execDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        const QStringList chosen = RunOpenDialog(dialog);
+        if (chosen.isEmpty())
             return;
-        fileName = dialog.selectedFiles().first();
+        fileName = chosen.first();
     }
     // The dialog is gone before the picture goes in: taking a long text into its editor first
     // may take a while, and an open file dialog keeps watching its folder meanwhile.

@@ -2,6 +2,7 @@
 
 #include "ExamList.h"
 
+#include <FileDialogs.h>
 #include <MessageService.h>
 #include <OXAMessageDialog.h>
 
@@ -78,13 +79,13 @@ void TChangeExamListItemForm::cmdBrowseClick()
 {
     const QFileInfo current(txtFileName->text());
     QFileDialog dialog(this, u"Browse"_s, current.absolutePath());
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilter(u"Orvanta File (*.oxa)"_s);
     dialog.setDefaultSuffix(u"oxa"_s);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.selectFile(current.fileName());
-    if (messageService().execDialog(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        txtFileName->setText(dialog.selectedFiles().first());
+    const QStringList chosen = RunOpenDialog(dialog);
+    if (!chosen.isEmpty())
+        txtFileName->setText(chosen.first());
 }
 
 bool TChangeExamListItemForm::refuse(QLineEdit *edit, const QString &text)

@@ -6,6 +6,7 @@
 
 #include <Exceptions.h>
 #include <HelpSystem.h>
+#include <FileDialogs.h>
 #include <MessageService.h>
 #include <OXAMessageDialog.h>
 #include <PrintTargetDialog.h>
@@ -360,12 +361,9 @@ QString THistoryForm::chooseSaveFile(const QString &filter, const QString &suffi
 QString THistoryForm::chooseExamFile()
 {
     QFileDialog dialog(this, u"Open Exam File"_s);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(u"Orvanta File (*.oxa)"_s);
     dialog.setDefaultSuffix(u"oxa"_s);
-    if (messageService().execDialog(dialog) != QDialog::Accepted)
-        return {};
-    return dialog.selectedFiles().value(0);
+    return RunOpenDialog(dialog).value(0);
 }

@@ -12,6 +12,7 @@
 #include <FileErrors.h>
 #include <HelpSystem.h>
 #include <MakerContact.h>
+#include <FileDialogs.h>
 #include <MessageService.h>
 #include <OXAExceptions.h>
 #include <OXAMessageDialog.h>
@@ -370,14 +371,14 @@ void TOXAManagerMainForm::acFileAddExecute()
 {
     QFileDialog dialog(this, u"Add Exam File"_s);
     dialog.setObjectName(u"AddFileDialog"_s);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilter(u"Orvanta File (*.oxa)"_s);
     dialog.setDefaultSuffix(u"oxa"_s);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    if (messageService().execDialog(dialog) != QDialog::Accepted)
+    const QStringList chosen = RunOpenDialog(dialog);
+    if (chosen.isEmpty())
         return;
-    AddChosenExamFiles(dialog.selectedFiles());
+    AddChosenExamFiles(chosen);
 }
 
 void TOXAManagerMainForm::addOneChosenFile(const QString &chosen)

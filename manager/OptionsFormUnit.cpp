@@ -3,6 +3,7 @@
 #include <AnsiTextValidator.h>
 #include <CodePage.h>
 #include <HelpSystem.h>
+#include <FileDialogs.h>
 #include <MessageService.h>
 #include <OXAMessageDialog.h>
 
@@ -375,9 +376,10 @@ void TOptionsForm::cmdBrowseClick()
     QFileDialog dialog(this, u"Select the folder where files for loading are located:"_s, txtFolderName->text());
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
-    if (messageService().execDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QStringList chosen = RunOpenDialog(dialog);
+    if (chosen.isEmpty())
         return;
-    const QString folder = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+    const QString folder = QDir::toNativeSeparators(chosen.constFirst());
     if (!CodePage::canEncodeAnsi(folder)) {
         WarningBox(this, u"The folder name contains characters that cannot be stored."_s);
         return;

@@ -1,15 +1,23 @@
 #include "PrintTargetDialog.h"
 
+#include "FileDialogs.h"
 #include "MessageService.h"
+#include "OXAMessageDialog.h"
 #include "SaveDialogPath.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 
 using namespace Qt::Literals::StringLiterals;
+
+QString NoPrinterText()
+{
+    return u"No printer is installed. Nothing was printed; \"Print to File...\" writes the printout to a PDF file."_s;
+}
 
 PrintTarget ChoosePrintTarget(QPrinter &printer, QWidget *parent, const QString &proposedName,
                               QAbstractPrintDialog::PrintDialogOptions options)
@@ -28,7 +36,12 @@ PrintTarget ChoosePrintTarget(QPrinter &printer, QWidget *parent, const QString 
                 dialog.done(QDialog::Rejected);
             });
         }
+        UseNameOnlyFileTypes(dialog);
         const int result = messageService().execDialog(dialog);
+        if (!isToFile && result == QDialog::Accepted && QPrinterInfo::availablePrinterNames().isEmpty()) {
+            ErrorBox(parent, NoPrinterText());
+            return PrintTarget::Cancelled;
+        }
         if (!isToFile)
             return result == QDialog::Accepted ? PrintTarget::Printer : PrintTarget::Cancelled;
     }

@@ -17,9 +17,13 @@ enum class PrintTarget { Cancelled, Printer, File };
 // Shows the print dialog for printer with the given options (its file output always off) and
 // a "Print to &File..." button (object name "PrintToFileButton") that closes it and asks for the
 // file with ChoosePrintFileName. On File, printer names the chosen file as its output in PDF
-// format; the caller writes it through the writer (nothing has opened it yet).
+// format; the caller writes it through the writer (nothing has opened it yet). Print on a
+// system with no printer is Cancelled, after an error box saying so (NoPrinterText).
 PrintTarget ChoosePrintTarget(QPrinter &printer, QWidget *parent, const QString &proposedName,
                               QAbstractPrintDialog::PrintDialogOptions options = {});
+
+// What Print tells when the system has no printer.
+QString NoPrinterText();
 
 // The suite's save dialog for a printout (object name "PrintToFileSave", title "Print to
 // File", PDF files), preset with proposedName. Nothing when it is cancelled.

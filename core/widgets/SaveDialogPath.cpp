@@ -1,5 +1,6 @@
 #include "SaveDialogPath.h"
 
+#include "FileDialogs.h"
 #include "MessageService.h"
 
 #include <QDir>
@@ -25,10 +26,13 @@ QString ChosenSavePath(const QFileDialog &dialog)
 
 QString RunSaveDialog(QFileDialog &dialog)
 {
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    PrepareFileDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (messageService().execDialog(dialog) != QDialog::Accepted)
         return {};
-    return ChosenSavePath(dialog);
+    const QString chosen = ChosenSavePath(dialog);
+    if (RefuseLookAlikeName(dialog.parentWidget(), chosen))
+        return {};
+    return chosen;
 }

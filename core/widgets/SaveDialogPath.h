@@ -10,6 +10,7 @@ class QFileDialog;
 // typed path as the system does. A plain name, or nothing typed, is the dialog's own answer.
 // Empty when nothing was chosen.
 QString ChosenSavePath(const QFileDialog &dialog);
-// Shows dialog as the suite's save dialog (Qt's own widgets, a name that need not exist yet)
-// through the message service and answers ChosenSavePath; empty when cancelled.
+// Shows dialog as the suite's save dialog (PrepareFileDialog, a name that need not exist yet)
+// through the message service and answers ChosenSavePath; empty when cancelled, and when the
+// path may lead to a look-alike of the name chosen (an error box says so).
 QString RunSaveDialog(QFileDialog &dialog);

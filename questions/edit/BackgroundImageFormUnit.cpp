@@ -1,6 +1,7 @@
 #include "BackgroundImageFormUnit.h"
 
 #include <FileErrors.h>
+#include <FileDialogs.h>
 #include <MessageService.h>
 #include <OXAMessageDialog.h>
 #include <PictureDrawing.h>
@@ -120,13 +121,10 @@ void TBackgroundImageForm::showEvent(QShowEvent *event)
 QString TBackgroundImageForm::chooseOpenFile()
 {
     QFileDialog dialog(this, u"Insert Picture From File"_s);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(OpenFilter);
-    if (messageService().execDialog(dialog) != QDialog::Accepted)
-        return {};
-    return dialog.selectedFiles().value(0);
+    return RunOpenDialog(dialog).value(0);
 }
 
 QString TBackgroundImageForm::chooseSaveFile(const QString &filter, const QString &suffix)

@@ -5,6 +5,7 @@
 #include <Exceptions.h>
 #include <ExhibitFormUnit.h>
 #include <HelpSystem.h>
+#include <FileDialogs.h>
 #include <MessageService.h>
 #include <MultiplyExhibitFormUnit.h>
 #include <OXAComponents.h>
@@ -30,21 +31,20 @@ class DesktopExhibitFileDialogs : public IExhibitFileDialogs
 public:
     QString OpenPicture(QWidget *owner) override
     {
-        return QFileDialog::getOpenFileName(
-            owner, u"Add Exhibit"_s, QString(),
-            u"All (*.gif *.jpg *.jpeg);;GIF Image File (*.gif);;JPEG Image File (*.jpg *.jpeg)"_s);
+        QFileDialog dialog(owner, u"Add Exhibit"_s, QString(),
+                           u"All (*.gif *.jpg *.jpeg);;GIF Image File (*.gif);;JPEG Image File (*.jpg *.jpeg)"_s);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        return RunOpenDialog(dialog).value(0);
     }
 
     QString SavePicture(QWidget *owner, const QString &fileName, const QString &filter,
                         const QString &defaultExtension) override
     {
         QFileDialog dialog(owner, QString(), fileName, filter);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(defaultExtension);
         dialog.setOption(QFileDialog::ReadOnly, false);
-        if (dialog.exec() != QDialog::Accepted)
-            return QString();
-        return ChosenSavePath(dialog);
+        return RunSaveDialog(dialog);
     }
 };
 

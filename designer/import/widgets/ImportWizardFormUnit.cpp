@@ -3,6 +3,7 @@
 #include <BuiltInStyles.h>
 #include <Exceptions.h>
 #include <HelpSystem.h>
+#include <FileDialogs.h>
 #include <MessageService.h>
 #include <OXAMessageDialog.h>
 #include <RichTextView.h>
@@ -390,8 +391,9 @@ void TImportWizardForm::browse()
     QFileDialog dialog(this, u"Browse"_s, txtImportFileName->text().trimmed());
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(nameFilter(m_state.FileFilter()));
-    if (messageService().execDialog(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        txtImportFileName->setText(dialog.selectedFiles().constFirst());
+    const QStringList chosen = RunOpenDialog(dialog);
+    if (!chosen.isEmpty())
+        txtImportFileName->setText(chosen.constFirst());
 }
 
 void TImportWizardForm::showItem(int row)
