@@ -14,6 +14,9 @@
 #include <ReadLockedFile.h>
 #include <Registry.h>
 #include <Screenshots.h>
+#include <HangGuard.h>
+#include <ProgramStart.h>
+#include <SettingsPipe.h>
 #include <TempHome.h>
 
 #include <QAction>
@@ -87,6 +90,26 @@ TEST_F(MainFormTest, FirstStartShowsTheDesignedLayout)
     EXPECT_EQ(window->findChild<QWidget *>(u"sbMainPanel5"_s)->property("text").toString(), u"NUM"_s);
     EXPECT_FALSE(window->action(u"acFileSave"_s)->isEnabled());
     EXPECT_TRUE(window->action(u"acFileOpen"_s)->isEnabled());
+}
+
+// A settings file that is a pipe once held the Designer at its start for ever. It starts with
+// the designed layout, tells why, and writes nothing through the pipe, which stays one.
+TEST_F(MainFormTest, SettingsFileThatIsAPipeStartsWithTheDefaults)
+{
+    const HangGuard guard(120, "the Designer starting on a settings file that is a pipe");
+    const QString problem = makeSettingsPipe(RegistryHive::CurrentUser);
+    {
+        auto window = makeWindow();
+        EXPECT_EQ(window->Inspector()->Divider(), 50);
+        EXPECT_EQ(window->FrameCollection().GetSplitterHeight(), 140);
+        ReportStartProblems(window.get(), {}, {RegistryHive::CurrentUser});
+        EXPECT_EQ(messages.texts(), QStringList{problem});
+        messages.clear();
+        closeWindow(*window);
+        // Closing could not keep the layout, and says so.
+        EXPECT_EQ(messages.texts(), QStringList{problem});
+    }
+    EXPECT_TRUE(isSettingsPipe(RegistryHive::CurrentUser));
 }
 
 TEST_F(MainFormTest, TheLayoutAndItsSettingsSurviveARestart)

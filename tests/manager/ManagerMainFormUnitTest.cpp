@@ -13,6 +13,9 @@
 #include <OXAReader.h>
 #include <Registry.h>
 #include <NonRegularFiles.h>
+#include <HangGuard.h>
+#include <ProgramStart.h>
+#include <SettingsPipe.h>
 #include <TempHome.h>
 
 #include <QAction>
@@ -116,6 +119,32 @@ protected:
 };
 
 } // namespace
+
+// A settings file that is a pipe once held the Manager at its start for ever. It starts with
+// an empty exam list, tells why, lists a file given to it for this run without writing
+// through the pipe (a failed save is told as any other), and the pipe stays one.
+TEST_F(ManagerMainFormTest, SettingsFileThatIsAPipeStartsWithTheDefaults)
+{
+    const HangGuard guard(120, "the Manager starting on a settings file that is a pipe");
+    const QString problem = makeSettingsPipe(RegistryHive::LocalMachine);
+    EXPECT_EQ(StartProblems({u"refused"_s}, {RegistryHive::LocalMachine}), (QStringList{u"refused"_s, problem}));
+    {
+        auto form = makeForm();
+        form->show();
+        EXPECT_EQ(form->examList().count(), 0);
+        ReportStartProblems(form.get(), {}, {RegistryHive::LocalMachine});
+        EXPECT_EQ(service.texts(), QStringList{problem});
+    }
+    service.clear();
+    const QString path = writeFile(u"net.oxa"_s);
+    {
+        auto form = makeForm({path});
+        form->show();
+        EXPECT_EQ(form->examList().count(), 1);
+        EXPECT_EQ(service.texts(), QStringList{problem});
+    }
+    EXPECT_TRUE(isSettingsPipe(RegistryHive::LocalMachine));
+}
 
 TEST_F(ManagerMainFormTest, CommandLineFileIsListedSelectedAndKeptOverARestart)
 {
