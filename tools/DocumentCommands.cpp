@@ -2,6 +2,7 @@
 
 #include "DocumentModel.h"
 #include "JsonOut.h"
+#include "ToolMessages.h"
 
 #include <BuiltInStyles.h>
 #include <CodePage.h>
@@ -26,16 +27,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// The text the Designer shows for a file it cannot read.
-QString documentFailureText(const std::exception &error)
-{
-    if (const auto *newer = dynamic_cast<const ENextFileFormatVersion *>(&error))
-        return newer->Message();
-    if (const auto *open = dynamic_cast<const EFOpenError *>(&error))
-        return open->Message();
-    return EIncorrectFileFormat().Message();
-}
 
 QByteArray firstBlock(const QByteArray &stream)
 {
@@ -341,7 +332,7 @@ int RunDumpCommand(const QString &fileName, QTextStream &out, QTextStream &err)
         err << error.Message() << '\n';
         return 1;
     } catch (const std::exception &error) {
-        err << documentFailureText(error) << '\n';
+        err << ReadFailureText(error, fileName) << '\n';
         return 1;
     }
 }
@@ -361,7 +352,7 @@ int RunRoundtripCommand(const QString &inName, const QString &outName, QTextStre
         err << error.Message() << '\n';
         return 1;
     } catch (const std::exception &error) {
-        err << documentFailureText(error) << '\n';
+        err << ReadFailureText(error, inName) << '\n';
         return 1;
     }
 }

@@ -1,6 +1,7 @@
 #include "ReaderCommands.h"
 
 #include "JsonOut.h"
+#include "ToolMessages.h"
 
 #include <FileErrors.h>
 #include <OXACrc.h>
@@ -71,18 +72,6 @@ void writeIndexDocument(TOXAReader &reader, const QList<ReaderSection> &sections
     json.endObject();
 }
 
-// The text the Designer shows for a file it cannot read.
-QString readerFailureText(const std::exception &error)
-{
-    if (const auto *newer = dynamic_cast<const ENextFileFormatVersion *>(&error))
-        return newer->Message();
-    if (const auto *open = dynamic_cast<const EFOpenError *>(&error))
-        return open->Message();
-    if (const auto *io = dynamic_cast<const EInOutError *>(&error))
-        return io->Message();
-    return EIncorrectFileFormat().Message();
-}
-
 } // namespace
 
 int RunIndexCommand(const QString &fileName, QTextStream &out, QTextStream &err)
@@ -96,7 +85,7 @@ int RunIndexCommand(const QString &fileName, QTextStream &out, QTextStream &err)
         out << '\n';
         return 0;
     } catch (const std::exception &error) {
-        err << readerFailureText(error) << '\n';
+        err << ReadFailureText(error, fileName) << '\n';
         return 1;
     }
 }
@@ -107,7 +96,7 @@ int RunCrcCommand(const QString &fileName, QTextStream &out, QTextStream &err)
         out << u"%1"_s.arg(Crc32File(fileName), 8, 16, QChar(u'0')) << '\n';
         return 0;
     } catch (const std::exception &error) {
-        err << readerFailureText(error) << '\n';
+        err << ReadFailureText(error, fileName) << '\n';
         return 1;
     }
 }

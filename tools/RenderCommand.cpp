@@ -2,6 +2,7 @@
 
 #include "DocumentModel.h"
 #include "LoadedFileRenderHost.h"
+#include "ToolMessages.h"
 
 #include <ExamDocument.h>
 #include <FileErrors.h>
@@ -28,16 +29,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// The text the Designer shows for a file it cannot read.
-QString loadFailureText(const std::exception &error)
-{
-    if (const auto *newer = dynamic_cast<const ENextFileFormatVersion *>(&error))
-        return newer->Message();
-    if (const auto *open = dynamic_cast<const EFOpenError *>(&error))
-        return open->Message();
-    return EIncorrectFileFormat().Message();
-}
 
 // Whether two names lead to one file (also through links), so that writing the one would
 // destroy the other.
@@ -111,7 +102,7 @@ int RunRenderCommand(const QString &fileName, const QString &outName, int flags,
     try {
         file = LoadExamFile(fileName);
     } catch (const std::exception &error) {
-        err << loadFailureText(error) << '\n';
+        err << ReadFailureText(error, fileName) << '\n';
         return 1;
     }
     try {

@@ -2,6 +2,7 @@
 #include "ReaderCommands.h"
 #include "RenderCommand.h"
 
+#include <FileNameText.h>
 #include <HeapPolicy.h>
 
 #include <QCoreApplication>
@@ -42,11 +43,23 @@ int runRender(int argc, char **argv)
     return RunRenderCommand(args[1], args[2], flags, err);
 }
 
+// A name that the tool's text cannot carry exactly would reach another file: refused with
+// the name, its bytes that are not text escaped, before anything is read or written.
+bool refuseNamesNotText(int argc, char **argv)
+{
+    const CommandLineNames names = CheckCommandLineNames(argc, argv);
+    for (const QString &refusal : names.Refusals)
+        std::fprintf(stderr, "%s\n", refusal.toUtf8().constData());
+    return !names.Refusals.isEmpty();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     configureHeapForDocuments();
+    if (refuseNamesNotText(argc, argv))
+        return 1;
     if (argc > 1 && qstrcmp(argv[1], "render") == 0)
         return runRender(argc, argv);
     QCoreApplication app(argc, argv);
