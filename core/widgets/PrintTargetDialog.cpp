@@ -38,7 +38,9 @@ PrintTarget ChoosePrintTarget(QPrinter &printer, QWidget *parent, const QString 
         }
         UseNameOnlyFileTypes(dialog);
         const int result = messageService().execDialog(dialog);
-        if (!isToFile && result == QDialog::Accepted && QPrinterInfo::availablePrinterNames().isEmpty()) {
+        // With no printer the dialog's Print leaves the printer with nowhere to print to.
+        const bool hasNoTarget = printer.outputFileName().isEmpty() && QPrinterInfo::availablePrinterNames().isEmpty();
+        if (!isToFile && result == QDialog::Accepted && hasNoTarget) {
             ErrorBox(parent, NoPrinterText());
             return PrintTarget::Cancelled;
         }
