@@ -4,11 +4,13 @@
 // "All"). Before that it searches the whole file for a text it does not hold, as Find does;
 // last it takes a long cell of the question whole into the editor, as typing there does, types a
 // character there and goes to the end of the text. With "description" it takes the same text
-// into the description's editor instead, for comparison. Prints the seconds of each step and the
-// peak memory so far. Meant for the files of "HostileFileBench --write-long-text"; run it under a
-// memory cap (prlimit --as=...).
+// into the description's editor instead, for comparison. With "undo" it deletes the whole text
+// taken into the cell's editor instead of typing (Ctrl+A, Delete), puts it back with Ctrl+Z, then
+// deletes it again with Ctrl+Y and puts it back once more, and checks that the cell is saved as
+// the bytes it was read from. Prints the seconds of each step and the peak memory so far. Meant for
+// the files of "HostileFileBench --write-long-text"; run it under a memory cap (prlimit --as=...).
 //
-//     DesignerLongTextHarness FILE.oxa cell|description
+//     DesignerLongTextHarness FILE.oxa cell|description|undo
 
 #include "DesignerHarness.h"
 #include "PictureHarness.h"
@@ -57,6 +59,27 @@ void typeAndGoToEnd(StepTimer &timer)
     timer.step("Typed a character");
     pressKey(Qt::Key_End, Qt::ControlModifier, QString());
     timer.step("Ctrl+End");
+}
+
+// Deletes the whole text where the focus is and puts it back with Undo, as an author does; then
+// Redo and Undo once more. Says whether the cell is saved as the bytes it held before.
+void deleteAndUndo(QuestionTableEditor &editor, const QTextTableCell &cell, StepTimer &timer)
+{
+    TRVStyle styles = makeBuiltInStyleTable();
+    const QByteArray before = saveCellDocument(cell, styles);
+    timer.step("Saved before");
+    pressKey(Qt::Key_A, Qt::ControlModifier, QString());
+    pressKey(Qt::Key_Delete, Qt::NoModifier, QString());
+    timer.step("Deleted all");
+    pressKey(Qt::Key_Z, Qt::ControlModifier, QString());
+    timer.step("Undone");
+    pressKey(Qt::Key_Y, Qt::ControlModifier, QString());
+    timer.step("Redone");
+    pressKey(Qt::Key_Z, Qt::ControlModifier, QString());
+    timer.step("Undone again");
+    const TOXAdit *taken = editor.LongCellEditor(cell);
+    const bool isSame = taken != nullptr && saveCellDocument(cell, styles) == before;
+    std::printf("%s, %lld bytes\n", isSame ? "Saved as before" : "SAVED DIFFERENTLY", qlonglong(before.size()));
 }
 
 // Takes the long text of the cell whole into the description's editor, as typing into a long
@@ -129,7 +152,9 @@ int showLongText(const QStringList &arguments)
         }
         const bool taken = editor.TakeLongCellWhole(cell);
         timer.step(taken ? "Long cell taken whole" : "Long cell not taken");
-        if (taken)
+        if (taken && arguments.at(1) == "undo"_L1)
+            deleteAndUndo(editor, cell, timer);
+        else if (taken)
             typeAndGoToEnd(timer);
     }
     return 0;
@@ -139,6 +164,6 @@ int showLongText(const QStringList &arguments)
 
 int main(int argc, char **argv)
 {
-    return runHarness(argc, argv, "DesignerLongTextHarness FILE.oxa cell|description",
+    return runHarness(argc, argv, "DesignerLongTextHarness FILE.oxa cell|description|undo",
                       [](const QStringList &arguments, HarnessMessages &) { return showLongText(arguments); });
 }

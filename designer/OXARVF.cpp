@@ -336,8 +336,8 @@ void TRVFControl::ExecuteTextOperation(int code)
         return;
     RichTextEditor &editor = *m_editor;
     switch (code) {
-    case toUndo: editor.undo(); break;
-    case toRedo: editor.redo(); break;
+    case toUndo: editor.undoChange(); break;
+    case toRedo: editor.redoChange(); break;
     case toCut:
         if (editor.canEditAtCursor(editor.textCursor()))
             editor.cut();

@@ -5,8 +5,8 @@
 
 #include <RVPagedDocument.h>
 #include <RichTextPagedView.h>
+#include <ScopedLayoutPutOff.h>
 
-#include <QScopeGuard>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -64,10 +64,8 @@ ScopedSlowEditLimitsForTesting::~ScopedSlowEditLimitsForTesting()
 
 void loadUnlaidOut(QTextDocument &document, const std::function<void()> &load)
 {
-    const QSizeF pageSize = document.pageSize();
-    // A null page size (not an invalid one) keeps the layout from laying out anything.
-    document.setPageSize(QSizeF(0, 0));
-    const auto restore = qScopeGuard([&document, &pageSize] { document.setPageSize(pageSize); });
+    ScopedLayoutPutOff layout(document);
+    layout.putOff();
     load();
 }
 

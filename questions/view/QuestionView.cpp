@@ -241,6 +241,12 @@ void QuestionView::mousePressEvent(QMouseEvent *event)
 
 void QuestionView::keyPressEvent(QKeyEvent *event)
 {
+    // The load that the keys before this one asked for is done first, so that the key finds the
+    // text as it would after a pause: keys that come faster than the loads (held or quickly
+    // pressed) move as the same keys one at a time do, and never run past the shown parts onto
+    // what follows the text.
+    if (m_loadTimer->isActive())
+        LoadTextInView();
     // In a table of several columns (a choice's button, letter and text) the editor's own paging
     // goes down a column cell by cell, past a long text beside it at once.
     const QTextTable *table = textCursor().currentTable();

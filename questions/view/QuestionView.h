@@ -50,7 +50,7 @@ public:
     // is scrolled to its very end, where what follows the texts is to be seen), and parts far
     // from the view are dropped, the view keeping its place in the text. Ctrl+End (Ctrl+Home)
     // shows the last (first) part of every text at once. Runs when idle after scrolls, resizes
-    // and layouts.
+    // and layouts, and before a key where that is still to come.
     void LoadTextInView();
     LongTextPager *Pager() const { return m_pager; }
     // Builds the pane anew for the item it shows (in another answer mode) and puts the reader

@@ -16,6 +16,7 @@
 #include <RVDocument.h>
 #include <RVFCodec.h>
 #include <RVHelpers.h>
+#include <RichTextEditor.h>
 #include <RichTextPagedView.h>
 #include <RichTextView.h>
 #include <TempHome.h>
@@ -28,9 +29,12 @@
 #include <QMenu>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextTable>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -138,8 +142,8 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // The explanation of question 1 as saved in a file written now.
-    RVDocument savedExplanation()
+    // The stored explanation of question 1 as saved in a file written now.
+    QByteArray savedExplanationBytes()
     {
         const QString path = home.path() + u"/saved.oxa"_s;
         EXPECT_TRUE(window.ExamFile().SaveToFile(path)) << messages.texts().join(u'\n').toStdString();
@@ -148,7 +152,11 @@ protected:
         const std::optional<ChoiceQuestionData> data =
             ReadChoiceQuestionData(question->QuestionData(), choice->NumberOfChoices(), false);
         EXPECT_TRUE(data.has_value());
-        return readRVFDocument(data ? data->Explanation : QByteArray(), styleCountsOf(window.Styles()));
+        return data ? data->Explanation : QByteArray();
+    }
+    RVDocument savedExplanation()
+    {
+        return readRVFDocument(savedExplanationBytes(), styleCountsOf(window.Styles()));
     }
 
     TempHome home;
@@ -327,4 +335,55 @@ TEST_F(MainFormLongCellTest, CutCopyAndSelectAllWorkOnThePagedViewsSelection)
     EXPECT_EQ(QApplication::clipboard()->text(), text.mid(start, end - start));
     EXPECT_EQ(textWithPictures(savedExplanation()), QString(text).remove(start, end - start));
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'\n').toStdString();
+}
+
+// Putting back a very long text that was deleted, Qt's layout of it all at once takes ever longer
+// as the text grows; the editor puts it back with its layout put off. (The limit is lowered here,
+// so the small text goes that way.)
+TEST_F(MainFormLongCellTest, UndoAfterDeletingAVeryLongTextPutsItBackByteForByteAndRedoDeletesItAgain)
+{
+    const RichTextEditor::ScopedLargeChangeForTesting largeChange(1000);
+    const auto byKeys = [](QWidget *editor, bool isUndo) {
+        QTest::keyClick(editor, isUndo ? Qt::Key_Z : Qt::Key_Y, Qt::ControlModifier);
+    };
+    const auto byMenu = [this](QWidget *, bool isUndo) {
+        window.refreshActions();
+        QAction *command = act(isUndo ? u"acEditUndo"_s : u"acEditRedo"_s);
+        EXPECT_TRUE(command->isEnabled());
+        command->trigger();
+    };
+    const std::pair<const char *, std::function<void(QWidget *, bool)>> ways[] = {{"keys", byKeys}, {"menu", byMenu}};
+    for (const auto &[name, press] : ways) {
+        SCOPED_TRACE(name);
+        messages.clear();
+        ASSERT_TRUE(showLongExplanation(2500));
+        const QByteArray original = writeRVFDocument(explanation);
+        ASSERT_EQ(savedExplanationBytes(), original);
+        clickIntoThirdLine();
+        // Select All and Delete as the author does, Yes to the question of the very long text.
+        QTest::keyClick(view->pageView(), Qt::Key_A, Qt::ControlModifier);
+        messages.queueAnswer(IDYES);
+        QTest::keyClick(view->pageView(), Qt::Key_Delete);
+        ASSERT_EQ(messages.texts().size(), 1);
+        TOXAdit *longEditor = editor->LongCellEditor(editor->Table(2)->cellAt(1, 0));
+        ASSERT_NE(longEditor, nullptr);
+        ASSERT_TRUE(longEditor->toPlainText().isEmpty());
+        const QByteArray emptied = savedExplanationBytes();
+        EXPECT_TRUE(readRVFDocument(emptied, styleCountsOf(window.Styles())).items.size() <= 1);
+
+        press(longEditor, true);
+        EXPECT_EQ(longEditor->document()->blockCount(), 2500);
+        EXPECT_EQ(savedExplanationBytes(), original);
+        // The caret is where the text ends, laid out and shown.
+        EXPECT_TRUE(longEditor->textCursor().atEnd());
+        EXPECT_TRUE(longEditor->viewport()->rect().intersects(longEditor->cursorRect()));
+        EXPECT_TRUE(longEditor->document()->lastBlock().layout()->lineCount() > 0);
+
+        press(longEditor, false);
+        EXPECT_TRUE(longEditor->toPlainText().isEmpty());
+        EXPECT_EQ(savedExplanationBytes(), emptied);
+        press(longEditor, true);
+        EXPECT_EQ(savedExplanationBytes(), original);
+        EXPECT_EQ(messages.texts().size(), 1) << messages.texts().join(u'\n').toStdString();
+    }
 }

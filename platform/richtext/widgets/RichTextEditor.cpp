@@ -4,15 +4,22 @@
 #include <CodePage.h>
 #include <RVClipboard.h>
 #include <RVDocumentBridge.h>
+#include <ScopedLayoutPutOff.h>
 
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QUrl>
 
 #include <algorithm>
 
 namespace {
+
+// A change of more characters than this is made with the layout put off: Qt lays out a change of
+// a few hundred thousand characters in a moment, but its time grows faster than the change.
+constexpr int kLargeChange = 400000;
+int s_largeChange = kLargeChange;
 
 int paraNoOf(const QTextBlock &block)
 {
@@ -128,9 +135,59 @@ void RichTextEditor::dropObjectProperties()
     setCurrentCharFormat(format);
 }
 
+RichTextEditor::ScopedLargeChangeForTesting::ScopedLargeChangeForTesting(int characters) : m_old(s_largeChange)
+{
+    s_largeChange = characters;
+}
+
+RichTextEditor::ScopedLargeChangeForTesting::~ScopedLargeChangeForTesting()
+{
+    s_largeChange = m_old;
+}
+
+void RichTextEditor::undoChange()
+{
+    undoOrRedo(true);
+}
+
+void RichTextEditor::redoChange()
+{
+    undoOrRedo(false);
+}
+
+void RichTextEditor::undoOrRedo(bool isUndo)
+{
+    bool isPutOff = false;
+    {
+        ScopedLayoutPutOff layout(*document());
+        // Qt tells of a change before it lays it out, so a large one is known in time.
+        const QMetaObject::Connection watch =
+            connect(document(), &QTextDocument::contentsChange, this, [&layout](int, int removed, int added) {
+                if (std::max(removed, added) > s_largeChange)
+                    layout.putOff();
+            });
+        const auto unwatch = qScopeGuard([&watch] { disconnect(watch); });
+        if (isUndo)
+            undo();
+        else
+            redo();
+        isPutOff = layout.isPutOff();
+    }
+    // Qt lays the text out afresh from its start: here as far as the caret, which the undo or
+    // redo showed while nothing was laid out.
+    if (isPutOff)
+        ensureCursorVisible();
+}
+
 void RichTextEditor::keyPressEvent(QKeyEvent *event)
 {
     if (isEditingKey(event) && !canEditAtCursor(textCursor(), event->key())) {
+        event->accept();
+        return;
+    }
+    if ((event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))
+        && (textInteractionFlags() & Qt::TextEditable)) {
+        undoOrRedo(event->matches(QKeySequence::Undo));
         event->accept();
         return;
     }

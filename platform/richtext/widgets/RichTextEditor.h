@@ -30,6 +30,28 @@ public:
     // then. This editor holds all its text and is always ready.
     virtual bool prepareEditAtCaret();
 
+    // Undoes (redoes) the last change, as Ctrl+Z (Ctrl+Y) does. Qt lays a change out whole at
+    // once, and one of very much text (putting back a long text that was deleted) so slowly that
+    // it seems to hang; such a change is made with the layout put off, so that Qt lays the text
+    // out up to the caret and the rest a step at a time while the program is idle, as a long text
+    // loaded whole.
+    void undoChange();
+    void redoChange();
+
+    // Lowers the characters past which a change is made with the layout put off while it lives.
+    // Tests only.
+    class ScopedLargeChangeForTesting
+    {
+    public:
+        explicit ScopedLargeChangeForTesting(int characters);
+        ~ScopedLargeChangeForTesting();
+        ScopedLargeChangeForTesting(const ScopedLargeChangeForTesting &) = delete;
+        ScopedLargeChangeForTesting &operator=(const ScopedLargeChangeForTesting &) = delete;
+
+    private:
+        int m_old;
+    };
+
     // What to do with data that arrives from the clipboard, a middle-click or a drop.
     struct PasteDecision
     {
@@ -66,6 +88,7 @@ private:
     void prepareStyleFor(const QString &text);
     // Typing after a picture or marker must not copy the object's stored item.
     void dropObjectProperties();
+    void undoOrRedo(bool isUndo);
 
     PasteHandler m_pasteHandler;
     bool m_copiesPlainText = false;

@@ -22,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <ostream>
 #include <tuple>
 
 using namespace Qt::Literals::StringLiterals;
@@ -208,6 +210,29 @@ protected:
         }
         EXPECT_EQ(reached, isDown ? plain.size() : 0);
         return reading;
+    }
+
+    // Where the caret and the view are after some keys: the caret's paragraph as shown and its
+    // place there, the parts shown and the scroll bar.
+    struct Landing
+    {
+        QString paragraph;
+        int column = 0;
+        qsizetype firstPart = 0;
+        qsizetype endPart = 0;
+        int scrolled = 0;
+        bool operator==(const Landing &) const = default;
+        friend void PrintTo(const Landing &landing, std::ostream *out)
+        {
+            *out << '"' << qPrintable(landing.paragraph.left(30)) << "\" column " << landing.column << ", parts "
+                 << landing.firstPart << " to " << landing.endPart << ", scrolled " << landing.scrolled;
+        }
+    };
+    Landing landing(const PagedCellText &text) const
+    {
+        const QTextCursor caret = pane().textCursor();
+        return {caret.block().text(), caret.positionInBlock(), text.firstPart(), text.endPart(),
+                pane().verticalScrollBar()->value()};
     }
 
 private:
@@ -492,4 +517,53 @@ TEST_F(LongTextPagerTest, ALongExplanationKeepsItsAnswerBoxWhenTheKeysJumpToItsE
     EXPECT_EQ(boxOf(), inBox) << "read up";
     readThrough(paged, explanation.plain, Qt::Key_PageDown, false);
     EXPECT_EQ(boxOf(), inBox) << "read down";
+}
+
+// Keys that come faster than the pane loads parts (a held or quickly pressed key) are taken one
+// after the other as they would be with a pause between them: they never run past the shown parts
+// onto the choices below, where the pane would stop loading.
+TEST_F(LongTextPagerTest, ABurstOfPagingKeysEndsWhereTheSameKeysOneAtATimeDoAndKeysGoOnFromThere)
+{
+    struct Burst
+    {
+        const char *name;
+        Qt::Key key;
+        int presses;
+    };
+    for (const Burst &burst : {Burst{"Page Down", Qt::Key_PageDown, 60}, Burst{"Down", Qt::Key_Down, 150}}) {
+        SCOPED_TRACE(burst.name);
+        const Qt::Key key = burst.key;
+        const int presses = burst.presses;
+        std::optional<Landing> slowly;
+        for (const bool isBurst : {false, true}) {
+            const LongText text = showLongQuestion(3000, 20, 2000);
+            pane().LoadTextInView();
+            ASSERT_EQ(texts().size(), 1u);
+            const PagedCellText &paged = *texts().front();
+            pane().setFocus();
+            // Each key is sent at once, so in a burst no idle time comes between them.
+            for (int press = 0; press < presses; ++press) {
+                QTest::keyClick(&pane(), key);
+                if (!isBurst)
+                    pane().LoadTextInView();
+            }
+            pane().LoadTextInView();
+            const Landing landed = landing(paged);
+            EXPECT_TRUE(landed.paragraph.startsWith(u"Question paragraph"_s) || landed.paragraph.startsWith(u"w0"_s))
+                << qPrintable(landed.paragraph.left(40));
+            EXPECT_GT(landed.firstPart, 0);
+            if (!isBurst) {
+                slowly = landed;
+                continue;
+            }
+            EXPECT_EQ(landed, *slowly);
+            // The next key goes on down the text.
+            const int before = pane().textCursor().position();
+            QTest::keyClick(&pane(), key);
+            pane().LoadTextInView();
+            EXPECT_NE(landing(paged), landed);
+            EXPECT_TRUE(pane().textCursor().position() > before || paged.firstPart() > landed.firstPart);
+            EXPECT_EQ(shownText(paged), storedPart(text.plain, paged));
+        }
+    }
 }

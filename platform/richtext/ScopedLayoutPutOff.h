@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QSizeF>
+
+class QTextDocument;
+
+// Keeps Qt from laying out a document from putOff() on while it lives. Qt lays out a document
+// changed piece by piece at every piece and a large change whole at once; one whose layout was put
+// off it lays out afresh from its start when the guard goes, as far as it is shown, and the rest a
+// step at a time while the program is idle.
+class ScopedLayoutPutOff
+{
+public:
+    explicit ScopedLayoutPutOff(QTextDocument &document);
+    ~ScopedLayoutPutOff();
+    ScopedLayoutPutOff(const ScopedLayoutPutOff &) = delete;
+    ScopedLayoutPutOff &operator=(const ScopedLayoutPutOff &) = delete;
+
+    void putOff();
+    bool isPutOff() const { return m_isPutOff; }
+
+private:
+    QTextDocument &m_document;
+    QSizeF m_pageSize;
+    bool m_isPutOff = false;
+};
