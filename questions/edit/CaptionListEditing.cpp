@@ -241,8 +241,7 @@ bool CaptionListEditing::DeleteSelected(const QString &question, const std::func
         return false;
     if (WarningYesNoBox(&m_dialog, question) != IDYES)
         return false;
-    remove(row);
-    m_model.RowRemoved(row);
+    m_model.RemoveRow(row, [&remove, row] { remove(row); });
     SelectAfterDelete(row);
     return true;
 }

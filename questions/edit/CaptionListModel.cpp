@@ -38,11 +38,12 @@ void CaptionListModel::RowAppended()
     endInsertRows();
 }
 
-void CaptionListModel::RowRemoved(int row)
+void CaptionListModel::RemoveRow(int row, const std::function<void()> &remove)
 {
     if (row < 0 || row >= m_rows)
         return;
     beginRemoveRows({}, row, row);
+    remove();
     --m_rows;
     m_editableRow = -1;
     endRemoveRows();

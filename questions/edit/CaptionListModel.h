@@ -9,7 +9,7 @@
 // The rows of a caption list dialog as an item model: each cell's text (and the first column's
 // picture) is read from the dialog's data when the row is shown, so a list of a million
 // captions costs no row objects. The model keeps only the row count it last announced; the
-// dialog changes its data first and then tells the model (RowAppended, RowRemoved,
+// dialog tells it of every change (RowAppended after appending, RemoveRow around the removal,
 // RowsChanged, Reset). A row can be edited only while the dialog allows it (SetEditableRow).
 class CaptionListModel : public QAbstractTableModel
 {
@@ -29,7 +29,9 @@ public:
     void Reset();
     // A row was added after the last.
     void RowAppended();
-    void RowRemoved(int row);
+    // Runs remove, which takes the row out of the dialog's data, between the model's
+    // announcements of the removal.
+    void RemoveRow(int row, const std::function<void()> &remove);
     // The texts or pictures of rows first to last changed.
     void RowsChanged(int first, int last);
     // The row whose first cell may be edited; -1 none.

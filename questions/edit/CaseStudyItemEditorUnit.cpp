@@ -350,8 +350,7 @@ void TCaseStudyPagesForm::acDeletePageExecute()
             const QScopedValueRollback itemsGuard(m_itemsGuard, true);
             showItemsOf(nullptr);
         }
-        m_frame->DeletePage(row);
-        m_pagesModel->RowRemoved(row);
+        m_pagesModel->RemoveRow(row, [this, row] { m_frame->DeletePage(row); });
     }
     selectPageRow(next, true);
     if (next >= 0)
@@ -439,8 +438,7 @@ void TCaseStudyPagesForm::acDeleteItemExecute()
         const QScopedValueRollback guard(m_itemsGuard, true);
         const QSignalBlocker blocker(m_itemsEditing);
         m_itemsEditing->ClearSelection();
-        page.DeleteItem(row);
-        m_itemsModel->RowRemoved(row);
+        m_itemsModel->RemoveRow(row, [&page, row] { page.DeleteItem(row); });
     }
     if (page.ItemCount() > 0)
         selectItemRow(page.CurrentItem(), true);

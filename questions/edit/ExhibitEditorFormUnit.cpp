@@ -292,9 +292,8 @@ void TExhibitEditorForm::acRemoveExecute()
     else
         neighbour = row + 1 < count ? row + 1 : row - 1;
     selectRow(neighbour);
-    m_state.Remove(row);
+    m_model->RemoveRow(row, [this, row] { m_state.Remove(row); });
     m_count = m_state.Count();
-    m_model->RowRemoved(row);
     if (m_model->rowCount() == 0)
         cmdTestExhibit->setEnabled(false);
     updateActions();

@@ -45,8 +45,7 @@ TEST_F(CaptionListModelTest, ReadsTheCaptionsAndFollowsWhatTheDialogChanges)
 
     captions.push_back(u"Database"_s);
     model.RowAppended();
-    captions.erase(captions.begin());
-    model.RowRemoved(0);
+    model.RemoveRow(0, [this] { captions.erase(captions.begin()); });
     std::swap(captions[0], captions[1]);
     model.RowsChanged(0, 1);
     EXPECT_EQ(shown(), (QStringList{u"Database0"_s, u"Client0"_s}));
@@ -65,8 +64,7 @@ TEST_F(CaptionListModelTest, OnlyTheRowTheDialogAllowsIsEditableAndOnlyItsFirstC
     EXPECT_FALSE(model.flags(model.index(1, 1)) & Qt::ItemIsEditable);
     EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
     // A removed row takes the permission with it.
-    captions.pop_back();
-    model.RowRemoved(1);
+    model.RemoveRow(1, [this] { captions.pop_back(); });
     captions.push_back(u"Again"_s);
     model.RowAppended();
     EXPECT_FALSE(model.flags(model.index(1, 0)) & Qt::ItemIsEditable);

@@ -425,6 +425,8 @@ TEST(CaseStudyPagesFormManyTabs, AMillionTabsAreReadOnlyAsTheyAreShown)
     EXPECT_EQ(editor->text(), u"Tab 1000000"_s);
     editor->setText(u"Last"_s);
     QTest::keyClick(editor, Qt::Key_Return);
+    // The delegate commits the typed text once the key press is handled.
+    QApplication::processEvents();
     EXPECT_EQ(tabs.Page(999'999).GetTitle(), u"Last"_s);
     EXPECT_EQ(caption(dialog.lvPages, 999'999), u"Last"_s);
     EXPECT_LT(tabs.titlesRead, 2000);
