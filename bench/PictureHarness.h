@@ -52,6 +52,9 @@ void showHarnessWindow(QWidget &window);
 // events handled one by one as the screen would.
 void turnWheel(QWidget &widget, int steps);
 
+// A key pressed and let go over widget, as the keyboard would send it.
+void pressKey(QWidget *widget, int key);
+
 // The largest resident set of this process so far, in MB.
 double peakMegabytes();
 // The resident set of this process now, in MB.

@@ -104,6 +104,8 @@ int UniformRowView::movedRow(CursorAction cursorAction, int row) const
 
 void UniformRowView::scrollToRow(int row, ScrollHint hint)
 {
+    // Rows just added reach the scroll range only when the view is laid out again.
+    executeDelayedItemsLayout();
     const int first = firstShownRow();
     const int page = pageRows();
     int value = first;

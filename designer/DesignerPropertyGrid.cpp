@@ -94,8 +94,7 @@ private:
 };
 
 // The chosen entry of a frame's choice list, read from the frame's list itself: the list is never
-// copied, an entry is read when it is shown or typed, and the whole list is made only when it
-// drops down or is stepped through. A question's "Section" offers every section of the file, and
+// copied, an entry is read when it is shown, typed, dropped down or stepped to. A question's "Section" offers every section of the file, and
 // a file may hold millions.
 class BoundChoiceItem : public TJvInspectorSelListItem
 {
@@ -125,6 +124,12 @@ public:
         DoValueChanged();
     }
     void GetValueList(QStringList &strings) override { strings.append(choices().AllStrings()); }
+    // The drop-down reads the entries from the frame's list as it shows them.
+    InspectorEntries GetValueEntries() override
+    {
+        const std::function<const ChoiceList &()> list = std::get<ChoiceListBinding>(boundData()->binding()).list;
+        return InspectorEntries{list().Count(), [list](int index) { return list().Text(index); }};
+    }
 
 private:
     explicit BoundChoiceItem(BoundInspectorData *data)

@@ -3,6 +3,7 @@
 #include "FrameCollection.h"
 #include "SectionListModel.h"
 
+#include <FlatBorderReportView.h>
 #include <OXAComponents.h>
 #include <OXAExams.h>
 #include <OXAMessageDialog.h>
@@ -24,7 +25,6 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QItemSelectionModel>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -318,14 +318,12 @@ QWidget *TPropertiesFrame::createSectionsPage()
 
     auto *row = new QHBoxLayout;
     row->setContentsMargins(labelLeft, 0, labelLeft, 0);
-    lvSections = new QTreeView(page);
+    lvSections = new FlatBorderReportView(page);
     lvSections->setObjectName(u"lvSections"_s);
     m_sectionModel = new SectionListModel([this]() -> TSectionCollection & { return m_document.SectionList(); },
                                           [this](int row, const QString &typed) { EndSectionEdit(row, typed); },
                                           lvSections);
     lvSections->setModel(m_sectionModel);
-    lvSections->setRootIsDecorated(false);
-    lvSections->setUniformRowHeights(true);
     lvSections->header()->setStretchLastSection(false);
     lvSections->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     lvSections->header()->setSectionResizeMode(1, QHeaderView::Fixed);

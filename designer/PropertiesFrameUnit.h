@@ -12,13 +12,13 @@
 #include <functional>
 #include <optional>
 
+class FlatBorderReportView;
 class IFrameDocumentState;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QTreeView;
 class SectionListModel;
 class RichTextEditor;
 class RichTextPagedView;
@@ -141,7 +141,7 @@ public:
     void EndSectionEdit(int row, const QString &typed);
 
     TOXATabSet *PageStrip() const { return tsProperties; }
-    QTreeView *SectionView() const { return lvSections; }
+    FlatBorderReportView *SectionView() const { return lvSections; }
     RichTextEditor *DescriptionEditor() const { return rveDescription; }
     // Shows a description too long for the editor until the author starts to change it.
     RichTextPagedView *PagedDescription() const { return m_pagedDescription; }
@@ -198,7 +198,8 @@ private:
     RichTextEditor *rveDescription;
     RichTextPagedView *m_pagedDescription;
     TFlatPanel *pnlComment;
-    QTreeView *lvSections;
+    // Keeps nothing per row: a file may hold millions of sections.
+    FlatBorderReportView *lvSections;
     SectionListModel *m_sectionModel;
     QPushButton *btnSectionAdd;
     QPushButton *btnSectionRename;

@@ -56,7 +56,12 @@ private:
 class List : public InspectorList
 {
 public:
-    void setEntries(const QStringList &values) override { entries = values; }
+    void setEntries(const InspectorEntries &values) override
+    {
+        entries.clear();
+        for (int i = 0; i < values.count; ++i)
+            entries.append(values.At(i));
+    }
     int entryCount() const override { return int(entries.size()); }
     QString entry(int index) const override { return entries.value(index); }
     int currentIndex() const override { return current; }

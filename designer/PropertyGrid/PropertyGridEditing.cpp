@@ -22,15 +22,6 @@ bool isEnter(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-int indexOfText(const QStringList &list, const QString &text)
-{
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (list.at(i).compare(text, Qt::CaseInsensitive) == 0)
-            return int(i);
-    }
-    return -1;
-}
-
 Qt::KeyboardModifiers withoutKeypad(Qt::KeyboardModifiers modifiers)
 {
     return modifiers & ~Qt::KeypadModifier;
@@ -204,14 +195,13 @@ bool TJvCustomInspectorItem::stepInValueList(int delta, bool fromValue)
 {
     if (!m_enabled || !m_editCtrl)
         return false;
-    QStringList list;
-    GetValueList(list);
-    if (list.isEmpty())
+    const InspectorEntries entries = GetValueEntries();
+    if (entries.count <= 0)
         return false;
-    const int count = int(list.size());
-    int index = indexOfText(list, fromValue ? ValueText() : m_editCtrl->text());
+    const int count = entries.count;
+    int index = entries.IndexOfText(fromValue ? ValueText() : m_editCtrl->text());
     index = ((index + delta) % count + count) % count;
-    m_editCtrl->setText(list.at(index));
+    m_editCtrl->setText(entries.At(index));
     m_editCtrl->setModified(true);
     return true;
 }
@@ -249,20 +239,20 @@ void TJvCustomInspectorItem::DropDown()
         return;
     InspectorHost &host = m_inspector->host();
     const QRect valueArea = Rects(iprValueArea);
-    QStringList entries;
-    GetValueList(entries);
+    const InspectorEntries entries = GetValueEntries();
     m_listBox->setEntries(entries);
     m_listBox->setEntriesInOwnFont(listEntriesInOwnFont());
     const int entryHeight = host.textHeight(false);
-    const int count = int(entries.size());
+    const int count = entries.count;
     const int rows = std::clamp(count, 1, maxListRows);
     const int height = entryHeight * rows + 4;
-    m_listBox->setCurrentIndex(indexOfText(entries, m_editCtrl->text()));
+    m_listBox->setCurrentIndex(entries.IndexOfText(m_editCtrl->text()));
     const bool scrolls = count > rows;
     const int scrollBar = scrolls ? host.verticalScrollBarWidth() : 0;
     int width = valueArea.width() - scrollBar;
-    for (const QString &entry : std::as_const(entries))
-        width = std::max(width, host.textWidth(entry));
+    // Past the limit the width is the replacement whatever the entries after.
+    for (int i = 0; i < count && width < listWidthLimit; ++i)
+        width = std::max(width, host.textWidth(entries.At(i)));
     width += scrollBar;
     if (width >= listWidthLimit)
         width = listWidthReplacement;

@@ -10,6 +10,20 @@
 
 struct TFont;
 
+// The entries of a value list, read one at a time where they live: a list as long as a file's
+// sections is never copied into the drop-down.
+struct InspectorEntries
+{
+    int count = 0;
+    std::function<QString(int index)> entry;
+
+    // The entries of a list of strings, kept with them.
+    static InspectorEntries Of(const QStringList &strings);
+    QString At(int index) const { return index >= 0 && index < count && entry ? entry(index) : QString(); }
+    // The first entry equal to text ignoring case; -1 when none is.
+    int IndexOfText(const QString &text) const;
+};
+
 // The in-place editor of the selected row as the inspector's state drives it. The widgets give
 // a line edit or a memo; tests give a plain fake.
 class InspectorEditor
@@ -36,7 +50,7 @@ class InspectorList
 {
 public:
     virtual ~InspectorList() = default;
-    virtual void setEntries(const QStringList &entries) = 0;
+    virtual void setEntries(const InspectorEntries &entries) = 0;
     virtual int entryCount() const = 0;
     virtual QString entry(int index) const = 0;
     virtual int currentIndex() const = 0;

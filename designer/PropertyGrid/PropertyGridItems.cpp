@@ -530,6 +530,27 @@ void TJvCustomInspectorItem::GetValueList(QStringList &strings)
         OnGetValueList(this, strings);
 }
 
+InspectorEntries TJvCustomInspectorItem::GetValueEntries()
+{
+    QStringList strings;
+    GetValueList(strings);
+    return InspectorEntries::Of(strings);
+}
+
+InspectorEntries InspectorEntries::Of(const QStringList &strings)
+{
+    return InspectorEntries{int(strings.size()), [strings](int index) { return strings.at(index); }};
+}
+
+int InspectorEntries::IndexOfText(const QString &text) const
+{
+    for (int i = 0; i < count; ++i) {
+        if (entry(i).compare(text, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
 QString TJvCustomInspectorItem::ValueText() const
 {
     if (!m_data)

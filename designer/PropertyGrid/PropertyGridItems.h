@@ -15,6 +15,7 @@
 
 class InspectorEditor;
 class InspectorList;
+struct InspectorEntries;
 class InspectorState;
 
 // Item flags.
@@ -193,6 +194,9 @@ public:
     virtual QString DisplayValue() const;
     virtual void SetDisplayValue(const QString &value);
     virtual void GetValueList(QStringList &strings);
+    // The value list as the drop-down and the stepping keys read it: by default GetValueList's;
+    // a kind whose list may be very long reads its entries where they live.
+    virtual InspectorEntries GetValueEntries();
     // Whether the value list's entries are font names, each drawn in its own font.
     virtual bool listEntriesInOwnFont() const { return false; }
     // The text a row shows: the value, or what went wrong reading it.

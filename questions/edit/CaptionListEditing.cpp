@@ -1,18 +1,23 @@
 #include "CaptionListEditing.h"
 
+#include "CaptionListModel.h"
+
 #include <AnsiTextValidator.h>
 #include <FillInTheBlankState.h>
+#include <FlatBorderReportView.h>
 #include <HelpSystem.h>
 #include <OXAComponents.h>
 #include <OXAMessageDialog.h>
 
 #include <QAction>
 #include <QDialog>
-#include <QPainter>
-#include <QPolygon>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPolygon>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 
@@ -89,26 +94,45 @@ QPushButton *CaptionListEditing::CreateActionButton(QWidget *parent, QAction *ac
     return button;
 }
 
-CaptionListEditing::CaptionListEditing(TFlatBorderListView &list, QPushButton &closeButton, QDialog &dialog)
+FlatBorderReportView *CaptionListEditing::CreateList(QWidget *parent, const QString &name, const QRect &geometry,
+                                                    CaptionListModel *model, int helpContext)
+{
+    auto *list = new FlatBorderReportView(parent);
+    list->setObjectName(name);
+    list->setGeometry(geometry);
+    list->setModel(model);
+    list->header()->setSectionsMovable(false);
+    HelpSystem::setHelpContext(list, helpContext);
+    return list;
+}
+
+CaptionListEditing::CaptionListEditing(FlatBorderReportView &list, CaptionListModel &model, QPushButton &closeButton,
+                                       QDialog &dialog)
     : QObject(&dialog)
     , m_list(list)
+    , m_model(model)
     , m_closeButton(closeButton)
     , m_dialog(dialog)
+    , m_closeFocusPolicy(closeButton.focusPolicy())
 {
+    Q_ASSERT(m_list.model() == &m_model);
     m_list.setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list.setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list.setSelectionMode(QAbstractItemView::SingleSelection);
     m_list.header()->setSectionsClickable(false);
     auto *delegate = new CaptionDelegate(&m_list, [this](const QModelIndex &index, const QString &text) {
-        QTreeWidgetItem *item = m_list.topLevelItem(index.row());
-        if (item != nullptr && m_edited)
-            m_edited(item, text);
+        if (m_edited && index.isValid())
+            m_edited(index.row(), text);
     });
     m_list.setItemDelegate(delegate);
     // The end of an edit: Close is the default and cancel button again.
     connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this] { endEdit(); });
+    QItemSelectionModel *selection = m_list.selectionModel();
+    connect(selection, &QItemSelectionModel::selectionChanged, this, [this] { Q_EMIT SelectionChanged(); });
+    connect(selection, &QItemSelectionModel::currentChanged, this, [this] { Q_EMIT CurrentChanged(); });
     m_list.installEventFilter(this);
     m_dialog.installEventFilter(this);
+    m_closeButton.installEventFilter(this);
 }
 
 void CaptionListEditing::SetKeyHandlers(std::function<void()> rename, std::function<void()> remove)
@@ -117,16 +141,18 @@ void CaptionListEditing::SetKeyHandlers(std::function<void()> rename, std::funct
     m_remove = std::move(remove);
 }
 
-void CaptionListEditing::StartEdit(QTreeWidgetItem *item)
+void CaptionListEditing::StartEdit(int row)
 {
-    if (item == nullptr)
+    if (row < 0 || row >= m_model.rowCount())
         return;
     m_tag = 1;
     if (!Editing())
         return;
-    item->setFlags(item->flags() | Qt::ItemIsEditable);
-    m_list.setCurrentItem(item);
-    m_list.editItem(item, 0);
+    m_model.SetEditableRow(row);
+    const QModelIndex index = m_model.index(row, 0);
+    m_list.setCurrentIndex(index);
+    m_list.scrollTo(index);
+    m_list.edit(index);
 }
 
 bool CaptionListEditing::Editing()
@@ -136,12 +162,15 @@ bool CaptionListEditing::Editing()
     m_tag = 0;
     m_isEditing = true;
     m_closeButton.setDefault(false);
+    // A press on the close button leaves the focus in the editor, so that the edit ends
+    // before the button acts rather than when the press takes the focus away.
+    m_closeButton.setFocusPolicy(Qt::NoFocus);
     return true;
 }
 
 void CaptionListEditing::SelectAfterDelete(int deletedRow)
 {
-    const int count = m_list.topLevelItemCount();
+    const int count = m_model.rowCount();
     if (count == 0)
         return;
     SelectRow(std::min(deletedRow, count - 1));
@@ -149,12 +178,19 @@ void CaptionListEditing::SelectAfterDelete(int deletedRow)
 
 void CaptionListEditing::SelectRow(int row)
 {
-    QTreeWidgetItem *item = m_list.topLevelItem(row);
-    if (item == nullptr)
+    if (row < 0 || row >= m_model.rowCount()) {
+        ClearSelection();
         return;
-    m_list.setCurrentItem(item);
-    item->setSelected(true);
+    }
+    const QModelIndex index = m_model.index(row, 0);
+    m_list.selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_list.scrollTo(index);
     m_list.setFocus(Qt::OtherFocusReason);
+}
+
+void CaptionListEditing::ClearSelection()
+{
+    m_list.selectionModel()->clear();
 }
 
 void CaptionListEditing::FinishEdit()
@@ -185,17 +221,17 @@ void CaptionListEditing::closeEditor(bool keepText)
 
 int CaptionListEditing::SelectedRow() const
 {
-    QTreeWidgetItem *item = m_list.currentItem();
-    if (item == nullptr || !item->isSelected())
+    const QModelIndex current = m_list.currentIndex();
+    if (!current.isValid() || !m_list.selectionModel()->isRowSelected(current.row(), current.parent()))
         return -1;
-    return m_list.indexOfTopLevelItem(item);
+    return current.row();
 }
 
 void CaptionListEditing::RenameSelected()
 {
     if (SelectedRow() < 0 || m_isEditing)
         return;
-    StartEdit(m_list.currentItem());
+    StartEdit(SelectedRow());
 }
 
 bool CaptionListEditing::DeleteSelected(const QString &question, const std::function<void(int row)> &remove)
@@ -205,8 +241,7 @@ bool CaptionListEditing::DeleteSelected(const QString &question, const std::func
         return false;
     if (WarningYesNoBox(&m_dialog, question) != IDYES)
         return false;
-    remove(row);
-    delete m_list.takeTopLevelItem(row);
+    m_model.RemoveRow(row, [&remove, row] { remove(row); });
     SelectAfterDelete(row);
     return true;
 }
@@ -223,6 +258,20 @@ std::optional<QString> CaptionListEditing::AcceptedCaption(const QString &typed,
 
 bool CaptionListEditing::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == &m_closeButton) {
+        // The press is taken: the edit ends (its warning, if any, shows) and the button acts
+        // once the press is over.
+        if (event->type() != QEvent::MouseButtonPress || !m_isEditing
+            || static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+            return false;
+        QMetaObject::invokeMethod(this, &CaptionListEditing::closeDuringEdit, Qt::QueuedConnection);
+        return true;
+    }
+    if (watched == &m_dialog && event->type() == QEvent::Close) {
+        // The title bar's close ends the edit as the close button does; the dialog then closes.
+        FinishEdit();
+        return false;
+    }
     if (event->type() != QEvent::KeyPress)
         return false;
     const int key = static_cast<QKeyEvent *>(event)->key();
@@ -244,29 +293,30 @@ bool CaptionListEditing::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+void CaptionListEditing::closeDuringEdit()
+{
+    FinishEdit();
+    if (m_closeButton.isEnabled() && m_closeButton.isVisible())
+        m_closeButton.click();
+}
+
 void CaptionListEditing::endEdit()
 {
     m_isEditing = false;
     m_closeButton.setDefault(true);
-    if (QTreeWidgetItem *item = m_list.currentItem())
-        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    m_closeButton.setFocusPolicy(m_closeFocusPolicy);
+    m_model.SetEditableRow(-1);
 }
 
 int CaptionListEditing::MoveSelectedRow(int step, int rowCount, const std::function<void(int, int)> &swap)
 {
     const int from = SelectedRow();
     const int to = from + step;
-    if (from < 0 || to < 0 || to >= rowCount || to >= m_list.topLevelItemCount())
+    if (from < 0 || to < 0 || to >= rowCount || to >= m_model.rowCount())
         return -1;
     FinishEdit();
     swap(from, to);
-    QTreeWidgetItem *a = m_list.topLevelItem(from);
-    QTreeWidgetItem *b = m_list.topLevelItem(to);
-    for (int column = 0; column < m_list.columnCount(); ++column) {
-        const QString text = a->text(column);
-        a->setText(column, b->text(column));
-        b->setText(column, text);
-    }
+    m_model.RowsChanged(std::min(from, to), std::max(from, to));
     return to;
 }
 

@@ -6,28 +6,30 @@
 #include <functional>
 #include <optional>
 
+class CaptionListModel;
+class FlatBorderReportView;
 class QAction;
 class QDialog;
 class QFrame;
 class QPushButton;
 class QRect;
 class QString;
-class QTreeWidgetItem;
-class TFlatBorderListView;
 class TXPSpeedButton;
 class QWidget;
 
-// The caption editing the Objects and Connectors dialogs share on their list: an edit starts
-// only from an action (Add, Rename, or F2 through Rename), never from a click; while it runs,
-// Enter and Escape end it instead of closing the dialog; F2 and Delete in the list run Rename
-// and Delete; after a deletion the neighbour is selected. Typed text the single-byte code page
-// cannot hold is refused as it is typed.
+// The caption editing the list dialogs (objects, connectors, exhibits, case-study tabs and
+// their items) share on a list: an edit starts only from an action (Add, Rename, or F2 through
+// Rename), never from a click; while it runs, Enter and Escape end it instead of closing the
+// dialog; F2 and Delete in the list run Rename and Delete; after a deletion the neighbour is
+// selected. Typed text the single-byte code page cannot hold is refused as it is typed. The
+// list shows a caption model: nothing is kept per row. Closing the dialog during an edit, by its
+// close button or its title bar alike, first ends the edit as Enter does, then closes.
 class CaptionListEditing : public QObject
 {
     Q_OBJECT
 
 public:
-    using EditedHandler = std::function<void(QTreeWidgetItem *item, const QString &text)>;
+    using EditedHandler = std::function<void(int row, const QString &text)>;
 
     // What the list dialogs place alike under their list: the separator line and "Close"
     // (default and cancel, closing with OK).
@@ -43,8 +45,17 @@ public:
     static QPushButton *CreateActionButton(QWidget *parent, QAction *action, const QString &name, int left,
                                            int helpContext);
 
-    // The list, the Close button and the dialog must outlive this object (it is their child).
-    CaptionListEditing(TFlatBorderListView &list, QPushButton &closeButton, QDialog &dialog);
+    // A report list with the columns of the model's headers over model, a child of parent;
+    // rows are selected whole.
+    static FlatBorderReportView *CreateList(QWidget *parent, const QString &name, const QRect &geometry,
+                                            CaptionListModel *model, int helpContext);
+
+    // The list (showing model), the close button and the dialog must outlive this object (it is
+    // the dialog's child). closeButton is the dialog's default button, which closes it.
+    CaptionListEditing(FlatBorderReportView &list, CaptionListModel &model, QPushButton &closeButton,
+                       QDialog &dialog);
+
+    CaptionListModel &Model() const { return m_model; }
 
     void SetKeyHandlers(std::function<void()> rename, std::function<void()> remove);
     // Called with the typed text when an edit ends with Enter (not with Escape).
@@ -53,13 +64,15 @@ public:
     bool IsEditing() const { return m_isEditing; }
     // The list's tag: 1 while an action allows the next edit to start.
     int Tag() const { return m_tag; }
-    // Allows an edit (tag 1) and starts it on the item's caption.
-    void StartEdit(QTreeWidgetItem *item);
+    // Allows an edit (tag 1) and starts it on the row's caption.
+    void StartEdit(int row);
     // The editing handler: an edit starts only when the tag allows it.
     bool Editing();
     // Selects and focuses the item now at the deleted row, else the one before; none when empty.
     void SelectAfterDelete(int deletedRow);
+    // Selects, shows and focuses the row; a row outside the list clears the selection.
     void SelectRow(int row);
+    void ClearSelection();
     // Ends a running edit as Enter would: the typed text goes to the edited handler.
     void FinishEdit();
     // Ends a running edit as Escape would: the typed text is dropped. A dialog calls this from
@@ -69,17 +82,22 @@ public:
     int SelectedRow() const;
     // Moves the selected row one place up (step -1) or down (step 1) among rowCount rows: a
     // running edit ends first, swap exchanges the two entries of the data, then the two rows
-    // exchange their texts. Answers the row the entry moved to, -1 when it could not move.
+    // show their new texts. Answers the row the entry moved to, -1 when it could not move.
     int MoveSelectedRow(int step, int rowCount, const std::function<void(int from, int to)> &swap);
 
-    // Rename: with a selected item and no edit running, starts the edit on it.
+    // Rename: with a selected row and no edit running, starts the edit on it.
     void RenameSelected();
-    // Delete: with a selected item and no edit running, asks the question (a warning Yes/No
-    // box); on Yes runs remove on the row, takes the item out and selects the neighbour.
+    // Delete: with a selected row and no edit running, asks the question (a warning Yes/No
+    // box); on Yes runs remove on the row, takes the row out and selects the neighbour.
     // Answers whether it deleted.
     bool DeleteSelected(const QString &question, const std::function<void(int row)> &remove);
     // The text an edit ended with, trimmed; blank text is refused with the warning.
     std::optional<QString> AcceptedCaption(const QString &typed, const QString &blankWarning) const;
+
+Q_SIGNALS:
+    // The current row changed; the selected row changed.
+    void CurrentChanged();
+    void SelectionChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -88,8 +106,11 @@ private:
     // Closes an open edit, keeping its text or dropping it.
     void closeEditor(bool keepText);
     void endEdit();
+    // The close button pressed during an edit: the edit ends first, then the button acts.
+    void closeDuringEdit();
 
-    TFlatBorderListView &m_list;
+    FlatBorderReportView &m_list;
+    CaptionListModel &m_model;
     QPushButton &m_closeButton;
     QDialog &m_dialog;
     std::function<void()> m_rename;
@@ -97,6 +118,7 @@ private:
     EditedHandler m_edited;
     int m_tag = 0;
     bool m_isEditing = false;
+    Qt::FocusPolicy m_closeFocusPolicy;
 };
 
 // The flat arrow button beside a list that moves its selected row; a click runs action. up

@@ -1,9 +1,11 @@
 #include "CaseStudyItemEditorUnit.h"
 
 #include "CaptionListEditing.h"
+#include "CaptionListModel.h"
 #include "CasePageUnit.h"
 #include "CaseStudyPagesHost.h"
 
+#include <FlatBorderReportView.h>
 #include <HelpSystem.h>
 #include <OXAComponents.h>
 #include <OXAMessageDialog.h>
@@ -40,15 +42,11 @@ QAction *action(QObject *parent, const QString &text, const QString &name)
     return result;
 }
 
-TFlatBorderListView *titleList(QWidget *parent, const QString &name, QRect geometry, int helpContext)
+FlatBorderReportView *titleList(QWidget *parent, const QString &name, QRect geometry, CaptionListModel *model,
+                                int helpContext)
 {
-    auto *list = new TFlatBorderListView(parent);
-    list->setObjectName(name);
-    list->setGeometry(geometry);
-    list->setHeaderLabels({u"Title"_s});
+    FlatBorderReportView *list = CaptionListEditing::CreateList(parent, name, geometry, model, helpContext);
     list->setColumnWidth(0, 210);
-    list->setRootIsDecorated(false);
-    HelpSystem::setHelpContext(list, helpContext);
     return list;
 }
 
@@ -91,7 +89,15 @@ void TCaseStudyPagesForm::createControls()
     lblPages = new QLabel(u"&Tabs:"_s, this);
     lblPages->setObjectName(u"lblPages"_s);
     lblPages->setGeometry(8, 8, 200, 14);
-    lvPages = titleList(this, u"lvPages"_s, QRect(8, 24, 236, 190), 491);
+    m_pagesModel = new CaptionListModel({u"Title"_s}, this);
+    m_pagesModel->SetSource([this] { return m_frame != nullptr ? m_frame->PageCount() : 0; },
+                            [this](int row, int) {
+                                return m_frame != nullptr && row < m_frame->PageCount() ? m_frame->PageTitle(row)
+                                                                                       : QString();
+                            });
+    const QIcon tabIcon = style()->standardIcon(QStyle::SP_FileDialogDetailedView);
+    m_pagesModel->SetIcon([tabIcon](int) { return tabIcon; });
+    lvPages = titleList(this, u"lvPages"_s, QRect(8, 24, 236, 190), m_pagesModel, 491);
     lblPages->setBuddy(lvPages);
 
     acAddPage = action(this, u"&Add"_s, u"acAddPage"_s);
@@ -115,7 +121,18 @@ void TCaseStudyPagesForm::createControls()
     lblPageItems = new QLabel(u"Tab &items:"_s, this);
     lblPageItems->setObjectName(u"lblPageItems"_s);
     lblPageItems->setGeometry(286, 8, 200, 14);
-    lvPageItems = titleList(this, u"lvPageItems"_s, QRect(286, 24, 236, 190), 492);
+    m_itemsModel = new CaptionListModel({u"Title"_s}, this);
+    m_itemsModel->SetSource([this] { return m_itemsPage != nullptr ? m_itemsPage->ItemCount() : 0; },
+                            [this](int row, int) {
+                                return m_itemsPage != nullptr && row < m_itemsPage->ItemCount()
+                                           ? m_itemsPage->GetItemTitle(row)
+                                           : QString();
+                            });
+    const QIcon marks[2] = {itemMark(false), itemMark(true)};
+    m_itemsModel->SetIcon([this, selected = marks[1], unselected = marks[0]](int row) {
+        return lvPageItems->selectionModel()->isRowSelected(row, {}) ? selected : unselected;
+    });
+    lvPageItems = titleList(this, u"lvPageItems"_s, QRect(286, 24, 236, 190), m_itemsModel, 492);
     lblPageItems->setBuddy(lvPageItems);
     cmdSubitemsAdd = actionButton(this, acAddItem, u"cmdSubitemsAdd"_s, QRect(286, 220, 75, 23), 488);
     cmdSubitemsRename = actionButton(this, acRenameItem, u"cmdSubitemsRename"_s, QRect(366, 220, 75, 23), 489);
@@ -134,8 +151,8 @@ void TCaseStudyPagesForm::createControls()
     cmdClose->setDefault(true);
     HelpSystem::setHelpContext(cmdClose, 493);
 
-    m_pagesEditing = new CaptionListEditing(*lvPages, *cmdClose, *this);
-    m_itemsEditing = new CaptionListEditing(*lvPageItems, *cmdClose, *this);
+    m_pagesEditing = new CaptionListEditing(*lvPages, *m_pagesModel, *cmdClose, *this);
+    m_itemsEditing = new CaptionListEditing(*lvPageItems, *m_itemsModel, *cmdClose, *this);
 }
 
 void TCaseStudyPagesForm::connectSignals()
@@ -161,18 +178,16 @@ void TCaseStudyPagesForm::connectSignals()
     }
     // A row counts once it is selected: a mouse press makes the row current before selecting
     // it, so the selection, not the current row, drives the editor behind the dialog.
-    connect(lvPages, &QTreeWidget::itemSelectionChanged, this, [this] { lvPagesSelectItem(); });
-    connect(lvPageItems, &QTreeWidget::itemSelectionChanged, this, [this] {
+    connect(m_pagesEditing, &CaptionListEditing::SelectionChanged, this, [this] { lvPagesSelectItem(); });
+    connect(m_itemsEditing, &CaptionListEditing::SelectionChanged, this, [this] {
         lvPageItemsSelectItem();
         updateItemMarks();
         updateActions();
     });
     m_pagesEditing->SetKeyHandlers([this] { acRenamePageExecute(); }, [this] { acDeletePageExecute(); });
-    m_pagesEditing->SetEditedHandler(
-        [this](QTreeWidgetItem *item, const QString &text) { lvPagesEdited(item, text); });
+    m_pagesEditing->SetEditedHandler([this](int row, const QString &text) { lvPagesEdited(row, text); });
     m_itemsEditing->SetKeyHandlers([this] { acRenameItemExecute(); }, [this] { acDeleteItemExecute(); });
-    m_itemsEditing->SetEditedHandler(
-        [this](QTreeWidgetItem *item, const QString &text) { lvPageItemsEdited(item, text); });
+    m_itemsEditing->SetEditedHandler([this](int row, const QString &text) { lvPageItemsEdited(row, text); });
 }
 
 void TCaseStudyPagesForm::Setup(ICaseStudyPages &frame)
@@ -180,11 +195,7 @@ void TCaseStudyPagesForm::Setup(ICaseStudyPages &frame)
     m_frame = &frame;
     {
         const QScopedValueRollback guard(m_pagesGuard, true);
-        lvPages->clear();
-        for (int i = 0; i < frame.PageCount(); ++i) {
-            auto *row = new QTreeWidgetItem(lvPages, {frame.PageTitle(i)});
-            row->setIcon(0, style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-        }
+        m_pagesModel->Reset();
     }
     int active = frame.ActivePageIndex();
     if (active < 0 && frame.PageCount() > 0) {
@@ -218,29 +229,21 @@ bool TCaseStudyPagesForm::IsEditingItems() const
 void TCaseStudyPagesForm::selectPageRow(int row, bool guarded)
 {
     const QScopedValueRollback guard(m_pagesGuard, guarded);
-    if (row < 0 || row >= lvPages->topLevelItemCount()) {
-        lvPages->setCurrentItem(nullptr);
-        lvPages->clearSelection();
-        lvPagesSelectItem();
-        return;
-    }
     // The handler runs for the row even when it is already the current one, so that both lists
     // and the editor agree after every change.
-    const QSignalBlocker blocker(lvPages);
-    m_pagesEditing->SelectRow(row);
+    {
+        const QSignalBlocker blocker(m_pagesEditing);
+        m_pagesEditing->SelectRow(row);
+    }
     lvPagesSelectItem();
 }
 
 void TCaseStudyPagesForm::selectItemRow(int row, bool guarded)
 {
     const QScopedValueRollback guard(m_itemsGuard, guarded);
-    if (row < 0 || row >= lvPageItems->topLevelItemCount()) {
-        lvPageItems->setCurrentItem(nullptr);
-        lvPageItems->clearSelection();
-    } else {
-        m_itemsEditing->SelectRow(row);
+    m_itemsEditing->SelectRow(row);
+    if (row >= 0 && row < m_itemsModel->rowCount())
         lvPageItemsSelectItem();
-    }
     updateItemMarks();
     updateActions();
 }
@@ -250,7 +253,7 @@ void TCaseStudyPagesForm::lvPagesSelectItem()
     const int row = SelectedPageRow();
     if (m_frame == nullptr || row < 0 || row >= m_frame->PageCount()) {
         const QScopedValueRollback guard(m_itemsGuard, true);
-        lvPageItems->clear();
+        showItemsOf(nullptr);
         updateActions();
         return;
     }
@@ -264,9 +267,7 @@ void TCaseStudyPagesForm::fillItems()
 {
     TCasePage &page = m_frame->Page(SelectedPageRow());
     const QScopedValueRollback guard(m_itemsGuard, true);
-    lvPageItems->clear();
-    for (int i = 0; i < page.ItemCount(); ++i)
-        new QTreeWidgetItem(lvPageItems, {page.GetItemTitle(i)});
+    showItemsOf(&page);
     if (page.CurrentItem() >= 0)
         selectItemRow(page.CurrentItem(), true);
     updateItemMarks();
@@ -281,16 +282,17 @@ void TCaseStudyPagesForm::lvPageItemsSelectItem()
     m_frame->Page(pageRow).SelectItem(itemRow);
 }
 
+void TCaseStudyPagesForm::showItemsOf(TCasePage *page)
+{
+    m_itemsEditing->CancelEdit();
+    m_itemsPage = page;
+    m_itemsModel->Reset();
+}
+
 void TCaseStudyPagesForm::updateItemMarks()
 {
-    for (int i = 0; i < lvPageItems->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *row = lvPageItems->topLevelItem(i);
-        const bool selected = row->isSelected();
-        if (row->data(0, Qt::UserRole).toInt() != (selected ? 1 : 2)) {
-            row->setData(0, Qt::UserRole, selected ? 1 : 2);
-            row->setIcon(0, itemMark(selected));
-        }
-    }
+    // A row's mark follows its selection when the row is drawn.
+    m_itemsModel->RowsChanged(0, m_itemsModel->rowCount() - 1);
 }
 
 void TCaseStudyPagesForm::acAddPageExecute()
@@ -303,9 +305,9 @@ void TCaseStudyPagesForm::acAddPageExecute()
     }
     const QString title = u"New Tab"_s;
     m_frame->AddPage(title);
-    auto *row = new QTreeWidgetItem(lvPages, {title});
-    row->setIcon(0, style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    selectPageRow(lvPages->indexOfTopLevelItem(row), true);
+    m_pagesModel->RowAppended();
+    const int row = m_pagesModel->rowCount() - 1;
+    selectPageRow(row, true);
     m_pagesEditing->StartEdit(row);
 }
 
@@ -314,12 +316,11 @@ void TCaseStudyPagesForm::acRenamePageExecute()
     const int row = SelectedPageRow();
     if (row < 0 || m_pagesEditing->IsEditing())
         return;
-    m_pagesEditing->StartEdit(lvPages->topLevelItem(row));
+    m_pagesEditing->StartEdit(row);
 }
 
-void TCaseStudyPagesForm::lvPagesEdited(QTreeWidgetItem *item, const QString &text)
+void TCaseStudyPagesForm::lvPagesEdited(int row, const QString &text)
 {
-    const int row = lvPages->indexOfTopLevelItem(item);
     if (m_frame == nullptr || row < 0 || row >= m_frame->PageCount())
         return;
     const QString title = text.trimmed();
@@ -328,7 +329,7 @@ void TCaseStudyPagesForm::lvPagesEdited(QTreeWidgetItem *item, const QString &te
     } else {
         m_frame->Page(row).SetTitle(title);
     }
-    item->setText(0, m_frame->Page(row).GetTitle());
+    m_pagesModel->RowsChanged(row, row);
 }
 
 void TCaseStudyPagesForm::acDeletePageExecute()
@@ -338,15 +339,18 @@ void TCaseStudyPagesForm::acDeletePageExecute()
         return;
     if (WarningYesNoBox(this, u"Are you sure you want to delete this tab?"_s) != IDYES)
         return;
-    const int count = lvPages->topLevelItemCount();
+    const int count = m_pagesModel->rowCount();
     const int next = row + 1 < count ? row : row - 1; // the index it has once the row is gone
     {
         const QScopedValueRollback guard(m_pagesGuard, true);
-        const QSignalBlocker blocker(lvPages);
-        lvPages->clearSelection();
-        lvPages->setCurrentItem(nullptr);
-        m_frame->DeletePage(row);
-        delete lvPages->takeTopLevelItem(row);
+        const QSignalBlocker blocker(m_pagesEditing);
+        m_pagesEditing->ClearSelection();
+        {
+            // The items shown may be the tab's that goes.
+            const QScopedValueRollback itemsGuard(m_itemsGuard, true);
+            showItemsOf(nullptr);
+        }
+        m_pagesModel->RemoveRow(row, [this, row] { m_frame->DeletePage(row); });
     }
     selectPageRow(next, true);
     if (next >= 0)
@@ -390,12 +394,12 @@ void TCaseStudyPagesForm::acAddItemExecute()
     }
     const QString title = u"New Tab Item"_s;
     page.AddItem(title, true);
-    QTreeWidgetItem *row;
     {
         const QScopedValueRollback guard(m_itemsGuard, true);
-        row = new QTreeWidgetItem(lvPageItems, {title});
+        m_itemsModel->RowAppended();
     }
-    selectItemRow(lvPageItems->indexOfTopLevelItem(row), true);
+    const int row = m_itemsModel->rowCount() - 1;
+    selectItemRow(row, true);
     m_itemsEditing->StartEdit(row);
 }
 
@@ -404,13 +408,12 @@ void TCaseStudyPagesForm::acRenameItemExecute()
     const int row = SelectedItemRow();
     if (row < 0 || m_itemsEditing->IsEditing())
         return;
-    m_itemsEditing->StartEdit(lvPageItems->topLevelItem(row));
+    m_itemsEditing->StartEdit(row);
 }
 
-void TCaseStudyPagesForm::lvPageItemsEdited(QTreeWidgetItem *item, const QString &text)
+void TCaseStudyPagesForm::lvPageItemsEdited(int row, const QString &text)
 {
     const int pageRow = SelectedPageRow();
-    const int row = lvPageItems->indexOfTopLevelItem(item);
     if (m_frame == nullptr || pageRow < 0 || row < 0 || row >= m_frame->Page(pageRow).ItemCount())
         return;
     TCasePage &page = m_frame->Page(pageRow);
@@ -419,7 +422,7 @@ void TCaseStudyPagesForm::lvPageItemsEdited(QTreeWidgetItem *item, const QString
         WarningBox(this, u"You must type the title."_s);
     else
         page.SetItemTitle(row, title);
-    item->setText(0, page.GetItemTitle(row));
+    m_itemsModel->RowsChanged(row, row);
 }
 
 void TCaseStudyPagesForm::acDeleteItemExecute()
@@ -433,11 +436,9 @@ void TCaseStudyPagesForm::acDeleteItemExecute()
     TCasePage &page = m_frame->Page(pageRow);
     {
         const QScopedValueRollback guard(m_itemsGuard, true);
-        const QSignalBlocker blocker(lvPageItems);
-        lvPageItems->clearSelection();
-        lvPageItems->setCurrentItem(nullptr);
-        page.DeleteItem(row);
-        delete lvPageItems->takeTopLevelItem(row);
+        const QSignalBlocker blocker(m_itemsEditing);
+        m_itemsEditing->ClearSelection();
+        m_itemsModel->RemoveRow(row, [&page, row] { page.DeleteItem(row); });
     }
     if (page.ItemCount() > 0)
         selectItemRow(page.CurrentItem(), true);
@@ -472,9 +473,9 @@ void TCaseStudyPagesForm::acItemMoveDownExecute()
 void TCaseStudyPagesForm::updateActions()
 {
     const int pageRow = SelectedPageRow();
-    const int pageCount = lvPages->topLevelItemCount();
+    const int pageCount = m_pagesModel->rowCount();
     const int itemRow = SelectedItemRow();
-    const int itemCount = lvPageItems->topLevelItemCount();
+    const int itemCount = m_itemsModel->rowCount();
     acRenamePage->setEnabled(pageRow >= 0);
     acDeletePage->setEnabled(pageRow >= 0);
     acPageMoveUp->setEnabled(pageRow > 0);

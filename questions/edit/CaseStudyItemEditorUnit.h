@@ -3,17 +3,20 @@
 #include <UIStateForm.h>
 
 class CaptionListEditing;
+class CaptionListModel;
+class FlatBorderReportView;
 class ICaseStudyPages;
 class QAction;
 class QLabel;
 class QPushButton;
-class QTreeWidgetItem;
-class TFlatBorderListView;
+class TCasePage;
 class TXPSpeedButton;
 
 // The "Tabs" dialog of the testlet editor: the case-study tabs on the left, the items of the
 // selected tab on the right, with add, rename, delete and move of both. It works on the live
-// editor: every change takes effect at once, and closing the dialog undoes nothing.
+// editor: every change takes effect at once, and closing the dialog undoes nothing. Both lists
+// read their captions from the editor as rows are shown, so a testlet of a million tabs costs
+// the dialog nothing per tab.
 class TCaseStudyPagesForm : public TUIStateForm
 {
     Q_OBJECT
@@ -40,8 +43,8 @@ public:
     void acDeleteItemExecute();
     void acItemMoveUpExecute();
     void acItemMoveDownExecute();
-    void lvPagesEdited(QTreeWidgetItem *item, const QString &text);
-    void lvPageItemsEdited(QTreeWidgetItem *item, const QString &text);
+    void lvPagesEdited(int row, const QString &text);
+    void lvPageItemsEdited(int row, const QString &text);
 
     int SelectedPageRow() const;
     int SelectedItemRow() const;
@@ -49,14 +52,14 @@ public:
     bool IsEditingItems() const;
 
     QLabel *lblPages;
-    TFlatBorderListView *lvPages;
+    FlatBorderReportView *lvPages;
     QPushButton *cmdPagesAdd;
     QPushButton *cmdPagesRename;
     QPushButton *cmdPagesDelete;
     TXPSpeedButton *sbPageMoveUp;
     TXPSpeedButton *sbPageMoveDown;
     QLabel *lblPageItems;
-    TFlatBorderListView *lvPageItems;
+    FlatBorderReportView *lvPageItems;
     QPushButton *cmdSubitemsAdd;
     QPushButton *cmdSubitemsRename;
     QPushButton *cmdSubitemsDelete;
@@ -87,12 +90,18 @@ private:
     void selectPageRow(int row, bool guarded);
     void selectItemRow(int row, bool guarded);
     void fillItems();
+    // The item list shows the items of page (none when null).
+    void showItemsOf(TCasePage *page);
     void updateItemMarks();
     // Move the selected row one place: step -1 up, 1 down.
     void movePage(int step);
     void moveItem(int step);
 
     ICaseStudyPages *m_frame = nullptr;
+    // The page whose items the item list shows.
+    TCasePage *m_itemsPage = nullptr;
+    CaptionListModel *m_pagesModel = nullptr;
+    CaptionListModel *m_itemsModel = nullptr;
     CaptionListEditing *m_pagesEditing = nullptr;
     CaptionListEditing *m_itemsEditing = nullptr;
     bool m_pagesGuard = false;

@@ -1,8 +1,10 @@
 #include "ConnectorsFormUnit.h"
 
 #include "CaptionListEditing.h"
+#include "CaptionListModel.h"
 #include "DragNConnectEditFrameUnit.h"
 
+#include <FlatBorderReportView.h>
 #include <HelpSystem.h>
 #include <OXAComponents.h>
 #include <OXAMessageDialog.h>
@@ -40,14 +42,11 @@ TConnectorsForm::~TConnectorsForm()
 
 void TConnectorsForm::createControls()
 {
-    lvConnectors = new TFlatBorderListView(this);
-    lvConnectors->setObjectName(u"lvConnectors"_s);
-    lvConnectors->setGeometry(8, 8, 468, 200);
-    lvConnectors->setHeaderLabels({u"Title"_s, u"Type"_s});
+    m_model = new CaptionListModel({u"Title"_s, u"Type"_s}, this);
+    lvConnectors = CaptionListEditing::CreateList(this, u"lvConnectors"_s, QRect(8, 8, 468, 200), m_model, 458);
     lvConnectors->setColumnWidth(0, 315);
     lvConnectors->setColumnWidth(1, 130);
     lvConnectors->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    HelpSystem::setHelpContext(lvConnectors, 458);
 
     acAdd = new QAction(u"&Add"_s, this);
     acAdd->setObjectName(u"acAdd"_s);
@@ -76,7 +75,7 @@ void TConnectorsForm::createControls()
     const CaptionListEditing::DialogFooter footer = CaptionListEditing::CreateFooter(*this, 462);
     pnlLine = footer.pnlLine;
     cmdClose = footer.cmdClose;
-    m_editing = new CaptionListEditing(*lvConnectors, *cmdClose, *this);
+    m_editing = new CaptionListEditing(*lvConnectors, *m_model, *cmdClose, *this);
 }
 
 void TConnectorsForm::connectSignals()
@@ -85,22 +84,17 @@ void TConnectorsForm::connectSignals()
     connect(acRename, &QAction::triggered, this, [this] { acRenameExecute(); });
     connect(acDelete, &QAction::triggered, this, [this] { acDeleteExecute(); });
     connect(cmbConnectorType, &QComboBox::activated, this, [this] { cmbConnectorTypeChange(); });
-    connect(lvConnectors, &QTreeWidget::itemSelectionChanged, this, [this] { lvConnectorsSelectItem(); });
-    connect(lvConnectors, &QTreeWidget::currentItemChanged, this, [this] { lvConnectorsSelectItem(); });
+    connect(m_editing, &CaptionListEditing::CurrentChanged, this, [this] { lvConnectorsSelectItem(); });
+    connect(m_editing, &CaptionListEditing::SelectionChanged, this, [this] { lvConnectorsSelectItem(); });
     m_editing->SetKeyHandlers([this] { acRenameExecute(); }, [this] { acDeleteExecute(); });
-    m_editing->SetEditedHandler(
-        [this](QTreeWidgetItem *item, const QString &text) { lvConnectorsEdited(item, text); });
+    m_editing->SetEditedHandler([this](int row, const QString &text) { lvConnectorsEdited(row, text); });
 }
 
 void TConnectorsForm::SetEditFrame(TDragNConnectEditFrame *frame)
 {
     m_frame = frame;
-    lvConnectors->clear();
-    for (int i = 0; i < frame->ConnectorCount(); ++i) {
-        auto *item = new QTreeWidgetItem(lvConnectors);
-        Q_UNUSED(item);
-        showRow(i);
-    }
+    m_model->SetSource([this] { return m_frame->ConnectorCount(); },
+                       [this](int row, int column) { return cellText(row, column); });
     int selected = frame->ConnectorCount() > 0 ? 0 : -1;
     const int connection = frame->SelectedConnection();
     if (connection >= 0 && connection < int(frame->State().Connections().size()))
@@ -120,11 +114,10 @@ void TConnectorsForm::acAddExecute()
         return;
     const QString caption = u"Connector %1"_s.arg(m_frame->ConnectorCount() + 1);
     m_frame->AddConnector(caption, 0);
-    new QTreeWidgetItem(lvConnectors);
-    const int row = lvConnectors->topLevelItemCount() - 1;
-    showRow(row);
+    m_model->RowAppended();
+    const int row = m_model->rowCount() - 1;
     m_editing->SelectRow(row);
-    m_editing->StartEdit(lvConnectors->topLevelItem(row));
+    m_editing->StartEdit(row);
     refreshActions();
 }
 
@@ -150,19 +143,14 @@ void TConnectorsForm::acDeleteExecute()
     lvConnectorsSelectItem();
 }
 
-void TConnectorsForm::lvConnectorsEdited(QTreeWidgetItem *item, const QString &text)
+void TConnectorsForm::lvConnectorsEdited(int row, const QString &text)
 {
-    const int row = lvConnectors->indexOfTopLevelItem(item);
     if (m_frame == nullptr || row < 0 || row >= m_frame->ConnectorCount())
         return;
     const std::optional<QString> name = m_editing->AcceptedCaption(text, u"You must type the connector title."_s);
-    if (!name) {
-        showRow(row);
-        return;
-    }
-    if (!hasFixedName(m_frame->GetConnector(row)->Kind()))
+    if (name && !hasFixedName(m_frame->GetConnector(row)->Kind()))
         m_frame->RenameConnector(row, *name);
-    showRow(row);
+    m_model->RowsChanged(row, row);
 }
 
 void TConnectorsForm::cmbConnectorTypeChange()
@@ -172,7 +160,7 @@ void TConnectorsForm::cmbConnectorTypeChange()
     if (m_frame == nullptr || row < 0 || kind < 0)
         return;
     m_frame->SetConnectorKind(row, quint8(kind));
-    showRow(row);
+    m_model->RowsChanged(row, row);
     m_frame->RenameConnector(row, m_frame->GetConnector(row)->Caption());
 }
 
@@ -213,12 +201,11 @@ int TConnectorsForm::selectedRow() const
     return m_frame != nullptr && row < m_frame->ConnectorCount() ? row : -1;
 }
 
-void TConnectorsForm::showRow(int row)
+QString TConnectorsForm::cellText(int row, int column) const
 {
-    QTreeWidgetItem *item = lvConnectors->topLevelItem(row);
-    const TConnector *connector = m_frame != nullptr ? m_frame->GetConnector(row) : nullptr;
-    if (item == nullptr || connector == nullptr)
-        return;
-    item->setText(0, connector->Caption());
-    item->setText(1, GetConnectorName(connector->Kind()));
+    const TConnector *connector =
+        m_frame != nullptr && row >= 0 && row < m_frame->ConnectorCount() ? m_frame->GetConnector(row) : nullptr;
+    if (connector == nullptr)
+        return QString();
+    return column == 0 ? connector->Caption() : GetConnectorName(connector->Kind());
 }

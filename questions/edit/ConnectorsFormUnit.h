@@ -3,14 +3,14 @@
 #include <UIStateForm.h>
 
 class CaptionListEditing;
+class CaptionListModel;
+class FlatBorderReportView;
 class QAction;
 class QComboBox;
 class QFrame;
 class QLabel;
 class QPushButton;
-class QTreeWidgetItem;
 class TDragNConnectEditFrame;
-class TFlatBorderListView;
 
 // The "Connectors" dialog of drop-and-connect authoring: the connectors with their kinds, with
 // Add, Rename, Delete and the kind applied to the edit frame at once, so the pane and every
@@ -33,11 +33,11 @@ public:
     void acRenameUpdate();
     void acDeleteUpdate();
     void cmbConnectorTypeChange();
-    void lvConnectorsEdited(QTreeWidgetItem *item, const QString &text);
+    void lvConnectorsEdited(int row, const QString &text);
     void lvConnectorsSelectItem();
     bool IsEditing() const;
 
-    TFlatBorderListView *List() const { return lvConnectors; }
+    FlatBorderReportView *List() const { return lvConnectors; }
     QComboBox *ConnectorType() const { return cmbConnectorType; }
 
 private:
@@ -45,12 +45,14 @@ private:
     void connectSignals();
     void refreshActions();
     int selectedRow() const;
-    void showRow(int row);
+    // The cells of the list: the connector's caption and its kind's name.
+    QString cellText(int row, int column) const;
 
     TDragNConnectEditFrame *m_frame = nullptr;
+    CaptionListModel *m_model;
     CaptionListEditing *m_editing;
 
-    TFlatBorderListView *lvConnectors;
+    FlatBorderReportView *lvConnectors;
     QAction *acAdd;
     QAction *acRename;
     QAction *acDelete;

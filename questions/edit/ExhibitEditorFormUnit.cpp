@@ -1,9 +1,11 @@
 #include "ExhibitEditorFormUnit.h"
 
 #include "CaptionListEditing.h"
+#include "CaptionListModel.h"
 
 #include <Exceptions.h>
 #include <ExhibitFormUnit.h>
+#include <FlatBorderReportView.h>
 #include <HelpSystem.h>
 #include <FileDialogs.h>
 #include <MessageService.h>
@@ -104,18 +106,17 @@ void TExhibitEditorForm::createControls()
                         u"lblExhibit1"_s, QRect(8, 8, 462, 28));
     lblExhibit2 = label(this, u"Exhibits in order of showing:"_s, u"lblExhibit2"_s, QRect(8, 44, 300, 14));
 
-    lvExhibit = new TFlatBorderListView(this);
-    lvExhibit->setObjectName(u"lvExhibit"_s);
-    lvExhibit->setGeometry(8, 60, 430, 190);
-    lvExhibit->setHeaderLabels({u"Title"_s, u"Resolution"_s, u"Type"_s, u"Size"_s});
-    lvExhibit->setRootIsDecorated(false);
+    m_model = new CaptionListModel({u"Title"_s, u"Resolution"_s, u"Type"_s, u"Size"_s}, this);
+    m_model->SetSource([this] { return m_state.Count(); }, [this](int row, int column) { return cellText(row, column); });
+    const QIcon fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
+    m_model->SetIcon([fileIcon](int) { return fileIcon; });
+    lvExhibit = CaptionListEditing::CreateList(this, u"lvExhibit"_s, QRect(8, 60, 430, 190), m_model, 411);
     lvExhibit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lvExhibit->header()->setStretchLastSection(false);
     lvExhibit->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     lvExhibit->setColumnWidth(1, 100);
     lvExhibit->setColumnWidth(2, 50);
     lvExhibit->setColumnWidth(3, 60);
-    HelpSystem::setHelpContext(lvExhibit, 411);
 
     acAdd = new QAction(u"&Add..."_s, this);
     acAdd->setObjectName(u"acAdd"_s);
@@ -162,7 +163,7 @@ void TExhibitEditorForm::createControls()
     cmdCancel->setGeometry(395, 330, 75, 23);
     cmdCancel->setAutoDefault(false);
 
-    m_editing = new CaptionListEditing(*lvExhibit, *cmdOK, *this);
+    m_editing = new CaptionListEditing(*lvExhibit, *m_model, *cmdOK, *this);
 
     const std::pair<QWidget *, int> helpContexts[] = {{cmdSaveAs, 412}, {cmdAdd, 406}, {cmdRename, 407},
                                                       {cmdRemove, 408}, {cmdTestExhibit, 405}, {cmdOK, 400},
@@ -185,11 +186,10 @@ void TExhibitEditorForm::connectSignals()
         accept();
     });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(lvExhibit, &QTreeWidget::currentItemChanged, this, [this] { updateActions(); });
-    connect(lvExhibit, &QTreeWidget::itemSelectionChanged, this, [this] { updateActions(); });
+    connect(m_editing, &CaptionListEditing::CurrentChanged, this, [this] { updateActions(); });
+    connect(m_editing, &CaptionListEditing::SelectionChanged, this, [this] { updateActions(); });
     m_editing->SetKeyHandlers([this] { acRenameExecute(); }, [this] { acRemoveExecute(); });
-    m_editing->SetEditedHandler(
-        [this](QTreeWidgetItem *item, const QString &text) { lvExhibitEdited(item, text); });
+    m_editing->SetEditedHandler([this](int row, const QString &text) { lvExhibitEdited(row, text); });
 }
 
 void TExhibitEditorForm::LoadExhibits(QByteArray &stream, qint32 count)
@@ -200,10 +200,7 @@ void TExhibitEditorForm::LoadExhibits(QByteArray &stream, qint32 count)
         return;
     m_state.Load(stream, count);
     cmdTestExhibit->setEnabled(true);
-    for (int i = 0; i < m_state.Count(); ++i) {
-        new QTreeWidgetItem(lvExhibit);
-        fillRow(i);
-    }
+    m_model->Reset();
     m_count = m_state.Count();
     selectRow(0);
 }
@@ -211,31 +208,26 @@ void TExhibitEditorForm::LoadExhibits(QByteArray &stream, qint32 count)
 void TExhibitEditorForm::AddExhibit(const ExhibitRecord &record)
 {
     m_state.Append(record);
-    new QTreeWidgetItem(lvExhibit);
+    m_model->RowAppended();
     const int row = m_state.Count() - 1;
-    fillRow(row);
     selectRow(row);
     m_count = m_state.Count();
 }
 
-void TExhibitEditorForm::fillRow(int row)
+QString TExhibitEditorForm::cellText(int row, int column) const
 {
-    QTreeWidgetItem *item = lvExhibit->topLevelItem(row);
-    item->setText(0, m_state.Record(row).Title);
-    item->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
-    item->setText(1, m_state.ResolutionText(row));
-    item->setText(2, m_state.TypeText(row));
-    item->setText(3, m_state.SizeText(row));
+    if (row < 0 || row >= m_state.Count())
+        return QString();
+    switch (column) {
+    case 0: return m_state.Record(row).Title;
+    case 1: return m_state.ResolutionText(row);
+    case 2: return m_state.TypeText(row);
+    default: return m_state.SizeText(row);
+    }
 }
 
 void TExhibitEditorForm::selectRow(int row)
 {
-    if (row < 0 || row >= lvExhibit->topLevelItemCount()) {
-        lvExhibit->clearSelection();
-        lvExhibit->setCurrentItem(nullptr);
-        updateActions();
-        return;
-    }
     m_editing->SelectRow(row);
     updateActions();
 }
@@ -264,7 +256,7 @@ void TExhibitEditorForm::acAddExecute()
     } catch (const Exception &error) {
         ErrorBox(this, error.Message());
     }
-    if (lvExhibit->topLevelItemCount() > 0)
+    if (m_model->rowCount() > 0)
         cmdTestExhibit->setEnabled(true);
 }
 
@@ -273,17 +265,16 @@ void TExhibitEditorForm::acRenameExecute()
     const int row = SelectedRow();
     if (row < 0 || m_editing->IsEditing())
         return;
-    m_editing->StartEdit(lvExhibit->topLevelItem(row));
+    m_editing->StartEdit(row);
 }
 
-void TExhibitEditorForm::lvExhibitEdited(QTreeWidgetItem *item, const QString &text)
+void TExhibitEditorForm::lvExhibitEdited(int row, const QString &text)
 {
-    const int row = lvExhibit->indexOfTopLevelItem(item);
     if (row < 0 || row >= m_state.Count())
         return;
     if (!m_state.Rename(row, text))
         WarningBox(this, u"You must type the title."_s);
-    item->setText(0, m_state.Record(row).Title);
+    m_model->RowsChanged(row, row);
 }
 
 void TExhibitEditorForm::acRemoveExecute()
@@ -294,17 +285,16 @@ void TExhibitEditorForm::acRemoveExecute()
     if (WarningYesNoBoxEx(this, u"Confirm Exhibit Remove"_s, u"Are you sure you want to remove this exhibit?"_s)
         != IDYES)
         return;
-    const int count = lvExhibit->topLevelItemCount();
+    const int count = m_model->rowCount();
     int neighbour = -1;
     if (row == 0)
         neighbour = count >= 2 ? 1 : -1;
     else
         neighbour = row + 1 < count ? row + 1 : row - 1;
     selectRow(neighbour);
-    m_state.Remove(row);
+    m_model->RemoveRow(row, [this, row] { m_state.Remove(row); });
     m_count = m_state.Count();
-    delete lvExhibit->takeTopLevelItem(row);
-    if (lvExhibit->topLevelItemCount() == 0)
+    if (m_model->rowCount() == 0)
         cmdTestExhibit->setEnabled(false);
     updateActions();
 }
@@ -391,7 +381,7 @@ void TExhibitEditorForm::updateActions()
     acRemove->setEnabled(selected);
     acSaveAs->setEnabled(selected);
     acMoveUp->setEnabled(selected && row > 0);
-    acMoveDown->setEnabled(selected && row + 1 < lvExhibit->topLevelItemCount());
+    acMoveDown->setEnabled(selected && row + 1 < m_model->rowCount());
     cmdRename->setEnabled(acRename->isEnabled());
     cmdRemove->setEnabled(acRemove->isEnabled());
     cmdSaveAs->setEnabled(acSaveAs->isEnabled());
@@ -402,7 +392,7 @@ void TExhibitEditorForm::updateActions()
 void TExhibitEditorForm::showEvent(QShowEvent *event)
 {
     TUIStateForm::showEvent(event);
-    if (lvExhibit->topLevelItemCount() > 0)
+    if (m_model->rowCount() > 0)
         lvExhibit->setFocus(Qt::OtherFocusReason);
 }
 

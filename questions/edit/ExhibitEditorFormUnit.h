@@ -5,11 +5,11 @@
 #include <UIStateForm.h>
 
 class CaptionListEditing;
+class CaptionListModel;
+class FlatBorderReportView;
 class QAction;
 class QLabel;
 class QPushButton;
-class QTreeWidgetItem;
-class TFlatBorderListView;
 class TXPSpeedButton;
 
 // The file dialogs of the Exhibits dialog, so that tests can answer them. Each returns the
@@ -55,16 +55,16 @@ public:
     void acSaveAsExecute();
     void cmdTestExhibitClick();
     void cmdOKClick();
-    void lvExhibitEdited(QTreeWidgetItem *item, const QString &text);
+    void lvExhibitEdited(int row, const QString &text);
 
     const ExhibitEditorState &State() const { return m_state; }
-    TFlatBorderListView *List() const { return lvExhibit; }
+    FlatBorderReportView *List() const { return lvExhibit; }
     bool IsEditing() const;
     int SelectedRow() const;
 
     QLabel *lblExhibit1;
     QLabel *lblExhibit2;
-    TFlatBorderListView *lvExhibit;
+    FlatBorderReportView *lvExhibit;
     TXPSpeedButton *cmdMoveUp;
     TXPSpeedButton *cmdMoveDown;
     QPushButton *cmdSaveAs;
@@ -89,13 +89,15 @@ private:
     void createControls();
     void connectSignals();
     void updateActions();
-    void fillRow(int row);
+    // The cells of the list: title, resolution, type and size.
+    QString cellText(int row, int column) const;
     void selectRow(int row);
     // Moves the selected exhibit one place: step -1 up, 1 down.
     void move(int step);
 
     IExhibitFileDialogs &m_fileDialogs;
     ExhibitEditorState m_state;
+    CaptionListModel *m_model = nullptr;
     CaptionListEditing *m_editing = nullptr;
     QByteArray *m_stream = nullptr;
     qint32 m_count = 0;

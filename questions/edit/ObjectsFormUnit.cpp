@@ -1,8 +1,10 @@
 #include "ObjectsFormUnit.h"
 
 #include "CaptionListEditing.h"
+#include "CaptionListModel.h"
 #include "DragNConnectEditFrameUnit.h"
 
+#include <FlatBorderReportView.h>
 #include <HelpSystem.h>
 #include <OXAComponents.h>
 #include <OXAMessageDialog.h>
@@ -28,13 +30,10 @@ TObjectsForm::~TObjectsForm()
 
 void TObjectsForm::createControls()
 {
-    lvObjects = new TFlatBorderListView(this);
-    lvObjects->setObjectName(u"lvObjects"_s);
-    lvObjects->setGeometry(8, 8, 468, 200);
-    lvObjects->setHeaderLabels({u"Caption"_s});
+    m_model = new CaptionListModel({u"Caption"_s}, this);
+    lvObjects = CaptionListEditing::CreateList(this, u"lvObjects"_s, QRect(8, 8, 468, 200), m_model, 457);
     lvObjects->setColumnWidth(0, 440);
     lvObjects->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    HelpSystem::setHelpContext(lvObjects, 457);
 
     acAddObject = new QAction(u"&Add"_s, this);
     acAddObject->setObjectName(u"acAddObject"_s);
@@ -49,7 +48,7 @@ void TObjectsForm::createControls()
     const CaptionListEditing::DialogFooter footer = CaptionListEditing::CreateFooter(*this, 456);
     pnlLine = footer.pnlLine;
     cmdClose = footer.cmdClose;
-    m_editing = new CaptionListEditing(*lvObjects, *cmdClose, *this);
+    m_editing = new CaptionListEditing(*lvObjects, *m_model, *cmdClose, *this);
 }
 
 void TObjectsForm::connectSignals()
@@ -57,19 +56,19 @@ void TObjectsForm::connectSignals()
     connect(acAddObject, &QAction::triggered, this, [this] { acAddObjectExecute(); });
     connect(acRenameObject, &QAction::triggered, this, [this] { acRenameObjectExecute(); });
     connect(acDeleteObject, &QAction::triggered, this, [this] { acDeleteObjectExecute(); });
-    connect(lvObjects, &QTreeWidget::currentItemChanged, this, [this] { refreshActions(); });
-    connect(lvObjects, &QTreeWidget::itemSelectionChanged, this, [this] { refreshActions(); });
+    connect(m_editing, &CaptionListEditing::CurrentChanged, this, [this] { refreshActions(); });
+    connect(m_editing, &CaptionListEditing::SelectionChanged, this, [this] { refreshActions(); });
     m_editing->SetKeyHandlers([this] { acRenameObjectExecute(); }, [this] { acDeleteObjectExecute(); });
-    m_editing->SetEditedHandler(
-        [this](QTreeWidgetItem *item, const QString &text) { lvObjectsEdited(item, text); });
+    m_editing->SetEditedHandler([this](int row, const QString &text) { lvObjectsEdited(row, text); });
 }
 
 void TObjectsForm::SetEditFrame(TDragNConnectEditFrame *frame)
 {
     m_frame = frame;
-    lvObjects->clear();
-    for (int i = 0; i < frame->ObjectCount(); ++i)
-        new QTreeWidgetItem(lvObjects, {frame->State().Objects()[i].Caption});
+    m_model->SetSource([this] { return m_frame->ObjectCount(); },
+                       [this](int row, int) {
+                           return row < m_frame->ObjectCount() ? m_frame->State().Objects()[row].Caption : QString();
+                       });
     int selected = -1;
     if (frame->FirstSelected() >= 0 && frame->FirstSelected() < frame->ObjectCount())
         selected = frame->FirstSelected();
@@ -96,9 +95,10 @@ void TObjectsForm::acAddObjectExecute()
     }
     const QString caption = u"Object %1"_s.arg(m_frame->ObjectCount() + 1);
     m_frame->AddObject(caption);
-    auto *item = new QTreeWidgetItem(lvObjects, {caption});
-    m_editing->SelectRow(lvObjects->indexOfTopLevelItem(item));
-    m_editing->StartEdit(item);
+    m_model->RowAppended();
+    const int row = m_model->rowCount() - 1;
+    m_editing->SelectRow(row);
+    m_editing->StartEdit(row);
     refreshActions();
 }
 
@@ -116,19 +116,16 @@ void TObjectsForm::acDeleteObjectExecute()
     refreshActions();
 }
 
-void TObjectsForm::lvObjectsEdited(QTreeWidgetItem *item, const QString &text)
+void TObjectsForm::lvObjectsEdited(int row, const QString &text)
 {
-    const int row = lvObjects->indexOfTopLevelItem(item);
     if (m_frame == nullptr || row < 0 || row >= m_frame->ObjectCount())
         return;
     const std::optional<QString> caption = m_editing->AcceptedCaption(text, u"You must type the object title."_s);
-    if (!caption) {
-        item->setText(0, m_frame->State().Objects()[row].Caption);
-        return;
+    if (caption) {
+        m_frame->SetObjectCaption(row, *caption);
+        m_frame->SetModified();
     }
-    m_frame->SetObjectCaption(row, *caption);
-    item->setText(0, m_frame->GetObject(row)->ObjectCaption());
-    m_frame->SetModified();
+    m_model->RowsChanged(row, row);
 }
 
 void TObjectsForm::acRenameObjectUpdate()

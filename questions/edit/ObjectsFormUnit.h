@@ -3,12 +3,12 @@
 #include <UIStateForm.h>
 
 class CaptionListEditing;
+class CaptionListModel;
+class FlatBorderReportView;
 class QAction;
 class QFrame;
 class QPushButton;
-class QTreeWidgetItem;
 class TDragNConnectEditFrame;
-class TFlatBorderListView;
 
 // The "Objects" dialog of drop-and-connect authoring: the object boxes by caption, with Add,
 // Rename and Delete applied to the edit frame's canvas at once. Close only closes it.
@@ -31,10 +31,10 @@ public:
     void acDeleteObjectExecute();
     void acRenameObjectUpdate();
     void acDeleteObjectUpdate();
-    void lvObjectsEdited(QTreeWidgetItem *item, const QString &text);
+    void lvObjectsEdited(int row, const QString &text);
     bool IsEditing() const;
 
-    TFlatBorderListView *List() const { return lvObjects; }
+    FlatBorderReportView *List() const { return lvObjects; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -45,9 +45,10 @@ private:
     void refreshActions();
 
     TDragNConnectEditFrame *m_frame = nullptr;
+    CaptionListModel *m_model;
     CaptionListEditing *m_editing;
 
-    TFlatBorderListView *lvObjects;
+    FlatBorderReportView *lvObjects;
     QAction *acAddObject;
     QAction *acRenameObject;
     QAction *acDeleteObject;

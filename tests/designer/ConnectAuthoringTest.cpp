@@ -10,6 +10,7 @@
 #include <DragNConnectFrameUnit.h>
 #include <DragNConnectViewFrameUnit.h>
 #include <ExplorerNode.h>
+#include <FlatBorderReportView.h>
 #include <FrameCollection.h>
 #include <MessageService.h>
 #include <OXAComponents.h>
@@ -25,6 +26,7 @@
 #include <TempHome.h>
 #include <TreeViewEx.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
@@ -45,7 +47,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // Replaces the text of the caption edit the dialog has open and ends it with Enter.
-void typeCaption(QTreeWidget *list, const QString &text)
+void typeCaption(QAbstractItemView *list, const QString &text)
 {
     // An editor that an edit ended is only deleted later.
     QLineEdit *editor = nullptr;

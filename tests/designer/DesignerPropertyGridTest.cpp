@@ -3,6 +3,7 @@
 #include <PropertyGridItems.h>
 #include <MessageService.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -255,4 +256,33 @@ TEST_F(DesignerInspectorTest, SelectionIsReportedAsTheItemsHandleUntilTheEventsA
     inspector.ClearEvents();
     inspector.SelectItem(row(u"Complexity"_s));
     EXPECT_EQ(selected.size(), 2);
+}
+
+TEST_F(DesignerInspectorTest, ALongChoiceListDropsDownFromWhereItsEntriesLive)
+{
+    // A file of many sections: the list after "(none)" is read from the document, never copied.
+    values.section = ChoiceList{{u"(none)"_s}, 0};
+    values.section.restCount = [] { return 200'000; };
+    values.section.restText = [](int index) { return u"Topic %1"_s.arg(index + 1); };
+    build();
+    inspector.SelectItem(row(u"Section"_s));
+    TJvCustomInspectorItem *section = inspector.Inspector()->VisibleItems(row(u"Section"_s));
+    section->DropDown();
+    ASSERT_TRUE(section->DroppedDown());
+    auto *list = inspector.Inspector()->findChild<QAbstractItemView *>(u"InspectorList"_s);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->model()->rowCount(), 200'001);
+    EXPECT_EQ(list->model()->index(200'000, 0).data().toString(), u"Topic 200000"_s);
+
+    // The last entry, chosen from the list, is the frame's choice.
+    QTest::keyClick(list, Qt::Key_End);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_FALSE(section->DroppedDown());
+    EXPECT_EQ(values.section.SelectedIndex, 200'000);
+    EXPECT_EQ(value(u"Section"_s), u"Topic 200000"_s);
+    // Stepping goes round from the last entry to the first.
+    step(u"Section"_s);
+    EXPECT_EQ(values.section.SelectedIndex, 0);
+    // The items read the frame's values to the last: they go before the values do.
+    inspector.ClearItems();
 }

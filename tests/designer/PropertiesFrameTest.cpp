@@ -3,6 +3,7 @@
 #include <BuiltInStyles.h>
 #include <ExamDocument.h>
 #include <LongTextLimits.h>
+#include <FlatBorderReportView.h>
 #include <OXAComponents.h>
 #include <OXAExams.h>
 #include <OXAQuestions.h>
@@ -237,7 +238,7 @@ TEST_F(PropertiesFrameTest, NewShowsTheAddedRowCurrentAndInViewUntilTheLimitWarn
     ASSERT_TRUE(file.IsOpen()) << fixture.messages.texts().join(u'\n').toStdString();
     file.SelectNode(file.RootNode());
     frame().PageStrip()->SetTabIndex(1);
-    QTreeView &list = *frame().SectionView();
+    QAbstractItemView &list = *frame().SectionView();
     ASSERT_TRUE(list.isVisible());
     QPushButton *add = nullptr;
     for (QPushButton *button : frame().findChildren<QPushButton *>())

@@ -292,7 +292,7 @@ void InspectorMemo::insertFromMimeData(const QMimeData *source)
 
 // Drop-down list
 
-void InspectorListEntries::setEntries(const QStringList &entries)
+void InspectorListEntries::setEntries(const InspectorEntries &entries)
 {
     beginResetModel();
     m_entries = entries;
@@ -303,25 +303,25 @@ void InspectorListEntries::setInOwnFont(bool value, const QFont &font)
 {
     m_inOwnFont = value;
     m_font = font;
-    if (!m_entries.isEmpty())
-        Q_EMIT dataChanged(index(0), index(int(m_entries.size()) - 1), {Qt::FontRole});
+    if (m_entries.count > 0)
+        Q_EMIT dataChanged(index(0), index(m_entries.count - 1), {Qt::FontRole});
 }
 
 int InspectorListEntries::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_entries.size());
+    return parent.isValid() ? 0 : m_entries.count;
 }
 
 QVariant InspectorListEntries::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_entries.size())
+    if (!index.isValid() || index.row() >= m_entries.count)
         return {};
     if (role == Qt::DisplayRole)
-        return m_entries.at(index.row());
+        return m_entries.At(index.row());
     if (role == Qt::FontRole) {
         QFont entryFont = m_font;
         if (m_inOwnFont)
-            entryFont.setFamily(m_entries.at(index.row()));
+            entryFont.setFamily(m_entries.At(index.row()));
         return entryFont;
     }
     return {};
@@ -344,7 +344,7 @@ TJvPopupListBox::TJvPopupListBox(TCustomInspector &inspector)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
-void TJvPopupListBox::setEntries(const QStringList &entries)
+void TJvPopupListBox::setEntries(const InspectorEntries &entries)
 {
     m_entries->setEntries(entries);
 }

@@ -80,8 +80,8 @@ private:
     bool m_released = false;
 };
 
-// The entries of the drop-down list as an item model: a string a row and nothing more, so that
-// a list of millions of entries (a file's sections) costs a few words a row.
+// The entries of the drop-down list as an item model: each row reads its entry where the list
+// lives, so that a list of millions of entries (a file's sections) costs nothing a row.
 class InspectorListEntries : public QAbstractListModel
 {
     Q_OBJECT
@@ -89,16 +89,16 @@ class InspectorListEntries : public QAbstractListModel
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    void setEntries(const QStringList &entries);
+    void setEntries(const InspectorEntries &entries);
     // Entries that are font names are drawn each in its own font, else in font.
     void setInOwnFont(bool value, const QFont &font);
-    QString entry(int row) const { return m_entries.value(row); }
+    QString entry(int row) const { return m_entries.At(row); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
-    QStringList m_entries;
+    InspectorEntries m_entries;
     QFont m_font;
     bool m_inOwnFont = false;
 };
@@ -112,7 +112,7 @@ class TJvPopupListBox : public QListView, public InspectorList
 public:
     explicit TJvPopupListBox(TCustomInspector &inspector);
 
-    void setEntries(const QStringList &entries) override;
+    void setEntries(const InspectorEntries &entries) override;
     int entryCount() const override { return m_entries->rowCount(); }
     int count() const { return entryCount(); }
     QString entry(int index) const override { return m_entries->entry(index); }

@@ -1,11 +1,13 @@
 #include "AuthoringFakes.h"
 #include "AuthoringFixtures.h"
+#include "CaptionListTesting.h"
 
 #include <CasePageUnit.h>
 #include <CaseStudyFrameUnit.h>
 #include <CaseStudyItemEditorUnit.h>
 
 #include <BuiltInStyles.h>
+#include <FlatBorderReportView.h>
 #include <HelpSystem.h>
 #include <LongTextLimits.h>
 #include <MessageService.h>
@@ -332,11 +334,9 @@ TEST_F(CaseStudyFrameTest, TabsDialogRenamingOnlyAnItemIsStored)
     load(*testlet);
     messages.setDialogHandler([](QDialog &dialog) {
         auto &tabs = static_cast<TCaseStudyPagesForm &>(dialog);
-        tabs.lvPages->setCurrentItem(tabs.lvPages->topLevelItem(1));
-        tabs.lvPages->topLevelItem(1)->setSelected(true);
-        tabs.lvPageItems->setCurrentItem(tabs.lvPageItems->topLevelItem(1));
-        tabs.lvPageItems->topLevelItem(1)->setSelected(true);
-        tabs.lvPageItemsEdited(tabs.lvPageItems->topLevelItem(1), u"Desktops"_s);
+        CaptionListTesting::chooseRow(tabs.lvPages, 1);
+        CaptionListTesting::chooseRow(tabs.lvPageItems, 1);
+        tabs.lvPageItemsEdited(1, u"Desktops"_s);
         return int(QDialog::Rejected);
     });
     inspector.click(u"Tabs"_s);

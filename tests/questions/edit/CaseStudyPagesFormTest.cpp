@@ -1,4 +1,5 @@
 #include "AuthoringFixtures.h"
+#include "CaptionListTesting.h"
 
 #include <CaseStudyItemEditorUnit.h>
 
@@ -7,6 +8,7 @@
 
 #include <BuiltInStyles.h>
 #include <MessageService.h>
+#include <FlatBorderReportView.h>
 #include <OXAComponents.h>
 #include <RVDocument.h>
 #include <RVFCodec.h>
@@ -22,12 +24,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
 using AuthoringFixtures::richText;
+using namespace CaptionListTesting;
 
 namespace {
 
@@ -89,14 +95,6 @@ public:
     int allBuilt = 0;
 };
 
-QStringList captions(const QTreeWidget *list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        texts.append(list->topLevelItem(i)->text(0));
-    return texts;
-}
-
 class CaseStudyPagesFormTest : public ::testing::Test
 {
 protected:
@@ -119,7 +117,7 @@ protected:
     TCasePage &network() { return frame.Page(1); }
 
     // Types the text into the running caption editor and presses the key.
-    void typeIntoEditor(QTreeWidget *list, const QString &typed, int key)
+    void typeIntoEditor(QAbstractItemView *list, const QString &typed, int key)
     {
         QLineEdit *editor = nullptr;
         for (QLineEdit *candidate : list->findChildren<QLineEdit *>(u"CaptionEditor"_s))
@@ -152,12 +150,12 @@ TEST_F(CaseStudyPagesFormTest, OpensOnTheFirstTabWhenAllIsActiveAndFollowsTheSel
     EXPECT_FALSE(dialog.acItemMoveUp->isEnabled());
 
     // Choosing a tab row activates that tab and lists its items with the current one selected.
-    dialog.lvPages->setCurrentItem(dialog.lvPages->topLevelItem(1));
+    chooseRow(dialog.lvPages, 1);
     EXPECT_EQ(frame.ActivePageIndex(), 1);
     EXPECT_EQ(captions(dialog.lvPageItems), (QStringList{u"Servers"_s, u"Clients"_s, u"Links"_s}));
     EXPECT_EQ(dialog.SelectedItemRow(), 2);
     // Choosing an item row shows that item behind the dialog, without marking anything.
-    dialog.lvPageItems->setCurrentItem(dialog.lvPageItems->topLevelItem(0));
+    chooseRow(dialog.lvPageItems, 0);
     EXPECT_EQ(network().CurrentItem(), 0);
     EXPECT_EQ(frame.modifiedCount, 0);
     saveScreenshot(u"case-study-tabs-dialog"_s, [this] { return dialog.grab(); });
@@ -172,10 +170,10 @@ TEST_F(CaseStudyPagesFormTest, AddingAndRenamingTabsAndItemsEndsWithEnterWithout
     EXPECT_FALSE(dialog.IsEditingPages());
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(frame.Page(3).GetTitle(), u"Costs"_s);
-    EXPECT_EQ(dialog.lvPages->topLevelItem(3)->text(0), u"Costs"_s);
+    EXPECT_EQ(caption(dialog.lvPages, 3), u"Costs"_s);
 
     // The first item of a tab that holds text keeps that text.
-    dialog.lvPages->setCurrentItem(dialog.lvPages->topLevelItem(0));
+    chooseRow(dialog.lvPages, 0);
     dialog.acAddItemExecute();
     EXPECT_EQ(frame.Page(0).ItemCount(), 1);
     EXPECT_EQ(frame.Page(0).View()->toPlainText().trimmed(), u"Company background"_s);
@@ -192,11 +190,11 @@ TEST_F(CaseStudyPagesFormTest, AddingAndRenamingTabsAndItemsEndsWithEnterWithout
     EXPECT_GT(frame.modifiedCount, 0);
 
     // Blanks are refused; the title stays.
-    dialog.lvPagesEdited(dialog.lvPages->topLevelItem(0), u"   "_s);
-    dialog.lvPageItemsEdited(dialog.lvPageItems->topLevelItem(0), u"  "_s);
+    dialog.lvPagesEdited(0, u"   "_s);
+    dialog.lvPageItemsEdited(0, u"  "_s);
     EXPECT_EQ(messages.texts(), (QStringList{u"You must type the title."_s, u"You must type the title."_s}));
     EXPECT_EQ(frame.Page(0).GetTitle(), u"Background"_s);
-    EXPECT_EQ(dialog.lvPageItems->topLevelItem(0)->text(0), u"History"_s);
+    EXPECT_EQ(caption(dialog.lvPageItems, 0), u"History"_s);
 }
 
 TEST_F(CaseStudyPagesFormTest, TitlesRefuseWhatTheCodePageCannotHold)
@@ -242,12 +240,12 @@ TEST_F(CaseStudyPagesFormTest, TheThirtyFirstTabAndItemAreRefused)
     EXPECT_EQ(messages.texts(), QStringList{u"A maximum of 30 case study tabs is permitted."_s});
 
     messages.clear();
-    dialog.lvPages->setCurrentItem(dialog.lvPages->topLevelItem(1));
+    chooseRow(dialog.lvPages, 1);
     while (network().ItemCount() < 30)
         network().AddItem(u"Item"_s, true);
-    dialog.lvPages->setCurrentItem(dialog.lvPages->topLevelItem(2));
-    dialog.lvPages->setCurrentItem(dialog.lvPages->topLevelItem(1));
-    EXPECT_EQ(dialog.lvPageItems->topLevelItemCount(), 30);
+    chooseRow(dialog.lvPages, 2);
+    chooseRow(dialog.lvPages, 1);
+    EXPECT_EQ(rowCount(dialog.lvPageItems), 30);
     dialog.acAddItemExecute();
     EXPECT_EQ(network().ItemCount(), 30);
     EXPECT_EQ(messages.texts(), QStringList{u"A maximum of 30 items per case study tab is permitted."_s});
@@ -255,7 +253,7 @@ TEST_F(CaseStudyPagesFormTest, TheThirtyFirstTabAndItemAreRefused)
 
 TEST_F(CaseStudyPagesFormTest, MovingTheCurrentItemKeepsItCurrentWithItsUnsavedText)
 {
-    dialog.lvPages->setCurrentItem(dialog.lvPages->topLevelItem(1));
+    chooseRow(dialog.lvPages, 1);
     ASSERT_EQ(network().CurrentItem(), 2);
     network().View()->setPlainText(u"Unsaved links"_s);
     dialog.acItemMoveUpExecute();
@@ -276,7 +274,7 @@ TEST_F(CaseStudyPagesFormTest, MovingTheCurrentItemKeepsItCurrentWithItsUnsavedT
 
 TEST_F(CaseStudyPagesFormTest, DeletingAsksAndSelectsTheNeighbour)
 {
-    dialog.lvPages->setCurrentItem(dialog.lvPages->topLevelItem(1));
+    chooseRow(dialog.lvPages, 1);
     // Del in the item list asks; No keeps the item.
     messages.queueAnswer(IDNO);
     QTest::keyClick(dialog.lvPageItems, Qt::Key_Delete);
@@ -288,7 +286,7 @@ TEST_F(CaseStudyPagesFormTest, DeletingAsksAndSelectsTheNeighbour)
     EXPECT_EQ(dialog.SelectedItemRow(), network().CurrentItem());
 
     // The last tab goes: the one before is selected and active.
-    dialog.lvPages->setCurrentItem(dialog.lvPages->topLevelItem(2));
+    chooseRow(dialog.lvPages, 2);
     messages.queueAnswer(IDYES);
     dialog.acDeletePageExecute();
     EXPECT_EQ(messages.texts().last(), u"Are you sure you want to delete this tab?"_s);
@@ -311,8 +309,8 @@ TEST_F(CaseStudyPagesFormTest, DeletingAsksAndSelectsTheNeighbour)
 TEST_F(CaseStudyPagesFormTest, ClickingRowsWithTheMouseShowsThatTabAndItemInTheEditor)
 {
     // A mouse press makes a row current before it selects it; the editor must still follow.
-    auto click = [](QTreeWidget *list, int row) {
-        const QRect area = list->visualItemRect(list->topLevelItem(row));
+    auto click = [](QAbstractItemView *list, int row) {
+        const QRect area = rowRect(list, row);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, area.center());
         QApplication::processEvents();
     };
@@ -334,4 +332,102 @@ TEST_F(CaseStudyPagesFormTest, ClickingRowsWithTheMouseShowsThatTabAndItemInTheE
     click(dialog.lvPages, 0);
     EXPECT_EQ(frame.ActivePageIndex(), 0);
     EXPECT_EQ(frame.modifiedCount, 0);
+}
+
+TEST_F(CaseStudyPagesFormTest, ClosingDuringABlankEditWarnsAndClosesTheSameByButtonOrTitleBar)
+{
+    const std::pair<const char *, std::function<void(TCaseStudyPagesForm &)>> closes[] = {
+        {"Close button", [](TCaseStudyPagesForm &tabs) { QTest::mouseClick(tabs.cmdClose, Qt::LeftButton); }},
+        {"title bar", [](TCaseStudyPagesForm &tabs) { tabs.close(); }},
+    };
+    for (const auto &[how, close] : closes) {
+        SCOPED_TRACE(how);
+        messages.clear();
+        TCaseStudyPagesForm tabs(nullptr);
+        tabs.Setup(frame);
+        tabs.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&tabs));
+        tabs.acRenamePageExecute();
+        ASSERT_TRUE(tabs.IsEditingPages());
+        auto *editor = tabs.lvPages->findChild<QLineEdit *>(u"CaptionEditor"_s);
+        ASSERT_NE(editor, nullptr);
+        editor->clear();
+        close(tabs);
+        QApplication::processEvents();
+        EXPECT_EQ(messages.texts(), QStringList{u"You must type the title."_s});
+        EXPECT_FALSE(tabs.isVisible());
+        EXPECT_EQ(tabs.result(), int(QDialog::Accepted));
+        EXPECT_EQ(frame.Page(0).GetTitle(), u"Background"_s);
+    }
+}
+
+namespace {
+
+// A testlet editor of very many tabs that counts the titles read; a tab's page is made only
+// when asked for.
+class ManyTabs : public ICaseStudyPages
+{
+public:
+    explicit ManyTabs(int count) : m_count(count) { }
+
+    int PageCount() const override { return m_count; }
+    TCasePage &Page(int index) override
+    {
+        if (!m_pages.contains(index))
+            m_pages[index] = std::make_unique<TCasePage>(m_styles, PageTitle(index), false);
+        return *m_pages[index];
+    }
+    QString PageTitle(int index) const override
+    {
+        ++titlesRead;
+        const auto made = m_pages.find(index);
+        return made != m_pages.end() ? made->second->GetTitle() : u"Tab %1"_s.arg(index + 1);
+    }
+    int ActivePageIndex() const override { return m_active; }
+    void ActivatePage(int index) override { m_active = index; }
+    void AddPage(const QString &) override { ++m_count; }
+    void DeletePage(int) override { --m_count; }
+    void SwapPages(int, int) override { }
+    void BuildAllView() override { }
+
+    mutable int titlesRead = 0;
+
+private:
+    TRVStyle m_styles = makeBuiltInStyleTable();
+    int m_count;
+    int m_active = 0;
+    std::map<int, std::unique_ptr<TCasePage>> m_pages;
+};
+
+} // namespace
+
+TEST(CaseStudyPagesFormManyTabs, AMillionTabsAreReadOnlyAsTheyAreShown)
+{
+    RecordingMessageService messages;
+    ScopedMessageService scopedMessages{messages};
+    ManyTabs tabs(1'000'000);
+    TCaseStudyPagesForm dialog(nullptr);
+    dialog.Setup(tabs);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::processEvents();
+    EXPECT_EQ(rowCount(dialog.lvPages), 1'000'000);
+    // A screenful of rows is read, not the list.
+    EXPECT_LT(tabs.titlesRead, 1000);
+
+    QTest::keyClick(dialog.lvPages, Qt::Key_End);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.SelectedPageRow(), 999'999);
+    EXPECT_EQ(tabs.ActivePageIndex(), 999'999);
+    dialog.acRenamePageExecute();
+    auto *editor = dialog.lvPages->findChild<QLineEdit *>(u"CaptionEditor"_s);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), u"Tab 1000000"_s);
+    editor->setText(u"Last"_s);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The delegate commits the typed text once the key press is handled.
+    QApplication::processEvents();
+    EXPECT_EQ(tabs.Page(999'999).GetTitle(), u"Last"_s);
+    EXPECT_EQ(caption(dialog.lvPages, 999'999), u"Last"_s);
+    EXPECT_LT(tabs.titlesRead, 2000);
 }

@@ -1,5 +1,7 @@
 #include "ConnectDialogsFixture.h"
 
+#include "CaptionListTesting.h"
+
 #include <ConnectFormUnit.h>
 #include <RVDocument.h>
 #include <RVFCodec.h>
@@ -30,7 +32,7 @@ ConnectDialogsFixture::ConnectDialogsFixture() : question(std::make_unique<TDrop
     host.show();
 }
 
-QLineEdit *ConnectDialogsFixture::captionEditor(QTreeWidget *list)
+QLineEdit *ConnectDialogsFixture::captionEditor(QAbstractItemView *list)
 {
     // An editor that an edit ended is only deleted later.
     const QList<QLineEdit *> editors = list->findChildren<QLineEdit *>(u"CaptionEditor"_s);
@@ -41,7 +43,7 @@ QLineEdit *ConnectDialogsFixture::captionEditor(QTreeWidget *list)
     return nullptr;
 }
 
-void ConnectDialogsFixture::typeAndEnd(QTreeWidget *list, const QString &text, int key)
+void ConnectDialogsFixture::typeAndEnd(QAbstractItemView *list, const QString &text, int key)
 {
     QLineEdit *editor = captionEditor(list);
     ASSERT_NE(editor, nullptr);
@@ -57,18 +59,9 @@ void ConnectDialogsFixture::typeAndEnd(QTreeWidget *list, const QString &text, i
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void ConnectDialogsFixture::clickItem(QTreeWidget *list, int row)
+void ConnectDialogsFixture::clickItem(QAbstractItemView *list, int row)
 {
-    const QRect rect = list->visualItemRect(list->topLevelItem(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
-}
-
-QStringList ConnectDialogsFixture::captions(const QTreeWidget *list, int column)
-{
-    QStringList result;
-    for (int row = 0; row < list->topLevelItemCount(); ++row)
-        result.append(list->topLevelItem(row)->text(column));
-    return result;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, CaptionListTesting::rowRect(list, row).center());
 }
 
 QStringList ConnectDialogsFixture::paneNames() const

@@ -12,7 +12,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QTreeWidget>
+#include <QAbstractItemView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -27,11 +27,10 @@ protected:
     ConnectDialogsFixture();
 
     // The in-place editor of the list, when an edit runs.
-    static QLineEdit *captionEditor(QTreeWidget *list);
+    static QLineEdit *captionEditor(QAbstractItemView *list);
     // Replaces the editor's text by typing and ends the edit with the key.
-    static void typeAndEnd(QTreeWidget *list, const QString &text, int key = Qt::Key_Return);
-    static void clickItem(QTreeWidget *list, int row);
-    static QStringList captions(const QTreeWidget *list, int column = 0);
+    static void typeAndEnd(QAbstractItemView *list, const QString &text, int key = Qt::Key_Return);
+    static void clickItem(QAbstractItemView *list, int row);
     QStringList paneNames() const;
 
     RecordingMessageService messages;

@@ -1,8 +1,10 @@
+#include "CaptionListTesting.h"
 #include "ConnectDialogsFixture.h"
 
 #include <ConnectorsFormUnit.h>
 #include <ObjectsFormUnit.h>
 
+#include <FlatBorderReportView.h>
 #include <HelpSystem.h>
 #include <OXAComponents.h>
 #include <Screenshots.h>
@@ -12,6 +14,7 @@
 #include <QPushButton>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace CaptionListTesting;
 
 namespace {
 
@@ -37,7 +40,7 @@ protected:
     }
 
     TConnectorsForm dialog{frame};
-    QTreeWidget *list = nullptr;
+    FlatBorderReportView *list = nullptr;
 };
 
 } // namespace
@@ -47,7 +50,7 @@ TEST_F(ConnectorsFormTest, ListsTitlesAndTypes)
     EXPECT_EQ(dialog.windowTitle(), u"Connectors"_s);
     EXPECT_EQ(captions(list), (QStringList{u"calls"_s, u"uses"_s, u"stores"_s}));
     EXPECT_EQ(captions(list, 1), (QStringList{u"Directed"_s, u"Undirected"_s, u"Undirected"_s}));
-    EXPECT_EQ(list->currentItem(), list->topLevelItem(0));
+    EXPECT_EQ(currentRow(list), 0);
     EXPECT_TRUE(dialog.ConnectorType()->isEnabled());
     EXPECT_EQ(dialog.ConnectorType()->currentText(), u"Directed"_s);
 }
@@ -57,7 +60,7 @@ TEST_F(ConnectorsFormTest, OpensOnTheConnectorOfTheSelectedConnection)
     frame->SelectConnection(2);
     TConnectorsForm again(frame);
     again.SetEditFrame(frame);
-    EXPECT_EQ(again.List()->currentItem(), again.List()->topLevelItem(1));
+    EXPECT_EQ(currentRow(again.List()), 1);
     EXPECT_EQ(again.ConnectorType()->currentText(), u"Undirected"_s);
 }
 
@@ -68,16 +71,16 @@ TEST_F(ConnectorsFormTest, UndirectedToOneToOneRenamesListPaneAndLabelsAndBackKe
     kinds->setFocus();
     QTest::keyClick(kinds, Qt::Key_Down);  // Directed
     QTest::keyClick(kinds, Qt::Key_Down);  // One to One
-    EXPECT_EQ(list->topLevelItem(1)->text(0), u"One to One"_s);
-    EXPECT_EQ(list->topLevelItem(1)->text(1), u"One to One"_s);
+    EXPECT_EQ(caption(list, 1, 0), u"One to One"_s);
+    EXPECT_EQ(caption(list, 1, 1), u"One to One"_s);
     EXPECT_EQ(paneNames()[1], u"One to One"_s);
     EXPECT_EQ(labelsOf(1), (QStringList{u"One to One"_s, u"One to One"_s}));
     EXPECT_TRUE(frame->IsModified());
 
     QTest::keyClick(kinds, Qt::Key_Up);
     QTest::keyClick(kinds, Qt::Key_Up);  // Undirected
-    EXPECT_EQ(list->topLevelItem(1)->text(0), u"One to One"_s);
-    EXPECT_EQ(list->topLevelItem(1)->text(1), u"Undirected"_s);
+    EXPECT_EQ(caption(list, 1, 0), u"One to One"_s);
+    EXPECT_EQ(caption(list, 1, 1), u"Undirected"_s);
     EXPECT_EQ(frame->GetConnector(1)->Kind(), 0);
     EXPECT_EQ(labelsOf(1), (QStringList{u"One to One"_s, u"One to One"_s}));
 }
@@ -99,12 +102,12 @@ TEST_F(ConnectorsFormTest, AddedNamesAreTrimmedAndCutTo100)
     QTest::mouseClick(button("cmdAdd"), Qt::LeftButton);
     ASSERT_EQ(frame->ConnectorCount(), 4);
     EXPECT_EQ(paneNames()[3], u"Connector 4"_s);
-    EXPECT_EQ(list->topLevelItem(3)->text(1), u"Undirected"_s);
+    EXPECT_EQ(caption(list, 3, 1), u"Undirected"_s);
     ASSERT_TRUE(dialog.IsEditing());
     typeAndEnd(list, u" "_s + QString(120, u'n'));
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(frame->GetConnector(3)->Caption(), QString(100, u'n'));
-    EXPECT_EQ(list->topLevelItem(3)->text(0), QString(100, u'n'));
+    EXPECT_EQ(caption(list, 3, 0), QString(100, u'n'));
 
     QTest::keyClick(list, Qt::Key_F2);
     typeAndEnd(list, u"  "_s);
@@ -128,7 +131,7 @@ TEST_F(ConnectorsFormTest, DeletingAConnectorUsedTwiceRemovesBothConnections)
     QTest::mouseClick(button("cmdDelete"), Qt::LeftButton);
     EXPECT_EQ(messages.texts(), QStringList{u"Are you sure you want to delete this connector?"_s});
     EXPECT_EQ(captions(list), (QStringList{u"calls"_s, u"stores"_s}));
-    EXPECT_EQ(list->currentItem(), list->topLevelItem(1));
+    EXPECT_EQ(currentRow(list), 1);
     EXPECT_EQ(frame->State().Connections().size(), 1u);
     EXPECT_EQ(frame->GetConnectionLabel(1), nullptr);
     EXPECT_EQ(paneNames(), (QStringList{u"calls"_s, u"stores"_s}));
@@ -136,7 +139,7 @@ TEST_F(ConnectorsFormTest, DeletingAConnectorUsedTwiceRemovesBothConnections)
 
 TEST_F(ConnectorsFormTest, TypeIsChosenOnlyWithASelection)
 {
-    while (list->topLevelItemCount() > 0) {
+    while (rowCount(list) > 0) {
         messages.queueAnswer(IDYES);
         QTest::mouseClick(button("cmdDelete"), Qt::LeftButton);
     }
@@ -152,9 +155,9 @@ TEST_F(ConnectorsFormTest, Gallery)
     clickItem(list, 1);
     saveScreenshot(u"connect-connectors-dialog"_s, [this] { return dialog.grab(); });
     EXPECT_TRUE(dialog.isVisible());
-    ASSERT_NE(list->currentItem(), nullptr);
-    EXPECT_EQ(list->currentItem()->text(0), u"uses"_s);
-    EXPECT_TRUE(list->currentItem()->isSelected());
+    ASSERT_GE(currentRow(list), 0);
+    EXPECT_EQ(caption(list, currentRow(list)), u"uses"_s);
+    EXPECT_TRUE(isRowSelected(list, currentRow(list)));
     EXPECT_TRUE(dialog.ConnectorType()->isEnabled());
     EXPECT_EQ(dialog.ConnectorType()->currentText(), u"Undirected"_s);
 }

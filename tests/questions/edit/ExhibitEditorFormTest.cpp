@@ -1,5 +1,9 @@
+#include "CaptionListTesting.h"
+
 #include <ExhibitEditorFormUnit.h>
 
+#include <Exceptions.h>
+#include <FlatBorderReportView.h>
 #include <GifWriter.h>
 #include <MessageService.h>
 #include <MultiplyExhibitFormUnit.h>
@@ -74,12 +78,9 @@ protected:
         return path;
     }
 
-    static QStringList column(const QTreeWidget *list, int column)
+    static QStringList column(const QAbstractItemView *list, int column)
     {
-        QStringList texts;
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            texts.append(list->topLevelItem(i)->text(column));
-        return texts;
+        return CaptionListTesting::captions(list, column);
     }
 
     static QByteArray block(const QList<Exhibit> &exhibits)
@@ -139,11 +140,11 @@ TEST_F(ExhibitEditorFormTest, AddedFilesAreWrittenOnOkAsTheirBytesInListOrder)
     dialog.acAddExecute();
     EXPECT_TRUE(dialog.cmdTestExhibit->isEnabled());
     dialog.acAddExecute();
-    const QTreeWidget *list = dialog.List();
+    const QAbstractItemView *list = dialog.List();
     EXPECT_EQ(column(list, 0), (QStringList{u"Floor plan"_s, u"Rack"_s}));
     EXPECT_EQ(column(list, 1), (QStringList{u"120 x 80"_s, u"64 x 48"_s}));
     EXPECT_EQ(column(list, 2), (QStringList{u"GIF"_s, u"JPEG"_s}));
-    EXPECT_EQ(list->topLevelItem(1)->text(3), ExhibitEditorState::SizeText(jpeg.size()));
+    EXPECT_EQ(CaptionListTesting::caption(list, 1, 3), ExhibitEditorState::SizeText(jpeg.size()));
     EXPECT_EQ(dialog.SelectedRow(), 1);
 
     dialog.acMoveUpExecute();
@@ -255,10 +256,10 @@ TEST_F(ExhibitEditorFormTest, RenameRemoveAndUnsupportedFiles)
     EXPECT_TRUE(dialog.cmdTestExhibit->isEnabled());
 
     // Blanks keep the old title.
-    dialog.lvExhibitEdited(dialog.List()->topLevelItem(0), u"   "_s);
+    dialog.lvExhibitEdited(0, u"   "_s);
     EXPECT_EQ(messages.texts(), QStringList{u"You must type the title."_s});
-    EXPECT_EQ(dialog.List()->topLevelItem(0)->text(0), u"Only"_s);
-    dialog.lvExhibitEdited(dialog.List()->topLevelItem(0), u"  Network  "_s);
+    EXPECT_EQ(CaptionListTesting::caption(dialog.List(), 0), u"Only"_s);
+    dialog.lvExhibitEdited(0, u"  Network  "_s);
     EXPECT_EQ(dialog.State().Record(0).Title, u"Network"_s);
 
     // A file of another kind is refused.

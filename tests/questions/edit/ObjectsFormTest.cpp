@@ -1,13 +1,19 @@
+#include "CaptionListTesting.h"
 #include "ConnectDialogsFixture.h"
 
 #include <ObjectsFormUnit.h>
 
+#include <FlatBorderReportView.h>
 #include <OXAComponents.h>
 #include <Screenshots.h>
 
 #include <QPushButton>
 
+#include <functional>
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
+using namespace CaptionListTesting;
 
 namespace {
 
@@ -24,7 +30,7 @@ protected:
     QPushButton *button(const char *name) { return dialog.findChild<QPushButton *>(QLatin1StringView(name)); }
 
     TObjectsForm dialog{frame};
-    QTreeWidget *list = nullptr;
+    FlatBorderReportView *list = nullptr;
 };
 
 } // namespace
@@ -33,12 +39,12 @@ TEST_F(ObjectsFormTest, ListsTheBoxesAndStartsOnTheSelectedOne)
 {
     EXPECT_EQ(dialog.windowTitle(), u"Objects"_s);
     EXPECT_EQ(captions(list), (QStringList{u"Server"_s, u"Client"_s, u"Database"_s}));
-    EXPECT_EQ(list->currentItem(), list->topLevelItem(0));
+    EXPECT_EQ(currentRow(list), 0);
     // A frame whose first selection is Database opens on it.
     QTest::mouseClick(frame->GetObject(2), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     TObjectsForm again(frame);
     again.SetEditFrame(frame);
-    EXPECT_EQ(again.List()->currentItem(), again.List()->topLevelItem(2));
+    EXPECT_EQ(currentRow(again.List()), 2);
 }
 
 TEST_F(ObjectsFormTest, AddStartsAnEditThatEnterEndsWithoutClosing)
@@ -54,7 +60,7 @@ TEST_F(ObjectsFormTest, AddStartsAnEditThatEnterEndsWithoutClosing)
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_FALSE(dialog.IsEditing());
     EXPECT_TRUE(button("cmdClose")->isDefault());
-    EXPECT_EQ(list->topLevelItem(3)->text(0), u"Router"_s);
+    EXPECT_EQ(caption(list, 3, 0), u"Router"_s);
     EXPECT_EQ(frame->GetObject(3)->ObjectCaption(), u"Router"_s);
     EXPECT_TRUE(frame->IsModified());
 }
@@ -63,7 +69,7 @@ TEST_F(ObjectsFormTest, ClickNeverEditsF2DoesAndEscapeKeepsTheCaption)
 {
     clickItem(list, 1);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                       list->visualItemRect(list->topLevelItem(1)).center());
+                       rowRect(list, 1).center());
     EXPECT_FALSE(dialog.IsEditing());
     EXPECT_EQ(captionEditor(list), nullptr);
 
@@ -72,7 +78,7 @@ TEST_F(ObjectsFormTest, ClickNeverEditsF2DoesAndEscapeKeepsTheCaption)
     typeAndEnd(list, u"Browser"_s, Qt::Key_Escape);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_FALSE(dialog.IsEditing());
-    EXPECT_EQ(list->topLevelItem(1)->text(0), u"Client"_s);
+    EXPECT_EQ(caption(list, 1, 0), u"Client"_s);
     EXPECT_EQ(frame->GetObject(1)->ObjectCaption(), u"Client"_s);
 }
 
@@ -82,7 +88,7 @@ TEST_F(ObjectsFormTest, BlankNamesAndTextOutsideTheCodePageAreRefused)
     QTest::keyClick(list, Qt::Key_F2);
     typeAndEnd(list, u"   "_s);
     EXPECT_EQ(messages.texts(), QStringList{u"You must type the object title."_s});
-    EXPECT_EQ(list->topLevelItem(0)->text(0), u"Server"_s);
+    EXPECT_EQ(caption(list, 0, 0), u"Server"_s);
     EXPECT_EQ(frame->GetObject(0)->ObjectCaption(), u"Server"_s);
 
     QTest::keyClick(list, Qt::Key_F2);
@@ -97,7 +103,7 @@ TEST_F(ObjectsFormTest, ThirtyObjectsAtMost)
     dialog.SetEditFrame(frame);
     QTest::mouseClick(button("cmdAdd"), Qt::LeftButton);
     EXPECT_EQ(frame->ObjectCount(), 30);
-    EXPECT_EQ(list->topLevelItemCount(), 30);
+    EXPECT_EQ(rowCount(list), 30);
     EXPECT_EQ(messages.texts(), QStringList{u"A maximum of 30 objects is permitted."_s});
     EXPECT_FALSE(dialog.IsEditing());
 }
@@ -113,17 +119,17 @@ TEST_F(ObjectsFormTest, DeleteAsksAndSelectsTheNeighbour)
     messages.queueAnswer(IDYES);
     QTest::mouseClick(button("cmdDelete"), Qt::LeftButton);
     ASSERT_EQ(frame->ObjectCount(), 2);
-    EXPECT_EQ(list->currentItem(), list->topLevelItem(1));  // the last went: the one before it
+    EXPECT_EQ(currentRow(list), 1);  // the last went: the one before it
     clickItem(list, 0);
     messages.queueAnswer(IDYES);
     QTest::mouseClick(button("cmdDelete"), Qt::LeftButton);
     ASSERT_EQ(captions(list), QStringList{u"Client"_s});
-    EXPECT_EQ(list->currentItem(), list->topLevelItem(0));
+    EXPECT_EQ(currentRow(list), 0);
     EXPECT_EQ(frame->GetObject(0)->ObjectCaption(), u"Client"_s);
     EXPECT_TRUE(frame->State().Connections().empty());
     messages.queueAnswer(IDYES);
     QTest::mouseClick(button("cmdDelete"), Qt::LeftButton);
-    EXPECT_EQ(list->topLevelItemCount(), 0);
+    EXPECT_EQ(rowCount(list), 0);
     EXPECT_FALSE(button("cmdRename")->isEnabled());
     EXPECT_FALSE(button("cmdDelete")->isEnabled());
 }
@@ -135,7 +141,7 @@ TEST_F(ObjectsFormTest, OpenedFromTheCanvasMenuThroughTheMessageService)
         auto *objects = qobject_cast<TObjectsForm *>(&shown);
         EXPECT_NE(objects, nullptr);
         if (objects != nullptr) {
-            EXPECT_EQ(objects->List()->topLevelItemCount(), 3);
+            EXPECT_EQ(rowCount(objects->List()), 3);
         }
         ++runs;
         return int(QDialog::Accepted);
@@ -151,9 +157,48 @@ TEST_F(ObjectsFormTest, Gallery)
     saveScreenshot(u"connect-objects-dialog"_s, [this] { return dialog.grab(); });
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(captions(list), (QStringList{u"Server"_s, u"Client"_s, u"Database"_s}));
-    ASSERT_NE(list->currentItem(), nullptr);
-    EXPECT_EQ(list->currentItem()->text(0), u"Client"_s);
-    EXPECT_TRUE(list->currentItem()->isSelected());
+    ASSERT_GE(currentRow(list), 0);
+    EXPECT_EQ(caption(list, currentRow(list)), u"Client"_s);
+    EXPECT_TRUE(isRowSelected(list, currentRow(list)));
     EXPECT_TRUE(button("cmdRename")->isEnabled());
     EXPECT_TRUE(button("cmdDelete")->isEnabled());
+}
+
+TEST_F(ObjectsFormTest, ClosingDuringABlankEditWarnsAndClosesTheSameByButtonOrTitleBar)
+{
+    const std::pair<const char *, std::function<void(TObjectsForm &)>> closes[] = {
+        {"Close button", [](TObjectsForm &objects) {
+             QTest::mouseClick(objects.findChild<QPushButton *>(u"cmdClose"_s), Qt::LeftButton);
+         }},
+        {"title bar", [](TObjectsForm &objects) { objects.close(); }},
+    };
+    for (const auto &[how, close] : closes) {
+        SCOPED_TRACE(how);
+        messages.clear();
+        TObjectsForm objects(frame);
+        objects.SetEditFrame(frame);
+        objects.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&objects));
+        objects.acRenameObjectExecute();
+        ASSERT_TRUE(objects.IsEditing());
+        QLineEdit *editor = captionEditor(objects.List());
+        ASSERT_NE(editor, nullptr);
+        editor->clear();
+        close(objects);
+        QApplication::processEvents();
+        EXPECT_EQ(messages.texts(), QStringList{u"You must type the object title."_s});
+        EXPECT_FALSE(objects.isVisible());
+        EXPECT_FALSE(objects.IsEditing());
+        EXPECT_EQ(frame->GetObject(0)->ObjectCaption(), u"Server"_s);
+    }
+
+    // A caption typed before the close is kept, as Enter would keep it.
+    TObjectsForm objects(frame);
+    objects.SetEditFrame(frame);
+    objects.show();
+    objects.acRenameObjectExecute();
+    captionEditor(objects.List())->setText(u"Gateway"_s);
+    objects.close();
+    EXPECT_FALSE(objects.isVisible());
+    EXPECT_EQ(frame->GetObject(0)->ObjectCaption(), u"Gateway"_s);
 }
