@@ -32,6 +32,9 @@ public:
     virtual void SetShowDescription(bool value) = 0;
     // 0 standard, 1 case study; also shows the first page.
     virtual void SetFileKind(quint8 kind) = 0;
+    // A case-study file's time limit is the sum of its blocks' limits: the limit takes that sum
+    // when it lies in range, without a modified mark. Nothing for a standard file.
+    virtual void takeBlockTimeTotal() = 0;
     // The description document in the stored rich-text form.
     // throws EWriteError
     virtual QByteArray GetDescription() = 0;

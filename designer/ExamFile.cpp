@@ -325,7 +325,10 @@ void TExamFile::WriteProperties(QIODevice &stream)
     }
     m_modifiedDate = date;
     m_modifiedTime = time;
-    const IPropertiesAccess &properties = Properties();
+    IPropertiesAccess &properties = Properties();
+    // The blocks' limits may have changed since the file node was last shown.
+    if (m_fileKind == 1)
+        properties.takeBlockTimeTotal();
     TFileProperties record;
     record.FileKind = m_fileKind;
     record.ExamNumber = properties.GetExamNumber();

@@ -218,6 +218,9 @@ void TRVFControl::ApplyFontCommand(int code, bool checked)
     editor.setUpdatesEnabled(false);
     QTextCursor cursor = editor.textCursor();
     const int caret = cursor.position();
+    // Read before the caret moves to select a word: a format set at the bare caret by an earlier
+    // command is kept only by the editor's caret, and the next command builds on it.
+    const int caretStyleNo = styleNoAt(cursor, m_styles);
     bool wordSelected = false;
     if (!cursor.hasSelection()) {
         cursor.select(QTextCursor::WordUnderCursor);
@@ -232,7 +235,7 @@ void TRVFControl::ApplyFontCommand(int code, bool checked)
         editor.setTextCursor(cursor);
     } else {
         // Nothing to format: the text typed next takes the new style.
-        TFontInfo copy = m_styles.TextStyles()[std::size_t(styleNoAt(cursor, m_styles))];
+        TFontInfo copy = m_styles.TextStyles()[std::size_t(caretStyleNo)];
         change(copy);
         editor.setCurrentCharFormat(textStyleFormat(m_styles, findOrAppendTextStyle(m_styles, copy)));
     }

@@ -541,10 +541,14 @@ bool TPropertiesFrame::SearchText(const QString &text, int flags)
 void TPropertiesFrame::LoadItem(DocumentItem *)
 {
     RefreshSectionCounts();
+    takeBlockTimeTotal();
+}
+
+void TPropertiesFrame::takeBlockTimeTotal()
+{
     if (m_document.FileKind() != 1)
         return;
-    // The time limit of a case-study file is the sum of its blocks' limits; it is stored
-    // when it lies in range, without a modified mark.
+    // The total is shown whole even when it lies out of range; the limit then stays.
     const bool wasLoading = std::exchange(m_isLoading, true);
     m_timeLimit->SetText(QString::number(m_document.GetTotalBlockTimeLimit()));
     m_isLoading = wasLoading;

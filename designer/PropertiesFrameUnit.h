@@ -99,6 +99,7 @@ public:
     bool GetShowDescription() const override;
     void SetShowDescription(bool value) override;
     void SetFileKind(quint8 kind) override;
+    void takeBlockTimeTotal() override;
     QByteArray GetDescription() override;
     void SetDescription(const QByteArray &bytes) override;
 

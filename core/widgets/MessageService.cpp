@@ -2,6 +2,7 @@
 
 #include "OXAMessageDialog.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -98,17 +99,39 @@ private:
     bool m_isPlaced = false;
 };
 
+// A closed box or dialog hands the activation back to its owner's window. A desktop that leaves
+// it elsewhere (no window manager, or one that activates no window on its own) would keep the
+// window's shortcuts and focus changes dead, while the keys typed still reach the control that
+// had the focus: Ctrl+B, Ctrl+O and the editors' binding to the formatting commands would not
+// follow.
+void reactivateOwner(QWidget *owner)
+{
+    QWidget *window = owner ? owner->window() : nullptr;
+    if (window && window->isVisible() && !window->isActiveWindow())
+        window->activateWindow();
+}
+
 class ScreenMessageService final : public MessageService
 {
 public:
     int showMessageBox(QWidget *owner, const QString &text, const QString &caption, unsigned flags) override
     {
-        CenteredMessageBox box(owner, text, caption, flags);
-        box.exec();
-        return box.resultCode();
+        int result = IDOK;
+        {
+            CenteredMessageBox box(owner, text, caption, flags);
+            box.exec();
+            result = box.resultCode();
+        }
+        reactivateOwner(owner);
+        return result;
     }
 
-    int execDialog(QDialog &dialog) override { return dialog.exec(); }
+    int execDialog(QDialog &dialog) override
+    {
+        const int result = dialog.exec();
+        reactivateOwner(dialog.parentWidget());
+        return result;
+    }
 };
 
 MessageService *&installedService()
@@ -169,7 +192,11 @@ int RecordingMessageService::execDialog(QDialog &dialog)
 {
     if (!m_dialogHandler)
         return QDialog::Rejected;
-    return m_dialogHandler(dialog);
+    const int result = m_dialogHandler(dialog);
+    // The dialog closes as a modal one does.
+    dialog.hide();
+    reactivateOwner(dialog.parentWidget());
+    return result;
 }
 
 #include "MessageService.moc"

@@ -8,6 +8,7 @@
 #include <RVFCodec.h>
 #include <RVHelpers.h>
 #include <RVStyle.h>
+#include <WideObjectScroll.h>
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -88,6 +89,8 @@ void styleInfoBox(QTextTable *table, int verticalBorderSpacing, bool hidesTop, b
     // padding: the layout leaves a pixel between two tables that would show as a seam.
     format.setTopMargin(hidesTop ? verticalBorderSpacing - 1 : verticalBorderSpacing);
     format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    // A picture wider than the view widens the box instead of running past its edge.
+    format.setProperty(WideObjectScroll::HoldsPicturesProperty, true);
     table->setFormat(format);
     QTextTableCell cell = table->cellAt(0, 0);
     QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();

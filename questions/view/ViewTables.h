@@ -29,7 +29,7 @@ QTextTable *appendBlockTable(QTextCursor &cursor, const TRVStyle *styles, const 
 QTextTable *appendTable(QTextCursor &cursor, int columns);
 // Appends an information box (SetInfoTableStyle) with the given space above it, the bottom
 // border of its cell hidden when it continues into the next box, the top one when it
-// continues the previous box.
+// continues the previous box. A box in a view grows to hold a picture wider than the view.
 void styleInfoBox(QTextTable *table, int verticalBorderSpacing, bool hidesTop, bool hidesBottom);
 
 // Appends a horizontal break: width 1 in clBtnShadow draws a line; width 2 in clWindow is an

@@ -6,6 +6,7 @@
 #include <ExamFrameUnit.h>
 #include <ExhibitEditorFormUnit.h>
 #include <ExplorerNode.h>
+#include <FlatBorderReportView.h>
 #include <FrameCollection.h>
 #include <MessageService.h>
 #include <OXAComponents.h>

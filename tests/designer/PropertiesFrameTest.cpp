@@ -16,6 +16,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QFile>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -143,6 +144,45 @@ TEST_F(PropertiesFrameTest, ACaseStudyFileShowsItsBlocksTimeTotalDisabled)
     file.NewFile(u"Exam2.oxa"_s, 0);
     EXPECT_TRUE(frame().TimeLimitField().Edit()->isEnabled());
     EXPECT_FALSE(frame().CommentPanel()->isVisible());
+}
+
+// A block's limit changed while another node is shown reaches the stored file limit at the
+// next save, as it would had the file node been visited.
+TEST_F(PropertiesFrameTest, ACaseStudyFileIsSavedWithItsBlocksTimeTotal)
+{
+    const struct
+    {
+        const char *text;
+        QList<qint32> limits;
+        // -1: the limit shown when the file was made stays (a total out of range).
+        qint32 stored;
+    } cases[] = {
+        {"the testlet's limit lowered", {20}, 20},
+        {"a question set added", {20, 30}, 50},
+        {"a total past the largest limit", {1000, 1000}, -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        file.NewFile(u"Case.oxa"_s, 1);
+        const qint32 made = frame().GetTimeLimit();
+        auto *exam = static_cast<TCaseStudyExam *>(file.Exams().GetExam(0));
+        exam->GetBlock(0)->SetTimeLimit(c.limits.first());
+        file.SelectNode(exam->GetBlock(0)->Node());
+        for (qsizetype i = 1; i < c.limits.size(); ++i)
+            file.AddQuestionBlock(exam, 0)->SetTimeLimit(c.limits[i]);
+        file.MarkModified();
+        const qint32 expected = c.stored < 0 ? made : c.stored;
+        const QString path = fixture.temporaryPath(u"Case.oxa"_s);
+        ASSERT_TRUE(file.SaveToFile(path)) << fixture.messages.texts().join(u'\n').toStdString();
+        EXPECT_EQ(frame().GetTimeLimit(), expected);
+        EXPECT_FALSE(file.Modified());
+        file.Close();
+        QFile stored(path);
+        ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+        const std::unique_ptr<ExamDocument> read = ExamDocument::Read(stored);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->Properties().TimeLimit, expected);
+    }
 }
 
 TEST_F(PropertiesFrameTest, ACaseStudyTimeTotalIsShownWholeAndTypingStaysAtFourDigits)

@@ -10,6 +10,7 @@
 #include <QTextEdit>
 #include <QTextFrame>
 #include <QTextLayout>
+#include <QTextTable>
 
 #include <algorithm>
 #include <cmath>
@@ -89,6 +90,7 @@ void WideObjectScroll::widenScrollRange()
     if (m_isWidening || m_pictures.empty())
         return;
     const QScopedValueRollback widening(m_isWidening, true);
+    fitHoldingTables();
     const int right = picturesRight();
     if (right == 0)
         return;
@@ -97,6 +99,57 @@ void WideObjectScroll::widenScrollRange()
     const int maximum = right + margin - m_view.viewport()->width();
     if (maximum > bar->maximum())
         bar->setRange(bar->minimum(), maximum);
+}
+
+void WideObjectScroll::fitHoldingTables()
+{
+    QTextDocument &document = *m_view.document();
+    QAbstractTextDocumentLayout &layout = *document.documentLayout();
+    bool holdsPictures = false;
+    // The width the tables need: from their left edge to the end of the widest line that holds
+    // a picture, plus the cell's padding and border. The line's natural width does not depend
+    // on its alignment, so a centred picture asks for no more room once it has it.
+    qreal needed = 0;
+    for (const int picture : std::as_const(m_pictures)) {
+        QTextCursor at(&document);
+        at.setPosition(picture);
+        QTextTable *table = at.currentTable();
+        if (table == nullptr || !table->format().boolProperty(HoldsPicturesProperty))
+            continue;
+        holdsPictures = true;
+        const QTextBlock block = at.block();
+        const QTextLine line = block.layout() != nullptr
+                                   ? block.layout()->lineForTextPosition(picture - block.position())
+                                   : QTextLine();
+        if (!line.isValid())
+            continue;
+        const QTextTableFormat format = table->format();
+        const qreal contentRight = layout.blockBoundingRect(block).left() + line.x() + line.naturalTextWidth();
+        const qreal cellEdge = format.cellPadding() + format.border() + 1;
+        needed = std::max(needed, contentRight + cellEdge - layout.frameBoundingRect(table).left());
+    }
+    if (!holdsPictures)
+        return;
+    const QTextFrameFormat root = document.rootFrame()->frameFormat();
+    const qreal available = document.textWidth() - root.leftMargin() - root.rightMargin();
+    const QTextLength width = std::ceil(needed) > available
+                                  ? QTextLength(QTextLength::FixedLength, std::ceil(needed))
+                                  : QTextLength(QTextLength::PercentageLength, 100);
+    std::vector<QTextFrame *> frames{document.rootFrame()};
+    while (!frames.empty()) {
+        QTextFrame *frame = frames.back();
+        frames.pop_back();
+        const QList<QTextFrame *> children = frame->childFrames();
+        frames.insert(frames.end(), children.begin(), children.end());
+        auto *table = qobject_cast<QTextTable *>(frame);
+        if (table == nullptr || !table->format().boolProperty(HoldsPicturesProperty))
+            continue;
+        QTextTableFormat format = table->format();
+        if (format.width() == width)
+            continue;
+        format.setWidth(width);
+        table->setFormat(format);
+    }
 }
 
 bool WideObjectScroll::eventFilter(QObject *watched, QEvent *event)

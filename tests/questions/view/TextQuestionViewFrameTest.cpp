@@ -601,3 +601,47 @@ TEST_F(TextQuestionViewFrameTest, PicturesWiderThanThePaneScrollSidewaysWithTheB
     buttonsStandOnTheirChoices();
     saveShot(host, "view-wide-picture-right");
 }
+
+// A picture wider than the pane in the explanation: the yellow answer box grows with it, the
+// answer line and the explanation as one box, and scrolls sideways to its right edge; a pane
+// wide enough for the picture shows the box as wide as the pane again.
+TEST_F(TextQuestionViewFrameTest, AWidePictureInTheExplanationStaysWithinTheAnswerBox)
+{
+    QuestionView *pane = frame->QuestionPane();
+    auto question = choiceQuestion(0, 3, "A");
+    ChoiceQuestionData data;
+    data.QuestionText = richText(u"Which plan?"_s);
+    data.ChoiceTexts = {richText(u"Choice 1"_s), richText(u"Choice 2"_s), richText(u"Choice 3"_s)};
+    data.Explanation = textAndPicture(u"See the plan:"_s, 2000);
+    question->SetQuestionData(WriteChoiceQuestionData(data));
+    struct Case
+    {
+        const char *text;
+        int width;
+        bool isWiderThanPane;
+    };
+    for (const Case &c : {Case{"a pane narrower than the picture", 760, true}, Case{"a wide pane", 2300, false}}) {
+        SCOPED_TRACE(c.text);
+        host.resize(c.width, 560);
+        frame->resize(host.size());
+        show(question.get(), nullptr, true);
+        QCoreApplication::processEvents();
+        const QList<QRect> boxes = answerBoxes(*pane);
+        ASSERT_EQ(boxes.size(), 2);
+        const int right = firstPictureRight(*pane);
+        ASSERT_GT(right, 2000);
+        // The cell's padding beside the picture; the answer line's box as wide.
+        EXPECT_GE(boxes[1].right(), right + 4);
+        EXPECT_EQ(boxes[0].left(), boxes[1].left());
+        EXPECT_EQ(boxes[0].right(), boxes[1].right());
+        QScrollBar *bar = pane->horizontalScrollBar();
+        if (c.isWiderThanPane) {
+            EXPECT_LE(boxes[1].right(), right + 10);
+            EXPECT_GE(bar->maximum() + pane->viewport()->width(), boxes[1].right());
+            saveShot(host, "view-wide-explanation-picture");
+        } else {
+            EXPECT_GE(boxes[1].right(), pane->viewport()->width() - 10);
+            EXPECT_EQ(bar->maximum(), 0);
+        }
+    }
+}

@@ -3,14 +3,22 @@
 #include <FrameInterface.h>
 #include <OXAQuestions.h>
 #include <QuestionLayouts.h>
+#include <QuestionView.h>
+#include <RVColors.h>
 #include <RVDocument.h>
 #include <RVFCodec.h>
 #include <TreeViewEx.h>
 
 #include <Screenshots.h>
+#include <WidePicture.h>
 
 #include <QBuffer>
 #include <QImage>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include <vector>
 
@@ -90,6 +98,41 @@ QByteArray exhibits(const QStringList &titles)
         list.Exhibits.append(exhibit);
     }
     return WriteExhibitList(list);
+}
+
+QByteArray textAndPicture(const QString &text, int width)
+{
+    RVDocument document;
+    document.items.append(RVItem::makeText(0, 0, text, false));
+    document.items.append(RVItem::makePicture("TGIFImage", widePictureGif(width, 60), 0, 0));
+    return writeRVFDocument(document);
+}
+
+QList<QRect> answerBoxes(QuestionView &pane)
+{
+    QList<QRect> boxes;
+    const QList<QTextFrame *> frames = pane.document()->rootFrame()->childFrames();
+    for (QTextFrame *child : frames) {
+        auto *table = qobject_cast<QTextTable *>(child);
+        if (table && table->format().background().color() == toQColor(clInfoBk))
+            boxes.append(pane.TableRect(table));
+    }
+    return boxes;
+}
+
+int firstPictureRight(QuestionView &pane)
+{
+    for (QTextBlock block = pane.document()->begin(); block.isValid(); block = block.next()) {
+        for (auto part = block.begin(); !part.atEnd(); ++part) {
+            // Choice buttons and other placeholders are objects too, but carry no picture size.
+            if (part.fragment().charFormat().doubleProperty(QTextFormat::ImageWidth) <= 0)
+                continue;
+            QTextCursor after(pane.document());
+            after.setPosition(part.fragment().position() + 1);
+            return pane.cursorRect(after).left();
+        }
+    }
+    return -1;
 }
 
 void showQuestion(IQuestionFrame &frame, TQuestion *question, const QByteArray *response,

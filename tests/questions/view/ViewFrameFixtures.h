@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -10,6 +12,7 @@
 #include <memory>
 
 class IQuestionFrame;
+class QuestionView;
 class TFillInTheBlankQuestion;
 class TMultipleChoiceQuestion;
 class TQuestion;
@@ -36,6 +39,13 @@ std::unique_ptr<TFillInTheBlankQuestion> blankQuestion(const QStringList &answer
 
 // An exhibits block of one GIF picture per title.
 QByteArray exhibits(const QStringList &titles);
+
+// A rich-text document of a line of text and a picture width pixels wide (see widePictureGif).
+QByteArray textAndPicture(const QString &text, int width);
+// The yellow answer boxes the pane shows, top to bottom, in the pane's coordinates.
+QList<QRect> answerBoxes(QuestionView &pane);
+// The right edge of the first picture in the pane, in the pane's coordinates; -1 when none.
+int firstPictureRight(QuestionView &pane);
 
 // Shows the question in the frame as a host does, applying showAnswer, with the stored
 // response handed in a read-only stream (nullptr: none).

@@ -1,0 +1,206 @@
+#include "MainFormInputFixture.h"
+
+#include <ApplicationTitle.h>
+#include <AuthoringFrame.h>
+#include <CasePageUnit.h>
+#include <CaseStudyFrameUnit.h>
+#include <ExplorerNode.h>
+#include <ExplorerTree.h>
+#include <ExplorerView.h>
+#include <FrameCollection.h>
+#include <OXAExams.h>
+#include <QuestionTableEditor.h>
+#include <RVDocumentBridge.h>
+#include <RVStyle.h>
+#include <RichTextEditor.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+MainFormInputTest::MainFormInputTest()
+{
+    SetApplicationTitle(u"Orvanta Designer"_s);
+    window = makeWindow();
+}
+
+std::unique_ptr<TAppMainForm> MainFormInputTest::makeWindow()
+{
+    TAppMainForm::Dialogs dialogs;
+    dialogs.ChooseNewQuestion = [this](QWidget *, bool) -> std::optional<NewQuestionChoice> {
+        if (newQuestionKinds.empty())
+            return std::nullopt;
+        const quint8 kind = newQuestionKinds.front();
+        newQuestionKinds.pop_front();
+        return NewQuestionChoice{kind, false};
+    };
+    auto made = std::make_unique<TAppMainForm>(QStringList(), dialogs);
+    made->resize(1100, 760);
+    made->show();
+    QApplication::setActiveWindow(made.get());
+    made->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(made.get()));
+    QCoreApplication::processEvents();
+    return made;
+}
+
+void MainFormInputTest::closeWindow()
+{
+    if (!window)
+        return;
+    window->FormatControl().Detach();
+    messages.queueAnswer(IDNO);
+    window->close();
+    QCoreApplication::processEvents();
+    window.reset();
+}
+
+QAction *MainFormInputTest::act(const QString &name) const
+{
+    window->refreshActions();
+    return window->action(name);
+}
+
+QString MainFormInputTest::copyOfSample(const QString &name, const QString &target) const
+{
+    const QString path = QDir(home.path()).filePath(target);
+    QFile::remove(path);
+    EXPECT_TRUE(QFile::copy(QStringLiteral(OXA_SAMPLES_DIR "/") + name, path));
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
+void MainFormInputTest::newFileWith(std::initializer_list<quint8> kinds)
+{
+    act(u"acFileNewStandard"_s)->trigger();
+    TExam *exam = file().Exams().GetExam(0);
+    for (quint8 kind : kinds) {
+        file().SelectNode(exam->GetQuestion(exam->Count() - 1)->Node());
+        newQuestionKinds.push_back(kind);
+        act(u"acExamNewQuestion"_s)->trigger();
+    }
+    QCoreApplication::processEvents();
+}
+
+QuestionAuthoringFrame *MainFormInputTest::activeFrame() const
+{
+    return dynamic_cast<QuestionAuthoringFrame *>(window->FrameCollection().ActiveFrame());
+}
+
+QuestionTableEditor *MainFormInputTest::clickIntoQuestionText()
+{
+    QuestionAuthoringFrame *frame = activeFrame();
+    EXPECT_NE(frame, nullptr);
+    if (!frame)
+        return nullptr;
+    QuestionTableEditor *editor = frame->Editor();
+    // Where the question cell's caret is drawn, found without giving the editor the focus.
+    const bool wasFocused = editor->hasFocus();
+    frame->FocusQuestionText();
+    const QPoint point = editor->cursorRect().center();
+    if (!wasFocused)
+        window->ExamTree()->setFocus();
+    QCoreApplication::processEvents();
+    QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    QCoreApplication::processEvents();
+    return editor;
+}
+
+void MainFormInputTest::openWithCtrlO(const QString &path)
+{
+    messages.setDialogHandler([path](QDialog &dialog) -> int {
+        auto *files = dynamic_cast<QFileDialog *>(&dialog);
+        if (!files)
+            return QDialog::Rejected;
+        // The dialog takes the focus while it is open.
+        files->show();
+        QApplication::setActiveWindow(files);
+        QCoreApplication::processEvents();
+        // The name typed, as the file list fills in later.
+        files->setDirectory(QFileInfo(path).path());
+        auto *name = files->findChild<QLineEdit *>(u"fileNameEdit"_s);
+        if (name)
+            name->setText(QFileInfo(path).fileName());
+        // The file opens while the dialog still has the focus; the window has it back
+        // when the dialog is gone.
+        return QDialog::Accepted;
+    });
+    messages.queueAnswer(IDNO);
+    QWidget *focused = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+    QTest::keyClick(focused, Qt::Key_O, Qt::ControlModifier);
+    messages.setDialogHandler({});
+    QCoreApplication::processEvents();
+}
+
+void MainFormInputTest::saveWithCtrlS(const QString &path)
+{
+    messages.setDialogHandler([path](QDialog &dialog) -> int {
+        auto *files = dynamic_cast<QFileDialog *>(&dialog);
+        if (!files)
+            return QDialog::Rejected;
+        files->show();
+        QApplication::setActiveWindow(files);
+        QCoreApplication::processEvents();
+        auto *name = files->findChild<QLineEdit *>(u"fileNameEdit"_s);
+        if (name)
+            name->setText(path);
+        files->selectFile(path);
+        return QDialog::Accepted;
+    });
+    QWidget *focused = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+    QTest::keyClick(focused, Qt::Key_S, Qt::ControlModifier);
+    messages.setDialogHandler({});
+    QCoreApplication::processEvents();
+}
+
+void MainFormInputTest::clickNode(ExplorerNode *node)
+{
+    window->ExamTree()->expandAll();
+    const QRect row = file().Tree().VisualRect(node);
+    QTest::mouseClick(window->ExamTree()->viewport(), Qt::LeftButton, {}, row.center());
+    QCoreApplication::processEvents();
+}
+
+RichTextEditor *MainFormInputTest::clickIntoFirstCaseStudyTab()
+{
+    auto *exam = static_cast<TCaseStudyExam *>(file().Exams().GetExam(0));
+    clickNode(exam->GetBlock(1)->Node());
+    auto *frame = window->findChild<TCaseStudyFrame *>();
+    EXPECT_TRUE(frame && frame->isVisible());
+    if (!frame)
+        return nullptr;
+    frame->SelectStripTab(1);
+    frame->ActivatePage(0);
+    QCoreApplication::processEvents();
+    RichTextEditor *tab = frame->Page(0).Editor();
+    EXPECT_TRUE(tab && tab->isVisible());
+    if (!tab)
+        return nullptr;
+    QTest::mouseClick(tab->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QCoreApplication::processEvents();
+    return tab;
+}
+
+bool MainFormInputTest::isBoldAtCaret(const RichTextEditor &editor) const
+{
+    const int styleNo = editor.textCursor().charFormat().property(RVTextProperty::StyleNo).toInt();
+    return window->Styles().textStyle(styleNo).Style & RVFontStyle::fsBold;
+}
+
+void MainFormInputTest::typeAndBold(RichTextEditor *editor)
+{
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, u"Hello"_s);
+    QTest::keyClick(editor, Qt::Key_Left);
+    QTest::keyClick(editor, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_TRUE(isBoldAtCaret(*editor));
+    EXPECT_TRUE(act(u"acFontBold"_s)->isChecked());
+}
