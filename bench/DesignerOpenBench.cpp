@@ -23,6 +23,8 @@
 // "DesignerOpenBench --open FILE" only opens it and prints the seconds of the open: wall clock,
 // user and system processor time (for perf and taskset).
 
+#include "MeasuringProcess.h"
+
 #include <CaseStudyFrameUnit.h>
 #include <ExamFile.h>
 #include <ExplorerTree.h>
@@ -45,7 +47,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTreeWidget>
@@ -61,20 +62,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr double megabyte = 1024.0 * 1024.0;
-
-// A memory figure of the process's own in MB: "VmHWM" its peak resident set, "VmRSS" the
-// resident set now.
-double statusMegabytes(const QByteArray &key)
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key + ':'))
-            return line.mid(key.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
-}
 
 double peakMegabytes()
 {
@@ -353,17 +340,13 @@ struct Figures
 
 Figures runMeasure(const QString &path)
 {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QCoreApplication::applicationFilePath(), {u"--measure"_s, path});
-    process.waitForFinished(-1);
-    const QString output = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+    const MeasuredLine line = runMeasuringProcess(path, 17);
     Figures figures;
-    const QStringList fields = output.split(u' ');
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || fields.size() != 17) {
-        figures.failure = output.isEmpty() ? u"crashed (exit %1)"_s.arg(process.exitCode()) : output;
+    if (line.fields.isEmpty()) {
+        figures.failure = line.failure;
         return figures;
     }
+    const QStringList &fields = line.fields;
     figures.ok = true;
     figures.startup = fields[0].toDouble();
     figures.open = fields[1].toDouble();
@@ -391,14 +374,6 @@ struct File
     QString path;
 };
 
-bool runTool(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(program, arguments);
-    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
 // Writes the files of one record kind, 2 and 20 MB of each, and adds them to files.
 bool writeOneKindFiles(const QTemporaryDir &folder, QList<File> &files)
 {
@@ -406,7 +381,7 @@ bool writeOneKindFiles(const QTemporaryDir &folder, QList<File> &files)
         for (const int megabytes : {2, 20}) {
             const QString name = QString::fromLatin1(family);
             File file{u"%1 %2 MB"_s.arg(name).arg(megabytes), folder.filePath(u"%1-%2.oxa"_s.arg(name).arg(megabytes))};
-            if (!runTool(QStringLiteral(HOSTILE_FILE_BENCH_PATH),
+            if (!runProgram(QStringLiteral(HOSTILE_FILE_BENCH_PATH),
                          {u"--write-one-kind"_s, file.path, name, QString::number(megabytes)}))
                 return false;
             files.append(file);
@@ -421,9 +396,9 @@ int measureAll()
     QList<File> files{{u"hostile 2 MB"_s, folder.filePath(u"hostile-2.oxa"_s)},
                       {u"hostile 20 MB"_s, folder.filePath(u"hostile-20.oxa"_s)},
                       {u"generated 34 MB"_s, folder.filePath(u"large.oxa"_s)}};
-    if (!runTool(QStringLiteral(HOSTILE_FILE_BENCH_PATH), {u"--write"_s, files[0].path, u"2048"_s})
-        || !runTool(QStringLiteral(HOSTILE_FILE_BENCH_PATH), {u"--write"_s, files[1].path, u"20480"_s})
-        || !runTool(QStringLiteral(LARGE_EXAM_FILE_PATH), {files[2].path}) || !writeOneKindFiles(folder, files)) {
+    if (!runProgram(QStringLiteral(HOSTILE_FILE_BENCH_PATH), {u"--write"_s, files[0].path, u"2048"_s})
+        || !runProgram(QStringLiteral(HOSTILE_FILE_BENCH_PATH), {u"--write"_s, files[1].path, u"20480"_s})
+        || !runProgram(QStringLiteral(LARGE_EXAM_FILE_PATH), {files[2].path}) || !writeOneKindFiles(folder, files)) {
         std::fprintf(stderr, "the files could not be written\n");
         return 1;
     }

@@ -557,6 +557,22 @@ QByteArray longTextFile(const QByteArray &where, int count)
     return buffer.data();
 }
 
+// A standard file of count questions in one exam, each question text of paragraphs plain
+// paragraphs ("Question paragraph 1"...): Replace All meets a few hits in each of many items.
+QByteArray manyQuestionsFile(int count, int paragraphs)
+{
+    std::unique_ptr<ExamDocument> document = pictureBombDocument();
+    document->Description() = picturesText(u"Many questions"_s, 0, {});
+    TExam *exam = document->Exams().Add(GetExamClass(0).Create(0));
+    const QByteArray text = longText(u"Question"_s, paragraphs);
+    for (int i = 0; i < count; ++i)
+        exam->AddQuestion(choiceQuestion(text, picturesText(u"Explanation "_s + QString::number(i + 1), 0, {})));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    document->Write(buffer, ExamDocument::DateStamp::KeepAsRead);
+    return buffer.data();
+}
+
 // A small JPEG background for the picture kinds of the wide questions.
 QByteArray smallJpeg(int width, int height)
 {
@@ -996,6 +1012,8 @@ HOSTILE_FILE_BENCHMARK(tabFamilyRoundtrip, u"roundtrip"_s, Shape::TabFamily);
 // "--write-long-text FILE WHERE COUNT" writes a file whose question text, explanation,
 // case-study tab or testlet overview (WHERE: question, explanation, tab, overview) has COUNT
 // plain paragraphs; the long-text harnesses show it in both programs.
+// "--write-many-questions FILE COUNT PARAGRAPHS" writes a file of COUNT questions whose texts
+// have PARAGRAPHS plain paragraphs each (the Replace All benchmark replaces in them).
 // "--write-tree-question FILE COUNT" writes a file of one create-a-tree question of COUNT nodes
 // and COUNT choices (the Manager's picture harness shows it).
 int main(int argc, char **argv)
@@ -1051,6 +1069,12 @@ int main(int argc, char **argv)
         QFile file(QFile::decodeName(argv[2]));
         const int count = std::clamp(QByteArray(argv[4]).toInt(), 1, 10'000'000);
         return file.open(QIODevice::WriteOnly) && file.write(longTextFile(argv[3], count)) > 0 ? 0 : 1;
+    }
+    if (argc == 5 && qstrcmp(argv[1], "--write-many-questions") == 0) {
+        QFile file(QFile::decodeName(argv[2]));
+        const int count = std::clamp(QByteArray(argv[3]).toInt(), 1, 1'000'000);
+        const int paragraphs = std::clamp(QByteArray(argv[4]).toInt(), 1, 1'000'000);
+        return file.open(QIODevice::WriteOnly) && file.write(manyQuestionsFile(count, paragraphs)) > 0 ? 0 : 1;
     }
     if (argc == 4 && qstrcmp(argv[1], "--write-tree-question") == 0) {
         QFile file(QFile::decodeName(argv[2]));

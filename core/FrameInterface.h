@@ -38,6 +38,10 @@ public:
     // Replaces the selection of the focused editor (on the first page) with text.
     virtual void InsertText(const QString &text) = 0;
     virtual QString GetSelectedText() const = 0;
+    // Replace All brackets the replacements it makes in the frame with these: in between, those
+    // made in one text are one edit, laid out once when it ends and taken back by one undo.
+    virtual void BeginReplaceAll() {}
+    virtual void EndReplaceAll() {}
     // Puts the caret at the end of the frame's text, so that a backward search starts there.
     virtual void MoveCaretToEnd() = 0;
     // Fills the frame from the item; an item of another class is ignored. Loading never

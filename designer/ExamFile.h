@@ -234,6 +234,8 @@ public:
     bool FindText(const QString &Text, int Flags) override;
     QString GetSelectedText() const override;
     void ReplaceSelection(const QString &Text) override;
+    void BeginReplaceAll() override;
+    void EndReplaceAll() override;
     // The commands: the modeless Find and Replace dialogs, and Find Next (F3).
     void Find();
     void FindNext();
@@ -398,6 +400,8 @@ private:
     bool moveTargetAccepts(const MoveTarget &target, DocumentItem *owner, bool movingBlock);
     FindReplaceDialog *findDialogFor(int mode);
     void showNotFound(FindReplaceState::BoxOwner owner, const QString &text);
+    // Ends Replace All's replacements in the frame that makes them, before it stores its item.
+    void endFrameReplaceRun();
     bool canSearch() const;
     TExam *examOfSelection() const;
 
@@ -454,6 +458,9 @@ private:
     bool m_printToFile = false;
     bool m_collate = true;
     std::unique_ptr<FindReplaceState> m_findState;
+    bool m_isReplacingAll = false;
+    // The frame Replace All replaces in now.
+    IQuestionDesignerFrame *m_replaceRunFrame = nullptr;
     QPointer<FindReplaceDialog> m_findDialog;
     QPointer<FindReplaceDialog> m_replaceDialog;
     QString m_inspectorItemName;

@@ -16,6 +16,8 @@
 
 #include <QLineEdit>
 
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -93,8 +95,31 @@ void TExamFile::ReplaceSelection(const QString &Text)
     if (!node || !m_frames || node != m_currentNode)
         return;
     IQuestionDesignerFrame *frame = m_frames->FindFrameForNode(node->Data());
-    if (frame && frame == m_frames->ActiveFrame())
-        frame->InsertText(Text);
+    if (!frame || frame != m_frames->ActiveFrame())
+        return;
+    if (m_isReplacingAll && frame != m_replaceRunFrame) {
+        endFrameReplaceRun();
+        frame->BeginReplaceAll();
+        m_replaceRunFrame = frame;
+    }
+    frame->InsertText(Text);
+}
+
+void TExamFile::BeginReplaceAll()
+{
+    m_isReplacingAll = true;
+}
+
+void TExamFile::EndReplaceAll()
+{
+    endFrameReplaceRun();
+    m_isReplacingAll = false;
+}
+
+void TExamFile::endFrameReplaceRun()
+{
+    if (IQuestionDesignerFrame *frame = std::exchange(m_replaceRunFrame, nullptr))
+        frame->EndReplaceAll();
 }
 
 bool TExamFile::canSearch() const

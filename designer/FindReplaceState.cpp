@@ -3,6 +3,7 @@
 #include <OXASearch.h>
 
 #include <QLocale>
+#include <QScopeGuard>
 
 int FindOptions::Flags() const
 {
@@ -73,6 +74,8 @@ int FindReplaceState::ReplaceAllClick()
 {
     // The frames leave a replacement selected, so every search goes on past it and the loop
     // ends even when the replacement holds the find text.
+    m_target.BeginReplaceAll();
+    const auto end = qScopeGuard([this] { m_target.EndReplaceAll(); });
     int count = 0;
     do {
         if (replaceIfSelected())

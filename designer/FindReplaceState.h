@@ -14,6 +14,10 @@ public:
     virtual bool FindText(const QString &text, int flags) = 0;
     virtual QString GetSelectedText() const = 0;
     virtual void ReplaceSelection(const QString &text) = 0;
+    // Replace All's steps come between these: the replacements it makes in one text may be
+    // laid out and shown once, at the end, instead of at each step.
+    virtual void BeginReplaceAll() = 0;
+    virtual void EndReplaceAll() = 0;
 };
 
 // The contents of one of the two dialogs.

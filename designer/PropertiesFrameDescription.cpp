@@ -116,7 +116,14 @@ void TPropertiesFrame::InsertText(const QString &text)
     if (IsDescriptionPaged()
         && !editPagedDescription(m_pagedDescription->selectionStart(), m_pagedDescription->selectionEnd()))
         return;
+    m_replaceRun.edit(*rveDescription->document());
     selectInserted(*rveDescription, text);
+}
+
+void TPropertiesFrame::EndReplaceAll()
+{
+    m_replaceRun.finish();
+    rveDescription->ensureCursorVisible();
 }
 
 QString TPropertiesFrame::GetSelectedText() const

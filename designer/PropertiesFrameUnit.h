@@ -2,6 +2,7 @@
 
 #include "DesignerSeams.h"
 
+#include <EditRun.h>
 #include <FrameInterface.h>
 #include <PropertiesFrameState.h>
 #include <RVDocument.h>
@@ -127,6 +128,8 @@ public:
     bool SearchText(const QString &text, int flags) override;
     void InsertText(const QString &text) override;
     QString GetSelectedText() const override;
+    void BeginReplaceAll() override { m_replaceRun.start(); }
+    void EndReplaceAll() override;
     void MoveCaretToEnd() override;
     void LoadItem(DocumentItem *item) override;
     void StoreItem(DocumentItem *) override {}
@@ -205,4 +208,6 @@ private:
     QPushButton *btnSectionAdd;
     QPushButton *btnSectionRename;
     QPushButton *btnSectionDelete;
+    // Replace All's replacements in the description.
+    EditRun m_replaceRun;
 };

@@ -245,6 +245,7 @@ bool QuestionAuthoringFrame::SearchText(const QString &text, int flags)
         // Headers, letters and the paragraphs between the tables are not searched.
         const QTextTableCell cell = oxaQuestion->ContentCellAt(hit.selectionStart());
         if (cell.isValid() && hit.selectionEnd() <= cell.lastCursorPosition().position()) {
+            leaveReplacedCell(cell);
             oxaQuestion->setTextCursor(hit);
             if (oxaQuestion->isVisible() && oxaQuestion->isEnabled() && !oxaQuestion->hasFocus())
                 oxaQuestion->setFocus(Qt::OtherFocusReason);
@@ -263,6 +264,7 @@ bool QuestionAuthoringFrame::searchLongCell(const QTextTableCell &cell, const QS
         const QTextCursor hit = editor->document()->find(text, int(from), flags);
         if (hit.isNull())
             return false;
+        leaveReplacedCell(cell);
         oxaQuestion->SelectInLongCellEditor(editor, hit.selectionStart(), hit.selectionEnd());
         return true;
     }
@@ -270,6 +272,7 @@ bool QuestionAuthoringFrame::searchLongCell(const QTextTableCell &cell, const QS
     const qsizetype found = view != nullptr ? view->document()->find(text, from, flags) : -1;
     if (found < 0)
         return false;
+    leaveReplacedCell(cell);
     oxaQuestion->SelectInLongCell(view, found, text.size());
     return true;
 }
@@ -296,6 +299,12 @@ bool QuestionAuthoringFrame::searchLongCellsBetween(const QString &text, QTextDo
     return false;
 }
 
+void QuestionAuthoringFrame::leaveReplacedCell(const QTextTableCell &cell)
+{
+    if (m_replaceRun.isActive() && cell != oxaQuestion->CurrentCell())
+        m_replaceRun.close();
+}
+
 qsizetype QuestionAuthoringFrame::longCellLength(const QTextTableCell &cell) const
 {
     if (const TOXAdit *editor = oxaQuestion->LongCellEditor(cell))
@@ -318,6 +327,7 @@ void QuestionAuthoringFrame::InsertText(const QString &text)
     // The inserted text stays selected, so a search goes on after it (down) or before it (up)
     // and a replacement that holds the find text is never found again.
     const int start = cursor.selectionStart();
+    m_replaceRun.edit(*editor.document());
     cursor.insertText(text);
     const int end = cursor.position();
     cursor.setPosition(start);
@@ -340,6 +350,21 @@ QString QuestionAuthoringFrame::GetSelectedText() const
     return text;
 }
 
+void QuestionAuthoringFrame::BeginReplaceAll()
+{
+    m_replaceRun.start();
+}
+
+void QuestionAuthoringFrame::EndReplaceAll()
+{
+    m_replaceRun.finish();
+    // The steps left the last replacement selected; now that the text is laid out it shows.
+    if (TOXAdit *editor = oxaQuestion->LongCellEditor(oxaQuestion->CurrentCell()))
+        editor->ensureCursorVisible();
+    else
+        oxaQuestion->ensureCursorVisible();
+}
+
 void QuestionAuthoringFrame::MoveCaretToEnd()
 {
     const bool wasFocusTaking = oxaQuestion->FocusTaking();
@@ -355,6 +380,7 @@ void QuestionAuthoringFrame::LoadItem(DocumentItem *item)
     auto *question = dynamic_cast<TQuestion *>(item);
     if (question == nullptr || !acceptsItem(*item))
         return;
+    m_replaceRun.close();
     m_isModified = false;
     m_question = question;
     m_kind = question->QuestionType();
@@ -402,6 +428,7 @@ void QuestionAuthoringFrame::StoreItem(DocumentItem *item)
 
 void QuestionAuthoringFrame::ClearItem()
 {
+    m_replaceRun.close();
     m_question = nullptr;
     m_itemHelp.clear();
     {

@@ -4,6 +4,7 @@
 #include "PropertyGridBinding.h"
 #include "PropertyGridItemHelp.h"
 
+#include <EditRun.h>
 #include <FrameInterface.h>
 #include <OXAdit.h>
 #include <RVStyle.h>
@@ -49,6 +50,8 @@ public:
     bool SearchText(const QString &text, int flags) override;
     void InsertText(const QString &text) override;
     QString GetSelectedText() const override;
+    void BeginReplaceAll() override;
+    void EndReplaceAll() override;
     void MoveCaretToEnd() override;
     // A question the frame cannot read is refused with "Invalid file format or corrupted
     // file." and forgotten, so nothing is ever stored over its bytes.
@@ -193,6 +196,8 @@ private:
     // editor (or the end, when it has none), nearest first.
     bool searchLongCellsBetween(const QString &text, QTextDocument::FindFlags flags, const QTextCursor &from,
                                 const QTextCursor &hit);
+    // Replace All: a hit in another cell than the one being replaced in ends that cell's edit.
+    void leaveReplacedCell(const QTextTableCell &cell);
     int tabOfCode(quint8 code) const;
     quint8 codeOfTab(int index) const;
     void buildInspector();
@@ -218,4 +223,6 @@ private:
     ChoiceList m_sections;
     QString m_exhibitsText;
     InspectorItemHelp m_itemHelp;
+    // Replace All's replacements in the current cell.
+    EditRun m_replaceRun;
 };

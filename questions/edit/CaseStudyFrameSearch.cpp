@@ -144,6 +144,14 @@ bool TCaseStudyFrame::searchOverviewFromEnd(int flags, const QString &text)
 
 bool TCaseStudyFrame::SearchText(const QString &text, int flags)
 {
+    // Replace All goes on in the text it replaces in while that has hits; its edit there ends
+    // before the search moves to another text (which may load another item into the editor).
+    if (m_replaceRun.isActive()) {
+        RichTextView *editor = ActiveEditor();
+        if (editor != nullptr && m_replaceRun.holds(*editor->document()) && searchFromCaret(*editor, flags, text))
+            return true;
+        m_replaceRun.close();
+    }
     const bool forward = isForward(flags);
     if (tsQuestion->TabIndex() == overviewTab) {
         const bool isHit = IsOverviewPaged() ? searchPaged(*m_pagedOverview, flags, text, false)

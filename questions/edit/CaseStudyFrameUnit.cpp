@@ -403,6 +403,7 @@ void TCaseStudyFrame::FillDefaultOverview()
 
 void TCaseStudyFrame::LoadItem(DocumentItem *item)
 {
+    m_replaceRun.close();
     auto *testlet = dynamic_cast<TTestlet *>(item);
     if (testlet == nullptr)
         return;
@@ -464,6 +465,7 @@ void TCaseStudyFrame::StoreItem(DocumentItem *item)
 
 void TCaseStudyFrame::ClearItem()
 {
+    m_replaceRun.close();
     BeginRedrawLock();
     const QScopedValueRollback noEnter(m_isEnterConnected, false);
     const QScopedValueRollback quiet(m_quiet, m_quiet + 1);
@@ -548,8 +550,17 @@ void TCaseStudyFrame::InsertText(const QString &text)
         page != nullptr
         && !page->EditPaged(page->PagedView()->selectionStart(), page->PagedView()->selectionEnd()))
         return;
-    if (RichTextView *editor = ActiveEditor())
+    if (RichTextView *editor = ActiveEditor()) {
+        m_replaceRun.edit(*editor->document());
         editor->textCursor().insertText(text);
+    }
+}
+
+void TCaseStudyFrame::EndReplaceAll()
+{
+    m_replaceRun.finish();
+    if (RichTextView *editor = ActiveEditor())
+        editor->ensureCursorVisible();
 }
 
 QString TCaseStudyFrame::GetSelectedText() const

@@ -5,6 +5,7 @@
 #include "PropertyGridBinding.h"
 #include "PropertyGridItemHelp.h"
 
+#include <EditRun.h>
 #include <FrameInterface.h>
 #include <RVStyle.h>
 
@@ -67,6 +68,8 @@ public:
     bool SearchText(const QString &text, int flags) override;
     void InsertText(const QString &text) override;
     QString GetSelectedText() const override;
+    void BeginReplaceAll() override { m_replaceRun.start(); }
+    void EndReplaceAll() override;
     void MoveCaretToEnd() override;
     void LoadItem(DocumentItem *item) override;
     // throws EWriteError
@@ -180,6 +183,8 @@ private:
     TCasePage *m_lastPage = nullptr;
     bool m_isNotifierConnected = true;
     bool m_isEnterConnected = true;
+    // Replace All's replacements in the text being replaced in.
+    EditRun m_replaceRun;
 
     TOXATabSet *tsQuestion;
     RichTextEditor *m_overview;

@@ -9,8 +9,11 @@
 #include <OXAQuestions.h>
 #include <OXASearch.h>
 #include <QuestionLayouts.h>
+#include <QuestionTableEditor.h>
 #include <RVDocument.h>
 #include <RVFCodec.h>
+#include <RVPagedDocument.h>
+#include <AuthoringFrame.h>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -71,6 +74,87 @@ protected:
 
     DesignerFixture fixture{false};
 };
+
+// A question text of four paragraphs in two paragraph styles and three text styles, with hits
+// in plain and in styled runs, one spread over two runs ("Ca" + "t"), and none in the second
+// paragraph.
+QByteArray formattedQuestionText()
+{
+    RVDocument document;
+    const auto add = [&document](int style, int paragraph, const QString &text, bool continues) {
+        document.items.append(
+            RVItem::makeText(style, paragraph, text, false, continues ? RVItemOption::ContinuesParagraph : 0));
+    };
+    add(0, 0, u"The cat sat on the "_s, false);
+    add(1, 0, u"cat mat"_s, true);
+    add(0, 1, u"Nothing here"_s, false);
+    add(0, 0, u"Ca"_s, false);
+    add(3, 0, u"t and CAT and cats"_s, true);
+    add(0, 0, u"The last cat"_s, false);
+    return writeRVFDocument(document);
+}
+
+QByteArray oneParagraph(const QString &text)
+{
+    RVDocument document;
+    document.items.append(RVItem::makeText(0, 0, text, false));
+    return writeRVFDocument(document);
+}
+
+struct ReplaceCase
+{
+    const char *name;
+    QString find;
+    QString replacement;
+    bool isDown = true;
+    bool matchCase = false;
+    bool wholeWord = false;
+    int expectedCount = 0;
+};
+
+struct Replaced
+{
+    int count = 0;
+    QStringList messages;
+    // The question as saved.
+    QByteArray question;
+};
+
+// Opens a file of the question text and explanation in a Designer of its own, starts where
+// every hit lies ahead (the start of Question 2 going down, its end going up) and replaces
+// with Replace All, or by pressing Replace until it finds nothing more; then saves.
+Replaced replaceInQuestion(const QByteArray &text, const QByteArray &explanation, const ReplaceCase &run,
+                           bool isReplaceAll)
+{
+    DesignerFixture local{false};
+    local.host.window.resize(900, 650);
+    local.host.window.show();
+    const QString path = local.temporaryPath(u"text.oxa"_s);
+    SmallExamFiles::writeQuestionText(path, text, explanation);
+    TExamFile &file = local.file();
+    file.OpenFile(path);
+    file.SelectNode(local.node({u"Exam A"_s, u"Question 2"_s}));
+    if (!run.isDown)
+        local.frames().ActiveFrame()->MoveCaretToEnd();
+    FindReplaceState &state = file.FindState();
+    FindOptions &options = state.ReplaceDialog();
+    options.FindWhat = run.find;
+    options.ReplaceWith = run.replacement;
+    options.Down = run.isDown;
+    options.MatchCase = run.matchCase;
+    options.WholeWord = run.wholeWord;
+    Replaced replaced;
+    if (isReplaceAll) {
+        replaced.count = state.ReplaceAllClick();
+    } else {
+        for (int steps = 0; state.ReplaceClick() && steps < 100; ++steps) {
+        }
+    }
+    replaced.messages = local.messages.texts();
+    EXPECT_TRUE(file.SaveToFile(path));
+    replaced.question = dynamic_cast<TQuestion *>(local.node({u"Exam A"_s, u"Question 2"_s})->Item())->QuestionData();
+    return replaced;
+}
 
 } // namespace
 
@@ -294,4 +378,94 @@ TEST_F(FindReplaceTest, FindReachesTheEndOfAQuestionTextShownAPartAtATime)
     EXPECT_FALSE(file().Modified());
     file().StoreCurrentItem();
     EXPECT_EQ(dynamic_cast<TQuestion *>(fixture.node(longQuestion)->Item())->QuestionData(), stored);
+}
+
+// Replace All makes the replacements that Replace pressed again and again makes, in the same
+// order and formats: the saved files are the same bytes, the paragraph without a hit and the
+// styles of the runs around each hit kept. Also when the replacement holds the find text, going
+// up, and with a question text shown a part at a time (taken whole into its own editor by the
+// first replacement).
+TEST_F(FindReplaceTest, ReplaceAllSavesWhatRepeatedReplaceStepsSave)
+{
+    const QByteArray text = formattedQuestionText();
+    const QByteArray explanation = oneParagraph(u"Because the cat is here."_s);
+    const ReplaceCase cases[] = {
+        {"dog", u"cat"_s, u"dog"_s, true, false, false, 7},
+        {"holds the find text", u"cat"_s, u"concat"_s, true, false, false, 7},
+        {"up", u"cat"_s, u"concat"_s, false, false, false, 7},
+        {"match case, whole word", u"cat"_s, u"dog"_s, true, true, true, 4},
+    };
+    for (const bool isLong : {false, true}) {
+        // Six text items make the question text long here; the other texts are single items.
+        std::optional<RVPagedDocument::ScopedLimitsForTesting> limits;
+        if (isLong)
+            limits.emplace(5, 1'000'000);
+        for (const ReplaceCase &run : cases) {
+            SCOPED_TRACE(std::string(run.name) + (isLong ? ", long" : ""));
+            const Replaced all = replaceInQuestion(text, explanation, run, true);
+            const Replaced steps = replaceInQuestion(text, explanation, run, false);
+            EXPECT_EQ(all.count, run.expectedCount);
+            EXPECT_EQ(all.messages, QStringList{u"Cannot find \"cat\""_s});
+            EXPECT_EQ(steps.messages, all.messages);
+            EXPECT_EQ(all.question, steps.question);
+        }
+    }
+    // What the replacements give, once spelled out.
+    const auto data = ReadChoiceQuestionData(replaceInQuestion(text, explanation, cases[1], true).question, 2, false);
+    ASSERT_TRUE(data.has_value());
+    const QString replacedText = plainTextOf(data->QuestionText);
+    EXPECT_EQ(replacedText.count(u"concat"_s, Qt::CaseInsensitive), 6) << replacedText.toStdString();
+    EXPECT_TRUE(replacedText.contains(u"Nothing here"_s));
+    EXPECT_EQ(plainTextOf(data->Explanation), u"Because the concat is here."_s);
+    // The styled text after a hit keeps its style, the paragraph without one its paragraph style.
+    const RVDocument replaced = readRVFDocument(data->QuestionText, RVStyleCounts{});
+    QString styled;
+    int untouchedParagraphStyle = -1;
+    for (const RVItem &item : replaced.items) {
+        if (item.styleNo == 1)
+            styled += item.text;
+        if (item.text == u"Nothing here"_s)
+            untouchedParagraphStyle = item.paraNo;
+    }
+    EXPECT_TRUE(styled.endsWith(u" mat"_s)) << styled.toStdString();
+    EXPECT_EQ(untouchedParagraphStyle, 1);
+}
+
+// All the replacements Replace All makes in one text are one edit: one undo takes them back,
+// and the question is saved as the bytes it was read from.
+TEST_F(FindReplaceTest, OneUndoTakesBackReplaceAllInAText)
+{
+    for (const bool isLong : {false, true}) {
+        SCOPED_TRACE(isLong ? "long" : "short");
+        std::optional<RVPagedDocument::ScopedLimitsForTesting> limits;
+        if (isLong)
+            limits.emplace(5, 1'000'000);
+        DesignerFixture local{false};
+        local.host.window.resize(900, 650);
+        local.host.window.show();
+        const QString path = local.temporaryPath(u"text.oxa"_s);
+        SmallExamFiles::writeQuestionText(path, formattedQuestionText(), oneParagraph(u"Because."_s));
+        local.file().OpenFile(path);
+        const QStringList questionPath{u"Exam A"_s, u"Question 2"_s};
+        auto *question = dynamic_cast<TQuestion *>(local.node(questionPath)->Item());
+        const QByteArray stored = question->QuestionData();
+        local.file().SelectNode(local.node(questionPath));
+        FindReplaceState &state = local.file().FindState();
+        state.ReplaceDialog().FindWhat = u"cat"_s;
+        state.ReplaceDialog().ReplaceWith = u"concat"_s;
+        EXPECT_EQ(state.ReplaceAllClick(), 6);
+        local.file().StoreCurrentItem();
+        EXPECT_NE(question->QuestionData(), stored);
+
+        auto *frame = dynamic_cast<QuestionAuthoringFrame *>(local.frames().ActiveFrame());
+        ASSERT_NE(frame, nullptr);
+        QuestionTableEditor *editor = frame->Editor();
+        TOXAdit *longEditor = editor->LongCellEditor(editor->CurrentCell());
+        EXPECT_EQ(longEditor != nullptr, isLong);
+        QTextEdit &replacedIn = longEditor != nullptr ? static_cast<QTextEdit &>(*longEditor) : *editor;
+        EXPECT_EQ(frame->GetSelectedText(), u"concat"_s);  // the last replacement
+        replacedIn.undo();
+        local.file().StoreCurrentItem();
+        EXPECT_EQ(question->QuestionData(), stored);
+    }
 }

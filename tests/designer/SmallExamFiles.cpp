@@ -21,14 +21,14 @@ QByteArray rich(const QString &text)
     return ExamFileGenerator::richText(text);
 }
 
-std::unique_ptr<TQuestion> choiceOf(const QByteArray &text)
+std::unique_ptr<TQuestion> choiceOf(const QByteArray &text, const QByteArray &explanation = rich(u"Because."_s))
 {
     auto question = std::make_unique<TMultipleChoiceQuestion>(0);
     question->SetNumberOfChoices(2);
     ChoiceQuestionData data;
     data.QuestionText = text;
     data.ChoiceTexts = {rich(u"Yes"_s), rich(u"No"_s)};
-    data.Explanation = rich(u"Because."_s);
+    data.Explanation = explanation;
     question->SetQuestionData(WriteChoiceQuestionData(data));
     question->SetAnswerData("A");
     return question;
@@ -126,6 +126,18 @@ void writeLongQuestion(const QString &path, int paragraphs)
     a->AddQuestion(choice(u"First question"_s));
     a->AddQuestion(choiceOf(writeRVFDocument(text)));
     a->AddQuestion(choice(u"The cat sat"_s));
+    document.SaveToFile(path);
+}
+
+void writeQuestionText(const QString &path, const QByteArray &text, const QByteArray &explanation)
+{
+    ExamDocument document;
+    fillProperties(document, 0, {});
+    document.Description() = rich(u"Plain description."_s);
+    TExam *a = document.Exams().Add(std::make_unique<TExam>());
+    a->AddQuestion(choice(u"First question"_s));
+    a->AddQuestion(choiceOf(text, explanation));
+    a->AddQuestion(choice(u"Last question"_s));
     document.SaveToFile(path);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Two small exam files for the find and print tests, written through the model.
@@ -25,5 +26,9 @@ void writeCaseStudy(const QString &path);
 // Exam A: A0 "First question", A1 whose text has paragraphs paragraphs "line 1", "line 2", ...,
 // A2 "The cat sat".
 void writeLongQuestion(const QString &path, int paragraphs);
+
+// Exam A: A0 "First question", A1 of the stored question text and explanation given, A2 "Last
+// question".
+void writeQuestionText(const QString &path, const QByteArray &text, const QByteArray &explanation);
 
 } // namespace SmallExamFiles

@@ -1,0 +1,224 @@
+// Replace All in the Designer, offscreen, as an author uses it: the file is opened, the Replace
+// dialog's Replace All replaces "Paragraph" with "Para" from the file node down, and the file is
+// saved. Files (written by HostileFileBench): one question whose text has 2,000, 20,000 or
+// 200,000 paragraphs, each with one hit (the two long ones are shown a part at a time until
+// Replace takes them whole), and a file of 2,000 questions of three such paragraphs each.
+//
+// Each file is measured in a process of its own (this program started again with --measure),
+// whose high-water mark is its peak memory. Times are processor seconds of the process (on a
+// busy machine the wall clock mostly tells how long it waited), the wall clock beside them.
+// Reported per file: "hits" (the replacements), "seconds" (Replace All alone), "wall",
+// "baseline" (a Find Next of a word the file does not hold, from
+// the same start: every text read once), "ratio" = seconds / baseline, "growth" for the 20,000
+// and 200,000 hit cells = their seconds / the seconds of the cell of 10 x fewer hits (at most
+// about 12), "peakMB", "fileMB" and "withinMemory" (1 when the peak stays within 10 x the file
+// size + 100 MB).
+//
+// "ReplaceAllBench --measure FILE" measures one file and prints one line of figures.
+
+#include "MeasuringProcess.h"
+
+#include <ExamFile.h>
+#include <ExplorerNode.h>
+#include <FindReplaceState.h>
+#include <MainFormUnit.h>
+
+#include <ApplicationTitle.h>
+#include <MessageService.h>
+#include <OXASearch.h>
+#include <TempHome.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include <sys/resource.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr double megabyte = 1024.0 * 1024.0;
+
+// The processor seconds the process has used so far, user and system.
+double processorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval &time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Runs in the measuring process: open, the baseline search, Replace All, save.
+int measure(const QString &path)
+{
+    const TempHome home;
+    int argc = 1;
+    char name[] = "ReplaceAllBench";
+    char *argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    SetApplicationTitle(u"Orvanta Designer"_s);
+    RecordingMessageService messages;
+    ScopedMessageService scope(messages);
+    TAppMainForm window({});
+    window.resize(1000, 700);
+    window.show();
+    QCoreApplication::processEvents();
+
+    TExamFile &document = window.ExamFile();
+    document.OpenFileWithPrompt(path);
+    QCoreApplication::processEvents();
+    if (!document.IsOpen()) {
+        std::printf("failed %s\n", qPrintable(messages.texts().join(u" | "_s)));
+        return 1;
+    }
+    document.SelectNode(document.RootNode());
+    QCoreApplication::processEvents();
+    double processor = processorSeconds();
+    const bool found = document.FindText(u"qzxjvw"_s, SearchFlag::Forwards);
+    const double baseline = processorSeconds() - processor;
+
+    document.SelectNode(document.RootNode());
+    QCoreApplication::processEvents();
+    FindReplaceState &state = document.FindState();
+    state.ReplaceDialog().FindWhat = u"Paragraph"_s;
+    state.ReplaceDialog().ReplaceWith = u"Para"_s;
+    state.ReplaceDialog().Down = true;
+    messages.clear();
+    // The 200,000 paragraphs are asked about before the first replacement takes them whole.
+    messages.queueAnswer(IDYES);
+    QElapsedTimer clock;
+    clock.start();
+    processor = processorSeconds();
+    const int hits = state.ReplaceAllClick();
+    QCoreApplication::processEvents();
+    const double seconds = processorSeconds() - processor;
+    const double wall = clock.nsecsElapsed() / 1e9;
+    const bool isEnded = messages.texts().value(messages.texts().size() - 1) == u"Cannot find \"Paragraph\""_s;
+    const bool saved = document.SaveToFile(home.path() + u"/saved.oxa"_s);
+    if (found || !isEnded || !saved) {
+        std::printf("failed %s\n", qPrintable(messages.texts().join(u" | "_s)));
+        return 1;
+    }
+    std::printf("%d %.3f %.3f %.1f %.3f\n", hits, seconds, baseline, statusMegabytes("VmHWM"), wall);
+    return 0;
+}
+
+struct Figures
+{
+    bool ok = false;
+    QString failure;
+    int hits = 0;
+    double seconds = 0, baseline = 0, peak = 0, wall = 0;
+};
+
+Figures runMeasure(const QString &path)
+{
+    const MeasuredLine line = runMeasuringProcess(path, 5);
+    Figures figures;
+    figures.failure = line.failure;
+    if (line.fields.isEmpty())
+        return figures;
+    figures.ok = true;
+    figures.hits = line.fields[0].toInt();
+    figures.seconds = line.fields[1].toDouble();
+    figures.baseline = line.fields[2].toDouble();
+    figures.peak = line.fields[3].toDouble();
+    figures.wall = line.fields[4].toDouble();
+    return figures;
+}
+
+// The files, written once for the run, and the seconds of each cell by its hits.
+class Files
+{
+public:
+    static Files &instance()
+    {
+        static Files files;
+        return files;
+    }
+
+    // "cell" COUNT: one question text of COUNT paragraphs; "questions" COUNT: COUNT questions of
+    // three paragraphs.
+    QString fileOf(const QString &shape, int count)
+    {
+        const QString key = shape + QString::number(count);
+        if (!m_paths.contains(key)) {
+            const QString path = m_dir.filePath(key + u".oxa"_s);
+            const QStringList arguments = shape == u"cell"_s
+                                              ? QStringList{u"--write-long-text"_s, path, u"question"_s,
+                                                            QString::number(count)}
+                                              : QStringList{u"--write-many-questions"_s, path, QString::number(count),
+                                                            u"3"_s};
+            const bool written = runProgram(QStringLiteral(HOSTILE_FILE_BENCH_PATH), arguments);
+            m_paths.insert(key, written ? path : QString());
+        }
+        return m_paths.value(key);
+    }
+
+    QHash<int, double> cellSeconds;
+
+private:
+    QTemporaryDir m_dir;
+    QHash<QString, QString> m_paths;
+};
+
+void BM_ReplaceAll(benchmark::State &state, const QString &shape)
+{
+    Files &files = Files::instance();
+    const int count = int(state.range(0));
+    const QString path = files.fileOf(shape, count);
+    if (path.isEmpty()) {
+        state.SkipWithError("the file could not be written");
+        return;
+    }
+    Figures figures;
+    for (auto _ : state) {
+        figures = runMeasure(path);
+        state.SetIterationTime(figures.ok ? figures.seconds : 0);
+    }
+    if (!figures.ok) {
+        state.SkipWithError(qPrintable(figures.failure));
+        return;
+    }
+    const double fileMegabytes = double(QFile(path).size()) / megabyte;
+    state.counters["hits"] = figures.hits;
+    state.counters["seconds"] = figures.seconds;
+    state.counters["wall"] = figures.wall;
+    state.counters["baseline"] = figures.baseline;
+    state.counters["ratio"] = figures.seconds / std::max(figures.baseline, 1e-6);
+    state.counters["peakMB"] = figures.peak;
+    state.counters["fileMB"] = fileMegabytes;
+    state.counters["withinMemory"] = figures.peak <= 10 * fileMegabytes + 100 ? 1 : 0;
+    if (shape == u"cell"_s) {
+        files.cellSeconds.insert(count, figures.seconds);
+        if (files.cellSeconds.contains(count / 10))
+            state.counters["growth"] = figures.seconds / std::max(files.cellSeconds.value(count / 10), 1e-6);
+    }
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(BM_ReplaceAll, cell, u"cell"_s)
+    ->Arg(2000)->Arg(20000)->Arg(200000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_ReplaceAll, questions, u"questions"_s)
+    ->Arg(2000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 3 && qstrcmp(argv[1], "--measure") == 0)
+        return measure(QFile::decodeName(argv[2]));
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,26 @@
+#include "EditRun.h"
+
+#include <QTextDocument>
+
+void EditRun::finish()
+{
+    close();
+    m_isActive = false;
+}
+
+void EditRun::edit(QTextDocument &document)
+{
+    if (!m_isActive || holds(document))
+        return;
+    close();
+    m_block = QTextCursor(&document);
+    m_block.beginEditBlock();
+}
+
+void EditRun::close()
+{
+    // A cursor whose document is gone is null, and ends nothing.
+    if (!m_block.isNull())
+        m_block.endEditBlock();
+    m_block = QTextCursor();
+}
