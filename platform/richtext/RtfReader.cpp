@@ -379,33 +379,32 @@ private:
             return;
         if (destinationWord(word, wasStarred, group))
             return;
-        if (group.destination == Destination::Skip)
-            return;
-        if (group.destination == Destination::FontTable) {
+        switch (group.destination) {
+        case Destination::Skip:
+            break;
+        case Destination::FontTable:
             fontTableWord(word, number);
-            return;
-        }
-        if (group.destination == Destination::Picture) {
+            break;
+        case Destination::Picture:
             pictureWord(word, number);
-            return;
-        }
-        if (group.destination == Destination::ColorTable) {
+            break;
+        case Destination::ColorTable:
             colorTableWord(word, number);
-            return;
-        }
-        if (group.destination == Destination::ListTable) {
+            break;
+        case Destination::ListTable:
             listTableWord(word, number, group);
-            return;
-        }
-        if (group.destination == Destination::ListOverrideTable) {
+            break;
+        case Destination::ListOverrideTable:
             listOverrideWord(word, number);
-            return;
-        }
-        if (group.destination == Destination::ParagraphNumbering) {
+            break;
+        case Destination::ParagraphNumbering:
             numberingWord(word, number);
-            return;
+            break;
+        case Destination::Text:
+        case Destination::ListText:
+            documentWord(word, number, group);
+            break;
         }
-        documentWord(word, number, group);
     }
 
     // Words that decide what a group holds; true when the word was one of them.

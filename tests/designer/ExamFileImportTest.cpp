@@ -199,9 +199,14 @@ TEST_F(ExamFileImportTest, ATwentySeventhExamIsRefusedWithTheWarning)
 
 TEST_F(ExamFileImportTest, AFailedImportLeavesTheDocumentAsItWas)
 {
-    ImportParser parser;
-    parser.parseLines(textSourceLines("About these\n1. One\nA. a\nAnswer: A\n2. Two\n3. Three\n"));
+    // The source's colour adds a style, which goes again with the questions.
+    ImportParser parser(ImportSettings{ImportSourceKind::Rtf, {}, TImportDelimiterKind::Number, true});
+    parser.parseLines(rtfSourceLines(officeRtf(
+        officeParagraph("{\\loch\nAbout these}") + officeParagraph("{\\loch\n1. One}")
+        + officeParagraph("{\\loch\nA. }{\\loch\\cf6\\loch\na}") + officeParagraph("{\\loch\nAnswer: A}")
+        + officeParagraph("{\\loch\n2. Two}") + officeParagraph("{\\loch\n3. Three}"))));
     ASSERT_EQ(parser.Questions().size(), 3u);
+    ASSERT_EQ(parser.Styles().TextStyles().size(), std::size_t(kBuiltInTextStyleCount + 1));
     // Memory runs out while the second question is added.
     const ImportProgress failing{{}, {}, [](int position) {
                                      if (position == 1)
@@ -212,6 +217,7 @@ TEST_F(ExamFileImportTest, AFailedImportLeavesTheDocumentAsItWas)
     const QByteArray description = file.Properties().GetDescription();
     const bool showedDescription = file.Properties().GetShowDescription();
     const bool wasModified = file.Modified();
+    const std::size_t styleCount = fixture.styles.TextStyles().size();
     EXPECT_THROW(file.ImportQuestions(parser.Description(), parser.Questions(), parser.Styles(), u"more"_s, failing),
                  std::bad_alloc);
     EXPECT_EQ(fixture.childCaptions({}), QStringList{u"Exam A"_s});
@@ -219,6 +225,7 @@ TEST_F(ExamFileImportTest, AFailedImportLeavesTheDocumentAsItWas)
     EXPECT_EQ(file.Properties().GetDescription(), description);
     EXPECT_EQ(file.Properties().GetShowDescription(), showedDescription);
     EXPECT_EQ(file.Modified(), wasModified);
+    EXPECT_EQ(fixture.styles.TextStyles().size(), styleCount);
 
     // Into no document: the half-made one is closed and the user told why.
     file.Close();
