@@ -225,8 +225,9 @@ public:
     bool CloseQuery();
     // The import wizard's questions: into a new document named after the source when none is
     // open, else into a new exam (or testlet) of the open one.
-    void ImportQuestions(const QByteArray &description, const TImportArray &questions, const QString &name,
-                         const ImportProgress &progress) override;
+    // The added styles of the parts' style table are found or appended in the document's.
+    void ImportQuestions(const QByteArray &description, const TImportArray &questions, const TRVStyle &styles,
+                         const QString &name, const ImportProgress &progress) override;
 
     // ---- find and replace (ExamFileFind.cpp) ----------------------------------------------
     // Searches from the caret of the selected node's frame, then item by item in explorer
@@ -356,7 +357,7 @@ private:
     struct SaveTarget;
 
     void createDefaultContent();
-    void AddImportedQuestions(const QByteArray &description, const TImportArray &questions,
+    void AddImportedQuestions(const QByteArray &description, const TImportArray &questions, const TRVStyle &styles,
                               const ImportProgress &progress);
     void addImportedQuestionsTo(TExam *exam, TQuestionSet *testlet,
                                 std::vector<std::unique_ptr<TMultipleChoiceQuestion>> &questions,

@@ -39,13 +39,13 @@ private:
 
 } // namespace
 
-void TExamFile::ImportQuestions(const QByteArray &description, const TImportArray &questions, const QString &name,
-                                const ImportProgress &progress)
+void TExamFile::ImportQuestions(const QByteArray &description, const TImportArray &questions, const TRVStyle &styles,
+                                const QString &name, const ImportProgress &progress)
 {
     if (m_isOpen) {
         {
             const TreeUpdate update(m_tree->View());
-            AddImportedQuestions(description, questions, progress);
+            AddImportedQuestions(description, questions, styles, progress);
         }
         MarkModified();
         RefreshCurrentFrame();
@@ -75,7 +75,7 @@ void TExamFile::ImportQuestions(const QByteArray &description, const TImportArra
             properties.SetPassingScore(800);
             properties.SetShowDescription(false);
             properties.SetDescription(QByteArray());
-            AddImportedQuestions(description, questions, progress);
+            AddImportedQuestions(description, questions, styles, progress);
             m_tree->SetExpanded(m_rootNode, true);
         }
         afterNew(true);
@@ -91,23 +91,36 @@ void TExamFile::ImportQuestions(const QByteArray &description, const TImportArra
 }
 
 void TExamFile::AddImportedQuestions(const QByteArray &description, const TImportArray &questions,
-                                     const ImportProgress &progress)
+                                     const TRVStyle &styles, const ImportProgress &progress)
 {
     // The questions are made before the document changes, so that running out of memory on a
-    // large import leaves the open document as it was.
+    // large import leaves the open document as it was; the styles they add go again with them.
+    const std::size_t textStyleCount = m_styles.TextStyles().size();
+    const auto restoreStyles = [this, textStyleCount] {
+        while (m_styles.TextStyles().size() > textStyleCount)
+            m_styles.TextStyles().pop_back();
+    };
     std::vector<std::unique_ptr<TMultipleChoiceQuestion>> made;
-    made.reserve(questions.size());
-    for (const TRVFImportQuestion &item : questions)
-        made.push_back(MakeImportedQuestion(item));
+    QByteArray mappedDescription;
+    try {
+        const ImportStyleMap styleMap(styles, m_styles);
+        made.reserve(questions.size());
+        for (const TRVFImportQuestion &item : questions)
+            made.push_back(MakeImportedQuestion(styleMap.map(item)));
+        mappedDescription = styleMap.map(description);
+    } catch (...) {
+        restoreStyles();
+        throw;
+    }
 
     IPropertiesAccess &properties = Properties();
     const QByteArray oldDescription = properties.GetDescription();
     const bool oldShowDescription = properties.GetShowDescription();
-    if (!description.isEmpty()) {
+    if (!mappedDescription.isEmpty()) {
         if (progress.SetLabel)
             progress.SetLabel(u"Importing: Description"_s);
         m_host.ProcessPendingMessages();
-        properties.SetDescription(description);
+        properties.SetDescription(mappedDescription);
         properties.SetShowDescription(true);
     }
 
@@ -132,6 +145,7 @@ void TExamFile::AddImportedQuestions(const QByteArray &description, const TImpor
         removeExam(exam);
         properties.SetDescription(oldDescription);
         properties.SetShowDescription(oldShowDescription);
+        restoreStyles();
         throw;
     }
 }

@@ -61,12 +61,6 @@ private:
 
 } // namespace
 
-// The font library keeps its caches in memory it frees only partly when the application ends.
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libfontconfig\n";
-}
-
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");

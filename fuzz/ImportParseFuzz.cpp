@@ -16,12 +16,8 @@
 
 // A question file of any bytes, parsed as the import does: the first byte picks text or RTF,
 // the delimiter and whether a description is taken. Every part written must read back as a
-// document of the built-in styles, and every question made from it must hold readable data.
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libfontconfig\n";
-}
-
+// document of the parser's styles, and again once carried over into a document's table, and
+// every question made from it must hold readable data.
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -62,13 +58,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     } catch (const RtfReadError &) {
         return 0;
     }
-    const RVStyleCounts counts = styleCountsOf(makeBuiltInStyleTable());
+    const RVStyleCounts counts = styleCountsOf(parser.Styles());
+    TRVStyle documentStyles = makeBuiltInStyleTable();
+    documentStyles.TextStyles().resize(kBuiltInTextStyleCount + 1);
+    const ImportStyleMap styleMap(parser.Styles(), documentStyles);
+    const RVStyleCounts documentCounts = styleCountsOf(documentStyles);
     checkPart(parser.Description(), counts);
+    checkPart(styleMap.map(parser.Description()), documentCounts);
     for (const TRVFImportQuestion &item : parser.Questions()) {
         checkPart(item.QuestionText, counts);
         for (const QByteArray &choice : item.Choices)
             checkPart(choice, counts);
         checkPart(item.Explanation, counts);
+        const TRVFImportQuestion mapped = styleMap.map(item);
+        checkPart(mapped.QuestionText, documentCounts);
+        for (const QByteArray &choice : mapped.Choices)
+            checkPart(choice, documentCounts);
+        checkPart(mapped.Explanation, documentCounts);
         if (item.Choices.size() > 26)
             __builtin_trap();
         const std::unique_ptr<TMultipleChoiceQuestion> question = MakeImportedQuestion(item);
@@ -82,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::sort(found.begin(), found.end());
         if (answer.Letters != found)
             __builtin_trap();
-        (void)writeRVFDocument(BuildImportPreview(item));
+        (void)writeRVFDocument(BuildImportPreview(item, parser.Styles()));
     }
     return 0;
 }

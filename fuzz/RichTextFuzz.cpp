@@ -13,12 +13,6 @@
 // A rich-text block of any bytes: either refused as a whole, or read into items that the
 // writer turns back into a document that reads as the same items. What could be read is also
 // shown through the QTextDocument bridge and taken back, as a view does.
-// The font library keeps its caches in memory it frees only partly when the application ends.
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libfontconfig\n";
-}
-
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -10,11 +10,6 @@
 
 // An RTF file of any bytes: either refused as a whole, or read into paragraphs whose pictures
 // are JPEG files that decode within the limits they were read with.
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libfontconfig\n";
-}
-
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -113,7 +113,7 @@ private:
     qint64 m_waitingBlankLines = 0;
 };
 
-ImportParser::ImportParser(const ImportSettings &settings) : m_settings(settings)
+ImportParser::ImportParser(const ImportSettings &settings) : m_settings(settings), m_styles(makeBuiltInStyleTable())
 {
 }
 
@@ -185,6 +185,7 @@ QString ImportParser::ParseAnswerLetters(QStringView line, int choiceCount)
 void ImportParser::clear()
 {
     m_questions.clear();
+    m_styles = makeBuiltInStyleTable();
     m_hasDescription = false;
     m_description.clear();
     m_overflow.reset();
@@ -263,6 +264,9 @@ void ImportParser::addLine(ImportPart &part, qsizetype index, LineRole role, boo
         ++start;
     while (end > start && isLow(text[end - 1]))
         --end;
+    // A list item keeps its marker unless the delimiter cut off is the marker's own number.
+    const ImportListMarker *marker = m_lines->listMarkerAt(m_lineStart);
+    const qsizetype markerEnd = marker ? marker->position + marker->textLength : m_lineStart;
     if (isFirstLine && role != LineRole::Other) {
         const QStringView trimmed = QStringView(text).mid(start, end - start);
         qsizetype delimiter = -1;
@@ -275,13 +279,27 @@ void ImportParser::addLine(ImportPart &part, qsizetype index, LineRole role, boo
             delimiter = delimiter >= first && delimiter <= 3 ? delimiter : -1;
         }
         if (delimiter >= 0) {
+            if (start + delimiter < markerEnd)
+                marker = nullptr;
             start += delimiter + 1;
             while (start < end && isLow(text[start]))
                 ++start;
         }
     }
+    int options = 0;
+    if (marker) {
+        part.addItem(RVItem::makeListMarker(marker->listNo, 0, marker->startFrom, marker->isReset,
+                                            RVBuiltIn::NormalText));
+        options = RVItemOption::ContinuesParagraph;
+        start = std::max(start, std::min(markerEnd, end));
+        while (start < end && isLow(text[start]))
+            ++start;
+    }
     if (start >= end) {
-        part.addBlankLine();
+        if (marker)
+            part.addItem(RVItem::makeText(RVBuiltIn::MainText, RVBuiltIn::NormalText, QString(), true, options));
+        else
+            part.addBlankLine();
         return;
     }
 
@@ -292,7 +310,6 @@ void ImportParser::addLine(ImportPart &part, qsizetype index, LineRole role, boo
                                   [](qsizetype at, const ImportStyleChange &change) { return at < change.position; });
     std::size_t picture = m_lines->firstPictureFrom(start);
     int styleNo = style == styles.cbegin() ? 0 : std::prev(style)->styleNo;
-    int options = 0;
     for (qsizetype from = start; from < end;) {
         if (picture < pictures.size() && pictures[picture].position == from) {
             RVItem item = RVItem::makePicture("TJPEGImage", pictures[picture].jpeg, RVBuiltIn::NormalText, options);
@@ -320,6 +337,7 @@ void ImportParser::addLine(ImportPart &part, qsizetype index, LineRole role, boo
 void ImportParser::parseLines(const ImportLines &lines, const ImportProgress &progress)
 {
     clear();
+    m_styles = lines.styles();
     m_lines = &lines;
     m_progress = &progress;
     m_lastNumber = -1;

@@ -3,6 +3,7 @@
 #include "ImportSource.h"
 
 #include <RVDocument.h>
+#include <RVStyle.h>
 
 #include <QByteArray>
 #include <QList>
@@ -16,7 +17,7 @@
 class ImportPart;
 
 // One parsed question; each part is a rich-text document in the native format, written
-// against the built-in styles (empty bytes: an empty part).
+// against the parser's style table (empty bytes: an empty part).
 struct TRVFImportQuestion
 {
     QByteArray QuestionText;
@@ -85,6 +86,9 @@ public:
     void parseLines(const ImportLines &lines, const ImportProgress &progress = {});
 
     const TImportArray &Questions() const { return m_questions; }
+    // The style table the parts are written against: the built-in styles and those the
+    // source's colours added.
+    const TRVStyle &Styles() const { return m_styles; }
     // True when lines stood before the first question and the settings import a description.
     bool HasDescription() const { return m_hasDescription; }
     const QByteArray &Description() const { return m_description; }
@@ -117,6 +121,7 @@ private:
     const ImportProgress *m_progress = nullptr;
     int m_lastNumber = -1;
     TImportArray m_questions;
+    TRVStyle m_styles;
     bool m_hasDescription = false;
     QByteArray m_description;
     std::optional<ImportOverflow> m_overflow;

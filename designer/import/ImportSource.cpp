@@ -2,7 +2,9 @@
 
 #include <BuiltInStyles.h>
 #include <CodePage.h>
+#include <RVDocument.h>
 #include <RtfReader.h>
+#include <RtfStyles.h>
 
 #include <FileErrors.h>
 #include <ReadLockedFile.h>
@@ -18,8 +20,8 @@ namespace {
 
 constexpr char16_t PictureCharacter = QChar::ObjectReplacementCharacter;
 
-// The built-in text style closest to a run's formatting.
-int styleOfFormat(const RtfCharFormat &format)
+// The built-in text style closest to a run's formatting, colours left out.
+int builtInStyleOfFormat(const RtfCharFormat &format)
 {
     const bool isMonospace = format.fixedPitch || IsMonospaceFace(format.fontName);
     if (isMonospace)
@@ -31,12 +33,28 @@ int styleOfFormat(const RtfCharFormat &format)
     return RVBuiltIn::MainText;
 }
 
+// The text style of a run: the closest built-in one, or for coloured text a copy of it with the
+// run's colours.
+int styleOfFormat(const RtfCharFormat &format, ImportLines &lines)
+{
+    const int builtIn = builtInStyleOfFormat(format);
+    if (!format.color && !format.background)
+        return builtIn;
+    TFontInfo font = lines.styles().textStyle(builtIn);
+    setRtfColors(font, format);
+    return lines.textStyleOf(font);
+}
+
 bool isDroppedControl(char16_t u)
 {
     return (u < 0x20 && u != u'\t') || u == 0x7F;
 }
 
 } // namespace
+
+ImportLines::ImportLines() : m_styleTable(makeBuiltInStyleTable())
+{
+}
 
 void ImportLines::setStyle(int styleNo)
 {
@@ -68,6 +86,19 @@ void ImportLines::appendPicture(const QByteArray &jpeg, QSize displaySize)
     m_text += QChar(PictureCharacter);
 }
 
+void ImportLines::appendListMarker(const RVItem &marker, QStringView text)
+{
+    const qsizetype position = m_text.size();
+    appendText(text);
+    m_markers.push_back(ImportListMarker{position, m_text.size() - position, marker.listNo(), marker.startFrom(),
+                                         marker.isReset()});
+}
+
+int ImportLines::textStyleOf(const TFontInfo &font)
+{
+    return findOrAppendTextStyle(m_styleTable, font);
+}
+
 void ImportLines::endLine()
 {
     m_text += u'\n';
@@ -86,6 +117,13 @@ std::size_t ImportLines::firstPictureFrom(qsizetype position) const
     const auto first = std::lower_bound(m_pictures.cbegin(), m_pictures.cend(), position,
                                         [](const ImportPicture &picture, qsizetype at) { return picture.position < at; });
     return std::size_t(first - m_pictures.cbegin());
+}
+
+const ImportListMarker *ImportLines::listMarkerAt(qsizetype lineStart) const
+{
+    const auto found = std::lower_bound(m_markers.cbegin(), m_markers.cend(), lineStart,
+                                        [](const ImportListMarker &marker, qsizetype at) { return marker.position < at; });
+    return found != m_markers.cend() && found->position == lineStart ? &*found : nullptr;
 }
 
 QString ImportLines::plainText(qsizetype start, qsizetype end) const
@@ -149,11 +187,13 @@ ImportLines rtfSourceLines(const QByteArray &bytes)
 {
     ImportLines lines;
     ReadRtf(bytes, [&lines](RtfParagraph &&paragraph) {
+        if (const std::optional<RVItem> marker = rtfListMarker(paragraph.list, RVBuiltIn::NormalText))
+            lines.appendListMarker(*marker, paragraph.listText);
         for (const RtfRun &run : std::as_const(paragraph.runs)) {
             if (run.kind == RtfRun::Kind::Picture)
                 lines.appendPicture(run.jpeg, run.displaySize);
             else
-                lines.appendText(run.text, styleOfFormat(run.format));
+                lines.appendText(run.text, styleOfFormat(run.format, lines));
         }
         lines.endLine();
     });

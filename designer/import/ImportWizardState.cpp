@@ -186,7 +186,8 @@ void ImportWizardState::import(IImportTarget &target, const ImportProgress &prog
     if (progress.SetPosition)
         progress.SetPosition(0);
     const QByteArray description = m_settings.ImportDescription ? m_parser.Description() : QByteArray();
-    target.ImportQuestions(description, m_parser.Questions(), ExtractFileTitle(m_settings.FileName), progress);
+    target.ImportQuestions(description, m_parser.Questions(), m_parser.Styles(), ExtractFileTitle(m_settings.FileName),
+                           progress);
     if (progress.SetPosition)
         progress.SetPosition(0);
     m_isImported = true;
@@ -212,9 +213,9 @@ RVDocument ImportWizardState::PreviewOf(int itemIndex) const
         return {};
     const bool hasDescription = m_parser.HasDescription();
     if (hasDescription && itemIndex == 0)
-        return BuildDescriptionPreview(m_parser.Description());
+        return BuildDescriptionPreview(m_parser.Description(), m_parser.Styles());
     const std::size_t question = std::size_t(itemIndex - (hasDescription ? 1 : 0));
     if (question >= m_parser.Questions().size())
         return {};
-    return BuildImportPreview(m_parser.Questions()[question]);
+    return BuildImportPreview(m_parser.Questions()[question], m_parser.Styles());
 }

@@ -15,9 +15,10 @@ class IImportTarget
 {
 public:
     virtual ~IImportTarget() = default;
-    // throws what adding the questions may raise
+    // The parts are written against styles, whose added styles the target finds or appends in
+    // its own table. throws what adding the questions may raise
     virtual void ImportQuestions(const QByteArray &description, const TImportArray &questions,
-                                 const QString &name, const ImportProgress &progress) = 0;
+                                 const TRVStyle &styles, const QString &name, const ImportProgress &progress) = 0;
 };
 
 // The message for an import that ran out of memory.

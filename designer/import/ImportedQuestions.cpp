@@ -45,13 +45,13 @@ private:
     bool m_isCut = false;
 };
 
-RVDocument readPart(const QByteArray &bytes, qsizetype maxItems)
+RVDocument readPart(const QByteArray &bytes, const TRVStyle &styles, qsizetype maxItems)
 {
     if (bytes.isEmpty())
         return {};
     RVReadOptions options;
     options.maxItems = maxItems;
-    return readRVFDocumentPartially(bytes, styleCountsOf(makeBuiltInStyleTable()), options).document;
+    return readRVFDocumentPartially(bytes, styleCountsOf(styles), options).document;
 }
 
 RVItem text(int styleNo, const QString &text, bool continuesParagraph)
@@ -67,10 +67,11 @@ void appendEmptyLine(RVDocument &document, PreviewRoom &room)
 
 // Appends a part's items; with continuesParagraph its first paragraph goes on the paragraph
 // before it.
-void appendPart(RVDocument &document, PreviewRoom &room, const QByteArray &bytes, bool continuesParagraph)
+void appendPart(RVDocument &document, PreviewRoom &room, const QByteArray &bytes, const TRVStyle &styles,
+                bool continuesParagraph)
 {
     // One item more than the room tells that the part goes on.
-    RVDocument part = readPart(bytes, room.items() + 1);
+    RVDocument part = readPart(bytes, styles, room.items() + 1);
     for (qsizetype i = 0; i < part.items.size() && !room.isCut(); ++i) {
         RVItem &item = part.items[i];
         if (i == 0 && continuesParagraph)
@@ -110,15 +111,15 @@ std::unique_ptr<TMultipleChoiceQuestion> MakeImportedQuestion(const TRVFImportQu
     return question;
 }
 
-RVDocument BuildImportPreview(const TRVFImportQuestion &item)
+RVDocument BuildImportPreview(const TRVFImportQuestion &item, const TRVStyle &styles)
 {
     RVDocument document;
     PreviewRoom room;
-    appendPart(document, room, item.QuestionText, false);
+    appendPart(document, room, item.QuestionText, styles, false);
     appendEmptyLine(document, room);
     for (qsizetype i = 0; i < item.Choices.size() && !room.isCut(); ++i) {
         room.append(document, text(RVBuiltIn::MainTextBold, QString(QChar(char16_t(u'A' + i))) + u". "_s, false));
-        appendPart(document, room, item.Choices[i], true);
+        appendPart(document, room, item.Choices[i], styles, true);
     }
     if (!item.Answer.isEmpty() && !room.isCut()) {
         QStringList letters;
@@ -130,15 +131,49 @@ RVDocument BuildImportPreview(const TRVFImportQuestion &item)
     }
     if (!item.Explanation.isEmpty() && !room.isCut()) {
         appendEmptyLine(document, room);
-        appendPart(document, room, item.Explanation, false);
+        appendPart(document, room, item.Explanation, styles, false);
     }
     return finishPreview(std::move(document), room);
 }
 
-RVDocument BuildDescriptionPreview(const QByteArray &description)
+RVDocument BuildDescriptionPreview(const QByteArray &description, const TRVStyle &styles)
 {
     RVDocument document;
     PreviewRoom room;
-    appendPart(document, room, description, false);
+    appendPart(document, room, description, styles, false);
     return finishPreview(std::move(document), room);
+}
+
+ImportStyleMap::ImportStyleMap(const TRVStyle &from, TRVStyle &into) : m_counts(styleCountsOf(from))
+{
+    const RVStyleEntries<TFontInfo> &added = from.TextStyles();
+    for (std::size_t index = kBuiltInTextStyleCount; index < added.size(); ++index) {
+        const int mapped = findOrAppendTextStyle(into, added[index]);
+        m_textStyles.push_back(mapped);
+        m_isIdentity = m_isIdentity && mapped == int(index);
+    }
+}
+
+QByteArray ImportStyleMap::map(const QByteArray &part) const
+{
+    if (m_isIdentity || part.isEmpty())
+        return part;
+    RVDocument document = readRVFDocument(part, m_counts);
+    for (RVItem &item : document.items) {
+        if (item.kind == RVItemKind::Text && item.styleNo >= kBuiltInTextStyleCount)
+            item.styleNo = m_textStyles[std::size_t(item.styleNo - kBuiltInTextStyleCount)];
+    }
+    return writeRVFDocument(document);
+}
+
+TRVFImportQuestion ImportStyleMap::map(const TRVFImportQuestion &item) const
+{
+    if (m_isIdentity)
+        return item;
+    TRVFImportQuestion mapped = item;
+    mapped.QuestionText = map(item.QuestionText);
+    for (QByteArray &choice : mapped.Choices)
+        choice = map(choice);
+    mapped.Explanation = map(item.Explanation);
+    return mapped;
 }

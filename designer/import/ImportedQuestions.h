@@ -3,6 +3,8 @@
 #include "ImportParser.h"
 
 #include <RVDocument.h>
+#include <RVFCodec.h>
+#include <RVStyle.h>
 
 #include <memory>
 
@@ -21,10 +23,27 @@ class TMultipleChoiceQuestion;
 constexpr qsizetype ImportPreviewItemLimit = 2000;
 constexpr qsizetype ImportPreviewCharacterLimit = 20000;
 
-// What the wizard's preview shows for one item, against the built-in styles: the question
+// What the wizard's preview shows for one item, against the parser's styles: the question
 // text, an empty line, each choice in a paragraph beginning with its letter and ". " in bold,
 // then (when found) an empty line and "Answer: " in bold with the letters joined by ", ", then
 // (when any) an empty line and the explanation. Parts that cannot be read show nothing.
-[[nodiscard]] RVDocument BuildImportPreview(const TRVFImportQuestion &item);
+[[nodiscard]] RVDocument BuildImportPreview(const TRVFImportQuestion &item, const TRVStyle &styles);
 // The description as the preview shows it.
-[[nodiscard]] RVDocument BuildDescriptionPreview(const QByteArray &description);
+[[nodiscard]] RVDocument BuildDescriptionPreview(const QByteArray &description, const TRVStyle &styles);
+
+// Carries parts written against an import's style table over to a document's table: the
+// added text styles are found there or appended to it, and the parts' text items renumbered.
+class ImportStyleMap
+{
+public:
+    ImportStyleMap(const TRVStyle &from, TRVStyle &into);
+
+    // The part in the document's styles. throws RichTextLoadError, EWriteError
+    [[nodiscard]] QByteArray map(const QByteArray &part) const;
+    [[nodiscard]] TRVFImportQuestion map(const TRVFImportQuestion &item) const;
+
+private:
+    RVStyleCounts m_counts;
+    std::vector<int> m_textStyles; // the document's index of each added style
+    bool m_isIdentity = true;
+};

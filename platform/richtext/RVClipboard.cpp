@@ -5,6 +5,7 @@
 #include "RVFCodec.h"
 #include "RVPropertyList.h"
 #include "RtfReader.h"
+#include "RtfStyles.h"
 #include "RtfWriter.h"
 
 #include <CodePage.h>
@@ -105,8 +106,8 @@ std::optional<RVDocument> readNative(const QByteArray &packed, TRVStyle &styles,
 }
 
 // The text style of an RTF run: the main text style in the program's face of the run's pitch,
-// with the run's size, weight, slant and underline; a Unicode one for text the code page cannot
-// hold.
+// with the run's size, weight, slant, underline and colours; a Unicode one for text the code
+// page cannot hold.
 int textStyleOf(const RtfCharFormat &format, bool isUnicode, TRVStyle &styles)
 {
     TFontInfo font = styles.textStyle(RVBuiltIn::MainText);
@@ -116,6 +117,7 @@ int textStyleOf(const RtfCharFormat &format, bool isUnicode, TRVStyle &styles)
     font.Style = (format.bold ? RVFontStyle::fsBold : 0) | (format.italic ? RVFontStyle::fsItalic : 0)
         | (format.underline ? RVFontStyle::fsUnderline : 0);
     font.Unicode = font.Unicode || isUnicode;
+    setRtfColors(font, format);
     return findOrAppendTextStyle(styles, font);
 }
 
@@ -125,6 +127,12 @@ std::optional<RVDocument> readRtf(const QByteArray &bytes, TRVStyle &styles, int
     try {
         ReadRtf(bytes, [&](RtfParagraph &&paragraph) {
             int options = 0;
+            // A list item opens with its marker; the marker the RTF writer rendered is not text.
+            if (const std::optional<RVItem> marker = rtfListMarker(paragraph.list, paraNo)) {
+                document.items.append(*marker);
+                options = RVItemOption::ContinuesParagraph;
+            }
+            const qsizetype firstItem = document.items.size();
             for (const RtfRun &run : std::as_const(paragraph.runs)) {
                 if (run.kind == RtfRun::Kind::Picture) {
                     RVItem picture = RVItem::makePicture("TJPEGImage", run.jpeg, paraNo, options);
@@ -141,9 +149,9 @@ std::optional<RVDocument> readRtf(const QByteArray &bytes, TRVStyle &styles, int
                 }
                 options = RVItemOption::ContinuesParagraph;
             }
-            // An empty paragraph is an empty text item of the main style.
-            if (options == 0)
-                document.items.append(RVItem::makeText(RVBuiltIn::MainText, paraNo, QString(), false));
+            // An empty paragraph, or list item, holds an empty text item of the main style.
+            if (document.items.size() == firstItem)
+                document.items.append(RVItem::makeText(RVBuiltIn::MainText, paraNo, QString(), false, options));
         });
     } catch (const EReadError &) {
         return std::nullopt;

@@ -12,6 +12,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -22,13 +23,35 @@ namespace {
 constexpr int MaxWordLength = 32;
 constexpr int MaxDigits = 10;
 constexpr int TwipsPerPixel = 15;
+// Bounds on what the tables of a document may hold; a longer table is read but not kept.
+constexpr std::size_t MaxColors = 4096;
+constexpr std::size_t MaxLists = 4096;
+constexpr int MaxListLevels = 9;
+constexpr qsizetype MaxListText = 64;
+// List level formats of the list table.
+constexpr int BulletFormat = 23;
+constexpr int NoNumberFormat = 255;
 
 [[noreturn]] void fail(const QString &detail)
 {
     throw RtfReadError(u"The RTF file cannot be read: %1."_s.arg(detail));
 }
 
-enum class Destination { Text, Skip, FontTable, Picture };
+enum class Destination { Text, Skip, FontTable, Picture, ColorTable, ListTable, ListOverrideTable, ListText,
+                         ParagraphNumbering };
+
+// The older paragraph numbering of a paragraph (\pn): none, bullets, numbers, or a paragraph
+// that continues a numbered item without a number of its own.
+enum class OldNumbering { None, Bullet, Numbered, Continued };
+
+// A paragraph's list properties; \pard takes them back to none.
+struct ParagraphList
+{
+    std::optional<int> listOverride; // \ls
+    int level = 0;               // \ilvl
+    OldNumbering old = OldNumbering::None;
+    int oldStart = 1;            // \pnstart
+};
 
 enum class PictureKind { Unknown, Jpeg, Png, Other };
 
@@ -51,8 +74,33 @@ struct GroupState
     int halfPoints = 24;
     int unicodeSkip = 1;
     bool inTable = false;
+    int color = -1;      // index into the colour table, -1 for none
+    int background = -1;
+    ParagraphList list;
     bool isPictureOwner = false; // the group that opened the picture being collected
     bool isFontEntryOwner = false;
+    bool isListOwner = false;    // the group of a list table entry being read
+};
+
+struct ListLevel
+{
+    int format = 0; // \levelnfc: 0 decimal, 23 bullet, 255 no number, others letters or numerals
+    int startAt = 1;
+};
+
+struct ListDefinition
+{
+    std::optional<int> id;
+    std::vector<ListLevel> levels;
+};
+
+// A colour table entry being read: its components so far.
+struct ColorEntry
+{
+    bool isSet = false;
+    int red = 0;
+    int green = 0;
+    int blue = 0;
 };
 
 struct Picture
@@ -92,10 +140,10 @@ const QSet<QByteArray> &skippedDestinations()
 {
     static const QSet<QByteArray> words{
         "annotation", "atnauthor", "atnid", "author", "background", "bkmkend", "bkmkstart", "buptim",
-        "colortbl", "comment", "company", "creatim", "datastore", "doccomm", "docvar", "falt",
+        "comment", "company", "creatim", "datastore", "doccomm", "docvar", "falt",
         "fldinst", "filetbl", "footer", "footerf", "footerl", "footerr", "footnote", "ftncn", "ftnsep",
         "ftnsepc", "aftncn", "aftnsep", "aftnsepc", "generator", "header", "headerf", "headerl",
-        "headerr", "info", "keywords", "latentstyles", "listoverridetable", "listpicture", "listtable",
+        "headerr", "info", "keywords", "latentstyles", "listpicture", "listname",
         "manager", "nonshppict", "object", "objdata", "operator", "panose", "pgdsctbl", "printim",
         "private", "revtbl", "revtim", "rsidtbl", "shpinst", "stylesheet", "subject", "tc", "tcn",
         "template", "themedata", "colorschememapping", "title", "userprops", "xe", "xmlnstbl",
@@ -177,6 +225,7 @@ private:
         GroupState next = m_groups.empty() ? GroupState{} : m_groups.back();
         next.isPictureOwner = false;
         next.isFontEntryOwner = false;
+        next.isListOwner = false;
         m_groups.push_back(next);
         m_starPending = false;
     }
@@ -193,10 +242,15 @@ private:
             finishPicture();
         if (closing.isFontEntryOwner)
             m_currentFont = -1;
+        if (closing.isListOwner)
+            finishList();
+        if (m_levelOwner == m_groups.size()) {
+            m_levelOwner = 0;
+            m_isLevelIgnored = false;
+        }
         if (m_groups.size() == 1 && !m_paragraph.runs.isEmpty()) {
             // The document's last paragraph, not ended by a paragraph mark.
-            if (!closing.inTable)
-                m_sink(std::exchange(m_paragraph, {}));
+            endParagraph(false);
         }
         m_groups.pop_back();
     }
@@ -311,7 +365,7 @@ private:
             return;
         }
         if (word == "u") {
-            if (number && group.destination == Destination::Text) {
+            if (number && (group.destination == Destination::Text || group.destination == Destination::ListText)) {
                 qint32 code = *number;
                 if (code < 0)
                     code += 65536;
@@ -325,17 +379,32 @@ private:
             return;
         if (destinationWord(word, wasStarred, group))
             return;
-        if (group.destination == Destination::Skip)
-            return;
-        if (group.destination == Destination::FontTable) {
+        switch (group.destination) {
+        case Destination::Skip:
+            break;
+        case Destination::FontTable:
             fontTableWord(word, number);
-            return;
-        }
-        if (group.destination == Destination::Picture) {
+            break;
+        case Destination::Picture:
             pictureWord(word, number);
-            return;
+            break;
+        case Destination::ColorTable:
+            colorTableWord(word, number);
+            break;
+        case Destination::ListTable:
+            listTableWord(word, number, group);
+            break;
+        case Destination::ListOverrideTable:
+            listOverrideWord(word, number);
+            break;
+        case Destination::ParagraphNumbering:
+            numberingWord(word, number);
+            break;
+        case Destination::Text:
+        case Destination::ListText:
+            documentWord(word, number, group);
+            break;
         }
-        documentWord(word, number, group);
     }
 
     // Words that decide what a group holds; true when the word was one of them.
@@ -347,6 +416,34 @@ private:
             group.destination = Destination::FontTable;
             return true;
         }
+        if (word == "colortbl") {
+            group.destination = Destination::ColorTable;
+            m_colors.clear();
+            m_colorEntry = {};
+            return true;
+        }
+        if (word == "listtable") {
+            group.destination = Destination::ListTable;
+            return true;
+        }
+        if (word == "listoverridetable") {
+            group.destination = Destination::ListOverrideTable;
+            return true;
+        }
+        if (word == "listtext" || word == "pntext") {
+            // The marker the writer rendered: kept beside the paragraph, not as its text.
+            if (group.destination == Destination::Text)
+                group.destination = Destination::ListText;
+            else
+                group.destination = Destination::Skip;
+            return true;
+        }
+        if (word == "pn" && group.destination == Destination::Text && m_groups.size() >= 2) {
+            // The numbering of the paragraph of the group around this one.
+            group.destination = Destination::ParagraphNumbering;
+            m_numberingTarget = m_groups.size() - 2;
+            return true;
+        }
         if (word == "pict") {
             if (m_picture)
                 finishPicture();
@@ -355,8 +452,7 @@ private:
             group.isPictureOwner = true;
             return true;
         }
-        if (word == "shppict" || word == "fldrslt" || word == "listtext" || word == "pntext"
-            || word == "shprslt" || word == "result")
+        if (word == "shppict" || word == "fldrslt" || word == "shprslt" || word == "result")
             return true; // shown as running text
         if (wasStarred || skippedDestinations().contains(word)) {
             group.destination = Destination::Skip;
@@ -387,6 +483,96 @@ private:
             entry->second.fixedPitch = true;
     }
 
+    void colorTableWord(const QByteArray &word, std::optional<qint32> number)
+    {
+        const int value = std::clamp(number.value_or(0), 0, 255);
+        if (word == "red")
+            m_colorEntry.red = value;
+        else if (word == "green")
+            m_colorEntry.green = value;
+        else if (word == "blue")
+            m_colorEntry.blue = value;
+        else
+            return;
+        m_colorEntry.isSet = true;
+    }
+
+    // A ';' of the colour table: the entry read so far is done. One without components is the
+    // automatic colour.
+    void endColorEntry()
+    {
+        if (m_colors.size() < MaxColors)
+            m_colors.push_back(m_colorEntry.isSet
+                                   ? std::optional<QRgb>(qRgb(m_colorEntry.red, m_colorEntry.green, m_colorEntry.blue))
+                                   : std::nullopt);
+        m_colorEntry = {};
+    }
+
+    std::optional<QRgb> colorAt(int index) const
+    {
+        if (index < 0 || std::size_t(index) >= m_colors.size())
+            return std::nullopt;
+        return m_colors[std::size_t(index)];
+    }
+
+    void listTableWord(const QByteArray &word, std::optional<qint32> number, GroupState &group)
+    {
+        if (word == "list") {
+            m_list.emplace();
+            group.isListOwner = true;
+            return;
+        }
+        if (!m_list)
+            return;
+        if (word == "listid" && number) {
+            m_list->id = *number;
+        } else if (word == "listlevel") {
+            if (int(m_list->levels.size()) < MaxListLevels)
+                m_list->levels.emplace_back();
+            else
+                m_isLevelIgnored = true;
+            m_levelOwner = m_groups.size();
+        } else if (!m_list->levels.empty() && !m_isLevelIgnored && number) {
+            if (word == "levelnfc" || word == "levelnfcn")
+                m_list->levels.back().format = *number;
+            else if (word == "levelstartat")
+                m_list->levels.back().startAt = *number;
+        }
+    }
+
+    void finishList()
+    {
+        if (m_list && m_list->id && (m_lists.size() < MaxLists || m_lists.contains(*m_list->id)))
+            m_lists[*m_list->id] = std::move(*m_list);
+        m_list.reset();
+    }
+
+    void listOverrideWord(const QByteArray &word, std::optional<qint32> number)
+    {
+        if (word == "listoverride")
+            m_overrideList.reset();
+        else if (word == "listid" && number)
+            m_overrideList = *number;
+        else if (word == "ls" && number && m_overrideList
+                 && (m_overrides.size() < MaxLists || m_overrides.contains(*number)))
+            m_overrides[*number] = *m_overrideList;
+    }
+
+    void numberingWord(const QByteArray &word, std::optional<qint32> number)
+    {
+        if (m_numberingTarget >= m_groups.size())
+            return;
+        ParagraphList &list = m_groups[m_numberingTarget].list;
+        if (word == "pnlvlblt")
+            list.old = OldNumbering::Bullet;
+        else if (word == "pnlvlbody" || (word == "pnlvl" && number))
+            list.old = OldNumbering::Numbered;
+        else if (word == "pnlvlcont")
+            list.old = OldNumbering::Continued;
+        else if (word == "pnstart" && number)
+            list.oldStart = *number;
+    }
+
     void pictureWord(const QByteArray &word, std::optional<qint32> number)
     {
         if (!m_picture)
@@ -412,7 +598,9 @@ private:
     void documentWord(const QByteArray &word, std::optional<qint32> number, GroupState &group)
     {
         const int value = number.value_or(1);
-        if (word == "par" || word == "line" || word == "page" || word == "sect") {
+        if (word == "line") {
+            endParagraph(false, true);
+        } else if (word == "par" || word == "page" || word == "sect") {
             endParagraph(false);
         } else if (word == "cell" || word == "nestcell" || word == "row" || word == "nestrow") {
             endParagraph(true);
@@ -430,6 +618,16 @@ private:
             group.bold = group.italic = group.underline = false;
             group.font = m_defaultFont;
             group.halfPoints = 24;
+            group.color = group.background = -1;
+        } else if (word == "cf") {
+            group.color = number.value_or(0);
+        } else if (word == "highlight" || word == "cb" || word == "chcbpat") {
+            // Index 0 is no highlight (and the automatic colour of the table).
+            group.background = number.value_or(0) > 0 ? *number : -1;
+        } else if (word == "ls" && number) {
+            group.list.listOverride = *number;
+        } else if (word == "ilvl" && number) {
+            group.list.level = std::clamp(*number, 0, MaxListLevels - 1);
         } else if (word == "f" && number) {
             group.font = *number;
         } else if (word == "fs" && number) {
@@ -438,6 +636,7 @@ private:
             group.unicodeSkip = std::clamp(*number, 0, 16);
         } else if (word == "pard") {
             group.inTable = false;
+            group.list = {};
         } else if (word == "intbl") {
             group.inTable = true;
         } else if (word == "itap" && number) {
@@ -484,7 +683,12 @@ private:
             fontNameByte(byte);
             return;
         }
-        if (group.destination != Destination::Text)
+        if (group.destination == Destination::ColorTable) {
+            if (byte == ';')
+                endColorEntry();
+            return;
+        }
+        if (group.destination != Destination::Text && group.destination != Destination::ListText)
             return;
         const int codePage = currentCodePage();
         if (!m_pendingBytes.isEmpty() && codePage != m_pendingCodePage)
@@ -548,6 +752,8 @@ private:
         format.italic = group.italic;
         format.underline = group.underline;
         format.halfPoints = group.halfPoints;
+        format.color = colorAt(group.color);
+        format.background = colorAt(group.background);
         if (const auto font = m_fonts.find(group.font); font != m_fonts.end()) {
             format.fontName = font->second.name.trimmed();
             format.fixedPitch = font->second.fixedPitch;
@@ -557,7 +763,13 @@ private:
 
     void appendText(const QString &text)
     {
-        if (text.isEmpty() || m_groups.empty() || m_groups.back().destination != Destination::Text)
+        if (text.isEmpty() || m_groups.empty())
+            return;
+        if (m_groups.back().destination == Destination::ListText) {
+            m_paragraph.listText += text.left(MaxListText - m_paragraph.listText.size());
+            return;
+        }
+        if (m_groups.back().destination != Destination::Text)
             return;
         const RtfCharFormat format = currentFormat();
         QList<RtfRun> &runs = m_paragraph.runs;
@@ -571,15 +783,82 @@ private:
         runs.append(run);
     }
 
-    void endParagraph(bool isTableEnd)
+    // Ends the paragraph being read; a \line ends it as a line break, so the next one goes on
+    // with its list item.
+    void endParagraph(bool isTableEnd, bool isLineBreak = false)
     {
         if (m_groups.empty() || m_groups.back().destination != Destination::Text)
             return;
         RtfParagraph paragraph = std::exchange(m_paragraph, {});
+        const bool continuesItem = std::exchange(m_continuesItem, isLineBreak);
         // Table rows are left out with everything in their cells.
         if (isTableEnd || m_groups.back().inTable)
             return;
+        paragraph.list = continuesItem ? RtfListFormat{} : listFormatOf(m_groups.back().list, paragraph.listText);
+        if (continuesItem)
+            paragraph.listText.clear();
         m_sink(std::move(paragraph));
+    }
+
+    // A paragraph's list format from its list properties, or from the marker alone where a
+    // writer gave no properties.
+    RtfListFormat listFormatOf(const ParagraphList &properties, const QString &listText)
+    {
+        using Kind = RtfListFormat::Kind;
+        RtfListFormat format;
+        if (properties.listOverride) {
+            format.kind = markerKind(listText);
+            if (const ListLevel *level = levelOf(*properties.listOverride, properties.level)) {
+                format.kind = level->format == BulletFormat     ? Kind::Bullet
+                    : level->format == NoNumberFormat           ? Kind::None
+                                                                : Kind::Numbered;
+                if (format.kind == Kind::Numbered)
+                    format.startAt = level->startAt;
+            }
+            // Each list of the tables numbers on its own, from its first item.
+            if (format.kind == Kind::Numbered)
+                format.startsList = m_startedLists.insert(*properties.listOverride).second;
+        } else if (properties.old != OldNumbering::None) {
+            format.kind = properties.old == OldNumbering::Bullet ? Kind::Bullet
+                : properties.old == OldNumbering::Numbered      ? Kind::Numbered
+                                                                : Kind::None;
+            if (format.kind != Kind::None)
+                format.startAt = properties.oldStart;
+            // Older numbering runs over consecutive paragraphs and starts anew after any other.
+            format.startsList = format.kind == Kind::Numbered && m_previousOld != OldNumbering::Numbered;
+        } else if (!listText.trimmed().isEmpty()) {
+            format.kind = markerKind(listText);
+            format.startsList = format.kind == Kind::Numbered && m_previousKind != Kind::Numbered;
+        }
+        // A paragraph that continues an item without a number of its own keeps the count going.
+        if (properties.old != OldNumbering::Continued) {
+            m_previousOld = properties.listOverride ? OldNumbering::None : properties.old;
+            m_previousKind = format.kind;
+        }
+        return format;
+    }
+
+    const ListLevel *levelOf(int listOverride, int level) const
+    {
+        const auto listId = m_overrides.find(listOverride);
+        if (listId == m_overrides.end())
+            return nullptr;
+        const auto list = m_lists.find(listId->second);
+        if (list == m_lists.end() || list->second.levels.empty())
+            return nullptr;
+        const std::vector<ListLevel> &levels = list->second.levels;
+        return &levels[std::size_t(std::min(level, int(levels.size()) - 1))];
+    }
+
+    // A marker with a number or letter before its "." or ")" is a numbered one; any other a bullet.
+    static RtfListFormat::Kind markerKind(const QString &listText)
+    {
+        const QString marker = listText.trimmed();
+        if (marker.isEmpty())
+            return RtfListFormat::Kind::Bullet;
+        const QChar last = marker.back();
+        const bool isNumbered = (last == u'.' || last == u')') && marker.size() >= 2 && marker[marker.size() - 2].isLetterOrNumber();
+        return isNumbered ? RtfListFormat::Kind::Numbered : RtfListFormat::Kind::Bullet;
     }
 
     void finishPicture()
@@ -636,6 +915,19 @@ private:
     int m_pendingCodePage = 1252;
     std::optional<Picture> m_picture;
     RtfParagraph m_paragraph;
+    std::vector<std::optional<QRgb>> m_colors;
+    ColorEntry m_colorEntry;
+    std::map<int, ListDefinition> m_lists;     // by \listid
+    std::map<int, int> m_overrides;            // \ls to \listid
+    std::optional<ListDefinition> m_list;      // the list table entry being read
+    std::optional<int> m_overrideList;         // the \listid of the override being read
+    std::size_t m_levelOwner = 0;              // the depth of the \listlevel group being read
+    bool m_isLevelIgnored = false;             // the level being read is past the last kept
+    std::size_t m_numberingTarget = 0;         // the group whose paragraph \pn numbers
+    std::set<int> m_startedLists;              // the \ls lists whose first item was read
+    OldNumbering m_previousOld = OldNumbering::None;
+    RtfListFormat::Kind m_previousKind = RtfListFormat::Kind::None;
+    bool m_continuesItem = false;              // the paragraph being read began at a \line
 };
 
 } // namespace

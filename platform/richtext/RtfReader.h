@@ -5,18 +5,22 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QRgb>
 #include <QSize>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 
 // Reads Rich Text Format as word processors write it into plain paragraphs of formatted text
 // and pictures, for importing and pasting. What the document shows as running text is kept:
-// text runs with their weight, slant, underline, font pitch and size, field results, list
-// numbers as text, and pictures that the exam file can hold (JPEG as stored, PNG turned into
-// JPEG). Everything else is left out: style sheets, headers and footers, footnotes, hidden
-// destinations, field instructions, table rows and metafile pictures.
+// text runs with their weight, slant, underline, font pitch and size, colour and background,
+// field results, whether a paragraph is a bullet or numbered list item (with the marker the
+// writer rendered for it beside the text, not in it), and pictures that the exam file can hold
+// (JPEG as stored, PNG turned into JPEG). Everything else is left out: style sheets, headers
+// and footers, footnotes, hidden destinations, field instructions, table rows and metafile
+// pictures.
 //
 // The bytes come from outside, so nothing in them is trusted: nesting is bounded, numbers are
 // bounded, every length is checked against the bytes left, and a picture is decoded only within
@@ -38,6 +42,8 @@ struct RtfCharFormat
     bool fixedPitch = false; // the font is a fixed-pitch (monospace) one
     QString fontName;
     int halfPoints = 24;     // font size in half points
+    std::optional<QRgb> color;      // none: the automatic text colour
+    std::optional<QRgb> background; // highlight or shading behind the text; none when not set
 
     bool operator==(const RtfCharFormat &) const = default;
 };
@@ -55,10 +61,26 @@ struct RtfRun
     bool operator==(const RtfRun &) const = default;
 };
 
-// One paragraph; \par, \line, \page and \sect all end one.
+// How a paragraph stands in a list: from the list tables (\ls, \ilvl) or the older paragraph
+// numbering (\pn).
+struct RtfListFormat
+{
+    enum class Kind { None, Bullet, Numbered };
+
+    Kind kind = Kind::None;
+    int startAt = 1;         // the number of the list's first item
+    bool startsList = false; // a numbered list's first item in the document: numbering starts at startAt
+
+    bool operator==(const RtfListFormat &) const = default;
+};
+
+// One paragraph; \par, \line, \page and \sect all end one. A paragraph that a \line began
+// continues the list item before it and has no list format of its own.
 struct RtfParagraph
 {
     QList<RtfRun> runs;
+    RtfListFormat list;
+    QString listText; // the marker as the writer rendered it ("1.\t", "\u2022\t"); not in runs
 
     // The text runs joined; pictures add nothing.
     QString plainText() const;

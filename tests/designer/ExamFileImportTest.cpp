@@ -1,8 +1,13 @@
 #include "AuthoredFiles.h"
 
+#include <BuiltInStyles.h>
 #include <ImportWizardState.h>
 #include <OXAMain.h>
 #include <OXAQuestions.h>
+#include <QuestionLayouts.h>
+#include <RVFCodec.h>
+
+#include <OfficeRtf.h>
 
 #include <gtest/gtest.h>
 
@@ -15,13 +20,14 @@ namespace {
 class ExamFileImportTest : public ::testing::Test
 {
 protected:
-    // Runs the wizard over a text file named name holding text, into the document controller.
-    void importText(const QString &name, const QByteArray &text)
+    // Runs the wizard over a file named name holding text, into the document controller.
+    void importText(const QString &name, const QByteArray &text, ImportSourceKind kind = ImportSourceKind::Text)
     {
         const QString path = fixture.temporaryPath(name);
         writeAll(path, text);
         ImportWizardState wizard;
         wizard.Next(file);
+        wizard.SetSourceKind(kind);
         wizard.Next(file);
         wizard.SetFileName(path);
         ASSERT_FALSE(wizard.Next(file));
@@ -129,12 +135,52 @@ TEST_F(ExamFileImportTest, IntoACaseStudyFileAppendsAnExamWithOneTestlet)
     expectImported(questionsOf(*exam->GetBlock(0)));
 }
 
+// The colours of an RTF source go into the document's style table, found there or appended after
+// the styles it has, and its lists stay list paragraphs, through saving and opening again.
+TEST_F(ExamFileImportTest, AnRtfSourceKeepsItsColoursAndListsInTheFile)
+{
+    file.NewFile(u"Exam1.oxa"_s, 0);
+    TFontInfo underlined = fixture.styles.textStyle(RVBuiltIn::MainText);
+    underlined.Style = RVFontStyle::fsUnderline;
+    underlined.Color = clNavy;
+    fixture.styles.TextStyles().push_back(underlined);
+    importText(u"colours.rtf"_s,
+               officeRtf(officeParagraph("{\\loch\n1. Which colour is }{\\loch\\cf6\\loch\nred}{\\loch\n?}")
+                         + officeParagraph("{\\loch\nA. Red}") + officeParagraph("{\\loch\nAnswer: A}")
+                         + officeBulletItem("first item") + officeBulletItem("second item")),
+               ImportSourceKind::Rtf);
+    ASSERT_EQ(fixture.styles.TextStyles().size(), std::size_t(kBuiltInTextStyleCount + 2));
+    saveAndReopen();
+
+    ASSERT_EQ(file.Exams().Count(), 2);
+    auto *question = dynamic_cast<TMultipleChoiceQuestion *>(file.Exams().GetExam(1)->GetQuestion(0));
+    ASSERT_NE(question, nullptr);
+    const std::optional<ChoiceQuestionData> data =
+        ReadChoiceQuestionData(question->QuestionData(), question->NumberOfChoices(), false);
+    ASSERT_TRUE(data);
+    const RVStyleCounts counts = styleCountsOf(fixture.styles);
+    const RVDocument text = readRVFDocument(data->QuestionText, counts);
+    ASSERT_EQ(text.items.size(), 3);
+    EXPECT_EQ(text.items[1].text, u"red"_s);
+    const TFontInfo &red = fixture.styles.textStyle(text.items[1].styleNo);
+    EXPECT_EQ(text.items[1].styleNo, kBuiltInTextStyleCount + 1);
+    EXPECT_EQ(red.Color, clRed);
+    EXPECT_EQ(red.FontName, u"Arial"_s);
+    EXPECT_EQ(red.Style, 0);
+
+    const RVDocument explanation = readRVFDocument(data->Explanation, counts);
+    EXPECT_EQ(documentPlainText(explanation), u"first item\nsecond item"_s);
+    ASSERT_EQ(explanation.items.size(), 4);
+    EXPECT_EQ(explanation.items[0], RVItem::makeListMarker(RVBuiltIn::Bullets, 0, 1, false, RVBuiltIn::NormalText));
+    EXPECT_EQ(explanation.items[2], RVItem::makeListMarker(RVBuiltIn::Bullets, 0, 1, false, RVBuiltIn::NormalText));
+}
+
 TEST_F(ExamFileImportTest, AllQuestionsGoIntoOneExamEvenPast999)
 {
     TImportArray questions(1001);
     for (TRVFImportQuestion &question : questions)
         question.Answer = u"A"_s;
-    file.ImportQuestions(QByteArray(), questions, u"many"_s, {});
+    file.ImportQuestions(QByteArray(), questions, makeBuiltInStyleTable(), u"many"_s, {});
     ASSERT_EQ(file.Exams().Count(), 1);
     EXPECT_EQ(file.Exams().GetExam(0)->Count(), 1001);
     EXPECT_EQ(file.FileName(), u"many.oxa"_s);
@@ -153,9 +199,14 @@ TEST_F(ExamFileImportTest, ATwentySeventhExamIsRefusedWithTheWarning)
 
 TEST_F(ExamFileImportTest, AFailedImportLeavesTheDocumentAsItWas)
 {
-    ImportParser parser;
-    parser.parseLines(textSourceLines("About these\n1. One\nA. a\nAnswer: A\n2. Two\n3. Three\n"));
+    // The source's colour adds a style, which goes again with the questions.
+    ImportParser parser(ImportSettings{ImportSourceKind::Rtf, {}, TImportDelimiterKind::Number, true});
+    parser.parseLines(rtfSourceLines(officeRtf(
+        officeParagraph("{\\loch\nAbout these}") + officeParagraph("{\\loch\n1. One}")
+        + officeParagraph("{\\loch\nA. }{\\loch\\cf6\\loch\na}") + officeParagraph("{\\loch\nAnswer: A}")
+        + officeParagraph("{\\loch\n2. Two}") + officeParagraph("{\\loch\n3. Three}"))));
     ASSERT_EQ(parser.Questions().size(), 3u);
+    ASSERT_EQ(parser.Styles().TextStyles().size(), std::size_t(kBuiltInTextStyleCount + 1));
     // Memory runs out while the second question is added.
     const ImportProgress failing{{}, {}, [](int position) {
                                      if (position == 1)
@@ -166,17 +217,20 @@ TEST_F(ExamFileImportTest, AFailedImportLeavesTheDocumentAsItWas)
     const QByteArray description = file.Properties().GetDescription();
     const bool showedDescription = file.Properties().GetShowDescription();
     const bool wasModified = file.Modified();
-    EXPECT_THROW(file.ImportQuestions(parser.Description(), parser.Questions(), u"more"_s, failing), std::bad_alloc);
+    const std::size_t styleCount = fixture.styles.TextStyles().size();
+    EXPECT_THROW(file.ImportQuestions(parser.Description(), parser.Questions(), parser.Styles(), u"more"_s, failing),
+                 std::bad_alloc);
     EXPECT_EQ(fixture.childCaptions({}), QStringList{u"Exam A"_s});
     EXPECT_EQ(file.Exams().Count(), 1);
     EXPECT_EQ(file.Properties().GetDescription(), description);
     EXPECT_EQ(file.Properties().GetShowDescription(), showedDescription);
     EXPECT_EQ(file.Modified(), wasModified);
+    EXPECT_EQ(fixture.styles.TextStyles().size(), styleCount);
 
     // Into no document: the half-made one is closed and the user told why.
     file.Close();
     fixture.messages.clear();
-    file.ImportQuestions(parser.Description(), parser.Questions(), u"more"_s, failing);
+    file.ImportQuestions(parser.Description(), parser.Questions(), parser.Styles(), u"more"_s, failing);
     EXPECT_FALSE(file.IsOpen());
     EXPECT_EQ(fixture.messages.texts(), QStringList{importOutOfMemoryText()});
 }

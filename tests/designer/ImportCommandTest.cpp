@@ -168,7 +168,10 @@ namespace {
 class DiscardingTarget : public IImportTarget
 {
 public:
-    void ImportQuestions(const QByteArray &, const TImportArray &, const QString &, const ImportProgress &) override {}
+    void ImportQuestions(const QByteArray &, const TImportArray &, const TRVStyle &, const QString &,
+                         const ImportProgress &) override
+    {
+    }
 };
 
 } // namespace

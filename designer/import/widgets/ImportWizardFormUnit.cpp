@@ -399,8 +399,11 @@ void TImportWizardForm::browse()
 void TImportWizardForm::showItem(int row)
 {
     rvPreview->clearDocument();
-    if (row >= 0)
-        rvPreview->setRVDocument(m_state.PreviewOf(row));
+    if (row < 0)
+        return;
+    // The parts refer to the styles the source's colours added.
+    m_previewStyles = m_state.Parser().Styles();
+    rvPreview->setRVDocument(m_state.PreviewOf(row));
 }
 
 void TImportWizardForm::showState()

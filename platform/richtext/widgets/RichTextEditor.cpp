@@ -4,6 +4,7 @@
 #include <CodePage.h>
 #include <RVClipboard.h>
 #include <RVDocumentBridge.h>
+#include <RVObjectHandler.h>
 #include <ScopedLayoutPutOff.h>
 
 #include <QKeyEvent>
@@ -254,12 +255,20 @@ bool RichTextEditor::insertRichText(const QMimeData &source)
         *document = joinParagraphs(*document);
     if (document->isEmpty())
         return true;
-    // The first paragraph goes on in the caret's paragraph.
-    RVItem &first = document->items.first();
-    first.options = (first.options & ~(RVItemOption::LineBreakBefore | RVItemOption::PageBreakBefore))
-        | RVItemOption::ContinuesParagraph;
     cursor.beginEditBlock();
     cursor.removeSelectedText();
+    // A list item first makes the caret's paragraph one when that is empty and no list item
+    // yet; otherwise the first paragraph goes on in the caret's paragraph without its marker.
+    RVItem &first = document->items.first();
+    const bool startsItem = first.kind == RVItemKind::ListMarker && cursor.block().length() == 1
+        && !blockListMarker(cursor.block());
+    if (first.kind == RVItemKind::ListMarker && !startsItem)
+        document->items.removeFirst();
+    if (!startsItem && !document->isEmpty()) {
+        RVItem &opening = document->items.first();
+        opening.options = (opening.options & ~(RVItemOption::LineBreakBefore | RVItemOption::PageBreakBefore))
+            | RVItemOption::ContinuesParagraph;
+    }
     insertRVDocument(cursor, *document, styles());
     cursor.endEditBlock();
     setTextCursor(cursor);

@@ -3,6 +3,8 @@
 #include <ImportParser.h>
 #include <RVFCodec.h>
 
+#include <OfficeRtf.h>
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -362,4 +364,64 @@ TEST(ImportParser, PicturesStayInTheirLineBetweenRuns)
     // A line of a picture only is a paragraph of its own, not a blank one to drop.
     EXPECT_EQ(text.items[3].kind, RVItemKind::Picture);
     EXPECT_TRUE(text.items[3].startsParagraph());
+}
+
+// An office suite's colours and lists reach the parts: coloured runs in styles the parser's table
+// adds, list items as list paragraphs. The markers it rendered still count as the line's text
+// for the line tests, so questions and choices numbered by lists are found; their own number is
+// cut off with the marker.
+TEST(ImportParser, KeepsAnOfficeSuitesColoursAndListsInParts)
+{
+    const QByteArray rtf = officeRtf(
+        officeParagraph("{\\loch\nQ1. Which colour is }{\\loch\\cf6\\loch\nred}{\\loch\n?}")
+        + officeParagraph("{\\loch\nA. Red}") + officeParagraph("{\\loch\nB. Blue}")
+        + officeParagraph("{\\loch\nAnswer: A}")
+        + officeParagraph("{\\loch\nMind the }{\\loch\\cf6\\loch\nred text}{\\loch\n:}")
+        + officeBulletItem("first item") + officeBulletItem("second item")
+        + officeNumberedItem(1, "step one") + officeNumberedItem(2, "step two"));
+    ImportParser parser(ImportSettings{ImportSourceKind::Rtf, {}, TImportDelimiterKind::PrefixedNumber, true});
+    parser.parseLines(rtfSourceLines(rtf));
+    ASSERT_EQ(parser.Questions().size(), 1u);
+    const TRVFImportQuestion &question = parser.Questions()[0];
+    const TRVStyle &styles = parser.Styles();
+    ASSERT_EQ(styles.TextStyles().size(), std::size_t(kBuiltInTextStyleCount + 1));
+    TFontInfo red = styles.textStyle(RVBuiltIn::MainText);
+    red.Color = clRed;
+    EXPECT_TRUE(styles.textStyle(kBuiltInTextStyleCount).isEqual(red));
+
+    const RVStyleCounts counts = styleCountsOf(styles);
+    const RVDocument text = readRVFDocument(question.QuestionText, counts);
+    ASSERT_EQ(text.items.size(), 3);
+    EXPECT_EQ(text.items[1].text, u"red"_s);
+    EXPECT_EQ(text.items[1].styleNo, kBuiltInTextStyleCount);
+    EXPECT_EQ(question.Answer, u"A"_s);
+
+    const RVDocument explanation = readRVFDocument(question.Explanation, counts);
+    EXPECT_EQ(documentPlainText(explanation), u"Mind the red text:\nfirst item\nsecond item\nstep one\nstep two"_s);
+    QList<RVItem> markers;
+    for (const RVItem &item : explanation.items) {
+        if (item.kind == RVItemKind::ListMarker) {
+            EXPECT_TRUE(item.startsParagraph());
+            markers.append(item);
+        }
+    }
+    EXPECT_EQ(markers, (QList<RVItem>{RVItem::makeListMarker(RVBuiltIn::Bullets, 0, 1, false, 0),
+                                      RVItem::makeListMarker(RVBuiltIn::Bullets, 0, 1, false, 0),
+                                      RVItem::makeListMarker(RVBuiltIn::Numbering, 0, 1, true, 0),
+                                      RVItem::makeListMarker(RVBuiltIn::Numbering, 0, 1, false, 0)}));
+
+    // Questions and choices numbered by lists.
+    const QByteArray numbered = officeRtf(officeNumberedItem(1, "What is red?") + officeParagraph("{\\loch\nA. Red}")
+                                          + officeParagraph("{\\loch\nAnswer: A}") + officeBulletItem("because"));
+    ImportParser listParser(ImportSettings{ImportSourceKind::Rtf, {}, TImportDelimiterKind::Number, true});
+    listParser.parseLines(rtfSourceLines(numbered));
+    ASSERT_EQ(listParser.Questions().size(), 1u);
+    const TRVFImportQuestion &listed = listParser.Questions()[0];
+    const RVDocument listedText = readRVFDocument(listed.QuestionText, styleCountsOf(listParser.Styles()));
+    ASSERT_EQ(listedText.items.size(), 1);
+    EXPECT_EQ(listedText.items[0].text, u"What is red?"_s);
+    const RVDocument because = readRVFDocument(listed.Explanation, styleCountsOf(listParser.Styles()));
+    ASSERT_EQ(because.items.size(), 2);
+    EXPECT_EQ(because.items[0].kind, RVItemKind::ListMarker);
+    EXPECT_EQ(because.items[1].text, u"because"_s);
 }

@@ -19,8 +19,8 @@ class FakeTarget : public IImportTarget
 public:
     explicit FakeTarget(const ImportWizardState &wizard) : m_wizard(wizard) {}
 
-    void ImportQuestions(const QByteArray &description, const TImportArray &questions, const QString &name,
-                         const ImportProgress &) override
+    void ImportQuestions(const QByteArray &description, const TImportArray &questions, const TRVStyle &,
+                         const QString &name, const ImportProgress &) override
     {
         calls.append(name);
         count = int(questions.size());

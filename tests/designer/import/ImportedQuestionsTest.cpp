@@ -89,7 +89,7 @@ TEST(ImportedQuestions, PreviewShowsLettersAnswerAndExplanation)
 {
     const TImportArray items = parse("1. Question\nA. one\nB. two\nC. three\nAnswer: C and A\nBecause\n");
     ASSERT_EQ(items.size(), 1u);
-    const RVDocument preview = BuildImportPreview(items[0]);
+    const RVDocument preview = BuildImportPreview(items[0], makeBuiltInStyleTable());
     // The letters as they were written; the question stores them ascending, as it scores them.
     EXPECT_EQ(documentPlainText(preview), u"Question\n\nA. one\nB. two\nC. three\n\nAnswer: C, A\n\nBecause"_s);
     EXPECT_EQ(MakeImportedQuestion(items[0])->AnswerData(), "AC");
@@ -125,18 +125,18 @@ TEST(ImportedQuestions, PreviewShowsTheStartOfALongItem)
         SCOPED_TRACE(c.name);
         const TImportArray items = parse(c.source);
         ASSERT_EQ(items.size(), 1u);
-        const RVDocument preview = BuildImportPreview(items[0]);
+        const RVDocument preview = BuildImportPreview(items[0], makeBuiltInStyleTable());
         EXPECT_LE(preview.items.size(), ImportPreviewItemLimit + 1);
         EXPECT_LE(documentPlainText(preview).size(), ImportPreviewCharacterLimit + ImportPreviewItemLimit + 1);
         ASSERT_FALSE(preview.items.isEmpty());
         EXPECT_EQ(preview.items.back().text, u"\u2026"_s);
     }
-    const RVDocument whole = BuildImportPreview(parse("1. Q\nA. a\nAnswer: A\n")[0]);
+    const RVDocument whole = BuildImportPreview(parse("1. Q\nA. a\nAnswer: A\n")[0], makeBuiltInStyleTable());
     EXPECT_NE(whole.items.back().text, u"\u2026"_s);
 
     ImportParser parser;
     parser.parseLines(textSourceLines(manyLines + "1. Q\n"));
-    const RVDocument description = BuildDescriptionPreview(parser.Description());
+    const RVDocument description = BuildDescriptionPreview(parser.Description(), parser.Styles());
     EXPECT_LE(description.items.size(), ImportPreviewItemLimit + 1);
     EXPECT_EQ(description.items.back().text, u"\u2026"_s);
 }

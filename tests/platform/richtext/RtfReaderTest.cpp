@@ -2,6 +2,8 @@
 #include <PictureDecoder.h>
 #include <RtfReader.h>
 
+#include <OfficeRtf.h>
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -80,8 +82,8 @@ TEST(RtfReader, ReadsTheRunningTextOfEachCase)
          "{\\rtf1 before\\par\\trowd\\cellx1000\\cellx2000\\pard\\intbl one\\cell two\\par more\\cell\\row"
          "\\pard after\\par}",
          {u"before"_s, u"after"_s}},
-        {"list text kept", "{\\rtf1{\\listtext\\pard\\plain 1.\\tab}Question\\par{\\listtext a)\\tab}Choice\\par}",
-         {u"1.\tQuestion"_s, u"a)\tChoice"_s}},
+        {"list text beside the text", "{\\rtf1{\\listtext\\pard\\plain 1.\\tab}Question\\par{\\pntext a)\\tab}Choice\\par}",
+         {u"Question"_s, u"Choice"_s}},
         {"field result without its instruction",
          "{\\rtf1 see {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt shown}} here\\par}", {u"see shown here"_s}},
         {"hidden destinations skipped",
@@ -209,4 +211,133 @@ TEST(RtfReader, RefusesEveryCutOfAFile)
     ASSERT_NO_THROW((void)ReadRtf(rtf));
     for (qsizetype length = 0; length < rtf.size(); ++length)
         EXPECT_THROW((void)ReadRtf(rtf.left(length)), RtfReadError) << length;
+}
+
+// Colours come from the colour table by index: its first, empty entry is the automatic colour,
+// \highlight, \cb and \chcbpat give the background, \plain and a group's end take them back.
+TEST(RtfReader, KeepsTextColoursAndBackgrounds)
+{
+    const QByteArray rtf = "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue128;\\red255\\green255\\blue0;}"
+                           "a{\\cf1 red}{\\cf1\\cf0 auto}{\\highlight3 marked}{\\cb3\\cf2 navy}{\\chcbpat3 shaded}"
+                           "{\\cf1\\highlight3\\plain reset}{\\cf9 unknown}{\\highlight0 none}\\par}";
+    const RtfDocument document = ReadRtf(rtf);
+    ASSERT_EQ(document.paragraphs.size(), 1);
+    struct Expected
+    {
+        QString text;
+        std::optional<QRgb> color;
+        std::optional<QRgb> background;
+    };
+    const QRgb red = qRgb(255, 0, 0);
+    const QRgb yellow = qRgb(255, 255, 0);
+    const QList<Expected> expected{{u"a"_s, {}, {}},          {u"red"_s, red, {}},
+                                   {u"auto"_s, {}, {}},       {u"marked"_s, {}, yellow},
+                                   {u"navy"_s, qRgb(0, 0, 128), yellow}, {u"shaded"_s, {}, yellow},
+                                   {u"reset"_s, {}, {}},      {u"unknown"_s, {}, {}},
+                                   {u"none"_s, {}, {}}};
+    // Runs of the same look are joined.
+    QList<Expected> runs;
+    for (const RtfRun &run : document.paragraphs[0].runs)
+        runs.append({run.text, run.format.color, run.format.background});
+    QList<Expected> joined;
+    for (const Expected &e : expected) {
+        if (!joined.isEmpty() && joined.back().color == e.color && joined.back().background == e.background)
+            joined.back().text += e.text;
+        else
+            joined.append(e);
+    }
+    ASSERT_EQ(runs.size(), joined.size());
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(runs[i].text.toStdString());
+        EXPECT_EQ(runs[i].text, joined[i].text);
+        EXPECT_EQ(runs[i].color, joined[i].color);
+        EXPECT_EQ(runs[i].background, joined[i].background);
+    }
+}
+
+// An office suite's list items: the marker it rendered is kept beside the text, not in it, and
+// the list tables tell bullets from numbers.
+TEST(RtfReader, ReadsAnOfficeSuitesListsAsListItems)
+{
+    const RtfDocument document = ReadRtf(officeColoursAndLists());
+    using Kind = RtfListFormat::Kind;
+    struct Expected
+    {
+        QString text;
+        Kind kind;
+        bool startsList;
+        QString listText;
+    };
+    const QList<Expected> expected{{u"Plain bold red text marked"_s, Kind::None, false, {}},
+                                   {u"first item"_s, Kind::Bullet, false, u"\u2022\t"_s},
+                                   {u"second item"_s, Kind::Bullet, false, u"\u2022\t"_s},
+                                   {u"step one"_s, Kind::Numbered, true, u" 1.\t"_s},
+                                   {u"step two"_s, Kind::Numbered, false, u" 2.\t"_s},
+                                   {u"After the lists."_s, Kind::None, false, {}}};
+    ASSERT_EQ(document.paragraphs.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        const RtfParagraph &paragraph = document.paragraphs[i];
+        SCOPED_TRACE(expected[i].text.toStdString());
+        EXPECT_EQ(paragraph.plainText(), expected[i].text);
+        EXPECT_EQ(paragraph.list.kind, expected[i].kind);
+        EXPECT_EQ(paragraph.list.startsList, expected[i].startsList);
+        EXPECT_EQ(paragraph.list.startAt, 1);
+        EXPECT_EQ(paragraph.listText, expected[i].listText);
+    }
+    const QList<RtfRun> &runs = document.paragraphs[0].runs;
+    ASSERT_EQ(runs.size(), 6);
+    EXPECT_EQ(runs[3].text, u"red text"_s);
+    EXPECT_EQ(runs[3].format.color, qRgb(255, 0, 0));
+    EXPECT_FALSE(runs[3].format.background);
+    EXPECT_EQ(runs[5].text, u"marked"_s);
+    EXPECT_EQ(runs[5].format.background, qRgb(255, 255, 0));
+    EXPECT_FALSE(runs[5].format.color);
+}
+
+// The other shapes of lists: the older paragraph numbering, a list table entry without numbers,
+// markers without any list properties, a second list that numbers anew, and a line break inside
+// an item.
+TEST(RtfReader, TellsListItemsOfEachShape)
+{
+    using Kind = RtfListFormat::Kind;
+    const QByteArray tables = "{\\*\\listtable{\\list{\\listlevel\\levelnfc0\\levelstartat4}{\\listlevel\\levelnfc23}"
+                              "\\listid7}{\\list{\\listlevel\\levelnfc255}\\listid8}}"
+                              "{\\listoverridetable{\\listoverride\\listid7\\ls1}{\\listoverride\\listid7\\ls2}"
+                              "{\\listoverride\\listid8\\ls3}}";
+    struct Case
+    {
+        const char *name;
+        QByteArray body;
+        QList<RtfListFormat> lists;
+    };
+    const RtfListFormat none;
+    const RtfListFormat bullet{Kind::Bullet, 1, false};
+    const QList<Case> cases{
+        {"older bullets",
+         "{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}\\fi-200 a\\par"
+         "{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}b\\par\\pard c\\par",
+         {bullet, bullet, none}},
+        {"older numbers, continued, and again after a plain paragraph",
+         "{\\*\\pn\\pnlvlbody\\pndec\\pnstart3}a\\par{\\*\\pn\\pnlvlcont}b\\par{\\*\\pn\\pnlvlbody\\pnstart3}c\\par"
+         "\\pard d\\par{\\*\\pn\\pnlvlbody}e\\par",
+         {{Kind::Numbered, 3, true}, none, {Kind::Numbered, 3, false}, none, {Kind::Numbered, 1, true}}},
+        {"list table levels, a second list and one without numbers",
+         "\\ls1 a\\par\\ilvl1 b\\par\\ilvl0 c\\par\\pard\\ls2 d\\par\\pard\\ls3 e\\par\\pard f\\par",
+         {{Kind::Numbered, 4, true}, bullet, {Kind::Numbered, 4, false}, {Kind::Numbered, 4, true}, none, none}},
+        {"an unknown list told by its marker",
+         "{\\listtext 3)\\tab}\\ls9 a\\par{\\listtext o\\tab}\\ls9 b\\par",
+         {{Kind::Numbered, 1, true}, bullet}},
+        {"markers without properties", "{\\listtext 1.\\tab}a\\par{\\listtext 2.\\tab}b\\par{\\listtext -\\tab}c\\par",
+         {{Kind::Numbered, 1, true}, {Kind::Numbered, 1, false}, bullet}},
+        {"a line break inside an item", "\\ls1 a\\line b\\par c\\par",
+         {{Kind::Numbered, 4, true}, none, {Kind::Numbered, 4, false}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const RtfDocument document = ReadRtf("{\\rtf1" + tables + c.body + "}");
+        QList<RtfListFormat> lists;
+        for (const RtfParagraph &paragraph : document.paragraphs)
+            lists.append(paragraph.list);
+        EXPECT_EQ(lists, c.lists);
+    }
 }

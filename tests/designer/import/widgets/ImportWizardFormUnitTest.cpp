@@ -22,7 +22,7 @@ namespace {
 class RecordingTarget : public IImportTarget
 {
 public:
-    void ImportQuestions(const QByteArray &, const TImportArray &questions, const QString &name,
+    void ImportQuestions(const QByteArray &, const TImportArray &questions, const TRVStyle &, const QString &name,
                          const ImportProgress &progress) override
     {
         names.append(name);

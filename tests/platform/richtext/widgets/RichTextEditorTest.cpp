@@ -5,6 +5,8 @@
 #include <RVDocumentBridge.h>
 #include <RVFCodec.h>
 
+#include <OfficeRtf.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -282,6 +284,80 @@ TEST(RichTextEditor, CopiedTextPastesWithItsStylesIntoAnotherTable)
     source.setCopiesPlainText(true);
     source.copy();
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->formats(), QStringList{u"text/plain"_s});
+}
+
+// An office suite's RTF keeps its colours in styles of the table and its lists as list
+// paragraphs, in the bytes the editor saves: bullets, and numbers that start anew at the list.
+TEST(RichTextEditor, AnOfficeSuitesRtfPastesWithItsColoursAndLists)
+{
+    TRVStyle styles = makeBuiltInStyleTable();
+    RichTextEditor editor(styles, nullptr);
+    editor.loadDocument(stored({RVItem::makeText(0, RVBuiltIn::ExplanationPara, u"x"_s, false)}));
+    editor.moveCursor(QTextCursor::End);
+    auto *data = new QMimeData;
+    data->setData(u"text/rtf"_s, officeColoursAndLists());
+    QGuiApplication::clipboard()->setMimeData(data);
+    editor.paste();
+
+    const RVDocument document = readRVFDocument(editor.saveDocument(), styleCountsOf(styles));
+    EXPECT_EQ(documentPlainText(document),
+              u"xPlain bold red text marked\nfirst item\nsecond item\nstep one\nstep two\nAfter the lists."_s);
+    QList<RVItem> markers;
+    for (const RVItem &item : document.items) {
+        if (item.kind == RVItemKind::ListMarker)
+            markers.append(item);
+        EXPECT_EQ(item.paraNo, RVBuiltIn::ExplanationPara);
+    }
+    const int para = RVBuiltIn::ExplanationPara;
+    EXPECT_EQ(markers, (QList<RVItem>{RVItem::makeListMarker(RVBuiltIn::Bullets, 0, 1, false, para),
+                                      RVItem::makeListMarker(RVBuiltIn::Bullets, 0, 1, false, para),
+                                      RVItem::makeListMarker(RVBuiltIn::Numbering, 0, 1, true, para),
+                                      RVItem::makeListMarker(RVBuiltIn::Numbering, 0, 1, false, para)}));
+    auto fontOf = [&](const QString &text) {
+        for (const RVItem &item : document.items) {
+            if (item.kind == RVItemKind::Text && item.text == text)
+                return styles.textStyle(item.styleNo);
+        }
+        ADD_FAILURE() << text.toStdString();
+        return TFontInfo();
+    };
+    EXPECT_EQ(fontOf(u"red text"_s).Color, clRed);
+    EXPECT_EQ(fontOf(u"red text"_s).BackColor, clNone);
+    EXPECT_EQ(fontOf(u"marked"_s).BackColor, colorValue(0x00FFFF));
+    EXPECT_EQ(fontOf(u"marked"_s).Color, clWindowText);
+    EXPECT_EQ(fontOf(u"bold"_s).Style, RVFontStyle::fsBold);
+    EXPECT_EQ(fontOf(u"first item"_s).Color, clWindowText);
+}
+
+// Pasted list items that come first make an empty paragraph the first item; in a paragraph with
+// text the first goes on in it without a marker.
+TEST(RichTextEditor, PastedListItemsFirstStartAnItemOnlyInAnEmptyParagraph)
+{
+    struct Case
+    {
+        const char *where;
+        QString before;
+        QString text;
+        int markers;
+    };
+    const Case cases[] = {{"empty paragraph", QString(), u"a\nb"_s, 2}, {"after text", u"x"_s, u"xa\nb"_s, 1}};
+    for (const Case &testCase : cases) {
+        SCOPED_TRACE(testCase.where);
+        TRVStyle styles = makeBuiltInStyleTable();
+        RichTextEditor editor(styles, nullptr);
+        editor.loadDocument(stored({RVItem::makeText(0, 0, testCase.before, false)}));
+        editor.moveCursor(QTextCursor::End);
+        auto *data = new QMimeData;
+        data->setData(u"text/rtf"_s, officeRtf(officeBulletItem("a") + officeBulletItem("b")));
+        QGuiApplication::clipboard()->setMimeData(data);
+        editor.paste();
+        const RVDocument document = readRVFDocument(editor.saveDocument(), styleCountsOf(styles));
+        EXPECT_EQ(documentPlainText(document), testCase.text);
+        const auto markers = std::count_if(document.items.cbegin(), document.items.cend(),
+                                           [](const RVItem &item) { return item.kind == RVItemKind::ListMarker; });
+        EXPECT_EQ(markers, testCase.markers);
+        EXPECT_EQ(document.items.first().kind, testCase.markers == 2 ? RVItemKind::ListMarker : RVItemKind::Text);
+    }
 }
 
 // Other programs give RTF: its runs keep their weight, slant, underline, pitch and size in styles
