@@ -4,6 +4,7 @@
 #include "OXAReadChecks.h"
 #include "OXAStream.h"
 #include "OXAUtils.h"
+#include "StoredText.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -109,11 +110,11 @@ TFileProperties ReadFileProperties(QIODevice &stream)
 void WriteFileProperties(QIODevice &stream, const TFileProperties &properties)
 {
     WriteByte(stream, properties.FileKind);
-    WriteScrambledString(TrimBlanksAndControls(properties.ExamNumber), stream);
-    WriteScrambledString(TrimBlanksAndControls(properties.ExamTitle), stream);
+    WriteScrambledField(u"Number"_s, TrimBlanksAndControls(properties.ExamNumber), stream);
+    WriteScrambledField(u"Title"_s, TrimBlanksAndControls(properties.ExamTitle), stream);
     WriteInteger(stream, properties.PassingScore);
     WriteInteger(stream, properties.TimeLimit);
-    WriteScrambledString(TrimBlanksAndControls(properties.FileVersion), stream);
+    WriteScrambledField(u"File version"_s, TrimBlanksAndControls(properties.FileVersion), stream);
     WriteDouble(stream, properties.CreatedDate);
     WriteDouble(stream, properties.CreatedTime);
     WriteDouble(stream, properties.ModifiedDate);
@@ -123,7 +124,7 @@ void WriteFileProperties(QIODevice &stream, const TFileProperties &properties)
     if (properties.HasPassword) {
         QBuffer block;
         block.open(QIODevice::ReadWrite);
-        WriteScrambledString(properties.Password, block);
+        WriteScrambledField(u"Password"_s, properties.Password, block);
         WriteScrambledBlock(block, stream);
     }
 }

@@ -5,6 +5,7 @@
 #include "OXAExceptions.h"
 #include "OXAReadChecks.h"
 #include "OXAStream.h"
+#include "StoredText.h"
 
 #include <QIODevice>
 
@@ -115,7 +116,7 @@ void TSectionCollection::WriteToStream(QIODevice &stream) const
     WriteInteger(stream, Count());
     for (const TSection &section : m_sections) {
         WriteInteger(stream, section.Id);
-        WriteScrambledString(section.Name, stream);
+        WriteScrambledField(u"section name \"%1\""_s.arg(section.Name), section.Name, stream);
     }
 }
 

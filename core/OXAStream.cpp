@@ -1,6 +1,7 @@
 #include "OXAStream.h"
 
 #include "HeapPolicy.h"
+#include "StoredText.h"
 
 #include <CodePage.h>
 #include <Exceptions.h>
@@ -13,6 +14,8 @@
 #include <array>
 #include <cstring>
 #include <vector>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -163,18 +166,27 @@ qint32 writeBlockFrom(const QByteArray &source, QIODevice &stream, bool scramble
     return writeLengthAndPayload(stream, source.constData(), source.size(), scrambled);
 }
 
+// Text the code page cannot hold: the error names the text (its start, when long) and the
+// character, so the author can find it.
+EWriteError unstorableText(const QString &text)
+{
+    constexpr qsizetype shown = 40;
+    const QString start = text.size() > shown ? text.left(shown) + u"..."_s : text;
+    return EWriteError(UnstorableCharacterMessage(u"text \"%1\""_s.arg(start), FirstUnstorableCharacter(text)));
+}
+
 qint32 writeStringFrom(const QString &text, QIODevice &stream, bool scrambled)
 {
     const qsizetype size = text.size();
     if (size <= shortStringSize) {
         char bytes[shortStringSize];
         if (!CodePage::encodeAnsi(text, bytes))
-            throw EWriteError();
+            throw unstorableText(text);
         return writeLengthAndPayload(stream, bytes, size, scrambled);
     }
     const std::optional<QByteArray> bytes = CodePage::encodeAnsi(text);
     if (!bytes)
-        throw EWriteError();
+        throw unstorableText(text);
     return writeLengthAndPayload(stream, bytes->constData(), bytes->size(), scrambled);
 }
 

@@ -1,5 +1,6 @@
 #include "FilePropertiesFormUnit.h"
 
+#include <AnsiTextValidator.h>
 #include <OXAMessageDialog.h>
 
 #include <QCheckBox>
@@ -113,6 +114,8 @@ TFilePropertiesForm::TFilePropertiesForm(QWidget *owner)
         edit->setObjectName(name);
         edit->setEchoMode(QLineEdit::Password);
         edit->setMaxLength(passwordLength);
+        // The file stores the password in the single-byte code page.
+        edit->setValidator(new AnsiTextValidator(edit));
         auto *label = new QLabel(caption, m_passwordPage);
         label->setBuddy(edit);
         edits->addRow(label, edit);

@@ -3,6 +3,8 @@
 #include "FrameCollection.h"
 #include "SectionListModel.h"
 
+#include <AnsiItemDelegate.h>
+#include <AnsiTextValidator.h>
 #include <FlatBorderReportView.h>
 #include <OXAComponents.h>
 #include <OXAExams.h>
@@ -57,11 +59,13 @@ QLabel *captionBar(const QString &text, QWidget *parent)
     return bar;
 }
 
+// A text field of the properties record, which stores it in the single-byte code page.
 QLineEdit *lineEdit(QWidget *parent, const QString &name, int maxLength)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(name);
     edit->setMaxLength(maxLength);
+    edit->setValidator(new AnsiTextValidator(edit));
     return edit;
 }
 
@@ -324,6 +328,7 @@ QWidget *TPropertiesFrame::createSectionsPage()
                                           [this](int row, const QString &typed) { EndSectionEdit(row, typed); },
                                           lvSections);
     lvSections->setModel(m_sectionModel);
+    lvSections->setItemDelegateForColumn(0, new AnsiItemDelegate(lvSections));
     lvSections->header()->setStretchLastSection(false);
     lvSections->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     lvSections->header()->setSectionResizeMode(1, QHeaderView::Fixed);

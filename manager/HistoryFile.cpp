@@ -1,5 +1,7 @@
 #include "HistoryFile.h"
 
+#include "HistoryScan.h"
+
 #include <CodePage.h>
 #include <Exceptions.h>
 #include <FileErrors.h>
@@ -20,6 +22,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,8 +32,6 @@ namespace {
 
 const QDate dayZero(1899, 12, 30);
 constexpr qint64 millisecondsPerDay = 86400000;
-// Scrambled name length, item count and percentage.
-constexpr qint64 minimumSectionSize = 4 + 4 + 4;
 // Two doubles, two string lengths, the flag and two integers.
 constexpr qint64 minimumEarlierRecordSize = 8 + 8 + 4 + 4 + 1 + 4 + 4;
 
@@ -50,6 +51,15 @@ void restrictToOwner(int fd)
     [[maybe_unused]] const int moded = ::fchmod(fd, info.st_mode & 07700);
 }
 
+// Whether the name still leads to the open file (a rename may have put another in its place).
+bool namesDescriptor(const QString &fileName, int fd)
+{
+    struct stat named {};
+    struct stat opened {};
+    return ::stat(QFile::encodeName(fileName).constData(), &named) == 0 && ::fstat(fd, &opened) == 0
+           && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
 // "history.dat" opened for reading and writing (created when missing) and held with an
 // exclusive lock until the object goes. Writes are unbuffered: one write is one system call.
 class ExclusiveHistoryFile
@@ -59,13 +69,20 @@ public:
     explicit ExclusiveHistoryFile(const QString &fileName)
     {
         QDir().mkpath(QFileInfo(fileName).absolutePath());
-        m_fd = openRegularFile(fileName, O_RDWR | O_CREAT, 0600);
-        restrictToOwner(m_fd);
-        if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-            const QString error = systemError();
+        // A repair replaces the file by a new one: a lock had on the one it replaced, between
+        // our open and our lock, would guard nothing. Open the name again then.
+        for (int attempt = 0;; ++attempt) {
+            m_fd = openRegularFile(fileName, O_RDWR | O_CREAT, 0600);
+            if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+                const QString error = systemError();
+                ::close(m_fd);
+                throw EFOpenError(error);
+            }
+            if (attempt == 3 || namesDescriptor(fileName, m_fd))
+                break;
             ::close(m_fd);
-            throw EFOpenError(error);
         }
+        restrictToOwner(m_fd);
         if (!m_file.open(m_fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)) {
             ::close(m_fd);
             throw EFOpenError(m_file.errorString());
@@ -96,6 +113,49 @@ public:
 private:
     int m_fd = -1;
     QFile m_file;
+};
+
+// The bytes of an open file, mapped (or, where that fails, read) for a look at all of them.
+class FileBytes
+{
+public:
+    // throws EReadError
+    FileBytes(int fd, qint64 size) : m_size(size)
+    {
+        if (size <= 0)
+            return;
+        void *mapped = ::mmap(nullptr, std::size_t(size), PROT_READ, MAP_SHARED, fd, 0);
+        if (mapped != MAP_FAILED) {
+            m_mapped = mapped;
+            return;
+        }
+        m_read.resize(size);
+        for (qint64 done = 0; done < size;) {
+            const ssize_t got = ::pread(fd, m_read.data() + done, std::size_t(size - done), done);
+            if (got <= 0)
+                throw EReadError();
+            done += got;
+        }
+    }
+    ~FileBytes()
+    {
+        if (m_mapped)
+            ::munmap(m_mapped, std::size_t(m_size));
+    }
+    FileBytes(const FileBytes &) = delete;
+    FileBytes &operator=(const FileBytes &) = delete;
+
+    QByteArrayView view() const
+    {
+        if (m_mapped)
+            return QByteArrayView(static_cast<const char *>(m_mapped), m_size);
+        return QByteArrayView(m_read);
+    }
+
+private:
+    qint64 m_size;
+    void *m_mapped = nullptr;
+    QByteArray m_read;
 };
 
 // A free name beside the history file for a copy of it: base, base.1, base.2 ...
@@ -138,12 +198,15 @@ void copyAside(const QString &fileName, const QString &suffix)
     copyPrivately(fileName, backupName(fileName + suffix));
 }
 
-// Keeps the file as it is before its damaged part is cut, as "history.dat.damaged". Only the
-// newest damage is kept: each crash would otherwise leave one more copy of the whole history.
+// Keeps a copy of the file as it is before its damaged bytes are taken out, under a name no
+// earlier damage has used ("history.dat.damaged", "history.dat.damaged.1" ...), and answers
+// that name. The caller holds the history locked, so no other Manager takes the same name.
 // throws EWriteError
-void keepDamagedCopy(const QString &fileName)
+QString keepDamagedCopy(const QString &fileName)
 {
-    copyPrivately(fileName, fileName + u".damaged"_s);
+    const QString copy = backupName(fileName + u".damaged"_s);
+    copyPrivately(fileName, copy);
+    return copy;
 }
 
 void writeSection(const TSectionHistoryItem &section, QIODevice &stream)
@@ -180,21 +243,70 @@ std::vector<THistoryItem> readEarlierLayout(QIODevice &stream)
     return items;
 }
 
-// The records of the current layout from the position on, until the end or the first record
-// that cannot be read whole. goodEnd tells where the last complete record ends.
-std::vector<THistoryItem> readRecords(QIODevice &stream, qint64 &goodEnd)
+bool isTornMagic(QByteArrayView start)
 {
-    std::vector<THistoryItem> items;
-    goodEnd = stream.pos();
-    try {
-        while (stream.pos() < stream.size()) {
-            items.push_back(ReadHistoryRecord(stream));
-            goodEnd = stream.pos();
-        }
-    } catch (const EReadError &) {
-        // The tail from goodEnd on is damaged; the records before it stand.
+    return start.size() < 3 && HistoryMagic().startsWith(start);
+}
+
+// What the bytes of a history file hold.
+struct HistoryContent
+{
+    enum class State {
+        Clean,     // the magic and records that read whole, one after another to the end
+        NoMagic,   // empty, or a magic cut short: the file is to hold the magic only
+        Earlier,   // the earlier layout, to be rewritten in the current one
+        Damaged    // bytes that are no part of a record (or of the magic) are to be taken out
+    };
+    State state = State::Clean;
+    std::vector<THistoryItem> items;       // AnswersOffset where the block lies in these bytes
+    std::vector<HistoryRecordSpan> spans;  // where each item lies (the current layout)
+};
+
+// throws nothing but what a failing allocation throws
+HistoryContent readContent(QByteArrayView data)
+{
+    HistoryContent content;
+    if (isTornMagic(data)) {
+        content.state = data.isEmpty() ? HistoryContent::State::Clean : HistoryContent::State::NoMagic;
+        return content;
     }
-    return items;
+    QByteArray bytes = QByteArray::fromRawData(data.data(), data.size());
+    QBuffer stream(&bytes);
+    stream.open(QIODevice::ReadOnly);
+    const bool hasMagic = data.startsWith(HistoryMagic());
+    if (!hasMagic) {
+        try {
+            content.items = readEarlierLayout(stream);
+            content.state = HistoryContent::State::Earlier;
+            return content;
+        } catch (const EReadError &) {
+            // Neither layout's start: the header is damaged; the records behind it are looked for.
+        }
+    }
+    const qint64 from = hasMagic ? 3 : 0;
+    content.spans = FindHistoryRecords(data, from, !hasMagic);
+    for (const HistoryRecordSpan &span : content.spans) {
+        stream.seek(span.start);
+        content.items.push_back(ReadHistoryRecord(stream));
+        Q_ASSERT(stream.pos() == span.end);
+    }
+    if (!hasMagic || !HistoryRecordsCoverAll(content.spans, from, data.size()))
+        content.state = HistoryContent::State::Damaged;
+    return content;
+}
+
+// Moves the items' answers offsets to where their records lie once the records are written
+// one after another behind the magic.
+void placeBehindTheMagic(HistoryContent &content)
+{
+    qint64 pos = 3;
+    for (std::size_t i = 0; i < content.items.size(); ++i) {
+        const HistoryRecordSpan &span = content.spans[i];
+        THistoryItem &item = content.items[i];
+        if (item.HasAnswers)
+            item.AnswersOffset += pos - span.start;
+        pos += span.end - span.start;
+    }
 }
 
 QByteArray currentLayoutBytes(const std::vector<THistoryItem> &items)
@@ -205,42 +317,66 @@ QByteArray currentLayoutBytes(const std::vector<THistoryItem> &items)
     return bytes;
 }
 
-bool isTornMagic(const QByteArray &start)
+// The file rewritten so that the next record can be appended: the current layout, every
+// record that reads kept, nothing else. Whatever is taken out or converted is first copied
+// aside under a name of its own.
+struct Rewritten
 {
-    return start.size() < 3 && HistoryMagic().startsWith(start);
+    std::vector<THistoryItem> items; // as the file holds them now
+    QString damagedCopy;             // the copy a damage was kept in; empty when none was made
+};
+
+// The history is held, locked, by the save that replaces it from the first look at its bytes
+// to the rename, so no other Manager appends in between. throws EWriteError, EFOpenError
+Rewritten rewriteHistory(const QString &fileName)
+{
+    SafeSave save(fileName);
+    restrictToOwner(save.Handle());
+    QFile file(fileName);
+    openForReading(file);
+    const FileBytes bytes(int(file.handle()), file.size());
+    HistoryContent content = readContent(bytes.view());
+    Rewritten result;
+    switch (content.state) {
+    case HistoryContent::State::Clean:
+        result.items = std::move(content.items);
+        return result;
+    case HistoryContent::State::NoMagic:
+        save.Write([](QIODevice &device) { writeExactly(device, HistoryMagic()); });
+        break;
+    case HistoryContent::State::Earlier:
+        copyAside(fileName, u".bak"_s);
+        save.Write([&content](QIODevice &device) { writeExactly(device, currentLayoutBytes(content.items)); });
+        break;
+    case HistoryContent::State::Damaged: {
+        result.damagedCopy = keepDamagedCopy(fileName);
+        const QByteArrayView data = bytes.view();
+        save.Write([&content, data](QIODevice &device) {
+            writeExactly(device, HistoryMagic());
+            for (const HistoryRecordSpan &span : content.spans)
+                writeExactly(device, QByteArray::fromRawData(data.data() + span.start, span.end - span.start));
+        });
+        placeBehindTheMagic(content);
+        break;
+    }
+    }
+    save.Commit();
+    result.items = std::move(content.items);
+    return result;
 }
 
-// Brings the locked file into the current layout with nothing damaged at its end and answers
-// where the next record goes. Whatever is cut or rewritten is first copied aside.
-// throws EWriteError
-qint64 prepareForAppend(ExclusiveHistoryFile &locked, const QString &fileName)
+// Where the next record goes when the locked file is ready for it (the current layout, every
+// byte part of a record); none when it must be rewritten first. throws EReadError
+std::optional<qint64> appendPosition(ExclusiveHistoryFile &locked)
 {
     QFile &file = locked.file();
     const qint64 size = file.size();
-    file.seek(0);
-    const QByteArray start = file.read(3);
-    if (start == HistoryMagic()) {
-        qint64 goodEnd = 3;
-        readRecords(file, goodEnd);
-        if (goodEnd != size) {
-            keepDamagedCopy(fileName);
-            if (!file.resize(goodEnd))
-                throw EWriteError(file.errorString());
-        }
-        return goodEnd;
-    }
-    QByteArray content = HistoryMagic();
-    if (!isTornMagic(start)) {
-        file.seek(0);
-        try {
-            content = currentLayoutBytes(readEarlierLayout(file));
-            copyAside(fileName, u".bak"_s);
-        } catch (const EReadError &) {
-            keepDamagedCopy(fileName);
-        }
-    }
-    locked.writeAt(0, content);
-    return content.size();
+    if (size == 0)
+        return 0;
+    const FileBytes bytes(int(file.handle()), size);
+    if (readContent(bytes.view()).state != HistoryContent::State::Clean)
+        return std::nullopt;
+    return size;
 }
 
 } // namespace
@@ -300,7 +436,7 @@ THistoryItem ReadHistoryRecord(QIODevice &stream)
     const qint32 sectionCount = ReadInteger(stream);
     if (sectionCount < 0)
         throw EReadError();
-    requireBytesLeft(stream, qint64(sectionCount) * minimumSectionSize);
+    requireBytesLeft(stream, qint64(sectionCount) * HistorySectionMinimumSize);
     for (qint32 i = 0; i < sectionCount; ++i) {
         TSectionHistoryItem section;
         section.Name = ReadScrambledString(stream);
@@ -365,62 +501,58 @@ QString ScoreHistory::OwnFileRefusal()
 
 ScoreHistory::LoadResult ScoreHistory::LoadHistory()
 {
-    const LoadResult result = readHistory();
-    if (result == LoadResult::Damaged) {
-        // Cut the damage now, keeping a copy, so that only this start reports it and not
-        // every start until the next append.
-        try {
-            ExclusiveHistoryFile locked(m_fileName);
-            prepareForAppend(locked, m_fileName);
-        } catch (const Exception &) {
-            // Another Manager holds the file, or the copy cannot be written: the next append
-            // cuts the damage instead, as before.
-        }
-    }
-    return result;
-}
-
-ScoreHistory::LoadResult ScoreHistory::readHistory()
-{
     m_items.clear();
     m_refusal.clear();
+    m_damagedCopy.clear();
     if (!QFileInfo::exists(m_fileName))
         return LoadResult::NoFile;
-    std::vector<THistoryItem> earlier;
+    HistoryContent content;
     try {
         ReadLockedFile file(m_fileName);
         file.openShared();
-        const qint64 size = file.size();
-        const QByteArray start = file.read(qMin<qint64>(size, 3));
-        if (start == HistoryMagic()) {
-            qint64 goodEnd = 3;
-            m_items = readRecords(file, goodEnd);
-            return goodEnd == size ? LoadResult::Loaded : LoadResult::Damaged;
-        }
-        if (size < 3)
-            return isTornMagic(start) ? LoadResult::Loaded : LoadResult::Damaged;
-        file.seek(0);
-        earlier = readEarlierLayout(file);
+        const FileBytes bytes(file.handle(), file.size());
+        content = readContent(bytes.view());
     } catch (const ENotRegularFile &error) {
-        m_items.clear();
         m_refusal = error.Message();
         return LoadResult::NotAFile;
     } catch (const Exception &) {
-        m_items.clear();
         return LoadResult::Damaged;
     }
-    m_items = std::move(earlier);
-    try {
-        SafeSave save(m_fileName);
-        restrictToOwner(save.Handle());
-        save.Write([this](QIODevice &device) { writeExactly(device, currentLayoutBytes(m_items)); });
-        copyAside(m_fileName, u".bak"_s);
-        save.Commit();
-    } catch (const Exception &) {
-        // The earlier file stays as it was and is converted by the next append.
+    m_items = std::move(content.items);
+    switch (content.state) {
+    case HistoryContent::State::Clean:
+    case HistoryContent::State::NoMagic:
         return LoadResult::Loaded;
+    case HistoryContent::State::Earlier:
+        return repair() ? LoadResult::Converted : LoadResult::Loaded;
+    case HistoryContent::State::Damaged:
+        // Take the damage out now, keeping a copy, so that only this start reports it.
+        repair();
+        return LoadResult::Damaged;
     }
-    return LoadResult::Converted;
+    return LoadResult::Damaged;
+}
+
+bool ScoreHistory::repair()
+{
+    try {
+        Rewritten rewritten = rewriteHistory(m_fileName);
+        m_items = std::move(rewritten.items);
+        m_damagedCopy = rewritten.damagedCopy;
+        return true;
+    } catch (const Exception &) {
+        // Another Manager holds the file, or the copy cannot be written: the file stays as it
+        // was, the records read from it stand, and the next append tries again.
+        return false;
+    }
+}
+
+QString ScoreHistory::DamageMessage() const
+{
+    if (m_damagedCopy.isEmpty())
+        return LoadErrorText();
+    return LoadErrorText() + u"\n\nThe file as it was is kept in "_s + QDir::toNativeSeparators(m_damagedCopy)
+           + u"."_s;
 }
 
 int ScoreHistory::AddHistoryRecord(const QString &candidate, const QString &examNumber, qint32 score,
@@ -442,15 +574,35 @@ int ScoreHistory::AddHistoryRecord(const QString &candidate, const QString &exam
 void ScoreHistory::AppendHistoryFile(const std::optional<QByteArray> &answers)
 {
     Q_ASSERT(!m_items.empty());
-    THistoryItem &item = m_items.back();
     qint64 offsetInRecord = 0;
-    const QByteArray record = HistoryRecordBytes(item, answers ? &*answers : nullptr, &offsetInRecord);
+    const QByteArray record = HistoryRecordBytes(m_items.back(), answers ? &*answers : nullptr, &offsetInRecord);
 
-    ExclusiveHistoryFile locked(m_fileName);
-    const qint64 end = prepareForAppend(locked, m_fileName);
-    locked.writeAt(end, record);
-    item.HasAnswers = answers.has_value();
-    item.AnswersOffset = answers ? end + offsetInRecord : 0;
+    // A file that is not ready for the record (damaged, in the earlier layout) is rewritten
+    // first and looked at again: another Manager may append or repair in between.
+    for (int attempt = 0;; ++attempt) {
+        std::optional<qint64> end;
+        {
+            ExclusiveHistoryFile locked(m_fileName);
+            end = appendPosition(locked);
+            if (end) {
+                // A new file gets the magic in the same write as its first record.
+                const QByteArray bytes = *end == 0 ? HistoryMagic() + record : record;
+                const qint64 recordStart = *end == 0 ? HistoryMagic().size() : *end;
+                locked.writeAt(*end, bytes);
+                THistoryItem &item = m_items.back();
+                item.HasAnswers = answers.has_value();
+                item.AnswersOffset = answers ? recordStart + offsetInRecord : 0;
+                return;
+            }
+        }
+        if (attempt == 2)
+            throw EWriteError(u"The score history changed while the record was being added"_s);
+        // The records move: the ones in memory take their new places, the new one stays last.
+        Rewritten rewritten = rewriteHistory(m_fileName);
+        THistoryItem added = std::move(m_items.back());
+        m_items = std::move(rewritten.items);
+        m_items.push_back(std::move(added));
+    }
 }
 
 void ScoreHistory::ClearHistory()

@@ -67,9 +67,11 @@ QByteArray HistoryRecordBytes(const THistoryItem &item, const QByteArray *answer
 // keeps them. The file is opened only for each load, append and clear.
 //
 // A record is appended in one write and flushed, so a crash can at worst leave one torn record
-// at the end. Loading keeps every complete record before such a tail; the load (or, when the
-// file is held elsewhere, the next append) first copies the damaged file aside, replacing an
-// older such copy, and cuts it back to its last complete record.
+// at the end. Loading keeps every record that reads whole, also those behind a damaged one or
+// a damaged header (see FindHistoryRecords). Bytes that are no part of such a record are taken
+// out by the load (or, when the file is held elsewhere, by the next append): the file as it
+// was is first copied aside under a name no earlier damage has used, the copy is never
+// replaced, and the file is then rewritten in one piece with the records that read.
 class ScoreHistory
 {
 public:
@@ -91,12 +93,16 @@ public:
     std::vector<THistoryItem> &Items() { return m_items; }
     int Count() const { return int(m_items.size()); }
 
-    // Reads the file. Damaged: the caller shows LoadErrorText() once; the damaged part is cut
-    // at once (the file as it was is kept as "history.dat.damaged") when the file can be had
-    // alone. A failed conversion keeps the records read and leaves the earlier file as it was.
-    // NotAFile: the caller shows RefusalText().
+    // Reads the file. Damaged: the caller shows DamageMessage() once; the damaged bytes are
+    // taken out at once when the file can be had alone (the file as it was is kept in
+    // DamagedCopy()). A failed conversion keeps the records read and leaves the earlier file as
+    // it was. NotAFile: the caller shows RefusalText().
     LoadResult LoadHistory();
     static QString LoadErrorText();
+    // The copy the last load kept of a damaged file; empty when it made none.
+    const QString &DamagedCopy() const { return m_damagedCopy; }
+    // LoadErrorText(), followed by the name of the copy when the load made one.
+    QString DamageMessage() const;
     // The reason an output onto the history file or one of its copies is refused.
     static QString OwnFileRefusal();
     // Why the last load read nothing from a name that is no file; names the file.
@@ -124,9 +130,12 @@ public:
     QByteArray ReadAnswers(int index) const;
 
 private:
-    LoadResult readHistory();
+    // Rewrites a damaged or earlier-layout file (see above) and takes its records as it now
+    // holds them; false when it could not be done, leaving file and records as they were.
+    bool repair();
 
     QString m_fileName;
     std::vector<THistoryItem> m_items;
     QString m_refusal;
+    QString m_damagedCopy;
 };

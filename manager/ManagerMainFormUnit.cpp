@@ -517,7 +517,7 @@ void TOXAManagerMainForm::LoadHistory()
 {
     const ScoreHistory::LoadResult result = m_history.LoadHistory();
     if (result == ScoreHistory::LoadResult::Damaged)
-        m_pendingHistoryError = ScoreHistory::LoadErrorText();
+        m_pendingHistoryError = m_history.DamageMessage();
     else if (result == ScoreHistory::LoadResult::NotAFile)
         m_pendingHistoryError = m_history.RefusalText();
 }

@@ -1,6 +1,7 @@
 #include "PropertiesFrameState.h"
 
 #include <OXAUtils.h>
+#include <StoredText.h>
 
 #include <algorithm>
 #include <limits>
@@ -110,6 +111,11 @@ SectionRename CheckSectionRename(const QStringList &names, int index, const QStr
     }
     if (rename.name == names.value(index))
         return rename;
+    if (const QString character = FirstUnstorableCharacter(rename.name); !character.isEmpty()) {
+        rename.result = SectionRename::Result::Refused;
+        rename.warning = UnstorableCharacterMessage(u"section name"_s, character);
+        return rename;
+    }
     for (qsizetype i = 0; i < names.size(); ++i) {
         if (i != index && names.at(i) == rename.name) {
             rename.result = SectionRename::Result::Refused;

@@ -75,7 +75,8 @@ struct SectionRename
 };
 // The section's own name does not count as taken: the unchanged name ends the edit quietly
 // (nothing marked modified), and a change of letter case alone is a rename. An empty name or
-// a name another section has is refused with its warning.
+// a name another section has is refused with its warning, and so is a name with a character
+// the file cannot store (the editor refuses it as it is typed; this is for any other way in).
 SectionRename CheckSectionRename(const QStringList &names, int index, const QString &typed);
 
 } // namespace PropertiesRules

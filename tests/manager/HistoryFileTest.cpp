@@ -194,25 +194,33 @@ TEST(HistoryFile, DamagedEarlierLayoutIsSetAsideByTheLoad)
     EXPECT_EQ(readFile(h.fileName() + u".damaged"_s), damaged);
 }
 
-TEST(HistoryFile, DamageIsReportedByOneLoadAndOnlyTheNewestCopyIsKept)
+TEST(HistoryFile, DamageIsReportedByOneLoadAndEachDamageKeepsACopyOfItsOwn)
 {
     History h;
     h.append(record(u"Ann"_s, 750), QByteArray("aa"));
     const QByteArray good = readFile(h.fileName());
-    for (const QByteArray &tail : {QByteArray("\x05"), QByteArray("\x07\x00\x00")}) {
-        SCOPED_TRACE(tail.toHex().toStdString());
-        writeTestFile(h.fileName(), good + tail);
+    const QString copies[] = {h.fileName() + u".damaged"_s, h.fileName() + u".damaged.1"_s};
+    const QByteArray tails[] = {QByteArray("\x05"), QByteArray("\x07\x00\x00")};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        writeTestFile(h.fileName(), good + tails[i]);
         ScoreHistory first(h.fileName());
         EXPECT_EQ(first.LoadHistory(), ScoreHistory::LoadResult::Damaged);
         EXPECT_EQ(first.Count(), 1);
+        EXPECT_EQ(first.DamagedCopy(), copies[i]);
+        EXPECT_EQ(first.DamageMessage(), u"An error occurred while loading the score history data.\n\n"_s
+                                             u"The file as it was is kept in "_s + copies[i] + u"."_s);
         ScoreHistory second(h.fileName());
         EXPECT_EQ(second.LoadHistory(), ScoreHistory::LoadResult::Loaded);
         EXPECT_EQ(second.Items(), first.Items());
+        EXPECT_TRUE(second.DamagedCopy().isEmpty());
         EXPECT_EQ(readFile(h.fileName()), good);
-        EXPECT_EQ(readFile(h.fileName() + u".damaged"_s), good + tail);
-        const QStringList beside = QDir(QFileInfo(h.fileName()).absolutePath()).entryList(QDir::Files);
-        EXPECT_EQ(beside, QStringList({u"history.dat"_s, u"history.dat.damaged"_s}));
     }
+    // The first copy was not replaced by the second.
+    EXPECT_EQ(readFile(copies[0]), good + tails[0]);
+    EXPECT_EQ(readFile(copies[1]), good + tails[1]);
+    const QStringList beside = QDir(QFileInfo(h.fileName()).absolutePath()).entryList(QDir::Files);
+    EXPECT_EQ(beside, QStringList({u"history.dat"_s, u"history.dat.damaged"_s, u"history.dat.damaged.1"_s}));
 }
 
 TEST(HistoryFile, TornLastRecordKeepsEveryEarlierRecordAndTheLoadRepairs)

@@ -50,14 +50,15 @@ TEST(HistoryKill, DISABLED_AppendsUntilKilled)
 }
 
 // A Manager killed while it appends to the history loses at most the record it was writing;
-// the next start reads every earlier one, and damaged copies never pile up.
-TEST(HistoryKill, KilledAppendsKeepEveryEarlierRecordAndOneDamagedCopy)
+// the next start reads every earlier one, and each torn record's file is kept in a copy of
+// its own.
+TEST(HistoryKill, KilledAppendsKeepEveryEarlierRecordAndACopyPerDamage)
 {
     TempHome home;
     const QString fileName = home.dataPath() + u"/Orvanta Suite/history.dat"_s;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(fileVariable), fileName);
-    const QRegularExpression allowed(u"^history\\.dat(\\.damaged(\\.~[0-9a-z]+\\.tmp)?)?$"_s);
+    const QRegularExpression allowed(u"^history\\.dat(\\.damaged(\\.[0-9]+)?)?(\\.~[0-9a-z]+\\.tmp)?$"_s);
     int confirmed = 0;
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
@@ -78,8 +79,8 @@ TEST(HistoryKill, KilledAppendsKeepEveryEarlierRecordAndOneDamagedCopy)
 
         ScoreHistory again(fileName);
         EXPECT_EQ(again.LoadHistory(), ScoreHistory::LoadResult::Loaded);
-        // Beside the history only its one damaged copy, or that copy's own temporary file
-        // when a start was killed while it made the copy.
+        // Beside the history only its damaged copies, or the temporary file of a copy or of
+        // the rewritten history when a start was killed while it made one.
         for (const QString &file : filesBeside(fileName))
             EXPECT_TRUE(allowed.match(file).hasMatch()) << file.toStdString();
     }

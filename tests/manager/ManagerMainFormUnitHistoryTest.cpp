@@ -269,8 +269,8 @@ TEST_F(ManagerMainFormHistoryTest, DamagedHistoryShowsItsBoxOnceAndTheNextAppend
         SCOPED_TRACE(c.name);
         service.clear();
         const QString fileName = ScoreHistory::DefaultFileName();
+        QDir(QFileInfo(fileName).absolutePath()).removeRecursively();
         QDir().mkpath(QFileInfo(fileName).absolutePath());
-        QFile::remove(fileName);
         if (c.bytes) {
             QFile file(fileName);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -284,7 +284,9 @@ TEST_F(ManagerMainFormHistoryTest, DamagedHistoryShowsItsBoxOnceAndTheNextAppend
         form.FormActivate();
         if (c.box) {
             ASSERT_EQ(service.requests().size(), 1);
-            EXPECT_EQ(service.requests().first().text, u"An error occurred while loading the score history data."_s);
+            EXPECT_EQ(service.requests().first().text,
+                      u"An error occurred while loading the score history data.\n\nThe file as it was is kept in "_s
+                          + fileName + u".damaged."_s);
             EXPECT_EQ(service.requests().first().owner, &form);
             EXPECT_EQ(service.requests().first().flags & MessageBoxFlags::IconMask, MessageBoxFlags::IconError);
         } else {
