@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include <fcntl.h>
@@ -61,6 +62,22 @@ bool FileLock::HoldsFile(quint64 device, quint64 inode) const
 {
     struct stat info {};
     return m_fd >= 0 && ::fstat(m_fd, &info) == 0 && quint64(info.st_dev) == device && quint64(info.st_ino) == inode;
+}
+
+QString FileLock::HeldPath() const
+{
+    if (m_fd < 0)
+        return {};
+    struct stat info {};
+    if (::fstat(m_fd, &info) != 0 || info.st_nlink == 0)
+        return {};
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(m_fd);
+    QByteArray path(PATH_MAX, Qt::Uninitialized);
+    const ssize_t length = ::readlink(link.constData(), path.data(), size_t(path.size()));
+    if (length <= 0 || !path.startsWith('/'))
+        return {};
+    path.truncate(length);
+    return QFile::decodeName(path);
 }
 
 void FileLock::Unlock()

@@ -29,6 +29,9 @@ public:
     bool IsLocked() const { return m_fd >= 0; }
     // Whether the file held is the one with the device and inode numbers (under any name).
     bool HoldsFile(quint64 device, quint64 inode) const;
+    // Where the file held is now, whatever it was opened as and wherever it was moved since;
+    // empty when nothing is held or the file has no name any more.
+    QString HeldPath() const;
     const QString &ErrorString() const { return m_errorString; }
 
 private:

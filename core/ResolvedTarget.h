@@ -8,11 +8,14 @@
 // creating its temporary file, renaming, tidying) works relative to that folder, so nothing
 // between the check and the rename can send the bytes elsewhere.
 //
-// Symbolic links at the end of the path are followed as the system follows them: each link's
-// text is read relative to the folder that holds the link, so ".." in the path or in a link's
-// text means the real parent of a linked folder, never a step back taken on the text. A link
-// in a folder that everyone may write to and that carries the sticky bit (the shared temporary
-// folder) is followed only when it belongs to the caller or to the folder's owner.
+// The path is walked one name at a time, as the system walks it: each link's text is read
+// relative to the folder that holds the link, so ".." in the path or in a link's text means the
+// real parent of a linked folder, never a step back taken on the text. Every link met, in the
+// folder part as well as at the end, is followed only where the system's rule for shared
+// folders allows it: in a folder that everyone may write to and that carries the sticky bit
+// (the shared temporary folder), only a link of the caller or of the folder's owner. The rule
+// is checked on the link that is then read, so a name swapped during the walk cannot get past
+// it; at most 40 links are followed.
 class ResolvedTarget
 {
 public:

@@ -9,13 +9,9 @@
 #include <QFile>
 #include <QRandomGenerator>
 
-#include <algorithm>
-#include <vector>
-
 #include <cerrno>
 #include <climits>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -33,8 +29,6 @@ constexpr qsizetype nameLimit = NAME_MAX;
 // What a temporary name adds to its stem: ".~", seven base-36 digits, ".tmp".
 constexpr qsizetype digitCount = 7;
 constexpr qsizetype temporaryExtra = 2 + digitCount + 4;
-// The first bytes of a file that tell what kind of file it is.
-constexpr qsizetype signatureSize = 4;
 
 // The target's part of its temporary names: the target's name, cut (at a character's
 // boundary) where the whole temporary name would pass the system's limit.
@@ -55,28 +49,6 @@ QByteArray temporaryName(const QByteArray &stem)
     return stem + ".~" + digits + ".tmp";
 }
 
-bool isTemporaryNameOf(const QByteArray &name, const QByteArray &stem)
-{
-    if (name.size() != stem.size() + temporaryExtra || !name.startsWith(stem) || !name.endsWith(".tmp"))
-        return false;
-    if (name.at(stem.size()) != '.' || name.at(stem.size() + 1) != '~')
-        return false;
-    for (qsizetype i = stem.size() + 2; i < stem.size() + 2 + digitCount; ++i) {
-        const char c = name.at(i);
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')))
-            return false;
-    }
-    return true;
-}
-
-QByteArray leadingBytes(int fd)
-{
-    QByteArray bytes(signatureSize, Qt::Uninitialized);
-    const ssize_t count = ::pread(fd, bytes.data(), size_t(bytes.size()), 0);
-    bytes.truncate(count < 0 ? 0 : count);
-    return bytes;
-}
-
 void syncFolder(int folder)
 {
     const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -86,53 +58,16 @@ void syncFolder(int folder)
     ::close(fd);
 }
 
-// Removes one leftover of a killed save when it is unmistakably one: a regular file owned by
-// the caller with no other name, that no running save holds, and whose bytes begin as the
-// target's do (a leftover killed before its first write is empty). The type is checked
-// before anything is opened, and the name must still lead to the file checked when it goes.
-void removeIfLeftover(int folder, const QByteArray &name, const QByteArray &signature)
+// Removes the temporary file this save made, and only that file: the name must still lead to
+// the file the save holds open. Nothing else is ever removed, whatever its name or content,
+// so a copy that a killed save left (which may be the newest whole copy of the work) stays.
+void removeIfMadeHere(int folder, const QByteArray &name, int handle)
 {
+    struct stat made {};
     struct stat named {};
-    if (::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode)
-        || named.st_uid != ::geteuid() || named.st_nlink != 1)
-        return;
-    const int fd = ::openat(folder, name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return;
-    struct stat opened {};
-    struct stat again {};
-    if (::fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino
-        && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        const QByteArray bytes = leadingBytes(fd);
-        const bool isOurKind = bytes.size() == std::min<qsizetype>(qsizetype(opened.st_size), signature.size())
-                               && signature.startsWith(bytes);
-        if (isOurKind && ::fstatat(folder, name.constData(), &again, AT_SYMLINK_NOFOLLOW) == 0
-            && again.st_dev == opened.st_dev && again.st_ino == opened.st_ino)
-            ::unlinkat(folder, name.constData(), 0);
-    }
-    ::close(fd);
-}
-
-void removeStaleTemporariesOf(int folder, const QByteArray &target, const QByteArray &signature)
-{
-    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listed < 0)
-        return;
-    DIR *entries = ::fdopendir(listed);
-    if (!entries) {
-        ::close(listed);
-        return;
-    }
-    const QByteArray stem = temporaryStem(target);
-    std::vector<QByteArray> candidates;
-    while (const dirent *entry = ::readdir(entries)) {
-        const QByteArray name(entry->d_name);
-        if (isTemporaryNameOf(name, stem))
-            candidates.push_back(name);
-    }
-    ::closedir(entries);
-    for (const QByteArray &name : candidates)
-        removeIfLeftover(folder, name, signature);
+    if (::fstat(handle, &made) == 0 && ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
+        && made.st_dev == named.st_dev && made.st_ino == named.st_ino)
+        ::unlinkat(folder, name.constData(), 0);
 }
 
 // Whether this process itself holds a lock on the file: then the file is one the program has
@@ -230,10 +165,16 @@ SafeSave::SafeSave(const QString &targetPath, const OwnFiles *ownFiles)
 SafeSave::~SafeSave()
 {
     if (!m_isCommitted) {
-        ::unlinkat(m_target.Folder(), m_temporaryName.constData(), 0);
+        removeTemporary();
         m_file.close();
     }
     closeTarget();
+}
+
+void SafeSave::removeTemporary()
+{
+    if (!m_temporaryName.isEmpty() && m_file.isOpen())
+        removeIfMadeHere(m_target.Folder(), m_temporaryName, m_file.handle());
 }
 
 void SafeSave::closeTarget()
@@ -251,10 +192,14 @@ void SafeSave::checkTarget(const FileLock *ownFile, OwnFile ownUse, const OwnFil
     const QByteArray &name = m_target.Name();
     struct stat info {};
     if (::fstatat(folder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno == ENOENT)
-            return;
-        failCreate(SystemErrorText(errno));
+        if (errno != ENOENT)
+            failCreate(SystemErrorText(errno));
+        if (ownUse == OwnFile::Required)
+            failNotTheOwnFile();
+        return;
     }
+    if (ownUse == OwnFile::Required && !(ownFile && ownFile->HoldsFile(quint64(info.st_dev), quint64(info.st_ino))))
+        failNotTheOwnFile();
     if (S_ISLNK(info.st_mode))
         failCreate(u"The file changed while it was being checked"_s);
     if (!S_ISREG(info.st_mode))
@@ -264,7 +209,7 @@ void SafeSave::checkTarget(const FileLock *ownFile, OwnFile ownUse, const OwnFil
     m_owner = int(info.st_uid);
     m_group = int(info.st_gid);
     if (ownFile && ownFile->HoldsFile(quint64(info.st_dev), quint64(info.st_ino))) {
-        if (ownUse == OwnFile::Replace)
+        if (ownUse != OwnFile::Refuse)
             return;   // the caller holds it, locked, and saves it anew
         failCreate(u"It is the exam file that is open"_s);
     }
@@ -339,10 +284,16 @@ void SafeSave::createTemporary()
     // Held until the file has its final name: the mark of a save still in progress.
     ::flock(fd, LOCK_EX | LOCK_NB);
     if (!m_file.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+        removeIfMadeHere(m_target.Folder(), m_temporaryName, fd);
         ::close(fd);
-        ::unlinkat(m_target.Folder(), m_temporaryName.constData(), 0);
         failCreate(m_file.errorString());
     }
+}
+
+void SafeSave::failNotTheOwnFile() const
+{
+    throw ENotTheOpenFile(u"Cannot create file "_s + m_requestedPath
+                          + u". The name no longer leads to the file that is open."_s);
 }
 
 void SafeSave::failCreate(const QString &reason) const
@@ -383,31 +334,7 @@ void SafeSave::Commit()
     if (::renameat(folder, m_temporaryName.constData(), folder, m_target.Name().constData()) != 0)
         failWrite(errno);
     m_isCommitted = true;
-    const QByteArray signature = leadingBytes(m_file.handle());
     m_file.close();
     closeTarget();
     syncFolder(folder);
-    removeStaleTemporariesOf(folder, m_target.Name(), signature);
-}
-
-void SafeSave::RemoveStaleTemporaries(const QString &targetPath)
-{
-    QString reason;
-    const ResolvedTarget target = ResolvedTarget::Resolve(targetPath, reason);
-    if (!target.IsValid())
-        return;
-    struct stat named {};
-    if (::fstatat(target.Folder(), target.Name().constData(), &named, AT_SYMLINK_NOFOLLOW) != 0
-        || !S_ISREG(named.st_mode))
-        return;
-    const int fd = ::openat(target.Folder(), target.Name().constData(),
-                            O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return;
-    struct stat info {};
-    const bool isFile = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_ino == named.st_ino;
-    const QByteArray signature = isFile ? leadingBytes(fd) : QByteArray();
-    ::close(fd);
-    if (isFile)
-        removeStaleTemporariesOf(target.Folder(), target.Name(), signature);
 }

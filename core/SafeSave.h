@@ -3,6 +3,8 @@
 #include "ResolvedTarget.h"
 #include "SizedFile.h"
 
+#include <Exceptions.h>
+
 #include <QString>
 
 #include <functional>
@@ -13,6 +15,14 @@ class OwnFiles;
 // The temporary file of a save. Every write is checked and the first failure is kept with
 // the system's error number, so that the save reports why it failed whether or not the
 // writer looked at what its writes returned. After a failure every later write fails too.
+// The save of the open file found another file, or none, under the file's name: a folder on
+// the way was moved or re-linked since the file was opened. Nothing was written.
+class ENotTheOpenFile : public EWriteError
+{
+public:
+    using EWriteError::EWriteError;
+};
+
 class SaveFile : public SizedFile
 {
     Q_OBJECT
@@ -41,7 +51,7 @@ private:
 //
 // The target is found as the system finds it (ResolvedTarget): a link stays a link and the
 // file it names gets the new content, ".." is the real parent of a linked folder, and a link
-// that another user planted in a shared sticky folder is refused. A target that exists and
+// that another user planted in a shared sticky folder, anywhere on the path, is refused. A target that exists and
 // is not a regular file (a folder, a pipe, a device) is refused unopened, as are a file that
 // another holder has locked, the file the caller holds open itself (unless this is that
 // file's own save) and the caller's own files. The old target stays locked until it is
@@ -49,15 +59,16 @@ private:
 //
 // The temporary file is named after the target (".~", seven base-36 digits, ".tmp"; the
 // target's part is shortened where the whole would pass the system's limit for a name) and
-// locked while the save runs. A committed save removes what killed saves of the same target
-// left behind, and only what is unmistakably such a leftover: a regular file of exactly that
-// name shape, owned by the caller, not linked elsewhere, not locked by a save still running,
-// and beginning with the bytes the new file begins with (or empty).
+// locked while the save runs. A save that fails removes its own temporary file, checked to be
+// the very file it made. Nothing else is ever removed: what a killed save left beside the
+// target stays for the user to look at, since it may hold the newest whole copy of the work.
 class SafeSave
 {
 public:
-    // What a save does when the target is the file the caller holds open itself.
-    enum class OwnFile { Replace, Refuse };
+    // What a save does when the target is the file the caller holds open itself: replace it,
+    // refuse it, or (the save of the open file itself) require it, refusing whatever else the
+    // name leads to now (ENotTheOpenFile), a missing file included.
+    enum class OwnFile { Replace, Refuse, Required };
 
     // Failures a test makes the following saves meet, as the system would report them; the
     // permission and full-disk cases cannot be met for real by a test that runs as root.
@@ -73,7 +84,8 @@ public:
 
     // Checks the target and creates the temporary file. ownFile is the lock through which
     // the caller holds its open document (or nullptr); ownUse says whether this save may
-    // replace that file. throws EWriteError with the message the user sees
+    // replace that file. throws EWriteError with the message the user sees (ENotTheOpenFile
+    // when ownUse is Required and the name leads to another file)
     explicit SafeSave(const QString &targetPath, const FileLock *ownFile = nullptr,
                       OwnFile ownUse = OwnFile::Refuse, const OwnFiles *ownFiles = nullptr);
     // A save that refuses the caller's own files (which may be null). throws EWriteError
@@ -95,15 +107,12 @@ public:
     // throws EWriteError
     void Commit();
 
-    // Removes the temporary files that killed saves of the target (found as a save finds it)
-    // left beside it, judged by the target's own first bytes; those of a save still running
-    // and everything that is not unmistakably such a leftover are left alone.
-    static void RemoveStaleTemporaries(const QString &targetPath);
-
 private:
     void checkTarget(const FileLock *ownFile, OwnFile ownUse, const OwnFiles *ownFiles);
     [[noreturn]] void failLocked(quint64 device, quint64 inode) const;
+    [[noreturn]] void failNotTheOwnFile() const;
     void createTemporary();
+    void removeTemporary();
     void closeTarget();
     [[noreturn]] void failCreate(const QString &reason) const;
     [[noreturn]] void failWrite(int error) const;

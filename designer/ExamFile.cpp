@@ -183,9 +183,6 @@ void TExamFile::OpenFile(const QString &fileName)
             throw EFOpenError(openError);
         }
         m_lock = std::move(lock);
-        // What a save of this file left when it was killed holds the whole document: it goes
-        // now rather than at the next save.
-        SafeSave::RemoveStaleTemporaries(fileName);
         bool isRead = false;
         {
             const WorkAreaUpdate lock(m_host);
@@ -274,13 +271,44 @@ void TExamFile::reportOpenError(const QString &message, bool isWarning, bool dro
 
 bool TExamFile::SaveToFile(const QString &fileName)
 {
+    try {
+        writeFile(fileName, false);
+        return true;
+    } catch (const Exception &error) {
+        showError(error.Message());
+        return false;
+    }
+}
+
+bool TExamFile::SaveOpenFile()
+{
+    if (m_untitled)
+        return SaveToFile(m_fileName);
+    try {
+        writeFile(m_fileName, true);
+        return true;
+    } catch (const ENotTheOpenFile &) {
+        const int answer = WarningYesNoBox(
+            m_host.HostWindow(),
+            u"Cannot save file %1. The name no longer leads to the exam file that is open, and nothing was "
+            "written there. Do you want to save the exam under another name?"_s.arg(m_fileName));
+        return answer == IDYES && SaveAsCommand();
+    } catch (const Exception &error) {
+        showError(error.Message());
+        return false;
+    }
+}
+
+void TExamFile::writeFile(const QString &fileName, bool isOpenFileSave)
+{
     m_suppressTreeChange = false;
     m_resetPage = false;
     try {
         StoreCurrentItem();
         // A target that another program holds, or that we may not write, is refused before
         // anything is written; our own open file is held by us already and is saved anew.
-        SafeSave save(fileName, m_untitled ? nullptr : m_lock.get(), SafeSave::OwnFile::Replace);
+        const SafeSave::OwnFile ownUse = isOpenFileSave ? SafeSave::OwnFile::Required : SafeSave::OwnFile::Replace;
+        SafeSave save(fileName, m_untitled ? nullptr : m_lock.get(), ownUse);
         save.Write([this](QIODevice &stream) { writeDocument(stream); });
         // The new copy is locked before it takes the target's name, so no other program can
         // open it in between; the old lock goes only once the new file is in place.
@@ -290,13 +318,13 @@ bool TExamFile::SaveToFile(const QString &fileName)
         save.Commit();
         m_lock = std::move(newLock);
         SetProgress(0);
-        afterSave(fileName);
-        return true;
-    } catch (const Exception &error) {
+        // The name of what was really written, so the next save finds this file whatever the
+        // typed path's links and ".." lead to later.
+        afterSave(save.TargetPath());
+    } catch (const Exception &) {
         SetProgress(0);
         m_host.ResumeWorkAreaRedraw();
-        showError(error.Message());
-        return false;
+        throw;
     }
 }
 
@@ -431,9 +459,14 @@ std::optional<QString> TExamFile::chooseSaveFileName()
     dialog.setObjectName(u"SaveDialog"_s);
     dialog.setNameFilters({u"Orvanta Suite Files (*.oxa)"_s, u"All Files (*)"_s});
     dialog.setDefaultSuffix(u"oxa"_s);
-    const QFileInfo current(m_fileName);
-    if (current.isAbsolute())
-        dialog.setDirectory(current.absolutePath());
+    // The folder the open file really is in: where the file held is now, else the name's
+    // folder found as the system finds it, never by cleaning the name's text.
+    const QString held = m_lock ? m_lock->HeldPath() : QString();
+    const QFileInfo current(held.isEmpty() ? m_fileName : held);
+    if (current.isAbsolute()) {
+        const QString folder = QFileInfo(current.absolutePath()).canonicalFilePath();
+        dialog.setDirectory(folder.isEmpty() ? current.absolutePath() : folder);
+    }
     dialog.selectFile(GetTitleName());
     const QString chosen = RunSaveDialog(dialog);
     if (chosen.isEmpty())
@@ -456,7 +489,7 @@ TExamFile::PromptResult TExamFile::SavePrompt()
             return PromptResult::Stop;
         return SaveToFile(*chosen) ? PromptResult::GoOn : PromptResult::Stop;
     }
-    return SaveToFile(m_fileName) ? PromptResult::GoOn : PromptResult::Stop;
+    return SaveOpenFile() ? PromptResult::GoOn : PromptResult::Stop;
 }
 
 void TExamFile::NewFileWithPrompt(quint8 kind)
@@ -500,7 +533,7 @@ bool TExamFile::SaveCommand()
 {
     m_host.ProcessPendingMessages();
     if (!m_untitled)
-        return SaveToFile(m_fileName);
+        return SaveOpenFile();
     const std::optional<QString> chosen = chooseSaveFileName();
     return chosen && SaveToFile(*chosen);
 }

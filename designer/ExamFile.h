@@ -203,8 +203,13 @@ public:
     // Opens, locks and reads a file; reports its own errors.
     void OpenFile(const QString &fileName);
     // Writes the whole document; false (after telling the user) when it could not, and the
-    // document keeps its file, its lock and its state.
+    // document keeps its file, its lock and its state. The document's name becomes the file
+    // really written, its links and folder links followed.
     bool SaveToFile(const QString &fileName);
+    // Saves the open file under its name (Save, the save prompt). When the name no longer
+    // leads to the file held open (a folder on the way was moved or re-linked), nothing is
+    // written: the user is told so and offered Save As.
+    bool SaveOpenFile();
     void Close();
     void MarkModified() override;
     void UpdateCaption();
@@ -366,6 +371,10 @@ private:
     void afterOpen();
     void afterDocument();
     void afterSave(const QString &fileName);
+    // Writes the document to fileName; for the open file's own save (isOpenFileSave) the name
+    // must still lead to the file held. throws EWriteError (ENotTheOpenFile), EFOpenError and
+    // what writing the document throws
+    void writeFile(const QString &fileName, bool isOpenFileSave);
     // False when the password was not given.
     bool readDocument(QIODevice &stream);
     bool ReadProperties(QIODevice &stream);

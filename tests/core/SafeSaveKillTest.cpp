@@ -1,10 +1,12 @@
 #include <ChildTest.h>
 #include <SafeSave.h>
+#include <TestFiles.h>
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 
 using namespace Qt::Literals::StringLiterals;
@@ -49,16 +51,16 @@ TEST(SafeSaveKill, DISABLED_SavesUntilKilled)
     }
 }
 
-// A save killed on its way leaves the target as one whole earlier save and a temporary file
-// that the next save of the target removes.
-TEST(SafeSaveKill, KilledSaveLeavesTheTargetWholeAndTheNextSaveTidies)
+// A save killed on its way leaves the target as one whole earlier save. What it left beside the
+// target (perhaps the newest whole copy) stays through later saves, as do files of the same
+// name shape that no save made.
+TEST(SafeSaveKill, KilledSaveLeavesTheTargetWholeAndItsCopyStays)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(u"exam.oxa"_s);
-    const QString other = folder.filePath(u"other.oxa.~abc1234.tmp"_s);
     save(path, contentOf(0));
-    for (const QString &name : {other, path + u".~stale12.tmp"_s}) {
-        QFile leftover(name);
+    for (const QString &name : {u"other.oxa.~abc1234.tmp"_s, u"exam.oxa.~stale12.tmp"_s}) {
+        QFile leftover(folder.filePath(name));
         ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -74,9 +76,16 @@ TEST(SafeSaveKill, KilledSaveLeavesTheTargetWholeAndTheNextSaveTidies)
         ASSERT_TRUE(target.open(QIODevice::ReadOnly));
         EXPECT_TRUE(isOneWholeSave(target.readAll()));
     }
+    QMap<QString, QByteArray> beside;
+    const QStringList names = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString &name : names) {
+        if (name != u"exam.oxa"_s)
+            beside[name] = readTestFile(folder.filePath(name));
+    }
     save(path, contentOf(7));
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-              QStringList({u"exam.oxa"_s, u"other.oxa.~abc1234.tmp"_s}));
+    for (auto it = beside.cbegin(); it != beside.cend(); ++it)
+        EXPECT_EQ(readTestFile(folder.filePath(it.key())), it.value()) << it.key().toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), beside.size() + 1);
 }
 
 // A save in progress keeps its temporary file while another save of the same target starts.

@@ -13,11 +13,15 @@
 #include <QMap>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include <cerrno>
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -34,8 +38,14 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
+// A file's entry in a snapshot: its permission bits and its bytes.
+QString fileEntry(unsigned mode, const QByteArray &bytes)
+{
+    return u"file %1: "_s.arg(mode & 07777, 4, 8, QChar(u'0')) + QString::fromLatin1(bytes);
+}
+
 // Every entry of a folder and its subfolders as what it is: a link with its text, a file
-// with its content, or the kind of a special file. Two snapshots are equal when nothing in
+// with its permissions and content, or the kind of a special file. Two snapshots are equal when nothing in
 // the folder changed.
 void addEntries(const QString &folder, const QString &prefix, QMap<QString, QString> &entries)
 {
@@ -56,7 +66,7 @@ void addEntries(const QString &folder, const QString &prefix, QMap<QString, QStr
             entries[key] = u"folder"_s;
             addEntries(path, key + u'/', entries);
         } else {
-            entries[key] = u"file: "_s + QString::fromLatin1(readFile(path));
+            entries[key] = fileEntry(info.st_mode, readFile(path));
         }
     }
 }
@@ -120,11 +130,28 @@ std::string refusal(const QString &path, const QString &reason)
 }
 
 const QString notRegular = u"It is not a regular file but a folder, a device or a pipe"_s;
+const QString protectedLink =
+    u"It is a link that another user made in a folder everyone may write to, and such a link is not followed"_s;
+// The first bytes of every exam file.
+const QByteArray examStart("\x85\xa8\x01\x01", 4);
 const QString inUse = u"The file is in use by another program"_s;
 
-// Users other than the caller, for files that belong to someone else.
+// Users other than the caller, for files that belong to someone else ("nobody" for the
+// stranger).
 constexpr uid_t folderOwner = 4601;
-constexpr uid_t otherUser = 4602;
+constexpr uid_t otherUser = 65534;
+
+bool changeOwner(const QString &path, uid_t owner)
+{
+    return ::lchown(QFile::encodeName(path).constData(), owner, owner) == 0;
+}
+
+// A folder everyone may write to, with the sticky bit, that belongs to owner. False when
+// owners cannot be set here.
+bool makeSharedFolder(const QString &path, uid_t owner)
+{
+    return QDir().mkpath(path) && changeOwner(path, owner) && ::chmod(QFile::encodeName(path).constData(), 01777) == 0;
+}
 
 // w/dl is a link to ../deep/sub; deep/report.pdf and the decoy w/report.pdf both exist.
 void linkedFolders(Folder &f)
@@ -136,53 +163,93 @@ void linkedFolders(Folder &f)
     writeTestFile(f.path(u"w/report.pdf"_s), "unrelated report");
 }
 
-// A folder everyone may write to, with the sticky bit, that belongs to folderOwner; in it a
-// link owned by linkOwner to the caller's victim.txt. Empty when owners cannot be set.
+// The shared folder "shared" of folderOwner; in it a link owned by linkOwner to the caller's
+// victim.txt. Empty when owners cannot be set.
 QString sharedFolderLink(Folder &f, uid_t linkOwner)
 {
     writeTestFile(f.path(u"victim.txt"_s), "the caller's own file");
-    QDir(f.dir.path()).mkdir(u"shared"_s);
-    const QByteArray shared = QFile::encodeName(f.path(u"shared"_s));
-    const QByteArray link = QFile::encodeName(f.path(u"shared/report.pdf"_s));
-    QFile::link(f.path(u"victim.txt"_s), f.path(u"shared/report.pdf"_s));
-    if (::chown(shared.constData(), folderOwner, folderOwner) != 0 || ::chmod(shared.constData(), 01777) != 0
-        || ::lchown(link.constData(), linkOwner, linkOwner) != 0)
+    if (!makeSharedFolder(f.path(u"shared"_s), folderOwner) || !QFile::link(f.path(u"victim.txt"_s), f.path(u"shared/report.pdf"_s))
+        || !changeOwner(f.path(u"shared/report.pdf"_s), linkOwner))
         return {};
     return f.path(u"shared/report.pdf"_s);
 }
 
-// The target notes.txt beside two leftovers of killed saves of it (one begins as the new
-// content does, one is empty) and files that only look like leftovers: another name shape,
-// other content, another owner, a second name of a kept file, a link, a pipe.
+// The caller's folder vdir with its report.pdf, and the shared folder "st" of folderOwner in
+// which a link "evildir" of linkOwner leads to ../vdir. The path written is st/ plus tail.
+// Empty when owners cannot be set.
+QString sharedFolderPartLink(Folder &f, uid_t linkOwner, const QString &tail)
+{
+    writeTestFile(f.path(u"vdir/report.pdf"_s), "%PDF-1.4 the caller's own report");
+    if (!makeSharedFolder(f.path(u"st"_s), folderOwner) || !QFile::link(u"../vdir"_s, f.path(u"st/evildir"_s))
+        || !changeOwner(f.path(u"st/evildir"_s), linkOwner))
+        return {};
+    return f.path(u"st/"_s + tail);
+}
+
+void setMode(const QString &path, mode_t mode)
+{
+    ::chmod(QFile::encodeName(path).constData(), mode);
+}
+
+// The target notes.txt beside files of the temporary name shape that begin as the new content
+// does: a killed save's cut copy and its whole copy, an empty one, a read-only one, a set-uid
+// one, one of another user, a link and a second name of a kept file, a pipe; and files of
+// near shapes. None is the save's own: all stay. Empty when owners cannot be set.
 QString lookAlikes(Folder &f)
 {
     writeTestFile(f.path(u"notes.txt"_s), "old notes");
     writeTestFile(f.path(u"notes.txt.~k1ll3d0.tmp"_s), newContent.left(6));
+    writeTestFile(f.path(u"notes.txt.~backup1.tmp"_s), newContent);
     writeTestFile(f.path(u"notes.txt.~0000000.tmp"_s), {});
     const QByteArray kind = newContent.left(4) + " of the user's";
     for (const char *name : {"notes.txt.~old.tmp", "notes.txt.~k1ll3d00.tmp", "notes.txt.~K1LL3D0.tmp",
                              "notes.txt~k1ll3d0.tmp", "notes.txt.~k1ll3d0.tmp.bak", "other.txt.~k1ll3d0.tmp"})
         writeTestFile(f.path(QString::fromLatin1(name)), kind);
-    const QString readOnly = f.path(u"notes.txt.~k1ll3d1.tmp"_s);
-    writeTestFile(readOnly, "the user's own notes");
-    ::chmod(QFile::encodeName(readOnly).constData(), 0400);
-    const QString foreign = f.path(u"notes.txt.~k1ll3d2.tmp"_s);
-    writeTestFile(foreign, kind);
-    if (::chown(QFile::encodeName(foreign).constData(), otherUser, otherUser) != 0)
-        return {};
+    writeTestFile(f.path(u"notes.txt.~k1ll3d1.tmp"_s), kind + " read-only notes");
+    setMode(f.path(u"notes.txt.~k1ll3d1.tmp"_s), 0444);
+    writeTestFile(f.path(u"notes.txt.~setuid1.tmp"_s), kind + " program");
+    setMode(f.path(u"notes.txt.~setuid1.tmp"_s), 04755);
     writeTestFile(f.path(u"kept.txt"_s), kind);
     QFile::link(f.path(u"kept.txt"_s), f.path(u"notes.txt.~k1ll3d3.tmp"_s));
     ::link(QFile::encodeName(f.path(u"kept.txt"_s)).constData(),
            QFile::encodeName(f.path(u"notes.txt.~k1ll3d4.tmp"_s)).constData());
     ::mkfifo(QFile::encodeName(f.path(u"notes.txt.~k1ll3d5.tmp"_s)).constData(), 0600);
+    writeTestFile(f.path(u"notes.txt.~k1ll3d2.tmp"_s), kind);
+    if (!changeOwner(f.path(u"notes.txt.~k1ll3d2.tmp"_s), otherUser))
+        return {};
     return f.path(u"notes.txt"_s);
+}
+
+// A file of one kind beside the user's own read-only file of the same kind under a name of the
+// temporary shape (a PDF beside a PDF, another exam beside an exam).
+std::function<QString(Folder &)> sameKindBeside(const QString &target, const QString &lookAlike,
+                                                const QByteArray &kind)
+{
+    return [=](Folder &f) {
+        writeTestFile(f.path(target), kind + " old");
+        writeTestFile(f.path(lookAlike), kind + " the user's own, another one");
+        setMode(f.path(lookAlike), 0444);
+        return f.path(target);
+    };
+}
+
+// Two names of 255 bytes that differ only past the part their temporary names keep: the
+// second's look-alike (and its own killed save's copy) share the first's cut stem.
+const QString longStem = QString(242, u's');
+
+QString longNamesSharingAStem(Folder &f)
+{
+    writeTestFile(f.path(longStem + QString(13, u'a')), "new of the first");
+    writeTestFile(f.path(longStem + QString(13, u'b')), "new of the second");
+    writeTestFile(f.path(longStem + u".~0other2.tmp"_s), "new of the second, cut");
+    return f.path(longStem + QString(13, u'a'));
 }
 
 } // namespace
 
 // Every kind of target either takes the new content (through its links, which stay links)
-// or is refused with a message that says why; nothing else in the folder changes, and no
-// temporary file is left behind.
+// or is refused with a message that says why; nothing else in the folder changes, whatever
+// its name, permissions, owner or bytes, and no temporary file is left behind.
 TEST(SafeSave, WritesThroughOrRefusesEveryKindOfTarget)
 {
     struct Case
@@ -195,8 +262,8 @@ TEST(SafeSave, WritesThroughOrRefusesEveryKindOfTarget)
         // Empty: the save succeeds and the named file gets the content.
         QString message;
         QString receiver;
-        // Files in the folder the save removes: the leftovers of killed saves.
-        QStringList removed = {};
+        // What the writer writes when it is writtenBy; else newContent.
+        QByteArray content = {};
     };
     const auto plainFile = [](Folder &f) {
         writeTestFile(f.path(u"exam.oxa"_s), "old exam");
@@ -291,8 +358,57 @@ TEST(SafeSave, WritesThroughOrRefusesEveryKindOfTarget)
          {}},
         {"link of the shared folder's owner",
          [](Folder &f) { return sharedFolderLink(f, folderOwner); }, {}, checkedWriter, {}, u"victim.txt"_s},
-        {"leftovers beside the target", lookAlikes, {}, checkedWriter, {}, u"notes.txt"_s,
-         {u"notes.txt.~k1ll3d0.tmp"_s, u"notes.txt.~0000000.tmp"_s}},
+        {"another user's link in the folder part",
+         [](Folder &f) { return sharedFolderPartLink(f, otherUser, u"evildir/report.pdf"_s); }, {}, checkedWriter,
+         u"Cannot create file %1. "_s + protectedLink + u"."_s, {}},
+        {"another user's link in the folder part, then ..",
+         [](Folder &f) { return sharedFolderPartLink(f, otherUser, u"evildir/../x.pdf"_s); }, {}, checkedWriter,
+         u"Cannot create file %1. "_s + protectedLink + u"."_s, {}},
+        {"the shared folder owner's link in the folder part",
+         [](Folder &f) { return sharedFolderPartLink(f, folderOwner, u"evildir/report.pdf"_s); }, {}, checkedWriter,
+         {}, u"vdir/report.pdf"_s},
+        {"the shared folder owner's link in the folder part, then ..",
+         [](Folder &f) { return sharedFolderPartLink(f, folderOwner, u"evildir/../x.pdf"_s); }, {}, checkedWriter,
+         {}, u"x.pdf"_s},
+        {"the caller's link in the folder part",
+         [](Folder &f) { return sharedFolderPartLink(f, ::geteuid(), u"evildir/report.pdf"_s); }, {},
+         checkedWriter, {}, u"vdir/report.pdf"_s},
+        {"another user's folder link in a folder that is not shared",
+         [](Folder &f) {
+             writeTestFile(f.path(u"vdir/report.pdf"_s), "old report");
+             QDir(f.dir.path()).mkdir(u"plain"_s);
+             QFile::link(u"../vdir"_s, f.path(u"plain/dl"_s));
+             return changeOwner(f.path(u"plain/dl"_s), otherUser) ? f.path(u"plain/dl/report.pdf"_s) : QString();
+         },
+         {}, checkedWriter, {}, u"vdir/report.pdf"_s},
+        {"folder links in a loop",
+         [](Folder &f) {
+             QFile::link(u"b"_s, f.path(u"a"_s));
+             QFile::link(u"a"_s, f.path(u"b"_s));
+             return f.path(u"a/report.pdf"_s);
+         },
+         {}, checkedWriter, u"Cannot create file %1. "_s + qt_error_string(ELOOP) + u"."_s, {}},
+        {"a file where a folder belongs",
+         [](Folder &f) {
+             writeTestFile(f.path(u"notes.txt"_s), "notes");
+             return f.path(u"notes.txt/report.pdf"_s);
+         },
+         {}, checkedWriter, u"Cannot create file %1. "_s + qt_error_string(ENOTDIR) + u"."_s, {}},
+        {"a folder's name ending in a slash",
+         [](Folder &f) {
+             QFile::link(u"."_s, f.path(u"here"_s));
+             return f.path(u"here/"_s);
+         },
+         {}, checkedWriter, u"Cannot create file %1. "_s + notRegular + u"."_s, {}},
+        {"leftovers and look-alikes beside the target", lookAlikes, {}, checkedWriter, {}, u"notes.txt"_s},
+        {"a PDF beside the user's own PDF",
+         sameKindBeside(u"report.pdf"_s, u"report.pdf.~userpdf.tmp"_s, "%PDF-1.7"), {}, nullptr, {},
+         u"report.pdf"_s, "%PDF-1.4 the new report"},
+        {"an exam beside another exam",
+         sameKindBeside(u"out.oxa"_s, u"out.oxa.~mycopy1.tmp"_s, examStart), {}, nullptr, {}, u"out.oxa"_s,
+         examStart + " the new exam"},
+        {"names of 255 bytes sharing the temporary names' cut stem", longNamesSharingAStem, {}, checkedWriter, {},
+         longStem + QString(13, u'a')},
         {"name of 250 characters", [](Folder &f) { return f.path(QString(250, u'n')); }, {}, checkedWriter, {},
          QString(250, u'n')},
         {"existing name of 255 bytes",
@@ -303,31 +419,39 @@ TEST(SafeSave, WritesThroughOrRefusesEveryKindOfTarget)
          },
          {}, checkedWriter, {}, QString(127, u'\u00e9') + u'x'},
     };
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    int skipped = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Folder folder;
         const QString target = c.prepare(folder);
         if (target.isEmpty()) {
-            ADD_FAILURE() << "files of other users cannot be made here; the tests run as root";
+            ++skipped;   // files of other users cannot be made here
             continue;
         }
         const QMap<QString, QString> before = snapshot(folder.dir.path());
+        const QByteArray content = c.content.isEmpty() ? newContent : c.content;
+        const auto writer = c.writer ? c.writer : [&content](QIODevice &device) { device.write(content); };
         std::string message;
         {
             const FaultScope faults(c.faults);
-            message = save(target, c.writer);
+            message = save(target, writer);
         }
         QMap<QString, QString> expected = before;
-        for (const QString &name : c.removed)
-            EXPECT_EQ(expected.remove(name), 1) << name.toStdString();
         if (c.message.isEmpty()) {
             EXPECT_EQ(message, "saved");
-            expected[c.receiver] = u"file: "_s + QString::fromLatin1(newContent);
+            // A replaced file keeps its permissions; a new one has what the umask leaves.
+            const QString old = before.value(c.receiver);
+            const unsigned mode = old.startsWith(u"file "_s) ? old.mid(5, 4).toUInt(nullptr, 8) : (0666 & ~mask);
+            expected[c.receiver] = fileEntry(mode, content);
         } else {
             EXPECT_EQ(message, c.message.arg(target).toStdString());
         }
         EXPECT_EQ(snapshot(folder.dir.path()), expected);
     }
+    if (skipped > 0)
+        GTEST_SKIP() << skipped << " cases need files of another user, which cannot be made here";
 }
 
 // A character device made in the temporary folder (never a real one): refused unopened.
@@ -440,4 +564,44 @@ TEST(SafeSave, RefusesTheCallersOwnFilesUnderAnyName)
     EXPECT_EQ(snapshot(folder.dir.path()), before);
     exam.clear();
     EXPECT_EQ(saveOwn(folder.path(u"exam.oxa"_s)), "saved");
+}
+
+// Another user swaps a folder of a shared sticky folder for a link to the caller's own folder,
+// again and again, while the caller saves into it: each save lands in the shared folder or is
+// refused, and the caller's folder outside never changes.
+TEST(SafeSave, AFolderSwappedForAnotherUsersLinkNeverLeadsOutOfTheSharedFolder)
+{
+    Folder folder;
+    writeTestFile(folder.path(u"victim/report.pdf"_s), "%PDF-1.4 the caller's own report");
+    QDir(folder.dir.path()).mkpath(u"st/out"_s);
+    if (!makeSharedFolder(folder.path(u"st"_s), folderOwner) || !QFile::link(u"../victim"_s, folder.path(u"st/swap"_s))
+        || !changeOwner(folder.path(u"st/swap"_s), otherUser))
+        GTEST_SKIP() << "files of another user cannot be made here";
+    const QMap<QString, QString> victim = snapshot(folder.path(u"victim"_s));
+    const QByteArray out = QFile::encodeName(folder.path(u"st/out"_s));
+    const QByteArray swap = QFile::encodeName(folder.path(u"st/swap"_s));
+    const QByteArray spare = QFile::encodeName(folder.path(u"st/spare"_s));
+    std::atomic<bool> isDone = false;
+    std::atomic<int> swaps = 0;
+    std::thread swapper([&] {
+        while (!isDone) {
+            // One step where the system can; else in three, with moments of no folder at all.
+            if (::renameat2(AT_FDCWD, out.constData(), AT_FDCWD, swap.constData(), RENAME_EXCHANGE) != 0) {
+                ::rename(out.constData(), spare.constData());
+                ::rename(swap.constData(), out.constData());
+                ::rename(spare.constData(), swap.constData());
+            }
+            ++swaps;
+        }
+    });
+    int saved = 0;
+    for (int round = 0; round < 50; ++round) {
+        const std::string message = save(folder.path(u"st/out/report.pdf"_s), checkedWriter);
+        saved += message == "saved";
+    }
+    isDone = true;
+    swapper.join();
+    EXPECT_EQ(snapshot(folder.path(u"victim"_s)), victim);
+    EXPECT_GT(swaps, 0);
+    RecordProperty("saved", saved);
 }

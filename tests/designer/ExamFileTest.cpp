@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 
 #include <cerrno>
 
@@ -65,9 +66,13 @@ protected:
                 return acceptPassword ? QDialog::Accepted : QDialog::Rejected;
             if (auto *files = dynamic_cast<QFileDialog *>(&dialog)) {
                 ++saveDialogs;
+                dialogFolder = files->directory().absolutePath();
                 if (saveAs.isEmpty())
                     return QDialog::Rejected;
                 files->selectFile(saveAs);
+                // A path typed into the name field is taken as typed.
+                if (saveAs.contains(u'/'))
+                    files->findChild<QLineEdit *>(u"fileNameEdit"_s)->setText(saveAs);
                 return QDialog::Accepted;
             }
             return QDialog::Rejected;
@@ -85,6 +90,8 @@ protected:
     TExamFile &file = fixture.file();
     QString saveAs;
     int saveDialogs = 0;
+    // The folder the last file dialog opened in.
+    QString dialogFolder;
     bool acceptPassword = true;
 };
 
@@ -402,20 +409,96 @@ TEST_F(ExamFileTest, SaveAsOntoAPipeIsRefused)
     EXPECT_TRUE(file.Modified());
 }
 
-// What a killed save left beside the file (the whole document, unprotected) goes when the
-// file is opened; a save still running elsewhere would hold its copy locked and keep it.
-TEST_F(ExamFileTest, OpeningAFileRemovesTheCopiesOfAKilledSave)
+// Files beside the exam in the shape of a save's temporary file (a killed save's cut copy, the
+// user's own read-only backup of the whole exam) are the user's: neither opening the exam nor
+// saving it removes or changes them.
+TEST_F(ExamFileTest, OpeningAndSavingAFileLeaveTheFilesBesideItAlone)
 {
     const QString path = copySample(u"Sample.oxa"_s);
-    const QString stale = path + u".~k1ll3d0.tmp"_s;
-    const QString other = fixture.temporaryPath(u"Other.oxa.~k1ll3d0.tmp"_s);
-    // Cut off where the killed save stopped, but an exam file's beginning all the same.
-    writeAll(stale, readAll(path).left(100));
-    writeAll(other, readAll(path).left(100));
+    const QString cut = path + u".~k1ll3d0.tmp"_s;
+    const QString backup = path + u".~backup1.tmp"_s;
+    writeAll(cut, readAll(path).left(100));
+    writeAll(backup, readAll(path));
+    ASSERT_EQ(::chmod(QFile::encodeName(backup).constData(), 0444), 0);
+    const QByteArray cutBytes = readAll(cut);
+    const QByteArray backupBytes = readAll(backup);
     file.OpenFile(path);
     ASSERT_TRUE(file.IsOpen());
-    EXPECT_FALSE(QFileInfo::exists(stale));
-    EXPECT_TRUE(QFileInfo::exists(other));
+    EXPECT_EQ(readAll(cut), cutBytes);
+    EXPECT_EQ(readAll(backup), backupBytes);
+    file.MarkModified();
+    ASSERT_TRUE(file.SaveCommand());
+    EXPECT_EQ(readAll(cut), cutBytes);
+    EXPECT_EQ(readAll(backup), backupBytes);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(backup).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0444u);
+}
+
+namespace {
+
+const QString notTheOpenFile = u"Cannot save file %1. The name no longer leads to the exam file that is open, and "
+                               "nothing was written there. Do you want to save the exam under another name?"_s;
+
+} // namespace
+
+// Save As to a typed path through a folder link and ".." writes the file the system finds, and
+// that file becomes the document's name. Once the link leads elsewhere, Save leaves the file the
+// typed path now names alone, says so and offers Save As; the next dialog opens in the folder
+// really written to.
+TEST_F(ExamFileTest, SaveAfterSaveAsThroughARelinkedFolderReplacesNoOtherFile)
+{
+    const QString root = QFileInfo(fixture.temporaryPath(QString())).canonicalFilePath();
+    ASSERT_TRUE(QDir().mkpath(root + u"/c"_s) && QDir().mkpath(root + u"/deep/sub"_s)
+                && QDir().mkpath(root + u"/other2/sub"_s));
+    ASSERT_TRUE(QFile::link(u"../deep/sub"_s, root + u"/c/dl"_s));
+    const QString unrelated = root + u"/other2/other.oxa"_s;
+    writeAll(unrelated, readAll(QStringLiteral(OXA_SAMPLES_DIR "/CaseStudy.oxa")));
+    const QByteArray unrelatedBytes = readAll(unrelated);
+    file.OpenFile(copySample(u"Sample.oxa"_s));
+    ASSERT_TRUE(file.IsOpen());
+    saveAs = root + u"/c/dl/../other.oxa"_s;
+    ASSERT_TRUE(file.SaveAsCommand());
+    const QString written = root + u"/deep/other.oxa"_s;
+    EXPECT_EQ(file.FileName(), written);
+    ASSERT_EQ(propertiesOf(readAll(written)).ExamTitle, file.Properties().GetExamTitle());
+    saveAs.clear();
+    EXPECT_FALSE(file.SaveAsCommand());
+    EXPECT_EQ(dialogFolder.toStdString(), (root + u"/deep"_s).toStdString());
+
+    // "dl" leads elsewhere now: Save still replaces the file written, which is the one open.
+    ASSERT_TRUE(QFile::remove(root + u"/c/dl"_s));
+    ASSERT_TRUE(QFile::link(u"../other2/sub"_s, root + u"/c/dl"_s));
+    file.Properties().SetExamTitle(u"Edited after Save As"_s);
+    file.MarkModified();
+    EXPECT_TRUE(file.SaveCommand());
+    EXPECT_TRUE(fixture.messages.texts().isEmpty()) << fixture.messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(readAll(unrelated), unrelatedBytes);
+    EXPECT_EQ(propertiesOf(readAll(written)).ExamTitle, u"Edited after Save As"_s);
+    EXPECT_FALSE(file.Modified());
+
+    // The folder itself is swapped for a link to the folder of the unrelated file: Save
+    // refuses, says why and offers Save As; declined, nothing changes.
+    ASSERT_TRUE(QDir().rename(root + u"/deep"_s, root + u"/deep.moved"_s));
+    ASSERT_TRUE(QFile::link(u"other2"_s, root + u"/deep"_s));
+    file.MarkModified();
+    fixture.messages.queueAnswer(IDNO);
+    EXPECT_FALSE(file.SaveCommand());
+    EXPECT_EQ(fixture.messages.texts(), QStringList{notTheOpenFile.arg(written)});
+    EXPECT_EQ(readAll(unrelated), unrelatedBytes);
+    EXPECT_TRUE(file.Modified());
+    EXPECT_EQ(saveDialogs, 2);
+    // Accepted: Save As opens where the open file is now and writes the file chosen, which
+    // becomes the one open.
+    fixture.messages.queueAnswer(IDYES);
+    saveAs = root + u"/saved.oxa"_s;
+    EXPECT_TRUE(file.SaveCommand());
+    EXPECT_EQ(saveDialogs, 3);
+    EXPECT_EQ(dialogFolder.toStdString(), (root + u"/deep.moved"_s).toStdString());
+    EXPECT_EQ(file.FileName(), saveAs);
+    EXPECT_FALSE(file.Modified());
+    EXPECT_EQ(readAll(unrelated), unrelatedBytes);
+    EXPECT_EQ(propertiesOf(readAll(root + u"/deep.moved/other.oxa"_s)).ExamTitle, u"Edited after Save As"_s);
 }
 
 TEST_F(ExamFileTest, AFailedSaveInThePromptStopsEveryCommand)
