@@ -14,6 +14,7 @@
 #include <OXASearch.h>
 #include <WaitCursor.h>
 
+#include <QCoreApplication>
 #include <QLineEdit>
 
 #include <utility>
@@ -65,6 +66,13 @@ bool TExamFile::FindText(const QString &Text, int Flags)
     case TFoundItem::Place::Testlet:
         target = static_cast<TQuestionSet *>(found.Item)->Node();
         break;
+    }
+    if (m_isReplacingAll) {
+        // The item shown last let go of its widgets (choice buttons, the inspector's editor) to
+        // be freed when control returns to the event loop, which Replace All does not do until
+        // it ends. Freed now, they do not pile up item after item in the window, where every
+        // widget made for the next item would walk them all.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     selectAndFocus(target);
     IQuestionDesignerFrame *shown = m_frames ? m_frames->ActiveFrame() : nullptr;

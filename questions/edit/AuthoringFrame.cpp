@@ -13,6 +13,7 @@
 #include <RVPagedDocument.h>
 #include <RichTextPagedView.h>
 #include <RichTextView.h>
+#include <ScopedLayoutPutOff.h>
 #include <SystemColors.h>
 
 #include <QApplication>
@@ -388,6 +389,10 @@ void QuestionAuthoringFrame::LoadItem(DocumentItem *item)
     bool isReadable = true;
     {
         const EditorQuiet quiet(*this);
+        // The tables are built cell by cell; laid out at every step they would be laid out
+        // again as many times as they have cells. They are laid out once, when built.
+        ScopedLayoutPutOff layout(*oxaQuestion->document());
+        layout.putOff();
         oxaQuestion->ClearTables();
         clearKindState();
         if (m_preview)

@@ -431,6 +431,37 @@ TEST_F(FindReplaceTest, ReplaceAllSavesWhatRepeatedReplaceStepsSave)
     EXPECT_EQ(untouchedParagraphStyle, 1);
 }
 
+// Each question Replace All passes lets go of its widgets (choice buttons, the inspector's
+// editor); they are freed on the way, so no more of them wait to be freed after forty questions
+// than after moving from one question to the next.
+TEST_F(FindReplaceTest, ReplaceAllAcrossManyQuestionsLeavesNoWidgetsWaitingToBeFreed)
+{
+    const QString path = fixture.temporaryPath(u"many.oxa"_s);
+    SmallExamFiles::writeManyQuestions(path, 40);
+    file().OpenFile(path);
+    ASSERT_TRUE(file().IsOpen());
+    QWidget &window = fixture.host.window;
+    const auto waitingToBeFreed = [&window] {
+        const qsizetype before = window.findChildren<QWidget *>().size();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return before - window.findChildren<QWidget *>().size();
+    };
+    file().SelectNode(fixture.node({u"Exam A"_s, u"Question 1"_s}));
+    waitingToBeFreed();
+    file().SelectNode(fixture.node({u"Exam A"_s, u"Question 2"_s}));
+    const qsizetype afterOneMove = waitingToBeFreed();
+
+    file().SelectNode(file().RootNode());
+    waitingToBeFreed();
+    FindReplaceState &state = file().FindState();
+    state.ReplaceDialog().FindWhat = u"cat"_s;
+    state.ReplaceDialog().ReplaceWith = u"dog"_s;
+    EXPECT_EQ(state.ReplaceAllClick(), 40);
+    EXPECT_LE(waitingToBeFreed(), afterOneMove);
+    EXPECT_EQ(storedText({u"Exam A"_s, u"Question 40"_s}), u"The dog number 40"_s);
+    EXPECT_EQ(storedText({u"Exam A"_s, u"Question 1"_s}), u"The dog number 1"_s);
+}
+
 // All the replacements Replace All makes in one text are one edit: one undo takes them back,
 // and the question is saved as the bytes it was read from.
 TEST_F(FindReplaceTest, OneUndoTakesBackReplaceAllInAText)

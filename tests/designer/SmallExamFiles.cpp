@@ -129,6 +129,17 @@ void writeLongQuestion(const QString &path, int paragraphs)
     document.SaveToFile(path);
 }
 
+void writeManyQuestions(const QString &path, int count)
+{
+    ExamDocument document;
+    fillProperties(document, 0, {});
+    document.Description() = rich(u"Plain description."_s);
+    TExam *a = document.Exams().Add(std::make_unique<TExam>());
+    for (int n = 1; n <= count; ++n)
+        a->AddQuestion(choice(u"The cat number %1"_s.arg(n)));
+    document.SaveToFile(path);
+}
+
 void writeQuestionText(const QString &path, const QByteArray &text, const QByteArray &explanation)
 {
     ExamDocument document;

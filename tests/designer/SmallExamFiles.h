@@ -27,6 +27,9 @@ void writeCaseStudy(const QString &path);
 // A2 "The cat sat".
 void writeLongQuestion(const QString &path, int paragraphs);
 
+// Exam A: count questions "The cat number 1", "The cat number 2", ...
+void writeManyQuestions(const QString &path, int count);
+
 // Exam A: A0 "First question", A1 of the stored question text and explanation given, A2 "Last
 // question".
 void writeQuestionText(const QString &path, const QByteArray &text, const QByteArray &explanation);
