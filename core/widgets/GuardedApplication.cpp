@@ -4,6 +4,7 @@
 #include "FontFaces.h"
 
 #include <Exceptions.h>
+#include <Registry.h>
 
 #include <cstdio>
 
@@ -12,6 +13,7 @@ GuardedApplication::GuardedApplication(int &argc, char **argv)
 {
     InstallFontFaces();
     InstallIconTheme();
+    KeepToolkitSettingsToAFile();
 }
 
 bool GuardedApplication::notify(QObject *receiver, QEvent *event)

@@ -9,6 +9,8 @@ QStringList StartProblems(const QStringList &refusedNames, const QList<RegistryH
         if (const std::optional<QString> problem = RegistryKey::storeProblem(hive))
             problems.append(*problem);
     }
+    if (const std::optional<QString> problem = ToolkitSettingsProblem())
+        problems.append(*problem);
     return problems;
 }
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <FileNameText.h>
 
@@ -42,8 +43,8 @@ QString groupOf(const QString &keyPath)
 // may have been replaced between the two), opened without waiting.
 // The settings hold the administrator password's hash, so only their owner may read them. An
 // existing store that others could read (left so by an older version, or by hand) is closed
-// to them before it is read.
-std::optional<QString> inspectStore(const QString &path)
+// to them before it is read (isOurs; a file of another program is left as it is).
+std::optional<QString> inspectStore(const QString &path, bool isOurs = true)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat info {};
@@ -59,7 +60,7 @@ std::optional<QString> inspectStore(const QString &path)
         // Left to the INI reader, which finds nothing it can read.
     } else if (!S_ISREG(info.st_mode)) {
         problem = unusableStoreText(path, info.st_mode);
-    } else if ((info.st_mode & 077) != 0) {
+    } else if (isOurs && (info.st_mode & 077) != 0) {
         [[maybe_unused]] const int moded = ::fchmod(fd, info.st_mode & 07700);
     }
     ::close(fd);
@@ -113,7 +114,41 @@ void commit(QSettings &settings, const QString &name)
         throw ERegistryException(u"Failed to set data for '%1'"_s.arg(name));
 }
 
+std::optional<QString> &toolkitSettingsProblem()
+{
+    static std::optional<QString> problem;
+    return problem;
+}
+
 } // namespace
+
+QString ToolkitSettingsPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u"/QtProject.conf"_s;
+}
+
+std::optional<QString> KeepToolkitSettingsToAFile()
+{
+    // Qt's settings live in the folder set here from now on: the folder that was looked at, or
+    // the empty one when its file cannot be used.
+    static QTemporaryDir emptyFolder;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    std::optional<QString> problem = inspectStore(ToolkitSettingsPath(), false);
+    SetToolkitSettingsFolder(problem && emptyFolder.isValid() ? emptyFolder.path() : folder);
+    toolkitSettingsProblem() = problem;
+    return problem;
+}
+
+void SetToolkitSettingsFolder(const QString &folder)
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+}
+
+std::optional<QString> ToolkitSettingsProblem()
+{
+    return toolkitSettingsProblem();
+}
 
 RegistryKey::RegistryKey(RegistryHive hive, const QString &keyPath)
     : m_group(groupOf(keyPath))

@@ -73,6 +73,20 @@ private:
     RegistryHive m_hive;
 };
 
+// Qt keeps the state of its file dialogs in a settings file of its own, "QtProject.conf" in the
+// user's configuration folder, and reads it whenever a file dialog is made. When that name is
+// not a file (a pipe there would keep the dialog, and the program, waiting for ever), Qt's
+// settings are kept for the rest of the run in an empty folder of the program's own, so the
+// dialogs start as on a fresh account and remember nothing. Called once at the start, before
+// any dialog. Returns why the file is not used, for the program to tell; nothing when it is.
+std::optional<QString> KeepToolkitSettingsToAFile();
+// What the last KeepToolkitSettingsToAFile returned.
+std::optional<QString> ToolkitSettingsProblem();
+// Qt's own settings file in the user's configuration folder.
+QString ToolkitSettingsPath();
+// Qt keeps its own settings in folder from now on (it keeps the folder it found first).
+void SetToolkitSettingsFolder(const QString &folder);
+
 // The registry-ini convention over one key: every "section" is a subkey, integers are stored
 // as decimal text, Booleans as "0" or "1"; a missing or malformed value reads as its default.
 class RegistryIniFile

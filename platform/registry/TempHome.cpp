@@ -1,22 +1,12 @@
 #include "TempHome.h"
 
+#include "Registry.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QStandardPaths>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-// Qt keeps the settings folder it found first; this one is used from now on.
-void useSettingsFolder(const QString &folder)
-{
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
-}
-
-} // namespace
 
 TempHome::TempHome()
     : m_dir(QDir::tempPath() + u"/oxa-home-XXXXXX"_s)
@@ -27,14 +17,14 @@ TempHome::TempHome()
     QDir(m_dir.path()).mkpath(u"data"_s);
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(configPath()));
     qputenv("XDG_DATA_HOME", QFile::encodeName(dataPath()));
-    useSettingsFolder(configPath());
+    SetToolkitSettingsFolder(configPath());
 }
 
 TempHome::~TempHome()
 {
     qputenv("XDG_CONFIG_HOME", m_oldConfig);
     qputenv("XDG_DATA_HOME", m_oldData);
-    useSettingsFolder(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    SetToolkitSettingsFolder(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 }
 
 QString TempHome::configPath() const

@@ -1,10 +1,13 @@
 #include <FileDialogs.h>
 #include <MessageService.h>
 #include <PrintTargetDialog.h>
+#include <ProgramStart.h>
 #include <SaveDialogPath.h>
 
 #include <HangGuard.h>
 #include <NonRegularFiles.h>
+#include <Registry.h>
+#include <TempHome.h>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +23,9 @@
 #include <QPrinterInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -39,6 +45,12 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Lets the dialog's file list take in what its gatherer found until every listed name of
@@ -109,6 +121,60 @@ TEST(FileDialogs, DialogOnFolderWithFilesThatWaitReturns)
         dialog.show();
         waitForTypes(dialog, folder);
         dialog.close();
+    }
+}
+
+// Qt reads its own settings file whenever a file dialog is made; a pipe in its place kept the
+// dialog, and the program, waiting for ever. Such a file is left alone, said at the start, and
+// the dialogs open and close as on a fresh account; a real file is used and left as it was.
+TEST(FileDialogs, DialogOpensWhenQtsOwnSettingsFileIsNoFile)
+{
+    const HangGuard guard(240, "a file dialog whose settings file is a pipe");
+    const struct
+    {
+        const char *label;
+        std::function<void(const QString &)> make;
+        QString kind;
+    } files[] = {
+        {"pipe", [](const QString &path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+         u"a pipe"_s},
+        {"folder", [](const QString &path) { ASSERT_TRUE(QDir().mkpath(path)); }, u"a folder"_s},
+        {"file", [](const QString &path) { writeFile(path, "[Other]\nkept=1\n"); }, QString()},
+    };
+    for (const auto &file : files) {
+        SCOPED_TRACE(file.label);
+        const TempHome home;
+        const QString path = ToolkitSettingsPath();
+        ASSERT_EQ(QFileInfo(path).absolutePath(), home.configPath());
+        file.make(path);
+        ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ExeOwner | QFileDevice::ReadOther));
+        const std::optional<QString> problem =
+            file.kind.isEmpty() ? std::nullopt
+                                : std::optional(u"The settings file \"%1\" is %2, not a file. The default settings "
+                                                u"are used, and no settings are saved."_s.arg(path, file.kind));
+        EXPECT_EQ(KeepToolkitSettingsToAFile(), problem);
+        EXPECT_EQ(StartProblems({}, {}), problem ? QStringList{*problem} : QStringList{});
+        const QFileInfo before(path);
+        {
+            QFileDialog dialog;
+            PrepareFileDialog(dialog);
+            dialog.setDirectory(home.path());
+            dialog.show();
+            dialog.close();
+        }
+        // Qt wrote its settings on closing: into the file when it is one, elsewhere when not.
+        const QFileInfo after(path);
+        EXPECT_EQ(after.isFile(), before.isFile());
+        EXPECT_EQ(after.permissions(), before.permissions());
+        if (!problem) {
+            const QByteArray written = readFile(path);
+            EXPECT_TRUE(written.contains("kept=1")) << written.toStdString();
+            EXPECT_TRUE(written.contains("[FileDialog]")) << written.toStdString();
+        }
+        QFile::remove(path);
+        QDir().rmdir(path);
+        EXPECT_FALSE(KeepToolkitSettingsToAFile().has_value());
     }
 }
 
