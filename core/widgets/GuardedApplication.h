@@ -6,7 +6,8 @@
 
 // The application object of both programs: an error that escapes an event handler ends here
 // and is shown by the handler the main window installs, instead of ending the program. It also
-// maps the fonts the forms name to installed faces and chooses the icon theme.
+// maps the fonts the forms name to installed faces, chooses the icon theme and keeps the active
+// window with the focused one when a popup closes (ActiveWindowKeeper).
 class GuardedApplication : public QApplication
 {
     Q_OBJECT
