@@ -509,6 +509,10 @@ void TOXAManagerMainForm::ExamWindowClosed()
     m_examRunning = false;
     SetApplicationTitle(managerTitle);
     show();
+    // The exam window is still up while it closes: the desktop would hand the focus to
+    // whatever window had it before, perhaps another program's, and leave this one under it.
+    raise();
+    activateWindow();
 }
 
 // ---- the score history ----------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "GuardedApplication.h"
 
+#include "ActiveWindowKeeper.h"
 #include "CommandIcons.h"
 #include "FontFaces.h"
 
@@ -14,6 +15,7 @@ GuardedApplication::GuardedApplication(int &argc, char **argv)
     InstallFontFaces();
     InstallIconTheme();
     KeepToolkitSettingsToAFile();
+    installEventFilter(new ActiveWindowKeeper(this));
 }
 
 bool GuardedApplication::notify(QObject *receiver, QEvent *event)

@@ -6,8 +6,9 @@
 
 // The application object of both programs: an error that escapes an event handler ends here
 // and is shown by the handler the main window installs, instead of ending the program. It also
-// maps the fonts the forms name to installed faces, chooses the icon theme and keeps Qt's own
-// settings to a file (KeepToolkitSettingsToAFile).
+// maps the fonts the forms name to installed faces, chooses the icon theme, keeps Qt's own
+// settings to a file (KeepToolkitSettingsToAFile) and keeps the active window with the focused
+// one when a popup closes (ActiveWindowKeeper).
 class GuardedApplication : public QApplication
 {
     Q_OBJECT

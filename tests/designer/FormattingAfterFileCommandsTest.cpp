@@ -131,6 +131,9 @@ TEST_F(FormattingAfterFileCommandsTest, TheCommandsWorkInTheFocusedEditorAfterAn
         EXPECT_FALSE(file().Modified());
     };
     const std::function<void()> openCase = [this] { openWithCtrlO(copyOfSample(u"CaseStudy.oxa"_s, u"Case.oxa"_s)); };
+    const std::function<void()> openCaseByTypedName = [this] {
+        openWithCtrlO(copyOfSample(u"CaseStudy.oxa"_s, u"Case.oxa"_s), true);
+    };
     const std::function<void()> openStandard = [this] {
         openWithCtrlO(copyOfSample(u"Sample.oxa"_s, u"Opened.oxa"_s));
     };
@@ -149,6 +152,8 @@ TEST_F(FormattingAfterFileCommandsTest, TheCommandsWorkInTheFocusedEditorAfterAn
         {"new case study, tabs typed in, saved, another case study opened", {newCase, addTabs, save, openCase}},
         {"the same, closed before the open", {newCase, addTabs, save, close, openCase}},
         {"the same, not saved", {newCase, addTabs, openCase}},
+        {"the same, saved, the name typed whole in the open dialog",
+         {newCase, addTabs, save, openCaseByTypedName}},
         {"new case study, tabs typed in, saved, a standard file opened", {newCase, addTabs, save, openStandard}},
         {"new standard file typed in, saved, a case study opened", {newStandard, typeInQuestion, save, openCase}},
         {"a case study typed in, saved, a new case study", {openCase, typeInSampleTab, save, newCase}},

@@ -22,6 +22,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListView>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -114,9 +115,13 @@ QuestionTableEditor *MainFormInputTest::clickIntoQuestionText()
     return editor;
 }
 
-void MainFormInputTest::openWithCtrlO(const QString &path)
+void MainFormInputTest::openWithCtrlO(const QString &path, bool isCompletionListOpen)
 {
-    messages.setDialogHandler([path](QDialog &dialog) -> int {
+    // The name box's list of completions, a popup as the dialog's own is.
+    QListView completions;
+    completions.setWindowFlags(Qt::Popup);
+    completions.resize(200, 100);
+    messages.setDialogHandler([path, isCompletionListOpen, &completions](QDialog &dialog) -> int {
         auto *files = dynamic_cast<QFileDialog *>(&dialog);
         if (!files)
             return QDialog::Rejected;
@@ -129,6 +134,11 @@ void MainFormInputTest::openWithCtrlO(const QString &path)
         auto *name = files->findChild<QLineEdit *>(u"fileNameEdit"_s);
         if (name)
             name->setText(QFileInfo(path).fileName());
+        if (isCompletionListOpen) {
+            completions.move(files->mapToGlobal(QPoint(0, files->height())));
+            completions.show();
+            QCoreApplication::processEvents();
+        }
         // The file opens while the dialog still has the focus; the window has it back
         // when the dialog is gone.
         return QDialog::Accepted;
@@ -137,6 +147,8 @@ void MainFormInputTest::openWithCtrlO(const QString &path)
     QWidget *focused = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
     QTest::keyClick(focused, Qt::Key_O, Qt::ControlModifier);
     messages.setDialogHandler({});
+    QCoreApplication::processEvents();
+    completions.hide();
     QCoreApplication::processEvents();
 }
 

@@ -41,8 +41,10 @@ protected:
     // Clicks into the question text of the shown question frame; returns its editor.
     QuestionTableEditor *clickIntoQuestionText();
     // Opens a file as the author does: Ctrl+O and the file chosen in the dialog; a save prompt
-    // for the file open before is answered No.
-    void openWithCtrlO(const QString &path);
+    // for the file open before is answered No. With the completion list open, the name is typed
+    // whole and Enter pressed while the name box still lists what it completes: the window
+    // has the focus back before the list closes.
+    void openWithCtrlO(const QString &path, bool isCompletionListOpen = false);
     // Saves as the author does: Ctrl+S, and for a file never saved the path typed into the save
     // dialog.
     void saveWithCtrlS(const QString &path);

@@ -1,5 +1,6 @@
 #include "TempHome.h"
 
+#include <ActiveWindowKeeper.h>
 #include <CommandIcons.h>
 #include <FontFaces.h>
 
@@ -17,6 +18,9 @@ int main(int argc, char **argv)
     // history), goes to a temporary home, not the user's.
     const TempHome home;
     QApplication app(argc, argv);
+    // The activation follows the focused window as in the programs.
+    ActiveWindowKeeper keeper;
+    app.installEventFilter(&keeper);
     if (!qEnvironmentVariableIsEmpty("OXA_SCREENSHOT_DIR")) {
         InstallFontFaces();
         InstallIconTheme();

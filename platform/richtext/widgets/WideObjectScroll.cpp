@@ -66,11 +66,20 @@ void WideObjectScroll::trackPictures(int position, int charsAdded)
     m_pictures.insert(std::lower_bound(m_pictures.begin(), m_pictures.end(), position), found.begin(), found.end());
 }
 
+bool WideObjectScroll::isPictureAt(int position) const
+{
+    // The document lays itself out before it reports a change: emptied, it is laid out anew
+    // while the positions still name the pictures it held.
+    return m_view.document()->characterAt(position) == QChar::ObjectReplacementCharacter;
+}
+
 int WideObjectScroll::picturesRight() const
 {
     const QTextDocument &document = *m_view.document();
     qreal right = 0;
     for (const int picture : std::as_const(m_pictures)) {
+        if (!isPictureAt(picture))
+            continue;
         const QTextBlock block = document.findBlock(picture);
         const QTextLayout *layout = block.layout();
         const int inBlock = picture - block.position();
@@ -111,6 +120,8 @@ void WideObjectScroll::fitHoldingTables()
     // on its alignment, so a centred picture asks for no more room once it has it.
     qreal needed = 0;
     for (const int picture : std::as_const(m_pictures)) {
+        if (!isPictureAt(picture))
+            continue;
         QTextCursor at(&document);
         at.setPosition(picture);
         QTextTable *table = at.currentTable();

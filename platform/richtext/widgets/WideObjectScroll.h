@@ -38,6 +38,8 @@ protected:
 
 private:
     void followChange(int position, int charsRemoved, int charsAdded);
+    // Whether a tracked position still holds a picture.
+    bool isPictureAt(int position) const;
     void trackPictures(int position, int charsAdded);
     void widenScrollRange();
     // Sets the width of the tables that hold their pictures.

@@ -4,6 +4,7 @@
 #include <PictureBudget.h>
 #include <RVDocumentBridge.h>
 #include <RVObjectHandler.h>
+#include <WideObjectScroll.h>
 
 #include <GifWriter.h>
 #include <WidePicture.h>
@@ -15,6 +16,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTextTable>
+#include <QtGlobal>
 
 #include <gtest/gtest.h>
 
@@ -208,4 +210,55 @@ TEST(RichTextView, PictureWiderThanItsTableScrollsSidewaysToItsRightEdge)
     QCoreApplication::processEvents();
     EXPECT_EQ(bar->maximum(), 0);
     EXPECT_GT(view.document()->findBlock(cell.position() - 1).layout()->lineCount(), 1);
+}
+
+namespace {
+
+QStringList *s_warnings = nullptr;
+
+void recordWarning(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (s_warnings && type == QtWarningMsg)
+        s_warnings->append(message);
+}
+
+} // namespace
+
+// A box that grows to hold its pictures is emptied, as a question's pane is when the answer is
+// shown or hidden, and filled with text: the emptied document is laid out before the view hears
+// of the change, and the places its pictures had are neither read nor measured.
+TEST(RichTextView, AnEmptiedDocumentIsNotMeasuredAtThePlacesOfItsFormerPictures)
+{
+    TRVStyle styles = makeBuiltInStyleTable();
+    RichTextView view(styles, nullptr);
+    view.resize(400, 300);
+    QTextTableFormat format;
+    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    format.setProperty(WideObjectScroll::HoldsPicturesProperty, true);
+    QTextCursor cursor(view.document());
+    cursor.insertText(u"Which colour is on the left?"_s);
+    QTextTable *table = cursor.insertTable(1, 1, format);
+    QTextCursor cell = table->cellAt(0, 0).firstCursorPosition();
+    RVDocument content;
+    content.items.append(RVItem::makeText(0, 0, u"Answer: A"_s, true));
+    content.items.append(RVItem::makePicture("TGIFImage", widePictureGif(2000, 100), 0, 0));
+    insertRVDocument(cell, content, styles);
+    view.show();
+    QCoreApplication::processEvents();
+    const auto *scroll = view.findChild<WideObjectScroll *>();
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_GT(scroll->picturesRight(), 2000);
+
+    QStringList warnings;
+    s_warnings = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+    view.document()->clear();
+    QTextCursor(view.document()).insertText(u"Which colour is on the left?"_s);
+    QCoreApplication::processEvents();
+    qInstallMessageHandler(previous);
+    s_warnings = nullptr;
+
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    EXPECT_EQ(scroll->picturesRight(), 0);
+    EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
 }
