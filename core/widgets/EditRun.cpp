@@ -15,6 +15,8 @@ void EditRun::edit(QTextDocument &document)
     close();
     m_block = QTextCursor(&document);
     m_block.beginEditBlock();
+    m_layout.emplace(document);
+    m_layout->putOff();
 }
 
 void EditRun::close()
@@ -23,4 +25,6 @@ void EditRun::close()
     if (!m_block.isNull())
         m_block.endEditBlock();
     m_block = QTextCursor();
+    // Laid out once, as far as it is shown, now that the edits are in.
+    m_layout.reset();
 }

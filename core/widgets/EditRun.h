@@ -1,13 +1,16 @@
 #pragma once
 
+#include <ScopedLayoutPutOff.h>
+
 #include <QTextCursor>
 
-class QTextDocument;
+#include <optional>
 
 // A run of edits made together, as Replace All makes them: those made in one document go into
 // one edit block. Qt lays a document out again once, when the block ends, rather than at every
 // edit (an edit in a table cell lays the whole cell out again), and one undo takes back all
-// the edits of the block.
+// the edits of the block. Its layout is put off until the block ends: a cursor set on each edit
+// would otherwise lay out, and keep measured, every paragraph the run passes.
 class EditRun
 {
 public:
@@ -30,5 +33,6 @@ public:
 
 private:
     QTextCursor m_block;
+    std::optional<ScopedLayoutPutOff> m_layout;
     bool m_isActive = false;
 };
