@@ -42,6 +42,9 @@ public:
     // made in one text are one edit, laid out once when it ends and taken back by one undo.
     virtual void BeginReplaceAll() {}
     virtual void EndReplaceAll() {}
+    // Ends the edit Replace All has open in the frame, so the frame knows its item changed before
+    // the item is stored; the replacements go on.
+    virtual void CloseReplaceEdit() {}
     // Puts the caret at the end of the frame's text, so that a backward search starts there.
     virtual void MoveCaretToEnd() = 0;
     // Fills the frame from the item; an item of another class is ignored. Loading never

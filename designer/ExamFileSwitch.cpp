@@ -49,7 +49,8 @@ void TExamFile::TreeChanging(ExplorerNode *node)
 
 void TExamFile::StoreCurrentItem()
 {
-    endFrameReplaceRun();
+    if (m_replaceRunFrame)
+        m_replaceRunFrame->CloseReplaceEdit();
     if (!m_currentNode || !m_frames)
         return;
     // A node whose frame is not the one showing (no frame for its kind) has nothing to store.

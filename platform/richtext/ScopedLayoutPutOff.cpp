@@ -16,7 +16,8 @@ ScopedLayoutPutOff::~ScopedLayoutPutOff()
 
 void ScopedLayoutPutOff::putOff()
 {
-    if (m_isPutOff)
+    // A document whose layout is put off already is left to the guard that put it off.
+    if (m_isPutOff || !m_document || m_document->pageSize() == QSizeF(0, 0))
         return;
     m_isPutOff = true;
     // A null page size (not an invalid one) keeps the layout from laying out anything.

@@ -317,7 +317,10 @@ qsizetype QuestionAuthoringFrame::longCellLength(const QTextTableCell &cell) con
 void QuestionAuthoringFrame::InsertText(const QString &text)
 {
     selectTab(0);
-    // A text shown a part at a time is taken whole into an editor of its own first.
+    // A text shown a part at a time is taken whole into an editor of its own first, after asking;
+    // the question shows laid out behind the question.
+    if (oxaQuestion->LongCellView(oxaQuestion->CurrentCell()) != nullptr)
+        m_replaceRunLayout.reset();
     if (!oxaQuestion->TakeLongCellWhole(oxaQuestion->CurrentCell()))
         return;
     TOXAdit *longEditor = oxaQuestion->LongCellEditor(oxaQuestion->CurrentCell());
@@ -354,11 +357,14 @@ QString QuestionAuthoringFrame::GetSelectedText() const
 void QuestionAuthoringFrame::BeginReplaceAll()
 {
     m_replaceRun.start();
+    m_replaceRunLayout.emplace(*oxaQuestion->document());
+    m_replaceRunLayout->putOff();
 }
 
 void QuestionAuthoringFrame::EndReplaceAll()
 {
     m_replaceRun.finish();
+    m_replaceRunLayout.reset();
     // The steps left the last replacement selected; now that the text is laid out it shows.
     if (TOXAdit *editor = oxaQuestion->LongCellEditor(oxaQuestion->CurrentCell()))
         editor->ensureCursorVisible();
@@ -382,6 +388,11 @@ void QuestionAuthoringFrame::LoadItem(DocumentItem *item)
     if (question == nullptr || !acceptsItem(*item))
         return;
     m_replaceRun.close();
+    if (m_replaceRun.isActive() && !m_replaceRunLayout) {
+        // Replace All goes on to another question after asking about a long text.
+        m_replaceRunLayout.emplace(*oxaQuestion->document());
+        m_replaceRunLayout->putOff();
+    }
     m_isModified = false;
     m_question = question;
     m_kind = question->QuestionType();

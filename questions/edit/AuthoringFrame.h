@@ -8,12 +8,15 @@
 #include <FrameInterface.h>
 #include <OXAdit.h>
 #include <RVStyle.h>
+#include <ScopedLayoutPutOff.h>
 
 #include <QFrame>
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <QTextDocument>
+
+#include <optional>
 
 class IAuthoringHost;
 class QMenu;
@@ -52,6 +55,7 @@ public:
     QString GetSelectedText() const override;
     void BeginReplaceAll() override;
     void EndReplaceAll() override;
+    void CloseReplaceEdit() override { m_replaceRun.close(); }
     void MoveCaretToEnd() override;
     // A question the frame cannot read is refused with "Invalid file format or corrupted
     // file." and forgotten, so nothing is ever stored over its bytes.
@@ -225,4 +229,6 @@ private:
     InspectorItemHelp m_itemHelp;
     // Replace All's replacements in the current cell.
     EditRun m_replaceRun;
+    // Replace All lays the questions it passes out once, when it ends (or asks about a long text).
+    std::optional<ScopedLayoutPutOff> m_replaceRunLayout;
 };

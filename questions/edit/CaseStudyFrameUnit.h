@@ -70,6 +70,7 @@ public:
     QString GetSelectedText() const override;
     void BeginReplaceAll() override { m_replaceRun.start(); }
     void EndReplaceAll() override;
+    void CloseReplaceEdit() override { m_replaceRun.close(); }
     void MoveCaretToEnd() override;
     void LoadItem(DocumentItem *item) override;
     // throws EWriteError
