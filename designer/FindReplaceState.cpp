@@ -74,12 +74,18 @@ int FindReplaceState::ReplaceAllClick()
 {
     // The frames leave a replacement selected, so every search goes on past it and the loop
     // ends even when the replacement holds the find text.
-    m_target.BeginReplaceAll();
-    const auto end = qScopeGuard([this] { m_target.EndReplaceAll(); });
+    // The run ends before the search that finds nothing more says so, so the text shows laid out
+    // behind the message.
     int count = 0;
-    do {
-        if (replaceIfSelected())
-            ++count;
-    } while (ReplaceDialogFindNext());
+    {
+        m_target.BeginReplaceAll();
+        const auto end = qScopeGuard([this] { m_target.EndReplaceAll(); });
+        do {
+            if (replaceIfSelected())
+                ++count;
+        } while (m_target.FindText(m_replace.FindWhat, m_replace.Flags()));
+    }
+    if (m_notFound)
+        m_notFound(BoxOwner::ReplaceDialog, m_replace.FindWhat);
     return count;
 }

@@ -5,6 +5,7 @@
 #include <ExplorerTree.h>
 #include <FindDialogs.h>
 #include <FindReplaceState.h>
+#include <MessageService.h>
 #include <OXAExams.h>
 #include <OXAQuestions.h>
 #include <OXASearch.h>
@@ -15,12 +16,15 @@
 #include <RVPagedDocument.h>
 #include <AuthoringFrame.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -431,9 +435,23 @@ TEST_F(FindReplaceTest, ReplaceAllSavesWhatRepeatedReplaceStepsSave)
     EXPECT_EQ(untouchedParagraphStyle, 1);
 }
 
+// A message service that notes something at each box it shows.
+class NotingMessageService : public RecordingMessageService
+{
+public:
+    std::function<void()> onBox;
+    int showMessageBox(QWidget *owner, const QString &text, const QString &caption, unsigned flags) override
+    {
+        if (onBox)
+            onBox();
+        return RecordingMessageService::showMessageBox(owner, text, caption, flags);
+    }
+};
+
 // Each question Replace All passes lets go of its widgets (choice buttons, the inspector's
 // editor); they are freed on the way, so no more of them wait to be freed after forty questions
-// than after moving from one question to the next.
+// than after moving from one question to the next. Every replacement is stored, and the last
+// question shows laid out behind the message that ends the run.
 TEST_F(FindReplaceTest, ReplaceAllAcrossManyQuestionsLeavesNoWidgetsWaitingToBeFreed)
 {
     const QString path = fixture.temporaryPath(u"many.oxa"_s);
@@ -456,7 +474,16 @@ TEST_F(FindReplaceTest, ReplaceAllAcrossManyQuestionsLeavesNoWidgetsWaitingToBeF
     FindReplaceState &state = file().FindState();
     state.ReplaceDialog().FindWhat = u"cat"_s;
     state.ReplaceDialog().ReplaceWith = u"dog"_s;
+    NotingMessageService messages;
+    const ScopedMessageService installed(messages);
+    qreal shownHeight = -1;
+    messages.onBox = [this, &shownHeight] {
+        auto *frame = dynamic_cast<QuestionAuthoringFrame *>(fixture.frames().ActiveFrame());
+        shownHeight = frame ? frame->Editor()->document()->documentLayout()->documentSize().height() : -1;
+    };
     EXPECT_EQ(state.ReplaceAllClick(), 40);
+    EXPECT_EQ(messages.texts(), QStringList{u"Cannot find \"cat\""_s});
+    EXPECT_GT(shownHeight, 20);
     EXPECT_LE(waitingToBeFreed(), afterOneMove);
     EXPECT_EQ(storedText({u"Exam A"_s, u"Question 40"_s}), u"The dog number 40"_s);
     EXPECT_EQ(storedText({u"Exam A"_s, u"Question 1"_s}), u"The dog number 1"_s);
