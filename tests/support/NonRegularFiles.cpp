@@ -33,6 +33,22 @@ void makeSocket(const QString &path)
 
 } // namespace
 
+QString makeNonFile(const QString &path, NonFile what)
+{
+    switch (what) {
+    case NonFile::Pipe:
+        EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        return u"a pipe"_s;
+    case NonFile::DeviceLink:
+        EXPECT_TRUE(QFile::link(u"/dev/zero"_s, path));
+        return u"a device"_s;
+    case NonFile::Folder:
+        EXPECT_TRUE(QDir().mkpath(path));
+        return u"a folder"_s;
+    }
+    return QString();
+}
+
 QString SpecialFile::refusal() const
 {
     return u"Cannot open file \"%1\". It is %2, not a file."_s.arg(path, kind);

@@ -22,6 +22,13 @@ struct SpecialFile
 // /dev/zero (an endless stream). A failure to make one fails the test.
 std::vector<SpecialFile> makeSpecialFiles(const QString &folder, const QString &baseName);
 
+// What makeNonFile puts at a name.
+enum class NonFile { Pipe, DeviceLink, Folder };
+
+// Puts at path a pipe with no writer, a link to /dev/zero or a folder, and returns what the
+// programs call it ("a pipe", "a device", "a folder"). A failure fails the test.
+QString makeNonFile(const QString &path, NonFile what);
+
 // A regular file of the system whose size says 0 and whose reads wait (for kernel messages)
 // once what it holds is read: /proc/kmsg, where this user may open it (as root); nothing
 // elsewhere. Reading it takes the messages it holds from the next reader.

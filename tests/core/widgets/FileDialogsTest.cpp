@@ -133,26 +133,21 @@ TEST(FileDialogs, DialogOpensWhenQtsOwnSettingsFileIsNoFile)
     const struct
     {
         const char *label;
-        std::function<void(const QString &)> make;
-        QString kind;
-    } files[] = {
-        {"pipe", [](const QString &path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
-         u"a pipe"_s},
-        {"folder", [](const QString &path) { ASSERT_TRUE(QDir().mkpath(path)); }, u"a folder"_s},
-        {"file", [](const QString &path) { writeFile(path, "[Other]\nkept=1\n"); }, QString()},
-    };
+        std::optional<NonFile> what;   // nothing: a file
+    } files[] = {{"pipe", NonFile::Pipe}, {"folder", NonFile::Folder}, {"file", std::nullopt}};
     for (const auto &file : files) {
         SCOPED_TRACE(file.label);
         const TempHome home;
         const QString path = ToolkitSettingsPath();
         ASSERT_EQ(QFileInfo(path).absolutePath(), home.configPath());
-        file.make(path);
+        std::optional<QString> problem;
+        if (file.what)
+            problem = u"The settings file \"%1\" is %2, not a file. The default settings are used, and no settings "
+                      u"are saved."_s.arg(path, makeNonFile(path, *file.what));
+        else
+            writeFile(path, "[Other]\nkept=1\n");
         ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                     QFileDevice::ExeOwner | QFileDevice::ReadOther));
-        const std::optional<QString> problem =
-            file.kind.isEmpty() ? std::nullopt
-                                : std::optional(u"The settings file \"%1\" is %2, not a file. The default settings "
-                                                u"are used, and no settings are saved."_s.arg(path, file.kind));
         EXPECT_EQ(KeepToolkitSettingsToAFile(), problem);
         EXPECT_EQ(StartProblems({}, {}), problem ? QStringList{*problem} : QStringList{});
         const QFileInfo before(path);

@@ -1,6 +1,7 @@
 #include <Registry.h>
 
 #include <HangGuard.h>
+#include <NonRegularFiles.h>
 #include <TempHome.h>
 
 #include <QDir>
@@ -213,23 +214,16 @@ TEST(Registry, StoreThatIsNoFileGivesDefaultsAndIsNotWritten)
     const struct
     {
         const char *label;
-        std::function<void(const QString &)> make;
-        QString kind;
-    } stores[] = {
-        {"pipe", [](const QString &path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
-         u"a pipe"_s},
-        {"link to a device", [](const QString &path) { ASSERT_TRUE(QFile::link(u"/dev/zero"_s, path)); },
-         u"a device"_s},
-        {"folder", [](const QString &path) { ASSERT_TRUE(QDir().mkpath(path)); }, u"a folder"_s},
-    };
+        NonFile what;
+    } stores[] = {{"pipe", NonFile::Pipe}, {"link to a device", NonFile::DeviceLink}, {"folder", NonFile::Folder}};
     for (const auto &store : stores) {
         SCOPED_TRACE(store.label);
         TempHome home;
         const QString path = RegistryKey::storePath(RegistryHive::LocalMachine);
         ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-        store.make(path);
+        const QString kind = makeNonFile(path, store.what);
         const QString problem = u"The settings file \"%1\" is %2, not a file. The default settings are used, "
-                                u"and no settings are saved."_s.arg(path, store.kind);
+                                u"and no settings are saved."_s.arg(path, kind);
         EXPECT_EQ(RegistryKey::storeProblem(RegistryHive::LocalMachine), problem);
         EXPECT_FALSE(RegistryKey::storeProblem(RegistryHive::CurrentUser).has_value());
 
