@@ -100,14 +100,20 @@ public:
     QFile &file() { return m_file; }
 
     // Replaces everything from offset on by bytes, in one write, and flushes it to the disk.
-    // throws EWriteError
+    // A write that fails takes its bytes out again: a full disk takes what fits of a record,
+    // and that part would read as damage behind every record before it. throws EWriteError
     void writeAt(qint64 offset, const QByteArray &bytes)
     {
         if (!m_file.resize(offset) || !m_file.seek(offset))
             throw EWriteError(m_file.errorString());
-        writeExactly(m_file, bytes);
-        if (::fsync(m_fd) != 0)
-            throw EWriteError(systemError());
+        try {
+            writeExactly(m_file, bytes);
+            if (::fsync(m_fd) != 0)
+                throw EWriteError(systemError());
+        } catch (const EWriteError &) {
+            [[maybe_unused]] const int cut = ::ftruncate(m_fd, offset);
+            throw;
+        }
     }
 
 private:
@@ -607,12 +613,13 @@ void ScoreHistory::AppendHistoryFile(const std::optional<QByteArray> &answers)
 
 void ScoreHistory::ClearHistory()
 {
-    m_items.clear();
     QDir().mkpath(QFileInfo(m_fileName).absolutePath());
     SafeSave save(m_fileName);
     restrictToOwner(save.Handle());
     save.Write([](QIODevice &device) { writeExactly(device, HistoryMagic()); });
     save.Commit();
+    // Only now: a clear that failed (a full disk) leaves the records shown as the file keeps them.
+    m_items.clear();
 }
 
 QString ScoreHistory::ExportText(const std::vector<THistoryItem> &items, const QLocale &locale)

@@ -12,6 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -400,6 +403,84 @@ TEST(HistoryFile, AppendToAFileThatCannotBeCreatedRaises)
     ScoreHistory history(blocker + u"/history.dat"_s);
     history.AddHistoryRecord(u"Ann"_s, u"N"_s, 1, 2, false, u"T"_s);
     EXPECT_THROW(history.AppendHistoryFile(std::nullopt), Exception);
+}
+
+namespace {
+
+// Lets the files of this process grow to at most limit bytes while it lives: a write past it
+// stores the part that fits and then fails, as a write onto a full disk does.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        rlimit limited = m_previous;
+        limited.rlim_cur = limit;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_previous {};
+    void (*m_previousHandler)(int) = nullptr;
+};
+
+} // namespace
+
+// A record that the disk takes only a part of is taken out again: the file holds every earlier
+// record and nothing else (no damage to report at the next start, no copy set aside), and the
+// record goes in whole once there is room.
+TEST(HistoryFile, AnAppendTheDiskCannotHoldLeavesTheFileAsItWas)
+{
+    for (const bool isFirst : {false, true}) {
+        SCOPED_TRACE(isFirst ? "first record" : "after a record");
+        History h;
+        if (!isFirst)
+            h.append(record(u"Ann"_s, 750), QByteArray(300, 'a'));
+        const QByteArray before = readFile(h.fileName());
+        h.history.Items().push_back(record(u"Bob"_s, 650));
+        {
+            const FileSizeLimit full(rlim_t(before.size() + 20));
+            EXPECT_THROW(h.history.AppendHistoryFile(QByteArray(300, 'b')), EWriteError);
+        }
+        EXPECT_EQ(readFile(h.fileName()), before);
+        ScoreHistory restarted(h.fileName());
+        EXPECT_NE(restarted.LoadHistory(), ScoreHistory::LoadResult::Damaged);
+        EXPECT_EQ(restarted.Count(), isFirst ? 0 : 1);
+        EXPECT_EQ(QDir(QFileInfo(h.fileName()).path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{u"history.dat"_s});
+
+        h.history.AppendHistoryFile(QByteArray(300, 'b'));
+        ASSERT_EQ(restarted.LoadHistory(), ScoreHistory::LoadResult::Loaded);
+        ASSERT_EQ(restarted.Count(), isFirst ? 1 : 2);
+        EXPECT_EQ(restarted.Items().back().Candidate, u"Bob"_s);
+        EXPECT_EQ(restarted.ReadAnswers(restarted.Count() - 1), QByteArray(300, 'b'));
+    }
+}
+
+// A clear that the disk cannot take keeps the records, in the file and in the list.
+TEST(HistoryFile, AClearTheDiskCannotHoldKeepsTheRecords)
+{
+    History h;
+    h.append(record(u"Ann"_s, 750), QByteArray(300, 'a'));
+    const QByteArray before = readFile(h.fileName());
+    {
+        const FileSizeLimit full(1);
+        EXPECT_THROW(h.history.ClearHistory(), EWriteError);
+    }
+    EXPECT_EQ(readFile(h.fileName()), before);
+    ASSERT_EQ(h.history.Count(), 1);
+    EXPECT_EQ(h.history.ReadAnswers(0), QByteArray(300, 'a'));
+    EXPECT_EQ(QDir(QFileInfo(h.fileName()).path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{u"history.dat"_s});
 }
 
 namespace {
