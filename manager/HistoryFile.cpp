@@ -72,9 +72,9 @@ public:
         // A repair replaces the file by a new one: a lock had on the one it replaced, between
         // our open and our lock, would guard nothing. Open the name again then.
         for (int attempt = 0;; ++attempt) {
-            m_fd = openRegularFile(fileName, O_RDWR | O_CREAT, 0600);
+            m_fd = openNamed(fileName);
             if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-                const QString error = systemError();
+                const QString error = openErrorText(fileName, systemError());
                 ::close(m_fd);
                 throw EFOpenError(error);
             }
@@ -117,6 +117,23 @@ public:
     }
 
 private:
+    // The message names the file: it comes at the end of an exam, with no file in sight.
+    static QString openErrorText(const QString &fileName, const QString &reason)
+    {
+        return u"Cannot open file \"%1\". %2."_s.arg(QDir::toNativeSeparators(fileName), reason);
+    }
+    // throws ENotRegularFile (which names the file already), EFOpenError
+    static int openNamed(const QString &fileName)
+    {
+        try {
+            return openRegularFile(fileName, O_RDWR | O_CREAT, 0600);
+        } catch (const ENotRegularFile &) {
+            throw;
+        } catch (const EFOpenError &error) {
+            throw EFOpenError(openErrorText(fileName, error.Message()));
+        }
+    }
+
     int m_fd = -1;
     QFile m_file;
 };

@@ -395,14 +395,29 @@ TEST(HistoryFile, FilesOfTheHistoryAreReadableByTheirOwnerOnly)
     ::umask(previousMask);
 }
 
-TEST(HistoryFile, AppendToAFileThatCannotBeCreatedRaises)
+// The record comes at the end of an exam, with no file in sight: the message names the file.
+TEST(HistoryFile, AppendToAFileThatCannotBeCreatedRaisesNamingIt)
 {
     TempHome home;
     const QString blocker = home.path() + u"/file"_s;
     writeTestFile(blocker, "x");
-    ScoreHistory history(blocker + u"/history.dat"_s);
-    history.AddHistoryRecord(u"Ann"_s, u"N"_s, 1, 2, false, u"T"_s);
-    EXPECT_THROW(history.AppendHistoryFile(std::nullopt), Exception);
+    const QString folder = home.path() + u"/folder"_s;
+    ASSERT_TRUE(QDir().mkpath(folder + u"/history.dat"_s));
+    for (const QString &fileName : {blocker + u"/history.dat"_s, folder + u"/history.dat"_s}) {
+        SCOPED_TRACE(fileName.toStdString());
+        ScoreHistory history(fileName);
+        history.AddHistoryRecord(u"Ann"_s, u"N"_s, 1, 2, false, u"T"_s);
+        try {
+            history.AppendHistoryFile(std::nullopt);
+            ADD_FAILURE() << "appended";
+        } catch (const EFOpenError &error) {
+            EXPECT_TRUE(error.Message().startsWith(u"Cannot open file \""_s + fileName + u"\". "_s))
+                << error.Message().toStdString();
+            EXPECT_TRUE(error.Message().endsWith(u'.'));
+        }
+    }
+    EXPECT_EQ(readFile(blocker), "x");
+    EXPECT_TRUE(QDir(folder + u"/history.dat"_s).isEmpty());
 }
 
 namespace {
