@@ -1,6 +1,7 @@
 #include <ByteBuilder.h>
 #include <Exceptions.h>
 #include <FileErrors.h>
+#include <FileSizeLimit.h>
 #include <HistoryFile.h>
 #include <NonRegularFiles.h>
 #include <TempHome.h>
@@ -12,9 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <csignal>
-
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -419,36 +417,6 @@ TEST(HistoryFile, AppendToAFileThatCannotBeCreatedRaisesNamingIt)
     EXPECT_EQ(readFile(blocker), "x");
     EXPECT_TRUE(QDir(folder + u"/history.dat"_s).isEmpty());
 }
-
-namespace {
-
-// Lets the files of this process grow to at most limit bytes while it lives: a write past it
-// stores the part that fits and then fails, as a write onto a full disk does.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limited = m_previous;
-        limited.rlim_cur = limit;
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit m_previous {};
-    void (*m_previousHandler)(int) = nullptr;
-};
-
-} // namespace
 
 // A record that the disk takes only a part of is taken out again: the file holds every earlier
 // record and nothing else (no damage to report at the next start, no copy set aside), and the
