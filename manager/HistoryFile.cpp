@@ -99,6 +99,15 @@ public:
 
     QFile &file() { return m_file; }
 
+    // Removes the file when it is still empty and still has the name (for a file this append
+    // created and could not write its first record into).
+    void removeIfEmpty(const QString &fileName)
+    {
+        struct stat info {};
+        if (::fstat(m_fd, &info) == 0 && info.st_size == 0 && namesDescriptor(fileName, m_fd))
+            ::unlink(QFile::encodeName(fileName).constData());
+    }
+
     // Replaces everything from offset on by bytes, in one write, and flushes it to the disk.
     // A write that fails takes its bytes out again: a full disk takes what fits of a record,
     // and that part would read as damage behind every record before it. throws EWriteError
@@ -602,6 +611,8 @@ void ScoreHistory::AppendHistoryFile(const std::optional<QByteArray> &answers)
 
     // A file that is not ready for the record (damaged, in the earlier layout) is rewritten
     // first and looked at again: another Manager may append or repair in between.
+    const QFileInfo named(m_fileName);
+    const bool isNewFile = !named.exists() && !named.isSymLink();
     for (int attempt = 0;; ++attempt) {
         std::optional<qint64> end;
         {
@@ -611,7 +622,14 @@ void ScoreHistory::AppendHistoryFile(const std::optional<QByteArray> &answers)
                 // A new file gets the magic in the same write as its first record.
                 const QByteArray bytes = *end == 0 ? HistoryMagic() + record : record;
                 const qint64 recordStart = *end == 0 ? HistoryMagic().size() : *end;
-                locked.writeAt(*end, bytes);
+                try {
+                    locked.writeAt(*end, bytes);
+                } catch (const EWriteError &) {
+                    // No empty history is left behind where there was none.
+                    if (isNewFile)
+                        locked.removeIfEmpty(m_fileName);
+                    throw;
+                }
                 THistoryItem &item = m_items.back();
                 item.HasAnswers = answers.has_value();
                 item.AnswersOffset = answers ? recordStart + offsetInRecord : 0;

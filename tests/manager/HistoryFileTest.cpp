@@ -419,8 +419,8 @@ TEST(HistoryFile, AppendToAFileThatCannotBeCreatedRaisesNamingIt)
 }
 
 // A record that the disk takes only a part of is taken out again: the file holds every earlier
-// record and nothing else (no damage to report at the next start, no copy set aside), and the
-// record goes in whole once there is room.
+// record and nothing else (no damage to report at the next start, no copy set aside; no empty
+// file where there was none), and the record goes in whole once there is room.
 TEST(HistoryFile, AnAppendTheDiskCannotHoldLeavesTheFileAsItWas)
 {
     for (const bool isFirst : {false, true}) {
@@ -439,7 +439,7 @@ TEST(HistoryFile, AnAppendTheDiskCannotHoldLeavesTheFileAsItWas)
         EXPECT_NE(restarted.LoadHistory(), ScoreHistory::LoadResult::Damaged);
         EXPECT_EQ(restarted.Count(), isFirst ? 0 : 1);
         EXPECT_EQ(QDir(QFileInfo(h.fileName()).path()).entryList(QDir::Files | QDir::Hidden),
-                  QStringList{u"history.dat"_s});
+                  isFirst ? QStringList{} : QStringList{u"history.dat"_s});
 
         h.history.AppendHistoryFile(QByteArray(300, 'b'));
         ASSERT_EQ(restarted.LoadHistory(), ScoreHistory::LoadResult::Loaded);
