@@ -72,9 +72,9 @@ public:
         // A repair replaces the file by a new one: a lock had on the one it replaced, between
         // our open and our lock, would guard nothing. Open the name again then.
         for (int attempt = 0;; ++attempt) {
-            m_fd = openRegularFile(fileName, O_RDWR | O_CREAT, 0600);
+            m_fd = openNamed(fileName);
             if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-                const QString error = systemError();
+                const QString error = openErrorText(fileName, systemError());
                 ::close(m_fd);
                 throw EFOpenError(error);
             }
@@ -99,18 +99,50 @@ public:
 
     QFile &file() { return m_file; }
 
+    // Removes the file when it is still empty and still has the name (for a file this append
+    // created and could not write its first record into).
+    void removeIfEmpty(const QString &fileName)
+    {
+        struct stat info {};
+        if (::fstat(m_fd, &info) == 0 && info.st_size == 0 && namesDescriptor(fileName, m_fd))
+            ::unlink(QFile::encodeName(fileName).constData());
+    }
+
     // Replaces everything from offset on by bytes, in one write, and flushes it to the disk.
-    // throws EWriteError
+    // A write that fails takes its bytes out again: a full disk takes what fits of a record,
+    // and that part would read as damage behind every record before it. throws EWriteError
     void writeAt(qint64 offset, const QByteArray &bytes)
     {
         if (!m_file.resize(offset) || !m_file.seek(offset))
             throw EWriteError(m_file.errorString());
-        writeExactly(m_file, bytes);
-        if (::fsync(m_fd) != 0)
-            throw EWriteError(systemError());
+        try {
+            writeExactly(m_file, bytes);
+            if (::fsync(m_fd) != 0)
+                throw EWriteError(systemError());
+        } catch (const EWriteError &) {
+            [[maybe_unused]] const int cut = ::ftruncate(m_fd, offset);
+            throw;
+        }
     }
 
 private:
+    // The message names the file: it comes at the end of an exam, with no file in sight.
+    static QString openErrorText(const QString &fileName, const QString &reason)
+    {
+        return u"Cannot open file \"%1\". %2."_s.arg(QDir::toNativeSeparators(fileName), reason);
+    }
+    // throws ENotRegularFile (which names the file already), EFOpenError
+    static int openNamed(const QString &fileName)
+    {
+        try {
+            return openRegularFile(fileName, O_RDWR | O_CREAT, 0600);
+        } catch (const ENotRegularFile &) {
+            throw;
+        } catch (const EFOpenError &error) {
+            throw EFOpenError(openErrorText(fileName, error.Message()));
+        }
+    }
+
     int m_fd = -1;
     QFile m_file;
 };
@@ -579,6 +611,8 @@ void ScoreHistory::AppendHistoryFile(const std::optional<QByteArray> &answers)
 
     // A file that is not ready for the record (damaged, in the earlier layout) is rewritten
     // first and looked at again: another Manager may append or repair in between.
+    const QFileInfo named(m_fileName);
+    const bool isNewFile = !named.exists() && !named.isSymLink();
     for (int attempt = 0;; ++attempt) {
         std::optional<qint64> end;
         {
@@ -588,7 +622,14 @@ void ScoreHistory::AppendHistoryFile(const std::optional<QByteArray> &answers)
                 // A new file gets the magic in the same write as its first record.
                 const QByteArray bytes = *end == 0 ? HistoryMagic() + record : record;
                 const qint64 recordStart = *end == 0 ? HistoryMagic().size() : *end;
-                locked.writeAt(*end, bytes);
+                try {
+                    locked.writeAt(*end, bytes);
+                } catch (const EWriteError &) {
+                    // No empty history is left behind where there was none.
+                    if (isNewFile)
+                        locked.removeIfEmpty(m_fileName);
+                    throw;
+                }
                 THistoryItem &item = m_items.back();
                 item.HasAnswers = answers.has_value();
                 item.AnswersOffset = answers ? recordStart + offsetInRecord : 0;
@@ -607,12 +648,13 @@ void ScoreHistory::AppendHistoryFile(const std::optional<QByteArray> &answers)
 
 void ScoreHistory::ClearHistory()
 {
-    m_items.clear();
     QDir().mkpath(QFileInfo(m_fileName).absolutePath());
     SafeSave save(m_fileName);
     restrictToOwner(save.Handle());
     save.Write([](QIODevice &device) { writeExactly(device, HistoryMagic()); });
     save.Commit();
+    // Only now: a clear that failed (a full disk) leaves the records shown as the file keeps them.
+    m_items.clear();
 }
 
 QString ScoreHistory::ExportText(const std::vector<THistoryItem> &items, const QLocale &locale)

@@ -116,8 +116,8 @@ public:
     // readable by its owner only), with the answers block when given.
     // throws EFOpenError (the file cannot be opened or created, or is no file), EWriteError
     void AppendHistoryFile(const std::optional<QByteArray> &answers);
-    // Empties the records and replaces the file by one holding only the magic.
-    // throws EWriteError
+    // Replaces the file by one holding only the magic and empties the records; a failure
+    // leaves both as they were. throws EWriteError
     void ClearHistory();
     // The text export, lines ended by CR LF, single-byte text.
     // Never onto one of ownFiles (null: the history file and its copies). throws EWriteError

@@ -3,12 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <FileNameText.h>
 
+#include <algorithm>
 #include <memory>
 
 #include <fcntl.h>
@@ -68,7 +70,8 @@ std::optional<QString> inspectStore(const QString &path, bool isOurs = true)
 }
 
 // QSettings writes its INI file through QSaveFile (atomic sync is required by default and
-// is requested again here), so the previous file survives a failed or interrupted write.
+// is requested again here), so the previous file survives an interrupted write; a write that
+// the disk did not take is caught by commit below.
 std::unique_ptr<QSettings> settingsAt(const QString &path)
 {
     auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
@@ -98,19 +101,92 @@ std::unique_ptr<QSettings> openStoreForWriting(RegistryHive hive)
 }
 
 // A new store is made readable by its owner only before the settings are written into it
-// (the INI writer keeps the permissions of the file it replaces).
-void restrictToOwner(const QString &path)
+// (the INI writer keeps the permissions of the file it replaces). Whether it was made here.
+bool restrictToOwner(const QString &path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0)
-        ::close(fd);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
 }
 
+// A second name for the store, beside it, that no other file has.
+QString sideName(const QString &path)
+{
+    const QByteArray digits = QByteArray::number(QRandomGenerator::global()->generate(), 36).rightJustified(7, '0');
+    return path + u".~"_s + QString::fromLatin1(digits) + u".tmp"_s;
+}
+
+// Another link to the store's file, removed again when this goes.
+class StoreLink
+{
+public:
+    explicit StoreLink(const QString &path)
+    {
+        const QString name = sideName(path);
+        if (::link(QFile::encodeName(path).constData(), QFile::encodeName(name).constData()) == 0)
+            m_name = name;
+    }
+    ~StoreLink()
+    {
+        if (!m_name.isEmpty())
+            ::unlink(QFile::encodeName(m_name).constData());
+    }
+    StoreLink(const StoreLink &) = delete;
+    StoreLink &operator=(const StoreLink &) = delete;
+
+    bool exists() const { return !m_name.isEmpty(); }
+    const QString &name() const { return m_name; }
+    // Puts the linked file back under path.
+    void restoreTo(const QString &path)
+    {
+        if (!m_name.isEmpty()
+            && ::rename(QFile::encodeName(m_name).constData(), QFile::encodeName(path).constData()) == 0)
+            m_name.clear();
+    }
+
+private:
+    QString m_name;
+};
+
+// Whether the file at path, read afresh (under a name of its own, as the reader keeps what it
+// read of each name), holds every setting as the store has it.
+bool readsBack(const QSettings &settings, const QString &path)
+{
+    const StoreLink fresh(path);
+    if (!fresh.exists())
+        return true;   // no second name can be made here: nothing to compare with
+    const QSettings written(fresh.name(), QSettings::IniFormat);
+    const QStringList keys = settings.allKeys();
+    if (written.status() != QSettings::NoError || written.allKeys().size() != keys.size())
+        return false;
+    return std::all_of(keys.begin(), keys.end(),
+                       [&](const QString &key) { return written.value(key) == settings.value(key); });
+}
+
+// The INI writer checks what it hands to its new file but not the flush that writes it out:
+// a full disk there still renames the short or empty new file over the previous one, and
+// the sync reports success. So the previous file keeps a second name (a link, which takes no
+// room) until the new one reads back whole, and goes back in its place when it does not.
 void commit(QSettings &settings, const QString &name)
 {
-    restrictToOwner(settings.fileName());
+    const QString path = settings.fileName();
+    const bool isNew = restrictToOwner(path);
+    const QString target = QFileInfo(path).canonicalFilePath();
+    StoreLink previous(target.isEmpty() ? path : target);
     settings.sync();
-    if (settings.status() != QSettings::NoError)
+    bool isWritten = settings.status() == QSettings::NoError;
+    if (isWritten && !target.isEmpty() && !readsBack(settings, target)) {
+        isWritten = false;
+        if (isNew)
+            ::unlink(QFile::encodeName(target).constData());
+        else
+            previous.restoreTo(target);
+    } else if (!isWritten && isNew && QFileInfo(path).size() == 0) {
+        ::unlink(QFile::encodeName(path).constData());
+    }
+    if (!isWritten)
         throw ERegistryException(u"Failed to set data for '%1'"_s.arg(name));
 }
 

@@ -1,6 +1,7 @@
 #include <ByteBuilder.h>
 #include <Exceptions.h>
 #include <FileErrors.h>
+#include <FileSizeLimit.h>
 #include <HistoryFile.h>
 #include <NonRegularFiles.h>
 #include <TempHome.h>
@@ -392,14 +393,77 @@ TEST(HistoryFile, FilesOfTheHistoryAreReadableByTheirOwnerOnly)
     ::umask(previousMask);
 }
 
-TEST(HistoryFile, AppendToAFileThatCannotBeCreatedRaises)
+// The record comes at the end of an exam, with no file in sight: the message names the file.
+TEST(HistoryFile, AppendToAFileThatCannotBeCreatedRaisesNamingIt)
 {
     TempHome home;
     const QString blocker = home.path() + u"/file"_s;
     writeTestFile(blocker, "x");
-    ScoreHistory history(blocker + u"/history.dat"_s);
-    history.AddHistoryRecord(u"Ann"_s, u"N"_s, 1, 2, false, u"T"_s);
-    EXPECT_THROW(history.AppendHistoryFile(std::nullopt), Exception);
+    const QString folder = home.path() + u"/folder"_s;
+    ASSERT_TRUE(QDir().mkpath(folder + u"/history.dat"_s));
+    for (const QString &fileName : {blocker + u"/history.dat"_s, folder + u"/history.dat"_s}) {
+        SCOPED_TRACE(fileName.toStdString());
+        ScoreHistory history(fileName);
+        history.AddHistoryRecord(u"Ann"_s, u"N"_s, 1, 2, false, u"T"_s);
+        try {
+            history.AppendHistoryFile(std::nullopt);
+            ADD_FAILURE() << "appended";
+        } catch (const EFOpenError &error) {
+            EXPECT_TRUE(error.Message().startsWith(u"Cannot open file \""_s + fileName + u"\". "_s))
+                << error.Message().toStdString();
+            EXPECT_TRUE(error.Message().endsWith(u'.'));
+        }
+    }
+    EXPECT_EQ(readFile(blocker), "x");
+    EXPECT_TRUE(QDir(folder + u"/history.dat"_s).isEmpty());
+}
+
+// A record that the disk takes only a part of is taken out again: the file holds every earlier
+// record and nothing else (no damage to report at the next start, no copy set aside; no empty
+// file where there was none), and the record goes in whole once there is room.
+TEST(HistoryFile, AnAppendTheDiskCannotHoldLeavesTheFileAsItWas)
+{
+    for (const bool isFirst : {false, true}) {
+        SCOPED_TRACE(isFirst ? "first record" : "after a record");
+        History h;
+        if (!isFirst)
+            h.append(record(u"Ann"_s, 750), QByteArray(300, 'a'));
+        const QByteArray before = readFile(h.fileName());
+        h.history.Items().push_back(record(u"Bob"_s, 650));
+        {
+            const FileSizeLimit full(rlim_t(before.size() + 20));
+            EXPECT_THROW(h.history.AppendHistoryFile(QByteArray(300, 'b')), EWriteError);
+        }
+        EXPECT_EQ(readFile(h.fileName()), before);
+        ScoreHistory restarted(h.fileName());
+        EXPECT_NE(restarted.LoadHistory(), ScoreHistory::LoadResult::Damaged);
+        EXPECT_EQ(restarted.Count(), isFirst ? 0 : 1);
+        EXPECT_EQ(QDir(QFileInfo(h.fileName()).path()).entryList(QDir::Files | QDir::Hidden),
+                  isFirst ? QStringList{} : QStringList{u"history.dat"_s});
+
+        h.history.AppendHistoryFile(QByteArray(300, 'b'));
+        ASSERT_EQ(restarted.LoadHistory(), ScoreHistory::LoadResult::Loaded);
+        ASSERT_EQ(restarted.Count(), isFirst ? 1 : 2);
+        EXPECT_EQ(restarted.Items().back().Candidate, u"Bob"_s);
+        EXPECT_EQ(restarted.ReadAnswers(restarted.Count() - 1), QByteArray(300, 'b'));
+    }
+}
+
+// A clear that the disk cannot take keeps the records, in the file and in the list.
+TEST(HistoryFile, AClearTheDiskCannotHoldKeepsTheRecords)
+{
+    History h;
+    h.append(record(u"Ann"_s, 750), QByteArray(300, 'a'));
+    const QByteArray before = readFile(h.fileName());
+    {
+        const FileSizeLimit full(1);
+        EXPECT_THROW(h.history.ClearHistory(), EWriteError);
+    }
+    EXPECT_EQ(readFile(h.fileName()), before);
+    ASSERT_EQ(h.history.Count(), 1);
+    EXPECT_EQ(h.history.ReadAnswers(0), QByteArray(300, 'a'));
+    EXPECT_EQ(QDir(QFileInfo(h.fileName()).path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{u"history.dat"_s});
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include <Registry.h>
 
+#include <FileSizeLimit.h>
 #include <HangGuard.h>
 #include <NonRegularFiles.h>
 #include <TempHome.h>
@@ -249,5 +250,46 @@ TEST(Registry, StoreThatIsNoFileGivesDefaultsAndIsNotWritten)
         // The other store is a file as before.
         RegistryKey(RegistryHive::CurrentUser, managerKey).writeString(u"Name"_s, u"y"_s);
         EXPECT_EQ(RegistryKey(RegistryHive::CurrentUser, managerKey).readString(u"Name"_s), u"y"_s);
+    }
+}
+
+// A disk that fills while the settings are written (here: a limit on the size of this
+// process's files, which the INI writer meets as it meets a full disk) leaves the previous
+// settings file as it was, or no file where there was none, and says so.
+TEST(Registry, WriteThatTheDiskCannotHoldKeepsThePreviousSettings)
+{
+    for (const bool hasPrevious : {true, false}) {
+        SCOPED_TRACE(hasPrevious ? "previous settings" : "no settings yet");
+        TempHome home;
+        const QString path = RegistryKey::storePath(RegistryHive::LocalMachine);
+        RegistryKey key(RegistryHive::LocalMachine, managerKey);
+        QByteArray before;
+        if (hasPrevious) {
+            key.writeString(u"Kept"_s, QString(1000, u'k'));
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            before = file.readAll();
+        }
+        try {
+            const FileSizeLimit full(300);
+            key.writeString(u"Added"_s, QString(1000, u'a'));
+            ADD_FAILURE() << "written";
+        } catch (const ERegistryException &error) {
+            EXPECT_EQ(error.Message(), u"Failed to set data for 'Added'"_s);
+        }
+        const QStringList left = QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden);
+        if (hasPrevious) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), before);
+            EXPECT_EQ(left, QStringList{QFileInfo(path).fileName()});
+            EXPECT_EQ(key.readString(u"Kept"_s), QString(1000, u'k'));
+        } else {
+            EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
+        }
+        EXPECT_FALSE(key.readString(u"Added"_s).has_value());
+
+        key.writeString(u"Added"_s, QString(1000, u'a'));
+        EXPECT_EQ(key.readString(u"Added"_s), QString(1000, u'a'));
     }
 }
