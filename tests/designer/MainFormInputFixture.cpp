@@ -115,6 +115,23 @@ QuestionTableEditor *MainFormInputTest::clickIntoQuestionText()
     return editor;
 }
 
+namespace {
+
+// The file dialog the program opened, shown and with the focus, as while it is open; nothing
+// for another dialog.
+QFileDialog *shownFileDialog(QDialog &dialog)
+{
+    auto *files = dynamic_cast<QFileDialog *>(&dialog);
+    if (files) {
+        files->show();
+        QApplication::setActiveWindow(files);
+        QCoreApplication::processEvents();
+    }
+    return files;
+}
+
+} // namespace
+
 void MainFormInputTest::openWithCtrlO(const QString &path, bool isCompletionListOpen)
 {
     // The name box's list of completions, a popup as the dialog's own is.
@@ -122,13 +139,9 @@ void MainFormInputTest::openWithCtrlO(const QString &path, bool isCompletionList
     completions.setWindowFlags(Qt::Popup);
     completions.resize(200, 100);
     messages.setDialogHandler([path, isCompletionListOpen, &completions](QDialog &dialog) -> int {
-        auto *files = dynamic_cast<QFileDialog *>(&dialog);
+        QFileDialog *files = shownFileDialog(dialog);
         if (!files)
             return QDialog::Rejected;
-        // The dialog takes the focus while it is open.
-        files->show();
-        QApplication::setActiveWindow(files);
-        QCoreApplication::processEvents();
         // The name typed, as the file list fills in later.
         files->setDirectory(QFileInfo(path).path());
         auto *name = files->findChild<QLineEdit *>(u"fileNameEdit"_s);
@@ -155,12 +168,9 @@ void MainFormInputTest::openWithCtrlO(const QString &path, bool isCompletionList
 void MainFormInputTest::saveWithCtrlS(const QString &path)
 {
     messages.setDialogHandler([path](QDialog &dialog) -> int {
-        auto *files = dynamic_cast<QFileDialog *>(&dialog);
+        QFileDialog *files = shownFileDialog(dialog);
         if (!files)
             return QDialog::Rejected;
-        files->show();
-        QApplication::setActiveWindow(files);
-        QCoreApplication::processEvents();
         auto *name = files->findChild<QLineEdit *>(u"fileNameEdit"_s);
         if (name)
             name->setText(path);
