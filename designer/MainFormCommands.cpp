@@ -687,7 +687,8 @@ bool TAppMainForm::InsertPictureFile(const QString &fileName)
     }
     // The bytes go in as they were loaded; the picture is never coded anew.
     const int paraNo = cursor.block().blockFormat().property(RVTextProperty::ParaNo).toInt();
-    insertRVItem(cursor, RVItem::makePicture(className, bytes, paraNo, RVItemOption::ContinuesParagraph), rvsMain);
+    insertRVItemAsShown(cursor, RVItem::makePicture(className, bytes, paraNo, RVItemOption::ContinuesParagraph),
+                        rvsMain);
     editor->setTextCursor(cursor);
     return true;
 }

@@ -374,6 +374,22 @@ bool pictureTakesOwnLine(const RVItem &item)
     return coding && StoredPictureSize(item.body, *coding).width() >= OwnLinePictureWidth;
 }
 
+namespace {
+
+// Before a picture that takes a line of its own and follows something on its line: a line break
+// that is only shown, so the picture starts a line (Qt would otherwise lay the line before it out
+// as tall as the picture).
+void breakBeforeOwnLinePicture(QTextCursor &cursor, const RVItem &item, const TRVStyle &styles)
+{
+    if (!pictureTakesOwnLine(item) || !followsOnLine(cursor))
+        return;
+    QTextCharFormat format = textStyleFormat(styles, 0);
+    format.setProperty(RVTextProperty::LayoutBreak, true);
+    cursor.insertText(QString(kLineBreak), format);
+}
+
+} // namespace
+
 void setLargestPictureSide(QTextDocument &document, int pixels)
 {
     document.setProperty(kLargestPictureSideProperty, qMax(pixels, 0));
@@ -400,6 +416,14 @@ RVObjectHandler &registerRVObjectHandler(QTextDocument &document, const TRVStyle
     auto *handler = new RVObjectHandler(styles, &document);
     document.documentLayout()->registerHandler(RVItemObjectType, handler);
     return *handler;
+}
+
+void insertRVItemAsShown(QTextCursor &cursor, const RVItem &item, const TRVStyle &styles)
+{
+    cursor.beginEditBlock();
+    breakBeforeOwnLinePicture(cursor, item, styles);
+    insertRVItem(cursor, item, styles);
+    cursor.endEditBlock();
 }
 
 void insertRVItem(QTextCursor &cursor, const RVItem &item, const TRVStyle &styles)
@@ -473,10 +497,8 @@ void insertRVDocument(QTextCursor &cursor, const RVDocument &document, const TRV
             const QTextCharFormat format = item.kind == RVItemKind::Text ? itemTextFormat(item, styles)
                                                                           : textStyleFormat(styles, 0);
             cursor.insertText(QString(kLineBreak), format);
-        } else if (pictureTakesOwnLine(item) && followsOnLine(cursor)) {
-            QTextCharFormat format = textStyleFormat(styles, 0);
-            format.setProperty(RVTextProperty::LayoutBreak, true);
-            cursor.insertText(QString(kLineBreak), format);
+        } else {
+            breakBeforeOwnLinePicture(cursor, item, styles);
         }
         if (item.kind == RVItemKind::Text)
             cursor.setCharFormat(itemTextFormat(item, styles));

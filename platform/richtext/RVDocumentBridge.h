@@ -85,6 +85,9 @@ RVDocument saveRVRange(const QTextDocument &source, int start, int end, TRVStyle
 // is decoded only when painted, within the screen's picture pool, and in a printed document
 // at once, into a scaled copy kept as an image resource.
 void insertRVItem(QTextCursor &cursor, const RVItem &item, const TRVStyle &styles);
+// Inserts an item as a loaded document shows it, in one edit: a picture that takes a line of its
+// own, inserted after something on its line, starts a new line (a break that is not saved).
+void insertRVItemAsShown(QTextCursor &cursor, const RVItem &item, const TRVStyle &styles);
 
 // Keeps the pictures inserted into the document from now on no larger than pixels on either
 // side: a larger picture keeps its place and size in the layout but only a scaled copy of its

@@ -2,6 +2,7 @@
 
 #include <ApplicationTitle.h>
 #include <BuiltInStyles.h>
+#include <GifWriter.h>
 #include <ExplorerNode.h>
 #include <ExplorerView.h>
 #include <MessageService.h>
@@ -16,6 +17,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -440,6 +443,53 @@ TEST_F(MainFormCommandsTest, InsertPictureKeepsTheBytesAndRefusesOtherFiles)
     EXPECT_EQ(messages.texts(),
               (QStringList{u"Unsupported image file format."_s, u"Invalid file format or corrupted file."_s}));
     EXPECT_EQ(editor.rvDocument().items.size(), 2);
+}
+
+// A picture wider than the line inserted after text starts a line of its own, as it does when
+// the file is opened: the text's line keeps the text's height. The break is only shown, and one
+// undo takes the picture out.
+TEST_F(MainFormCommandsTest, AWidePictureInsertedAfterTextStartsALineAsWhenOpened)
+{
+    act(u"acFileNewStandard"_s)->trigger();
+    RichTextEditor editor(window.Styles(), &window);
+    editor.resize(600, 400);
+    editor.show();
+    editor.setRVDocument(RVDocument{{RVItem::makeText(0, 0, u"Some explanation text"_s, false)}});
+    QImage wide(2000, 300, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    const QString path = home.path() + u"/wide.gif"_s;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(writeTestGif(wide));
+    file.close();
+    window.FormatControl().BindEditor(&editor, 0);
+    editor.moveCursor(QTextCursor::End);
+    ASSERT_TRUE(window.InsertPictureFile(path));
+    QCoreApplication::processEvents();
+    const auto lineHeights = [&editor] {
+        QList<int> heights;
+        const QTextLayout *layout = editor.document()->begin().layout();
+        for (int line = 0; line < layout->lineCount(); ++line)
+            heights.append(qRound(layout->lineAt(line).height()));
+        return heights;
+    };
+    const QList<int> inserted = lineHeights();
+    const RVDocument saved = editor.rvDocument();
+    ASSERT_EQ(saved.items.size(), 2);
+    EXPECT_EQ(saved.items[0].text, u"Some explanation text"_s);
+    EXPECT_EQ(saved.items[1].kind, RVItemKind::Picture);
+    EXPECT_FALSE(saved.items[1].options & RVItemOption::LineBreakBefore);
+    editor.setRVDocument(saved);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(inserted, lineHeights());
+    ASSERT_EQ(inserted.size(), 2);
+    EXPECT_LT(inserted[0], 50);
+
+    editor.setRVDocument(RVDocument{{RVItem::makeText(0, 0, u"Some explanation text"_s, false)}});
+    editor.moveCursor(QTextCursor::End);
+    ASSERT_TRUE(window.InsertPictureFile(path));
+    editor.undo();
+    EXPECT_EQ(editor.document()->toPlainText(), u"Some explanation text"_s);
 }
 
 TEST_F(MainFormCommandsTest, Gallery)
