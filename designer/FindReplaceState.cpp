@@ -27,9 +27,14 @@ bool FindReplaceState::search(const FindOptions &options, BoxOwner owner)
 {
     if (m_target.FindText(options.FindWhat, options.Flags()))
         return true;
-    if (m_notFound)
-        m_notFound(owner, options.FindWhat);
+    reportNotFound(owner, options.FindWhat);
     return false;
+}
+
+void FindReplaceState::reportNotFound(BoxOwner owner, const QString &text) const
+{
+    if (m_notFound)
+        m_notFound(owner, text);
 }
 
 bool FindReplaceState::FindDialogFindNext()
@@ -85,7 +90,6 @@ int FindReplaceState::ReplaceAllClick()
                 ++count;
         } while (m_target.FindText(m_replace.FindWhat, m_replace.Flags()));
     }
-    if (m_notFound)
-        m_notFound(BoxOwner::ReplaceDialog, m_replace.FindWhat);
+    reportNotFound(BoxOwner::ReplaceDialog, m_replace.FindWhat);
     return count;
 }

@@ -67,6 +67,7 @@ public:
 
 private:
     bool search(const FindOptions &options, BoxOwner owner);
+    void reportNotFound(BoxOwner owner, const QString &text) const;
     bool replaceIfSelected();
 
     IFindTarget &m_target;
