@@ -31,6 +31,12 @@ public:
     using EFOpenError::EFOpenError;
 };
 
+// "Cannot open file "<fileName>". " followed by why.
+inline QString CannotOpenFileText(const QString &fileName, const QString &reason)
+{
+    return QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, reason);
+}
+
 // What the user is told when a file cannot be opened: the system's message, followed for a
 // lock by ". It may be opened in " and the other program's name.
 inline QString OpenErrorText(const EFOpenError &error, const QString &otherProgram)

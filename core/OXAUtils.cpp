@@ -184,7 +184,7 @@ qint64 FileSizeByName(const QString &fileName)
     } catch (const ENotRegularFile &error) {
         throw EStreamError(error.Message());
     } catch (const EFOpenError &error) {
-        throw EStreamError(u"Cannot open file \"%1\". %2"_s.arg(fileName, error.Message()));
+        throw EStreamError(CannotOpenFileText(fileName, error.Message()));
     }
     return file.size();
 }

@@ -48,7 +48,7 @@ void refuseUnlessRegular(const QString &fileName, mode_t mode)
         return;
     if (S_ISDIR(mode))
         throw EFOpenError(qt_error_string(EISDIR));
-    throw ENotRegularFile(u"Cannot open file \"%1\". It is %2, not a file."_s.arg(fileName, NonFileKindText(mode)));
+    throw ENotRegularFile(CannotOpenFileText(fileName, u"It is %1, not a file."_s.arg(NonFileKindText(mode))));
 }
 
 } // namespace

@@ -5,9 +5,9 @@
 #include "OwnFiles.h"
 
 #include <Exceptions.h>
+#include <FileNameText.h>
 
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <climits>
@@ -26,27 +26,17 @@ SafeSave::Faults s_faults;
 
 // The system's limit for one name in a folder, in bytes.
 constexpr qsizetype nameLimit = NAME_MAX;
-// What a temporary name adds to its stem: ".~", seven base-36 digits, ".tmp".
-constexpr qsizetype digitCount = 7;
-constexpr qsizetype temporaryExtra = 2 + digitCount + 4;
 
 // The target's part of its temporary names: the target's name, cut (at a character's
 // boundary) where the whole temporary name would pass the system's limit.
 QByteArray temporaryStem(const QByteArray &name)
 {
-    if (name.size() + temporaryExtra <= nameLimit)
+    if (name.size() + SideNameExtra <= nameLimit)
         return name;
-    qsizetype cut = nameLimit - temporaryExtra;
+    qsizetype cut = nameLimit - SideNameExtra;
     while (cut > 0 && (quint8(name.at(cut)) & 0xC0) == 0x80)
         --cut;
     return name.left(cut);
-}
-
-QByteArray temporaryName(const QByteArray &stem)
-{
-    const QByteArray digits = QByteArray::number(QRandomGenerator::global()->generate(), 36)
-                                  .rightJustified(digitCount, '0');
-    return stem + ".~" + digits + ".tmp";
 }
 
 void syncFolder(int folder)
@@ -255,7 +245,7 @@ void SafeSave::createTemporary()
     int fd = -1;
     int error = injected(&Faults::createTemporary);
     for (int attempt = 0; attempt < 100 && fd < 0 && error == 0; ++attempt) {
-        m_temporaryName = temporaryName(stem);
+        m_temporaryName = SideName(stem);
         fd = ::openat(m_target.Folder(), m_temporaryName.constData(),
                       O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, m_mode);
         if (fd < 0 && errno != EEXIST)

@@ -129,7 +129,7 @@ private:
     // The message names the file: it comes at the end of an exam, with no file in sight.
     static QString openErrorText(const QString &fileName, const QString &reason)
     {
-        return u"Cannot open file \"%1\". %2."_s.arg(QDir::toNativeSeparators(fileName), reason);
+        return CannotOpenFileText(QDir::toNativeSeparators(fileName), reason + u'.');
     }
     // throws ENotRegularFile (which names the file already), EFOpenError
     static int openNamed(const QString &fileName)

@@ -28,7 +28,7 @@ QString ReadFailureText(const std::exception &error, const QString &fileName)
     if (const auto *open = dynamic_cast<const EFOpenError *>(&error)) {
         return namesFile(open->Message(), fileName)
             ? open->Message()
-            : u"Cannot open file \"%1\". %2"_s.arg(fileName, sentence(open->Message()));
+            : CannotOpenFileText(fileName, sentence(open->Message()));
     }
     if (const auto *io = dynamic_cast<const EInOutError *>(&error)) {
         return namesFile(io->Message(), fileName)

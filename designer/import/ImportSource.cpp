@@ -213,7 +213,7 @@ ImportLines loadImportSource(const QString &fileName, ImportSourceKind kind)
     } catch (const ENotRegularFile &) {
         throw;
     } catch (const EFOpenError &error) {
-        throw EFOpenError(u"Cannot open file \"%1\". %2"_s.arg(fileName, error.Message()));
+        throw EFOpenError(CannotOpenFileText(fileName, error.Message()));
     }
     if (bytes.size() > MaxImportSourceSize)
         throw EFOpenError(importSourceTooLargeText());

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -111,20 +110,13 @@ bool restrictToOwner(const QString &path)
     return true;
 }
 
-// A second name for the store, beside it, that no other file has.
-QString sideName(const QString &path)
-{
-    const QByteArray digits = QByteArray::number(QRandomGenerator::global()->generate(), 36).rightJustified(7, '0');
-    return path + u".~"_s + QString::fromLatin1(digits) + u".tmp"_s;
-}
-
 // Another link to the store's file, removed again when this goes.
 class StoreLink
 {
 public:
     explicit StoreLink(const QString &path)
     {
-        const QString name = sideName(path);
+        const QString name = QFile::decodeName(SideName(QFile::encodeName(path)));
         if (::link(QFile::encodeName(path).constData(), QFile::encodeName(name).constData()) == 0)
             m_name = name;
     }

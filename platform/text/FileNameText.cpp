@@ -1,6 +1,7 @@
 #include "FileNameText.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <memory>
 
@@ -106,4 +107,11 @@ QString NonFileKindText(unsigned mode)
     if (S_ISSOCK(mode))
         return u"a socket"_s;
     return u"a device"_s;
+}
+
+QByteArray SideName(const QByteArray &stem)
+{
+    const QByteArray digits = QByteArray::number(QRandomGenerator::global()->generate(), 36)
+                                  .rightJustified(SideNameExtra - 6, '0');
+    return stem + ".~" + digits + ".tmp";
 }

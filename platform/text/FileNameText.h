@@ -33,5 +33,10 @@ CommandLineNames CheckCommandLineNames(int argc, const char *const *argv);
 // text; nothing when every step is what it reads.
 std::optional<QString> LookAlikeNameMessage(const QString &path);
 
+// A name for a file the program makes beside another and removes again: stem, ".~", seven
+// random letters and digits, ".tmp" (SideNameExtra bytes longer than stem).
+constexpr qsizetype SideNameExtra = 2 + 7 + 4;
+QByteArray SideName(const QByteArray &stem);
+
 // What a name that leads to no file is, for a message: "a pipe", "a socket", "a device".
 QString NonFileKindText(unsigned mode);

@@ -357,6 +357,11 @@ QString QuestionAuthoringFrame::GetSelectedText() const
 void QuestionAuthoringFrame::BeginReplaceAll()
 {
     m_replaceRun.start();
+    putOffReplaceRunLayout();
+}
+
+void QuestionAuthoringFrame::putOffReplaceRunLayout()
+{
     m_replaceRunLayout.emplace(*oxaQuestion->document());
     m_replaceRunLayout->putOff();
 }
@@ -390,8 +395,7 @@ void QuestionAuthoringFrame::LoadItem(DocumentItem *item)
     m_replaceRun.close();
     if (m_replaceRun.isActive() && !m_replaceRunLayout) {
         // Replace All goes on to another question after asking about a long text.
-        m_replaceRunLayout.emplace(*oxaQuestion->document());
-        m_replaceRunLayout->putOff();
+        putOffReplaceRunLayout();
     }
     m_isModified = false;
     m_question = question;

@@ -206,6 +206,8 @@ private:
     quint8 codeOfTab(int index) const;
     void buildInspector();
     void editExhibits();
+    // Puts the layout of the question off until Replace All ends (m_replaceRunLayout).
+    void putOffReplaceRunLayout();
 
     TRVStyle m_ownStyles;
     TRVStyle *m_styles = &m_ownStyles;
