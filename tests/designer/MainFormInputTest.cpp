@@ -629,6 +629,54 @@ TEST_F(MainFormInputTest, TheFontBoxesTakeTypedNames)
     EXPECT_EQ(size->count(), 3);
 }
 
+// The arrows in the Font Size box choose sizes, each applied to the word at the caret, and leave
+// the keyboard in the box; Enter accepts and gives it back to the text, which takes no paragraph
+// break from it.
+TEST_F(MainFormInputTest, TheFontSizeBoxKeepsTheKeyboardWhileArrowsChoose)
+{
+    newFileWith({});
+    file().SelectNode(file().Exams().GetExam(0)->GetQuestion(0)->Node());
+    QCoreApplication::processEvents();
+    QuestionTableEditor *editor = clickIntoQuestionText();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, u"q0 big"_s);
+    QTest::keyClick(editor, Qt::Key_Left);
+    auto *size = window->findChild<QComboBox *>(u"tbfFontSize"_s);
+    auto sizeAtCaret = [this, editor] {
+        return window->Styles().textStyle(editor->textCursor().charFormat().property(RVTextProperty::StyleNo).toInt()).Size;
+    };
+    auto boxHasKeyboard = [size] { return size->hasFocus() || size->isAncestorOf(QApplication::focusWidget()); };
+    QTest::keySequence(editor, QKeySequence(u"Ctrl+Shift+P"_s));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(boxHasKeyboard());
+    ASSERT_EQ(size->currentIndex(), 1);
+
+    const struct
+    {
+        Qt::Key key;
+        int index;
+        int points;
+    } steps[] = {{Qt::Key_Down, 2, 12}, {Qt::Key_Up, 1, 10}, {Qt::Key_Up, 0, 8}, {Qt::Key_Down, 1, 10},
+                 {Qt::Key_Down, 2, 12}};
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.index);
+        QTest::keyClick(QApplication::focusWidget(), step.key);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(boxHasKeyboard());
+        EXPECT_EQ(size->currentIndex(), step.index);
+        EXPECT_EQ(sizeAtCaret(), step.points);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(editor->hasFocus());
+    EXPECT_EQ(sizeAtCaret(), 12);
+    const QTextTableCell cell = editor->CurrentCell();
+    ASSERT_TRUE(cell.isValid());
+    QTextCursor text = cell.firstCursorPosition();
+    text.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    EXPECT_EQ(text.selectedText(), u"q0 big"_s);
+}
+
 TEST_F(MainFormInputTest, CtrlDMergesParagraphsWithASpaceBeforeEach)
 {
     newFileWith({});
