@@ -188,7 +188,7 @@ TEST_F(ExamFileImportTest, AnRtfSourceKeepsTheWordsOfItsTablesInTheFile)
                officeRtf(officeParagraph("{\\loch\n1. Which cells are there?}") + officeTable()
                          + officeParagraph("{\\loch\nA. All of them}") + officeParagraph("{\\loch\nB. None}")
                          + officeParagraph("{\\loch\nAnswer: A}") + officeTable() + officeBulletItem("outer item")
-                         + officeNestedBulletItem("nested item")),
+                         + officeBulletItem("nested item", 1)),
                ImportSourceKind::Rtf);
     saveAndReopen();
 

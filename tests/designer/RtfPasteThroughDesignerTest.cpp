@@ -1,27 +1,19 @@
 #include "MainFormInputFixture.h"
 
-#include <BuiltInStyles.h>
-#include <ExamDocument.h>
-#include <OXAExams.h>
-#include <OXAMain.h>
-#include <OXAQuestions.h>
-#include <QuestionLayouts.h>
 #include <QuestionTableEditor.h>
 #include <RVFCodec.h>
-#include <RVPropertyList.h>
 
 #include <OfficeRtf.h>
 
-#include <QApplication>
 #include <QClipboard>
-#include <QDir>
-#include <QFile>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QStringList>
 #include <QTest>
-#include <QTextTable>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -30,13 +22,10 @@ using namespace Qt::Literals::StringLiterals;
 // of its cells and a nested list after it as lists.
 TEST_F(MainFormInputTest, APastedRtfTableKeepsEveryWordOfItsCellsInTheSavedFile)
 {
-    newFileWith({});
-    file().SelectNode(file().Exams().GetExam(0)->GetQuestion(0)->Node());
-    QCoreApplication::processEvents();
-    QuestionTableEditor *editor = clickIntoQuestionText();
+    QuestionTableEditor *editor = newFileAndClickIntoFirstQuestion();
     ASSERT_NE(editor, nullptr);
     const QByteArray rtf = officeRtf(officeParagraph("{\\loch\nBefore}") + officeTable() + officeBulletItem("outer item")
-                                     + officeNestedBulletItem("nested item") + officeParagraph("{\\loch\nAfter}"));
+                                     + officeBulletItem("nested item", 1) + officeParagraph("{\\loch\nAfter}"));
     const struct
     {
         const char *where;
@@ -60,26 +49,17 @@ TEST_F(MainFormInputTest, APastedRtfTableKeepsEveryWordOfItsCellsInTheSavedFile)
         QCoreApplication::processEvents();
     }
 
-    const QString path = QDir(home.path()).filePath(u"Tables.oxa"_s);
-    ASSERT_TRUE(file().SaveToFile(path)) << messages.texts().join(u'\n').toStdString();
-    QFile saved(path);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    const std::unique_ptr<ExamDocument> read = ExamDocument::Read(saved);
-    TRVStyle styles = makeBuiltInStyleTable();
-    loadStylesRecord(styles, read->Styles());
-    const auto *question = dynamic_cast<const TMultipleChoiceQuestion *>(read->Exams().GetExam(0)->GetQuestion(0));
-    ASSERT_NE(question, nullptr);
-    const std::optional<ChoiceQuestionData> data
-        = ReadChoiceQuestionData(question->QuestionData(), question->NumberOfChoices(), false);
-    ASSERT_TRUE(data.has_value());
-    ASSERT_FALSE(data->ChoiceTexts.isEmpty());
+    const auto saved = savedChoiceQuestion(u"Tables.oxa"_s, 0);
+    ASSERT_TRUE(saved.has_value());
+    const auto &[data, styles] = *saved;
+    ASSERT_FALSE(data.ChoiceTexts.isEmpty());
 
     QStringList expected{u"Before"_s};
     for (const auto &[text, isItem] : officeTableParagraphs)
         expected.append(QString::fromLatin1(text));
     expected.append({u"outer item"_s, u"nested item"_s, u"After"_s});
     const RVStyleCounts counts = styleCountsOf(styles);
-    for (const RichTextBlock *block : {&data->QuestionText, &data->ChoiceTexts[0], &data->Explanation}) {
+    for (const RichTextBlock *block : {&data.QuestionText, &data.ChoiceTexts[0], &data.Explanation}) {
         const RVDocument document = readRVFDocument(*block, counts);
         EXPECT_EQ(documentPlainText(document), expected.join(u'\n'));
         EXPECT_EQ(std::count_if(document.items.cbegin(), document.items.cend(),

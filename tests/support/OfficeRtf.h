@@ -53,13 +53,22 @@ inline QByteArray officeParagraph(const QByteArray &runs)
     return "\\pard\\plain \\s18\\loch\\sl276\\slmult1\\sb0\\sa140\\ql\\ltrpar" + runs + "\n\\par ";
 }
 
-// A bullet item (list 1) or a numbered one (list 2) with the marker the suite renders for it.
-inline QByteArray officeBulletItem(const QByteArray &text)
+// The marker the suite renders for a bullet item (list 1) and the item's list properties at a
+// level: each level further in by its indent.
+inline QByteArray officeBulletMarker(int level)
 {
-    return "\\pard\\plain \\s18\\loch\\sl276\\slmult1\\sb0\\sa140{\\listtext\\pard\\plain \\rtlch\\af5 \\ltrch\\hich"
-           "\\af5\\loch\\f5\\dbch\\af5 \\u8226\\'95\\tab}\\ilvl0\\ls1 \\li0\\ri0\\lin0\\rin0\\fi-283\\ql\\tx709\\li709"
-           "\\ri0\\lin709\\rin0\\fi-283\\sb0\\sa0\\ltrpar{\\loch\n"
-        + text + "}\n\\par ";
+    const QByteArray indent = QByteArray::number(709 * (level + 1));
+    return "{\\listtext\\pard\\plain \\rtlch\\af5 \\ltrch\\hich\\af5\\loch\\f5\\dbch\\af5 \\u8226\\'95\\tab}\\ilvl"
+        + QByteArray::number(level) + "\\ls1 \\li0\\ri0\\lin0\\rin0\\fi-283\\ql\\tx" + indent + "\\li" + indent + "\\ri0\\lin"
+        + indent + "\\rin0\\fi-283";
+}
+
+// A bullet item (list 1), at a level inside the list, or a numbered one (list 2) with the marker
+// the suite renders for it.
+inline QByteArray officeBulletItem(const QByteArray &text, int level = 0)
+{
+    return "\\pard\\plain \\s18\\loch\\sl276\\slmult1\\sb0\\sa140" + officeBulletMarker(level)
+        + "\\sb0\\sa0\\ltrpar{\\loch\n" + text + "}\n\\par ";
 }
 
 inline QByteArray officeNumberedItem(int number, const QByteArray &text)
@@ -97,19 +106,8 @@ inline QByteArray officeCellParagraph(int nesting = 1)
 // A bullet item (list 1) in a table cell, ended by a paragraph mark unless it ends the cell.
 inline QByteArray officeCellBulletItem(const QByteArray &text)
 {
-    return "\\pard\\plain \\s21\\loch\\nowidctlpar\\noline\\intbl{\\listtext\\pard\\plain \\rtlch\\af5 \\ltrch\\hich"
-           "\\af5\\loch\\f5\\dbch\\af5 \\u8226\\'95\\tab}\\ilvl0\\ls1 \\li0\\ri0\\lin0\\rin0\\fi-283\\ql\\tx709\\li709"
-           "\\ri0\\lin709\\rin0\\fi-283\\ltrpar{\\loch\n"
-        + text + "}";
-}
-
-// A bullet item (list 1) one level in, as the suite writes a list inside a list item.
-inline QByteArray officeNestedBulletItem(const QByteArray &text)
-{
-    return "\\pard\\plain \\s18\\loch\\sl276\\slmult1\\sb0\\sa140{\\listtext\\pard\\plain \\rtlch\\af5 \\ltrch\\hich"
-           "\\af5\\loch\\f5\\dbch\\af5 \\u8226\\'95\\tab}\\ilvl1\\ls1 \\li0\\ri0\\lin0\\rin0\\fi-283\\ql\\tx1418\\li1418"
-           "\\ri0\\lin1418\\rin0\\fi-283\\sb0\\sa0\\ltrpar{\\loch\n"
-        + text + "}\n\\par ";
+    return "\\pard\\plain \\s21\\loch\\nowidctlpar\\noline\\intbl" + officeBulletMarker(0) + "\\ltrpar{\\loch\n" + text
+        + "}";
 }
 
 // A table of two rows of two cells as the suite writes one: "Cell 11" and "Cell 12"; "Cell 21"

@@ -307,7 +307,7 @@ TEST(RtfReader, ReadsTheCellsOfAnOfficeSuitesTablesAsParagraphs)
 {
     const RtfDocument document
         = ReadRtf(officeRtf(officeParagraph("{\\loch\nBefore}") + officeTable() + officeBulletItem("outer item")
-                            + officeNestedBulletItem("nested item") + officeBulletItem("outer again")
+                            + officeBulletItem("nested item", 1) + officeBulletItem("outer again")
                             + officeParagraph("{\\loch\nAfter}")));
     QList<std::pair<QString, bool>> expected{{u"Before"_s, false}};
     for (const auto &[text, isItem] : officeTableParagraphs)
