@@ -465,13 +465,20 @@ void TAppMainForm::connectFormatControl()
     connect(qApp, &QApplication::focusChanged, m_formatControl.get(),
             [showSelection, isFontBox](QWidget *, QWidget *now) { showSelection(isFontBox(now)); });
     control.KeepsBinding = isFontBox;
+    // Choosing an item, also with the arrow keys, applies it and leaves the keyboard in the box,
+    // so that the next arrow chooses again and the Enter that accepts never reaches the text.
     connect(tbfFontStyle, &QComboBox::activated, this, [this](int index) { applyFontStyleBox(index); });
     connect(tbfFontSize, &QComboBox::activated, this, [this](int index) { applyFontSizeBox(index); });
-    // Typed text is taken when Enter accepts it.
+    // Typed text is taken when Enter accepts it; an accepted size gives the keyboard back to the
+    // text it formats.
     connect(tbfFontStyle->lineEdit(), &QLineEdit::returnPressed, this,
             [this] { applyFontStyleBox(acceptTypedItem(*tbfFontStyle)); });
-    connect(tbfFontSize->lineEdit(), &QLineEdit::returnPressed, this,
-            [this] { applyFontSizeBox(acceptTypedItem(*tbfFontSize)); });
+    connect(tbfFontSize->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        applyFontSizeBox(acceptTypedItem(*tbfFontSize));
+        RichTextEditor *editor = m_formatControl->Editor();
+        if (editor && editor->isEnabled() && !editor->hasFocus())
+            editor->setFocus();
+    });
 }
 
 int TAppMainForm::acceptTypedItem(QComboBox &box)
@@ -501,9 +508,6 @@ void TAppMainForm::applyFontSizeBox(int index)
     runGuarded([this, index] {
         if (index >= 0)
             m_formatControl->ApplyFontCommand(TRVFControl::fcSize, true);
-        RichTextEditor *editor = m_formatControl->Editor();
-        if (editor && editor->isEnabled() && !editor->hasFocus())
-            editor->setFocus();
     });
 }
 

@@ -98,7 +98,7 @@ QString decodeImportText(const QByteArray &bytes);
 // at the very end starts no further line.
 ImportLines textSourceLines(const QByteArray &bytes);
 
-// An RTF file's paragraphs, table rows left out. throws RtfReadError
+// An RTF file's paragraphs, those of table cells among them. throws RtfReadError
 ImportLines rtfSourceLines(const QByteArray &bytes);
 
 enum class ImportSourceKind : quint8 { Text = 0, Rtf = 1 };

@@ -37,6 +37,9 @@ constexpr int NoNumberFormat = 255;
     throw RtfReadError(u"The RTF file cannot be read: %1."_s.arg(detail));
 }
 
+// What ends a paragraph: a paragraph mark, a line break, or the end of a table cell or row.
+enum class ParagraphEnd { Paragraph, Line, Cell };
+
 enum class Destination { Text, Skip, FontTable, Picture, ColorTable, ListTable, ListOverrideTable, ListText,
                          ParagraphNumbering };
 
@@ -73,7 +76,6 @@ struct GroupState
     int font = -1;
     int halfPoints = 24;
     int unicodeSkip = 1;
-    bool inTable = false;
     int color = -1;      // index into the colour table, -1 for none
     int background = -1;
     ParagraphList list;
@@ -143,8 +145,9 @@ const QSet<QByteArray> &skippedDestinations()
         "comment", "company", "creatim", "datastore", "doccomm", "docvar", "falt",
         "fldinst", "filetbl", "footer", "footerf", "footerl", "footerr", "footnote", "ftncn", "ftnsep",
         "ftnsepc", "aftncn", "aftnsep", "aftnsepc", "generator", "header", "headerf", "headerl",
-        "headerr", "info", "keywords", "latentstyles", "listpicture", "listname",
-        "manager", "nonshppict", "object", "objdata", "operator", "panose", "pgdsctbl", "printim",
+        "headerr", "info", "keywords", "latentstyles", "listpicture", "listname", "manager",
+        // What a writer of nested tables leaves for readers that know none: the cells are read.
+        "nonesttables", "nonshppict", "object", "objdata", "operator", "panose", "pgdsctbl", "printim",
         "private", "revtbl", "revtim", "rsidtbl", "shpinst", "stylesheet", "subject", "tc", "tcn",
         "template", "themedata", "colorschememapping", "title", "userprops", "xe", "xmlnstbl",
         "pntxta", "pntxtb", "mmathPr", "fchars", "lchars"};
@@ -250,7 +253,7 @@ private:
         }
         if (m_groups.size() == 1 && !m_paragraph.runs.isEmpty()) {
             // The document's last paragraph, not ended by a paragraph mark.
-            endParagraph(false);
+            endParagraph(ParagraphEnd::Paragraph);
         }
         m_groups.pop_back();
     }
@@ -339,7 +342,7 @@ private:
             break;
         case '\r':
         case '\n':
-            endParagraph(false);
+            endParagraph(ParagraphEnd::Paragraph);
             break;
         default:
             break; // \- optional hyphen, \| formula, \: index entry
@@ -599,11 +602,11 @@ private:
     {
         const int value = number.value_or(1);
         if (word == "line") {
-            endParagraph(false, true);
+            endParagraph(ParagraphEnd::Line);
         } else if (word == "par" || word == "page" || word == "sect") {
-            endParagraph(false);
+            endParagraph(ParagraphEnd::Paragraph);
         } else if (word == "cell" || word == "nestcell" || word == "row" || word == "nestrow") {
-            endParagraph(true);
+            endParagraph(ParagraphEnd::Cell);
         } else if (const auto symbol = symbolWords().constFind(word); symbol != symbolWords().constEnd()) {
             appendText(QString(QChar(*symbol)));
         } else if (word == "b") {
@@ -635,12 +638,7 @@ private:
         } else if (word == "uc" && number) {
             group.unicodeSkip = std::clamp(*number, 0, 16);
         } else if (word == "pard") {
-            group.inTable = false;
             group.list = {};
-        } else if (word == "intbl") {
-            group.inTable = true;
-        } else if (word == "itap" && number) {
-            group.inTable = *number > 0;
         } else if (word == "deff" && number) {
             m_defaultFont = *number;
             group.font = *number;
@@ -784,16 +782,19 @@ private:
     }
 
     // Ends the paragraph being read; a \line ends it as a line break, so the next one goes on
-    // with its list item.
-    void endParagraph(bool isTableEnd, bool isLineBreak = false)
+    // with its list item. A table's cells become paragraphs of their own, in the order they are
+    // read, as the document model holds no editable tables; the end of a cell or row with
+    // nothing before it since the last paragraph mark ends no paragraph of its own.
+    void endParagraph(ParagraphEnd end)
     {
         if (m_groups.empty() || m_groups.back().destination != Destination::Text)
             return;
-        RtfParagraph paragraph = std::exchange(m_paragraph, {});
-        const bool continuesItem = std::exchange(m_continuesItem, isLineBreak);
-        // Table rows are left out with everything in their cells.
-        if (isTableEnd || m_groups.back().inTable)
+        if (end == ParagraphEnd::Cell && m_paragraph.runs.isEmpty() && m_paragraph.listText.isEmpty()) {
+            m_continuesItem = false;
             return;
+        }
+        RtfParagraph paragraph = std::exchange(m_paragraph, {});
+        const bool continuesItem = std::exchange(m_continuesItem, end == ParagraphEnd::Line);
         paragraph.list = continuesItem ? RtfListFormat{} : listFormatOf(m_groups.back().list, paragraph.listText);
         if (continuesItem)
             paragraph.listText.clear();

@@ -18,9 +18,10 @@
 // text runs with their weight, slant, underline, font pitch and size, colour and background,
 // field results, whether a paragraph is a bullet or numbered list item (with the marker the
 // writer rendered for it beside the text, not in it), and pictures that the exam file can hold
-// (JPEG as stored, PNG turned into JPEG). Everything else is left out: style sheets, headers
-// and footers, footnotes, hidden destinations, field instructions, table rows and metafile
-// pictures.
+// (JPEG as stored, PNG turned into JPEG). The paragraphs of table cells, nested tables' too,
+// are kept as paragraphs in the order of the cells, row by row. Everything else is left out:
+// style sheets, headers and footers, footnotes, hidden destinations, field instructions, the
+// layout of tables and metafile pictures.
 //
 // The bytes come from outside, so nothing in them is trusted: nesting is bounded, numbers are
 // bounded, every length is checked against the bytes left, and a picture is decoded only within
@@ -74,8 +75,9 @@ struct RtfListFormat
     bool operator==(const RtfListFormat &) const = default;
 };
 
-// One paragraph; \par, \line, \page and \sect all end one. A paragraph that a \line began
-// continues the list item before it and has no list format of its own.
+// One paragraph; \par, \line, \page, \sect and the end of a table cell all end one. A
+// paragraph that a \line began continues the list item before it and has no list format of its
+// own.
 struct RtfParagraph
 {
     QList<RtfRun> runs;

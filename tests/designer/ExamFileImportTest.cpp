@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QStringList>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -173,6 +176,40 @@ TEST_F(ExamFileImportTest, AnRtfSourceKeepsItsColoursAndListsInTheFile)
     ASSERT_EQ(explanation.items.size(), 4);
     EXPECT_EQ(explanation.items[0], RVItem::makeListMarker(RVBuiltIn::Bullets, 0, 1, false, RVBuiltIn::NormalText));
     EXPECT_EQ(explanation.items[2], RVItem::makeListMarker(RVBuiltIn::Bullets, 0, 1, false, RVBuiltIn::NormalText));
+}
+
+// The cells of an office suite's tables keep their words, in order, as paragraphs of the part
+// they stand in, through saving and opening again; the lists of cells and a nested list after a
+// table stay lists.
+TEST_F(ExamFileImportTest, AnRtfSourceKeepsTheWordsOfItsTablesInTheFile)
+{
+    file.NewFile(u"Exam1.oxa"_s, 0);
+    importText(u"tables.rtf"_s,
+               officeRtf(officeParagraph("{\\loch\n1. Which cells are there?}") + officeTable()
+                         + officeParagraph("{\\loch\nA. All of them}") + officeParagraph("{\\loch\nB. None}")
+                         + officeParagraph("{\\loch\nAnswer: A}") + officeTable() + officeBulletItem("outer item")
+                         + officeBulletItem("nested item", 1)),
+               ImportSourceKind::Rtf);
+    saveAndReopen();
+
+    ASSERT_EQ(file.Exams().Count(), 2);
+    auto *question = dynamic_cast<TMultipleChoiceQuestion *>(file.Exams().GetExam(1)->GetQuestion(0));
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->NumberOfChoices(), 2);
+    const std::optional<ChoiceQuestionData> data =
+        ReadChoiceQuestionData(question->QuestionData(), question->NumberOfChoices(), false);
+    ASSERT_TRUE(data);
+    QStringList cells;
+    for (const auto &[text, isItem] : officeTableParagraphs)
+        cells.append(QString::fromLatin1(text));
+    const RVStyleCounts counts = styleCountsOf(fixture.styles);
+    EXPECT_EQ(documentPlainText(readRVFDocument(data->QuestionText, counts)),
+              u"Which cells are there?\n"_s + cells.join(u'\n'));
+    const RVDocument explanation = readRVFDocument(data->Explanation, counts);
+    EXPECT_EQ(documentPlainText(explanation), cells.join(u'\n') + u"\nouter item\nnested item"_s);
+    EXPECT_EQ(std::count_if(explanation.items.cbegin(), explanation.items.cend(),
+                            [](const RVItem &item) { return item.kind == RVItemKind::ListMarker; }),
+              4);
 }
 
 TEST_F(ExamFileImportTest, AllQuestionsGoIntoOneExamEvenPast999)

@@ -2,15 +2,20 @@
 
 #include <ApplicationTitle.h>
 #include <AuthoringFrame.h>
+#include <BuiltInStyles.h>
 #include <CasePageUnit.h>
 #include <CaseStudyFrameUnit.h>
+#include <ExamDocument.h>
 #include <ExplorerNode.h>
 #include <ExplorerTree.h>
 #include <ExplorerView.h>
 #include <FrameCollection.h>
 #include <OXAExams.h>
+#include <OXAMain.h>
+#include <OXAQuestions.h>
 #include <QuestionTableEditor.h>
 #include <RVDocumentBridge.h>
+#include <RVPropertyList.h>
 #include <RVStyle.h>
 #include <RichTextEditor.h>
 
@@ -115,6 +120,36 @@ QuestionTableEditor *MainFormInputTest::clickIntoQuestionText()
     return editor;
 }
 
+QuestionTableEditor *MainFormInputTest::newFileAndClickIntoFirstQuestion()
+{
+    newFileWith({});
+    file().SelectNode(file().Exams().GetExam(0)->GetQuestion(0)->Node());
+    QCoreApplication::processEvents();
+    return clickIntoQuestionText();
+}
+
+std::optional<std::pair<ChoiceQuestionData, TRVStyle>> MainFormInputTest::savedChoiceQuestion(const QString &name,
+                                                                                              int index)
+{
+    const QString path = QDir(home.path()).filePath(name);
+    QFile::remove(path);
+    EXPECT_TRUE(file().SaveToFile(path)) << messages.texts().join(u'\n').toStdString();
+    QFile saved(path);
+    if (!saved.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const std::unique_ptr<ExamDocument> read = ExamDocument::Read(saved);
+    TRVStyle styles = makeBuiltInStyleTable();
+    loadStylesRecord(styles, read->Styles());
+    const auto *question = dynamic_cast<const TMultipleChoiceQuestion *>(read->Exams().GetExam(0)->GetQuestion(index));
+    if (!question)
+        return std::nullopt;
+    std::optional<ChoiceQuestionData> data
+        = ReadChoiceQuestionData(question->QuestionData(), question->NumberOfChoices(), false);
+    if (!data)
+        return std::nullopt;
+    return std::pair{std::move(*data), std::move(styles)};
+}
+
 namespace {
 
 // The file dialog the program opened, shown and with the focus, as while it is open; nothing
@@ -211,10 +246,14 @@ RichTextEditor *MainFormInputTest::clickIntoFirstCaseStudyTab()
     return tab;
 }
 
+const TFontInfo &MainFormInputTest::fontAtCaret(const RichTextEditor &editor) const
+{
+    return window->Styles().textStyle(editor.textCursor().charFormat().property(RVTextProperty::StyleNo).toInt());
+}
+
 bool MainFormInputTest::isBoldAtCaret(const RichTextEditor &editor) const
 {
-    const int styleNo = editor.textCursor().charFormat().property(RVTextProperty::StyleNo).toInt();
-    return window->Styles().textStyle(styleNo).Style & RVFontStyle::fsBold;
+    return fontAtCaret(editor).Style & RVFontStyle::fsBold;
 }
 
 void MainFormInputTest::typeAndBold(RichTextEditor *editor)

@@ -5,6 +5,8 @@
 #include <MainFormUnit.h>
 
 #include <MessageService.h>
+#include <QuestionLayouts.h>
+#include <RVStyle.h>
 #include <TempHome.h>
 
 #include <QString>
@@ -14,6 +16,8 @@
 #include <deque>
 #include <initializer_list>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class ExplorerNode;
 class QAction;
@@ -40,6 +44,11 @@ protected:
     QuestionAuthoringFrame *activeFrame() const;
     // Clicks into the question text of the shown question frame; returns its editor.
     QuestionTableEditor *clickIntoQuestionText();
+    // A new standard file with its first question shown and its question text clicked into.
+    QuestionTableEditor *newFileAndClickIntoFirstQuestion();
+    // Saves the file as name in the home folder and reads back the multiple-choice question at
+    // index of its first exam with the style table of the saved file; nothing when it cannot.
+    std::optional<std::pair<ChoiceQuestionData, TRVStyle>> savedChoiceQuestion(const QString &name, int index);
     // Opens a file as the author does: Ctrl+O and the file chosen in the dialog; a save prompt
     // for the file open before is answered No. With the completion list open, the name is typed
     // whole and Enter pressed while the name box still lists what it completes: the window
@@ -52,6 +61,8 @@ protected:
     void clickNode(ExplorerNode *node);
     // The first tab of the case-study sample's testlet, shown and clicked into.
     RichTextEditor *clickIntoFirstCaseStudyTab();
+    // The text style of the text before the caret.
+    const TFontInfo &fontAtCaret(const RichTextEditor &editor) const;
     bool isBoldAtCaret(const RichTextEditor &editor) const;
     // Types a word and makes it bold with Ctrl+B, as the author does.
     void typeAndBold(RichTextEditor *editor);

@@ -365,10 +365,7 @@ TEST_F(MainFormInputTest, CtrlBBoldsInTheClickedEditorWhateverCameBefore)
          }},
         {"a dialog closed",
          [this]() -> RichTextEditor * {
-             newFileWith({});
-             file().SelectNode(file().Exams().GetExam(0)->GetQuestion(0)->Node());
-             QCoreApplication::processEvents();
-             QuestionTableEditor *editor = clickIntoQuestionText();
+             QuestionTableEditor *editor = newFileAndClickIntoFirstQuestion();
              {
                  QDialog dialog(window.get());
                  auto *line = new QLineEdit(&dialog);
@@ -401,10 +398,7 @@ TEST_F(MainFormInputTest, CtrlBBoldsInTheClickedEditorWhateverCameBefore)
              messages.queueAnswer(IDNO);
              QTest::keyClick(testlet, Qt::Key_F4, Qt::ControlModifier);
              EXPECT_FALSE(file().IsOpen());
-             newFileWith({});
-             file().SelectNode(file().Exams().GetExam(0)->GetQuestion(0)->Node());
-             QCoreApplication::processEvents();
-             return clickIntoQuestionText();
+             return newFileAndClickIntoFirstQuestion();
          }},
         {"Replace All ended in a testlet question, then a standard file opened with Ctrl+O",
          [this]() -> RichTextEditor * {
@@ -550,20 +544,10 @@ TEST_F(MainFormInputTest, CopyAndPasteBetweenQuestionsKeepsTheFormatting)
         QCoreApplication::processEvents();
         EXPECT_TRUE(file().Modified());
 
-        const QString path = QDir(home.path()).filePath(u"Pasted.oxa"_s);
-        QFile::remove(path);
-        ASSERT_TRUE(file().SaveToFile(path)) << messages.texts().join(u'\n').toStdString();
-        QFile saved(path);
-        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-        const std::unique_ptr<ExamDocument> read = ExamDocument::Read(saved);
-        TRVStyle styles = makeBuiltInStyleTable();
-        loadStylesRecord(styles, read->Styles());
-        const auto *choice = dynamic_cast<const TMultipleChoiceQuestion *>(read->Exams().GetExam(0)->GetQuestion(question));
-        ASSERT_NE(choice, nullptr);
-        const std::optional<ChoiceQuestionData> data
-            = ReadChoiceQuestionData(choice->QuestionData(), choice->NumberOfChoices(), false);
-        ASSERT_TRUE(data.has_value());
-        const RVDocument text = readRVFDocument(data->QuestionText, styleCountsOf(styles));
+        const auto saved = savedChoiceQuestion(u"Pasted.oxa"_s, question);
+        ASSERT_TRUE(saved.has_value());
+        const auto &[data, styles] = *saved;
+        const RVDocument text = readRVFDocument(data.QuestionText, styleCountsOf(styles));
         const auto pasted = std::find_if(text.items.cbegin(), text.items.cend(),
                                          [&testCase](const RVItem &item) { return item.text == testCase.copied; });
         ASSERT_NE(pasted, text.items.cend()) << documentPlainText(text).toStdString();
@@ -579,19 +563,13 @@ TEST_F(MainFormInputTest, CopyAndPasteBetweenQuestionsKeepsTheFormatting)
 
 TEST_F(MainFormInputTest, TheFontBoxesTakeTypedNames)
 {
-    newFileWith({});
-    file().SelectNode(file().Exams().GetExam(0)->GetQuestion(0)->Node());
-    QCoreApplication::processEvents();
-    QuestionTableEditor *editor = clickIntoQuestionText();
+    QuestionTableEditor *editor = newFileAndClickIntoFirstQuestion();
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, u"Word"_s);
     QTest::keyClick(editor, Qt::Key_Left);
     auto *size = window->findChild<QComboBox *>(u"tbfFontSize"_s);
     auto *style = window->findChild<QComboBox *>(u"tbfFontStyle"_s);
-    auto fontAtCaret = [this, editor] {
-        return window->Styles().textStyle(editor->textCursor().charFormat().property(RVTextProperty::StyleNo).toInt());
-    };
-    const int normalSize = fontAtCaret().Size;
+    const int normalSize = fontAtCaret(*editor).Size;
 
     struct Step
     {
@@ -616,8 +594,8 @@ TEST_F(MainFormInputTest, TheFontBoxesTakeTypedNames)
         QTest::keyClicks(QApplication::focusWidget(), step.typed);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCoreApplication::processEvents();
-        EXPECT_EQ(fontAtCaret().Size, step.size);
-        EXPECT_EQ(fontAtCaret().FontName, step.fontName);
+        EXPECT_EQ(fontAtCaret(*editor).Size, step.size);
+        EXPECT_EQ(fontAtCaret(*editor).FontName, step.fontName);
         EXPECT_EQ(step.box->currentText(), step.shown);
         if (step.box == style)
             editor->setFocus();
@@ -627,6 +605,48 @@ TEST_F(MainFormInputTest, TheFontBoxesTakeTypedNames)
     EXPECT_NE(normalSize, 8);
     EXPECT_EQ(style->count(), 2);
     EXPECT_EQ(size->count(), 3);
+}
+
+// The arrows in the Font Size box choose sizes, each applied to the word at the caret, and leave
+// the keyboard in the box; Enter accepts and gives it back to the text, which takes no paragraph
+// break from it.
+TEST_F(MainFormInputTest, TheFontSizeBoxKeepsTheKeyboardWhileArrowsChoose)
+{
+    QuestionTableEditor *editor = newFileAndClickIntoFirstQuestion();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, u"q0 big"_s);
+    QTest::keyClick(editor, Qt::Key_Left);
+    auto *size = window->findChild<QComboBox *>(u"tbfFontSize"_s);
+    auto boxHasKeyboard = [size] { return size->hasFocus() || size->isAncestorOf(QApplication::focusWidget()); };
+    QTest::keySequence(editor, QKeySequence(u"Ctrl+Shift+P"_s));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(boxHasKeyboard());
+    ASSERT_EQ(size->currentIndex(), 1);
+
+    const struct
+    {
+        Qt::Key key;
+        int index;
+        int points;
+    } steps[] = {{Qt::Key_Down, 2, 12}, {Qt::Key_Up, 1, 10}, {Qt::Key_Up, 0, 8}, {Qt::Key_Down, 1, 10},
+                 {Qt::Key_Down, 2, 12}};
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.index);
+        QTest::keyClick(QApplication::focusWidget(), step.key);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(boxHasKeyboard());
+        EXPECT_EQ(size->currentIndex(), step.index);
+        EXPECT_EQ(fontAtCaret(*editor).Size, step.points);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(editor->hasFocus());
+    EXPECT_EQ(fontAtCaret(*editor).Size, 12);
+    const QTextTableCell cell = editor->CurrentCell();
+    ASSERT_TRUE(cell.isValid());
+    QTextCursor text = cell.firstCursorPosition();
+    text.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    EXPECT_EQ(text.selectedText(), u"q0 big"_s);
 }
 
 TEST_F(MainFormInputTest, CtrlDMergesParagraphsWithASpaceBeforeEach)

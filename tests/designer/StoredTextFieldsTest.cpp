@@ -1,6 +1,7 @@
 #include <ApplicationTitle.h>
 #include <ExamFile.h>
 #include <FilePropertiesFormUnit.h>
+#include <FlatBorderReportView.h>
 #include <MainFormUnit.h>
 #include <MessageService.h>
 #include <OXAMain.h>

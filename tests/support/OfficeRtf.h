@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <utility>
+
 // RTF in the shape an office suite writes it: a font, colour and list table up front (bullets
 // as list 1, decimal numbers as list 2, each level's marker written again before every item as
 // \listtext), a style sheet and document information the readers skip, and runs in groups of
@@ -51,13 +53,22 @@ inline QByteArray officeParagraph(const QByteArray &runs)
     return "\\pard\\plain \\s18\\loch\\sl276\\slmult1\\sb0\\sa140\\ql\\ltrpar" + runs + "\n\\par ";
 }
 
-// A bullet item (list 1) or a numbered one (list 2) with the marker the suite renders for it.
-inline QByteArray officeBulletItem(const QByteArray &text)
+// The marker the suite renders for a bullet item (list 1) and the item's list properties at a
+// level: each level further in by its indent.
+inline QByteArray officeBulletMarker(int level)
 {
-    return "\\pard\\plain \\s18\\loch\\sl276\\slmult1\\sb0\\sa140{\\listtext\\pard\\plain \\rtlch\\af5 \\ltrch\\hich"
-           "\\af5\\loch\\f5\\dbch\\af5 \\u8226\\'95\\tab}\\ilvl0\\ls1 \\li0\\ri0\\lin0\\rin0\\fi-283\\ql\\tx709\\li709"
-           "\\ri0\\lin709\\rin0\\fi-283\\sb0\\sa0\\ltrpar{\\loch\n"
-        + text + "}\n\\par ";
+    const QByteArray indent = QByteArray::number(709 * (level + 1));
+    return "{\\listtext\\pard\\plain \\rtlch\\af5 \\ltrch\\hich\\af5\\loch\\f5\\dbch\\af5 \\u8226\\'95\\tab}\\ilvl"
+        + QByteArray::number(level) + "\\ls1 \\li0\\ri0\\lin0\\rin0\\fi-283\\ql\\tx" + indent + "\\li" + indent + "\\ri0\\lin"
+        + indent + "\\rin0\\fi-283";
+}
+
+// A bullet item (list 1), at a level inside the list, or a numbered one (list 2) with the marker
+// the suite renders for it.
+inline QByteArray officeBulletItem(const QByteArray &text, int level = 0)
+{
+    return "\\pard\\plain \\s18\\loch\\sl276\\slmult1\\sb0\\sa140" + officeBulletMarker(level)
+        + "\\sb0\\sa0\\ltrpar{\\loch\n" + text + "}\n\\par ";
 }
 
 inline QByteArray officeNumberedItem(int number, const QByteArray &text)
@@ -77,3 +88,45 @@ inline QByteArray officeColoursAndLists()
                      + officeNumberedItem(1, "step one") + officeNumberedItem(2, "step two")
                      + officeParagraph("{\\loch\nAfter the lists.}"));
 }
+
+// A row definition as the suite writes one before each row: borders and padding of each cell,
+// cut down to its right edges.
+inline QByteArray officeRowDefinition(const QByteArray &cellEdges)
+{
+    return "\\trowd\\trql\\ltrrow\\trpaddft3\\trpaddt0\\trpaddfl3\\trpaddl0" + cellEdges;
+}
+
+// The start of a paragraph in a table cell; nesting 2 for a table in a cell.
+inline QByteArray officeCellParagraph(int nesting = 1)
+{
+    const QByteArray level = nesting > 1 ? "\\itap" + QByteArray::number(nesting) : QByteArray();
+    return "\\pard\\plain \\s21\\loch\\nowidctlpar\\noline\\intbl" + level + "\\ql\\sb0\\sa283\\ltrpar";
+}
+
+// A bullet item (list 1) in a table cell, ended by a paragraph mark unless it ends the cell.
+inline QByteArray officeCellBulletItem(const QByteArray &text)
+{
+    return "\\pard\\plain \\s21\\loch\\nowidctlpar\\noline\\intbl" + officeBulletMarker(0) + "\\ltrpar{\\loch\n" + text
+        + "}";
+}
+
+// A table of two rows of two cells as the suite writes one: "Cell 11" and "Cell 12"; "Cell 21"
+// followed in its cell by two bullet items; "Cell 22" followed in its cell by a table of its own
+// ("Inner 1", "Inner 2", with the row the suite leaves for readers without nested tables) and
+// "After inner".
+inline QByteArray officeTable()
+{
+    const QByteArray row = officeRowDefinition("\\clvertalc\\cellx2045\\clvertalc\\cellx3798");
+    return row + officeCellParagraph() + "{\\loch\nCell 11}\\cell" + officeCellParagraph()
+        + "{\\loch\nCell 12}\\cell\\row\\pard" + row + officeCellParagraph() + "{\\loch\nCell 21}\n\\par "
+        + officeCellBulletItem("cell item one") + "\n\\par " + officeCellBulletItem("cell item two") + "\\cell"
+        + officeCellParagraph() + "{\\loch\nCell 22}\n\\par " + officeCellParagraph(2) + "{\\loch\nInner 1}\\nestcell"
+        + officeCellParagraph(2) + "{\\loch\nInner 2}\\nestcell{\\*\\nesttableprops"
+        + officeRowDefinition("\\clvertalc\\cellx796\\clvertalc\\cellx1592") + "\\nestrow}{\\nonesttables\\par}"
+        + officeCellParagraph() + "{\\loch\nAfter inner}\\cell\\row\\pard";
+}
+
+// The paragraphs of officeTable() in order, and whether each is a bullet item.
+inline const std::pair<const char *, bool> officeTableParagraphs[] = {
+    {"Cell 11", false},      {"Cell 12", false}, {"Cell 21", false}, {"cell item one", true}, {"cell item two", true},
+    {"Cell 22", false},      {"Inner 1", false}, {"Inner 2", false}, {"After inner", false}};

@@ -240,13 +240,13 @@ TEST(ImportParser, ReadsFilesAndRefusesTooLargeOnes)
     EXPECT_THROW(loadImportSource(dir.filePath(u"missing.txt"_s), ImportSourceKind::Text), EFOpenError);
 }
 
-TEST(ImportParser, TakesRtfRunsPicturesAndTablesIntoParts)
+TEST(ImportParser, TakesRtfRunsPicturesAndTableCellsIntoParts)
 {
     const QByteArray rtf =
         "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fmodern Courier New;}}"
         "Title line\\par"
         "{\\listtext 1.\\tab}What is {\\b bold} and {\\f1 code}?\\par"
-        "\\trowd\\cellx1000\\pard\\intbl 2. cell\\cell\\row\\pard"
+        "\\trowd\\cellx1000\\cellx2000\\pard\\intbl one cell\\cell\\pard\\intbl another\\cell\\row\\pard"
         "{\\listtext a)\\tab}First\\line second line\\par"
         "\\tab b)  Other\\par "
         "Answer: b\\par}";
@@ -256,7 +256,8 @@ TEST(ImportParser, TakesRtfRunsPicturesAndTablesIntoParts)
     ASSERT_EQ(parser.Questions().size(), 1u);
     const TRVFImportQuestion &question = parser.Questions()[0];
     const RVDocument text = readPart(question.QuestionText);
-    ASSERT_EQ(text.items.size(), 5);
+    EXPECT_EQ(documentPlainText(text), u"What is bold and code?\none cell\nanother"_s);
+    ASSERT_EQ(text.items.size(), 7);
     EXPECT_EQ(text.items[0].text, u"What is "_s);
     EXPECT_EQ(text.items[1].styleNo, RVBuiltIn::MainTextBold);
     EXPECT_EQ(text.items[1].text, u"bold"_s);

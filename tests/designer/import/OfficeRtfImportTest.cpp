@@ -38,13 +38,14 @@ const char *const officePage = R"(<html><body>
 </body></html>
 )";
 
-// The same questions as a plain text file.
+// The same questions as a plain text file, the table's cells a line each.
 const char *const plainTwin = "Networking quiz\n"
                               "1. Which protocol is connectionless?\n"
                               "a. TCP\nb. UDP\nc. ICMP\n"
                               "Answer: C, B\n"
                               "UDP and ICMP send datagrams.\n"
                               "2. Which port does HTTP use?\n"
+                              "a table cell\nanother\n"
                               "a. 80\nb. 25\n"
                               "Answer: A\n";
 

@@ -78,10 +78,16 @@ TEST(RtfReader, ReadsTheRunningTextOfEachCase)
         {"tab and special characters", "{\\rtf1 a\\tab b\\~c\\emdash\\_\\-d\\par}",
          {u"a\tb\u00a0c\u2014\u2011d"_s}},
         {"escaped braces", "{\\rtf1 \\{x\\}\\\\\\par}", {u"{x}\\"_s}},
-        {"table rows removed",
+        {"table cells as paragraphs",
          "{\\rtf1 before\\par\\trowd\\cellx1000\\cellx2000\\pard\\intbl one\\cell two\\par more\\cell\\row"
          "\\pard after\\par}",
-         {u"before"_s, u"after"_s}},
+         {u"before"_s, u"one"_s, u"two"_s, u"more"_s, u"after"_s}},
+        {"empty cells and row ends make no paragraphs",
+         "{\\rtf1\\trowd\\cellx1\\cellx2\\cellx3\\pard\\intbl\\cell a\\line\\cell b\\par\\cell{\\trowd\\cellx1\\row}"
+         "\\pard c\\par}",
+         {u"a"_s, u"b"_s, u"c"_s}},
+        {"text between the last cell and the row end",
+         "{\\rtf1\\trowd\\cellx1\\pard\\intbl a\\cell b\\row c\\par}", {u"a"_s, u"b"_s, u"c"_s}},
         {"list text beside the text", "{\\rtf1{\\listtext\\pard\\plain 1.\\tab}Question\\par{\\pntext a)\\tab}Choice\\par}",
          {u"Question"_s, u"Choice"_s}},
         {"field result without its instruction",
@@ -292,6 +298,25 @@ TEST(RtfReader, ReadsAnOfficeSuitesListsAsListItems)
     EXPECT_EQ(runs[5].text, u"marked"_s);
     EXPECT_EQ(runs[5].format.background, qRgb(255, 255, 0));
     EXPECT_FALSE(runs[5].format.color);
+}
+
+// An office suite's table keeps every cell's words in order, row by row, with a table nested in a
+// cell read where it stands and the lists of cells as list items; a nested list after it stays a
+// list.
+TEST(RtfReader, ReadsTheCellsOfAnOfficeSuitesTablesAsParagraphs)
+{
+    const RtfDocument document
+        = ReadRtf(officeRtf(officeParagraph("{\\loch\nBefore}") + officeTable() + officeBulletItem("outer item")
+                            + officeBulletItem("nested item", 1) + officeBulletItem("outer again")
+                            + officeParagraph("{\\loch\nAfter}")));
+    QList<std::pair<QString, bool>> expected{{u"Before"_s, false}};
+    for (const auto &[text, isItem] : officeTableParagraphs)
+        expected.append({QString::fromLatin1(text), isItem});
+    expected.append({{u"outer item"_s, true}, {u"nested item"_s, true}, {u"outer again"_s, true}, {u"After"_s, false}});
+    QList<std::pair<QString, bool>> read;
+    for (const RtfParagraph &paragraph : document.paragraphs)
+        read.append({paragraph.plainText(), paragraph.list.kind == RtfListFormat::Kind::Bullet});
+    EXPECT_EQ(read, expected);
 }
 
 // The other shapes of lists: the older paragraph numbering, a list table entry without numbers,
