@@ -8,6 +8,9 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <algorithm>
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -64,7 +67,8 @@ void PasswordValidator::inputRejected()
 void PasswordValidator::showNotice(const QString &text)
 {
     if (!m_balloon) {
-        m_balloon = new QLabel(m_edit, Qt::ToolTip | Qt::BypassGraphicsProxyWidget);
+        // Clicks pass through it to what it covers (the next field, as a rule).
+        m_balloon = new QLabel(m_edit, Qt::ToolTip | Qt::BypassGraphicsProxyWidget | Qt::WindowTransparentForInput);
         m_balloon->setObjectName(u"PasswordNotice"_s);
         m_balloon->setPalette(QToolTip::palette());
         m_balloon->setForegroundRole(QPalette::ToolTipText);
@@ -73,10 +77,11 @@ void PasswordValidator::showNotice(const QString &text)
         m_balloon->setFrameShape(QFrame::Box);
         m_balloon->setMargin(4);
         m_balloon->setWordWrap(true);
-        m_balloon->setMaximumWidth(320);
     }
     m_balloon->setText(text);
-    m_balloon->adjustSize();
+    // As wide as the edit it speaks of, so it reads in a line or two.
+    const int width = std::max(m_edit->width(), 240);
+    m_balloon->resize(width, m_balloon->heightForWidth(width));
     m_balloon->move(m_edit->mapToGlobal(QPoint(0, m_edit->height())));
     m_balloon->show();
     m_timer->start();
