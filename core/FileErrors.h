@@ -37,6 +37,12 @@ inline QString CannotOpenFileText(const QString &fileName, const QString &reason
     return QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, reason);
 }
 
+// "Cannot write file "<fileName>". " followed by why.
+inline QString CannotWriteFileText(const QString &fileName, const QString &reason)
+{
+    return QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, reason);
+}
+
 // What the user is told when a file cannot be opened: the system's message, followed for a
 // lock by ". It may be opened in " and the other program's name.
 inline QString OpenErrorText(const EFOpenError &error, const QString &otherProgram)

@@ -1,7 +1,7 @@
 #include "FilePropertiesFormUnit.h"
 
-#include <AnsiTextValidator.h>
 #include <OXAMessageDialog.h>
+#include <PasswordValidator.h>
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -112,10 +112,8 @@ TFilePropertiesForm::TFilePropertiesForm(QWidget *owner)
     auto passwordEdit = [this, edits](const QString &name, const QString &caption) {
         auto *edit = new QLineEdit(m_passwordPage);
         edit->setObjectName(name);
-        edit->setEchoMode(QLineEdit::Password);
-        edit->setMaxLength(passwordLength);
         // The file stores the password in the single-byte code page.
-        edit->setValidator(new AnsiTextValidator(edit));
+        PasswordValidator::Attach(edit, passwordLength);
         auto *label = new QLabel(caption, m_passwordPage);
         label->setBuddy(edit);
         edits->addRow(label, edit);

@@ -1084,6 +1084,7 @@ void RecordFinishedRun(TExamForm &form, ScoreHistory &history, const ExamResult 
     try {
         SaveAnswersToHistory(history, result, answers, form.currentDateTime());
     } catch (const Exception &error) {
-        ErrorBoxForWindow(&form, error.Message());
+        // The result stays on the screen behind the box: the candidate can still print it.
+        ErrorBoxForWindow(&form, u"The result of this exam was not added to the score history. "_s + error.Message());
     }
 }

@@ -9,6 +9,7 @@
 #include <ReadLockedFile.h>
 #include <OwnFiles.h>
 #include <SafeSave.h>
+#include <StoredText.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -67,6 +68,7 @@ class ExclusiveHistoryFile
 public:
     // throws ENotRegularFile, EFOpenError
     explicit ExclusiveHistoryFile(const QString &fileName)
+        : m_fileName(fileName)
     {
         QDir().mkpath(QFileInfo(fileName).absolutePath());
         // A repair replaces the file by a new one: a lock had on the one it replaced, between
@@ -110,26 +112,39 @@ public:
 
     // Replaces everything from offset on by bytes, in one write, and flushes it to the disk.
     // A write that fails takes its bytes out again: a full disk takes what fits of a record,
-    // and that part would read as damage behind every record before it. throws EWriteError
+    // and that part would read as damage behind every record before it.
+    // throws EWriteError, naming the file and the reason
     void writeAt(qint64 offset, const QByteArray &bytes)
     {
-        if (!m_file.resize(offset) || !m_file.seek(offset))
-            throw EWriteError(m_file.errorString());
-        try {
-            writeExactly(m_file, bytes);
-            if (::fsync(m_fd) != 0)
-                throw EWriteError(systemError());
-        } catch (const EWriteError &) {
-            [[maybe_unused]] const int cut = ::ftruncate(m_fd, offset);
-            throw;
+        if (::ftruncate(m_fd, offset) != 0)
+            throw EWriteError(writeErrorText(errno));
+        for (qint64 done = 0; done < bytes.size();) {
+            const ssize_t written =
+                ::pwrite(m_fd, bytes.constData() + done, std::size_t(bytes.size() - done), offset + done);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                failWrite(offset, written < 0 ? errno : ENOSPC);
+            done += written;
         }
+        if (::fsync(m_fd) != 0)
+            failWrite(offset, errno);
     }
 
 private:
-    // The message names the file: it comes at the end of an exam, with no file in sight.
+    // The messages name the file: they come at the end of an exam, with no file in sight.
     static QString openErrorText(const QString &fileName, const QString &reason)
     {
         return CannotOpenFileText(QDir::toNativeSeparators(fileName), reason + u'.');
+    }
+    QString writeErrorText(int error) const
+    {
+        return CannotWriteFileText(QDir::toNativeSeparators(m_fileName), SystemErrorText(error) + u'.');
+    }
+    [[noreturn]] void failWrite(qint64 offset, int error)
+    {
+        [[maybe_unused]] const int cut = ::ftruncate(m_fd, offset);
+        throw EWriteError(writeErrorText(error));
     }
     // throws ENotRegularFile (which names the file already), EFOpenError
     static int openNamed(const QString &fileName)
@@ -143,6 +158,7 @@ private:
         }
     }
 
+    QString m_fileName;
     int m_fd = -1;
     QFile m_file;
 };
@@ -243,7 +259,7 @@ QString keepDamagedCopy(const QString &fileName)
 
 void writeSection(const TSectionHistoryItem &section, QIODevice &stream)
 {
-    WriteScrambledString(section.Name, stream);
+    WriteScrambledField(u"section name"_s, section.Name, stream);
     WriteInteger(stream, section.Items);
     WriteInteger(stream, section.PercentCorrect);
 }
@@ -489,9 +505,9 @@ QByteArray HistoryRecordBytes(const THistoryItem &item, const QByteArray *answer
     QByteArray bytes;
     QBuffer stream(&bytes);
     stream.open(QIODevice::WriteOnly);
-    WriteScrambledString(item.ExamTitle, stream);
-    WriteScrambledString(item.ExamNumber, stream);
-    WriteScrambledString(item.Candidate, stream);
+    WriteScrambledField(u"exam title"_s, item.ExamTitle, stream);
+    WriteScrambledField(u"exam number"_s, item.ExamNumber, stream);
+    WriteScrambledField(u"candidate name"_s, item.Candidate, stream);
     WriteDouble(stream, item.Date);
     WriteDouble(stream, item.Time);
     WriteInteger(stream, item.Elapsed);

@@ -6,6 +6,7 @@
 #include <FileDialogs.h>
 #include <MessageService.h>
 #include <OXAMessageDialog.h>
+#include <PasswordValidator.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -195,11 +196,11 @@ void TOptionsForm::createPasswordPage()
     auto *grid = new QGridLayout;
     page->addLayout(grid);
     txtPassword = makeEdit(tsPassword, u"txtPassword"_s, 30, 433);
-    txtPassword->setEchoMode(QLineEdit::Password);
+    PasswordValidator::Attach(txtPassword, 30);
     txtPassword->setStyleSheet(u"QLineEdit { lineedit-password-character: 42; }"_s);
     stPassword = makeLabel(tsPassword, u"stPassword"_s, u"&Password:"_s, txtPassword);
     txtConfirmPassword = makeEdit(tsPassword, u"txtConfirmPassword"_s, 30, 434);
-    txtConfirmPassword->setEchoMode(QLineEdit::Password);
+    PasswordValidator::Attach(txtConfirmPassword, 30);
     txtConfirmPassword->setStyleSheet(u"QLineEdit { lineedit-password-character: 42; }"_s);
     stConfirmPassword = makeLabel(tsPassword, u"stConfirmPassword"_s, u"&Confirm password:"_s, txtConfirmPassword);
     grid->addWidget(stPassword, 0, 0);

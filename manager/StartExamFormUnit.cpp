@@ -3,6 +3,7 @@
 #include "NumberBox.h"
 #include "UpDown.h"
 
+#include <AnsiTextValidator.h>
 #include <HelpSystem.h>
 #include <OXAMessageDialog.h>
 #include <OXAReader.h>
@@ -87,6 +88,8 @@ void TStartExamForm::createControls()
     txtCandidateName = new QLineEdit(this);
     txtCandidateName->setObjectName(u"txtCandidateName"_s);
     txtCandidateName->setMaxLength(60);
+    // The name goes into the score history and the options, both in the single-byte code page.
+    txtCandidateName->setValidator(new AnsiTextValidator(txtCandidateName));
     stCandidateName->setBuddy(txtCandidateName);
     HelpSystem::setHelpContext(txtCandidateName, 505);
 

@@ -1,6 +1,7 @@
 #include "EnterPasswordFormUnit.h"
 
 #include "OXAMessageDialog.h"
+#include "PasswordValidator.h"
 
 #include <HelpSystem.h>
 
@@ -46,10 +47,11 @@ void TEnterPasswordForm::createControls()
     auto *lblPassword = new QLabel(u"&Password:"_s, this);
     txtPassword = new QLineEdit(this);
     txtPassword->setObjectName(u"txtPassword"_s);
-    txtPassword->setEchoMode(QLineEdit::Password);
+    // Keystrokes are taken as where the password was set: what the stored password cannot hold
+    // is refused, so the keys that set a password are the keys that give it here.
+    PasswordValidator::Attach(txtPassword, typedPasswordLimit);
     // Typed characters show as asterisks, whatever mark the style would use.
     txtPassword->setStyleSheet(u"QLineEdit { lineedit-password-character: 42; }"_s);
-    txtPassword->setMaxLength(typedPasswordLimit);
     lblPassword->setBuddy(txtPassword);
     cmdOK = new QPushButton(u"OK"_s, this);
     cmdOK->setObjectName(u"cmdOK"_s);

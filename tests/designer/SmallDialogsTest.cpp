@@ -10,7 +10,9 @@
 
 #include <OXAMain.h>
 #include <OXAReader.h>
+#include <PasswordValidator.h>
 #include <Screenshots.h>
+#include <TypedInput.h>
 
 #include <QAction>
 #include <QBuffer>
@@ -442,6 +444,71 @@ TEST_F(FilePropertiesCommandTest, SettingKeepingAndRemovingAPasswordReachTheFile
     EXPECT_FALSE(file.HasPassword());
     ASSERT_TRUE(file.SaveCommand());
     EXPECT_FALSE(storedHasPassword(path));
+    file.CloseCommand();
+}
+
+// The keys that set a password open the file: both password fields and the prompt refuse, in
+// sight, what the file cannot store, so the same keystrokes give the same password. A file
+// made elsewhere with every character the code page holds opens with them too.
+TEST_F(FilePropertiesCommandTest, TheKeysThatSetAPasswordOpenTheFile)
+{
+    TAppMainForm window({});
+    window.show();
+    TExamFile &file = window.ExamFile();
+    window.action(u"acFileNewStandard"_s)->trigger();
+    const QString path = home.path() + u"/Locked.oxa"_s;
+    const QString keys = u"Café Жизнь"_s;
+    QStringList notices;
+    runProperties(window, [&](TFilePropertiesForm &form) {
+        form.pcMain->setCurrentIndex(2);
+        form.chkUsePassword->setChecked(true);
+        for (QLineEdit *edit : {form.txtPassword, form.txtConfirmPassword}) {
+            edit->setFocus();
+            typeText(edit, keys);
+            const auto *validator = qobject_cast<const PasswordValidator *>(edit->validator());
+            ASSERT_NE(validator, nullptr);
+            notices.append(validator->Notice());
+            pasteText(edit, u"日本"_s);
+            notices.append(validator->Notice());
+        }
+        saveScreenshot(u"password-refused"_s, [&form] { return form.grab(); });
+    });
+    EXPECT_EQ(notices, QStringList({u"A password cannot hold the character \"ь\": it was not added."_s,
+                                    u"A password cannot hold the character \"日\": it was not added."_s})
+                           + QStringList({u"A password cannot hold the character \"ь\": it was not added."_s,
+                                          u"A password cannot hold the character \"日\": it was not added."_s}));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(file.Password(), u"Café "_s);
+    ASSERT_TRUE(file.SaveToFile(path)) << messages.texts().join(u" | "_s).toStdString();
+    file.CloseCommand();
+
+    auto openTyping = [&](const QString &typed) {
+        messages.setDialogHandler([&typed](QDialog &dialog) {
+            EXPECT_EQ(dialog.objectName(), u"EnterPasswordForm"_s);
+            dialog.show();
+            auto *edit = dialog.findChild<QLineEdit *>(u"txtPassword"_s);
+            edit->setFocus();
+            typeText(edit, typed);
+            QTest::mouseClick(dialog.findChild<QPushButton *>(u"cmdOK"_s), Qt::LeftButton);
+            return dialog.result();
+        });
+        file.OpenFileWithPrompt(path);
+        messages.setDialogHandler({});
+    };
+    openTyping(keys);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u" | "_s).toStdString();
+    ASSERT_TRUE(file.IsOpen());
+    EXPECT_EQ(file.Password(), u"Café "_s);
+
+    // The code page's own characters beyond ASCII, set where the dialog cannot type them.
+    const QString wide = u"Ÿ€ß ÿ"_s;
+    file.SetPassword(true, wide);
+    ASSERT_TRUE(file.SaveToFile(path));
+    file.CloseCommand();
+    openTyping(wide);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u" | "_s).toStdString();
+    ASSERT_TRUE(file.IsOpen());
+    EXPECT_EQ(file.Password(), wide);
     file.CloseCommand();
 }
 

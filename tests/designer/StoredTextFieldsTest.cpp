@@ -9,6 +9,7 @@
 #include <OXAComponents.h>
 #include <PropertiesFrameUnit.h>
 #include <TempHome.h>
+#include <TypedInput.h>
 
 #include <QAction>
 #include <QApplication>
@@ -27,22 +28,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Types text a character at a time (a surrogate pair as one), as a keyboard of any language.
-void typeText(QWidget *widget, const QString &text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype length = text.at(i).isHighSurrogate() ? 2 : 1;
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.mid(i, length), Qt::NoModifier);
-        i += length - 1;
-    }
-}
-
-void paste(QWidget *widget, const QString &text)
-{
-    QGuiApplication::clipboard()->setText(text);
-    QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
-}
-
 // Cyrillic, CJK, Greek and a character beyond the first plane.
 const QString foreignTexts[] = {u"Ж"_s, u"日本"_s, u"Ω"_s, u"\U0001F600"_s};
 
@@ -59,14 +44,14 @@ void expectOnlyStorableText(QLineEdit *edit, const QString &start, QString &stor
         SCOPED_TRACE(foreign.toStdString());
         typeText(edit, foreign);
         EXPECT_EQ(edit->text(), start);
-        paste(edit, foreign);
+        pasteText(edit, foreign);
         EXPECT_EQ(edit->text(), start);
     }
     // A paste is taken whole or not at all.
-    paste(edit, u"ab Ωmega"_s);
+    pasteText(edit, u"ab Ωmega"_s);
     EXPECT_EQ(edit->text(), start);
     typeText(edit, u"é"_s);
-    paste(edit, u"€"_s);
+    pasteText(edit, u"€"_s);
     EXPECT_EQ(edit->text(), start + u"é€"_s);
     stored = edit->text();
 }

@@ -7,6 +7,8 @@
 #include <GifWriter.h>
 #include <OXAStream.h>
 #include <ExamFormUnit.h>
+#include <FileErrors.h>
+#include <FileSizeLimit.h>
 #include <HistoryFile.h>
 #include <HistoryReplay.h>
 #include <FillInTheBlankViewFrameUnit.h>
@@ -755,6 +757,51 @@ TEST_F(ExamFormTest, NextOnAnIncompleteItemAsksWhenPreviousAndReviewAreOff)
     boxes.answers = {IDYES};
     form.cmdNext->click();
     EXPECT_EQ(textFrame().Caption(), u"Item 2 of 3"_s);
+}
+
+// A record that cannot be written keeps the result on the screen, and the box says that the
+// history does not have it and why: the field and the character it cannot store, or the file
+// and what the disk said. The file keeps what it had.
+TEST_F(ExamFormTest, ARecordThatCannotBeWrittenKeepsTheResultAndSaysWhy)
+{
+    const QString historyPath = dir.filePath(u"history.dat"_s);
+    const struct
+    {
+        const char *failure;
+        QString candidate;
+        rlim_t fileSizeLimit;
+        QString reason;
+    } failures[] = {
+        {"a name the file cannot hold", u"Café Жизнь"_s, RLIM_INFINITY,
+         u"The candidate name holds the character \"Ж\" (U+0416), which cannot be stored in the file."_s},
+        {"a full disk", u"Café"_s, 3,
+         u"Cannot write file \""_s + historyPath + u"\". "_s + SystemErrorText(EFBIG) + u"."_s},
+    };
+    for (const auto &failure : failures) {
+        SCOPED_TRACE(failure.failure);
+        QFile::remove(historyPath);
+        ScoreHistory history(historyPath);
+        form.SetFinishHandler([&history, &failure](TExamForm &window, const ExamResult &result) {
+            const FileSizeLimit disk(failure.fileSizeLimit);
+            RecordFinishedRun(window, history, result);
+        });
+        TStartExamOptions options;
+        options.CandidateName = failure.candidate;
+        ASSERT_TRUE(start(standardFile(), options));
+        form.cmdPrevious->click();
+        textFrame().SetSelectedLetters(u"B"_s);
+        boxes.texts.clear();
+        boxes.answers = {IDYES};
+        form.cmdEndExam->click();
+        ASSERT_EQ(boxes.texts.size(), 2);
+        EXPECT_EQ(boxes.texts.last(),
+                  u"The result of this exam was not added to the score history. "_s + failure.reason);
+        EXPECT_EQ(form.run().Screen(), 9);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_FALSE(QFileInfo::exists(historyPath));
+        form.cmdEndExam->click();   // Exit
+        ASSERT_FALSE(form.isExamOpen());
+    }
 }
 
 TEST_F(ExamFormTest, FinishedExamIsReplayedFromTheHistory)

@@ -430,9 +430,13 @@ TEST(HistoryFile, AnAppendTheDiskCannotHoldLeavesTheFileAsItWas)
             h.append(record(u"Ann"_s, 750), QByteArray(300, 'a'));
         const QByteArray before = readFile(h.fileName());
         h.history.Items().push_back(record(u"Bob"_s, 650));
-        {
+        try {
             const FileSizeLimit full(rlim_t(before.size() + 20));
-            EXPECT_THROW(h.history.AppendHistoryFile(QByteArray(300, 'b')), EWriteError);
+            h.history.AppendHistoryFile(QByteArray(300, 'b'));
+            ADD_FAILURE() << "appended";
+        } catch (const EWriteError &error) {
+            // It comes at the end of an exam: it names the file and what the disk said.
+            EXPECT_EQ(error.Message(), u"Cannot write file \"%1\". %2."_s.arg(h.fileName(), SystemErrorText(EFBIG)));
         }
         EXPECT_EQ(readFile(h.fileName()), before);
         ScoreHistory restarted(h.fileName());

@@ -20,6 +20,7 @@
 #include <StartExamFormUnit.h>
 #include <TempHome.h>
 #include <TextQuestionViewFrameUnit.h>
+#include <TypedInput.h>
 
 #include <gtest/gtest.h>
 
@@ -426,6 +427,62 @@ TEST_F(ManagerMainFormHistoryTest, ReplayResultsMapToTheirBoxes)
     form.ExamWindowClosed();
     EXPECT_FALSE(form.ExamRunning());
     EXPECT_TRUE(form.isVisible());
+}
+
+// The candidate name of the Exam Mode dialog takes only what the history and the options
+// store: typed, pasted or dropped, the rest is refused where it enters. The finished exam is
+// then in the history exactly as the name was shown, and Exit stores the options without a word.
+TEST_F(ManagerMainFormHistoryTest, TheCandidateNameHoldsWhatTheHistoryHolds)
+{
+    const QString path = writeFile(u"net.oxa"_s, choiceExamFile());
+    QString shownName;
+    {
+        TOXAManagerMainForm mainForm({path}, StandardManagerDialogs());
+        TExamForm examForm(&mainForm);
+        ExamModeLauncher launcher(mainForm);
+        ConnectExamWindow(mainForm, launcher, examForm);
+        mainForm.show();
+        service.setDialogHandler([&](QDialog &dialog) {
+            if (!qobject_cast<TStartExamForm *>(&dialog))
+                return int(QDialog::Rejected);
+            dialog.show();
+            auto *name = dialog.findChild<QLineEdit *>(u"txtCandidateName"_s);
+            name->setFocus();
+            name->clear();
+            typeText(name, u"Café Жизнь"_s);
+            EXPECT_EQ(name->text(), u"Café "_s);
+            pasteText(name, u"日本"_s);
+            dropText(name, u"Ωmega"_s);
+            EXPECT_EQ(name->text(), u"Café "_s);
+            pasteText(name, u"Müller"_s);
+            shownName = name->text();
+            dialog.accept();
+            return dialog.result();
+        });
+        mainForm.acExamBeginExecute();
+        ASSERT_TRUE(mainForm.ExamRunning()) << service.texts().join(u" | "_s).toStdString();
+        ASSERT_EQ(shownName, u"Café Müller"_s);
+        if (examForm.run().Screen() == 2)
+            examForm.cmdPrevious->click();
+        examForm.Frames().TextFrame()->SetSelectedLetters(u"B"_s);
+        service.clear();
+        service.queueAnswer(IDYES);
+        examForm.cmdEndExam->click();
+        ASSERT_EQ(examForm.run().Screen(), 9);
+        // Only the question whether to end: no box about the record.
+        EXPECT_EQ(service.requests().size(), 1) << service.texts().join(u" | "_s).toStdString();
+        service.clear();
+        examForm.cmdEndExam->click();   // Exit
+        mainForm.close();
+        EXPECT_TRUE(service.requests().isEmpty()) << service.texts().join(u" | "_s).toStdString();
+    }
+
+    ScoreHistory reread;
+    ASSERT_EQ(reread.LoadHistory(), ScoreHistory::LoadResult::Loaded);
+    ASSERT_EQ(reread.Count(), 1);
+    EXPECT_EQ(reread.Items()[0].Candidate, shownName);
+    TOXAManagerMainForm restarted({});
+    EXPECT_EQ(restarted.Options().LastCandidateName, shownName);
 }
 
 TEST_F(ManagerMainFormHistoryTest, FinishedExamIsRecordedAndReplayedThroughTheMainWindow)
