@@ -3,6 +3,8 @@
 #include "FileErrors.h"
 #include "ReadLockedFile.h"
 
+#include <FileNameText.h>
+
 #include <QFile>
 
 #include <cerrno>
@@ -77,7 +79,7 @@ QString FileLock::HeldPath() const
     if (length <= 0 || !path.startsWith('/'))
         return {};
     path.truncate(length);
-    return QFile::decodeName(path);
+    return FileNameFromSystem(path);
 }
 
 void FileLock::Unlock()

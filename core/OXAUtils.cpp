@@ -4,6 +4,7 @@
 #include "ReadLockedFile.h"
 
 #include <Exceptions.h>
+#include <FileNameText.h>
 
 #include <QDir>
 #include <QFile>
@@ -15,8 +16,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <memory>
 #include <optional>
+
+#include <dirent.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -53,17 +58,34 @@ bool isBlankOrControl(QChar character)
 // otherwise the first entry differing only in letter case, otherwise nothing.
 std::optional<QString> storedEntryName(const QString &folder, const QString &component)
 {
-    const QDir dir(folder.isEmpty() ? u"."_s : folder);
-    const QStringList entries =
-        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                      QDir::Name);
-    if (entries.contains(component))
-        return component;
-    for (const QString &entry : entries) {
+    // Listed as the system's bytes: a name that is not valid text keeps its bytes.
+    const auto closer = [](DIR *dir) { ::closedir(dir); };
+    const std::unique_ptr<DIR, decltype(closer)> dir(
+        ::opendir(folder.isEmpty() ? "." : SystemFileName(folder).constData()), closer);
+    if (!dir)
+        return std::nullopt;
+    QStringList entries;
+    while (const dirent *entry = ::readdir(dir.get())) {
+        const QString name = FileNameFromSystem(entry->d_name);
+        if (name == component)
+            return component;
+        if (name != u"."_s && name != u".."_s)
+            entries.append(name);
+    }
+    std::sort(entries.begin(), entries.end());
+    for (const QString &entry : std::as_const(entries)) {
         if (entry.compare(component, Qt::CaseInsensitive) == 0)
             return entry;
     }
     return std::nullopt;
+}
+
+// The path with every link followed, as the system's bytes; empty when it leads nowhere.
+QString canonicalPath(const QString &path)
+{
+    const std::unique_ptr<char, decltype(&std::free)> real(::realpath(SystemFileName(path).constData(), nullptr),
+                                                           &std::free);
+    return real ? FileNameFromSystem(real.get()) : QString();
 }
 
 } // namespace
@@ -217,7 +239,7 @@ QString TrimBlanksAndControls(const QString &text)
 QString NormalizeFileName(const QString &path)
 {
     const QString trimmed = TrimBlanksAndControls(path);
-    const QString absolute = QDir::isAbsolutePath(trimmed) ? trimmed : QDir::currentPath() + u'/' + trimmed;
+    const QString absolute = trimmed.startsWith(u'/') ? trimmed : CurrentFolder() + u'/' + trimmed;
     // Walked a component at a time as the system walks it: the folders reached so far are held
     // with their links followed, so ".." after a linked folder goes to the real parent of where
     // the link leads, not back to the folder its name stands in.
@@ -228,13 +250,13 @@ QString NormalizeFileName(const QString &path)
         if (component == u"."_s)
             continue;
         if (component == u".."_s) {
-            reached = QFileInfo(reached).path();
+            reached = reached.left(std::max<qsizetype>(reached.lastIndexOf(u'/'), 1));
             continue;
         }
         const std::optional<QString> stored = storedEntryName(reached, component);
         const QString next = IncludeTrailingBackSlash(reached) + stored.value_or(component);
         const bool isLast = i + 1 == components.size();
-        const QString followed = isLast || !stored ? QString() : QFileInfo(next).canonicalFilePath();
+        const QString followed = isLast || !stored ? QString() : canonicalPath(next);
         if (isLast || followed.isEmpty()) {
             // The last name, or one that leads nowhere: what follows stays as written, for the
             // open to report as the system does.

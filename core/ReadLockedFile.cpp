@@ -55,7 +55,7 @@ void refuseUnlessRegular(const QString &fileName, mode_t mode)
 
 int openRegularFile(const QString &fileName, int flags, unsigned createMode)
 {
-    const QByteArray path = QFile::encodeName(fileName);
+    const QByteArray path = SystemFileName(fileName);
     struct stat info {};
     // Looking first keeps a device from being opened at all: opening some has effects.
     if (::stat(path.constData(), &info) == 0)
@@ -82,7 +82,7 @@ int openRegularFile(const QString &fileName, int flags, unsigned createMode)
 void checkNotSpecialFile(const QString &fileName)
 {
     struct stat info {};
-    if (::stat(QFile::encodeName(fileName).constData(), &info) == 0 && !S_ISDIR(info.st_mode))
+    if (::stat(SystemFileName(fileName).constData(), &info) == 0 && !S_ISDIR(info.st_mode))
         refuseUnlessRegular(fileName, info.st_mode);
 }
 

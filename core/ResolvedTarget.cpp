@@ -2,6 +2,8 @@
 
 #include "FileErrors.h"
 
+#include <FileNameText.h>
+
 #include <QFile>
 
 #include <deque>
@@ -12,7 +14,9 @@
 #include <climits>
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -25,6 +29,10 @@ constexpr int maximumLinks = 40;
 const QString notRegular = u"It is not a regular file but a folder, a device or a pipe"_s;
 const QString protectedLink = u"It is a link that another user made in a folder everyone may write to, and such a "
                               "link is not followed"_s;
+const QString noFolderHoldsIt = u"It is an open file that no folder holds any more (it was deleted, or it only ever "
+                                "lived in memory), and a file is only ever replaced by a complete new copy made beside "
+                                "it in its folder"_s;
+const QString deletedFolder = u"A folder on the way is an open folder that was deleted, and nothing can be made in it"_s;
 
 // A path's names in order. A path that ends in a slash (or in "." or "..") names a folder,
 // never a file: its last name is left as "." so the walk refuses it.
@@ -60,6 +68,15 @@ QByteArray readHeldLink(int handle)
         return {};
     text.truncate(length);
     return text;
+}
+
+// Whether the folder is the system's process folder, whose links (an open file's, the current
+// folder's) are not paths: their text only describes what they lead to ("name (deleted)",
+// "pipe:[…]", "/memfd:…"), and only the system itself can follow them.
+bool isProcessFolder(int folder)
+{
+    struct statfs info {};
+    return ::fstatfs(folder, &info) == 0 && info.f_type == PROC_SUPER_MAGIC;
 }
 
 // A handle that closes what it holds.
@@ -144,18 +161,21 @@ private:
         if (held.get() < 0) {
             if (isLast && errno == ENOENT) {
                 m_isDone = true;   // a new file
-                return std::nullopt;
+                return m_openFile ? std::optional(noFolderHoldsIt) : std::nullopt;
             }
             return SystemErrorText(errno);
         }
         struct stat info {};
         if (::fstat(held.get(), &info) != 0)
             return SystemErrorText(errno);
-        if (S_ISLNK(info.st_mode))
+        if (S_ISLNK(info.st_mode)) {
+            if (isProcessFolder(m_folder.get()))
+                return followOpenObject(name, held.get(), isLast);
             return follow(held.get(), info);
+        }
         if (isLast) {
             m_isDone = true;
-            return std::nullopt;
+            return m_openFile ? checkOpenFile(name) : std::nullopt;
         }
         if (!S_ISDIR(info.st_mode))
             return SystemErrorText(ENOTDIR);
@@ -184,10 +204,54 @@ private:
         return std::nullopt;
     }
 
+    // A link of the process folder, followed by the system: a folder is entered as it is, and
+    // a file is written under the name its text gives only where that name leads to the very
+    // file the link does. The text of a file that was deleted, or of one that never had a name,
+    // reads like a path but names another file or none.
+    std::optional<QString> followOpenObject(const QByteArray &name, int link, bool isLast)
+    {
+        if (++m_links > maximumLinks)
+            return SystemErrorText(ELOOP);
+        Handle object(::openat(m_folder.get(), name.constData(), O_PATH | O_CLOEXEC));
+        struct stat info {};
+        if (object.get() < 0 || ::fstat(object.get(), &info) != 0)
+            return SystemErrorText(errno);
+        if (S_ISDIR(info.st_mode)) {
+            if (info.st_nlink == 0)
+                return deletedFolder;
+            if (isLast)
+                return notRegular;
+            m_folder.reset(object.release());
+            return std::nullopt;
+        }
+        if (!isLast)
+            return SystemErrorText(ENOTDIR);
+        if (!S_ISREG(info.st_mode))
+            return notRegular;
+        const QByteArray text = readHeldLink(link);
+        if (info.st_nlink == 0 || !text.startsWith('/'))
+            return noFolderHoldsIt;
+        m_openFile = {info.st_dev, info.st_ino};
+        m_names = namesOf(text);
+        return enter(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    }
+
+    // The name the text of an open file's link led to must be that file.
+    std::optional<QString> checkOpenFile(const QByteArray &name) const
+    {
+        struct stat info {};
+        if (::fstatat(m_folder.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0
+            || info.st_dev != m_openFile->first || info.st_ino != m_openFile->second)
+            return noFolderHoldsIt;
+        return std::nullopt;
+    }
+
     std::deque<QByteArray> m_names;
     Handle m_folder;
     int m_links = 0;
     bool m_isDone = false;
+    // The device and inode of the open file whose link's text is walked, if it is one.
+    std::optional<std::pair<dev_t, ino_t>> m_openFile;
 };
 
 } // namespace
@@ -228,7 +292,7 @@ ResolvedTarget ResolvedTarget::Resolve(const QString &path, QString &reason)
         reason = SystemErrorText(ENOENT);
         return target;
     }
-    Walk walk(QFile::encodeName(path));
+    Walk walk(SystemFileName(path));
     int folder = -1;
     QByteArray name;
     if (const std::optional<QString> refusal = walk.run(folder, name)) {
@@ -248,9 +312,9 @@ QString ResolvedTarget::Path() const
     QByteArray folder(4096, Qt::Uninitialized);
     const ssize_t length = ::readlink(link.constData(), folder.data(), size_t(folder.size()));
     if (length <= 0)
-        return QFile::decodeName(m_name);
+        return FileNameFromSystem(m_name);
     folder.truncate(length);
     if (!folder.endsWith('/'))
         folder += '/';
-    return QFile::decodeName(folder + m_name);
+    return FileNameFromSystem(folder + m_name);
 }

@@ -16,6 +16,16 @@
 // (the shared temporary folder), only a link of the caller or of the folder's owner. The rule
 // is checked on the link that is then read, so a name swapped during the walk cannot get past
 // it; at most 40 links are followed.
+//
+// The links of the system's process folder (an open file's or folder's, /proc/self/fd/N) are
+// no paths: their text only describes what they lead to, and reads "name (deleted)" for a file
+// that was deleted. Such a link is followed by the system: a folder is entered as it is (one
+// that was deleted is refused, nothing can be made in it), and a file is written under the name
+// its text gives only where that name leads to the very file the link does. An open file that
+// no folder holds (deleted, or only in memory) is refused: there is nowhere to make its new copy.
+//
+// The path is carried as FileNameFromSystem carries names, so a name that is not text is found
+// by its own bytes.
 class ResolvedTarget
 {
 public:

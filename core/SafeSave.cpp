@@ -263,7 +263,7 @@ void SafeSave::createTemporary()
         failCreate(SystemErrorText(error != 0 ? error : EEXIST));
     }
     const qsizetype slash = m_targetPath.lastIndexOf(u'/');
-    m_temporaryPath = m_targetPath.left(slash + 1) + QFile::decodeName(m_temporaryName);
+    m_temporaryPath = m_targetPath.left(slash + 1) + FileNameFromSystem(m_temporaryName);
     // The replacement keeps the owner and the permissions of the file it replaces, the owner
     // where the system allows it (else the copy belongs to whoever saves it). The mode is set
     // after the owner, whose change clears the set-id bits, and past the umask.

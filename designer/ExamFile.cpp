@@ -12,6 +12,7 @@
 #include <EnterPasswordFormUnit.h>
 #include <FileErrors.h>
 #include <FileLock.h>
+#include <FileNameText.h>
 #include <MessageService.h>
 #include <OXAFile.h>
 #include <OXAMain.h>
@@ -464,8 +465,13 @@ std::optional<QString> TExamFile::chooseSaveFileName()
     const QString held = m_lock ? m_lock->HeldPath() : QString();
     const QFileInfo current(held.isEmpty() ? m_fileName : held);
     if (current.isAbsolute()) {
-        const QString folder = QFileInfo(current.absolutePath()).canonicalFilePath();
-        dialog.setDirectory(folder.isEmpty() ? current.absolutePath() : folder);
+        // The dialog lists folders by text: one whose name is not text would show another folder
+        // that reads the same, so it opens on the nearest folder above that it can show.
+        QString shown = current.absolutePath();
+        while (HoldsNonTextBytes(shown))
+            shown = shown.left(std::max<qsizetype>(shown.lastIndexOf(u'/'), 1));
+        const QString folder = QFileInfo(shown).canonicalFilePath();
+        dialog.setDirectory(folder.isEmpty() ? shown : folder);
     }
     dialog.selectFile(GetTitleName());
     const QString chosen = RunSaveDialog(dialog);

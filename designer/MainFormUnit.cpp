@@ -10,6 +10,8 @@
 #include <BuiltInStyles.h>
 #include <CreateTreeFrameUnit.h>
 #include <ExhibitEditorFormUnit.h>
+#include <FileDialogs.h>
+#include <FileNameText.h>
 #include <FrameInterface.h>
 #include <HelpSystem.h>
 #include <OXAComponents.h>
@@ -37,6 +39,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -586,9 +590,13 @@ void TAppMainForm::DropFiles(const QStringList &files)
 {
     if (files.isEmpty())
         return;
-    // The whole path, however long.
-    const QString path = files.first();
-    if (!QFileInfo::exists(path))
+    // The whole path, however long, as the names it stands for: Qt hands it over as text.
+    const std::optional<QString> named = NamedFileOrRefuse(this, files.first());
+    if (!named)
+        return;
+    const QString &path = *named;
+    struct stat info {};
+    if (::stat(SystemFileName(path).constData(), &info) != 0)
         return;
     if (!path.endsWith(u".oxa"_s, Qt::CaseSensitive) || QFileInfo(path).suffix() != u"oxa"_s) {
         ErrorBox(this, u"Unsupported file type."_s);

@@ -1,5 +1,6 @@
 #include "RecentFiles.h"
 
+#include <FileNameText.h>
 #include <Registry.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -18,6 +19,9 @@ QString valueName(int number)
 
 void RecentFiles::Add(const QString &path)
 {
+    // The list is kept as text: a name that is not text would come back as another one.
+    if (HoldsNonTextBytes(path))
+        return;
     m_items.removeAll(path);
     m_items.prepend(path);
     while (m_items.size() > maximumCount)

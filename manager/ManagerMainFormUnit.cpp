@@ -13,6 +13,7 @@
 #include <HelpSystem.h>
 #include <MakerContact.h>
 #include <FileDialogs.h>
+#include <FileNameText.h>
 #include <MessageService.h>
 #include <OXAExceptions.h>
 #include <OXAMessageDialog.h>
@@ -319,6 +320,12 @@ void TOXAManagerMainForm::selectRow(int row)
 
 bool TOXAManagerMainForm::refusesPath(const QString &path)
 {
+    // The list is kept as text: a name that is not text would come back as another one.
+    if (HoldsNonTextBytes(path)) {
+        ErrorBox(this, u"The file '%1' cannot be added to the exam list because its path holds bytes that are "
+                       u"not valid text (shown here as \\xNN)."_s.arg(EscapedFileName(SystemFileName(path))));
+        return true;
+    }
     if (ExamList::IsStorablePath(path))
         return false;
     ErrorBox(this, u"The file '%1' cannot be added to the exam list because its path contains the "

@@ -56,26 +56,21 @@ QStringList RunOpenDialog(QFileDialog &dialog)
     PrepareFileDialog(dialog);
     if (messageService().execDialog(dialog) != QDialog::Accepted)
         return {};
-    const QStringList chosen = dialog.selectedFiles();
-    if (RefuseLookAlikeNames(dialog.parentWidget(), chosen))
-        return {};
+    QStringList chosen = dialog.selectedFiles();
+    for (QString &path : chosen) {
+        const std::optional<QString> named = NamedFileOrRefuse(dialog.parentWidget(), path);
+        if (!named)
+            return {};
+        path = *named;
+    }
     return chosen;
 }
 
-bool RefuseLookAlikeName(QWidget *owner, const QString &path)
+std::optional<QString> NamedFileOrRefuse(QWidget *owner, const QString &path)
 {
-    const std::optional<QString> refusal = LookAlikeNameMessage(path);
-    if (!refusal)
-        return false;
-    ErrorBox(owner, *refusal);
-    return true;
-}
-
-bool RefuseLookAlikeNames(QWidget *owner, const QStringList &paths)
-{
-    for (const QString &path : paths) {
-        if (RefuseLookAlikeName(owner, path))
-            return true;
-    }
-    return false;
+    const ChosenFileName named = ResolveChosenFileName(path);
+    if (!named.Refusal)
+        return named.Path;
+    ErrorBox(owner, *named.Refusal);
+    return std::nullopt;
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QFileDialog;
 class QWidget;
 
@@ -46,14 +48,13 @@ void PrepareFileDialog(QFileDialog &dialog);
 // Gives every file list below widget (a print dialog's completer) types and icons by name only.
 void UseNameOnlyFileTypes(QWidget &widget);
 
-// Shows dialog, prepared as above, through the message service and answers the files chosen;
-// nothing when it is cancelled, or when a chosen path may lead to a look-alike of the name
-// chosen (RefuseLookAlikeNames, the box owned by the dialog's parent).
+// Shows dialog, prepared as above, through the message service and answers the files chosen,
+// each as the names it stands for (NamedFileOrRefuse); nothing when it is cancelled, or when a
+// chosen path may lead to a look-alike of the name chosen (the box owned by the dialog's parent).
 QStringList RunOpenDialog(QFileDialog &dialog);
 
-// Refuses, in an error box owned by owner, a path chosen in a file dialog that may lead to
-// another file than the one the user saw (a name that is not valid text reads like another
-// one in the list). True when it was refused.
-bool RefuseLookAlikeName(QWidget *owner, const QString &path);
-// The same for each of several paths; true when one was refused (the box names the first).
-bool RefuseLookAlikeNames(QWidget *owner, const QStringList &paths);
+// A path chosen in a file dialog, which lists names as text, as the names it stands for: a
+// name shown with U+FFFD is the entry of its folder that reads so, whose name may be bytes that
+// are not valid text. Nothing, after an error box owned by owner, where two entries of a folder
+// read the same, so the path may lead to another file than the one the user saw.
+std::optional<QString> NamedFileOrRefuse(QWidget *owner, const QString &path);

@@ -1,12 +1,16 @@
 #include "FileNameText.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <climits>
+#include <cstring>
 #include <memory>
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -24,30 +28,33 @@ qsizetype validCharacterLength(QByteArrayView bytes)
     return 0;
 }
 
-// The entry of folder whose name reads as name but is other bytes, if there is one.
-std::optional<QByteArray> lookAlikeEntry(const QString &folder, const QString &name)
+// The entries of folder whose names read as name.
+QList<QByteArray> entriesReadingAs(const QByteArray &folder, const QString &name)
 {
-    const QByteArray exact = QFile::encodeName(name);
+    QList<QByteArray> found;
     const auto closer = [](DIR *dir) { ::closedir(dir); };
-    const std::unique_ptr<DIR, decltype(closer)> dir(::opendir(QFile::encodeName(folder).constData()), closer);
+    const std::unique_ptr<DIR, decltype(closer)> dir(::opendir(folder.constData()), closer);
     if (!dir)
-        return std::nullopt;
+        return found;
     while (const dirent *entry = ::readdir(dir.get())) {
-        const QByteArrayView bytes(entry->d_name);
-        if (bytes != exact && QFile::decodeName(bytes.toByteArray()) == name)
-            return bytes.toByteArray();
+        const QByteArray bytes(entry->d_name);
+        if (QFile::decodeName(bytes) == name)
+            found.append(bytes);
     }
-    return std::nullopt;
+    return found;
 }
 
-} // namespace
+// The escape of a byte that is not valid text.
+constexpr char16_t escapeBase = 0xDC00;
 
-bool IsFaithfulFileName(QByteArrayView bytes)
+bool isEscape(char16_t unit)
 {
-    return QFile::encodeName(QFile::decodeName(bytes.toByteArray())) == bytes;
+    return unit >= escapeBase + 0x80 && unit <= escapeBase + 0xFF;
 }
 
-QString EscapedFileName(QByteArrayView bytes)
+// A name's valid text as it is, each byte that is not valid text as escape gives it.
+template <typename Escape>
+QString decodedName(QByteArrayView bytes, Escape escape)
 {
     QString text;
     for (qsizetype at = 0; at < bytes.size();) {
@@ -56,11 +63,64 @@ QString EscapedFileName(QByteArrayView bytes)
             text += QString::fromUtf8(bytes.sliced(at, length));
             at += length;
         } else {
-            text += u"\\x"_s + QString::number(quint8(bytes[at]), 16).rightJustified(2, u'0').toUpper();
+            text += escape(quint8(bytes[at]));
             ++at;
         }
     }
     return text;
+}
+
+} // namespace
+
+QString FileNameFromSystem(QByteArrayView bytes)
+{
+    return decodedName(bytes, [](quint8 byte) { return QString(QChar(char16_t(escapeBase + byte))); });
+}
+
+QByteArray SystemFileName(QStringView path)
+{
+    QByteArray bytes;
+    qsizetype start = 0;   // of the text not yet encoded
+    for (qsizetype at = 0; at < path.size(); ++at) {
+        const char16_t unit = path[at].unicode();
+        if (QChar::isHighSurrogate(unit) && at + 1 < path.size() && QChar::isLowSurrogate(path[at + 1].unicode())) {
+            ++at;   // a pair: one character
+            continue;
+        }
+        if (!isEscape(unit))
+            continue;
+        bytes += path.sliced(start, at - start).toUtf8();
+        bytes += char(unit - escapeBase);
+        start = at + 1;
+    }
+    bytes += path.sliced(start).toUtf8();
+    return bytes;
+}
+
+bool HoldsNonTextBytes(QStringView path)
+{
+    return SystemFileName(path) != path.toUtf8();
+}
+
+QString CurrentFolder()
+{
+    QByteArray folder(PATH_MAX, Qt::Uninitialized);
+    if (::getcwd(folder.data(), size_t(folder.size())) == nullptr)
+        return QDir::currentPath();
+    folder.truncate(qsizetype(std::strlen(folder.constData())));
+    return FileNameFromSystem(folder);
+}
+
+bool IsFaithfulFileName(QByteArrayView bytes)
+{
+    return QFile::encodeName(QFile::decodeName(bytes.toByteArray())) == bytes;
+}
+
+QString EscapedFileName(QByteArrayView bytes)
+{
+    return decodedName(bytes, [](quint8 byte) {
+        return u"\\x"_s + QString::number(byte, 16).rightJustified(2, u'0').toUpper();
+    });
 }
 
 QString NameNotTextMessage(QByteArrayView bytes)
@@ -82,22 +142,29 @@ CommandLineNames CheckCommandLineNames(int argc, const char *const *argv)
     return names;
 }
 
-std::optional<QString> LookAlikeNameMessage(const QString &path)
+ChosenFileName ResolveChosenFileName(const QString &path)
 {
     if (!path.contains(QChar::ReplacementCharacter))
-        return std::nullopt;
+        return {path, std::nullopt};
     const QStringList steps = path.split(u'/');
-    QString folder = path.startsWith(u'/') ? u"/"_s : u"."_s;
-    for (const QString &step : steps) {
-        if (step.isEmpty())
-            continue;
+    QByteArray folder = path.startsWith(u'/') ? QByteArray("/") : QByteArray();
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const QString &step = steps.at(i);
+        QByteArray bytes = QFile::encodeName(step);
         if (step.contains(QChar::ReplacementCharacter)) {
-            if (const std::optional<QByteArray> other = lookAlikeEntry(folder, step))
-                return NameNotTextMessage(*other);
+            const QList<QByteArray> entries = entriesReadingAs(folder.isEmpty() ? QByteArray(".") : folder, step);
+            for (const QByteArray &entry : entries) {
+                if (entries.size() > 1 && entry != bytes)
+                    return {path, NameNotTextMessage(entry)};
+            }
+            if (entries.size() == 1)
+                bytes = entries.first();
         }
-        folder += (folder.endsWith(u'/') ? u""_s : u"/"_s) + step;
+        folder += bytes;
+        if (i + 1 < steps.size() && !folder.endsWith('/'))
+            folder += '/';
     }
-    return std::nullopt;
+    return {FileNameFromSystem(folder), std::nullopt};
 }
 
 QString NonFileKindText(unsigned mode)

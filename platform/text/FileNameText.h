@@ -11,6 +11,18 @@
 // such a name would reach another file (or none). Names that cannot make the round trip are
 // refused by name, never used.
 
+// A name or path of the system as the program carries it: valid text as it is, and each byte
+// that is not valid text as the lone surrogate U+DC80 to U+DCFF (which no valid text decodes
+// to), so SystemFileName gives back exactly the bytes. Such a path is used with the system
+// only through SystemFileName: Qt's own file classes would turn the escapes into U+FFFD.
+QString FileNameFromSystem(QByteArrayView bytes);
+QByteArray SystemFileName(QStringView path);
+// Whether path holds bytes that are not valid text, escaped as FileNameFromSystem does, and so
+// cannot be stored or shown as text without becoming another name.
+bool HoldsNonTextBytes(QStringView path);
+// The current folder as the program carries names.
+QString CurrentFolder();
+
 // Whether bytes come back unchanged from the program's text form of a file name.
 bool IsFaithfulFileName(QByteArrayView bytes);
 // A name for a message: its valid text as it is, each byte that is not valid text as \xNN.
@@ -27,11 +39,16 @@ struct CommandLineNames
 };
 CommandLineNames CheckCommandLineNames(int argc, const char *const *argv);
 
-// A path chosen in a file dialog, which lists names as text: where a step of it stands for
-// bytes that are not valid text (it holds U+FFFD) and its folder holds another name that reads
-// the same, the path may lead to the other one. Then the refusal naming the one that is not
-// text; nothing when every step is what it reads.
-std::optional<QString> LookAlikeNameMessage(const QString &path);
+// A path chosen in a file dialog, which lists names as text: a step that holds U+FFFD stands
+// for the entry of its folder that reads so, whose name may be bytes that are not valid text
+// (Path then carries them as FileNameFromSystem does). Where two entries of a folder read the
+// same, the path may lead to either: Refusal then names the one that is not text.
+struct ChosenFileName
+{
+    QString Path;
+    std::optional<QString> Refusal;
+};
+ChosenFileName ResolveChosenFileName(const QString &path);
 
 // A name for a file the program makes beside another and removes again: stem, ".~", seven
 // random letters and digits, ".tmp" (SideNameExtra bytes longer than stem).

@@ -22,6 +22,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -47,6 +48,16 @@ QString fileEntry(unsigned mode, const QByteArray &bytes)
 // Every entry of a folder and its subfolders as what it is: a link with its text, a file
 // with its permissions and content, or the kind of a special file. Two snapshots are equal when nothing in
 // the folder changed.
+// The entry of a file written with bytes where old was: a replaced file keeps its permissions;
+// a new one has what the umask leaves.
+QString writtenEntry(const QString &old, const QByteArray &bytes)
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const unsigned mode = old.startsWith(u"file "_s) ? old.mid(5, 4).toUInt(nullptr, 8) : (0666 & ~mask);
+    return fileEntry(mode, bytes);
+}
+
 void addEntries(const QString &folder, const QString &prefix, QMap<QString, QString> &entries)
 {
     const QDir dir(folder);
@@ -419,8 +430,6 @@ TEST(SafeSave, WritesThroughOrRefusesEveryKindOfTarget)
          },
          {}, checkedWriter, {}, QString(127, u'\u00e9') + u'x'},
     };
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
     int skipped = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -441,10 +450,7 @@ TEST(SafeSave, WritesThroughOrRefusesEveryKindOfTarget)
         QMap<QString, QString> expected = before;
         if (c.message.isEmpty()) {
             EXPECT_EQ(message, "saved");
-            // A replaced file keeps its permissions; a new one has what the umask leaves.
-            const QString old = before.value(c.receiver);
-            const unsigned mode = old.startsWith(u"file "_s) ? old.mid(5, 4).toUInt(nullptr, 8) : (0666 & ~mask);
-            expected[c.receiver] = fileEntry(mode, content);
+            expected[c.receiver] = writtenEntry(before.value(c.receiver), content);
         } else {
             EXPECT_EQ(message, c.message.arg(target).toStdString());
         }
@@ -604,4 +610,102 @@ TEST(SafeSave, AFolderSwappedForAnotherUsersLinkNeverLeadsOutOfTheSharedFolder)
     EXPECT_EQ(snapshot(folder.path(u"victim"_s)), victim);
     EXPECT_GT(swaps, 0);
     RecordProperty("saved", saved);
+}
+
+namespace {
+
+// A descriptor the test holds open, closed on every path out.
+class HeldDescriptor
+{
+public:
+    explicit HeldDescriptor(int fd)
+        : m_fd(fd)
+    {
+    }
+    ~HeldDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    HeldDescriptor(const HeldDescriptor &) = delete;
+    HeldDescriptor &operator=(const HeldDescriptor &) = delete;
+    QString path() const { return u"/proc/self/fd/"_s + QString::number(m_fd); }
+
+private:
+    int m_fd;
+};
+
+HeldDescriptor openHeld(const QString &path, int flags)
+{
+    return HeldDescriptor(::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC));
+}
+
+} // namespace
+
+// A path through the process folder's link of an open file or folder is followed as the system
+// follows it, never by the link's text, which for a deleted file reads "name (deleted)": a file
+// or folder some name still leads to is written there, a deleted one (or one that only ever
+// lived in memory) is refused by the name given, and the look-alike that its text names stays
+// as it was, bytes and mode.
+TEST(SafeSave, AnOpenFilesLinkLeadsToThatFileOrIsRefused)
+{
+    Folder f;
+    writeTestFile(f.path(u"victim.pdf"_s), "%PDF-1.4 the victim");
+    writeTestFile(f.path(u"victim.pdf (deleted)"_s), "%PDF-1.4 unrelated, read-only");
+    setMode(f.path(u"victim.pdf (deleted)"_s), 0444);
+    writeTestFile(f.path(u"gd/x.oxa"_s), "in the deleted folder");
+    writeTestFile(f.path(u"gd (deleted)/x.oxa"_s), "unrelated exam");
+    writeTestFile(f.path(u"kept.pdf"_s), "old kept");
+    QDir(f.dir.path()).mkdir(u"live"_s);
+    int pipeEnds[2] = {-1, -1};
+    ASSERT_EQ(::pipe2(pipeEnds, O_CLOEXEC), 0);
+    const HeldDescriptor pipeIn(pipeEnds[0]);
+    const HeldDescriptor pipeOut(pipeEnds[1]);
+    const HeldDescriptor deletedFile = openHeld(f.path(u"victim.pdf"_s), O_RDWR);
+    const HeldDescriptor deletedFolder = openHeld(f.path(u"gd"_s), O_RDONLY | O_DIRECTORY);
+    const HeldDescriptor keptFile = openHeld(f.path(u"kept.pdf"_s), O_RDONLY);
+    const HeldDescriptor liveFolder = openHeld(f.path(u"live"_s), O_RDONLY | O_DIRECTORY);
+    const QByteArray memoryName = "oxa-test-" + QByteArray::number(::getpid());
+    const HeldDescriptor memory(::memfd_create(memoryName.constData(), MFD_CLOEXEC));
+    ASSERT_EQ(::write(pipeEnds[1], "x", 1), 1);
+    ASSERT_EQ(::unlink(QFile::encodeName(f.path(u"victim.pdf"_s)).constData()), 0);
+    ASSERT_EQ(::unlink(QFile::encodeName(f.path(u"gd/x.oxa"_s)).constData()), 0);
+    ASSERT_EQ(::rmdir(QFile::encodeName(f.path(u"gd"_s)).constData()), 0);
+    const QString memoryLookAlike = u"/memfd:"_s + QString::fromLatin1(memoryName) + u" (deleted)"_s;
+    ASSERT_FALSE(QFileInfo::exists(memoryLookAlike));
+
+    const QString gone = u"It is an open file that no folder holds any more (it was deleted, or it only ever lived "
+                         "in memory), and a file is only ever replaced by a complete new copy made beside it in "
+                         "its folder"_s;
+    const struct
+    {
+        QString target;
+        QString reason;   // empty: written
+        QString receiver = {};
+    } cases[] = {
+        {deletedFile.path(), gone},
+        {u"/dev/fd/"_s + deletedFile.path().section(u'/', -1), gone},
+        {deletedFolder.path() + u"/x.oxa"_s,
+         u"A folder on the way is an open folder that was deleted, and nothing can be made in it"_s},
+        {memory.path(), gone},
+        {pipeOut.path(), notRegular},
+        {liveFolder.path(), notRegular},
+        {keptFile.path(), {}, u"kept.pdf"_s},
+        {liveFolder.path() + u"/new.pdf"_s, {}, u"live/new.pdf"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        QMap<QString, QString> expected = snapshot(f.dir.path());
+        const std::string message = save(c.target, checkedWriter);
+        if (c.reason.isEmpty()) {
+            EXPECT_EQ(message, "saved");
+            expected[c.receiver] = writtenEntry(expected.value(c.receiver), newContent);
+        } else {
+            EXPECT_EQ(message, refusal(c.target, c.reason));
+        }
+        EXPECT_EQ(snapshot(f.dir.path()), expected);
+    }
+    EXPECT_EQ(snapshot(f.dir.path()).value(u"victim.pdf (deleted)"_s), fileEntry(0444, "%PDF-1.4 unrelated, read-only"));
+    EXPECT_FALSE(QFileInfo::exists(memoryLookAlike));
+    QFile::remove(memoryLookAlike);
 }

@@ -13,6 +13,7 @@
 #include <ReadLockedFile.h>
 #include <RVPropertyList.h>
 #include <SafeSave.h>
+#include <SaveDialogPath.h>
 #include <NonRegularFiles.h>
 #include <TestFiles.h>
 
@@ -290,6 +291,7 @@ TEST_F(ExamFileTest, SaveToATargetAnotherProgramHoldsFailsAndKeepsTheDocument)
     OtherProcessLock manager(held, OtherProcessLock::Mode::Shared);
     ASSERT_TRUE(manager.IsHeld());
     saveAs = held;
+    fixture.messages.queueAnswer(IDYES);   // to replace the file
     EXPECT_FALSE(file.SaveAsCommand());
     EXPECT_EQ(fixture.messages.texts().last(),
               u"Cannot create file "_s + held + u". The file is in use by another program."_s);
@@ -524,6 +526,7 @@ TEST_F(ExamFileTest, AFailedSaveInThePromptStopsEveryCommand)
         file.MarkModified();
         fixture.messages.clear();
         fixture.messages.queueAnswer(IDYES);
+        fixture.messages.queueAnswer(IDYES);   // to replace the file
         saveAs = held;
         EXPECT_FALSE(command.run(file));
         EXPECT_TRUE(file.IsOpen());
@@ -531,7 +534,7 @@ TEST_F(ExamFileTest, AFailedSaveInThePromptStopsEveryCommand)
         EXPECT_TRUE(file.Untitled());
         EXPECT_EQ(file.FileName(), u"Exam1.oxa"_s);
         EXPECT_EQ(fixture.messages.texts(),
-                  (QStringList{u"Save changes to Exam1.oxa?"_s,
+                  (QStringList{u"Save changes to Exam1.oxa?"_s, ReplaceQuestion(held),
                                u"Cannot create file "_s + held + u". The file is in use by another program."_s}));
         // Cancelling the save dialog stops the command just the same.
         fixture.messages.queueAnswer(IDYES);

@@ -5,6 +5,7 @@
 #include <ExplorerModel.h>
 #include <ExplorerTree.h>
 #include <ExplorerView.h>
+#include <FileNameText.h>
 #include <FrameCollection.h>
 #include <MessageService.h>
 #include <OXAComponents.h>
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
@@ -33,6 +35,10 @@
 #include <QTreeView>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -392,4 +398,112 @@ TEST_F(MainFormTest, AFileFromTheCommandLineLeavesOneEntryPerRecentFile)
             entries.append(entry->text());
     EXPECT_EQ(entries, (QStringList{u"&1 "_s + path, u"&2 /exams/newer.oxa"_s, u"&3 /exams/older.oxa"_s}));
     closeWindow(*window);
+}
+
+namespace {
+
+// The system's own view of a file named by bytes: its content, inode and permission bits.
+struct FileState
+{
+    QByteArray bytes;
+    ino_t inode = 0;
+    mode_t mode = 0;
+    bool operator==(const FileState &) const = default;
+};
+
+FileState fileStateAt(const QByteArray &path)
+{
+    FileState state;
+    struct stat info {};
+    if (::stat(path.constData(), &info) == 0) {
+        state.inode = info.st_ino;
+        state.mode = info.st_mode;
+    }
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        char buffer[4096];
+        for (ssize_t n = 0; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+            state.bytes.append(buffer, n);
+        ::close(fd);
+    }
+    return state;
+}
+
+// Makes folder (named by bytes) with a copy of the sample as x.oxa in it.
+void putSampleAt(const QByteArray &folder, const QString &sample, mode_t mode)
+{
+    QFile source(QStringLiteral(OXA_SAMPLES_DIR "/") + sample);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    const int fd = ::open((folder + "/x.oxa").constData(), O_CREAT | O_WRONLY | O_CLOEXEC, mode);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+    ::close(fd);
+}
+
+} // namespace
+
+// A folder whose name is not text (Latin-1 "latin\xE9") beside one whose name reads the same as
+// text ("latin" and U+FFFD): the file named from the command line in it, also through a link to
+// it, is its own and Save replaces that one; the Open dialog takes such a folder where no other
+// reads the same and refuses it by name where one does. The look-alike never changes, and no
+// name that the recent files could not keep as it is goes into them.
+TEST_F(MainFormTest, AFolderNamedWithBytesThatAreNotTextKeepsToItsOwnFile)
+{
+    const QByteArray root = QFile::encodeName(home.path());
+    const QByteArray latin = root + "/latin\xE9";
+    const QByteArray lookAlike = root + "/latin\xEF\xBF\xBD";
+    const QByteArray alone = root + "/alone\xE9";
+    putSampleAt(latin, u"Sample.oxa"_s, 0600);
+    putSampleAt(lookAlike, u"CaseStudy.oxa"_s, 0444);
+    putSampleAt(alone, u"Sample.oxa"_s, 0600);
+    ASSERT_EQ(::symlink(latin.constData(), (root + "/ln").constData()), 0);
+    const FileState untouched = fileStateAt(lookAlike + "/x.oxa");
+    const auto saveAndCheck = [this](TAppMainForm &window, const QByteArray &expected) {
+        ASSERT_TRUE(window.ExamFile().IsOpen()) << messages.texts().join(u'\n').toStdString();
+        EXPECT_EQ(SystemFileName(window.ExamFile().FileName()), expected);
+        EXPECT_EQ(window.ExamFile().FileKind(), 0);   // the sample, not the look-alike's case study
+        const FileState before = fileStateAt(expected);
+        window.ExamFile().MarkModified();
+        QCoreApplication::processEvents();   // the commands follow the document when idle
+        window.action(u"acFileSave"_s)->trigger();
+        EXPECT_FALSE(window.ExamFile().Modified()) << messages.texts().join(u'\n').toStdString();
+        EXPECT_NE(fileStateAt(expected).inode, before.inode);   // a new copy was put in its place
+        EXPECT_TRUE(recentFileEntries(window).isEmpty());
+    };
+
+    const QByteArray previous = QFile::encodeName(QDir::currentPath());
+    for (const QByteArray &folder : {latin, root + "/ln"}) {
+        SCOPED_TRACE(folder.toStdString());
+        ASSERT_EQ(::chdir(folder.constData()), 0);
+        auto window = makeWindow({u"x.oxa"_s});
+        ASSERT_EQ(::chdir(previous.constData()), 0);
+        saveAndCheck(*window, latin + "/x.oxa");
+        closeWindow(*window);
+        EXPECT_EQ(fileStateAt(lookAlike + "/x.oxa"), untouched);
+    }
+
+    auto window = makeWindow();
+    QString typed;
+    messages.setDialogHandler([&typed](QDialog &dialog) {
+        dialog.findChild<QLineEdit *>(u"fileNameEdit"_s)->setText(typed);
+        return int(QDialog::Accepted);
+    });
+    typed = home.path() + u"/latin\uFFFD/x.oxa"_s;
+    window->action(u"acFileOpen"_s)->trigger();
+    EXPECT_FALSE(window->ExamFile().IsOpen());
+    EXPECT_EQ(messages.texts().value(0), u"The file name \"latin\\xE9\" cannot be used: it holds bytes that are not "
+                                          "valid text (shown here as \\xNN)."_s);
+    typed = home.path() + u"/alone\uFFFD/x.oxa"_s;
+    window->action(u"acFileOpen"_s)->trigger();
+    saveAndCheck(*window, alone + "/x.oxa");
+    messages.setDialogHandler({});
+    closeWindow(*window);
+    EXPECT_EQ(fileStateAt(lookAlike + "/x.oxa"), untouched);
+    // Qt's removal of the home folder cannot name what is not text.
+    for (const QByteArray &folder : {latin, alone}) {
+        ::unlink((folder + "/x.oxa").constData());
+        ::rmdir(folder.constData());
+    }
 }

@@ -11,6 +11,7 @@
 #include <PrintPages.h>
 #include <QuestionTableEditor.h>
 #include <SafeSave.h>
+#include <SaveDialogPath.h>
 #include <Screenshots.h>
 
 #include <QAction>
@@ -263,10 +264,13 @@ TEST_F(PrintToFileTest, PrintToFileNeverDestroysAFile)
     ASSERT_TRUE(fixture.file().IsOpen());
     const QByteArray exam = readAll(source);
 
+    // Each time the user says the file may be replaced.
     target = source;
+    fixture.messages.queueAnswer(IDYES);
     fixture.file().Print();
     EXPECT_EQ(fixture.messages.texts(),
-              QStringList{u"Cannot create file "_s + source + u". It is the exam file that is open."_s});
+              (QStringList{ReplaceQuestion(source),
+                           u"Cannot create file "_s + source + u". It is the exam file that is open."_s}));
     EXPECT_EQ(readAll(source), exam);
     EXPECT_EQ(fixture.host.progress.last(), 0);
 
@@ -274,18 +278,21 @@ TEST_F(PrintToFileTest, PrintToFileNeverDestroysAFile)
     writeAll(target, "an earlier printout");
     fixture.messages.clear();
     SafeSave::SetFaults({.writeLimit = 2000, .writeError = ENOSPC});
+    fixture.messages.queueAnswer(IDYES);
     fixture.file().Print();
     SafeSave::SetFaults({});
     EXPECT_EQ(fixture.messages.texts(),
-              QStringList{u"Cannot write file "_s + target
-                          + u". There is not enough space on the disk. The file on the disk was not changed."_s});
+              (QStringList{ReplaceQuestion(target),
+                           u"Cannot write file "_s + target
+                               + u". There is not enough space on the disk. The file on the disk was not changed."_s}));
     EXPECT_EQ(readAll(target), QByteArray("an earlier printout"));
     EXPECT_EQ(QDir(fixture.home.path()).entryList({u"earlier.pdf.*"_s}, QDir::Files | QDir::Hidden), QStringList());
 
     // With room on the disk the same file takes the printout.
     fixture.messages.clear();
+    fixture.messages.queueAnswer(IDYES);
     fixture.file().Print();
-    EXPECT_TRUE(fixture.messages.texts().isEmpty()) << fixture.messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(fixture.messages.texts(), QStringList{ReplaceQuestion(target)});
     EXPECT_TRUE(pdfText(target).contains(u"Find Test"_s));
     EXPECT_EQ(readAll(source), exam);
 }

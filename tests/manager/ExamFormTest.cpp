@@ -24,6 +24,7 @@
 #include <TreeViewEx.h>
 #include <ItemReview.h>
 #include <MessageService.h>
+#include <SaveDialogPath.h>
 #include <OXAExceptions.h>
 #include <OXAQuestions.h>
 #include <OXAReader.h>
@@ -325,8 +326,10 @@ TEST_F(ExamFormTest, StandardExamRunsFromStartScreenToScore)
         form.SetOwnFiles(c.list);
         boxes.texts.clear();
         boxes.dialogHandler = printToFile(c.target);
+        boxes.answers = {IDYES};   // to replace the file
         form.cmdPrintAnswer->click();
-        EXPECT_EQ(boxes.texts, QStringList{u"Cannot create file "_s + c.target + u". "_s + c.reason + u"."_s});
+        EXPECT_EQ(boxes.texts, (QStringList{ReplaceQuestion(c.target),
+                                            u"Cannot create file "_s + c.target + u". "_s + c.reason + u"."_s}));
     }
     EXPECT_EQ(readTestFile(history), QByteArray("the score history"));
     EXPECT_EQ(readTestFile(examPath), examBytes);

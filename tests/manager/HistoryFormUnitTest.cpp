@@ -3,6 +3,7 @@
 #include <HistoryFile.h>
 #include <HistoryFormUnit.h>
 #include <MessageService.h>
+#include <SaveDialogPath.h>
 #include <TempHome.h>
 #include <TestFiles.h>
 
@@ -329,9 +330,11 @@ TEST(HistoryForm, OutputsRefuseTheHistoryFile)
             SCOPED_TRACE((QString::fromUtf16(action) + u' ' + target).toStdString());
             d.messages.clear();
             d.answerPrintToFile(target);
+            d.messages.queueAnswer(IDYES);   // to replace the file the link leads to
             d.action(action)->trigger();
-            EXPECT_EQ(d.messages.texts(), QStringList{u"Cannot create file "_s + target + u". "_s
-                                                      + ScoreHistory::OwnFileRefusal() + u"."_s});
+            EXPECT_EQ(d.messages.texts(),
+                      (QStringList{ReplaceQuestion(target == link ? history : target),
+                                   u"Cannot create file "_s + target + u". "_s + ScoreHistory::OwnFileRefusal() + u"."_s}));
         }
     }
     EXPECT_EQ(readTestFile(history), QByteArray("the score history"));

@@ -7,6 +7,7 @@
 
 #include <FileErrors.h>
 #include <FileLock.h>
+#include <FileNameText.h>
 #include <HelpSystem.h>
 #include <MessageService.h>
 #include <OXAExceptions.h>
@@ -34,6 +35,8 @@
 #include <QTreeWidget>
 
 #include <cerrno>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -195,6 +198,25 @@ TEST_F(ManagerMainFormTest, PathWithBarIsRefused)
     ASSERT_EQ(service.requests().size(), 1);
     EXPECT_TRUE(service.requests().first().text.contains(u"\"|\""_s));
     EXPECT_TRUE(stored().isEmpty());
+}
+
+// A file named from the command line in a folder whose name is not text (beside a folder whose
+// name reads the same) cannot be kept in the exam list, which holds text: it is refused by its
+// name, and neither it nor the look-alike is listed.
+TEST_F(ManagerMainFormTest, PathThatIsNotTextIsRefusedByName)
+{
+    const QByteArray root = QFile::encodeName(folder.path());
+    writeFile(u"latin\uFFFD/x.oxa"_s);
+    ASSERT_EQ(::mkdir((root + "/latin\xE9").constData(), 0700), 0);
+    const QString path = FileNameFromSystem(root + "/latin\xE9/x.oxa");
+    auto form = makeForm({path});
+    form->show();
+    EXPECT_EQ(form->examList().count(), 0);
+    EXPECT_EQ(service.texts(), QStringList{u"The file '"_s + folder.path() + u"/latin\\xE9/x.oxa' cannot be added to "
+                                           "the exam list because its path holds bytes that are not valid text (shown "
+                                           "here as \\xNN)."_s});
+    EXPECT_TRUE(stored().isEmpty());
+    ::rmdir((root + "/latin\xE9").constData());
 }
 
 TEST_F(ManagerMainFormTest, AddingChosenFiles)

@@ -1,4 +1,5 @@
 #include <FileDialogs.h>
+#include <FileNameText.h>
 #include <MessageService.h>
 #include <PrintTargetDialog.h>
 #include <ProgramStart.h>
@@ -173,30 +174,30 @@ TEST(FileDialogs, DialogOpensWhenQtsOwnSettingsFileIsNoFile)
     }
 }
 
-// A name in a save dialog that reads like another one in its folder (a name that is not text
-// shows as U+FFFD) is refused with the name it may stand for; nothing is chosen.
-TEST(FileDialogs, SaveDialogRefusesALookAlikeName)
+// A name in a save dialog that stands for a folder whose name is not text (the list shows it
+// with U+FFFD) is that folder; once another folder reads the same, the path is refused with the
+// name it may stand for, and nothing is chosen.
+TEST(FileDialogs, SaveDialogTakesANameThatIsNotTextUnlessTwoReadTheSame)
 {
     QTemporaryDir dir;
     const QByteArray latin1 = QFile::encodeName(dir.path()) + "/caf\xE9";
     ASSERT_EQ(::mkdir(latin1.constData(), 0700), 0);
     RecordingMessageService messages;
     const ScopedMessageService installed(messages);
-    QString typed;
+    const QString typed = dir.path() + u"/caf\uFFFD/report.pdf"_s;
     messages.setDialogHandler([&typed](QDialog &dialog) {
         dialog.findChild<QLineEdit *>(u"fileNameEdit"_s)->setText(typed);
         return int(QDialog::Accepted);
     });
-    for (const QString &name : {u"caf\uFFFD/report.pdf"_s, u"other/report.pdf"_s}) {
-        typed = dir.path() + u'/' + name;
+    const auto choose = [] {
         QFileDialog dialog;
         dialog.setDefaultSuffix(u"pdf"_s);
-        const QString chosen = RunSaveDialog(dialog);
-        if (name.startsWith(u"caf"_s))
-            EXPECT_TRUE(chosen.isEmpty());
-        else
-            EXPECT_EQ(chosen, typed);
-    }
+        return RunSaveDialog(dialog);
+    };
+    EXPECT_EQ(SystemFileName(choose()), latin1 + "/report.pdf");
+    EXPECT_TRUE(messages.texts().isEmpty());
+    ASSERT_EQ(::mkdir((QFile::encodeName(dir.path()) + "/caf\xEF\xBF\xBD").constData(), 0700), 0);
+    EXPECT_TRUE(choose().isEmpty());
     EXPECT_EQ(messages.texts(),
               QStringList{u"The file name \"caf\\xE9\" cannot be used: it holds bytes that are not valid text "
                           u"(shown here as \\xNN)."_s});

@@ -1,3 +1,4 @@
+#include <MessageService.h>
 #include <SaveDialogPath.h>
 
 #include <gtest/gtest.h>
@@ -55,5 +56,35 @@ TEST(ChosenSavePath, KeepsTheTypedStepsBack)
         SCOPED_TRACE(c.typed.toStdString());
         f.type(c.typed);
         EXPECT_EQ(ChosenSavePath(f.dialog).toStdString(), c.chosen.toStdString());
+    }
+}
+
+// The question before a file is replaced is about the file the save writes: "dl/../report.pdf"
+// writes deep/report.pdf, whatever w/report.pdf is. A No shows the dialog again.
+TEST(RunSaveDialog, AsksAboutTheFileWritten)
+{
+    LinkedFolders f;
+    RecordingMessageService messages;
+    const ScopedMessageService installed(messages);
+    int shown = 0;
+    messages.setDialogHandler([&shown](QDialog &dialog) {
+        dialog.findChild<QLineEdit *>(u"fileNameEdit"_s)->setText(u"dl/../report.pdf"_s);
+        return int(++shown == 1 ? QDialog::Accepted : QDialog::Rejected);
+    });
+    const QString typed = f.dir.filePath(u"w/dl/../report.pdf"_s);
+    EXPECT_EQ(RunSaveDialog(f.dialog), typed);
+    EXPECT_TRUE(messages.texts().isEmpty());
+
+    QFile(f.dir.filePath(u"deep/report.pdf"_s)).open(QIODevice::WriteOnly);
+    const QString question = f.dir.filePath(u"deep/report.pdf"_s) + u" already exists.\nDo you want to replace it?"_s;
+    for (const int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer);
+        shown = 0;
+        messages.clear();
+        messages.queueAnswer(answer);
+        EXPECT_EQ(RunSaveDialog(f.dialog), answer == IDYES ? typed : QString());
+        ASSERT_EQ(messages.texts(), QStringList{question});
+        EXPECT_EQ(messages.requests().first().flags & MessageBoxFlags::DefaultMask, MessageBoxFlags::DefaultButton2);
+        EXPECT_EQ(shown, answer == IDYES ? 1 : 2);
     }
 }

@@ -38,6 +38,13 @@ TEST(FileNameText, TellsAndEscapesNamesThatAreNotText)
         SCOPED_TRACE(c.bytes.toHex().toStdString());
         EXPECT_EQ(IsFaithfulFileName(c.bytes), c.isFaithful);
         EXPECT_EQ(EscapedFileName(c.bytes), c.shown);
+        // Carried as the program carries names, every name comes back as its bytes.
+        const QString carried = FileNameFromSystem(c.bytes);
+        EXPECT_EQ(SystemFileName(carried), c.bytes);
+        EXPECT_EQ(HoldsNonTextBytes(carried), !c.isFaithful);
+        if (c.isFaithful) {
+            EXPECT_EQ(carried, QFile::decodeName(c.bytes));
+        }
     }
 }
 
@@ -53,10 +60,10 @@ TEST(FileNameText, CommandLineRefusesEachNameThatIsNotText)
                   u"The file name \"a\\xE9\" cannot be used: it holds bytes that are not valid text (shown here as \\xNN)."_s}));
 }
 
-// A path chosen from a list of names as text: a step that reads U+FFFD may stand for a folder
-// whose name is not text, or for one that really is named U+FFFD. Where the folder holds a name
-// that reads the same but is other bytes, the path is refused naming that one.
-TEST(FileNameText, LookAlikeNamesInAChosenPathAreRefused)
+// A path chosen from a list of names as text: a step that reads U+FFFD stands for the entry of
+// its folder that reads so, a folder whose name is not text or one that really is named U+FFFD.
+// Where two entries read the same, the path is refused naming the one that is not text.
+TEST(FileNameText, AChosenPathStandsForTheNamesItReadsAsUnlessTwoReadTheSame)
 {
     QTemporaryDir dir;
     const QByteArray root = QFile::encodeName(dir.path());
@@ -64,30 +71,39 @@ TEST(FileNameText, LookAlikeNamesInAChosenPathAreRefused)
     ASSERT_EQ(::mkdir((root + "/real\xEF\xBF\xBD").constData(), 0700), 0); // really U+FFFD
     QFile((QFile::decodeName(root + "/real\xEF\xBF\xBD") + u"/out.pdf"_s)).open(QIODevice::WriteOnly);
     const QString base = dir.path();
-    const QString refusal =
-        u"The file name \"caf\\xE9\" cannot be used: it holds bytes that are not valid text (shown here as \\xNN)."_s;
+    const QString latin = FileNameFromSystem(root + "/caf\xE9");
     const struct
     {
         QString path;
-        std::optional<QString> message;
+        QString named;
     } cases[] = {
-        {base + u"/caf\uFFFD/report.pdf"_s, refusal},
-        {base + u"/real\uFFFD/out.pdf"_s, std::nullopt},
-        {base + u"/real\uFFFD/new\uFFFD.pdf"_s, std::nullopt},
-        {base + u"/plain/report.pdf"_s, std::nullopt},
+        {base + u"/caf\uFFFD/report.pdf"_s, latin + u"/report.pdf"_s},
+        {base + u"/caf\uFFFD"_s, latin},
+        {base + u"/real\uFFFD/out.pdf"_s, base + u"/real\uFFFD/out.pdf"_s},
+        {base + u"/real\uFFFD/new\uFFFD.pdf"_s, base + u"/real\uFFFD/new\uFFFD.pdf"_s},
+        {base + u"/plain/report.pdf"_s, base + u"/plain/report.pdf"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        EXPECT_EQ(LookAlikeNameMessage(c.path), c.message);
+        const ChosenFileName chosen = ResolveChosenFileName(c.path);
+        EXPECT_EQ(chosen.Path, c.named);
+        EXPECT_EQ(chosen.Refusal, std::nullopt);
     }
-    // The same for a file beside one whose name is not text, in a relative path too.
+    EXPECT_EQ(SystemFileName(ResolveChosenFileName(base + u"/caf\uFFFD/report.pdf"_s).Path),
+              root + "/caf\xE9/report.pdf");
+    // Two names that read the same, in an absolute and in a relative path.
     const int fd = ::open((root + "/real\xEF\xBF\xBD/\xFF.pdf").constData(), O_CREAT | O_WRONLY, 0600);
     ASSERT_GE(fd, 0);
     ::close(fd);
+    QFile((QFile::decodeName(root + "/real\xEF\xBF\xBD") + u"/\uFFFD.pdf"_s)).open(QIODevice::WriteOnly);
     const QString fileRefusal =
         u"The file name \"\\xFF.pdf\" cannot be used: it holds bytes that are not valid text (shown here as \\xNN)."_s;
-    EXPECT_EQ(LookAlikeNameMessage(base + u"/real\uFFFD/\uFFFD.pdf"_s), fileRefusal);
+    EXPECT_EQ(ResolveChosenFileName(base + u"/real\uFFFD/\uFFFD.pdf"_s).Refusal, fileRefusal);
     ASSERT_TRUE(QDir::setCurrent(base));
-    EXPECT_EQ(LookAlikeNameMessage(u"real\uFFFD/\uFFFD.pdf"_s), fileRefusal);
+    EXPECT_EQ(ResolveChosenFileName(u"real\uFFFD/\uFFFD.pdf"_s).Refusal, fileRefusal);
+    EXPECT_EQ(ResolveChosenFileName(u"caf\uFFFD/x.pdf"_s).Path, FileNameFromSystem("caf\xE9/x.pdf"));
     QDir::setCurrent(QDir::rootPath());
+    // Qt's removal of the folder cannot name what is not text.
+    ::unlink((root + "/real\xEF\xBF\xBD/\xFF.pdf").constData());
+    ::rmdir((root + "/caf\xE9").constData());
 }
