@@ -27,12 +27,15 @@ QString unusableStoreText(const QString &path, mode_t mode)
         .arg(path, kind);
 }
 
+QString overLimitText()
+{
+    return u"larger than %1 MB, the most a settings file may hold"_s.arg(SettingsFileSizeLimit / (1024 * 1024));
+}
+
 QString oversizedStoreText(const QString &path)
 {
-    return u"The settings file \"%1\" is larger than %2 MB, the most a settings file may hold. The default settings "
-           "are used, and no settings are saved."_s
-        .arg(path)
-        .arg(SettingsFileSizeLimit / (1024 * 1024));
+    return u"The settings file \"%1\" is %2. The default settings are used, and no settings are saved."_s.arg(
+        path, overLimitText());
 }
 
 // Why the file described by info cannot be the store at path, or nothing when it can.
@@ -156,14 +159,11 @@ qint64 textSize(const QSettings &settings)
     return size;
 }
 
-// The message of a write of the value name that the store did not take.
-QString failedWriteText(const QString &name, const QSettings &settings, bool isReadBack)
+// The system's reason why the store of settings could not be written, or else fallback.
+QString failureReason(const QSettings &settings, const QString &fallback)
 {
-    QString reason = writeProblem(settings.fileName(), textSize(settings));
-    if (reason.isEmpty())
-        reason = isReadBack ? u"What was written did not read back whole"_s : u"The file could not be replaced"_s;
-    return u"Failed to set data for '%1'. The settings file \"%2\" could not be written: %3."_s.arg(
-        name, settings.fileName(), reason);
+    const QString reason = writeProblem(settings.fileName(), textSize(settings));
+    return reason.isEmpty() ? fallback : reason;
 }
 
 // Another link to the store's file, removed again when this goes.
@@ -216,7 +216,8 @@ bool readsBack(const QSettings &settings, const QString &path)
 // The INI writer checks what it hands to its new file but not the flush that writes it out:
 // a full disk there still renames the short or empty new file over the previous one, and
 // the sync reports success. So the previous file keeps a second name (a link, which takes no
-// room) until the new one reads back whole, and goes back in its place when it does not.
+// room) until the new one reads back whole, and goes back in its place when it does not. A
+// new file past the size limit goes the same way: it would not be read at the next start.
 void commit(QSettings &settings, const QString &name)
 {
     const QString path = settings.fileName();
@@ -224,19 +225,26 @@ void commit(QSettings &settings, const QString &name)
     const QString target = QFileInfo(path).canonicalFilePath();
     StoreLink previous(target.isEmpty() ? path : target);
     settings.sync();
-    bool isWritten = settings.status() == QSettings::NoError;
-    const bool isReadBack = isWritten;
-    if (isWritten && !target.isEmpty() && !readsBack(settings, target)) {
-        isWritten = false;
+    const bool isSynced = settings.status() == QSettings::NoError;
+    QString reason;
+    if (!isSynced)
+        reason = failureReason(settings, u"The file could not be replaced"_s);
+    else if (!target.isEmpty() && QFileInfo(target).size() > SettingsFileSizeLimit)
+        reason = u"It would be "_s + overLimitText();
+    else if (!target.isEmpty() && !readsBack(settings, target))
+        reason = failureReason(settings, u"What was written did not read back whole"_s);
+    if (reason.isEmpty())
+        return;
+    if (isSynced && !target.isEmpty()) {
         if (isNew)
             ::unlink(QFile::encodeName(target).constData());
         else
             previous.restoreTo(target);
-    } else if (!isWritten && isNew && QFileInfo(path).size() == 0) {
+    } else if (isNew && QFileInfo(path).size() == 0) {
         ::unlink(QFile::encodeName(path).constData());
     }
-    if (!isWritten)
-        throw ERegistryException(failedWriteText(name, settings, isReadBack));
+    throw ERegistryException(
+        u"Failed to set data for '%1'. The settings file \"%2\" could not be written: %3."_s.arg(name, path, reason));
 }
 
 std::optional<QString> &toolkitSettingsProblem()

@@ -23,8 +23,10 @@ public:
 };
 
 // The largest settings file that is read, in bytes: far above anything the programs write (a
-// long exam list takes some kilobytes). A larger file is treated as one that is not a file.
-constexpr qint64 SettingsFileSizeLimit = 16 * 1024 * 1024;
+// long exam list takes some kilobytes), and small enough that reading it, which the INI reader
+// does whole and anew after each write, stays within some ten times its size in memory. A
+// larger file is treated as one that is not a file.
+constexpr qint64 SettingsFileSizeLimit = 4 * 1024 * 1024;
 
 // One registry key: a path such as "Software\Orvanta Suite\Manager" in one hive, with
 // named values below it. Values are read fresh from the file on every call and each write

@@ -408,7 +408,8 @@ TEST_F(ExamFileTest, SaveAsOntoASettingsFileIsRefused)
         fixture.messages.clear();
         saveAs = target.path;
         EXPECT_FALSE(file.SaveAsCommand());
-        EXPECT_EQ(fixture.messages.texts().last(), target.refusal());
+        const QStringList texts = fixture.messages.texts();
+        EXPECT_EQ(texts.value(texts.size() - 1), target.refusal());
         EXPECT_EQ(file.FileName(), path);
         EXPECT_TRUE(file.Modified());
     }

@@ -312,7 +312,7 @@ TEST(Registry, StoreLargerThanTheLimitIsNotRead)
     EXPECT_FALSE(RegistryKey::storeProblem(RegistryHive::CurrentUser).has_value());
 
     ASSERT_TRUE(QFile::resize(path, SettingsFileSizeLimit + 1));
-    const QString problem = u"The settings file \"%1\" is larger than 16 MB, the most a settings file may hold. "
+    const QString problem = u"The settings file \"%1\" is larger than 4 MB, the most a settings file may hold. "
                             u"The default settings are used, and no settings are saved."_s.arg(path);
     EXPECT_EQ(RegistryKey::storeProblem(RegistryHive::CurrentUser), problem);
     EXPECT_FALSE(key.readString(u"Name"_s).has_value());
@@ -327,6 +327,30 @@ TEST(Registry, StoreLargerThanTheLimitIsNotRead)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(64).contains("Name=x"));
+}
+
+// Nor does a write make a settings file past the limit, which the next start would not read:
+// the previous file stays.
+TEST(Registry, WriteThatWouldPassTheLimitKeepsThePreviousSettings)
+{
+    TempHome home;
+    const QString path = RegistryKey::storePath(RegistryHive::CurrentUser);
+    RegistryKey key(RegistryHive::CurrentUser, managerKey);
+    key.writeString(u"Name"_s, u"x"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    try {
+        key.writeString(u"Huge"_s, QString(SettingsFileSizeLimit, u'h'));
+        ADD_FAILURE() << "written";
+    } catch (const ERegistryException &error) {
+        EXPECT_EQ(error.Message(), u"Failed to set data for 'Huge'. The settings file \"%1\" could not be written: It "
+                                   u"would be larger than 4 MB, the most a settings file may hold."_s.arg(path));
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
 }
 
 // Qt's settings file, when it cannot be used, is not replaced by a folder made for the run:
