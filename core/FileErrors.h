@@ -1,11 +1,7 @@
 #pragma once
 
 #include <Exceptions.h>
-
-// The system's message for an error number, without a closing full stop. The cases a user
-// meets and can act on (another program holds the file, no permission, a full disk, a
-// read-only disk) say so in plain words; every other error has the system's own text.
-QString SystemErrorText(int error);
+#include <FileNameText.h>
 
 // A file that could not be opened (missing, no access, not a file, or locked by another
 // program); the message is the system's.

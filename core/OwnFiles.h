@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -14,14 +15,24 @@
 class OwnFiles
 {
 public:
+    // The settings files of the suite, which every output refuses: both stores, whose writer
+    // would turn what was saved there into settings text when it next writes them, and the
+    // file Qt keeps its file dialogs' state in, which it rewrites likewise. The refusal names
+    // the settings file, also when the output was chosen through a link or a hard link.
+    static const OwnFiles &SettingsFiles();
+
     // A file found at each check by asking path (an empty answer: none at the moment); with
     // copiesBeside also the files beside it whose names are its name, a dot and more
-    // ("history.dat.bak", "history.dat.damaged"). reason is the sentence a refusal gives.
+    // ("history.dat.bak", "history.dat.damaged"). reason is the sentence a refusal gives; a
+    // "%1" in it is the name of the file found.
     void AddFile(std::function<QString()> path, const QString &reason, bool copiesBeside = false);
     void AddFile(const QString &path, const QString &reason, bool copiesBeside = false);
 
     // Why the file with these numbers must not be written; empty when it is none of ours.
     QString RefusalFor(quint64 device, quint64 inode) const;
+    // Why no file may be made under name in the open folder: one of ours is missing, and that
+    // is its name. Empty when it is none of ours.
+    QString RefusalForNew(int folder, const QByteArray &name) const;
 
 private:
     struct Entry

@@ -186,6 +186,7 @@ void SafeSave::checkTarget(const FileLock *ownFile, OwnFile ownUse, const OwnFil
             failCreate(SystemErrorText(errno));
         if (ownUse == OwnFile::Required)
             failNotTheOwnFile();
+        refuseOwnFiles(ownFiles, nullptr);
         return;
     }
     if (ownUse == OwnFile::Required && !(ownFile && ownFile->HoldsFile(quint64(info.st_dev), quint64(info.st_ino))))
@@ -203,11 +204,7 @@ void SafeSave::checkTarget(const FileLock *ownFile, OwnFile ownUse, const OwnFil
             return;   // the caller holds it, locked, and saves it anew
         failCreate(u"It is the exam file that is open"_s);
     }
-    if (ownFiles) {
-        const QString refusal = ownFiles->RefusalFor(quint64(info.st_dev), quint64(info.st_ino));
-        if (!refusal.isEmpty())
-            failCreate(refusal);
-    }
+    refuseOwnFiles(ownFiles, &info);
     // Opened for writing (nothing is written through it) so that a file we may not write is
     // refused as the system would refuse it, and locked so that no other program has it open.
     int fd = -1;
@@ -230,6 +227,22 @@ void SafeSave::checkTarget(const FileLock *ownFile, OwnFile ownUse, const OwnFil
         failCreate(SystemErrorText(error));
     }
     m_targetHandle = fd;
+}
+
+// The caller's own files and the suite's settings files are refused under any name, and a
+// missing one under its own name too: the program would read what the save made there as
+// its own data, and in the end write over it.
+void SafeSave::refuseOwnFiles(const OwnFiles *ownFiles, const struct stat *existing) const
+{
+    for (const OwnFiles *files : {ownFiles, &OwnFiles::SettingsFiles()}) {
+        if (!files)
+            continue;
+        const QString refusal = existing
+                                    ? files->RefusalFor(quint64(existing->st_dev), quint64(existing->st_ino))
+                                    : files->RefusalForNew(m_target.Folder(), m_target.Name());
+        if (!refusal.isEmpty())
+            failCreate(refusal);
+    }
 }
 
 void SafeSave::failLocked(quint64 device, quint64 inode) const

@@ -11,6 +11,7 @@
 
 class FileLock;
 class OwnFiles;
+struct stat;
 
 // The temporary file of a save. Every write is checked and the first failure is kept with
 // the system's error number, so that the save reports why it failed whether or not the
@@ -54,7 +55,8 @@ private:
 // that another user planted in a shared sticky folder, anywhere on the path, is refused. A target that exists and
 // is not a regular file (a folder, a pipe, a device) is refused unopened, as are a file that
 // another holder has locked, the file the caller holds open itself (unless this is that
-// file's own save) and the caller's own files. The old target stays locked until it is
+// file's own save), the caller's own files and the suite's settings files (whatever the caller
+// names: OwnFiles::SettingsFiles). The old target stays locked until it is
 // replaced, so no other program takes it in between.
 //
 // The temporary file is named after the target (".~", seven base-36 digits, ".tmp"; the
@@ -109,6 +111,7 @@ public:
 
 private:
     void checkTarget(const FileLock *ownFile, OwnFile ownUse, const OwnFiles *ownFiles);
+    void refuseOwnFiles(const OwnFiles *ownFiles, const struct stat *existing) const;
     [[noreturn]] void failLocked(quint64 device, quint64 inode) const;
     [[noreturn]] void failNotTheOwnFile() const;
     void createTemporary();

@@ -751,9 +751,14 @@ void TOXAManagerMainForm::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    runGuarded([this] {
-        SaveExamList();
-        SaveOptions();
-    });
+    // A settings file that cannot be used was told of at the start ("no settings are saved"),
+    // and each change was saved, or refused with a message, when it was made: the exit does
+    // not tell it once more.
+    if (!RegistryKey::storeProblem(RegistryHive::LocalMachine)) {
+        runGuarded([this] {
+            SaveExamList();
+            SaveOptions();
+        });
+    }
     event->accept();
 }

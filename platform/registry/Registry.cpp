@@ -5,11 +5,11 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <FileNameText.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 #include <fcntl.h>
@@ -27,6 +27,27 @@ QString unusableStoreText(const QString &path, mode_t mode)
         .arg(path, kind);
 }
 
+QString overLimitText()
+{
+    return u"larger than %1 MB, the most a settings file may hold"_s.arg(SettingsFileSizeLimit / (1024 * 1024));
+}
+
+QString oversizedStoreText(const QString &path)
+{
+    return u"The settings file \"%1\" is %2. The default settings are used, and no settings are saved."_s.arg(
+        path, overLimitText());
+}
+
+// Why the file described by info cannot be the store at path, or nothing when it can.
+std::optional<QString> storeKindProblem(const QString &path, const struct stat &info)
+{
+    if (!S_ISREG(info.st_mode))
+        return unusableStoreText(path, info.st_mode);
+    if (info.st_size > SettingsFileSizeLimit)
+        return oversizedStoreText(path);
+    return std::nullopt;
+}
+
 QString groupOf(const QString &keyPath)
 {
     QString group = keyPath;
@@ -40,8 +61,9 @@ QString groupOf(const QString &keyPath)
 
 // Why the store at path cannot be used, or nothing when it can (also when it is missing).
 // A pipe or a device in its place would make the INI reader wait for ever, or read what is
-// not ours: it is looked at before anything opens it, and again through the open file (it
-// may have been replaced between the two), opened without waiting.
+// not ours, and a file past the size limit would take the INI reader minutes and gigabytes:
+// it is looked at before anything opens it, and again through the open file (it may have
+// been replaced between the two), opened without waiting.
 // The settings hold the administrator password's hash, so only their owner may read them. An
 // existing store that others could read (left so by an older version, or by hand) is closed
 // to them before it is read (isOurs; a file of another program is left as it is).
@@ -51,16 +73,16 @@ std::optional<QString> inspectStore(const QString &path, bool isOurs = true)
     struct stat info {};
     if (::stat(name.constData(), &info) != 0)
         return std::nullopt;
-    if (!S_ISREG(info.st_mode))
-        return unusableStoreText(path, info.st_mode);
+    if (std::optional<QString> problem = storeKindProblem(path, info))
+        return problem;
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     std::optional<QString> problem;
     if (::fstat(fd, &info) != 0) {
         // Left to the INI reader, which finds nothing it can read.
-    } else if (!S_ISREG(info.st_mode)) {
-        problem = unusableStoreText(path, info.st_mode);
+    } else if (std::optional<QString> kindProblem = storeKindProblem(path, info)) {
+        problem = std::move(kindProblem);
     } else if (isOurs && (info.st_mode & 077) != 0) {
         [[maybe_unused]] const int moded = ::fchmod(fd, info.st_mode & 07700);
     }
@@ -108,6 +130,40 @@ bool restrictToOwner(const QString &path)
         return false;
     ::close(fd);
     return true;
+}
+
+// Why a store at path cannot take about size bytes, found as the INI writer would meet it (a
+// new file in its folder that takes those bytes), since that writer keeps the system's reason
+// to itself. Empty when the trial succeeds.
+QString writeProblem(const QString &path, qint64 size)
+{
+    const QFileInfo store(path);
+    const QByteArray trial =
+        QFile::encodeName(store.absolutePath()) + '/' + SideName(QFile::encodeName(store.fileName()));
+    const int fd = ::open(trial.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return SystemErrorText(errno);
+    const int error = ::posix_fallocate(fd, 0, std::max<qint64>(size, 1));
+    ::close(fd);
+    ::unlink(trial.constData());
+    return error != 0 ? SystemErrorText(error) : QString();
+}
+
+// The bytes the INI text of settings takes, about.
+qint64 textSize(const QSettings &settings)
+{
+    qint64 size = 0;
+    const QStringList keys = settings.allKeys();
+    for (const QString &key : keys)
+        size += key.toUtf8().size() + settings.value(key).toString().toUtf8().size() + 2;
+    return size;
+}
+
+// The system's reason why the store of settings could not be written, or else fallback.
+QString failureReason(const QSettings &settings, const QString &fallback)
+{
+    const QString reason = writeProblem(settings.fileName(), textSize(settings));
+    return reason.isEmpty() ? fallback : reason;
 }
 
 // Another link to the store's file, removed again when this goes.
@@ -160,7 +216,8 @@ bool readsBack(const QSettings &settings, const QString &path)
 // The INI writer checks what it hands to its new file but not the flush that writes it out:
 // a full disk there still renames the short or empty new file over the previous one, and
 // the sync reports success. So the previous file keeps a second name (a link, which takes no
-// room) until the new one reads back whole, and goes back in its place when it does not.
+// room) until the new one reads back whole, and goes back in its place when it does not. A
+// new file past the size limit goes the same way: it would not be read at the next start.
 void commit(QSettings &settings, const QString &name)
 {
     const QString path = settings.fileName();
@@ -168,18 +225,26 @@ void commit(QSettings &settings, const QString &name)
     const QString target = QFileInfo(path).canonicalFilePath();
     StoreLink previous(target.isEmpty() ? path : target);
     settings.sync();
-    bool isWritten = settings.status() == QSettings::NoError;
-    if (isWritten && !target.isEmpty() && !readsBack(settings, target)) {
-        isWritten = false;
+    const bool isSynced = settings.status() == QSettings::NoError;
+    QString reason;
+    if (!isSynced)
+        reason = failureReason(settings, u"The file could not be replaced"_s);
+    else if (!target.isEmpty() && QFileInfo(target).size() > SettingsFileSizeLimit)
+        reason = u"It would be "_s + overLimitText();
+    else if (!target.isEmpty() && !readsBack(settings, target))
+        reason = failureReason(settings, u"What was written did not read back whole"_s);
+    if (reason.isEmpty())
+        return;
+    if (isSynced && !target.isEmpty()) {
         if (isNew)
             ::unlink(QFile::encodeName(target).constData());
         else
             previous.restoreTo(target);
-    } else if (!isWritten && isNew && QFileInfo(path).size() == 0) {
+    } else if (isNew && QFileInfo(path).size() == 0) {
         ::unlink(QFile::encodeName(path).constData());
     }
-    if (!isWritten)
-        throw ERegistryException(u"Failed to set data for '%1'"_s.arg(name));
+    throw ERegistryException(
+        u"Failed to set data for '%1'. The settings file \"%2\" could not be written: %3."_s.arg(name, path, reason));
 }
 
 std::optional<QString> &toolkitSettingsProblem()
@@ -197,12 +262,13 @@ QString ToolkitSettingsPath()
 
 std::optional<QString> KeepToolkitSettingsToAFile()
 {
-    // Qt's settings live in the folder set here from now on: the folder that was looked at, or
-    // the empty one when its file cannot be used.
-    static QTemporaryDir emptyFolder;
+    // Qt's settings live in the folder set here from now on: the folder that was looked at, or,
+    // when its file cannot be used, a folder below a device, which can never exist: the dialogs
+    // find nothing there and keep nothing. No folder is made for it, so none is left behind
+    // by a program that is killed.
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     std::optional<QString> problem = inspectStore(ToolkitSettingsPath(), false);
-    SetToolkitSettingsFolder(problem && emptyFolder.isValid() ? emptyFolder.path() : folder);
+    SetToolkitSettingsFolder(problem ? u"/dev/null"_s : folder);
     toolkitSettingsProblem() = problem;
     return problem;
 }

@@ -22,13 +22,19 @@ public:
     using Exception::Exception;
 };
 
+// The largest settings file that is read, in bytes: far above anything the programs write (a
+// long exam list takes some kilobytes), and small enough that reading it, which the INI reader
+// does whole and anew after each write, stays within some ten times its size in memory. A
+// larger file is treated as one that is not a file.
+constexpr qint64 SettingsFileSizeLimit = 4 * 1024 * 1024;
+
 // One registry key: a path such as "Software\Orvanta Suite\Manager" in one hive, with
 // named values below it. Values are read fresh from the file on every call and each write
 // is committed at once; the file is replaced atomically (written beside, then renamed),
 // so a crash in the middle of a save leaves the previous settings intact.
 // A store that cannot be read behaves as an empty key: reads find nothing. A store whose
-// file is not a file (a pipe, a device, a folder) is never opened: reads find nothing and
-// writes raise ERegistryException saying why (storeProblem).
+// file is not a file (a pipe, a device, a folder) or is larger than SettingsFileSizeLimit is
+// never read: reads find nothing and writes raise ERegistryException saying why (storeProblem).
 class RegistryKey
 {
 public:
@@ -63,8 +69,8 @@ public:
 
     // The INI file of a hive (for tests and diagnostics).
     static QString storePath(RegistryHive hive);
-    // Why the store of a hive is not used (its file is a pipe, a device or a folder), for the
-    // program to tell at its start; nothing when it is used or missing.
+    // Why the store of a hive is not used (its file is a pipe, a device or a folder, or too
+    // large), for the program to tell at its start; nothing when it is used or missing.
     static std::optional<QString> storeProblem(RegistryHive hive);
 
 private:
@@ -75,9 +81,9 @@ private:
 
 // Qt keeps the state of its file dialogs in a settings file of its own, "QtProject.conf" in the
 // user's configuration folder, and reads it whenever a file dialog is made. When that name is
-// not a file (a pipe there would keep the dialog, and the program, waiting for ever), Qt's
-// settings are kept for the rest of the run in an empty folder of the program's own, so the
-// dialogs start as on a fresh account and remember nothing. Called once at the start, before
+// not a file (a pipe there would keep the dialog, and the program, waiting for ever) or too
+// large, Qt's settings are kept for the rest of the run nowhere, so the dialogs start as on a
+// fresh account and remember nothing. Called once at the start, before
 // any dialog. Returns why the file is not used, for the program to tell; nothing when it is.
 std::optional<QString> KeepToolkitSettingsToAFile();
 // What the last KeepToolkitSettingsToAFile returned.

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstring>
+#include <cerrno>
 #include <memory>
 
 #include <dirent.h>
@@ -174,6 +175,24 @@ QString NonFileKindText(unsigned mode)
     if (S_ISSOCK(mode))
         return u"a socket"_s;
     return u"a device"_s;
+}
+
+QString SystemErrorText(int error)
+{
+    switch (error) {
+    case EWOULDBLOCK:
+        return u"The file is in use by another program"_s;
+    case EACCES:
+    case EPERM:
+        return u"Access to the file is denied"_s;
+    case ENOSPC:
+    case EDQUOT:
+        return u"There is not enough space on the disk"_s;
+    case EROFS:
+        return u"The disk is read-only"_s;
+    default:
+        return qt_error_string(error);
+    }
 }
 
 QByteArray SideName(const QByteArray &stem)

@@ -57,3 +57,8 @@ QByteArray SideName(const QByteArray &stem);
 
 // What a name that leads to no file is, for a message: "a pipe", "a socket", "a device".
 QString NonFileKindText(unsigned mode);
+
+// The system's message for an error number, without a closing full stop. The cases a user
+// meets and can act on (another program holds the file, no permission, a full disk, a
+// read-only disk) say so in plain words; every other error has the system's own text.
+QString SystemErrorText(int error);

@@ -1,7 +1,9 @@
 #include <Exceptions.h>
 #include <FileLock.h>
 #include <OwnFiles.h>
+#include <Registry.h>
 #include <SafeSave.h>
+#include <TempHome.h>
 
 #include <TestFiles.h>
 
@@ -570,6 +572,62 @@ TEST(SafeSave, RefusesTheCallersOwnFilesUnderAnyName)
     EXPECT_EQ(snapshot(folder.dir.path()), before);
     exam.clear();
     EXPECT_EQ(saveOwn(folder.path(u"exam.oxa"_s)), "saved");
+}
+
+// The suite's settings files are refused as outputs whoever saves and whatever own files the
+// caller names: under their own names, through a link, a hard link or a linked folder, and a
+// missing one under its name. The refusal names the settings file; nothing changes, and a
+// file beside them is saved as any other.
+TEST(SafeSave, RefusesTheSettingsFilesUnderAnyName)
+{
+    const TempHome home;
+    Folder folder;
+    const QString user = RegistryKey::storePath(RegistryHive::CurrentUser);
+    const QString machine = RegistryKey::storePath(RegistryHive::LocalMachine);
+    const QString toolkit = ToolkitSettingsPath();
+    writeTestFile(user, "[General]\nuser=1\n");
+    writeTestFile(toolkit, "[FileDialog]\nshown=1\n");
+    QFile::link(user, folder.path(u"user.oxa"_s));
+    QFile::link(machine, folder.path(u"machine.oxa"_s));
+    ::link(QFile::encodeName(toolkit).constData(), QFile::encodeName(folder.path(u"hard.pdf"_s)).constData());
+    QFile::link(QFileInfo(user).path(), folder.path(u"settings"_s));
+    OwnFiles history;
+    history.AddFile(folder.path(u"history.dat"_s), u"It is the history"_s);
+
+    const auto save = [](const QString &target, const OwnFiles *own) {
+        try {
+            SafeSave file(target, own);
+            file.Write(checkedWriter);
+            file.Commit();
+            return std::string("saved");
+        } catch (const EWriteError &error) {
+            return error.Message().toStdString();
+        }
+    };
+    const QMap<QString, QString> before = snapshot(home.path());
+    const QMap<QString, QString> beforeHere = snapshot(folder.dir.path());
+    const struct
+    {
+        QString target;
+        QString settings;
+    } cases[] = {{user, user},
+                 {machine, machine},
+                 {toolkit, toolkit},
+                 {folder.path(u"user.oxa"_s), user},
+                 {folder.path(u"machine.oxa"_s), machine},
+                 {folder.path(u"hard.pdf"_s), toolkit},
+                 {folder.path(u"settings/CurrentUser.ini"_s), user},
+                 {folder.path(u"settings/../Orvanta Suite/LocalMachine.ini"_s), machine}};
+    for (const auto &entry : cases) {
+        SCOPED_TRACE(entry.target.toStdString());
+        const std::string refused =
+            refusal(entry.target, u"It is the settings file \"%1\" of Orvanta Suite"_s.arg(entry.settings));
+        EXPECT_EQ(save(entry.target, nullptr), refused);
+        EXPECT_EQ(save(entry.target, &history), refused);
+    }
+    EXPECT_EQ(snapshot(home.path()), before);
+    EXPECT_EQ(snapshot(folder.dir.path()), beforeHere);
+    EXPECT_EQ(save(QFileInfo(user).path() + u"/exam.oxa"_s, nullptr), "saved");
 }
 
 // Another user swaps a folder of a shared sticky folder for a link to the caller's own folder,

@@ -14,6 +14,7 @@
 #include <RVPropertyList.h>
 #include <SafeSave.h>
 #include <SaveDialogPath.h>
+#include <SettingsPipe.h>
 #include <NonRegularFiles.h>
 #include <TestFiles.h>
 
@@ -392,6 +393,29 @@ TEST_F(ExamFileTest, SaveOnAFullDiskSaysSoAndKeepsTheFile)
     EXPECT_FALSE(otherProgramCanRead(path));
     EXPECT_EQ(QDir(QFileInfo(path).path()).entryList({u"Sample.oxa*"_s}, QDir::Files | QDir::Hidden),
               QStringList{u"Sample.oxa"_s});
+}
+
+// Save As onto a settings file of the suite, by its name, a link or a hard link, is refused
+// naming the settings file (the settings writer once turned the exam written there into
+// settings text at Exit); the settings stay as they were and the exam keeps its name.
+TEST_F(ExamFileTest, SaveAsOntoASettingsFileIsRefused)
+{
+    const QString path = copySample(u"Sample.oxa"_s);
+    file.OpenFile(path);
+    file.MarkModified();
+    const std::vector<SettingsTarget> targets = makeSettingsTargets(fixture.home.path());
+    const QMap<QString, QByteArray> before = settingsContents();
+    for (const SettingsTarget &target : targets) {
+        SCOPED_TRACE(target.label);
+        fixture.messages.clear();
+        saveAs = target.path;
+        EXPECT_FALSE(file.SaveAsCommand());
+        const QStringList texts = fixture.messages.texts();
+        EXPECT_EQ(texts.value(texts.size() - 1), target.refusal());
+        EXPECT_EQ(file.FileName(), path);
+        EXPECT_TRUE(file.Modified());
+    }
+    EXPECT_EQ(settingsContents(), before);
 }
 
 // Save As onto a pipe or the file another program holds is refused and changes neither.

@@ -12,6 +12,7 @@
 #include <QuestionTableEditor.h>
 #include <SafeSave.h>
 #include <SaveDialogPath.h>
+#include <SettingsPipe.h>
 #include <Screenshots.h>
 
 #include <QAction>
@@ -252,6 +253,25 @@ TEST_F(PrintToFileTest, CaseStudyFilePrintsTestletsAndSectionsAreLeftOutWhenUnch
     EXPECT_TRUE(text.contains(u"The tab has a cat"_s));
     EXPECT_TRUE(text.contains(u"The cat is last"_s));
     EXPECT_EQ(int(text.count(u"Printed with Orvanta Suite"_s)), int(text.count(u'\f')));
+}
+
+// Nor is a printout written onto a settings file of the suite, under any name.
+TEST_F(PrintToFileTest, PrintToFileRefusesTheSettingsFiles)
+{
+    const QString source = fixture.temporaryPath(u"print.oxa"_s);
+    SmallExamFiles::writeStandard(source);
+    fixture.file().OpenFile(source);
+    ASSERT_TRUE(fixture.file().IsOpen());
+    const std::vector<SettingsTarget> targets = makeSettingsTargets(fixture.home.path());
+    const QMap<QString, QByteArray> before = settingsContents();
+    for (const SettingsTarget &entry : targets) {
+        SCOPED_TRACE(entry.label);
+        fixture.messages.clear();
+        target = entry.path;
+        fixture.file().Print();
+        EXPECT_EQ(fixture.messages.texts(), QStringList{entry.refusal()});
+    }
+    EXPECT_EQ(settingsContents(), before);
 }
 
 // Printing to a file is written as a save is: the open exam file is refused, and a failed

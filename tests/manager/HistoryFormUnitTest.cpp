@@ -4,6 +4,7 @@
 #include <HistoryFormUnit.h>
 #include <MessageService.h>
 #include <SaveDialogPath.h>
+#include <SettingsPipe.h>
 #include <TempHome.h>
 #include <TestFiles.h>
 
@@ -340,6 +341,28 @@ TEST(HistoryForm, OutputsRefuseTheHistoryFile)
     EXPECT_EQ(readTestFile(history), QByteArray("the score history"));
     EXPECT_EQ(readTestFile(history + u".bak"_s), QByteArray("its copy"));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
+// Nor does an output replace a settings file of the suite, chosen by its name or through a
+// link or a hard link (the exam list, the options and the administrator password's hash
+// once became a report): each is refused naming the settings file, which stays as it was.
+TEST(HistoryForm, OutputsRefuseTheSettingsFiles)
+{
+    Dialog d;
+    const std::vector<SettingsTarget> targets = makeSettingsTargets(d.home.path());
+    const QMap<QString, QByteArray> before = settingsContents();
+    d.select(0);
+    for (const char16_t *action : {u"acExport", u"acSaveAs", u"acPrint"}) {
+        for (const SettingsTarget &target : targets) {
+            SCOPED_TRACE((QString::fromUtf16(action) + u' ' + QString::fromLatin1(target.label)).toStdString());
+            d.messages.clear();
+            d.answerPrintToFile(target.path);
+            d.action(action)->trigger();
+            EXPECT_EQ(d.messages.texts(), QStringList{target.refusal()});
+        }
+    }
+    EXPECT_EQ(settingsContents(), before);
+    EXPECT_TRUE(QFileInfo(targets[3].path).isSymLink());
 }
 
 // A pipe chosen as the printout is refused unopened: the command returns with a message

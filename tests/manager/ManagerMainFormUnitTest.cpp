@@ -18,6 +18,7 @@
 #include <ProgramStart.h>
 #include <SettingsPipe.h>
 #include <TempHome.h>
+#include <TestFiles.h>
 
 #include <QAction>
 #include <QApplication>
@@ -125,7 +126,8 @@ protected:
 
 // A settings file that is a pipe once held the Manager at its start for ever. It starts with
 // an empty exam list, tells why, lists a file given to it for this run without writing
-// through the pipe (a failed save is told as any other), and the pipe stays one.
+// through the pipe (a failed save is told as any other), and the pipe stays one. Its exit
+// does not tell it once more.
 TEST_F(ManagerMainFormTest, SettingsFileThatIsAPipeStartsWithTheDefaults)
 {
     const HangGuard guard(120, "the Manager starting on a settings file that is a pipe");
@@ -137,6 +139,8 @@ TEST_F(ManagerMainFormTest, SettingsFileThatIsAPipeStartsWithTheDefaults)
         EXPECT_EQ(form->examList().count(), 0);
         ReportStartProblems(form.get(), {}, {RegistryHive::LocalMachine});
         EXPECT_EQ(service.texts(), QStringList{problem});
+        form->close();
+        EXPECT_EQ(service.texts(), QStringList{problem});
     }
     service.clear();
     const QString path = writeFile(u"net.oxa"_s);
@@ -145,8 +149,25 @@ TEST_F(ManagerMainFormTest, SettingsFileThatIsAPipeStartsWithTheDefaults)
         form->show();
         EXPECT_EQ(form->examList().count(), 1);
         EXPECT_EQ(service.texts(), QStringList{problem});
+        form->close();
+        EXPECT_EQ(service.texts(), QStringList{problem});
     }
     EXPECT_TRUE(isSettingsPipe(RegistryHive::LocalMachine));
+}
+
+// An exam list that cannot be written is told with the settings file and the reason (here a
+// file stands where the settings folder belongs); the exam stays listed for this run.
+TEST_F(ManagerMainFormTest, ExamListThatCannotBeWrittenNamesTheFileAndTheReason)
+{
+    const QString settingsFolder = QFileInfo(RegistryKey::storePath(RegistryHive::LocalMachine)).path();
+    writeTestFile(settingsFolder, "not a folder");
+    const QString path = writeFile(u"net.oxa"_s);
+    auto form = makeForm({path});
+    form->show();
+    EXPECT_EQ(form->examList().count(), 1);
+    EXPECT_EQ(service.texts(), QStringList{u"Failed to set data for 'Title1'. The settings file \"%1\" could not be "
+                                           u"written: Not a directory."_s.arg(
+                                               RegistryKey::storePath(RegistryHive::LocalMachine))});
 }
 
 TEST_F(ManagerMainFormTest, CommandLineFileIsListedSelectedAndKeptOverARestart)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -23,4 +24,58 @@ bool isSettingsPipe(RegistryHive hive)
 {
     struct stat info {};
     return ::stat(QFile::encodeName(RegistryKey::storePath(hive)).constData(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+namespace {
+
+QStringList settingsFiles()
+{
+    return {RegistryKey::storePath(RegistryHive::CurrentUser), RegistryKey::storePath(RegistryHive::LocalMachine),
+            ToolkitSettingsPath()};
+}
+
+} // namespace
+
+QString SettingsTarget::refusal() const
+{
+    return u"Cannot create file %1. It is the settings file \"%2\" of Orvanta Suite."_s.arg(path, settings);
+}
+
+std::vector<SettingsTarget> makeSettingsTargets(const QString &folder)
+{
+    const QString user = RegistryKey::storePath(RegistryHive::CurrentUser);
+    const QString machine = RegistryKey::storePath(RegistryHive::LocalMachine);
+    const QString toolkit = ToolkitSettingsPath();
+    for (const QString &path : settingsFiles()) {
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[General]\nfile=" + QFile::encodeName(QFileInfo(path).fileName()) + '\n');
+    }
+    const QString link = QDir(folder).filePath(u"machine-link.oxa"_s);
+    const QString hard = QDir(folder).filePath(u"user-hard.oxa"_s);
+    EXPECT_TRUE(QFile::link(machine, link));
+    EXPECT_EQ(::link(QFile::encodeName(user).constData(), QFile::encodeName(hard).constData()), 0);
+    return {{"current user's store", user, user},
+            {"local machine's store", machine, machine},
+            {"Qt's own settings", toolkit, toolkit},
+            {"link to the local machine's store", link, machine},
+            {"hard link to the current user's store", hard, user}};
+}
+
+QMap<QString, QByteArray> settingsContents()
+{
+    QMap<QString, QByteArray> contents;
+    for (const QString &path : settingsFiles()) {
+        QFile file(path);
+        QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+        if (path == ToolkitSettingsPath()) {
+            const qsizetype dialogState = bytes.indexOf("[FileDialog]");
+            if (dialogState > 0)
+                bytes.truncate(dialogState);
+            bytes = bytes.trimmed();
+        }
+        contents[path] = bytes;
+    }
+    return contents;
 }

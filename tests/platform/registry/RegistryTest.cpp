@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -178,7 +179,8 @@ TEST(Registry, WriteThatCannotReachTheStoreRaises)
         key.writeBinary(u"Parameters"_s, "abc");
         FAIL() << "no exception";
     } catch (const ERegistryException &error) {
-        EXPECT_EQ(error.Message(), u"Failed to set data for 'Parameters'"_s);
+        EXPECT_EQ(error.Message(), u"Failed to set data for 'Parameters'. The settings file \"%1\" could not be "
+                                   u"written: Not a directory."_s.arg(RegistryKey::storePath(RegistryHive::LocalMachine)));
     }
 }
 
@@ -255,7 +257,8 @@ TEST(Registry, StoreThatIsNoFileGivesDefaultsAndIsNotWritten)
 
 // A disk that fills while the settings are written (here: a limit on the size of this
 // process's files, which the INI writer meets as it meets a full disk) leaves the previous
-// settings file as it was, or no file where there was none, and says so.
+// settings file as it was, or no file where there was none, and says so, naming the file and
+// the reason.
 TEST(Registry, WriteThatTheDiskCannotHoldKeepsThePreviousSettings)
 {
     for (const bool hasPrevious : {true, false}) {
@@ -275,7 +278,8 @@ TEST(Registry, WriteThatTheDiskCannotHoldKeepsThePreviousSettings)
             key.writeString(u"Added"_s, QString(1000, u'a'));
             ADD_FAILURE() << "written";
         } catch (const ERegistryException &error) {
-            EXPECT_EQ(error.Message(), u"Failed to set data for 'Added'"_s);
+            EXPECT_EQ(error.Message(), u"Failed to set data for 'Added'. The settings file \"%1\" could not be "
+                                       u"written: File too large."_s.arg(path));
         }
         const QStringList left = QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden);
         if (hasPrevious) {
@@ -292,4 +296,80 @@ TEST(Registry, WriteThatTheDiskCannotHoldKeepsThePreviousSettings)
         key.writeString(u"Added"_s, QString(1000, u'a'));
         EXPECT_EQ(key.readString(u"Added"_s), QString(1000, u'a'));
     }
+}
+
+// A settings file far larger than any the programs write (here a sparse one, which costs no
+// disk) once took the INI reader many seconds and gigabytes at every start. It is not read:
+// reads find the defaults, a write is refused saying why, and the file stays as it was. A
+// file of exactly the limit is still a settings file.
+TEST(Registry, StoreLargerThanTheLimitIsNotRead)
+{
+    TempHome home;
+    const QString path = RegistryKey::storePath(RegistryHive::CurrentUser);
+    RegistryKey key(RegistryHive::CurrentUser, managerKey);
+    key.writeString(u"Name"_s, u"x"_s);
+    ASSERT_TRUE(QFile::resize(path, SettingsFileSizeLimit));
+    EXPECT_FALSE(RegistryKey::storeProblem(RegistryHive::CurrentUser).has_value());
+
+    ASSERT_TRUE(QFile::resize(path, SettingsFileSizeLimit + 1));
+    const QString problem = u"The settings file \"%1\" is larger than 4 MB, the most a settings file may hold. "
+                            u"The default settings are used, and no settings are saved."_s.arg(path);
+    EXPECT_EQ(RegistryKey::storeProblem(RegistryHive::CurrentUser), problem);
+    EXPECT_FALSE(key.readString(u"Name"_s).has_value());
+    EXPECT_TRUE(key.valueNames().isEmpty());
+    try {
+        key.writeString(u"Name"_s, u"y"_s);
+        ADD_FAILURE() << "written";
+    } catch (const ERegistryException &error) {
+        EXPECT_EQ(error.Message(), problem);
+    }
+    EXPECT_EQ(QFileInfo(path).size(), SettingsFileSizeLimit + 1);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(64).contains("Name=x"));
+}
+
+// Nor does a write make a settings file past the limit, which the next start would not read:
+// the previous file stays.
+TEST(Registry, WriteThatWouldPassTheLimitKeepsThePreviousSettings)
+{
+    TempHome home;
+    const QString path = RegistryKey::storePath(RegistryHive::CurrentUser);
+    RegistryKey key(RegistryHive::CurrentUser, managerKey);
+    key.writeString(u"Name"_s, u"x"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    try {
+        key.writeString(u"Huge"_s, QString(SettingsFileSizeLimit, u'h'));
+        ADD_FAILURE() << "written";
+    } catch (const ERegistryException &error) {
+        EXPECT_EQ(error.Message(), u"Failed to set data for 'Huge'. The settings file \"%1\" could not be written: It "
+                                   u"would be larger than 4 MB, the most a settings file may hold."_s.arg(path));
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
+}
+
+// Qt's settings file, when it cannot be used, is not replaced by a folder made for the run:
+// a program that is killed left one behind at every start. Nothing is made in the temporary
+// folder, whether the file is used or not.
+TEST(Registry, ToolkitSettingsMakeNoFolder)
+{
+    TempHome home;
+    QTemporaryDir temporary;
+    const bool hadFolder = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    const QString path = ToolkitSettingsPath();
+    EXPECT_FALSE(KeepToolkitSettingsToAFile().has_value());
+    makeNonFile(path, NonFile::Pipe);
+    EXPECT_TRUE(KeepToolkitSettingsToAFile().has_value());
+    EXPECT_TRUE(QDir(temporary.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    if (hadFolder)
+        qputenv("TMPDIR", previous);
+    else
+        qunsetenv("TMPDIR");
 }
