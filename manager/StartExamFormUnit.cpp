@@ -1,5 +1,6 @@
 #include "StartExamFormUnit.h"
 
+#include "HistoryScan.h"
 #include "NumberBox.h"
 #include "UpDown.h"
 
@@ -86,7 +87,7 @@ void TStartExamForm::createControls()
     stCandidateName = new QLabel(u"&Candidate name:"_s, this);
     txtCandidateName = new QLineEdit(this);
     txtCandidateName->setObjectName(u"txtCandidateName"_s);
-    txtCandidateName->setMaxLength(60);
+    txtCandidateName->setMaxLength(LongestCandidateName);
     stCandidateName->setBuddy(txtCandidateName);
     HelpSystem::setHelpContext(txtCandidateName, 505);
 

@@ -195,6 +195,32 @@ TEST(HistoryFile, DamagedEarlierLayoutIsSetAsideByTheLoad)
     EXPECT_EQ(readFile(h.fileName() + u".damaged"_s), damaged);
 }
 
+// An earlier-layout record with values no program writes (a day that is no whole day, a
+// score past 1000) is damage: the others are converted, and the file as it was is kept in the
+// damaged copy, so that no converted record is one the next load cannot take.
+TEST(HistoryFile, EarlierLayoutRecordsNoProgramWritesAreDamage)
+{
+    History h;
+    ByteBuilder payload;
+    payload.int32(3);
+    payload.float64(38051).float64(0.5).string("Ann", true).string("Networking", true).boolean(true).int32(700)
+        .int32(800);
+    payload.float64(38051.5).float64(0.5).string("Bob", true).string("Routing", true).boolean(true).int32(700)
+        .int32(800);
+    payload.float64(38052).float64(0.25).string("Cy", true).string("Routing", true).boolean(true).int32(700)
+        .int32(5000);
+    const QByteArray earlier = ByteBuilder().block(payload.data(), true).data();
+    writeTestFile(h.fileName(), earlier);
+
+    ASSERT_EQ(h.history.LoadHistory(), ScoreHistory::LoadResult::Damaged);
+    ASSERT_EQ(h.history.Count(), 1);
+    EXPECT_EQ(h.history.Items()[0].Candidate, u"Ann"_s);
+    EXPECT_EQ(readFile(h.history.DamagedCopy()), earlier);
+    ScoreHistory again(h.fileName());
+    ASSERT_EQ(again.LoadHistory(), ScoreHistory::LoadResult::Loaded);
+    EXPECT_EQ(again.Items(), h.history.Items());
+}
+
 TEST(HistoryFile, DamageIsReportedByOneLoadAndEachDamageKeepsACopyOfItsOwn)
 {
     History h;
