@@ -143,7 +143,18 @@ private:
     {
         for (qint64 q = from; q + recordMinimumSize <= to && m_stepsLeft > 0; ++q) {
             --m_stepsLeft;
-            // Most positions fail at once: the title's length does not fit in the bytes there.
+            // Most positions fail at once: the title's length does not fit in the bytes there. A
+            // length below 2^24 has a high byte of 0: scrambled text and answers hold few zeros.
+            if (to - q <= 1 << 24) {
+                const void *zero = std::memchr(m_data.data() + q + 3, 0, std::size_t(to - q - 3));
+                if (!zero)
+                    return std::nullopt;
+                const qint64 next = static_cast<const char *>(zero) - m_data.data() - 3;
+                m_stepsLeft -= (next - q) / 64;
+                q = next;
+                if (q + recordMinimumSize > to)
+                    return std::nullopt;
+            }
             const qint32 titleLength = qFromLittleEndian<qint32>(m_data.data() + q);
             if (titleLength < 0 || titleLength > to - q - recordMinimumSize)
                 continue;
