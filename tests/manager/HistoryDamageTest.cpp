@@ -142,8 +142,10 @@ struct Edit
 // other) left whole, where they now lie, and no damaged bytes read as a record. A damaged record
 // may still be found at its own start when the damage only moved the bytes of its last field
 // (a byte inserted into its last section's name or its answers block): it then ends inside its
-// own bytes and shows what was written, but for that field.
-testing::AssertionResult findsTheWholeRecords(const WrittenHistory &w, const std::vector<Edit> &edits)
+// own bytes and shows what was written, but for that field. A changed letter of a name reads as
+// a record too, as it must: checkingDamage false looks at the whole records only.
+testing::AssertionResult findsTheWholeRecords(const WrittenHistory &w, const std::vector<Edit> &edits,
+                                              bool checkingDamage = true)
 {
     QByteArray bytes = w.bytes;
     for (auto e = edits.rbegin(); e != edits.rend(); ++e)
@@ -175,7 +177,7 @@ testing::AssertionResult findsTheWholeRecords(const WrittenHistory &w, const std
         }
     }
     for (const HistoryRecordSpan &span : found) {
-        if (std::find(whole.begin(), whole.end(), span) != whole.end())
+        if (!checkingDamage || std::find(whole.begin(), whole.end(), span) != whole.end())
             continue;
         const auto own = std::find_if(damaged.begin(), damaged.end(), [&span](const auto &d) {
             return d.second.start == span.start && span.end <= d.second.end + 1;
@@ -283,6 +285,21 @@ TEST(HistoryDamage, AByteInsertedAroundAnyLengthFieldLosesNoOtherRecordAndReadsN
                         ADD_FAILURE() << "record " << i << ", byte " << value << " at " << at << ": " << result.message();
                 }
             }
+        }
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+// One byte changed or cut anywhere in the file: every record it does not touch stays.
+TEST(HistoryDamage, AByteChangedOrCutAnywhereLosesNoOtherRecord)
+{
+    const WrittenHistory w;
+    int failures = 0;
+    for (qint64 at = 3; at < w.bytes.size(); ++at) {
+        for (const Edit &edit : {Edit{at, 1, QByteArray(1, char(w.bytes[at] ^ 0xFF))}, Edit{at, 1, {}}}) {
+            const testing::AssertionResult result = findsTheWholeRecords(w, {edit}, false);
+            if (!result && ++failures <= 10)
+                ADD_FAILURE() << "byte at " << at << (edit.bytes.isEmpty() ? " cut: " : " changed: ") << result.message();
         }
     }
     EXPECT_EQ(failures, 0);
