@@ -18,6 +18,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 
@@ -291,6 +292,15 @@ std::vector<THistoryItem> readEarlierLayout(QIODevice &stream)
     return items;
 }
 
+// Whether a record read holds what every record the suite writes holds (see HistoryScan.h).
+bool isHistoryRecord(const THistoryItem &item)
+{
+    return IsHistoryRecord(item.Candidate.size(), item.Date, item.Time, item.Elapsed, item.Score)
+           && std::all_of(item.Sections.begin(), item.Sections.end(), [](const TSectionHistoryItem &section) {
+                  return IsHistorySection(section.Items, section.PercentCorrect);
+              });
+}
+
 bool isTornMagic(QByteArrayView start)
 {
     return start.size() < 3 && HistoryMagic().startsWith(start);
@@ -306,6 +316,7 @@ struct HistoryContent
         Damaged    // bytes that are no part of a record (or of the magic) are to be taken out
     };
     State state = State::Clean;
+    bool isEarlier = false;                // the records are those of the earlier layout
     std::vector<THistoryItem> items;       // AnswersOffset where the block lies in these bytes
     std::vector<HistoryRecordSpan> spans;  // where each item lies (the current layout)
 };
@@ -325,7 +336,10 @@ HistoryContent readContent(QByteArrayView data)
     if (!hasMagic) {
         try {
             content.items = readEarlierLayout(stream);
-            content.state = HistoryContent::State::Earlier;
+            content.isEarlier = true;
+            // A record with values no program writes is damage, as in the current layout.
+            const auto dropped = std::erase_if(content.items, [](const THistoryItem &item) { return !isHistoryRecord(item); });
+            content.state = dropped == 0 ? HistoryContent::State::Earlier : HistoryContent::State::Damaged;
             return content;
         } catch (const EReadError &) {
             // Neither layout's start: the header is damaged; the records behind it are looked for.
@@ -398,6 +412,10 @@ Rewritten rewriteHistory(const QString &fileName)
         break;
     case HistoryContent::State::Damaged: {
         result.damagedCopy = keepDamagedCopy(fileName);
+        if (content.isEarlier) {
+            save.Write([&content](QIODevice &device) { writeExactly(device, currentLayoutBytes(content.items)); });
+            break;
+        }
         const QByteArrayView data = bytes.view();
         save.Write([&content, data](QIODevice &device) {
             writeExactly(device, HistoryMagic());

@@ -9,20 +9,15 @@
 
 namespace {
 
-// Believable values of a record the search may start at.
-constexpr double lastDay = 2958465;       // 31 December 9999
+constexpr double lastDay = 2958465; // 31 December 9999
 constexpr qint32 highestScore = 1000;
-constexpr qint32 mostSections = 1000;
-constexpr qint32 longestName = 1024; // titles, numbers, candidates and section names
+constexpr qint32 highestPercent = 100;
+// The fewest bytes a record takes: three empty strings, the fields up to the section count,
+// the count and the answers flag.
+constexpr qint64 recordMinimumSize = 3 * 4 + 8 + 8 + 4 + 4 + 4 + 1 + 4 + 1;
 // Steps the search may take per byte of the file, and at least.
 constexpr qint64 stepsPerByte = 32;
 constexpr qint64 leastSteps = 1 << 16;
-
-enum class Check {
-    Reading,  // as the reader reads a record, and what every record ever written holds: no
-              // length below zero, flags of 0 or 1
-    Searching // a position the search may take: every value must be believable too
-};
 
 // Reads fields at a position of the bytes; a field past the end makes it fail.
 class FieldReader
@@ -37,14 +32,15 @@ public:
     qint32 int32() { return qFromLittleEndian<qint32>(take(4)); }
     quint8 byte() { return quint8(*take(1)); }
     double float64() { return std::bit_cast<double>(qFromLittleEndian<quint64>(take(8))); }
-    // A length-prefixed string or block, of at most longest bytes when given.
-    void skipCounted(qint32 longest = -1)
+    // A length-prefixed string or block; answers its length.
+    qint32 skipCounted()
     {
         const qint32 length = int32();
-        if (length < 0 || (longest >= 0 && length > longest))
+        if (length < 0)
             m_ok = false;
-        if (length > 0)
+        else if (length > 0)
             skip(length);
+        return length;
     }
     void fail() { m_ok = false; }
 
@@ -73,16 +69,6 @@ private:
     bool m_ok = true;
 };
 
-bool isDayNumber(double date)
-{
-    return std::isfinite(date) && date >= 1 && date <= lastDay && std::trunc(date) == date;
-}
-
-bool isScore(qint32 score)
-{
-    return score >= 0 && score <= highestScore;
-}
-
 class RecordSearch
 {
 public:
@@ -91,35 +77,31 @@ public:
     {
     }
 
-    // The end of the record that starts at start, when it reads (and, searching, is believable).
-    std::optional<qint64> endOf(qint64 start, Check check)
+    // The end of the record that starts at start, when it reads whole and holds what a record
+    // the suite writes holds.
+    std::optional<qint64> endOf(qint64 start)
     {
         --m_stepsLeft;
         FieldReader r(m_data, start);
-        const qint32 longest = check == Check::Searching ? longestName : -1;
-        for (int i = 0; i < 3; ++i)
-            r.skipCounted(longest);
+        r.skipCounted();
+        r.skipCounted();
+        const qint32 candidateLength = r.skipCounted();
         const double date = r.float64();
         const double time = r.float64();
         const qint32 elapsed = r.int32();
-        const qint32 passingScore = r.int32();
+        r.int32(); // the passing score: any number an exam file holds
         const qint32 score = r.int32();
         const quint8 passed = r.byte();
         const qint32 sectionCount = r.int32();
-        if (sectionCount < 0 || qint64(sectionCount) * HistorySectionMinimumSize > r.bytesLeft())
-            r.fail();
-        if (passed > 1)
-            r.fail();
-        if (check == Check::Searching
-            && !(isDayNumber(date) && std::isfinite(time) && time >= 0 && time < 1 && elapsed >= 0
-                 && isScore(passingScore) && isScore(score) && sectionCount <= mostSections))
+        if (!(IsHistoryRecord(candidateLength, date, time, elapsed, score) && passed <= 1 && sectionCount >= 0
+              && qint64(sectionCount) * HistorySectionMinimumSize <= r.bytesLeft()))
             r.fail();
         for (qint32 i = 0; i < sectionCount && r.ok(); ++i) {
             --m_stepsLeft;
-            r.skipCounted(longest);
+            r.skipCounted();
             const qint32 items = r.int32();
             const qint32 percent = r.int32();
-            if (check == Check::Searching && (items < 0 || percent < 0 || percent > 100))
+            if (!IsHistorySection(items, percent))
                 r.fail();
         }
         const quint8 hasAnswers = r.byte();
@@ -130,36 +112,54 @@ public:
         return r.ok() ? std::optional<qint64>(r.pos()) : std::nullopt;
     }
 
-    // The first position from `from` on where a believable record ends the file or is followed
-    // by another; none when there is none or the steps are spent.
+    // The first record from `from` on, or the one it gives way to; none when there is none or
+    // the steps are spent.
     std::optional<qint64> nextGoodRecord(qint64 from)
     {
-        const qint64 size = m_data.size();
-        std::optional<qint64> found = firstChain(from, size, size);
-        // A believable record can still be made of damaged bytes whose length field leads into
-        // a real record, so that it ends where that one does: one that holds a whole other
-        // believable record, followed by a chain, gives way to it. (A record that only
-        // overlaps another one, which runs on past its end, stays: that is the false one.)
-        while (found) {
-            const qint64 end = *endOf(*found, Check::Searching);
-            const std::optional<qint64> inner = firstChain(*found + 1, end, end);
-            if (!inner)
-                break;
-            found = inner;
-        }
-        return found;
+        const std::optional<qint64> found = firstWithin(from, m_data.size());
+        if (!found)
+            return std::nullopt;
+        return innermost(*found);
     }
 
+    // The record at start, or the one it gives way to. Damaged bytes can read as a record whose
+    // length field leads past real records into another real one, so that it ends where that
+    // one does: a record that holds a whole other one gives way to it (and that one in turn to
+    // any it holds). Only what lies inside a record is looked at, so a record is taken or not
+    // whatever stands around it.
+    qint64 innermost(qint64 start)
+    {
+        for (;;) {
+            const std::optional<qint64> inner = firstWithin(start + 1, *endOf(start));
+            if (!inner)
+                return start;
+            start = *inner;
+        }
+    }
 
 private:
-    // The first position in [from, to) where a believable record that ends by lastEnd ends the
-    // file or is followed by another.
-    std::optional<qint64> firstChain(qint64 from, qint64 to, qint64 lastEnd)
+    // The first position in [from, to) where a record starts that ends by `to`.
+    std::optional<qint64> firstWithin(qint64 from, qint64 to)
     {
-        const qint64 size = m_data.size();
-        for (qint64 q = from; q < to && m_stepsLeft > 0; ++q) {
-            const std::optional<qint64> end = endOf(q, Check::Searching);
-            if (end && *end <= lastEnd && (*end == size || endOf(*end, Check::Searching)))
+        for (qint64 q = from; q + recordMinimumSize <= to && m_stepsLeft > 0; ++q) {
+            --m_stepsLeft;
+            // Most positions fail at once: the title's length does not fit in the bytes there. A
+            // length below 2^24 has a high byte of 0: scrambled text and answers hold few zeros.
+            if (to - q <= 1 << 24) {
+                const void *zero = std::memchr(m_data.data() + q + 3, 0, std::size_t(to - q - 3));
+                if (!zero)
+                    return std::nullopt;
+                const qint64 next = static_cast<const char *>(zero) - m_data.data() - 3;
+                m_stepsLeft -= (next - q) / 64;
+                q = next;
+                if (q + recordMinimumSize > to)
+                    return std::nullopt;
+            }
+            const qint32 titleLength = qFromLittleEndian<qint32>(m_data.data() + q);
+            if (titleLength < 0 || titleLength > to - q - recordMinimumSize)
+                continue;
+            const std::optional<qint64> end = endOf(q);
+            if (end && *end <= to)
                 return q;
         }
         return std::nullopt;
@@ -169,8 +169,21 @@ private:
     qint64 m_stepsLeft;
 };
 
-// The records as the reading check takes them, searching past what does not read.
-std::vector<HistoryRecordSpan> findRecords(QByteArrayView data, qint64 from, bool searchFirst, Check reading)
+} // namespace
+
+bool IsHistoryRecord(qint64 candidateLength, double date, double time, qint32 elapsed, qint32 score)
+{
+    return candidateLength <= LongestCandidateName && std::isfinite(date) && date >= 1 && date <= lastDay
+           && std::trunc(date) == date && std::isfinite(time) && time >= 0 && time < 1 && elapsed >= 0 && score >= 0
+           && score <= highestScore;
+}
+
+bool IsHistorySection(qint32 items, qint32 percent)
+{
+    return items >= 0 && percent >= 0 && percent <= highestPercent;
+}
+
+std::vector<HistoryRecordSpan> FindHistoryRecords(QByteArrayView data, qint64 from, bool searchFirst)
 {
     RecordSearch search(data);
     std::vector<HistoryRecordSpan> records;
@@ -181,48 +194,29 @@ std::vector<HistoryRecordSpan> findRecords(QByteArrayView data, qint64 from, boo
             return records;
         pos = *found;
     }
-    // The records read since the file's start or the last position the search found.
-    std::size_t runStart = 0;
     while (pos < data.size()) {
-        if (const std::optional<qint64> end = search.endOf(pos, reading)) {
+        if (const std::optional<qint64> end = search.endOf(pos)) {
+            const qint64 start = search.innermost(pos);
+            if (start != pos) {
+                // Damaged bytes that read as a record holding real ones: those are read instead.
+                pos = start;
+                continue;
+            }
             records.push_back({pos, *end});
             pos = *end;
             continue;
         }
-        // The damage may have let records read wrongly before it: those with values no real
-        // record has, and the believable one before them, whose length may be what is damaged.
-        std::size_t trusted = records.size();
-        while (trusted > runStart && search.endOf(records[trusted - 1].start, Check::Searching)
-                                         != records[trusted - 1].end)
-            --trusted;
-        qint64 searchFrom = pos + 1;
-        if (trusted > runStart)
-            searchFrom = records[trusted - 1].start + 1;
-        else if (runStart < records.size())
-            searchFrom = records[runStart].start + 1;
+        // The damage may lie in the record before, whose length may have made it end in the
+        // wrong place: the search starts inside it.
+        const qint64 searchFrom = records.empty() ? pos + 1 : records.back().start + 1;
         const std::optional<qint64> found = search.nextGoodRecord(searchFrom);
         if (!found)
             break;
         while (!records.empty() && records.back().end > *found)
             records.pop_back();
-        runStart = records.size();
         pos = *found;
     }
     return records;
-}
-
-} // namespace
-
-std::vector<HistoryRecordSpan> FindHistoryRecords(QByteArrayView data, qint64 from, bool searchFirst)
-{
-    std::vector<HistoryRecordSpan> read = findRecords(data, from, searchFirst, Check::Reading);
-    if (!searchFirst && HistoryRecordsCoverAll(read, from, data.size()))
-        return read;
-    // Damaged: damaged bytes can also read as records (a long string taking several real ones
-    // with it, a run of zeros) unless every record must be believable. A file whose records
-    // were never believable keeps what plain reading found.
-    std::vector<HistoryRecordSpan> believable = findRecords(data, from, searchFirst, Check::Searching);
-    return believable.empty() ? read : believable;
 }
 
 bool HistoryRecordsCoverAll(const std::vector<HistoryRecordSpan> &records, qint64 from, qint64 size)

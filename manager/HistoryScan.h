@@ -8,6 +8,19 @@
 // The fewest bytes a section row of a record takes: the name's length, items and percentage.
 constexpr qint64 HistorySectionMinimumSize = 4 + 4 + 4;
 
+// The longest candidate name: the Exam Mode dialog's field, where the name of every record is
+// typed or shown, holds no more.
+constexpr int LongestCandidateName = 60;
+
+// What every record the suite writes holds, and so every record the history takes: a candidate
+// name of at most LongestCandidateName bytes, the day it was added (a whole day number), its
+// time of day, an elapsed time of no less than 0 and a score from 0 to 1000; per section an item
+// count of no less than 0 and a percentage. Titles, exam numbers and section names come from
+// exam files, whose strings have no limit but their bytes; the passing score is any number an
+// exam file holds; a record has as many sections as its bytes hold.
+bool IsHistoryRecord(qint64 candidateLength, double date, double time, qint32 elapsed, qint32 score);
+bool IsHistorySection(qint32 items, qint32 percent);
+
 // Where one record of the current layout lies in the bytes of a history file: [start, end).
 struct HistoryRecordSpan
 {
@@ -20,15 +33,15 @@ struct HistoryRecordSpan
 // Finds the records of the current layout in the bytes of a history file, from `from` on.
 //
 // Records carry no frame, so a damaged byte can make a record unreadable, or make it read
-// with a wrong length so that the next one starts in the wrong place. The records are read
-// one after another as the file is read (a length below zero or a flag other than 0 or 1,
-// which no record ever written holds, counts as damage too); where one does not read, the search for the next
-// good record starts one byte after the start of the last record read (it may be the one the
-// damage made too long), and a position is taken when a record there reads whole with
-// believable values (a whole day number, a time of day, scores from 0 to 1000, flags of 0 or
-// 1...) and either ends the file or is followed by another such record. A record the found
-// position falls inside is dropped. searchFirst: the bytes at `from` are not known to start
-// a record (the file's header is damaged); the search starts there at once.
+// with a wrong length so that the next one starts in the wrong place. A record is taken only
+// when it reads whole with the values above and flags of 0 or 1, and holds no other such record
+// (damaged bytes whose length leads past real records into another one, so that they end where
+// it does: the records inside are taken instead). The records are read one after another; where
+// one is not taken, the search for the next record starts one byte after the start of the last
+// record read (it may be the one the damage made too long) and takes the first position where a
+// record reads (or one it holds); a record the found position falls inside is dropped. So a
+// record between two damaged ones is kept. searchFirst: the bytes at `from` are not known to
+// start a record (the file's header is damaged); the search starts there at once.
 //
 // The search costs a bounded number of steps in all (a small multiple of the size): on
 // hostile bytes it gives up and leaves the rest as damage rather than take quadratic time.

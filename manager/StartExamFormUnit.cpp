@@ -1,5 +1,6 @@
 #include "StartExamFormUnit.h"
 
+#include "HistoryScan.h"
 #include "NumberBox.h"
 #include "UpDown.h"
 
@@ -87,7 +88,7 @@ void TStartExamForm::createControls()
     stCandidateName = new QLabel(u"&Candidate name:"_s, this);
     txtCandidateName = new QLineEdit(this);
     txtCandidateName->setObjectName(u"txtCandidateName"_s);
-    txtCandidateName->setMaxLength(60);
+    txtCandidateName->setMaxLength(LongestCandidateName);
     // The name goes into the score history and the options, both in the single-byte code page.
     txtCandidateName->setValidator(new AnsiTextValidator(txtCandidateName));
     stCandidateName->setBuddy(txtCandidateName);

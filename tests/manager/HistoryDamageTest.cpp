@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -58,11 +60,29 @@ struct WrittenHistory
         starts.push_back(bytes.size());
     }
     QByteArray recordBytes(int i) const { return bytes.mid(starts[i], starts[i + 1] - starts[i]); }
-    // Where the section count of record i lies (after three strings and 29 bytes of fields).
-    qint64 sectionCountAt(int i) const
+    // Where the length fields of record i lie: its title, number and candidate, its section
+    // count (after 29 bytes of fields), its section names and its answers block.
+    std::vector<qint64> lengthFieldsOf(int i) const
     {
-        return starts[i] + 4 + 10 + 4 + 7 + 4 + numbered(i).Candidate.size() + 8 + 8 + 4 + 4 + 4 + 1;
+        const THistoryItem item = numbered(i);
+        std::vector<qint64> fields;
+        qint64 at = starts[i];
+        for (const QString &text : {item.ExamTitle, item.ExamNumber, item.Candidate}) {
+            fields.push_back(at);
+            at += 4 + text.size();
+        }
+        at += 8 + 8 + 4 + 4 + 4 + 1;
+        fields.push_back(at);
+        at += 4;
+        for (const TSectionHistoryItem &section : item.Sections) {
+            fields.push_back(at);
+            at += 4 + section.Name.size() + 4 + 4;
+        }
+        if (answerOffsets[i])
+            fields.push_back(answerOffsets[i]);
+        return fields;
     }
+    qint64 sectionCountAt(int i) const { return lengthFieldsOf(i)[3]; }
 
     TempHome home;
     QString fileName;
@@ -109,6 +129,81 @@ void expectRecordsBut(const WrittenHistory &w, const ScoreHistory &history, cons
     EXPECT_EQ(readTestFile(w.fileName), file);
 }
 
+// One damage of the written file: count bytes at `at` replaced by `bytes` (an insertion when
+// count is 0, a cut when bytes is empty).
+struct Edit
+{
+    qint64 at = 0;
+    qint64 count = 0;
+    QByteArray bytes{};
+};
+
+// Whether the search finds the records the edits (given in the file's order, apart from each
+// other) left whole, where they now lie, and no damaged bytes read as a record. A damaged record
+// may still be found at its own start when the damage only moved the bytes of its last field
+// (a byte inserted into its last section's name or its answers block): it then ends inside its
+// own bytes and shows what was written, but for that field. A changed letter of a name reads as
+// a record too, as it must: checkingDamage false looks at the whole records only.
+testing::AssertionResult findsTheWholeRecords(const WrittenHistory &w, const std::vector<Edit> &edits,
+                                              bool checkingDamage = true)
+{
+    QByteArray bytes = w.bytes;
+    for (auto e = edits.rbegin(); e != edits.rend(); ++e)
+        bytes.replace(e->at, e->count, e->bytes);
+    std::vector<HistoryRecordSpan> whole;
+    std::vector<std::pair<int, HistoryRecordSpan>> damaged;
+    for (int j = 0; j < recordCount; ++j) {
+        qint64 shift = 0;
+        bool touched = false;
+        for (const Edit &e : edits) {
+            if (e.count == 0 ? e.at <= w.starts[j] : e.at + e.count <= w.starts[j])
+                shift += e.bytes.size() - e.count;
+            else if (e.at < w.starts[j + 1])
+                touched = true;
+        }
+        const HistoryRecordSpan span{w.starts[j] + shift, w.starts[j + 1] + shift};
+        if (touched)
+            damaged.emplace_back(j, span);
+        else
+            whole.push_back(span);
+    }
+    const std::vector<HistoryRecordSpan> found = FindHistoryRecords(bytes, 3);
+    testing::AssertionResult failure = testing::AssertionFailure();
+    bool failed = false;
+    for (const HistoryRecordSpan &span : whole) {
+        if (std::find(found.begin(), found.end(), span) == found.end()) {
+            failure << "lost [" << span.start << ", " << span.end << ") ";
+            failed = true;
+        }
+    }
+    for (const HistoryRecordSpan &span : found) {
+        if (!checkingDamage || std::find(whole.begin(), whole.end(), span) != whole.end())
+            continue;
+        const auto own = std::find_if(damaged.begin(), damaged.end(), [&span](const auto &d) {
+            return d.second.start == span.start && span.end <= d.second.end + 1;
+        });
+        bool showsWhatWasWritten = false;
+        if (own != damaged.end()) {
+            QByteArray record = bytes.mid(span.start, span.end - span.start);
+            QBuffer stream(&record);
+            stream.open(QIODevice::ReadOnly);
+            const THistoryItem read = ReadHistoryRecord(stream);
+            const THistoryItem written = numbered(own->first);
+            showsWhatWasWritten = read.ExamTitle == written.ExamTitle && read.ExamNumber == written.ExamNumber
+                                  && read.Candidate == written.Candidate && read.Date == written.Date
+                                  && read.Time == written.Time && read.Elapsed == written.Elapsed
+                                  && read.Score == written.Score && read.PassingScore == written.PassingScore
+                                  && read.Sections.size() == written.Sections.size()
+                                  && read.Sections.front() == written.Sections.front();
+        }
+        if (!showsWhatWasWritten) {
+            failure << "read damage as [" << span.start << ", " << span.end << ") ";
+            failed = true;
+        }
+    }
+    return failed ? failure : testing::AssertionSuccess();
+}
+
 } // namespace
 
 // One damage somewhere in a history of many records: every record that reads whole stays, in
@@ -137,6 +232,9 @@ TEST(HistoryDamage, EveryRecordThatReadsIsKeptAndTheFileAsItWasIsCopied)
         {"header: gone", [](QByteArray &b) { b.remove(0, 3); }, {}},
         {"torn tail", [](QByteArray &b) { b.chop(17); }, {21}},
         {"bytes between two records", [&w](QByteArray &b) { b.insert(w.starts[11], "\x01\x02\x03\x04\x05"); }, {}},
+        {"a byte inserted before the first record", [](QByteArray &b) { b.insert(3, char(0xBE)); }, {}},
+        {"a byte inserted into a length of record 9",
+         [&w](QByteArray &b) { b.insert(w.lengthFieldsOf(9)[1] + 1, char(0x02)); }, {9}},
         {"two records apart",
          [&w](QByteArray &b) {
              b[w.sectionCountAt(3) + 3] = 0x7F;
@@ -169,6 +267,133 @@ TEST(HistoryDamage, EveryRecordThatReadsIsKeptAndTheFileAsItWasIsCopied)
         EXPECT_EQ(again.LoadHistory(), ScoreHistory::LoadResult::Loaded);
         EXPECT_EQ(again.Items(), history.Items());
     }
+}
+
+// One byte inserted into or beside any length field of any record: the damaged record goes,
+// every other one stays, and no damaged bytes read as a record: not a long string that takes
+// the records after it along, nor one that ends where a real record ends.
+TEST(HistoryDamage, AByteInsertedAroundAnyLengthFieldLosesNoOtherRecordAndReadsNoDamage)
+{
+    const WrittenHistory w;
+    int failures = 0;
+    for (int i = 0; i < recordCount; ++i) {
+        for (const qint64 field : w.lengthFieldsOf(i)) {
+            for (qint64 at = field; at <= field + 4; ++at) {
+                for (const int value : {0x00, 0x01, 0x02, 0x7F, 0x80, 0xBE, 0xFF}) {
+                    const testing::AssertionResult result = findsTheWholeRecords(w, {{at, 0, QByteArray(1, char(value))}});
+                    if (!result && ++failures <= 10)
+                        ADD_FAILURE() << "record " << i << ", byte " << value << " at " << at << ": " << result.message();
+                }
+            }
+        }
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+// One byte changed or cut anywhere in the file: every record it does not touch stays.
+TEST(HistoryDamage, AByteChangedOrCutAnywhereLosesNoOtherRecord)
+{
+    const WrittenHistory w;
+    int failures = 0;
+    for (qint64 at = 3; at < w.bytes.size(); ++at) {
+        for (const Edit &edit : {Edit{at, 1, QByteArray(1, char(w.bytes[at] ^ 0xFF))}, Edit{at, 1, {}}}) {
+            const testing::AssertionResult result = findsTheWholeRecords(w, {edit}, false);
+            if (!result && ++failures <= 10)
+                ADD_FAILURE() << "byte at " << at << (edit.bytes.isEmpty() ? " cut: " : " changed: ") << result.message();
+        }
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+// The longest texts a record can hold: a title, an exam number and section names as long as an
+// exam file made elsewhere holds them (the Designer's section names have no limit either), a
+// candidate name as long as the Exam Mode dialog takes, more sections than any exam needs and a
+// passing score such a file may hold. Damage elsewhere leaves the record as it was.
+TEST(HistoryDamage, ARecordWithTheLongestTextsSurvivesDamageElsewhere)
+{
+    TempHome home;
+    const QString fileName = home.dataPath() + u"/Orvanta Suite/history.dat"_s;
+    const auto text = [](int length, int first) {
+        QString result;
+        for (int k = 0; k < length; ++k)
+            result += QChar(char16_t(u'!' + (first + k) % 90));
+        return result;
+    };
+    THistoryItem longest = numbered(1);
+    longest.ExamTitle = text(70000, 'T');
+    longest.ExamNumber = text(3000, 'N');
+    longest.Candidate = text(LongestCandidateName, 'C');
+    longest.PassingScore = 5000;
+    longest.Score = 1000;
+    longest.Passed = false;
+    longest.Sections.clear();
+    for (int k = 0; k < 1200; ++k)
+        longest.Sections.push_back({text(k == 7 ? 5000 : k % 40, k), k, k % 101});
+    QByteArray written = HistoryMagic();
+    std::vector<qint64> starts;
+    for (const THistoryItem &item : {numbered(0), longest, numbered(2), numbered(3)}) {
+        starts.push_back(written.size());
+        const QByteArray answers(300, 'a');
+        written += HistoryRecordBytes(item, &answers);
+    }
+
+    struct Case
+    {
+        const char *name;
+        std::function<void(QByteArray &)> damage;
+    };
+    const Case cases[] = {
+        {"the last record torn", [](QByteArray &b) { b.chop(10); }},
+        {"a byte inserted before it", [&](QByteArray &b) { b.insert(starts[1] - 2, char(0xBE)); }},
+        {"the record before it cut short", [&](QByteArray &b) { b.remove(starts[1] - 40, 20); }},
+        {"the record after it", [&](QByteArray &b) { b[starts[2] + 1] = 0x7F; }},
+        {"the header", [](QByteArray &b) { b[0] = 0; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray damaged = written;
+        c.damage(damaged);
+        QDir(QFileInfo(fileName).absolutePath()).removeRecursively();
+        writeTestFile(fileName, damaged);
+        ScoreHistory history(fileName);
+        EXPECT_EQ(history.LoadHistory(), ScoreHistory::LoadResult::Damaged);
+        const auto kept = std::find_if(history.Items().begin(), history.Items().end(),
+                                       [](const THistoryItem &item) { return item.Candidate.size() == LongestCandidateName; });
+        ASSERT_NE(kept, history.Items().end());
+        THistoryItem expected = longest;
+        expected.HasAnswers = true;
+        expected.AnswersOffset = kept->AnswersOffset;
+        EXPECT_EQ(*kept, expected);
+        EXPECT_EQ(history.ReadAnswers(int(kept - history.Items().begin())), QByteArray(300, 'a'));
+    }
+}
+
+// A record between two damaged ones stays, whatever the two damages: one that makes its record
+// too long or too short, cuts it, or leaves bytes that read as no record.
+TEST(HistoryDamage, ARecordBetweenTwoDamagedOnesStays)
+{
+    const WrittenHistory w;
+    // Damages of record j, by where they lie in it.
+    const std::vector<std::function<Edit(int)>> damages = {
+        [&w](int j) { return Edit{w.lengthFieldsOf(j)[0], 0, QByteArray(1, char(0xBE))}; },
+        [&w](int j) { return Edit{w.lengthFieldsOf(j)[2] + 1, 0, QByteArray(1, 0x02)}; },
+        [&w](int j) { return Edit{w.sectionCountAt(j) + 3, 1, QByteArray(1, 0x7F)}; },
+        [&w](int j) { return Edit{w.sectionCountAt(j) - 9, 1, {}}; },
+        [&w](int j) { return Edit{w.lengthFieldsOf(j)[4] + 2, 0, QByteArray(1, 0x40)}; },
+        [&w](int j) { return Edit{w.starts[j + 1] - 20, 15, {}}; },
+        [&w](int j) { return Edit{w.sectionCountAt(j) - 22, 1, QByteArray(1, 0x7F)}; },
+    };
+    int failures = 0;
+    for (int i = 1; i + 1 < recordCount; ++i) {
+        for (std::size_t before = 0; before < damages.size(); ++before) {
+            for (std::size_t after = 0; after < damages.size(); ++after) {
+                const testing::AssertionResult result = findsTheWholeRecords(w, {damages[before](i - 1), damages[after](i + 1)});
+                if (!result && ++failures <= 10)
+                    ADD_FAILURE() << "record " << i << ", damages " << before << " and " << after << ": " << result.message();
+            }
+        }
+    }
+    EXPECT_EQ(failures, 0);
 }
 
 // Damage after damage: each load keeps a copy of its own, none replaces an earlier one, and
@@ -229,4 +454,5 @@ TEST(HistoryDamage, AnAppendToADamagedFileMovesTheRecordsAndKeepsTheirAnswers)
     EXPECT_EQ(history.Items()[3].Candidate, u"R4"_s);
     EXPECT_EQ(history.ReadAnswers(3), *answersOf(4));
 }
+
 

@@ -44,6 +44,29 @@ THistoryItem record(const QString &candidate, qint32 score, bool withSections = 
     return item;
 }
 
+// One record of the earlier layout, and a file of that layout holding such records.
+struct EarlierRecord
+{
+    double date;
+    double time;
+    const char *candidate;
+    const char *title;
+    bool passed;
+    qint32 passingScore;
+    qint32 score;
+};
+
+QByteArray earlierLayoutFile(std::initializer_list<EarlierRecord> records)
+{
+    ByteBuilder payload;
+    payload.int32(qint32(records.size()));
+    for (const EarlierRecord &r : records) {
+        payload.float64(r.date).float64(r.time).string(r.candidate, true).string(r.title, true).boolean(r.passed)
+            .int32(r.passingScore).int32(r.score);
+    }
+    return ByteBuilder().block(payload.data(), true).data();
+}
+
 // A history whose file holds the given records, appended one by one with answers for each.
 struct History
 {
@@ -152,13 +175,8 @@ TEST(HistoryFile, TornOrForeignFilesShorterThanTheMagic)
 TEST(HistoryFile, EarlierLayoutIsConvertedAtOnceAndKeptAsBackup)
 {
     History h;
-    ByteBuilder payload;
-    payload.int32(2);
-    payload.float64(38051).float64(0.5).string("Ann", true).string("Networking", true).boolean(true).int32(700)
-        .int32(800);
-    payload.float64(38052).float64(0.25).string("Bob", true).string("Routing", true).boolean(false).int32(700)
-        .int32(100);
-    const QByteArray earlier = ByteBuilder().block(payload.data(), true).data();
+    const QByteArray earlier = earlierLayoutFile({{38051, 0.5, "Ann", "Networking", true, 700, 800},
+                                                  {38052, 0.25, "Bob", "Routing", false, 700, 100}});
     writeTestFile(h.fileName(), earlier);
 
     ASSERT_EQ(h.history.LoadHistory(), ScoreHistory::LoadResult::Converted);
@@ -193,6 +211,26 @@ TEST(HistoryFile, DamagedEarlierLayoutIsSetAsideByTheLoad)
     h.append(item, std::nullopt);
     EXPECT_EQ(readFile(h.fileName()), HistoryMagic() + HistoryRecordBytes(item, nullptr));
     EXPECT_EQ(readFile(h.fileName() + u".damaged"_s), damaged);
+}
+
+// An earlier-layout record with values no program writes (a day that is no whole day, a
+// score past 1000) is damage: the others are converted, and the file as it was is kept in the
+// damaged copy, so that no converted record is one the next load cannot take.
+TEST(HistoryFile, EarlierLayoutRecordsNoProgramWritesAreDamage)
+{
+    History h;
+    const QByteArray earlier = earlierLayoutFile({{38051, 0.5, "Ann", "Networking", true, 700, 800},
+                                                  {38051.5, 0.5, "Bob", "Routing", true, 700, 800},
+                                                  {38052, 0.25, "Cy", "Routing", true, 700, 5000}});
+    writeTestFile(h.fileName(), earlier);
+
+    ASSERT_EQ(h.history.LoadHistory(), ScoreHistory::LoadResult::Damaged);
+    ASSERT_EQ(h.history.Count(), 1);
+    EXPECT_EQ(h.history.Items()[0].Candidate, u"Ann"_s);
+    EXPECT_EQ(readFile(h.history.DamagedCopy()), earlier);
+    ScoreHistory again(h.fileName());
+    ASSERT_EQ(again.LoadHistory(), ScoreHistory::LoadResult::Loaded);
+    EXPECT_EQ(again.Items(), h.history.Items());
 }
 
 TEST(HistoryFile, DamageIsReportedByOneLoadAndEachDamageKeepsACopyOfItsOwn)

@@ -19,7 +19,9 @@ THistoryItem numberedRecord(int number)
     THistoryItem item;
     item.ExamTitle = u"Networking"_s;
     item.Candidate = u"R"_s + QString::number(number);
-    item.Score = number;
+    item.Date = DelphiDate(QDate(2024, 3, 5));
+    item.Time = DelphiTime(QTime(9, 30));
+    item.Score = number % 1001;
     item.Sections = {{u"Routing"_s, 3, 67}};
     return item;
 }

@@ -238,8 +238,8 @@ TEST_F(ManagerMainFormHistoryTest, HistoryCommandFollowsThePasswordAndClearOptio
 
 TEST_F(ManagerMainFormHistoryTest, DamagedHistoryShowsItsBoxOnceAndTheNextAppendIsReadable)
 {
-    const THistoryItem first{.ExamTitle = u"Networks"_s, .Candidate = u"Ann"_s, .Score = 800};
-    const THistoryItem second{.ExamTitle = u"Routing"_s, .Candidate = u"Bob"_s, .Score = 300};
+    const THistoryItem first{.ExamTitle = u"Networks"_s, .Candidate = u"Ann"_s, .Date = 38051, .Time = 0.5, .Score = 800};
+    const THistoryItem second{.ExamTitle = u"Routing"_s, .Candidate = u"Bob"_s, .Date = 38052, .Time = 0.25, .Score = 300};
     const QByteArray records = HistoryRecordBytes(first, nullptr) + HistoryRecordBytes(second, nullptr);
     ByteBuilder earlierPayload;
     earlierPayload.int32(2);

@@ -1,0 +1,101 @@
+// Loading the Manager's score history: 20,000 records (each with an answers block of 1,000
+// bytes) against 2,000. Reports "ms20000" (the target is below 500), "ratio" = time(20,000) /
+// time(2,000) (the target is at most 12: a load costs in proportion to the file), and
+// "msDamaged20000", the search for the records of the large file with a byte inserted in its
+// first record.
+
+#include <HistoryFile.h>
+#include <HistoryScan.h>
+#include <TempHome.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QByteArray historyBytes(int records)
+{
+    QByteArray bytes = HistoryMagic();
+    for (int i = 0; i < records; ++i) {
+        THistoryItem item;
+        item.ExamTitle = u"Networking Essentials"_s;
+        item.ExamNumber = u"070-210"_s;
+        item.Candidate = u"Candidate "_s + QString::number(i);
+        item.Date = 45000 + i % 300;
+        item.Time = double(i % 1440) / 1440;
+        item.Elapsed = 60 * (i % 90);
+        item.PassingScore = 700;
+        item.Score = i % 1001;
+        item.Passed = item.Score >= 700;
+        item.Sections = {{u"Routing"_s, 3, 67}, {u"Switching"_s, 1, i % 2 ? 100 : 0}};
+        const QByteArray answers(1000, char(i));
+        bytes += HistoryRecordBytes(item, &answers);
+    }
+    return bytes;
+}
+
+// Milliseconds of the best of a few loads of a history of the given records.
+double loadMs(int records)
+{
+    const TempHome home;
+    const QString fileName = home.dataPath() + u"/Orvanta Suite/history.dat"_s;
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(historyBytes(records)) < 0)
+        std::abort();
+    file.close();
+    double best = 0;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        ScoreHistory history(fileName);
+        if (history.LoadHistory() != ScoreHistory::LoadResult::Loaded || history.Count() != records)
+            std::abort();
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        best = run == 0 ? ms : std::min(best, ms);
+    }
+    return best;
+}
+
+double damagedSearchMs(int records)
+{
+    QByteArray bytes = historyBytes(records);
+    bytes.insert(3 + 2, char(0xBE));
+    QElapsedTimer timer;
+    timer.start();
+    const std::vector<HistoryRecordSpan> found = FindHistoryRecords(bytes, 3);
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    if (int(found.size()) != records - 1)
+        std::abort();
+    return ms;
+}
+
+void HistoryLoad(benchmark::State &state)
+{
+    double small = 0;
+    double large = 0;
+    double damaged = 0;
+    for (auto _ : state) {
+        small = loadMs(2000);
+        large = loadMs(20000);
+        damaged = damagedSearchMs(20000);
+    }
+    state.counters["ms2000"] = small;
+    state.counters["ms20000"] = large;
+    state.counters["ratio"] = large / small;
+    state.counters["msDamaged20000"] = damaged;
+}
+
+} // namespace
+
+BENCHMARK(HistoryLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
