@@ -239,7 +239,7 @@ public:
     // order, and selects the hit. throws EOXAException ("Assert Error"), EReadError
     bool FindText(const QString &Text, int Flags) override;
     QString GetSelectedText() const override;
-    void ReplaceSelection(const QString &Text) override;
+    bool ReplaceSelection(const QString &Text) override;
     void BeginReplaceAll() override;
     void EndReplaceAll() override;
     // The commands: the modeless Find and Replace dialogs, and Find Next (F3).

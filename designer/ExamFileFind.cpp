@@ -97,20 +97,20 @@ QString TExamFile::GetSelectedText() const
     return frame->GetSelectedText();
 }
 
-void TExamFile::ReplaceSelection(const QString &Text)
+bool TExamFile::ReplaceSelection(const QString &Text)
 {
     ExplorerNode *node = GetSelectedNode();
     if (!node || !m_frames || node != m_currentNode)
-        return;
+        return true;
     IQuestionDesignerFrame *frame = m_frames->FindFrameForNode(node->Data());
     if (!frame || frame != m_frames->ActiveFrame())
-        return;
+        return true;
     if (m_isReplacingAll && frame != m_replaceRunFrame) {
         endFrameReplaceRun();
         frame->BeginReplaceAll();
         m_replaceRunFrame = frame;
     }
-    frame->InsertText(Text);
+    return frame->InsertText(Text);
 }
 
 void TExamFile::BeginReplaceAll()

@@ -110,14 +110,15 @@ bool TPropertiesFrame::searchPagedDescription(const QString &text, QTextDocument
     return true;
 }
 
-void TPropertiesFrame::InsertText(const QString &text)
+bool TPropertiesFrame::InsertText(const QString &text)
 {
     ResetView();
     if (IsDescriptionPaged()
         && !editPagedDescription(m_pagedDescription->selectionStart(), m_pagedDescription->selectionEnd()))
-        return;
+        return false;
     m_replaceRun.edit(*rveDescription->document());
     selectInserted(*rveDescription, text);
+    return true;
 }
 
 void TPropertiesFrame::EndReplaceAll()

@@ -314,7 +314,7 @@ qsizetype QuestionAuthoringFrame::longCellLength(const QTextTableCell &cell) con
     return view != nullptr ? view->document()->plainText().size() : 0;
 }
 
-void QuestionAuthoringFrame::InsertText(const QString &text)
+bool QuestionAuthoringFrame::InsertText(const QString &text)
 {
     selectTab(0);
     // A text shown a part at a time is taken whole into an editor of its own first, after asking;
@@ -322,12 +322,12 @@ void QuestionAuthoringFrame::InsertText(const QString &text)
     if (oxaQuestion->LongCellView(oxaQuestion->CurrentCell()) != nullptr)
         m_replaceRunLayout.reset();
     if (!oxaQuestion->TakeLongCellWhole(oxaQuestion->CurrentCell()))
-        return;
+        return false;
     TOXAdit *longEditor = oxaQuestion->LongCellEditor(oxaQuestion->CurrentCell());
     RichTextEditor &editor = longEditor != nullptr ? *longEditor : *oxaQuestion;
     QTextCursor cursor = editor.textCursor();
     if (!oxaQuestion->CurrentCell().isValid() || !editor.canEditAtCursor(cursor))
-        return;
+        return true;
     // The inserted text stays selected, so a search goes on after it (down) or before it (up)
     // and a replacement that holds the find text is never found again.
     const int start = cursor.selectionStart();
@@ -337,6 +337,7 @@ void QuestionAuthoringFrame::InsertText(const QString &text)
     cursor.setPosition(start);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
     editor.setTextCursor(cursor);
+    return true;
 }
 
 QString QuestionAuthoringFrame::GetSelectedText() const

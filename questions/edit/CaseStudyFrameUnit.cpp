@@ -540,20 +540,21 @@ TCasePage *TCaseStudyFrame::activePagedPage() const
     return page.IsPaged() ? &page : nullptr;
 }
 
-void TCaseStudyFrame::InsertText(const QString &text)
+bool TCaseStudyFrame::InsertText(const QString &text)
 {
     if (tsQuestion->TabIndex() == overviewTab
         && !editPagedOverview(m_pagedOverview->selectionStart(), m_pagedOverview->selectionEnd()))
-        return;
+        return false;
     // A text shown a part at a time goes into the editor first, the selection with it.
     if (TCasePage *page = activePagedPage();
         page != nullptr
         && !page->EditPaged(page->PagedView()->selectionStart(), page->PagedView()->selectionEnd()))
-        return;
+        return false;
     if (RichTextView *editor = ActiveEditor()) {
         m_replaceRun.edit(*editor->document());
         editor->textCursor().insertText(text);
     }
+    return true;
 }
 
 void TCaseStudyFrame::EndReplaceAll()
