@@ -229,7 +229,7 @@ bool QuestionAuthoringFrame::SearchText(const QString &text, int flags)
     TOXAdit *editor = oxaQuestion->LongCellEditor(current);
     if (view != nullptr || editor != nullptr) {
         // A long text is searched on from its own selection, then what follows it.
-        const QTextCursor selection = editor != nullptr ? editor->textCursor() : QTextCursor();
+        const QTextCursor selection = editor != nullptr ? m_replaceRun.selection(*editor) : QTextCursor();
         const qsizetype start = editor != nullptr ? selection.selectionStart() : view->selectionStart();
         const qsizetype end = editor != nullptr ? selection.selectionEnd() : view->selectionEnd();
         if (searchLongCell(current, text, findFlags, isBackward ? start : end))
@@ -266,7 +266,11 @@ bool QuestionAuthoringFrame::searchLongCell(const QTextTableCell &cell, const QS
         if (hit.isNull())
             return false;
         leaveReplacedCell(cell);
-        oxaQuestion->SelectInLongCellEditor(editor, hit.selectionStart(), hit.selectionEnd());
+        // Replace All's run holds the hits in a text it replaces in.
+        if (m_replaceRun.holds(*editor->document()))
+            m_replaceRun.select(*editor, hit);
+        else
+            oxaQuestion->SelectInLongCellEditor(editor, hit.selectionStart(), hit.selectionEnd());
         return true;
     }
     RichTextPagedView *view = oxaQuestion->LongCellView(cell);
@@ -325,7 +329,7 @@ bool QuestionAuthoringFrame::InsertText(const QString &text)
         return false;
     TOXAdit *longEditor = oxaQuestion->LongCellEditor(oxaQuestion->CurrentCell());
     RichTextEditor &editor = longEditor != nullptr ? *longEditor : *oxaQuestion;
-    QTextCursor cursor = editor.textCursor();
+    QTextCursor cursor = m_replaceRun.selection(editor);
     if (!oxaQuestion->CurrentCell().isValid() || !editor.canEditAtCursor(cursor))
         return true;
     // The inserted text stays selected, so a search goes on after it (down) or before it (up)
@@ -336,7 +340,10 @@ bool QuestionAuthoringFrame::InsertText(const QString &text)
     const int end = cursor.position();
     cursor.setPosition(start);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
-    editor.setTextCursor(cursor);
+    if (longEditor != nullptr)
+        m_replaceRun.select(*longEditor, cursor);
+    else
+        editor.setTextCursor(cursor);
     return true;
 }
 
@@ -349,7 +356,7 @@ QString QuestionAuthoringFrame::GetSelectedText() const
     if (view != nullptr)
         selection = view->pageView()->textCursor();
     else if (editor != nullptr)
-        selection = editor->textCursor();
+        selection = m_replaceRun.selection(*editor);
     QString text = selection.selectedText();
     text.replace(QChar::ParagraphSeparator, u'\n');
     return text;
