@@ -60,3 +60,18 @@ QTextCursor EditRun::selection(const QTextEdit &editor) const
         return m_selection;
     return editor.textCursor();
 }
+
+void EditRun::replaceSelection(QTextEdit &editor, const QString &text, Selection kept)
+{
+    QTextCursor cursor = selection(editor);
+    const int start = cursor.selectionStart();
+    edit(*editor.document());
+    cursor.insertText(text);
+    const int end = cursor.position();
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    if (kept == Selection::MayHold)
+        select(editor, cursor);
+    else
+        editor.setTextCursor(cursor);
+}

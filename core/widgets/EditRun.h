@@ -20,6 +20,9 @@
 class EditRun
 {
 public:
+    // Whether the run may hold an editor's selection: not where others read the editor's own.
+    enum class Selection { MayHold, Shown };
+
     EditRun() = default;
     ~EditRun();
     EditRun(const EditRun &) = delete;
@@ -42,6 +45,10 @@ public:
     void select(QTextEdit &editor, const QTextCursor &selection);
     // The selection in editor: the one the run holds for it, or the editor's own.
     QTextCursor selection(const QTextEdit &editor) const;
+    // Replaces the selection in editor with text, an edit of the run, and selects what it
+    // inserted, so that a search goes on after it (down) or before it (up) and a replacement
+    // that holds the find text is never found again.
+    void replaceSelection(QTextEdit &editor, const QString &text, Selection kept = Selection::MayHold);
 
 private:
     QTextCursor m_block;

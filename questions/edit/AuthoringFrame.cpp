@@ -329,21 +329,11 @@ bool QuestionAuthoringFrame::InsertText(const QString &text)
         return false;
     TOXAdit *longEditor = oxaQuestion->LongCellEditor(oxaQuestion->CurrentCell());
     RichTextEditor &editor = longEditor != nullptr ? *longEditor : *oxaQuestion;
-    QTextCursor cursor = m_replaceRun.selection(editor);
-    if (!oxaQuestion->CurrentCell().isValid() || !editor.canEditAtCursor(cursor))
+    if (!oxaQuestion->CurrentCell().isValid() || !editor.canEditAtCursor(m_replaceRun.selection(editor)))
         return true;
-    // The inserted text stays selected, so a search goes on after it (down) or before it (up)
-    // and a replacement that holds the find text is never found again.
-    const int start = cursor.selectionStart();
-    m_replaceRun.edit(*editor.document());
-    cursor.insertText(text);
-    const int end = cursor.position();
-    cursor.setPosition(start);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
-    if (longEditor != nullptr)
-        m_replaceRun.select(*longEditor, cursor);
-    else
-        editor.setTextCursor(cursor);
+    // The question editor's own selection tells the cell it is in.
+    m_replaceRun.replaceSelection(editor, text,
+                                  longEditor != nullptr ? EditRun::Selection::MayHold : EditRun::Selection::Shown);
     return true;
 }
 
