@@ -550,10 +550,8 @@ bool TCaseStudyFrame::InsertText(const QString &text)
         page != nullptr
         && !page->EditPaged(page->PagedView()->selectionStart(), page->PagedView()->selectionEnd()))
         return false;
-    if (RichTextView *editor = ActiveEditor()) {
-        m_replaceRun.edit(*editor->document());
-        editor->textCursor().insertText(text);
-    }
+    if (RichTextView *editor = ActiveEditor())
+        m_replaceRun.replaceSelection(*editor, text);
     return true;
 }
 
@@ -571,7 +569,7 @@ QString TCaseStudyFrame::GetSelectedText() const
     if (const TCasePage *page = activePagedPage())
         return page->PagedView()->pageView()->textCursor().selectedText();
     RichTextView *editor = ActiveEditor();
-    return editor != nullptr ? editor->textCursor().selectedText() : QString();
+    return editor != nullptr ? m_replaceRun.selection(*editor).selectedText() : QString();
 }
 
 void TCaseStudyFrame::MoveCaretToEnd()
