@@ -1,8 +1,9 @@
 // Replace All in the Designer, offscreen, as an author uses it: the file is opened, the Replace
 // dialog's Replace All replaces "Paragraph" with "Para" from the file node down, and the file is
-// saved. Files (written by HostileFileBench): one question whose text has 2,000, 20,000 or
-// 200,000 paragraphs, each with one hit (the two long ones are shown a part at a time until
-// Replace takes them whole), and a file of 2,000 questions of three such paragraphs each.
+// saved. Files (written by HostileFileBench): one question whose text has 2,000, 20,000, 60,000
+// or 200,000 paragraphs, each with one hit (the long ones are shown a part at a time until
+// Replace takes them whole; the author is asked about the longest first, and says yes), and
+// files of 2,000 and 20,000 questions of three such paragraphs each.
 //
 // Each file is measured in a process of its own (this program started again with --measure),
 // whose high-water mark is its peak memory. Times are processor seconds of the process (on a
@@ -10,9 +11,10 @@
 // Reported per file: "hits" (the replacements), "seconds" (Replace All alone), "wall",
 // "baseline" (a Find Next of a word the file does not hold, from
 // the same start: every text read once), "ratio" = seconds / baseline, "growth" for the 20,000
-// and 200,000 hit cells = their seconds / the seconds of the cell of 10 x fewer hits (at most
-// about 12), "peakMB", "fileMB" and "withinMemory" (1 when the peak stays within 10 x the file
-// size + 100 MB).
+// and 200,000 hit cells and the 20,000 questions = their seconds / the seconds of the file of
+// 10 x fewer hits or questions (at most about 12: nothing a text or a question leaves behind
+// makes the next one slower), "peakMB", "fileMB" and "withinMemory" (1 when the peak stays
+// within 10 x the file size + 100 MB).
 //
 // "ReplaceAllBench --measure FILE" measures one file and prints one line of figures.
 
@@ -163,7 +165,8 @@ public:
         return m_paths.value(key);
     }
 
-    QHash<int, double> cellSeconds;
+    // The seconds of each file measured, by shape and count.
+    QHash<QString, QHash<int, double>> seconds;
 
 private:
     QTemporaryDir m_dir;
@@ -197,19 +200,18 @@ void BM_ReplaceAll(benchmark::State &state, const QString &shape)
     state.counters["peakMB"] = figures.peak;
     state.counters["fileMB"] = fileMegabytes;
     state.counters["withinMemory"] = figures.peak <= 10 * fileMegabytes + 100 ? 1 : 0;
-    if (shape == u"cell"_s) {
-        files.cellSeconds.insert(count, figures.seconds);
-        if (files.cellSeconds.contains(count / 10))
-            state.counters["growth"] = figures.seconds / std::max(files.cellSeconds.value(count / 10), 1e-6);
-    }
+    QHash<int, double> &measured = files.seconds[shape];
+    measured.insert(count, figures.seconds);
+    if (measured.contains(count / 10))
+        state.counters["growth"] = figures.seconds / std::max(measured.value(count / 10), 1e-6);
 }
 
 } // namespace
 
 BENCHMARK_CAPTURE(BM_ReplaceAll, cell, u"cell"_s)
-    ->Arg(2000)->Arg(20000)->Arg(200000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+    ->Arg(2000)->Arg(20000)->Arg(60000)->Arg(200000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_ReplaceAll, questions, u"questions"_s)
-    ->Arg(2000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+    ->Arg(2000)->Arg(20000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 int main(int argc, char **argv)
 {

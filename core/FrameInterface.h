@@ -35,8 +35,10 @@ public:
     // Searches from the caret with the search flags (1 match case, 2 forwards, 4 whole
     // words); selects the hit and returns true, or returns false.
     virtual bool SearchText(const QString &text, int flags) = 0;
-    // Replaces the selection of the focused editor (on the first page) with text.
-    virtual void InsertText(const QString &text) = 0;
+    // Replaces the selection of the focused editor (on the first page) with text. False when the
+    // text stays as it was because the author would not have it changed (asked about a very long
+    // text) or there is not memory enough to change it.
+    virtual bool InsertText(const QString &text) = 0;
     virtual QString GetSelectedText() const = 0;
     // Replace All brackets the replacements it makes in the frame with these: in between, those
     // made in one text are one edit, laid out once when it ends and taken back by one undo.

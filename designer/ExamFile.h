@@ -239,7 +239,7 @@ public:
     // order, and selects the hit. throws EOXAException ("Assert Error"), EReadError
     bool FindText(const QString &Text, int Flags) override;
     QString GetSelectedText() const override;
-    void ReplaceSelection(const QString &Text) override;
+    bool ReplaceSelection(const QString &Text) override;
     void BeginReplaceAll() override;
     void EndReplaceAll() override;
     // The commands: the modeless Find and Replace dialogs, and Find Next (F3).
@@ -412,6 +412,8 @@ private:
     void showNotFound(FindReplaceState::BoxOwner owner, const QString &text);
     // Ends Replace All's replacements in the frame that makes them, before it stores its item.
     void endFrameReplaceRun();
+    // Between two items of Replace All: frees what the item shown last let go of.
+    void freeLeftWidgets();
     bool canSearch() const;
     TExam *examOfSelection() const;
 
@@ -469,6 +471,8 @@ private:
     bool m_collate = true;
     std::unique_ptr<FindReplaceState> m_findState;
     bool m_isReplacingAll = false;
+    // The items Replace All has moved to.
+    int m_replaceAllItems = 0;
     // The frame Replace All replaces in now.
     IQuestionDesignerFrame *m_replaceRunFrame = nullptr;
     QPointer<FindReplaceDialog> m_findDialog;

@@ -53,7 +53,7 @@ public:
     void ShowEditorPage() override {}
     void FocusQuestionText() override {}
     bool SearchText(const QString &, int) override { return false; }
-    void InsertText(const QString &) override {}
+    bool InsertText(const QString &) override { return true; }
     QString GetSelectedText() const override { return QString(); }
     void MoveCaretToEnd() override {}
     void LoadItem(DocumentItem *item) override;

@@ -57,16 +57,15 @@ bool FindReplaceState::ReplaceDialogFindNext()
     return search(m_replace, BoxOwner::ReplaceDialog);
 }
 
-bool FindReplaceState::replaceIfSelected()
+FindReplaceState::Replaced FindReplaceState::replaceIfSelected()
 {
     const QString selected = m_target.GetSelectedText();
     const QLocale locale;
     const bool isSame = m_replace.MatchCase ? selected == m_replace.FindWhat
                                             : locale.toUpper(selected) == locale.toUpper(m_replace.FindWhat);
     if (!isSame || selected.isEmpty())
-        return false;
-    m_target.ReplaceSelection(m_replace.ReplaceWith);
-    return true;
+        return Replaced::No;
+    return m_target.ReplaceSelection(m_replace.ReplaceWith) ? Replaced::Yes : Replaced::Refused;
 }
 
 bool FindReplaceState::ReplaceClick()
@@ -81,15 +80,22 @@ int FindReplaceState::ReplaceAllClick()
     // ends even when the replacement holds the find text.
     // The run ends before the search that finds nothing more says so, so the text shows laid out
     // behind the message.
+    // A No to the question asked before a very long text is changed ends the run: asked again at
+    // each of its hits, the author could not leave it.
     int count = 0;
+    Replaced replaced = Replaced::No;
     {
         m_target.BeginReplaceAll();
         const auto end = qScopeGuard([this] { m_target.EndReplaceAll(); });
         do {
-            if (replaceIfSelected())
+            replaced = replaceIfSelected();
+            if (replaced == Replaced::Refused)
+                break;
+            if (replaced == Replaced::Yes)
                 ++count;
         } while (m_target.FindText(m_replace.FindWhat, m_replace.Flags()));
     }
-    reportNotFound(BoxOwner::ReplaceDialog, m_replace.FindWhat);
+    if (replaced != Replaced::Refused)
+        reportNotFound(BoxOwner::ReplaceDialog, m_replace.FindWhat);
     return count;
 }

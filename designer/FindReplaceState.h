@@ -13,7 +13,9 @@ public:
     // throws EOXAException, EReadError
     virtual bool FindText(const QString &text, int flags) = 0;
     virtual QString GetSelectedText() const = 0;
-    virtual void ReplaceSelection(const QString &text) = 0;
+    // False when the selected text may not be changed: the author, asked about a very long text,
+    // said no (or memory ran out).
+    virtual bool ReplaceSelection(const QString &text) = 0;
     // Replace All's steps come between these: the replacements it makes in one text may be
     // laid out and shown once, at the end, instead of at each step.
     virtual void BeginReplaceAll() = 0;
@@ -59,7 +61,9 @@ public:
     bool ReplaceDialogFindNext();
     // Replaces the selection when it is the find text, then searches the next hit.
     bool ReplaceClick();
-    // Replaces every hit from the current position on; answers how many were replaced.
+    // Replaces every hit from the current position on; answers how many were replaced. A text
+    // the author will not have changed (said no to changing a very long text) ends the run
+    // there, with what it replaced kept.
     int ReplaceAllClick();
     // Closing one dialog hands its find text to the other.
     void FindDialogClosed() { m_replace.FindWhat = m_find.FindWhat; }
@@ -68,7 +72,8 @@ public:
 private:
     bool search(const FindOptions &options, BoxOwner owner);
     void reportNotFound(BoxOwner owner, const QString &text) const;
-    bool replaceIfSelected();
+    enum class Replaced { No, Yes, Refused };
+    Replaced replaceIfSelected();
 
     IFindTarget &m_target;
     NotFound m_notFound;

@@ -17,22 +17,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-// Replaces the editor's selection with text and leaves the inserted text selected, so a
-// search goes on after it (down) or before it (up).
-void selectInserted(QTextEdit &editor, const QString &text)
-{
-    QTextCursor cursor = editor.textCursor();
-    const int start = cursor.selectionStart();
-    cursor.insertText(text);
-    const int end = cursor.position();
-    cursor.setPosition(start);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
-    editor.setTextCursor(cursor);
-}
-
-} // namespace
 
 bool TPropertiesFrame::IsDescriptionPaged() const
 {
@@ -110,14 +94,14 @@ bool TPropertiesFrame::searchPagedDescription(const QString &text, QTextDocument
     return true;
 }
 
-void TPropertiesFrame::InsertText(const QString &text)
+bool TPropertiesFrame::InsertText(const QString &text)
 {
     ResetView();
     if (IsDescriptionPaged()
         && !editPagedDescription(m_pagedDescription->selectionStart(), m_pagedDescription->selectionEnd()))
-        return;
-    m_replaceRun.edit(*rveDescription->document());
-    selectInserted(*rveDescription, text);
+        return false;
+    m_replaceRun.replaceSelection(*rveDescription, text);
+    return true;
 }
 
 void TPropertiesFrame::EndReplaceAll()
@@ -130,7 +114,7 @@ QString TPropertiesFrame::GetSelectedText() const
 {
     if (IsDescriptionPaged())
         return m_pagedDescription->pageView()->textCursor().selectedText();
-    return rveDescription->textCursor().selectedText();
+    return m_replaceRun.selection(*rveDescription).selectedText();
 }
 
 void TPropertiesFrame::MoveCaretToEnd()

@@ -535,9 +535,14 @@ bool TPropertiesFrame::SearchText(const QString &text, int flags)
     if (IsDescriptionPaged())
         return searchPagedDescription(text, find);
     QTextDocument &document = *rveDescription->document();
-    const QTextCursor found = document.find(text, rveDescription->textCursor(), find);
+    const QTextCursor found = document.find(text, m_replaceRun.selection(*rveDescription), find);
     if (found.isNull())
         return false;
+    // Replace All's run holds the hits in the description it replaces in.
+    if (m_replaceRun.holds(document)) {
+        m_replaceRun.select(*rveDescription, found);
+        return true;
+    }
     rveDescription->setTextCursor(found);
     rveDescription->setFocus();
     return true;

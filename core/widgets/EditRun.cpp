@@ -2,6 +2,15 @@
 
 #include <QTextDocument>
 
+#include <utility>
+
+EditRun::~EditRun()
+{
+    // The editors are going with their owner: nothing is shown any more.
+    m_editor = nullptr;
+    close();
+}
+
 void EditRun::finish()
 {
     close();
@@ -25,6 +34,44 @@ void EditRun::close()
     if (!m_block.isNull())
         m_block.endEditBlock();
     m_block = QTextCursor();
+    // Given while the layout is still put off, the selection is not shown yet: showing it would
+    // lay the text out up to it at once.
+    const QPointer<QTextEdit> editor = std::exchange(m_editor, nullptr);
+    const QTextCursor selection = std::exchange(m_selection, QTextCursor());
+    if (editor && !selection.isNull() && selection.document() == editor->document())
+        editor->setTextCursor(selection);
     // Laid out once, as far as it is shown, now that the edits are in.
     m_layout.reset();
+}
+
+void EditRun::select(QTextEdit &editor, const QTextCursor &selection)
+{
+    if (!holds(*editor.document())) {
+        editor.setTextCursor(selection);
+        return;
+    }
+    m_editor = &editor;
+    m_selection = selection;
+}
+
+QTextCursor EditRun::selection(const QTextEdit &editor) const
+{
+    if (m_editor == &editor && !m_selection.isNull())
+        return m_selection;
+    return editor.textCursor();
+}
+
+void EditRun::replaceSelection(QTextEdit &editor, const QString &text, Selection kept)
+{
+    QTextCursor cursor = selection(editor);
+    const int start = cursor.selectionStart();
+    edit(*editor.document());
+    cursor.insertText(text);
+    const int end = cursor.position();
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    if (kept == Selection::MayHold)
+        select(editor, cursor);
+    else
+        editor.setTextCursor(cursor);
 }

@@ -2,7 +2,9 @@
 
 #include <ScopedLayoutPutOff.h>
 
+#include <QPointer>
 #include <QTextCursor>
+#include <QTextEdit>
 
 #include <optional>
 
@@ -10,12 +12,19 @@
 // one edit block. Qt lays a document out again once, when the block ends, rather than at every
 // edit (an edit in a table cell lays the whole cell out again), and one undo takes back all
 // the edits of the block. Its layout is put off until the block ends: a cursor set on each edit
-// would otherwise lay out, and keep measured, every paragraph the run passes.
+// would otherwise lay out, and keep measured, every paragraph the run passes. For the same reason
+// the run may hold an editor's selection while its block is open in the editor's document, and
+// give it to the editor when the block ends: set at every hit, the editor measures the paragraph
+// of each to show it, and the measures of all the paragraphs passed add up to several times the
+// text.
 class EditRun
 {
 public:
+    // Whether the run may hold an editor's selection: not where others read the editor's own.
+    enum class Selection { MayHold, Shown };
+
     EditRun() = default;
-    ~EditRun() { close(); }
+    ~EditRun();
     EditRun(const EditRun &) = delete;
     EditRun &operator=(const EditRun &) = delete;
 
@@ -28,11 +37,23 @@ public:
     // Before an edit of document in the run: opens a block there, ending one that is open in
     // another document first.
     void edit(QTextDocument &document);
-    // Ends the open block (the run goes on): what comes next is an edit of its own.
+    // Ends the open block (the run goes on): what comes next is an edit of its own. An editor
+    // whose selection the run held gets it now.
     void close();
+    // Selects in editor: held by the run while its block is open in the editor's document,
+    // otherwise the editor's own selection at once.
+    void select(QTextEdit &editor, const QTextCursor &selection);
+    // The selection in editor: the one the run holds for it, or the editor's own.
+    QTextCursor selection(const QTextEdit &editor) const;
+    // Replaces the selection in editor with text, an edit of the run, and selects what it
+    // inserted, so that a search goes on after it (down) or before it (up) and a replacement
+    // that holds the find text is never found again.
+    void replaceSelection(QTextEdit &editor, const QString &text, Selection kept = Selection::MayHold);
 
 private:
     QTextCursor m_block;
     std::optional<ScopedLayoutPutOff> m_layout;
+    QPointer<QTextEdit> m_editor;
+    QTextCursor m_selection;
     bool m_isActive = false;
 };

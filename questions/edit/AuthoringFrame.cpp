@@ -229,7 +229,7 @@ bool QuestionAuthoringFrame::SearchText(const QString &text, int flags)
     TOXAdit *editor = oxaQuestion->LongCellEditor(current);
     if (view != nullptr || editor != nullptr) {
         // A long text is searched on from its own selection, then what follows it.
-        const QTextCursor selection = editor != nullptr ? editor->textCursor() : QTextCursor();
+        const QTextCursor selection = editor != nullptr ? m_replaceRun.selection(*editor) : QTextCursor();
         const qsizetype start = editor != nullptr ? selection.selectionStart() : view->selectionStart();
         const qsizetype end = editor != nullptr ? selection.selectionEnd() : view->selectionEnd();
         if (searchLongCell(current, text, findFlags, isBackward ? start : end))
@@ -266,7 +266,11 @@ bool QuestionAuthoringFrame::searchLongCell(const QTextTableCell &cell, const QS
         if (hit.isNull())
             return false;
         leaveReplacedCell(cell);
-        oxaQuestion->SelectInLongCellEditor(editor, hit.selectionStart(), hit.selectionEnd());
+        // Replace All's run holds the hits in a text it replaces in.
+        if (m_replaceRun.holds(*editor->document()))
+            m_replaceRun.select(*editor, hit);
+        else
+            oxaQuestion->SelectInLongCellEditor(editor, hit.selectionStart(), hit.selectionEnd());
         return true;
     }
     RichTextPagedView *view = oxaQuestion->LongCellView(cell);
@@ -314,7 +318,7 @@ qsizetype QuestionAuthoringFrame::longCellLength(const QTextTableCell &cell) con
     return view != nullptr ? view->document()->plainText().size() : 0;
 }
 
-void QuestionAuthoringFrame::InsertText(const QString &text)
+bool QuestionAuthoringFrame::InsertText(const QString &text)
 {
     selectTab(0);
     // A text shown a part at a time is taken whole into an editor of its own first, after asking;
@@ -322,21 +326,15 @@ void QuestionAuthoringFrame::InsertText(const QString &text)
     if (oxaQuestion->LongCellView(oxaQuestion->CurrentCell()) != nullptr)
         m_replaceRunLayout.reset();
     if (!oxaQuestion->TakeLongCellWhole(oxaQuestion->CurrentCell()))
-        return;
+        return false;
     TOXAdit *longEditor = oxaQuestion->LongCellEditor(oxaQuestion->CurrentCell());
     RichTextEditor &editor = longEditor != nullptr ? *longEditor : *oxaQuestion;
-    QTextCursor cursor = editor.textCursor();
-    if (!oxaQuestion->CurrentCell().isValid() || !editor.canEditAtCursor(cursor))
-        return;
-    // The inserted text stays selected, so a search goes on after it (down) or before it (up)
-    // and a replacement that holds the find text is never found again.
-    const int start = cursor.selectionStart();
-    m_replaceRun.edit(*editor.document());
-    cursor.insertText(text);
-    const int end = cursor.position();
-    cursor.setPosition(start);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
-    editor.setTextCursor(cursor);
+    if (!oxaQuestion->CurrentCell().isValid() || !editor.canEditAtCursor(m_replaceRun.selection(editor)))
+        return true;
+    // The question editor's own selection tells the cell it is in.
+    m_replaceRun.replaceSelection(editor, text,
+                                  longEditor != nullptr ? EditRun::Selection::MayHold : EditRun::Selection::Shown);
+    return true;
 }
 
 QString QuestionAuthoringFrame::GetSelectedText() const
@@ -348,7 +346,7 @@ QString QuestionAuthoringFrame::GetSelectedText() const
     if (view != nullptr)
         selection = view->pageView()->textCursor();
     else if (editor != nullptr)
-        selection = editor->textCursor();
+        selection = m_replaceRun.selection(*editor);
     QString text = selection.selectedText();
     text.replace(QChar::ParagraphSeparator, u'\n');
     return text;

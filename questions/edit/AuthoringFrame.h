@@ -51,7 +51,7 @@ public:
     void ShowEditorPage() override;
     void FocusQuestionText() override;
     bool SearchText(const QString &text, int flags) override;
-    void InsertText(const QString &text) override;
+    bool InsertText(const QString &text) override;
     QString GetSelectedText() const override;
     void BeginReplaceAll() override;
     void EndReplaceAll() override;

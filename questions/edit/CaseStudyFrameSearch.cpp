@@ -43,9 +43,14 @@ void TCaseStudyFrame::enterEditor(RichTextView &editor)
 
 bool TCaseStudyFrame::searchFromCaret(RichTextView &editor, int flags, const QString &text)
 {
-    const QTextCursor hit = editor.document()->find(text, editor.textCursor(), findOptions(flags));
+    const QTextCursor hit = editor.document()->find(text, m_replaceRun.selection(editor), findOptions(flags));
     if (hit.isNull())
         return false;
+    // Replace All's run holds the hits in the text it replaces in.
+    if (m_replaceRun.holds(*editor.document())) {
+        m_replaceRun.select(editor, hit);
+        return true;
+    }
     editor.setTextCursor(hit);
     enterEditor(editor);
     return true;

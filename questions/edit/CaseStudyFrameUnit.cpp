@@ -540,20 +540,19 @@ TCasePage *TCaseStudyFrame::activePagedPage() const
     return page.IsPaged() ? &page : nullptr;
 }
 
-void TCaseStudyFrame::InsertText(const QString &text)
+bool TCaseStudyFrame::InsertText(const QString &text)
 {
     if (tsQuestion->TabIndex() == overviewTab
         && !editPagedOverview(m_pagedOverview->selectionStart(), m_pagedOverview->selectionEnd()))
-        return;
+        return false;
     // A text shown a part at a time goes into the editor first, the selection with it.
     if (TCasePage *page = activePagedPage();
         page != nullptr
         && !page->EditPaged(page->PagedView()->selectionStart(), page->PagedView()->selectionEnd()))
-        return;
-    if (RichTextView *editor = ActiveEditor()) {
-        m_replaceRun.edit(*editor->document());
-        editor->textCursor().insertText(text);
-    }
+        return false;
+    if (RichTextView *editor = ActiveEditor())
+        m_replaceRun.replaceSelection(*editor, text);
+    return true;
 }
 
 void TCaseStudyFrame::EndReplaceAll()
@@ -570,7 +569,7 @@ QString TCaseStudyFrame::GetSelectedText() const
     if (const TCasePage *page = activePagedPage())
         return page->PagedView()->pageView()->textCursor().selectedText();
     RichTextView *editor = ActiveEditor();
-    return editor != nullptr ? editor->textCursor().selectedText() : QString();
+    return editor != nullptr ? m_replaceRun.selection(*editor).selectedText() : QString();
 }
 
 void TCaseStudyFrame::MoveCaretToEnd()

@@ -28,7 +28,7 @@ public:
     void ShowEditorPage() override { m_page = 0; }
     void FocusQuestionText() override { m_page = 0; }
     bool SearchText(const QString &, int) override { return false; }
-    void InsertText(const QString &) override {}
+    bool InsertText(const QString &) override { return true; }
     QString GetSelectedText() const override { return QString(); }
     void MoveCaretToEnd() override {}
     void LoadItem(DocumentItem *item) override { m_item = item; }

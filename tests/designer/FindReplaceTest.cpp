@@ -5,6 +5,7 @@
 #include <ExplorerTree.h>
 #include <FindDialogs.h>
 #include <FindReplaceState.h>
+#include <LongTextLimits.h>
 #include <MessageService.h>
 #include <OXAExams.h>
 #include <OXAQuestions.h>
@@ -382,6 +383,57 @@ TEST_F(FindReplaceTest, FindReachesTheEndOfAQuestionTextShownAPartAtATime)
     EXPECT_FALSE(file().Modified());
     file().StoreCurrentItem();
     EXPECT_EQ(dynamic_cast<TQuestion *>(fixture.node(longQuestion)->Item())->QuestionData(), stored);
+}
+
+// Replace All from the file node meets a question text so long that the author is asked before
+// it is changed. No (as Escape and the box's close) ends the run there, asked once, with the
+// replacement made before it kept and the long text and the question after it as they were;
+// Yes takes the text whole and goes on through it and on, without asking again.
+TEST_F(FindReplaceTest, NoToChangingAVeryLongTextEndsReplaceAllAndYesGoesOnWithoutAskingAgain)
+{
+    const SmallLongTextLimits limits;
+    const int paragraphs = SmallLongTextLimits::SlowEditItems + 10;
+    const QString veryLong = u"This question text is very long. Changing it here may take minutes and much memory. "
+                             "Do you want to change it anyway?"_s;
+    for (const int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDNO ? "No" : "Yes");
+        DesignerFixture local{false};
+        local.host.window.resize(900, 650);
+        local.host.window.show();
+        const QString path = local.temporaryPath(u"long.oxa"_s);
+        SmallExamFiles::writeLongQuestion(path, paragraphs, u"The line before"_s, u"The line after"_s);
+        TExamFile &file = local.file();
+        file.OpenFile(path);
+        ASSERT_TRUE(file.IsOpen());
+        file.SelectNode(file.RootNode());
+        FindReplaceState &state = file.FindState();
+        state.ReplaceDialog().FindWhat = u"line"_s;
+        state.ReplaceDialog().ReplaceWith = u"row"_s;
+        local.messages.queueAnswer(answer);
+
+        const int count = state.ReplaceAllClick();
+
+        const auto text = [&](const QString &question) {
+            file.StoreCurrentItem();
+            auto *item = dynamic_cast<TQuestion *>(local.node({u"Exam A"_s, question})->Item());
+            const auto data = ReadChoiceQuestionData(item->QuestionData(), 2, false);
+            return data ? plainTextOf(data->QuestionText) : QString();
+        };
+        const QString longText = text(u"Question 2"_s);
+        if (answer == IDNO) {
+            EXPECT_EQ(count, 1);
+            EXPECT_EQ(local.messages.texts(), QStringList{veryLong});
+            EXPECT_EQ(longText.count(u"line"_s), paragraphs);
+            EXPECT_EQ(text(u"Question 3"_s), u"The line after"_s);
+        } else {
+            EXPECT_EQ(count, paragraphs + 2);
+            EXPECT_EQ(local.messages.texts(), (QStringList{veryLong, u"Cannot find \"line\""_s}));
+            EXPECT_EQ(longText.count(u"row"_s), paragraphs);
+            EXPECT_FALSE(longText.contains(u"line"_s));
+            EXPECT_EQ(text(u"Question 3"_s), u"The row after"_s);
+        }
+        EXPECT_EQ(text(u"Question 1"_s), u"The row before"_s);
+    }
 }
 
 // Replace All makes the replacements that Replace pressed again and again makes, in the same

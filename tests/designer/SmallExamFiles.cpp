@@ -114,7 +114,7 @@ void writeCaseStudy(const QString &path)
     document.SaveToFile(path);
 }
 
-void writeLongQuestion(const QString &path, int paragraphs)
+void writeLongQuestion(const QString &path, int paragraphs, const QString &first, const QString &last)
 {
     ExamDocument document;
     fillProperties(document, 0, {});
@@ -123,9 +123,9 @@ void writeLongQuestion(const QString &path, int paragraphs)
     for (int n = 1; n <= paragraphs; ++n)
         text.items.append(RVItem::makeText(0, 0, u"line %1"_s.arg(n), false));
     TExam *a = document.Exams().Add(std::make_unique<TExam>());
-    a->AddQuestion(choice(u"First question"_s));
+    a->AddQuestion(choice(first));
     a->AddQuestion(choiceOf(writeRVFDocument(text)));
-    a->AddQuestion(choice(u"The cat sat"_s));
+    a->AddQuestion(choice(last));
     document.SaveToFile(path);
 }
 

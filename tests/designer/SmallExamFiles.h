@@ -23,9 +23,9 @@ void writeStandard(const QString &path, const Properties &properties = {});
 // "plain tab", question "The cat is last").
 void writeCaseStudy(const QString &path);
 
-// Exam A: A0 "First question", A1 whose text has paragraphs paragraphs "line 1", "line 2", ...,
-// A2 "The cat sat".
-void writeLongQuestion(const QString &path, int paragraphs);
+// Exam A: A0 first, A1 whose text has paragraphs paragraphs "line 1", "line 2", ..., A2 last.
+void writeLongQuestion(const QString &path, int paragraphs, const QString &first = QStringLiteral("First question"),
+                       const QString &last = QStringLiteral("The cat sat"));
 
 // Exam A: count questions "The cat number 1", "The cat number 2", ...
 void writeManyQuestions(const QString &path, int count);
