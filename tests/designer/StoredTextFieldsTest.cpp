@@ -273,6 +273,13 @@ TEST_F(StoredTextFieldsTest, EveryWayIntoAFieldRefusesWhatTheFileCannotHold)
     checkField(frame.findChild<QLineEdit *>(u"txtExamNumber"_s));
     checkField(frame.findChild<QLineEdit *>(u"txtFileVersion"_s));
     const QString title = frame.findChild<QLineEdit *>(u"txtExamTitle"_s)->text();
+    // A number takes no letters, dropped as typed; the Description keeps them.
+    auto *timeLimit = frame.findChild<QLineEdit *>(u"txtTimeLimit"_s);
+    const QString limit = timeLimit->text();
+    selectText(description, u"Café"_s);
+    EXPECT_EQ(dragSelection(description, timeLimit, QPoint(4, timeLimit->height() / 2)), Qt::IgnoreAction);
+    EXPECT_EQ(timeLimit->text(), limit);
+    EXPECT_EQ(description.toPlainText(), described);
 
     frame.PageStrip()->SetTabIndex(1);
     frame.AddSection();
