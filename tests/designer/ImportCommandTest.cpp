@@ -116,6 +116,33 @@ TEST(ImportCommandTest, ImportedQuestionsAreSavedAndAnsweredForFullMarks)
     expectImportedExamScoresFull(*read->Exams().GetExam(0));
 }
 
+// A source named in a script the file cannot store titles the new file with what it can of its
+// name; the file's own name keeps the whole name, and the save takes what the Title shows.
+TEST(ImportCommandTest, ASourceNamedInAnotherScriptTitlesTheFileWithWhatItCanStore)
+{
+    SetApplicationTitle(u"Orvanta Designer"_s);
+    TempHome home;
+    RecordingMessageService messages;
+    ScopedMessageService scope(messages);
+    const QString source = home.path() + u"/Жизнь Café.txt"_s;
+    writeAll(source, importedQuestionsText);
+    TAppMainForm window({});
+    window.show();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(importThroughTheCommand(window, messages, source), 1);
+    TExamFile &file = window.ExamFile();
+    ASSERT_TRUE(file.IsOpen());
+    EXPECT_EQ(file.Properties().GetExamTitle(), u"Café"_s);
+    EXPECT_EQ(file.GetTitleName(), u"Жизнь Café"_s);
+
+    const QString saved = home.path() + u"/Жизнь Café.oxa"_s;
+    ASSERT_TRUE(file.SaveToFile(saved)) << messages.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(messages.texts().isEmpty());
+    file.CloseCommand();
+    EXPECT_EQ(readBack(saved)->Properties().ExamTitle, u"Café"_s);
+}
+
 // The same questions from a rich-text source, imported into a copy of the sample file: they
 // come as one more exam after the sample's own, which stay as they were.
 TEST(ImportCommandTest, RichTextSourceIntoAnOpenFileAddsOneExamThatScoresFull)
