@@ -92,6 +92,15 @@ class StoredTextFieldsTest : public ::testing::Test
 protected:
     StoredTextFieldsTest() { SetApplicationTitle(u"Orvanta Designer"_s); }
 
+    // Shows the window with a new standard file; its Properties page.
+    static TPropertiesFrame &newStandardFile(TAppMainForm &window)
+    {
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        window.action(u"acFileNewStandard"_s)->trigger();
+        return dynamic_cast<TPropertiesFrame &>(window.ExamFile().Properties());
+    }
+
     TempHome home;
     RecordingMessageService messages;
     ScopedMessageService scope{messages};
@@ -106,11 +115,8 @@ protected:
 TEST_F(StoredTextFieldsTest, FieldsRefuseWhatTheFileCannotHoldAndSaveWhatTheyShow)
 {
     TAppMainForm window({});
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     TExamFile &file = window.ExamFile();
-    window.action(u"acFileNewStandard"_s)->trigger();
-    auto &frame = dynamic_cast<TPropertiesFrame &>(file.Properties());
+    auto &frame = newStandardFile(window);
 
     QString title, number, version, section, password, confirmation;
     expectOnlyStorableText(frame.findChild<QLineEdit *>(u"txtExamTitle"_s), u"Géographie"_s, title);
@@ -215,11 +221,8 @@ TEST_F(StoredTextFieldsTest, ASaveThatMeetsSuchTextNamesTheFieldAndTheCharacter)
 TEST_F(StoredTextFieldsTest, EveryWayIntoAFieldRefusesWhatTheFileCannotHold)
 {
     TAppMainForm window({});
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     TExamFile &file = window.ExamFile();
-    window.action(u"acFileNewStandard"_s)->trigger();
-    auto &frame = dynamic_cast<TPropertiesFrame &>(file.Properties());
+    auto &frame = newStandardFile(window);
     RichTextEditor &description = *frame.DescriptionEditor();
     const QString described = u"Описание Café 日本"_s;
     description.setFocus();
