@@ -4,6 +4,7 @@
 #include "OXAExceptions.h"
 #include "OXAReadChecks.h"
 #include "OXAStream.h"
+#include "StoredText.h"
 
 #include <QIODevice>
 
@@ -23,16 +24,6 @@ constexpr int examImage = 62;
 constexpr int questionSetImage = 63;
 constexpr int testletImage = 61;
 constexpr int questionImage = 59;
-
-QString questionCaption(int index)
-{
-    return u"Question "_s + QString::number(index + 1);
-}
-
-QString examCaption(QChar letter)
-{
-    return u"Exam "_s + letter;
-}
 
 template<typename Item>
 void popBackAll(std::vector<std::unique_ptr<Item>> &items)
@@ -58,7 +49,7 @@ ExplorerNode *addQuestionNode(Owner *owner, TQuestion *question)
     data.Kind = 4;
     data.SubKind = question->QuestionType();
     data.StoreBack = 1;
-    return host->AddExplorerNode(owner->Node(), questionCaption(question->Index()), data, questionImage);
+    return host->AddExplorerNode(owner->Node(), QuestionCaption(question->Index()), data, questionImage);
 }
 
 // An exam and a question set own their questions alike; these serve both owners.
@@ -73,7 +64,7 @@ void renumberQuestions(IDocumentHost *host, const QuestionList &questions, int f
             continue;
         question->SetIndex(i);
         if (host && question->Node())
-            host->RenameExplorerNode(question->Node(), questionCaption(i));
+            host->RenameExplorerNode(question->Node(), QuestionCaption(i));
     }
 }
 
@@ -137,12 +128,13 @@ void clearSection(const QuestionList &questions, qint32 sectionId)
     }
 }
 
-// The count and the question records. throws EWriteError
+// The count and the question records. throws EWriteError, EUnstorableText naming the question
 void writeQuestionList(QIODevice &stream, const QuestionList &questions, const TExamCollection *collection)
 {
     WriteInteger(stream, qint32(questions.size()));
-    for (const auto &question : questions) {
-        question->WriteToStream(stream);
+    for (std::size_t i = 0; i < questions.size(); ++i) {
+        const auto &question = questions[i];
+        WriteInItem(QuestionCaption(int(i)), [&stream, &question] { question->WriteToStream(stream); });
         if (collection)
             collection->NotifyQuestionDone();
     }
@@ -225,7 +217,7 @@ TExam *TExamCollection::Add(std::unique_ptr<TExam> exam)
         data.Kind = 2;
         data.SubKind = added->Kind();
         data.StoreBack = 0;
-        added->SetNode(m_document->AddExplorerNode(m_document->FileNode(), examCaption(added->Letter()),
+        added->SetNode(m_document->AddExplorerNode(m_document->FileNode(), added->Caption(),
                                                    data, examImage));
     }
     return added;
@@ -270,7 +262,7 @@ void TExamCollection::RenumberFrom(int index)
         TExam *exam = m_exams[std::size_t(i)].get();
         exam->SetIndex(i);
         if (m_document && exam->NodeIfMade())
-            m_document->RenameExplorerNode(exam->NodeIfMade(), examCaption(exam->Letter()));
+            m_document->RenameExplorerNode(exam->NodeIfMade(), exam->Caption());
     }
 }
 
@@ -330,7 +322,7 @@ void TExamCollection::WriteToStream(QIODevice &stream) const
         m_document->StartSaveProgress(m_document->GetQuestionCount());
     WriteInteger(stream, Count());
     for (const auto &exam : m_exams)
-        exam->WriteToStream(stream);
+        WriteInItem(exam->Caption(), [&stream, &exam] { exam->WriteToStream(stream); });
 }
 
 void TExamCollection::ReadFromStream(QIODevice &stream, quint8 fileKind)
@@ -547,7 +539,7 @@ void TCaseStudyExam::WriteToStream(QIODevice &stream) const
     WriteByte(stream, Kind());
     WriteInteger(stream, BlockCount());
     for (const auto &block : m_blocks)
-        block->WriteToStream(stream);
+        WriteInItem(block->Caption(), [&stream, &block] { block->WriteToStream(stream); });
 }
 
 void TCaseStudyExam::ReadFromStream(QIODevice &stream)
@@ -595,6 +587,16 @@ void TQuestionSet::SetExam(TCaseStudyExam *exam, qint32 index)
 {
     m_exam = exam;
     m_index = index;
+}
+
+QString QuestionCaption(int index)
+{
+    return u"Question "_s + QString::number(index + 1);
+}
+
+QString TExam::Caption() const
+{
+    return u"Exam "_s + Letter();
 }
 
 QString TQuestionSet::Caption() const
@@ -714,7 +716,7 @@ void TCaseStudyTab::SetChildCount(int count)
 
 void TCaseStudyTab::WriteToStream(QIODevice &stream) const
 {
-    WriteScrambledString(m_name, stream);
+    WriteScrambledField(u"tab name \"%1\""_s.arg(m_name), m_name, stream);
     WriteInteger(stream, ChildCount());
     if (ChildCount() == 0) {
         WriteScrambledBlock(m_content, stream);
@@ -823,7 +825,7 @@ void TTestlet::ClearTabs()
 
 void TTestlet::WriteBody(QIODevice &stream) const
 {
-    WriteScrambledString(m_title, stream);
+    WriteScrambledField(u"Title"_s, m_title, stream);
     WriteInteger(stream, m_exhibitCount);
     WriteScrambledBlock(m_exhibits, stream);
     WriteScrambledBlock(m_caseStudy, stream);

@@ -20,6 +20,10 @@ class TExam;
 class TExamCollection;
 class TQuestionSet;
 
+// "Question " followed by index + 1: the caption of the question at index of its exam or block,
+// as the explorer shows it.
+QString QuestionCaption(int index);
+
 // An exam class as its kind byte picks it. Create: caller owns the result.
 struct TExamClass
 {
@@ -123,6 +127,8 @@ public:
     qint32 Index() const { return m_index; }
     // Files may hold more exams than letters; the caption character wraps instead of overflowing.
     QChar Letter() const { return QChar(char16_t(u'A' + m_index)); }
+    // "Exam " followed by the letter, as the explorer shows it.
+    QString Caption() const;
     // The exam's explorer node. A host may make it only when it is first asked for (a file may
     // hold millions of exams, few of them shown): it is made here then.
     ExplorerNode *Node() const;

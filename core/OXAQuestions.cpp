@@ -4,6 +4,7 @@
 #include "OXAExceptions.h"
 #include "OXAReadChecks.h"
 #include "OXAStream.h"
+#include "StoredText.h"
 
 #include <QIODevice>
 
@@ -205,7 +206,7 @@ void TMultipleChoiceQuestion::WriteToStream(QIODevice &stream) const
     WriteBoolean(stream, m_allowShuffleChoices);
     WriteBoolean(stream, m_checkNumberOfSelected);
     WriteBoolean(stream, m_hasCaseStudy);
-    WriteScrambledString(m_caseStudyTitle, stream);
+    WriteScrambledField(u"Case Study Title"_s, m_caseStudyTitle, stream);
 }
 
 void TMultipleChoiceQuestion::ReadFromStream(QIODevice &stream)
@@ -280,8 +281,8 @@ void TTreeQuestion::WriteToStream(QIODevice &stream) const
 {
     TQuestion::WriteToStream(stream);
     WriteByte(stream, m_dragType);
-    WriteScrambledString(m_choicesTitle, stream);
-    WriteScrambledString(m_structureTitle, stream);
+    WriteScrambledField(u"choices title"_s, m_choicesTitle, stream);
+    WriteScrambledField(u"structure title"_s, m_structureTitle, stream);
     WriteScrambledBlock(m_questionText, stream);
     WriteBoolean(stream, m_orderIsImportant);
     WriteBoolean(stream, m_reorderOnly);
@@ -324,7 +325,7 @@ void TDropAndConnectQuestion::WriteToStream(QIODevice &stream) const
     TQuestion::WriteToStream(stream);
     WriteScrambledBlock(m_questionText, stream);
     WriteScrambledBlock(m_layout, stream);
-    WriteScrambledString(m_connectorsTitle, stream);
+    WriteScrambledField(u"Connectors Title"_s, m_connectorsTitle, stream);
     WriteInteger(stream, m_objectHeight);
     WriteInteger(stream, m_objectWidth);
 }

@@ -167,12 +167,12 @@ qint32 writeBlockFrom(const QByteArray &source, QIODevice &stream, bool scramble
 }
 
 // Text the code page cannot hold: the error names the text (its start, when long) and the
-// character, so the author can find it.
-EWriteError unstorableText(const QString &text)
+// character, so the author can find it; the callers that know the field and the item add them.
+EUnstorableText unstorableText(const QString &text)
 {
     constexpr qsizetype shown = 40;
     const QString start = text.size() > shown ? text.left(shown) + u"..."_s : text;
-    return EWriteError(UnstorableCharacterMessage(u"text \"%1\""_s.arg(start), FirstUnstorableCharacter(text)));
+    return EUnstorableText(u"text \"%1\""_s.arg(start), FirstUnstorableCharacter(text));
 }
 
 qint32 writeStringFrom(const QString &text, QIODevice &stream, bool scrambled)

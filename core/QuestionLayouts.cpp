@@ -2,6 +2,7 @@
 
 #include "LayoutIO.h"
 #include "OXAStream.h"
+#include "StoredText.h"
 
 #include <algorithm>
 
@@ -146,8 +147,8 @@ std::optional<BlankAnswerList> ReadBlankAnswerList(const QByteArray &stream, qin
 QByteArray WriteBlankAnswerList(const BlankAnswerList &answer)
 {
     LayoutWriter writer;
-    for (const QString &text : answer.Answers)
-        WriteString(text, writer.stream());
+    for (qsizetype i = 0; i < answer.Answers.size(); ++i)
+        WriteStringField(u"answer %1"_s.arg(i + 1), answer.Answers.at(i), writer.stream());
     writer.writeRaw(answer.Trailing);
     return writer.bytes();
 }
@@ -185,8 +186,9 @@ QByteArray WriteExhibitList(const ExhibitList &list)
     for (const Exhibit &exhibit : list.Exhibits)
         expectedSize += BlockBytes + exhibit.Title.size() + 1 + BlockBytes + exhibit.Picture.size();
     LayoutWriter writer(expectedSize);
-    for (const Exhibit &exhibit : list.Exhibits) {
-        WriteString(exhibit.Title, writer.stream());
+    for (qsizetype i = 0; i < list.Exhibits.size(); ++i) {
+        const Exhibit &exhibit = list.Exhibits.at(i);
+        WriteStringField(u"title of exhibit %1"_s.arg(i + 1), exhibit.Title, writer.stream());
         WriteByte(writer.stream(), exhibit.Format);
         WriteBlock(exhibit.Picture, writer.stream());
     }

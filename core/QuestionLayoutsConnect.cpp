@@ -4,6 +4,9 @@
 
 #include "LayoutIO.h"
 #include "OXAStream.h"
+#include "StoredText.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -97,13 +100,15 @@ ConnectStreams WriteConnectQuestion(const ConnectQuestion &question)
     if (question.HasItems) {
         LayoutWriter items;
         WriteInteger(items.stream(), static_cast<qint32>(question.Connectors.size()));
-        for (const Connector &connector : question.Connectors) {
-            WriteString(connector.Name, items.stream());
+        for (qsizetype i = 0; i < question.Connectors.size(); ++i) {
+            const Connector &connector = question.Connectors.at(i);
+            WriteStringField(u"name of connector %1"_s.arg(i + 1), connector.Name, items.stream());
             WriteByte(items.stream(), connector.Kind);
         }
         WriteInteger(items.stream(), static_cast<qint32>(question.Objects.size()));
-        for (const ConnectObject &object : question.Objects) {
-            WriteString(object.Caption, items.stream());
+        for (qsizetype i = 0; i < question.Objects.size(); ++i) {
+            const ConnectObject &object = question.Objects.at(i);
+            WriteStringField(u"caption of object %1"_s.arg(i + 1), object.Caption, items.stream());
             WriteInteger(layout.stream(), object.Left);
             WriteInteger(layout.stream(), object.Top);
         }

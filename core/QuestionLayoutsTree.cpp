@@ -4,6 +4,9 @@
 
 #include "LayoutIO.h"
 #include "OXAStream.h"
+#include "StoredText.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -100,16 +103,17 @@ QByteArray WriteTreeQuestionStructure(const TreeQuestionStructure &structure)
     QIODevice &stream = writer.stream();
     if (structure.IsTreeForm) {
         WriteInteger(stream, static_cast<qint32>(structure.Nodes.size()));
-        for (const TreeNode &node : structure.Nodes) {
-            WriteString(node.Caption, stream);
+        for (qsizetype i = 0; i < structure.Nodes.size(); ++i) {
+            const TreeNode &node = structure.Nodes.at(i);
+            WriteStringField(u"text of node %1"_s.arg(i + 1), node.Caption, stream);
             WriteInteger(stream, node.Shape);
             WriteBoolean(stream, node.AcceptsChoices);
             WriteInteger(stream, node.Parent);
         }
     }
     WriteInteger(stream, static_cast<qint32>(structure.Choices.size()));
-    for (const QString &choice : structure.Choices)
-        WriteString(choice, stream);
+    for (qsizetype i = 0; i < structure.Choices.size(); ++i)
+        WriteStringField(u"choice %1"_s.arg(i + 1), structure.Choices.at(i), stream);
     writer.writeRaw(structure.Trailing);
     return writer.bytes();
 }

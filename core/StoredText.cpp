@@ -3,18 +3,33 @@
 #include "OXAStream.h"
 
 #include <CodePage.h>
-#include <Exceptions.h>
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+// The character of text at index: one code unit, or a surrogate pair.
+QString characterAt(const QString &text, qsizetype index)
+{
+    return text.mid(index, text.at(index).isHighSurrogate() && index + 1 < text.size() ? 2 : 1);
+}
+
+void checkStorable(const QString &field, const QString &text)
+{
+    const QString character = FirstUnstorableCharacter(text);
+    if (!character.isEmpty())
+        throw EUnstorableText(field, character);
+}
+
+} // namespace
+
 QString FirstUnstorableCharacter(const QString &text)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QString character = text.mid(i, length);
+    for (qsizetype i = 0; i < text.size();) {
+        const QString character = characterAt(text, i);
         if (!CodePage::canEncodeAnsi(character))
             return character;
-        i += length - 1;
+        i += character.size();
     }
     return {};
 }
@@ -28,10 +43,50 @@ QString UnstorableCharacterMessage(const QString &field, const QString &characte
         field, character, QString::number(quint32(code), 16).toUpper().rightJustified(4, u'0'));
 }
 
+QString StorablePart(const QString &text)
+{
+    QString kept;
+    bool isAfterRemoval = false;
+    for (qsizetype i = 0; i < text.size();) {
+        const QString character = characterAt(text, i);
+        i += character.size();
+        if (!CodePage::canEncodeAnsi(character)) {
+            isAfterRemoval = true;
+            continue;
+        }
+        // The blanks after a removal are dropped where a blank (or the start) stands already.
+        if (isAfterRemoval && character == u" "_s && (kept.isEmpty() || kept.endsWith(u' ')))
+            continue;
+        isAfterRemoval = false;
+        kept += character;
+    }
+    if (isAfterRemoval) {
+        while (kept.endsWith(u' '))
+            kept.chop(1);
+    }
+    return kept;
+}
+
+EUnstorableText::EUnstorableText(const QString &place, const QString &character)
+    : EWriteError(UnstorableCharacterMessage(place, character))
+    , m_place(place)
+    , m_character(character)
+{
+}
+
+EUnstorableText EUnstorableText::In(const QString &item) const
+{
+    return EUnstorableText(m_place + u" of "_s + item, m_character);
+}
+
 qint32 WriteScrambledField(const QString &field, const QString &text, QIODevice &stream)
 {
-    const QString character = FirstUnstorableCharacter(text);
-    if (!character.isEmpty())
-        throw EWriteError(UnstorableCharacterMessage(field, character));
+    checkStorable(field, text);
     return WriteScrambledString(text, stream);
+}
+
+qint32 WriteStringField(const QString &field, const QString &text, QIODevice &stream)
+{
+    checkStorable(field, text);
+    return WriteString(text, stream);
 }

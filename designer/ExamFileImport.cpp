@@ -10,6 +10,7 @@
 #include <OXAMain.h>
 #include <OXAMessageDialog.h>
 #include <OXAQuestions.h>
+#include <StoredText.h>
 
 #include <QScopedValueRollback>
 #include <QTreeWidget>
@@ -69,7 +70,9 @@ void TExamFile::ImportQuestions(const QByteArray &description, const TImportArra
             AddRootNode();
             IPropertiesAccess &properties = Properties();
             properties.SetExamNumber(u"000-000"_s);
-            properties.SetExamTitle(name);
+            // The file stores the title in its code page: a source named in another script
+            // gives the part of its name the file can hold.
+            properties.SetExamTitle(StorablePart(name));
             properties.SetTimeLimit(120);
             properties.SetFileVersion(u"1.0"_s);
             properties.SetPassingScore(800);

@@ -2,13 +2,16 @@
 
 #include "DesignerSeams.h"
 #include "ExplorerModel.h"
+#include "ExplorerTree.h"
 #include "ScopeGuard.h"
 
 #include <FrameInterface.h>
 #include <OXAExceptions.h>
 #include <OXAMessageDialog.h>
 #include <OXASections.h>
+#include <StoredText.h>
 
+using namespace Qt::Literals::StringLiterals;
 
 // The selection of the explorer moved. Qt reports it after the change, so the node left is
 // the one whose item the frames hold (m_currentNode), not the tree's previous item: the two
@@ -60,7 +63,16 @@ void TExamFile::StoreCurrentItem()
     m_activePage = frame->GetActivePage();
     m_showAnswer = frame->GetShowAnswer();
     if (m_currentNode->Data().StoreBack)
-        frame->StoreItem(m_currentNode->Item());
+        WriteInItem(itemPlace(m_currentNode), [this, frame] { frame->StoreItem(m_currentNode->Item()); });
+}
+
+QString TExamFile::itemPlace(const ExplorerNode *node) const
+{
+    const ExplorerModel &model = m_tree->Model();
+    QString place = model.Caption(node);
+    for (const ExplorerNode *parent = node->ParentNode(); parent && parent->ParentNode(); parent = parent->ParentNode())
+        place += u" of "_s + model.Caption(parent);
+    return place;
 }
 
 void TExamFile::switchFrameTo(ExplorerNode *node)

@@ -7,21 +7,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-// The caption of the question at index (0-based) of its exam or block.
-QString questionCaption(int index)
-{
-    return u"Question "_s + QString::number(index + 1);
-}
-
-QString examCaption(const TExam &exam)
-{
-    return u"Exam "_s + exam.Letter();
-}
-
-} // namespace
-
 ExplorerModel::ExplorerModel(QObject *parent)
     : QAbstractItemModel(parent)
 {
@@ -161,11 +146,11 @@ void ExplorerModel::SetData(ExplorerNode *node, const TExamNodeData &data)
 QString ExplorerModel::Caption(const ExplorerNode *node) const
 {
     if (const TExam *exam = node->ItemAs<TExam>())
-        return examCaption(*exam);
+        return exam->Caption();
     if (const TQuestionSet *block = node->ItemAs<TQuestionSet>())
         return block->Caption();
     if (const TQuestion *question = node->ItemAs<TQuestion>())
-        return questionCaption(question->Index());
+        return QuestionCaption(question->Index());
     return node == m_top.get() ? m_topCaption : QString();
 }
 
@@ -173,7 +158,7 @@ QString ExplorerModel::ChildCaption(const ExplorerNode *parent, int index) const
 {
     if (const ExplorerNode *child = parent->MadeChildNode(index))
         return Caption(child);
-    return examCaption(*parent->ItemAs<TExamCollection>()->GetExam(index));
+    return parent->ItemAs<TExamCollection>()->GetExam(index)->Caption();
 }
 
 void ExplorerModel::redraw(const ExplorerNode *node)

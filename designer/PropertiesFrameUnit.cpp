@@ -11,6 +11,7 @@
 #include <OXAMessageDialog.h>
 #include <OXASections.h>
 #include <OXATabSet.h>
+#include <RefusedDrops.h>
 #include <RichTextEditor.h>
 #include <RichTextPagedView.h>
 
@@ -90,6 +91,7 @@ IntegerField::IntegerField(qint32 minimum, qint32 maximum, qint32 position, QWid
 {
     m_edit->setMaxLength(typedDigits);
     m_edit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d*"_s), m_edit));
+    refuseDropsTheEditRefuses(m_edit);
     m_edit->setText(QString::number(position));
     m_edit->installEventFilter(this);
     connect(m_edit, &QLineEdit::textChanged, this, &IntegerField::textChanged);

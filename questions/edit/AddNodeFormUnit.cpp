@@ -3,11 +3,14 @@
 #include <AnsiTextValidator.h>
 #include <HelpSystem.h>
 #include <OXAMessageDialog.h>
+#include <RefusedDrops.h>
 #include <TreeNodeImages.h>
 
 #include <QComboBox>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -48,6 +51,14 @@ void TAddNodeForm::createControls()
     txtText->installEventFilter(this);
     stText->setBuddy(txtText);
     connect(txtText, &QPlainTextEdit::textChanged, this, &TAddNodeForm::txtTextChanged);
+    // A drop the memo would take back (see txtTextChanged) is refused whole, so its source
+    // keeps the text.
+    refuseDropsUnless(txtText->viewport(), [this](const QDropEvent &event) {
+        if (event.source() == txtText->viewport() || event.source() == txtText || !event.mimeData()->hasText())
+            return true;
+        const QString dropped = event.mimeData()->text();
+        return AnsiTextValidator::holds(dropped) && txtText->toPlainText().size() + dropped.size() <= MaxTextLength;
+    });
 
     stCanAcceptNode = new QLabel(u"&Allow accept choices:"_s, this);
     cbCanAcceptNode = new QComboBox(this);
@@ -137,10 +148,8 @@ void TAddNodeForm::SetNodeFieldsVisible(bool value)
 void TAddNodeForm::txtTextChanged()
 {
     // The memo takes at most 250 characters, all of them in the stored code page.
-    QString text = txtText->toPlainText();
-    int position = int(text.size());
-    const bool isHeld = AnsiTextValidator().validate(text, position) != QValidator::Invalid;
-    if (isHeld && text.size() <= MaxTextLength) {
+    const QString text = txtText->toPlainText();
+    if (AnsiTextValidator::holds(text) && text.size() <= MaxTextLength) {
         m_lastAcceptedText = text;
         return;
     }

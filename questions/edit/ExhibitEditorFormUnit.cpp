@@ -182,7 +182,13 @@ void TExhibitEditorForm::connectSignals()
     connect(acMoveDown, &QAction::triggered, this, [this] { acMoveDownExecute(); });
     connect(cmdTestExhibit, &QPushButton::clicked, this, [this] { cmdTestExhibitClick(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] {
-        cmdOKClick();
+        // A title the file cannot store keeps the dialog open, the exhibit named.
+        try {
+            cmdOKClick();
+        } catch (const Exception &error) {
+            ErrorBox(this, error.Message());
+            return;
+        }
         accept();
     });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -252,7 +258,11 @@ void TExhibitEditorForm::acAddExecute()
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
     try {
-        AddExhibit(ExhibitEditorState::ReadPictureFile(path));
+        const ExhibitRecord record = ExhibitEditorState::ReadPictureFile(path);
+        AddExhibit(record);
+        // Nothing of the file's name could title the exhibit: the author types its title.
+        if (record.Title.isEmpty())
+            m_editing->StartEdit(m_state.Count() - 1);
     } catch (const Exception &error) {
         ErrorBox(this, error.Message());
     }

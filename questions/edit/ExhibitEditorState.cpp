@@ -7,6 +7,7 @@
 #include <QuestionLayouts.h>
 #include <ReadLockedFile.h>
 #include <SafeSave.h>
+#include <StoredText.h>
 
 #include <QFile>
 
@@ -85,7 +86,9 @@ ExhibitRecord ExhibitEditorState::ReadPictureFile(const QString &path)
     if (file.error() != QFileDevice::NoError)
         throw EReadError();
     record.Format = quint8(*kind == PictureFormat::Gif ? ExhibitFormat::Gif : ExhibitFormat::Jpeg);
-    record.Title = ExtractFileTitle(path);
+    // The title is stored in the code page: a file named in another script gives the part of its
+    // name the file can hold, perhaps nothing.
+    record.Title = StorablePart(ExtractFileTitle(path));
     // Decoded once to refuse a file that cannot be shown; only its size is kept.
     record.Size = DecodeExhibit(Exhibit{record.Title, record.Format, record.Bytes}).size();
     return record;

@@ -40,7 +40,8 @@ public:
     // pictures whose header cannot be read are kept as they are. throws Exception (EReadError and the like) when the stream cannot be read
     void Load(const QByteArray &stream, qint32 count);
 
-    // Reads a GIF or JPEG file by its extension into a new exhibit titled with the file name.
+    // Reads a GIF or JPEG file by its extension into a new exhibit titled with what the file can
+    // store of the file's name (StorablePart), which may be nothing.
     // throws Exception: "Unsupported image file format." for another kind, or the decoder's
     // or reader's message
     static ExhibitRecord ReadPictureFile(const QString &path);

@@ -9,6 +9,7 @@
 #include <FillInTheBlankViewFrameUnit.h>
 #include <OXAQuestions.h>
 #include <OXAStream.h>
+#include <QuestionLayouts.h>
 #include <RVHelpers.h>
 
 #include <QBuffer>
@@ -105,12 +106,9 @@ QStringList TFillInTheBlankFrame::Answers() const
 
 QByteArray TFillInTheBlankFrame::answerData() const
 {
-    QBuffer stream;
-    stream.open(QIODevice::WriteOnly);
-    const QStringList answers = Answers();
-    for (const QString &answer : answers)
-        WriteString(answer, stream);
-    return stream.data();
+    BlankAnswerList list;
+    list.Answers = Answers();
+    return WriteBlankAnswerList(list);
 }
 
 void TFillInTheBlankFrame::writeBlocks(TQuestion &question)

@@ -425,8 +425,24 @@ int QuestionTableEditor::CurrentTag() const
 
 bool QuestionTableEditor::isOneLineCell() const
 {
-    const TableRules *rules = rulesOf(CurrentTable());
+    return isOneLineCellAt(textCursor().position());
+}
+
+bool QuestionTableEditor::isOneLineCellAt(int position) const
+{
+    const CellRef cell = cellRefAt(position);
+    const TableRules *rules = cell.isValid() ? rulesOf(Table(cell.table)) : nullptr;
     return rules != nullptr && rules->isOneLine;
+}
+
+bool QuestionTableEditor::canDropAt(const QMimeData &source, const QTextCursor &cursor) const
+{
+    // Only a content cell takes text; a one-line cell only text the code page holds, on one line.
+    if (!cellRefAt(cursor.position()).isValid() || !TOXAdit::canDropAt(source, cursor))
+        return false;
+    if (!isOneLineCellAt(cursor.position()))
+        return true;
+    return source.hasText() && CodePage::canEncodeAnsi(AuthoringRules::OneLineText(source.text()));
 }
 
 void QuestionTableEditor::PutCaretInCell(QTextTable *table, int row, int column, bool atEnd)

@@ -131,6 +131,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
+    bool canDropAt(const QMimeData &source, const QTextCursor &cursor) const override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
 
@@ -154,7 +155,10 @@ private:
     CellRef neighbourCell(const CellRef &from, bool forward) const;
     bool contains(const CellRef &ref, int position) const;
     const TableRules *rulesOf(const QTextTable *table) const;
+    // Whether the cell of the caret (of a position) is one of a one-line table. A drop puts the
+    // caret at its place before it inserts, while the current cell is still the one left.
     bool isOneLineCell() const;
+    bool isOneLineCellAt(int position) const;
     bool moveCaret(QKeyEvent *event);
     void enterCell(const CellRef &ref, bool atEnd);
     void keepCaretInContent();

@@ -1,5 +1,8 @@
 #include <Exceptions.h>
+#include <OXAExams.h>
 #include <OXAFile.h>
+#include <OXAQuestions.h>
+#include <QuestionLayouts.h>
 #include <OXASections.h>
 #include <OXAStream.h>
 #include <StoredText.h>
@@ -51,6 +54,31 @@ TEST(StoredText, WritersNameTheFieldAndTheFirstCharacterTheFileCannotHold)
          u"The section name \"Ωmega 日本\" holds the character \"Ω\" (U+03A9), which cannot be stored in the file."_s},
         {"any other text", [](QIODevice &stream) { WriteString(u"x€y\u0416"_s, stream); },
          u"The text \"x€y\u0416\" holds the character \"\u0416\" (U+0416), which cannot be stored in the file."_s},
+        {"a question's field, named with the question and its exam",
+         [](QIODevice &stream) {
+             TExamCollection exams;
+             exams.Add(GetExamClass(0).Create(0));
+             TExam *exam = exams.Add(GetExamClass(0).Create(0));
+             exam->AddQuestion(std::make_unique<TMultipleChoiceQuestion>(0));
+             auto question = std::make_unique<TMultipleChoiceQuestion>(0);
+             question->SetCaseStudyTitle(u"Жизнь"_s);
+             exam->AddQuestion(std::move(question));
+             exams.WriteToStream(stream);
+         },
+         u"The Case Study Title of Question 2 of Exam B holds the character \"Ж\" (U+0416), which cannot be stored "_s
+             u"in the file."_s},
+        {"an answer of a question's block", [](QIODevice &stream) {
+             WriteInItem(u"Question 1"_s, [&stream] {
+                 stream.write(WriteBlankAnswerList(BlankAnswerList{{u"Paris"_s, u"Москва"_s}, {}}));
+             });
+         },
+         u"The answer 2 of Question 1 holds the character \"М\" (U+041C), which cannot be stored in the file."_s},
+        {"an exhibit's title", [](QIODevice &stream) {
+             ExhibitList list;
+             list.Exhibits = {Exhibit{u"Map"_s, 0, {}}, Exhibit{u"日本"_s, 0, {}}};
+             stream.write(WriteExhibitList(list));
+         },
+         u"The title of exhibit 2 holds the character \"日\" (U+65E5), which cannot be stored in the file."_s},
         {"a long text", [](QIODevice &stream) { WriteScrambledString(QString(50, u'a') + u"\u0416"_s, stream); },
          u"The text \""_s + QString(40, u'a') + u"...\" holds the character \"\u0416\" (U+0416), which cannot "_s
              u"be stored in the file."_s},
@@ -68,4 +96,27 @@ TEST(StoredText, WritersNameTheFieldAndTheFirstCharacterTheFileCannotHold)
     }
     // What the code page holds, its five undefined bytes' characters too, is written.
     EXPECT_TRUE(FirstUnstorableCharacter(u"Géographie €‰ \u0081\u009D"_s).isEmpty());
+}
+
+// A name from outside the file (a file's name) gives a stored field what the code page holds of
+// it, without the blanks the removal leaves doubled or at an end.
+TEST(StoredText, StorablePartKeepsWhatTheCodePageHolds)
+{
+    const struct
+    {
+        QString name;
+        QString part;
+    } cases[] = {
+        {u"Жизнь Café"_s, u"Café"_s},
+        {u"Café Жизнь"_s, u"Café"_s},
+        {u"Rivers Жизнь of 日本 France"_s, u"Rivers of France"_s},
+        {u"Жизнь 日本"_s, u""_s},
+        {u"a\U0001F600b"_s, u"ab"_s},
+        {u" Géographie  € "_s, u" Géographie  € "_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(StorablePart(c.name), c.part);
+        EXPECT_TRUE(FirstUnstorableCharacter(StorablePart(c.name)).isEmpty());
+    }
 }

@@ -183,3 +183,29 @@ TEST_F(AuthoringThroughDesignerTest, FramesOfTheSwitchFillTheInspectorAndEditThe
     }
     FAIL() << "no fill-in question in the sample";
 }
+
+// An answer that holds text the file cannot store (put there behind the editor's back: every way
+// the author has refuses it) stops the save with the answer, the question and the exam named;
+// the file on the disk stays as it was.
+TEST_F(AuthoringThroughDesignerTest, ASaveNamesTheAnswerAndTheQuestionThatHoldTextTheFileCannotStore)
+{
+    file.NewFile(u"Exam1.oxa"_s, 0);
+    file.SelectNode(fixture.node({u"Exam A"_s, u"Question 1"_s}));
+    fixture.host.newQuestionAnswers.push_back(NewQuestionChoice{8, false});
+    file.NewQuestionCommand();
+    ASSERT_TRUE(blankFrame().isVisible());
+    typeInto(blankFrame(), blankFrame().AnswersTable(), 1, 0, u"Rome"_s);
+    QTextCursor behind = blankFrame().AnswersTable()->cellAt(1, 0).lastCursorPosition();
+    behind.insertText(u" Рим"_s);
+    const QString path = fixture.temporaryPath(u"Named.oxa"_s);
+    fixture.messages.clear();
+    EXPECT_FALSE(file.SaveToFile(path));
+    EXPECT_EQ(fixture.messages.texts(), QStringList{u"The answer 1 of Question 2 of Exam A holds the character \"Р\" "_s
+                                                    u"(U+0420), which cannot be stored in the file."_s});
+    EXPECT_FALSE(QFile::exists(path));
+    behind.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, 4);
+    behind.removeSelectedText();
+    fixture.messages.clear();
+    EXPECT_TRUE(file.SaveToFile(path)) << fixture.messages.texts().join(u'\n').toStdString();
+    file.Close();
+}

@@ -56,6 +56,27 @@ int importThroughTheCommand(TAppMainForm &window, RecordingMessageService &messa
     return wizards;
 }
 
+// File > Import of the test questions from a text source of the given name, written in a home
+// of its own, into a window without a file.
+struct TextSourceImport
+{
+    explicit TextSourceImport(const QString &name)
+    {
+        SetApplicationTitle(u"Orvanta Designer"_s);
+        const QString source = home.path() + u"/"_s + name;
+        writeAll(source, importedQuestionsText);
+        window.show();
+        QCoreApplication::processEvents();
+        wizards = importThroughTheCommand(window, messages, source);
+    }
+
+    TempHome home;
+    RecordingMessageService messages;
+    ScopedMessageService scope{messages};
+    TAppMainForm window{QStringList{}};
+    int wizards = 0;
+};
+
 // The two imported questions, answered as stored, score full marks on the 0..1000 scale; a
 // wrong answer earns nothing.
 void expectImportedExamScoresFull(const TExam &exam)
@@ -91,18 +112,11 @@ void expectImportedExamScoresFull(const TExam &exam)
 
 TEST(ImportCommandTest, ImportedQuestionsAreSavedAndAnsweredForFullMarks)
 {
-    SetApplicationTitle(u"Orvanta Designer"_s);
-    TempHome home;
-    RecordingMessageService messages;
-    ScopedMessageService scope(messages);
-    const QString source = home.path() + u"/Networking.txt"_s;
-    writeAll(source, importedQuestionsText);
-    TAppMainForm window({});
-    window.show();
-    QCoreApplication::processEvents();
-
-    EXPECT_EQ(importThroughTheCommand(window, messages, source), 1);
-    TExamFile &file = window.ExamFile();
+    TextSourceImport run(u"Networking.txt"_s);
+    EXPECT_EQ(run.wizards, 1);
+    TempHome &home = run.home;
+    RecordingMessageService &messages = run.messages;
+    TExamFile &file = run.window.ExamFile();
     ASSERT_TRUE(file.IsOpen());
     ASSERT_EQ(file.Exams().Count(), 1);
     EXPECT_EQ(file.Exams().GetExam(0)->Count(), 2);
@@ -114,6 +128,26 @@ TEST(ImportCommandTest, ImportedQuestionsAreSavedAndAnsweredForFullMarks)
 
     const std::unique_ptr<ExamDocument> read = readBack(saved);
     expectImportedExamScoresFull(*read->Exams().GetExam(0));
+}
+
+// A source named in a script the file cannot store titles the new file with what it can of its
+// name; the file's own name keeps the whole name, and the save takes what the Title shows.
+TEST(ImportCommandTest, ASourceNamedInAnotherScriptTitlesTheFileWithWhatItCanStore)
+{
+    TextSourceImport run(u"Жизнь Café.txt"_s);
+    EXPECT_EQ(run.wizards, 1);
+    TempHome &home = run.home;
+    RecordingMessageService &messages = run.messages;
+    TExamFile &file = run.window.ExamFile();
+    ASSERT_TRUE(file.IsOpen());
+    EXPECT_EQ(file.Properties().GetExamTitle(), u"Café"_s);
+    EXPECT_EQ(file.GetTitleName(), u"Жизнь Café"_s);
+
+    const QString saved = home.path() + u"/Жизнь Café.oxa"_s;
+    ASSERT_TRUE(file.SaveToFile(saved)) << messages.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(messages.texts().isEmpty());
+    file.CloseCommand();
+    EXPECT_EQ(readBack(saved)->Properties().ExamTitle, u"Café"_s);
 }
 
 // The same questions from a rich-text source, imported into a copy of the sample file: they

@@ -3,33 +3,23 @@
 #include "PropertyGrid.h"
 #include "PropertyGridPainters.h"
 
+#include <AnsiTextValidator.h>
 #include <CodePage.h>
 #include <Exceptions.h>
 #include <PropertyGridItems.h>
+#include <RefusedDrops.h>
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScopedValueRollback>
 #include <QScrollBar>
-#include <QValidator>
 
 #include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// Refuses text the single-byte code page cannot hold, typed or pasted.
-class AnsiValidator : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        return CodePage::canEncodeAnsi(input) ? Acceptable : Invalid;
-    }
-};
 
 bool isClipboardOrEditKey(QKeyEvent *event)
 {
@@ -141,7 +131,7 @@ InspectorLineEdit::InspectorLineEdit(QWidget *parent, TCustomInspector &inspecto
     setObjectName(u"InspectorEdit"_s);
     setFrame(false);
     setFont(inspector.font());
-    setValidator(new AnsiValidator(this));
+    setValidator(new AnsiTextValidator(this));
     setMouseTracking(true);
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (!m_muted && !m_released)
@@ -240,6 +230,7 @@ InspectorMemo::InspectorMemo(QWidget *parent, TCustomInspector &inspector)
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTabChangesFocus(true);
+    refuseUnstorableDrops(this);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_muted && !m_released)
             tellEditChange(m_inspector);
@@ -285,7 +276,7 @@ void InspectorMemo::focusOutEvent(QFocusEvent *event)
 
 void InspectorMemo::insertFromMimeData(const QMimeData *source)
 {
-    if (source && source->hasText() && !CodePage::canEncodeAnsi(source->text()))
+    if (source && source->hasText() && !AnsiTextValidator::holds(source->text()))
         return;
     QPlainTextEdit::insertFromMimeData(source);
 }

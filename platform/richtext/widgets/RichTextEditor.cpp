@@ -7,6 +7,7 @@
 #include <RVObjectHandler.h>
 #include <ScopedLayoutPutOff.h>
 
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScopeGuard>
@@ -228,6 +229,32 @@ bool RichTextEditor::canInsertFromMimeData(const QMimeData *source) const
     if (m_pasteHandler && source->hasImage())
         return true;
     return (source->hasText() || hasRichText(*source)) && canEditAtCursor(textCursor());
+}
+
+bool RichTextEditor::canDropAt(const QMimeData &source, const QTextCursor &cursor) const
+{
+    return canInsertFromMimeData(&source) && canEditAtCursor(cursor);
+}
+
+void RichTextEditor::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (event->mimeData() == nullptr
+        || !canDropAt(*event->mimeData(), cursorForPosition(event->position().toPoint()))) {
+        event->ignore();
+        return;
+    }
+    RichTextView::dragMoveEvent(event);
+}
+
+void RichTextEditor::dropEvent(QDropEvent *event)
+{
+    if (event->mimeData() == nullptr
+        || !canDropAt(*event->mimeData(), cursorForPosition(event->position().toPoint()))) {
+        event->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+        return;
+    }
+    RichTextView::dropEvent(event);
 }
 
 QMimeData *RichTextEditor::createMimeDataFromSelection() const

@@ -76,6 +76,14 @@ protected:
     void inputMethodEvent(QInputMethodEvent *event) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
+    // A drag over the editor, and its drop, go ahead only where canDropAt allows: refused, the
+    // drag ends as ignored, so its source (this editor too) keeps its selection. Qt takes a drop
+    // before it asks insertFromMimeData, and the source deletes what it moved at once.
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    // Whether data dropped at the place of cursor goes in: this editor takes what it could
+    // paste there.
+    virtual bool canDropAt(const QMimeData &source, const QTextCursor &cursor) const;
     QMimeData *createMimeDataFromSelection() const override;
 
 private:

@@ -1,11 +1,13 @@
 #include <AddNodeFormUnit.h>
 
+#include <DropInput.h>
 #include <HelpSystem.h>
 #include <MessageService.h>
 
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -83,4 +85,20 @@ TEST(AddNodeForm, TextLimitsFieldsAndHeights)
     form.SetText(u"ok"_s);
     memo(form)->insertPlainText(u"\u4e2d"_s);
     EXPECT_EQ(memo(form)->toPlainText(), u"ok"_s) << "text the code page cannot hold is refused";
+
+    // Dragged out of an editor, such text (or text past the limit) is refused as a whole and the
+    // editor keeps it; text the memo takes moves in.
+    QTextEdit source;
+    for (const QString &refused : {u"\u4e2d\u6587"_s, QString(249, u'a')}) {
+        source.setPlainText(refused);
+        source.selectAll();
+        EXPECT_EQ(dragSelection(source, memo(form), QPoint(40, 8)), Qt::IgnoreAction);
+        EXPECT_EQ(memo(form)->toPlainText(), u"ok"_s);
+        EXPECT_EQ(source.toPlainText(), refused);
+    }
+    source.setPlainText(u"Caf\u00e9"_s);
+    source.selectAll();
+    EXPECT_EQ(dragSelection(source, memo(form), QPoint(40, 8)), Qt::MoveAction);
+    EXPECT_TRUE(memo(form)->toPlainText().contains(u"Caf\u00e9"_s));
+    EXPECT_EQ(source.toPlainText(), QString());
 }

@@ -13,8 +13,11 @@
 #include <Screenshots.h>
 #include <NonRegularFiles.h>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -285,6 +288,45 @@ TEST_F(ExhibitEditorFormTest, RenameRemoveAndUnsupportedFiles)
     dialog.cmdOKClick();
     EXPECT_EQ(dialog.ExhibitCount(), 0);
     EXPECT_TRUE(stream.isEmpty());
+}
+
+// A picture named in a script the file cannot store is titled with what the file can store of
+// its name; with nothing left, the title editor opens for the author to type one, refusing what
+// the file cannot store there too. A title that still cannot be stored keeps the dialog open on
+// OK, the exhibit named.
+TEST_F(ExhibitEditorFormTest, APictureNamedInAnotherScriptIsTitledWithWhatTheFileCanStore)
+{
+    dialogs.toOpen = {writeFile(u"Жизнь Café.gif"_s, gif), writeFile(u"Жизнь 日本.gif"_s, gif)};
+    QByteArray stream;
+    TExhibitEditorForm dialog(nullptr, dialogs);
+    dialog.LoadExhibits(stream, 0);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.acAddExecute();
+    EXPECT_EQ(column(dialog.List(), 0), QStringList{u"Café"_s});
+    dialog.acAddExecute();
+    EXPECT_EQ(column(dialog.List(), 0), (QStringList{u"Café"_s, QString()}));
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->objectName(), u"CaptionEditor"_s);
+    QKeyEvent foreign(QEvent::KeyPress, 0, Qt::NoModifier, u"日本"_s);
+    QApplication::sendEvent(editor, &foreign);
+    QTest::keyClicks(editor, u"Tokyo"_s);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(column(dialog.List(), 0), (QStringList{u"Café"_s, u"Tokyo"_s}));
+    EXPECT_TRUE(messages.texts().isEmpty());
+
+    dialog.lvExhibitEdited(1, u"日本"_s);
+    QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(messages.texts(), QStringList{u"The title of exhibit 2 holds the character \"日\" (U+65E5), which "_s
+                                            u"cannot be stored in the file."_s});
+    EXPECT_TRUE(stream.isEmpty());
+    dialog.lvExhibitEdited(1, u"Tokyo"_s);
+    QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(stream, block({{u"Café"_s, 0, gif}, {u"Tokyo"_s, 0, gif}}));
 }
 
 TEST_F(ExhibitEditorFormTest, SaveAsWritesTheBytesAsLoaded)

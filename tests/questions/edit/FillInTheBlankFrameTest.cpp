@@ -1,9 +1,12 @@
 #include "AuthoringFakes.h"
 #include "AuthoringFixtures.h"
 
+#include <DropInput.h>
+
 #include <FillInTheBlankFrameUnit.h>
 
 #include <MessageService.h>
+#include <StoredText.h>
 #include <OXAQuestions.h>
 #include <OXAdit.h>
 #include <QuestionTableEditor.h>
@@ -186,5 +189,46 @@ TEST_F(FillInTheBlankFrameTest, UnreadableQuestionIsRefused)
         EXPECT_TRUE(editor()->FocusTaking());
         frame->StoreItem(question.get());
         EXPECT_EQ(question->AnswerData(), answers);
+    }
+}
+
+// Text dragged out of the question onto an answer is refused when the code page cannot hold it,
+// as it is typed or pasted: the drag ends as ignored and the answer stays empty. What an answer
+// can hold comes in. An answer that still holds such text stops the store with the answer named.
+TEST_F(FillInTheBlankFrameTest, AnAnswerRefusesDroppedTextTheFileCannotHold)
+{
+    TFillInTheBlankQuestion question(8);
+    load(question);
+    frame->FocusQuestionText();
+    QTest::keyClicks(editor(), u"Capital"_s);
+    QKeyEvent foreign(QEvent::KeyPress, 0, Qt::NoModifier, u"Жизнь Café"_s);
+    QApplication::sendEvent(editor(), &foreign);
+    const QString questionText = u"CapitalЖизнь Café"_s;
+    const QTextTableCell answer = frame->AnswersTable()->cellAt(1, 0);
+    ASSERT_EQ(frame->Editor()->ContentCellAt(answer.firstCursorPosition().position()), answer);
+    const QPoint answerPlace = editor()->cursorRect(answer.firstCursorPosition()).center();
+    const auto dragFromQuestion = [&](const QString &part) {
+        const int start = int(editor()->toPlainText().indexOf(part));
+        QTextCursor selection(editor()->document());
+        selection.setPosition(start);
+        selection.setPosition(start + int(part.size()), QTextCursor::KeepAnchor);
+        editor()->setTextCursor(selection);
+        return dragSelection(*editor(), editor(), answerPlace);
+    };
+    EXPECT_EQ(dragFromQuestion(u"Жизнь"_s), Qt::IgnoreAction);
+    EXPECT_EQ(cellRange(answer).selectedText(), QString());
+    EXPECT_TRUE(editor()->toPlainText().contains(questionText));
+    EXPECT_EQ(dragFromQuestion(u"Café"_s), Qt::MoveAction);
+    EXPECT_EQ(cellRange(frame->AnswersTable()->cellAt(1, 0)).selectedText(), u"Café"_s);
+
+    // Put there behind the editor's back, it is named when the answer is stored.
+    QTextCursor behind = frame->AnswersTable()->cellAt(1, 0).lastCursorPosition();
+    behind.insertText(u"日本"_s);
+    try {
+        frame->StoreItem(&question);
+        ADD_FAILURE() << "stored";
+    } catch (const EUnstorableText &error) {
+        EXPECT_EQ(error.Message(),
+                  u"The answer 1 holds the character \"日\" (U+65E5), which cannot be stored in the file."_s);
     }
 }

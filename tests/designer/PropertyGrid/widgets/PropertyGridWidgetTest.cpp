@@ -1,3 +1,4 @@
+#include <DropInput.h>
 #include <PropertyGrid.h>
 #include <PropertyGridData.h>
 #include <PropertyGridEditors.h>
@@ -18,6 +19,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -204,6 +206,13 @@ TEST(TInspectorWidget, CharacterAndCodePageFilters)
     QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, u"\u00e9"_s, Qt::NoModifier);
     QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, u"\u0141"_s, Qt::NoModifier);
     EXPECT_EQ(edit->text(), u"x\u00e9"_s);
+    // Dragged out of an editor, it is refused as a whole and the editor keeps it.
+    QTextEdit source;
+    source.setPlainText(u"\u0141\u00f3d\u017a"_s);
+    source.selectAll();
+    EXPECT_EQ(dragSelection(source, edit, QPoint(2, 2)), Qt::IgnoreAction);
+    EXPECT_EQ(edit->text(), u"x\u00e9"_s);
+    EXPECT_EQ(source.toPlainText(), u"\u0141\u00f3d\u017a"_s);
 }
 
 TEST(TInspectorWidget, SteppingAndDoubleClicks)

@@ -5,6 +5,7 @@
 #include <RVDocumentBridge.h>
 #include <RVFCodec.h>
 
+#include <DropInput.h>
 #include <OfficeRtf.h>
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTest>
+#include <QTextEdit>
 #include <QTextBlock>
 
 #include <gtest/gtest.h>
@@ -87,6 +89,26 @@ TEST(RichTextEditor, ReadOnlyParagraphsRefuseEdits)
     EXPECT_EQ(editor.toPlainText(), u"locked\nfree"_s);
     QTest::keyClicks(&editor, u"so "_s);
     EXPECT_EQ(editor.toPlainText(), u"locked\nso free"_s);
+
+    // A drag onto the locked paragraph is refused before anything moves; onto the free one the
+    // text moves.
+    editor.resize(300, 120);
+    editor.show();
+    QTextEdit source;
+    source.setPlainText(u"word"_s);
+    const auto placeOf = [&editor](int position) {
+        QTextCursor at(editor.document());
+        at.setPosition(position);
+        return editor.cursorRect(at).center();
+    };
+    source.selectAll();
+    EXPECT_EQ(dragSelection(source, &editor, placeOf(2)), Qt::IgnoreAction);
+    EXPECT_EQ(editor.toPlainText(), u"locked\nso free"_s);
+    EXPECT_EQ(source.toPlainText(), u"word"_s);
+    source.selectAll();
+    EXPECT_EQ(dragSelection(source, &editor, placeOf(int(editor.toPlainText().size()))), Qt::MoveAction);
+    EXPECT_EQ(editor.toPlainText(), u"locked\nso freeword"_s);
+    EXPECT_EQ(source.toPlainText(), QString());
 }
 
 TEST(RichTextEditor, NoReturnParagraphIgnoresEnter)
