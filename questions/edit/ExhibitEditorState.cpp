@@ -8,7 +8,6 @@
 #include <ReadLockedFile.h>
 #include <SafeSave.h>
 
-#include <QFile>
 
 #include <optional>
 
@@ -72,18 +71,14 @@ ExhibitRecord ExhibitEditorState::ReadPictureFile(const QString &path)
     const std::optional<PictureFormat> kind = PictureFormatOfFileName(path);
     if (!kind.has_value())
         throw Exception(u"Unsupported image file format."_s);
-    QFile file(path);
+    ExhibitRecord record;
     try {
-        openForReading(file);
+        record.Bytes = readBoundedFile(path);
     } catch (const ENotRegularFile &) {
         throw;
     } catch (const EFOpenError &error) {
         throw Exception(error.Message());
     }
-    ExhibitRecord record;
-    record.Bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EReadError();
     record.Format = quint8(*kind == PictureFormat::Gif ? ExhibitFormat::Gif : ExhibitFormat::Jpeg);
     record.Title = ExtractFileTitle(path);
     // Decoded once to refuse a file that cannot be shown; only its size is kept.
