@@ -402,6 +402,18 @@ private:
     std::map<int, std::unique_ptr<TCasePage>> m_pages;
 };
 
+// Replaces the text of the caption editor a rename opened in list, which shows old, and ends
+// the edit with Enter; the delegate commits the typed text once the key press is handled.
+void renameInEditor(QAbstractItemView *list, const QString &old, const QString &text)
+{
+    auto *editor = list->findChild<QLineEdit *>(u"CaptionEditor"_s);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), old);
+    editor->setText(text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
 } // namespace
 
 TEST(CaseStudyPagesFormManyTabs, AMillionTabsAreReadOnlyAsTheyAreShown)
@@ -423,13 +435,7 @@ TEST(CaseStudyPagesFormManyTabs, AMillionTabsAreReadOnlyAsTheyAreShown)
     EXPECT_EQ(dialog.SelectedPageRow(), 999'999);
     EXPECT_EQ(tabs.ActivePageIndex(), 999'999);
     dialog.acRenamePageExecute();
-    auto *editor = dialog.lvPages->findChild<QLineEdit *>(u"CaptionEditor"_s);
-    ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->text(), u"Tab 1000000"_s);
-    editor->setText(u"Last"_s);
-    QTest::keyClick(editor, Qt::Key_Return);
-    // The delegate commits the typed text once the key press is handled.
-    QApplication::processEvents();
+    renameInEditor(dialog.lvPages, u"Tab 1000000"_s, u"Last"_s);
     EXPECT_EQ(tabs.Page(999'999).GetTitle(), u"Last"_s);
     EXPECT_EQ(caption(dialog.lvPages, 999'999), u"Last"_s);
     EXPECT_LT(tabs.titlesRead, 2000);
@@ -476,12 +482,7 @@ TEST(CaseStudyPagesFormManyItems, ATabOfAHundredThousandItemsIsShownScrolledToIt
     host.repaint();
 
     dialog.acRenameItemExecute();
-    auto *editor = dialog.lvPageItems->findChild<QLineEdit *>(u"CaptionEditor"_s);
-    ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->text(), u"Item 100000"_s);
-    editor->setText(u"Last item"_s);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();
+    renameInEditor(dialog.lvPageItems, u"Item 100000"_s, u"Last item"_s);
     EXPECT_EQ(frame.Page(0).GetItemTitle(count - 1), u"Last item"_s);
     EXPECT_EQ(panel->Caption(count - 1), u"Last item"_s);
     EXPECT_EQ(caption(dialog.lvPageItems, count - 1), u"Last item"_s);
