@@ -1,6 +1,7 @@
 // Opens the Tabs dialog of a testlet in the Designer offscreen as an author would: selects the
 // testlet's node, opens the dialog from its inspector ("Tabs"), shows the last tab of the list,
-// renames it, and closes the dialog. Prints the seconds of each step, the peak memory so far,
+// renames it, goes to the last of its items (if it has any) and renames that, and closes the
+// dialog. Prints the seconds of each step, the peak memory so far,
 // and the resident memory before the dialog opened and after it closed (a dialog that gives its
 // memory back leaves the two alike). Meant for the files of "HostileFileBench --write-many-tabs";
 // run it under a memory cap (prlimit --as=...).
@@ -21,12 +22,55 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 #include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+void clickAt(QWidget *widget, QPoint point)
+{
+    const QPointF local(point);
+    const QPointF global(widget->mapToGlobal(point));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+// With the last tab's items shown: the first item row clicked, End, the last item renamed; the
+// page behind the dialog shows each item chosen. Answers whether each step went as expected.
+bool useItems(TCaseStudyPagesForm &dialog, StepTimer &timer)
+{
+    FlatBorderReportView *items = dialog.lvPageItems;
+    const int rows = items->model()->rowCount();
+    std::printf("item rows %d\n", rows);
+    if (rows == 0)
+        return true;
+    const QRect first = items->visualRect(items->model()->index(0, 0));
+    clickAt(items->viewport(), first.center());
+    pressKey(items, Qt::Key_End);
+    QApplication::processEvents();
+    dialog.window()->repaint();
+    timer.step("First item clicked, End pressed in the item list");
+    if (dialog.SelectedItemRow() != rows - 1) {
+        std::fprintf(stderr, "the last item is not selected\n");
+        return false;
+    }
+    dialog.acRenameItemExecute();
+    auto *editor = items->findChild<QLineEdit *>(u"CaptionEditor"_s);
+    if (editor == nullptr) {
+        std::fprintf(stderr, "no item caption editor\n");
+        return false;
+    }
+    editor->setText(u"Renamed last item"_s);
+    pressKey(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    timer.step("Last item renamed");
+    return items->model()->index(rows - 1, 0).data().toString() == u"Renamed last item"_s;
+}
 
 // What the author does in the open dialog; answers whether each step went as expected.
 bool useDialog(TCaseStudyPagesForm &dialog, StepTimer &timer)
@@ -53,7 +97,7 @@ bool useDialog(TCaseStudyPagesForm &dialog, StepTimer &timer)
     editor->setText(u"Renamed last tab"_s);
     pressKey(editor, Qt::Key_Return);
     timer.step("Last tab renamed");
-    return true;
+    return useItems(dialog, timer);
 }
 
 int showDialog(const QStringList &arguments, HarnessMessages &messages)

@@ -3,7 +3,6 @@
 #include "FileErrors.h"
 #include "ReadLockedFile.h"
 
-#include <QFile>
 
 #include <zlib.h>
 
@@ -72,11 +71,13 @@ quint32 Crc32Stream(QIODevice &stream)
 
 quint32 Crc32File(const QString &fileName)
 {
-    QFile file(fileName);
+    uLong crc = crc32(0L, Z_NULL, 0);
     try {
-        openForReading(file);
+        readFileWithinSize(fileName, [&crc](QByteArrayView chunk) {
+            crc = crc32(crc, reinterpret_cast<const Bytef *>(chunk.data()), uInt(chunk.size()));
+        });
     } catch (const EFOpenError &error) {
         throw EInOutError(error.Message());
     }
-    return crcOfRead(file);
+    return quint32(crc);
 }

@@ -27,6 +27,8 @@ quint32 Crc32Bytes(QByteArrayView bytes);
 // throws EInOutError
 quint32 Crc32Stream(QIODevice &stream);
 
-// Opens the file read-only and returns the CRC-32 of all its bytes.
-// throws EInOutError (missing or unreadable file, or a name that is no file)
+// Opens the file read-only and returns the CRC-32 of all its bytes, read within the size the
+// file gives (readFileWithinSize).
+// throws EInOutError (missing or unreadable file, a name that is no file, or one that goes on
+// past its size)
 quint32 Crc32File(const QString &fileName);

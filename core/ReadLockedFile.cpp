@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -49,6 +50,44 @@ void refuseUnlessRegular(const QString &fileName, mode_t mode)
     if (S_ISDIR(mode))
         throw EFOpenError(qt_error_string(EISDIR));
     throw ENotRegularFile(CannotOpenFileText(fileName, u"It is %1, not a file."_s.arg(NonFileKindText(mode))));
+}
+
+// Reads from fd until its end or until more than limit bytes came, handing each chunk to take
+// (limit + 1 bytes at most in all); answers the bytes handed. Each read asks for a whole chunk:
+// some files of the system refuse a read of a size that is not a multiple of their records.
+// throws EInOutError
+qint64 readChunks(int fd, const QString &fileName, qint64 limit, const std::function<void(QByteArrayView)> &take)
+{
+    constexpr qint64 chunkSize = 1024 * 1024;
+    std::vector<char> buffer(static_cast<std::size_t>(chunkSize));
+    qint64 done = 0;
+    while (done <= limit) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            throw EInOutError(readWouldWaitText(fileName));
+        if (n < 0)
+            throw EInOutError(SystemErrorText(errno));
+        if (n == 0)
+            break;
+        const qint64 kept = std::min(qint64(n), limit + 1 - done);
+        take(QByteArrayView(buffer.data(), kept));
+        done += kept;
+    }
+    return done;
+}
+
+QString pastItsSizeText(const QString &fileName, qint64 size)
+{
+    return u"Cannot read file \"%1\". It goes on past its size of %2 bytes."_s.arg(fileName).arg(size);
+}
+
+QString pastUnsizedLimitText(const QString &fileName)
+{
+    return u"Cannot read file \"%1\". It gives no size and goes on past %2 MB, the most read from such a file."_s
+        .arg(fileName)
+        .arg(UnsizedFileReadLimit / (1024 * 1024));
 }
 
 } // namespace
@@ -106,23 +145,27 @@ QByteArray readWholeFile(const QString &fileName, qint64 maxSize)
     const int fd = openRegularFile(fileName, O_RDONLY);
     const auto closeFile = qScopeGuard([fd] { ::close(fd); });
     QByteArray bytes;
-    constexpr qint64 chunk = 64 * 1024;
-    while (bytes.size() <= maxSize) {
-        const qsizetype at = bytes.size();
-        bytes.resize(at + qsizetype(std::min(chunk, maxSize + 1 - at)));
-        const ssize_t n = ::read(fd, bytes.data() + at, size_t(bytes.size() - at));
-        if (n < 0 && errno == EINTR) {
-            bytes.resize(at);
-            continue;
-        }
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            throw EInOutError(readWouldWaitText(fileName));
-        if (n < 0)
-            throw EInOutError(SystemErrorText(errno));
-        bytes.resize(at + n);
-        if (n == 0)
-            break;
-    }
+    readChunks(fd, fileName, maxSize, [&bytes](QByteArrayView chunk) { bytes.append(chunk); });
+    return bytes;
+}
+
+void readFileWithinSize(const QString &fileName, const std::function<void(QByteArrayView chunk)> &take)
+{
+    const int fd = openRegularFile(fileName, O_RDONLY);
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        throw EInOutError(SystemErrorText(errno));
+    const bool givesSize = info.st_size > 0;
+    const qint64 limit = givesSize ? qint64(info.st_size) : UnsizedFileReadLimit;
+    if (readChunks(fd, fileName, limit, take) > limit)
+        throw EInOutError(givesSize ? pastItsSizeText(fileName, limit) : pastUnsizedLimitText(fileName));
+}
+
+QByteArray readBoundedFile(const QString &fileName)
+{
+    QByteArray bytes;
+    readFileWithinSize(fileName, [&bytes](QByteArrayView chunk) { bytes.append(chunk); });
     return bytes;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QIODevice>
 #include <QString>
+
+#include <functional>
 
 class QFile;
 
@@ -30,6 +33,20 @@ void openForReading(QFile &file);
 // cannot be read. At most maxSize + 1 bytes are read, so a caller tells a file past its limit.
 // throws ENotRegularFile, EFOpenError with the system's message, EInOutError
 QByteArray readWholeFile(const QString &fileName, qint64 maxSize);
+
+// The most bytes read from a file that gives no size: a file of the system (such as those under
+// /proc) says 0 whatever it holds, and some of them never end.
+constexpr qint64 UnsizedFileReadLimit = qint64(32) * 1024 * 1024;
+
+// Reads a file named by a person to its end, a chunk at a time handed to take, within what the
+// file may hold: the size it gave when it was opened, or UnsizedFileReadLimit when it gave none.
+// A file that goes on past that (one that never ends, or grows while it is read) is refused by
+// name, after at most one byte more than the limit; like readWholeFile, it never waits.
+// throws ENotRegularFile, EFOpenError with the system's message, EInOutError naming the file
+void readFileWithinSize(const QString &fileName, const std::function<void(QByteArrayView chunk)> &take);
+// The bytes of such a file, read as readFileWithinSize reads them.
+// throws ENotRegularFile, EFOpenError with the system's message, EInOutError naming the file
+QByteArray readBoundedFile(const QString &fileName);
 // The refusal of a file whose reading would wait.
 QString readWouldWaitText(const QString &fileName);
 

@@ -31,7 +31,6 @@
 #include <RVColors.h>
 #include <QActionGroup>
 #include <QComboBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -661,16 +660,17 @@ bool TAppMainForm::InsertPictureFile(const QString &fileName)
         ErrorBox(this, u"Unsupported image file format."_s);
         return false;
     }
-    QFile file(fileName);
     QByteArray bytes;
     try {
-        openForReading(file);
-        bytes = file.readAll();
+        bytes = readBoundedFile(fileName);
     } catch (const ENotRegularFile &error) {
         ErrorBox(this, error.Message());
         return false;
     } catch (const EFOpenError &) {
-        // A file that cannot be read is told as one that cannot be decoded.
+        // A file that cannot be opened is told as one that cannot be decoded.
+    } catch (const EInOutError &error) {
+        ErrorBox(this, error.Message());
+        return false;
     }
     if (bytes.isEmpty() || tryDecodePicture(bytes, coding).isNull()) {
         ErrorBox(this, u"Invalid file format or corrupted file."_s);

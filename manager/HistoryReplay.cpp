@@ -403,6 +403,10 @@ int ReplayHistoryAnswers(const ScoreHistory &history, int index, const QString &
     } catch (const EFileNotFound &error) {
         messages.showMessageBox(owner, error.Message(), managerProgramName, errorFlags);
         return -1;
+    } catch (const EInOutError &error) {
+        // The check of the exam file could not read it to its end: the message names the file.
+        messages.showMessageBox(owner, error.Message(), managerProgramName, errorFlags);
+        return -3;
     } catch (const std::exception &) {
         messages.showMessageBox(owner, OXAMessages::incorrectFileFormat(), managerProgramName, errorFlags);
         return -4;

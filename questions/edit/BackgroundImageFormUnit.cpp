@@ -14,7 +14,6 @@
 #include <ImageView32.h>
 #include <PictureDecoder.h>
 
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -150,17 +149,19 @@ void TBackgroundImageForm::cmdLoadClick()
     if (!format)
         return;
     // A file that cannot be read or decoded changes nothing here.
-    QFile file(fullPath);
+    QByteArray bytes;
     try {
-        openForReading(file);
+        bytes = readBoundedFile(fullPath);
     } catch (const ENotRegularFile &error) {
         ErrorBox(this, error.Message());
         return;
     } catch (const EFOpenError &) {
         ErrorBox(this, u"Cannot open the file '%1'."_s.arg(fullPath));
         return;
+    } catch (const EInOutError &error) {
+        ErrorBox(this, error.Message());
+        return;
     }
-    const QByteArray bytes = file.readAll();
     QImage bitmap;
     try {
         bitmap = decode(bytes, quint8(*format));

@@ -15,10 +15,8 @@
 
 #include <OXASearch.h>
 
-#include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QTextCursor>
-#include <QSignalBlocker>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextFrameFormat>
@@ -114,8 +112,7 @@ void TCasePage::createWidgets()
     layout->addWidget(m_radioPanel);
     for (const QString &title : m_itemTitles)
         m_radioPanel->AddButton(title);
-    if (m_currentItem >= 0)
-        m_radioPanel->Button(m_currentItem)->setChecked(true);
+    m_radioPanel->SetChecked(m_currentItem);
     QObject::connect(m_radioPanel, &TCustomRadioPanel::OnChange, sheet, [this] { RadioClick(); });
 
     // An editing page types into an editor; the Manager's pages only show their text.
@@ -182,11 +179,6 @@ RichTextEditor *TCasePage::Editor() const
     return m_isReadOnly ? nullptr : static_cast<RichTextEditor *>(View());
 }
 
-QRadioButton *TCasePage::button(int index) const
-{
-    return m_radioPanel->Button(index);
-}
-
 void TCasePage::modified()
 {
     if (m_onModified)
@@ -201,16 +193,13 @@ void TCasePage::AddItem(const QString &title, bool takeEditor)
         stream = Content();
     m_streams.push_back(stream);
     m_itemTitles.push_back(title);
-    QRadioButton *added = m_radioPanel->AddButton(title);
+    const int added = m_radioPanel->AddButton(title);
     m_radioPanel->show();
     if (takeEditor) {
         // The first item already holds what the view shows.
         if (ItemCount() == 1)
             m_currentItem = 0;
-        {
-            const QSignalBlocker blocker(m_radioPanel);
-            added->setChecked(true);
-        }
+        m_radioPanel->SetChecked(added);
         ShowItem(ItemCount() - 1);
     }
     modified();
@@ -266,7 +255,7 @@ void TCasePage::SetItemTitle(int index, const QString &title)
 {
     createWidgets();
     m_itemTitles.at(size_t(index)) = title;
-    button(index)->setText(title);
+    m_radioPanel->SetCaption(index, title);
     m_radioPanel->UpdateButtonWidth(index);
     m_radioPanel->ArrangeButtons();
     modified();
@@ -277,11 +266,7 @@ int TCasePage::GetCheckedIndex() const
     // A page not yet shown sets the current item's button when it makes its buttons.
     if (!HasWidgets())
         return m_currentItem;
-    for (int i = 0; i < m_radioPanel->Count(); ++i) {
-        if (button(i)->isChecked())
-            return i;
-    }
-    return -1;
+    return m_radioPanel->CheckedIndex();
 }
 
 void TCasePage::ShowItem(int index)
@@ -299,10 +284,7 @@ void TCasePage::SelectItem(int index)
     if (index < 0 || index == m_currentItem || index >= ItemCount())
         return;
     createWidgets();
-    {
-        const QSignalBlocker blocker(m_radioPanel);
-        button(index)->setChecked(true);
-    }
+    m_radioPanel->SetChecked(index);
     ShowItem(index);
 }
 
@@ -318,16 +300,13 @@ void TCasePage::SwapItems(int a, int b)
     createWidgets();
     StoreCurrent();
     std::swap(m_itemTitles[size_t(a)], m_itemTitles[size_t(b)]);
-    button(a)->setText(m_itemTitles[size_t(a)]);
-    button(b)->setText(m_itemTitles[size_t(b)]);
+    m_radioPanel->SetCaption(a, m_itemTitles[size_t(a)]);
+    m_radioPanel->SetCaption(b, m_itemTitles[size_t(b)]);
     std::swap(m_streams[size_t(a)], m_streams[size_t(b)]);
     // The text shown may have moved with the swap (or belong to neither item): show item B
     // afresh from its stream, so that the next store cannot write one item's text into another.
     m_currentItem = -1;
-    {
-        const QSignalBlocker blocker(m_radioPanel);
-        button(b)->setChecked(true);
-    }
+    m_radioPanel->SetChecked(b);
     ShowItem(b);
     m_radioPanel->UpdateButtonWidth(a);
     m_radioPanel->UpdateButtonWidth(b);

@@ -10,7 +10,6 @@
 #include <vector>
 
 class CasePageList;
-class QRadioButton;
 class QTextDocument;
 class RichTextEditor;
 class RichTextPagedView;
@@ -112,7 +111,6 @@ private:
     void createWidgets();
     // The same from a const accessor: the widgets only show what the page holds.
     void createWidgetsShown() const;
-    QRadioButton *button(int index) const;
     void modified();
     void applyViewMargins();
     void makeSheet();

@@ -9,7 +9,6 @@
 #include <SafeSave.h>
 #include <StoredText.h>
 
-#include <QFile>
 
 #include <optional>
 
@@ -73,18 +72,14 @@ ExhibitRecord ExhibitEditorState::ReadPictureFile(const QString &path)
     const std::optional<PictureFormat> kind = PictureFormatOfFileName(path);
     if (!kind.has_value())
         throw Exception(u"Unsupported image file format."_s);
-    QFile file(path);
+    ExhibitRecord record;
     try {
-        openForReading(file);
+        record.Bytes = readBoundedFile(path);
     } catch (const ENotRegularFile &) {
         throw;
     } catch (const EFOpenError &error) {
         throw Exception(error.Message());
     }
-    ExhibitRecord record;
-    record.Bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EReadError();
     record.Format = quint8(*kind == PictureFormat::Gif ? ExhibitFormat::Gif : ExhibitFormat::Jpeg);
     // The title is stored in the code page: a file named in another script gives the part of its
     // name the file can hold, perhaps nothing.

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QLabel>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -52,7 +51,7 @@ TEST(ControlsGallery, RendersEachControlToAPicture)
     radios.SetBottomMargin(5);
     for (const auto &caption : {u"Overview"_s, u"Existing Environment"_s, u"Requirements"_s, u"Questions"_s})
         radios.AddButton(caption);
-    radios.Button(1)->setChecked(true);
+    radios.SetChecked(1);
     save(radios, u"TRadioPanel"_s);
 
     TTreeViewEx tree;

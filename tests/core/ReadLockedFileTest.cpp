@@ -220,3 +220,43 @@ TEST(ReadLockedFile, FileWhoseReadWaitsCannotBeRead)
     char byte = 0;
     EXPECT_EQ(file.read(&byte, 1), -1);
 }
+
+// A file read by a name a person gives is read within what it may hold: a file that gives its
+// size is read whole, and one that gives none and never ends (a picture or an exam linked to
+// /proc/self/pagemap) only up to the limit for such files, then refused by name, by the whole
+// read and the checksum alike. Without the limit the read took all memory, the checksum minutes.
+TEST(ReadLockedFile, BoundedReadRefusesAFileThatGivesNoSizeAndNeverEnds)
+{
+    Fixture f(3 * 1024 * 1024 + 17);
+    EXPECT_EQ(readBoundedFile(f.path), f.bytes);
+    EXPECT_EQ(Crc32File(f.path), Crc32Bytes(f.bytes));
+    const QString empty = f.dir.filePath(u"empty.jpg"_s);
+    ASSERT_TRUE(QFile(empty).open(QIODevice::WriteOnly));
+    EXPECT_TRUE(readBoundedFile(empty).isEmpty());
+
+    const QString link = f.dir.filePath(u"pic.jpg"_s);
+    if (!linkToEndlessFile(link))
+        GTEST_SKIP() << "no endless file of the system can be read here";
+    const HangGuard guard(60, "reading a link to an endless file");
+    const QString refusal = endlessFileRefusal(link);
+    qint64 taken = 0;
+    const struct
+    {
+        const char *name;
+        std::function<void()> read;
+    } readers[] = {
+        {"whole", [&link] { readBoundedFile(link); }},
+        {"checksum", [&link] { Crc32File(link); }},
+        {"chunks", [&link, &taken] { readFileWithinSize(link, [&taken](QByteArrayView chunk) { taken += chunk.size(); }); }},
+    };
+    for (const auto &reader : readers) {
+        SCOPED_TRACE(reader.name);
+        try {
+            reader.read();
+            ADD_FAILURE() << "read";
+        } catch (const EInOutError &error) {
+            EXPECT_EQ(error.Message(), refusal);
+        }
+    }
+    EXPECT_EQ(taken, UnsizedFileReadLimit + 1);
+}

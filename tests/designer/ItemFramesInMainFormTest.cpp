@@ -17,7 +17,6 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -153,7 +152,7 @@ TEST_F(ItemFramesInMainFormTest, Gallery)
         for (int p = 0; p < frame.PageCount(); ++p) {
             if (frame.Page(p).ItemCount() > 0) {
                 frame.ActivatePage(p);
-                frame.Page(p).RadioPanel()->Button(frame.Page(p).ItemCount() - 1)->click();
+                frame.Page(p).RadioPanel()->Click(frame.Page(p).ItemCount() - 1);
                 break;
             }
         }

@@ -3,9 +3,11 @@
 #include <ApplicationTitle.h>
 #include <BuiltInStyles.h>
 #include <GifWriter.h>
+#include <HangGuard.h>
 #include <ExplorerNode.h>
 #include <ExplorerView.h>
 #include <MessageService.h>
+#include <NonRegularFiles.h>
 #include <OXAComponents.h>
 #include <OXAMain.h>
 #include <OXARVF.h>
@@ -442,6 +444,17 @@ TEST_F(MainFormCommandsTest, InsertPictureKeepsTheBytesAndRefusesOtherFiles)
     EXPECT_FALSE(window.InsertPictureFile(write(u"broken.jpg"_s, QByteArray("not a picture"))));
     EXPECT_EQ(messages.texts(),
               (QStringList{u"Unsupported image file format."_s, u"Invalid file format or corrupted file."_s}));
+    EXPECT_EQ(editor.rvDocument().items.size(), 2);
+
+    // A picture linked to a file of the system that never ends once took all memory and ended
+    // in a message naming no file; it is read up to the limit for a file that gives no size.
+    const QString endless = home.path() + u"/pic.jpg"_s;
+    if (!linkToEndlessFile(endless))
+        return;
+    messages.clear();
+    const HangGuard guard(60, "inserting a picture that never ends");
+    EXPECT_FALSE(window.InsertPictureFile(endless));
+    EXPECT_EQ(messages.texts(), QStringList{endlessFileRefusal(endless)});
     EXPECT_EQ(editor.rvDocument().items.size(), 2);
 }
 

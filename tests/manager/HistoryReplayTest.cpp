@@ -4,9 +4,11 @@
 
 #include <ExamRunState.h>
 #include <FileLock.h>
+#include <HangGuard.h>
 #include <HistoryFile.h>
 #include <HistoryReplay.h>
 #include <MessageService.h>
+#include <NonRegularFiles.h>
 #include <OXACrc.h>
 #include <OXAReaderItemSource.h>
 #include <TempHome.h>
@@ -285,6 +287,20 @@ TEST(HistoryReplay, ChangedMovedAndLockedExamFiles)
     file.close();
     EXPECT_EQ(r.replay(moved), -2);
     EXPECT_EQ(r.pathTried, moved);
+}
+
+// An exam file that became a link to a file of the system that never ends is checked only up
+// to the limit for a file that gives no size, then refused by name; the check once took minutes.
+TEST(HistoryReplay, ExamFileThatNeverEndsIsRefusedByNameWithinTheLimit)
+{
+    Recorded r;
+    r.takeExam();
+    ASSERT_TRUE(QFile::remove(r.examPath));
+    if (!linkToEndlessFile(r.examPath))
+        GTEST_SKIP() << "no endless file of the system can be read here";
+    const HangGuard guard(60, "checking a replayed exam file that never ends");
+    EXPECT_EQ(r.replay(), -3);
+    EXPECT_EQ(r.messages.texts(), QStringList{endlessFileRefusal(r.examPath)});
 }
 
 TEST(HistoryReplay, MissingHistoryFileIsMinusFour)

@@ -83,3 +83,33 @@ std::optional<QString> waitingSystemFile()
         return std::nullopt;
     return u"/proc/kmsg"_s;
 }
+
+std::optional<QString> endlessSystemFile()
+{
+    const int fd = ::open("/proc/self/pagemap", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat info {};
+    char bytes[8];
+    const bool isEndless = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0
+                        && ::read(fd, bytes, sizeof bytes) == sizeof bytes;
+    ::close(fd);
+    if (!isEndless)
+        return std::nullopt;
+    return u"/proc/self/pagemap"_s;
+}
+
+bool linkToEndlessFile(const QString &path)
+{
+    const std::optional<QString> endless = endlessSystemFile();
+    if (!endless)
+        return false;
+    EXPECT_TRUE(QFile::link(*endless, path)) << path.toStdString();
+    return true;
+}
+
+QString endlessFileRefusal(const QString &path)
+{
+    return u"Cannot read file \"%1\". It gives no size and goes on past 32 MB, the most read from such a file."_s
+        .arg(path);
+}

@@ -33,3 +33,15 @@ QString makeNonFile(const QString &path, NonFile what);
 // once what it holds is read: /proc/kmsg, where this user may open it (as root); nothing
 // elsewhere. Reading it takes the messages it holds from the next reader.
 std::optional<QString> waitingSystemFile();
+
+// A regular file of the system whose size says 0 and that holds far more than any limit a
+// reader keeps (/proc/self/pagemap: 8 bytes for every page the process could map); nothing
+// where it cannot be read.
+std::optional<QString> endlessSystemFile();
+
+// A link at path to endlessSystemFile(), as a person's picture or exam file might be; false
+// (and nothing made) where there is no such file.
+bool linkToEndlessFile(const QString &path);
+
+// The refusal every reader of a name a person gives answers for such a link at path.
+QString endlessFileRefusal(const QString &path);

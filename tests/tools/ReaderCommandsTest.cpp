@@ -1,6 +1,7 @@
 #include <DocumentCommands.h>
 #include <ReaderCommands.h>
 #include <RenderCommand.h>
+#include <HangGuard.h>
 #include <NonRegularFiles.h>
 
 #include "CommandOutcome.h"
@@ -142,6 +143,20 @@ TEST_F(ReaderCommands, CrcIsTheStandardCrc32OfTheFileBytes)
         ASSERT_EQ(exam.exitCode, 0) << qPrintable(exam.err);
         EXPECT_EQ(exam.out, u"%1\n"_s.arg(referenceCrc(bytes), 8, 16, QChar(u'0')));
     }
+}
+
+// An exam file linked to a file of the system that never ends is checked only up to the limit
+// for a file that gives no size, then refused by name; the checksum once took minutes.
+TEST_F(ReaderCommands, CrcRefusesAFileThatNeverEndsByName)
+{
+    const QString link = m_folder.filePath(u"exam.oxa"_s);
+    if (!linkToEndlessFile(link))
+        GTEST_SKIP() << "no endless file of the system can be read here";
+    const HangGuard guard(60, "the checksum of a file that never ends");
+    const Outcome endless = run(RunCrcCommand, link);
+    EXPECT_EQ(endless.exitCode, 1);
+    EXPECT_TRUE(endless.out.isEmpty());
+    EXPECT_EQ(endless.err, endlessFileRefusal(link) + u'\n');
 }
 
 TEST_F(ReaderCommands, UnreadableFilesGiveTheDesignersMessage)

@@ -4,6 +4,7 @@
 
 #include <ImageView32.h>
 #include <MessageService.h>
+#include <HangGuard.h>
 #include <NonRegularFiles.h>
 
 #include <QDir>
@@ -127,6 +128,24 @@ TEST_F(BackgroundImageFormTest, PipesAndSocketsAreRefusedWithTheirNames)
         EXPECT_FALSE(form.Changed());
         EXPECT_EQ(form.GetPicture(), gif);
     }
+}
+
+// A picture linked to a file of the system that never ends is refused with its name once the
+// limit for a file that gives no size is read; the picture shown stays.
+TEST_F(BackgroundImageFormTest, APictureThatNeverEndsIsRefusedWithItsName)
+{
+    const QByteArray gif = gifOf(120, 110);
+    TBackgroundImageForm form;
+    form.SetPicture(gif, 1);
+    const QString link = m_dir.filePath(u"pic.jpg"_qs);
+    if (!linkToEndlessFile(link))
+        GTEST_SKIP() << "no endless file of the system can be read here";
+    const HangGuard guard(60, "loading a background picture that never ends");
+    m_paths = {link};
+    form.cmdLoadClick();
+    EXPECT_EQ(m_messages.texts(), QStringList{endlessFileRefusal(link)});
+    EXPECT_FALSE(form.Changed());
+    EXPECT_EQ(form.GetPicture(), gif);
 }
 
 TEST_F(BackgroundImageFormTest, ClearKeepsTheFormatAndSmallPicturesAreRefused)

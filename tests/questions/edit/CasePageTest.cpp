@@ -10,7 +10,6 @@
 #include <RichTextEditor.h>
 #include <RichTextView.h>
 
-#include <QRadioButton>
 #include <QPointer>
 #include <QTextCursor>
 #include <QTextFrame>
@@ -107,7 +106,7 @@ TEST(TCasePage, ReadOnlyPageShowsTheItemWhoseButtonIsPressed)
     EXPECT_EQ(page->GetItemTitle(2), u"Three"_s);
 
     control.show(*page);
-    QTest::mouseClick(page->RadioPanel()->Button(2), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(page->RadioPanel()->viewport(), Qt::LeftButton, {}, page->RadioPanel()->ButtonRect(2).topLeft() + QPoint(5, 5));
     EXPECT_EQ(page->CurrentItem(), 2);
     EXPECT_EQ(shown(*page), u"3"_s);
     EXPECT_EQ(page->GetItemStream(2), richText(u"3"_s)); // a viewer never rewrites an item
@@ -259,8 +258,8 @@ TEST(TCasePage, APageNotYetShownKeepsWhatItHoldsUntilItIsShown)
     EXPECT_TRUE(items->HasWidgets());
     EXPECT_FALSE(plain->HasWidgets());
     EXPECT_EQ(shown(*items), u"2"_s);
-    EXPECT_EQ(items->RadioPanel()->Button(1)->text(), u"Two"_s);
-    EXPECT_TRUE(items->RadioPanel()->Button(1)->isChecked());
+    EXPECT_EQ(items->RadioPanel()->Caption(1), u"Two"_s);
+    EXPECT_EQ(items->RadioPanel()->CheckedIndex(), 1);
     control.show(*plain);
     EXPECT_TRUE(plain->HasWidgets());
     EXPECT_EQ(shown(*plain), u"own text"_s);

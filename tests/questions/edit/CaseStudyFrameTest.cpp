@@ -23,7 +23,6 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QRadioButton>
 #include <TabPageControl.h>
 #include <TabStrip.h>
 
@@ -184,7 +183,7 @@ TEST_F(CaseStudyFrameTest, ClickingItemsAndTabsMarksNothingAndStoresTheSameBytes
 
     frame->SelectStripTab(TCaseStudyFrame::caseStudyTab);
     frame->ActivatePage(1);
-    frame->Page(1).RadioPanel()->Button(2)->click();
+    frame->Page(1).RadioPanel()->Click(2);
     EXPECT_EQ(shown(1), u"network gamma"_s);
     frame->ActivatePage(2);
     EXPECT_TRUE(all().contains(u"Systems"_s));
@@ -251,7 +250,7 @@ TEST_F(CaseStudyFrameTest, SearchRunsAcrossOverviewTabsAndItems)
     ASSERT_TRUE(frame->SearchText(u"delta"_s, forward));
     EXPECT_EQ(frame->ActivePageIndex(), 1);
     EXPECT_EQ(frame->Page(1).CurrentItem(), 1);
-    EXPECT_EQ(frame->Page(1).RadioPanel()->Button(1)->isChecked(), true);
+    EXPECT_EQ(frame->Page(1).RadioPanel()->CheckedIndex(), 1);
 
     // From "All" backward: the last item of the last tab.
     frame->ActivatePage(2);
@@ -408,7 +407,7 @@ TEST_F(CaseStudyFrameTest, ManyTabsGetEditorsOnlyWhenShownAndAreStoredAsRead)
     EXPECT_EQ(frame->Page(count - 2).RadioPanel()->Count(), 40);
     EXPECT_EQ(frame->Page(count - 2).GetCheckedIndex(), 1);
     EXPECT_EQ(shown(count - 2), u"item 2 of Tab 1999"_s);
-    frame->Page(count - 2).RadioPanel()->Button(35)->click();
+    frame->Page(count - 2).RadioPanel()->Click(35);
     EXPECT_EQ(shown(count - 2), u"item 36 of Tab 1999"_s);
     EXPECT_EQ(pagesWithWidgets(*frame), 3);
     EXPECT_EQ(notified, 0);

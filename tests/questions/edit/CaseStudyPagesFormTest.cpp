@@ -10,17 +10,20 @@
 #include <MessageService.h>
 #include <FlatBorderReportView.h>
 #include <OXAComponents.h>
+#include <RadioPanel.h>
 #include <RVDocument.h>
 #include <RVFCodec.h>
 #include <RichTextView.h>
 #include <Screenshots.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -399,6 +402,18 @@ private:
     std::map<int, std::unique_ptr<TCasePage>> m_pages;
 };
 
+// Replaces the text of the caption editor a rename opened in list, which shows old, and ends
+// the edit with Enter; the delegate commits the typed text once the key press is handled.
+void renameInEditor(QAbstractItemView *list, const QString &old, const QString &text)
+{
+    auto *editor = list->findChild<QLineEdit *>(u"CaptionEditor"_s);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), old);
+    editor->setText(text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
 } // namespace
 
 TEST(CaseStudyPagesFormManyTabs, AMillionTabsAreReadOnlyAsTheyAreShown)
@@ -420,14 +435,56 @@ TEST(CaseStudyPagesFormManyTabs, AMillionTabsAreReadOnlyAsTheyAreShown)
     EXPECT_EQ(dialog.SelectedPageRow(), 999'999);
     EXPECT_EQ(tabs.ActivePageIndex(), 999'999);
     dialog.acRenamePageExecute();
-    auto *editor = dialog.lvPages->findChild<QLineEdit *>(u"CaptionEditor"_s);
-    ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->text(), u"Tab 1000000"_s);
-    editor->setText(u"Last"_s);
-    QTest::keyClick(editor, Qt::Key_Return);
-    // The delegate commits the typed text once the key press is handled.
-    QApplication::processEvents();
+    renameInEditor(dialog.lvPages, u"Tab 1000000"_s, u"Last"_s);
     EXPECT_EQ(tabs.Page(999'999).GetTitle(), u"Last"_s);
     EXPECT_EQ(caption(dialog.lvPages, 999'999), u"Last"_s);
     EXPECT_LT(tabs.titlesRead, 2000);
+}
+
+// A tab read from a file may hold far more items than the dialog adds. Its items are shown in the
+// dialog's list and in the page's radio panel behind it without a widget for each (a widget each
+// once crashed the painter at 30,000 items, and the panel made its window taller than any
+// screen); the last item is reached with End, shown in the page and renamed.
+TEST(CaseStudyPagesFormManyItems, ATabOfAHundredThousandItemsIsShownScrolledToItsEndAndEdited)
+{
+    constexpr int count = 100'000;
+    RecordingMessageService messages;
+    ScopedMessageService scopedMessages{messages};
+    FakeCaseStudy frame;
+    frame.AddPage(u"Items"_s);
+    std::vector<QString> titles;
+    titles.reserve(count);
+    for (int i = 0; i < count; ++i)
+        titles.push_back(u"Item %1"_s.arg(i + 1));
+    frame.Page(0).LoadItems(std::move(titles), std::vector<QByteArray>(count), 0);
+    QWidget host;
+    auto *layout = new QVBoxLayout(&host);
+    layout->addWidget(frame.Page(0).MakeSheet(&host));
+    host.resize(600, 400);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    TRadioPanel *panel = frame.Page(0).RadioPanel();
+    EXPECT_TRUE(panel->findChildren<QAbstractButton *>().isEmpty());
+    EXPECT_LT(host.minimumSizeHint().height(), 1000);
+
+    TCaseStudyPagesForm dialog(nullptr);
+    dialog.Setup(frame);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(rowCount(dialog.lvPageItems), count);
+    QTest::mouseClick(dialog.lvPageItems->viewport(), Qt::LeftButton, {}, rowRect(dialog.lvPageItems, 0).center());
+    QTest::keyClick(dialog.lvPageItems, Qt::Key_End);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.SelectedItemRow(), count - 1);
+    EXPECT_EQ(frame.Page(0).CurrentItem(), count - 1);
+    EXPECT_EQ(panel->CheckedIndex(), count - 1);
+    EXPECT_TRUE(panel->viewport()->rect().contains(panel->ButtonRect(count - 1)));
+    host.repaint();
+
+    dialog.acRenameItemExecute();
+    renameInEditor(dialog.lvPageItems, u"Item 100000"_s, u"Last item"_s);
+    EXPECT_EQ(frame.Page(0).GetItemTitle(count - 1), u"Last item"_s);
+    EXPECT_EQ(panel->Caption(count - 1), u"Last item"_s);
+    EXPECT_EQ(caption(dialog.lvPageItems, count - 1), u"Last item"_s);
+    EXPECT_TRUE(messages.texts().isEmpty());
 }

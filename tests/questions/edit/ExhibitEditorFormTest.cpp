@@ -11,6 +11,7 @@
 #include <QuestionLayouts.h>
 #include <SafeSave.h>
 #include <Screenshots.h>
+#include <HangGuard.h>
 #include <NonRegularFiles.h>
 
 #include <QApplication>
@@ -128,6 +129,23 @@ TEST(ExhibitEditorStateTest, PipesAndSocketsNamedLikePicturesAreRefusedWithTheir
         } catch (const Exception &error) {
             EXPECT_EQ(error.Message(), special.refusal());
         }
+    }
+}
+
+// A picture linked to a file of the system that never ends is read only up to the limit for a
+// file that gives no size, then refused by name; it once took all memory.
+TEST(ExhibitEditorStateTest, APictureThatNeverEndsIsRefusedWithItsName)
+{
+    QTemporaryDir dir;
+    const QString link = dir.filePath(u"pic.jpg"_s);
+    if (!linkToEndlessFile(link))
+        GTEST_SKIP() << "no endless file of the system can be read here";
+    const HangGuard guard(60, "adding an exhibit that never ends");
+    try {
+        ExhibitEditorState::ReadPictureFile(link);
+        ADD_FAILURE() << "read";
+    } catch (const Exception &error) {
+        EXPECT_EQ(error.Message(), endlessFileRefusal(link));
     }
 }
 
