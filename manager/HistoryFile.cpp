@@ -640,6 +640,15 @@ int ScoreHistory::AddHistoryRecord(const QString &candidate, const QString &exam
 void ScoreHistory::AppendHistoryFile(const std::optional<QByteArray> &answers)
 {
     Q_ASSERT(!m_items.empty());
+    // A record the reader would not take back (a candidate name longer than any the Manager
+    // lets be typed, say from a replayed block made elsewhere) would read as damage at the next
+    // start: it is refused here, so the result stays on screen with the reason.
+    if (const THistoryItem &item = m_items.back(); !isHistoryRecord(item)) {
+        if (item.Candidate.size() > LongestCandidateName)
+            throw EWriteError(u"The candidate name holds more than %1 characters, the most the score history holds."_s
+                                  .arg(LongestCandidateName));
+        throw EWriteError(u"The record's date, time, score or sections cannot be stored in the score history."_s);
+    }
     qint64 offsetInRecord = 0;
     const QByteArray record = HistoryRecordBytes(m_items.back(), answers ? &*answers : nullptr, &offsetInRecord);
 

@@ -15,6 +15,7 @@
 #include <SafeSave.h>
 #include <SaveDialogPath.h>
 #include <SettingsPipe.h>
+#include <SettingsRefusal.h>
 #include <NonRegularFiles.h>
 #include <TestFiles.h>
 
@@ -409,9 +410,9 @@ TEST_F(ExamFileTest, SaveAsOntoASettingsFileIsRefused)
         SCOPED_TRACE(target.label);
         fixture.messages.clear();
         saveAs = target.path;
+        const QStringList expected = answerSettingsOutput(fixture.messages, target);
         EXPECT_FALSE(file.SaveAsCommand());
-        const QStringList texts = fixture.messages.texts();
-        EXPECT_EQ(texts.value(texts.size() - 1), target.refusal());
+        EXPECT_EQ(fixture.messages.texts(), expected);
         EXPECT_EQ(file.FileName(), path);
         EXPECT_TRUE(file.Modified());
     }

@@ -13,6 +13,7 @@
 #include <SafeSave.h>
 #include <SaveDialogPath.h>
 #include <SettingsPipe.h>
+#include <SettingsRefusal.h>
 #include <Screenshots.h>
 
 #include <QAction>
@@ -268,8 +269,9 @@ TEST_F(PrintToFileTest, PrintToFileRefusesTheSettingsFiles)
         SCOPED_TRACE(entry.label);
         fixture.messages.clear();
         target = entry.path;
+        const QStringList expected = answerSettingsOutput(fixture.messages, entry);
         fixture.file().Print();
-        EXPECT_EQ(fixture.messages.texts(), QStringList{entry.refusal()});
+        EXPECT_EQ(fixture.messages.texts(), expected);
     }
     EXPECT_EQ(settingsContents(), before);
 }

@@ -491,6 +491,32 @@ TEST(HistoryFile, AnAppendTheDiskCannotHoldLeavesTheFileAsItWas)
     }
 }
 
+// A record the reader would take for damage is refused before it is written, with the reason,
+// so no later start loses it or sets the file aside: a candidate name longer than the Exam
+// Mode dialog lets be typed (a replayed block made elsewhere can hold one).
+TEST(HistoryFile, ARecordTheReaderWouldNotTakeBackIsRefusedUnwritten)
+{
+    History h;
+    h.append(record(u"Ann"_s, 750), QByteArray(300, 'a'));
+    const QByteArray before = readFile(h.fileName());
+    h.history.Items().push_back(record(QString(61, u'n'), 650));
+    try {
+        h.history.AppendHistoryFile(QByteArray(300, 'b'));
+        ADD_FAILURE() << "appended";
+    } catch (const EWriteError &error) {
+        EXPECT_EQ(error.Message(), u"The candidate name holds more than 60 characters, the most the score history holds."_s);
+    }
+    EXPECT_EQ(readFile(h.fileName()), before);
+
+    // The longest name the dialog takes is written and read back.
+    h.history.Items().back() = record(QString(60, u'n'), 650);
+    h.history.AppendHistoryFile(QByteArray(300, 'b'));
+    ScoreHistory restarted(h.fileName());
+    ASSERT_EQ(restarted.LoadHistory(), ScoreHistory::LoadResult::Loaded);
+    ASSERT_EQ(restarted.Count(), 2);
+    EXPECT_EQ(restarted.Items().back().Candidate, QString(60, u'n'));
+}
+
 // A clear that the disk cannot take keeps the records, in the file and in the list.
 TEST(HistoryFile, AClearTheDiskCannotHoldKeepsTheRecords)
 {

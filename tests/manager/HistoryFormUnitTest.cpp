@@ -5,6 +5,7 @@
 #include <MessageService.h>
 #include <SaveDialogPath.h>
 #include <SettingsPipe.h>
+#include <SettingsRefusal.h>
 #include <TempHome.h>
 #include <TestFiles.h>
 
@@ -357,8 +358,9 @@ TEST(HistoryForm, OutputsRefuseTheSettingsFiles)
             SCOPED_TRACE((QString::fromUtf16(action) + u' ' + QString::fromLatin1(target.label)).toStdString());
             d.messages.clear();
             d.answerPrintToFile(target.path);
+            const QStringList expected = answerSettingsOutput(d.messages, target);
             d.action(action)->trigger();
-            EXPECT_EQ(d.messages.texts(), QStringList{target.refusal()});
+            EXPECT_EQ(d.messages.texts(), expected);
         }
     }
     EXPECT_EQ(settingsContents(), before);
