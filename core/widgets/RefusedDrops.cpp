@@ -54,11 +54,15 @@ void refuseDropsTheEditRefuses(QLineEdit *edit)
             return true;
         QString text = edit->text();
         const QString dropped = event.mimeData()->text();
-        if (text.size() + dropped.size() > edit->maxLength())
-            return false;
+        const bool fits = text.size() + dropped.size() <= edit->maxLength();
         text.insert(edit->cursorPositionAt(event.position().toPoint()), dropped);
         int caret = 0;
-        return edit->validator() == nullptr || edit->validator()->validate(text, caret) != QValidator::Invalid;
+        const bool holds = edit->validator() == nullptr || edit->validator()->validate(text, caret) != QValidator::Invalid;
+        // A refused drag is told as a refused keystroke is, as it enters (no drop follows one
+        // refused there), so a field that shows no text (a password) can say what it will not take.
+        if (!(fits && holds) && event.type() == QEvent::DragEnter)
+            Q_EMIT edit->inputRejected();
+        return fits && holds;
     });
 }
 
