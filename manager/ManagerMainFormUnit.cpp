@@ -279,6 +279,11 @@ void TOXAManagerMainForm::SaveExamList()
 
 void TOXAManagerMainForm::saveExamListNow()
 {
+    // A settings file that cannot be used is told of once, at the start ("no settings are
+    // saved"): a file given on the command line, added before that message, does not tell it
+    // a second time.
+    if (RegistryKey::storeProblem(RegistryHive::LocalMachine))
+        return;
     try {
         SaveExamList();
     } catch (const Exception &error) {

@@ -145,9 +145,11 @@ TEST_F(ManagerMainFormTest, SettingsFileThatIsAPipeStartsWithTheDefaults)
     service.clear();
     const QString path = writeFile(u"net.oxa"_s);
     {
+        // The file given on the command line is listed; the start tells the problem once.
         auto form = makeForm({path});
         form->show();
         EXPECT_EQ(form->examList().count(), 1);
+        ReportStartProblems(form.get(), {}, {RegistryHive::LocalMachine});
         EXPECT_EQ(service.texts(), QStringList{problem});
         form->close();
         EXPECT_EQ(service.texts(), QStringList{problem});
