@@ -6,6 +6,8 @@
 #include <RVDocumentBridge.h>
 #include <RVFCodec.h>
 
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -112,4 +114,15 @@ RVDocument RichTextView::rvDocument()
     if (document()->isEmpty() && document()->blockCount() == 1 && !document()->isModified())
         return RVDocument();
     return saveRVDocument(*document(), *m_styles);
+}
+
+void RichTextView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (event->buttons().testFlag(Qt::LeftButton) && !QGuiApplication::mouseButtons().testFlag(Qt::LeftButton)) {
+        QMouseEvent release(QEvent::MouseButtonRelease, event->position(), event->scenePosition(),
+                            event->globalPosition(), Qt::LeftButton, Qt::NoButton, event->modifiers());
+        QTextEdit::mouseReleaseEvent(&release);
+        return;
+    }
+    QTextEdit::mouseMoveEvent(event);
 }

@@ -45,6 +45,12 @@ public:
 
 protected:
     void keepOriginal(const QByteArray &bytes, bool isComplete);
+    // A drag of the selection takes the button's release for itself, so Qt's edit never sees
+    // it: were the pointer outside the view when the drag began, its scrolling timer goes on
+    // sending moves "with the button down", and the next one starts a second drag of its own
+    // that the next click drops into the text (the text doubled). A move that says the button
+    // is down while it is not is taken as the release the edit missed.
+    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     void applyTextMargins();

@@ -12,7 +12,10 @@
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTextTable>
@@ -261,4 +264,37 @@ TEST(RichTextView, AnEmptiedDocumentIsNotMeasuredAtThePlacesOfItsFormerPictures)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
     EXPECT_EQ(scroll->picturesRight(), 0);
     EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
+}
+
+// A drag of the selection takes the button's release, so the view never sees it, and Qt's own
+// scrolling timer goes on sending it moves "with the button down" (one is sent here as the timer
+// would): the view takes such a move as the release it missed. Before, the move went on selecting
+// from the press, and once the press was on a selection it started a second drag that the next
+// click dropped into the text.
+TEST(RichTextView, AMoveWithTheButtonUpEndsThePressTheViewMissedTheReleaseOf)
+{
+    TRVStyle styles = makeBuiltInStyleTable();
+    RichTextView view(styles, nullptr);
+    view.setPlainText(u"one two three four"_s);
+    view.resize(400, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QWidget elsewhere;
+    elsewhere.resize(100, 100);
+    elsewhere.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&elsewhere));
+
+    const QPoint start = view.cursorRect(QTextCursor(view.document())).center();
+    QTextCursor end(view.document());
+    end.movePosition(QTextCursor::End);
+    const QPoint last = view.cursorRect(end).center();
+    QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, start);
+    // The release reaches another window, as a drag's drop does.
+    QTest::mouseRelease(&elsewhere, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+    ASSERT_FALSE(QGuiApplication::mouseButtons().testFlag(Qt::LeftButton));
+
+    QMouseEvent move(QEvent::MouseMove, QPointF(last), view.viewport()->mapToGlobal(QPointF(last)), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.viewport(), &move);
+    EXPECT_FALSE(view.textCursor().hasSelection()) << view.textCursor().selectedText().toStdString();
 }
