@@ -3,6 +3,7 @@
 #include "ControlItems.h"
 #include "LongTextPager.h"
 
+#include <MissedRelease.h>
 #include <WideObjectScroll.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -336,4 +337,13 @@ void QuestionView::scrollContentsBy(int dx, int dy)
     m_controls->FollowScroll();
     scheduleTextLoad();
     Q_EMIT Scrolled();
+}
+
+void QuestionView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (IsMoveAfterMissedRelease(*event)) {
+        QTextEdit::mouseReleaseEvent(MissedReleaseFor(*event).get());
+        return;
+    }
+    QTextEdit::mouseMoveEvent(event);
 }

@@ -6,6 +6,7 @@
 #include <AnsiTextValidator.h>
 #include <CodePage.h>
 #include <Exceptions.h>
+#include <MissedRelease.h>
 #include <PropertyGridItems.h>
 #include <RefusedDrops.h>
 
@@ -272,6 +273,15 @@ void InspectorMemo::focusOutEvent(QFocusEvent *event)
     QPlainTextEdit::focusOutEvent(event);
     if (!m_released)
         m_inspector.focusMayLeave(event->reason());
+}
+
+void InspectorMemo::mouseMoveEvent(QMouseEvent *event)
+{
+    if (IsMoveAfterMissedRelease(*event)) {
+        QPlainTextEdit::mouseReleaseEvent(MissedReleaseFor(*event).get());
+        return;
+    }
+    QPlainTextEdit::mouseMoveEvent(event);
 }
 
 void InspectorMemo::insertFromMimeData(const QMimeData *source)

@@ -73,6 +73,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
+    // Takes a move after a drag of the selection as the release the drag kept (MissedRelease.h).
+    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     TCustomInspector &m_inspector;

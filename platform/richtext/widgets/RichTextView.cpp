@@ -1,13 +1,12 @@
 #include "RichTextView.h"
 
+#include "MissedRelease.h"
 #include "WideObjectScroll.h"
 
 #include <BuiltInStyles.h>
 #include <RVDocumentBridge.h>
 #include <RVFCodec.h>
 
-#include <QGuiApplication>
-#include <QMouseEvent>
 #include <QPalette>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -118,10 +117,8 @@ RVDocument RichTextView::rvDocument()
 
 void RichTextView::mouseMoveEvent(QMouseEvent *event)
 {
-    if (event->buttons().testFlag(Qt::LeftButton) && !QGuiApplication::mouseButtons().testFlag(Qt::LeftButton)) {
-        QMouseEvent release(QEvent::MouseButtonRelease, event->position(), event->scenePosition(),
-                            event->globalPosition(), Qt::LeftButton, Qt::NoButton, event->modifiers());
-        QTextEdit::mouseReleaseEvent(&release);
+    if (IsMoveAfterMissedRelease(*event)) {
+        QTextEdit::mouseReleaseEvent(MissedReleaseFor(*event).get());
         return;
     }
     QTextEdit::mouseMoveEvent(event);

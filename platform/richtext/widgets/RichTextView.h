@@ -45,11 +45,7 @@ public:
 
 protected:
     void keepOriginal(const QByteArray &bytes, bool isComplete);
-    // A drag of the selection takes the button's release for itself, so Qt's edit never sees
-    // it: were the pointer outside the view when the drag began, its scrolling timer goes on
-    // sending moves "with the button down", and the next one starts a second drag of its own
-    // that the next click drops into the text (the text doubled). A move that says the button
-    // is down while it is not is taken as the release the edit missed.
+    // Takes a move after a drag of the selection as the release the drag kept (MissedRelease.h).
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
