@@ -3,6 +3,7 @@
 #include "ExamList.h"
 
 #include <FileDialogs.h>
+#include <FileNameText.h>
 #include <MessageService.h>
 #include <OXAMessageDialog.h>
 
@@ -103,6 +104,10 @@ bool TChangeExamListItemForm::FormCloseQuery()
         return refuse(txtTitle, u"You must type the title."_s);
     if (txtFileName->text().isEmpty())
         return refuse(txtFileName, u"You must type a filename."_s);
+    // The list is kept as text: a name that is not text (one chosen through Browse) would come
+    // back as another one.
+    if (HoldsNonTextBytes(txtFileName->text()))
+        return refuse(txtFileName, u"The exam list cannot store a filename whose path holds bytes that are not valid text."_s);
     if (!ExamList::IsStorablePath(txtFileName->text()))
         return refuse(txtFileName, u"The exam list cannot store a filename that contains the character \"|\"."_s);
     return true;

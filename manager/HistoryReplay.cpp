@@ -343,7 +343,13 @@ int SaveAnswersToHistory(ScoreHistory &history, const ExamResult &result,
         // The result itself must not be lost for want of its answers.
         answers.reset();
     }
-    history.AppendHistoryFile(answers);
+    try {
+        history.AppendHistoryFile(answers);
+    } catch (...) {
+        // What the file does not hold is not listed either: the message says it was not added.
+        history.Items().erase(history.Items().begin() + index);
+        throw;
+    }
     return index;
 }
 

@@ -802,6 +802,7 @@ TEST_F(ExamFormTest, ARecordThatCannotBeWrittenKeepsTheResultAndSaysWhy)
         EXPECT_EQ(form.run().Screen(), 9);
         EXPECT_TRUE(form.isVisible());
         EXPECT_FALSE(QFileInfo::exists(historyPath));
+        EXPECT_EQ(history.Count(), 0);
         form.cmdEndExam->click();   // Exit
         ASSERT_FALSE(form.isExamOpen());
     }

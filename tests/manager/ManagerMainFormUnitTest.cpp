@@ -373,6 +373,8 @@ TEST_F(ManagerMainFormTest, ChangeDialogRefusesEmptyFieldsAndABar)
         {u"  "_s, u"/a.oxa"_s, u"You must type the title."_s},
         {u"T"_s, u" "_s, u"You must type a filename."_s},
         {u"T"_s, u"/a|b.oxa"_s, u"The exam list cannot store a filename that contains the character \"|\"."_s},
+        {u"T"_s, FileNameFromSystem("/latin\xe9/x.oxa"),
+         u"The exam list cannot store a filename whose path holds bytes that are not valid text."_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message.toStdString());
