@@ -83,11 +83,15 @@ void TCustomRadioPanel::SetCaption(int index, const QString &caption)
     updateButton(index);
 }
 
-QRect TCustomRadioPanel::ButtonRect(int index) const
+QRect TCustomRadioPanel::viewRect(int index) const
 {
     const Button &button = m_buttons.at(std::size_t(index));
-    return QRect(button.place - QPoint(0, scrollOffset()), QSize(button.width, m_rowHeight))
-        .translated(viewport()->geometry().topLeft());
+    return QRect(button.place - QPoint(0, scrollOffset()), QSize(button.width, m_rowHeight));
+}
+
+QRect TCustomRadioPanel::ButtonRect(int index) const
+{
+    return viewRect(index).translated(viewport()->geometry().topLeft());
 }
 
 void TCustomRadioPanel::SetChecked(int index)
@@ -209,7 +213,7 @@ void TCustomRadioPanel::initOption(QStyleOptionButton &option, int index) const
 {
     const Button &button = m_buttons[std::size_t(index)];
     option.initFrom(this);
-    option.rect = QRect(button.place - QPoint(0, scrollOffset()), QSize(button.width, m_rowHeight));
+    option.rect = viewRect(index);
     option.text = button.caption;
     option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
     option.state |= index == m_checked ? QStyle::State_On : QStyle::State_Off;
@@ -240,8 +244,7 @@ void TCustomRadioPanel::updateButton(int index)
 {
     if (index < 0 || index >= Count())
         return;
-    const Button &button = m_buttons[std::size_t(index)];
-    viewport()->update(QRect(button.place - QPoint(0, scrollOffset()), QSize(button.width, m_rowHeight)));
+    viewport()->update(viewRect(index));
 }
 
 void TCustomRadioPanel::ensureVisible(int index)

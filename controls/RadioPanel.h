@@ -84,6 +84,8 @@ private:
 
     int buttonWidth(const QString &caption) const;
     int clientWidth() const;
+    // Where button index stands in the viewport, scrolled.
+    QRect viewRect(int index) const;
     // Places the buttons from first on after the one before it.
     void placeFrom(int first);
     // Sets the height, and the scroll bar when the rows pass MaxShownRows.

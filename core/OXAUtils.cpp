@@ -250,7 +250,7 @@ QString NormalizeFileName(const QString &path)
         if (component == u"."_s)
             continue;
         if (component == u".."_s) {
-            reached = reached.left(std::max<qsizetype>(reached.lastIndexOf(u'/'), 1));
+            reached = QFileInfo(reached).path();
             continue;
         }
         const std::optional<QString> stored = storedEntryName(reached, component);

@@ -1,5 +1,6 @@
 #include "OwnFiles.h"
 
+#include <FileNameText.h>
 #include <Registry.h>
 
 #include <QDir>
@@ -15,7 +16,7 @@ namespace {
 bool isFile(const QString &path, quint64 device, quint64 inode)
 {
     struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && quint64(info.st_dev) == device
+    return ::stat(SystemFileName(path).constData(), &info) == 0 && quint64(info.st_dev) == device
            && quint64(info.st_ino) == inode;
 }
 
@@ -82,7 +83,7 @@ QString OwnFiles::RefusalForNew(int folder, const QByteArray &name) const
         if (path.isEmpty())
             continue;
         const QFileInfo file(path);
-        if (QFile::encodeName(file.fileName()) == name
+        if (SystemFileName(file.fileName()) == name
             && isFile(file.path(), quint64(opened.st_dev), quint64(opened.st_ino)))
             return refusalNaming(entry.reason, path);
     }

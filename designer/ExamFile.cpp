@@ -469,7 +469,7 @@ std::optional<QString> TExamFile::chooseSaveFileName()
         // that reads the same, so it opens on the nearest folder above that it can show.
         QString shown = current.absolutePath();
         while (HoldsNonTextBytes(shown))
-            shown = shown.left(std::max<qsizetype>(shown.lastIndexOf(u'/'), 1));
+            shown = QFileInfo(shown).path();
         const QString folder = QFileInfo(shown).canonicalFilePath();
         dialog.setDirectory(folder.isEmpty() ? shown : folder);
     }

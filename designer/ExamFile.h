@@ -348,7 +348,7 @@ public:
     // The explorer's selection moved to node (or to none).
     void TreeChanging(ExplorerNode *node);
     // Stores the frame's edits into the current item. throws EUnstorableText naming the item
-    // (itemPlace), and what the frame throws
+    // where the explorer stands ("Question 3 of Testlet 1 of Exam A"), and what the frame throws
     void StoreCurrentItem();
     void ClearInspector();
     void SaveInspectorSelection();
@@ -363,8 +363,6 @@ public:
 private:
     struct SaveTarget;
 
-    // Where the node stands, as the explorer names it: "Question 3 of Testlet 1 of Exam A".
-    QString itemPlace(const ExplorerNode *node) const;
     void createDefaultContent();
     void AddImportedQuestions(const QByteArray &description, const TImportArray &questions, const TRVStyle &styles,
                               const ImportProgress &progress);

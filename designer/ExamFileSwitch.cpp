@@ -62,17 +62,19 @@ void TExamFile::StoreCurrentItem()
         return;
     m_activePage = frame->GetActivePage();
     m_showAnswer = frame->GetShowAnswer();
-    if (m_currentNode->Data().StoreBack)
-        WriteInItem(itemPlace(m_currentNode), [this, frame] { frame->StoreItem(m_currentNode->Item()); });
-}
-
-QString TExamFile::itemPlace(const ExplorerNode *node) const
-{
-    const ExplorerModel &model = m_tree->Model();
-    QString place = model.Caption(node);
-    for (const ExplorerNode *parent = node->ParentNode(); parent && parent->ParentNode(); parent = parent->ParentNode())
-        place += u" of "_s + model.Caption(parent);
-    return place;
+    if (!m_currentNode->Data().StoreBack)
+        return;
+    try {
+        frame->StoreItem(m_currentNode->Item());
+    } catch (const EUnstorableText &error) {
+        // Named where the explorer stands: the item, then each item that holds it.
+        const ExplorerModel &model = m_tree->Model();
+        EUnstorableText placed = error.In(model.Caption(m_currentNode));
+        for (const ExplorerNode *parent = m_currentNode->ParentNode(); parent && parent->ParentNode();
+             parent = parent->ParentNode())
+            placed = placed.In(model.Caption(parent));
+        throw placed;
+    }
 }
 
 void TExamFile::switchFrameTo(ExplorerNode *node)

@@ -100,7 +100,7 @@ QString ExamItemListModel::Text(int row, int column) const
         return QString();
     }
     if (column == 0)
-        return u"Question "_s + QString::number(row + 1);
+        return QuestionCaption(row);
     const TQuestion *question = m_questionSet != nullptr ? m_questionSet->GetQuestion(row) : m_exam->GetQuestion(row);
     if (column == 1)
         return GetQuestionTypeName(question->QuestionType());

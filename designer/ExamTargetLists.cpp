@@ -21,7 +21,7 @@ QStringList ExamTargetLists::ExamCaptions() const
 {
     QStringList captions;
     for (int i = 0; i < m_exams.Count(); ++i)
-        captions.append(u"Exam "_s + m_exams.GetExam(i)->Letter());
+        captions.append(m_exams.GetExam(i)->Caption());
     return captions;
 }
 

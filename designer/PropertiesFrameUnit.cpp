@@ -540,13 +540,9 @@ bool TPropertiesFrame::SearchText(const QString &text, int flags)
     const QTextCursor found = document.find(text, m_replaceRun.selection(*rveDescription), find);
     if (found.isNull())
         return false;
-    // Replace All's run holds the hits in the description it replaces in.
-    if (m_replaceRun.holds(document)) {
-        m_replaceRun.select(*rveDescription, found);
-        return true;
-    }
-    rveDescription->setTextCursor(found);
-    rveDescription->setFocus();
+    // Replace All's run holds the hits in the description it replaces in; any other hit is shown.
+    if (!m_replaceRun.select(*rveDescription, found))
+        rveDescription->setFocus();
     return true;
 }
 

@@ -104,11 +104,11 @@ public:
 
     // Removes the file when it is still empty and still has the name (for a file this append
     // created and could not write its first record into).
-    void removeIfEmpty(const QString &fileName)
+    void removeIfEmpty()
     {
         struct stat info {};
-        if (::fstat(m_fd, &info) == 0 && info.st_size == 0 && namesDescriptor(fileName, m_fd))
-            ::unlink(QFile::encodeName(fileName).constData());
+        if (::fstat(m_fd, &info) == 0 && info.st_size == 0 && namesDescriptor(m_fileName, m_fd))
+            ::unlink(QFile::encodeName(m_fileName).constData());
     }
 
     // Replaces everything from offset on by bytes, in one write, and flushes it to the disk.
@@ -670,7 +670,7 @@ void ScoreHistory::AppendHistoryFile(const std::optional<QByteArray> &answers)
                 } catch (const EWriteError &) {
                     // No empty history is left behind where there was none.
                     if (isNewFile)
-                        locked.removeIfEmpty(m_fileName);
+                        locked.removeIfEmpty();
                     throw;
                 }
                 THistoryItem &item = m_items.back();

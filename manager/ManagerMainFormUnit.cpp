@@ -55,6 +55,13 @@ bool isExamFileName(const QString &path)
     return info.isFile() && info.fileName().endsWith(u".oxa"_s, Qt::CaseSensitive);
 }
 
+
+// A settings file that cannot be used is told of once, at the start ("no settings are saved"):
+// the Manager's own writes of its list and options say nothing of it again.
+bool isSettingsFileToldOfAtStart()
+{
+    return RegistryKey::storeProblem(RegistryHive::LocalMachine).has_value();
+}
 } // namespace
 
 TOXAManagerMainForm::TOXAManagerMainForm(const QStringList &arguments, Dialogs dialogs, QWidget *parent)
@@ -279,10 +286,8 @@ void TOXAManagerMainForm::SaveExamList()
 
 void TOXAManagerMainForm::saveExamListNow()
 {
-    // A settings file that cannot be used is told of once, at the start ("no settings are
-    // saved"): a file given on the command line, added before that message, does not tell it
-    // a second time.
-    if (RegistryKey::storeProblem(RegistryHive::LocalMachine))
+    // A file given on the command line is added before the start's message.
+    if (isSettingsFileToldOfAtStart())
         return;
     try {
         SaveExamList();
@@ -756,10 +761,8 @@ void TOXAManagerMainForm::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    // A settings file that cannot be used was told of at the start ("no settings are saved"),
-    // and each change was saved, or refused with a message, when it was made: the exit does
-    // not tell it once more.
-    if (!RegistryKey::storeProblem(RegistryHive::LocalMachine)) {
+    // Each change was saved, or refused with a message, when it was made.
+    if (!isSettingsFileToldOfAtStart()) {
         runGuarded([this] {
             SaveExamList();
             SaveOptions();

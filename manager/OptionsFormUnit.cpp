@@ -1,5 +1,7 @@
 #include "OptionsFormUnit.h"
 
+#include "HistoryScan.h"
+
 #include <AnsiTextValidator.h>
 #include <CodePage.h>
 #include <HelpSystem.h>
@@ -157,7 +159,7 @@ void TOptionsForm::createAdministrativePage()
                                         u"&Reset Candidate Name to default each time when exam is started"_s, 531);
     auto *nameRow = new QHBoxLayout;
     otherLayout->addLayout(nameRow);
-    txtDefaultCandidateName = makeEdit(other, u"txtDefaultCandidateName"_s, 60, 900);
+    txtDefaultCandidateName = makeEdit(other, u"txtDefaultCandidateName"_s, LongestCandidateName, 900);
     stDefaultCandidateName = makeLabel(other, u"stDefaultCandidateName"_s, u"Default &Candidate Name:"_s,
                                        txtDefaultCandidateName);
     nameRow->addWidget(stDefaultCandidateName);

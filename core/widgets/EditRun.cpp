@@ -44,14 +44,15 @@ void EditRun::close()
     m_layout.reset();
 }
 
-void EditRun::select(QTextEdit &editor, const QTextCursor &selection)
+bool EditRun::select(QTextEdit &editor, const QTextCursor &selection)
 {
     if (!holds(*editor.document())) {
         editor.setTextCursor(selection);
-        return;
+        return false;
     }
     m_editor = &editor;
     m_selection = selection;
+    return true;
 }
 
 QTextCursor EditRun::selection(const QTextEdit &editor) const

@@ -41,8 +41,8 @@ public:
     // whose selection the run held gets it now.
     void close();
     // Selects in editor: held by the run while its block is open in the editor's document,
-    // otherwise the editor's own selection at once.
-    void select(QTextEdit &editor, const QTextCursor &selection);
+    // otherwise the editor's own selection at once. Whether the run holds it.
+    bool select(QTextEdit &editor, const QTextCursor &selection);
     // The selection in editor: the one the run holds for it, or the editor's own.
     QTextCursor selection(const QTextEdit &editor) const;
     // Replaces the selection in editor with text, an edit of the run, and selects what it

@@ -40,13 +40,18 @@ private:
 
 } // namespace
 
-void refuseDropsUnless(QWidget *target, DropCheck accepts)
+QObject *refuseDropsUnless(QWidget *target, DropCheck accepts)
 {
-    new DropFilter(target, std::move(accepts));
+    return new DropFilter(target, std::move(accepts));
 }
 
 void refuseDropsTheEditRefuses(QLineEdit *edit)
 {
+    // The check asks whichever validator the edit has when the drag comes, so one filter serves
+    // an edit whose validator is replaced (a password edit made as a plain one).
+    const QString name = QStringLiteral("RefusedDrops");
+    if (edit->findChild<QObject *>(name, Qt::FindDirectChildrenOnly) != nullptr)
+        return;
     refuseDropsUnless(edit, [edit](const QDropEvent &event) {
         // Text moved inside the edit was taken already; a drop that is not text the edit ignores
         // itself.
@@ -63,7 +68,7 @@ void refuseDropsTheEditRefuses(QLineEdit *edit)
         if (!(fits && holds) && event.type() == QEvent::DragEnter)
             Q_EMIT edit->inputRejected();
         return fits && holds;
-    });
+    })->setObjectName(name);
 }
 
 void refuseUnstorableDrops(QAbstractScrollArea *edit)

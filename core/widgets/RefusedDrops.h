@@ -20,8 +20,8 @@ using DropCheck = std::function<bool(const QDropEvent &event)>;
 
 // Ignores the drags and drops that reach target (a scroll area's viewport, for a text edit)
 // unless accepts answers true: the field shows no drop place and the drag ends as ignored. The
-// filter is target's child.
-void refuseDropsUnless(QWidget *target, DropCheck accepts);
+// filter is target's child, returned.
+QObject *refuseDropsUnless(QWidget *target, DropCheck accepts);
 
 // A line edit takes a drop from elsewhere only when the dropped text fits whole (its maximum
 // length) and its validator does not refuse the text it would then hold.

@@ -3,6 +3,7 @@
 #include "ImportedQuestions.h"
 
 #include <FileErrors.h>
+#include <OXAExams.h>
 #include <OXAUtils.h>
 #include <ReadLockedFile.h>
 
@@ -171,7 +172,7 @@ void ImportWizardState::showPreview(const ImportProgress &progress)
     if (m_parser.HasDescription())
         m_items.append(u"Description"_s);
     for (std::size_t i = 0; i < m_parser.Questions().size(); ++i)
-        m_items.append(u"Question %1"_s.arg(i + 1));
+        m_items.append(QuestionCaption(int(i)));
     if (progress.SetLabel)
         progress.SetLabel(u"Importing:"_s);
     if (progress.SetPosition)

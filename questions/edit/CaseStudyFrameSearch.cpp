@@ -46,13 +46,9 @@ bool TCaseStudyFrame::searchFromCaret(RichTextView &editor, int flags, const QSt
     const QTextCursor hit = editor.document()->find(text, m_replaceRun.selection(editor), findOptions(flags));
     if (hit.isNull())
         return false;
-    // Replace All's run holds the hits in the text it replaces in.
-    if (m_replaceRun.holds(*editor.document())) {
-        m_replaceRun.select(editor, hit);
-        return true;
-    }
-    editor.setTextCursor(hit);
-    enterEditor(editor);
+    // Replace All's run holds the hits in the text it replaces in; any other hit is shown.
+    if (!m_replaceRun.select(editor, hit))
+        enterEditor(editor);
     return true;
 }
 
