@@ -2,9 +2,11 @@
 // bytes) against 2,000. Reports "ms20000" (the target is below 500), "ratio" = time(20,000) /
 // time(2,000) (the target is at most 12: a load costs in proportion to the file), and
 // "msDamaged20000", the search for the records of the large file with a byte inserted in its
-// first record.
+// first record, and "msIndexedDamaged20000", the same file's records found through its index
+// (every record moved by the byte).
 
 #include <HistoryFile.h>
+#include <HistoryIndex.h>
 #include <HistoryScan.h>
 #include <TempHome.h>
 
@@ -78,20 +80,38 @@ double damagedSearchMs(int records)
     return ms;
 }
 
+double indexedDamagedMs(int records)
+{
+    const QByteArray written = historyBytes(records);
+    const HistoryIndex index = HistoryIndexOf(written, ReadHistoryRecordRun(written, 3).records);
+    QByteArray bytes = written;
+    bytes.insert(3 + 2, char(0xBE));
+    QElapsedTimer timer;
+    timer.start();
+    const IndexedRecords found = FindIndexedRecords(bytes, index);
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    if (int(found.records.size()) != records - 1 || found.unreadable != 1)
+        std::abort();
+    return ms;
+}
+
 void HistoryLoad(benchmark::State &state)
 {
     double small = 0;
     double large = 0;
     double damaged = 0;
+    double indexedDamaged = 0;
     for (auto _ : state) {
         small = loadMs(2000);
         large = loadMs(20000);
         damaged = damagedSearchMs(20000);
+        indexedDamaged = indexedDamagedMs(20000);
     }
     state.counters["ms2000"] = small;
     state.counters["ms20000"] = large;
     state.counters["ratio"] = large / small;
     state.counters["msDamaged20000"] = damaged;
+    state.counters["msIndexedDamaged20000"] = indexedDamaged;
 }
 
 } // namespace

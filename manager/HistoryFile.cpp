@@ -1,5 +1,6 @@
 #include "HistoryFile.h"
 
+#include "HistoryIndex.h"
 #include "HistoryScan.h"
 
 #include <CodePage.h>
@@ -319,10 +320,47 @@ struct HistoryContent
     bool isEarlier = false;                // the records are those of the earlier layout
     std::vector<THistoryItem> items;       // AnswersOffset where the block lies in these bytes
     std::vector<HistoryRecordSpan> spans;  // where each item lies (the current layout)
+    qint64 unreadable = -1;                // records known to be lost; -1 unknown (no index)
+    bool isIndexCurrent = false;           // the index beside describes these records exactly
 };
 
+// The records of damaged bytes the Manager has no index of: searched for.
+void searchRecords(QByteArrayView data, bool hasMagic, HistoryContent &content)
+{
+    content.spans = FindHistoryRecords(data, hasMagic ? 3 : 0, !hasMagic);
+    content.state = hasMagic && HistoryRecordsCoverAll(content.spans, 3, data.size()) ? HistoryContent::State::Clean
+                                                                                       : HistoryContent::State::Damaged;
+}
+
+// The records of the current layout, and what state they leave the bytes in. With an index
+// of these bytes, the records are those it knows, where their bytes are as written. Without
+// one, a history that reads record after record to its end is taken as it is, whatever its
+// texts hold: nothing inside a record is ever looked at. Only the rest is searched.
+void findRecords(QByteArrayView data, bool hasMagic, const std::optional<HistoryIndex> &index,
+                 HistoryContent &content)
+{
+    if (index) {
+        IndexedRecords indexed = FindIndexedRecords(data, *index);
+        if (indexed.isKnown) {
+            content.spans = std::move(indexed.records);
+            content.unreadable = indexed.unreadable;
+            content.isIndexCurrent = indexed.isCurrent;
+            const bool isWhole = hasMagic && indexed.unreadable == 0 && HistoryRecordsCoverAll(content.spans, 3, data.size());
+            content.state = isWhole ? HistoryContent::State::Clean : HistoryContent::State::Damaged;
+            return;
+        }
+    }
+    const HistoryRecordRun run = hasMagic ? ReadHistoryRecordRun(data, 3) : HistoryRecordRun{};
+    if (run.reachesEnd) {
+        content.spans = run.records;
+        content.state = HistoryContent::State::Clean;
+        return;
+    }
+    searchRecords(data, hasMagic, content);
+}
+
 // throws nothing but what a failing allocation throws
-HistoryContent readContent(QByteArrayView data)
+HistoryContent readContent(QByteArrayView data, const std::optional<HistoryIndex> &index)
 {
     HistoryContent content;
     if (isTornMagic(data)) {
@@ -345,15 +383,12 @@ HistoryContent readContent(QByteArrayView data)
             // Neither layout's start: the header is damaged; the records behind it are looked for.
         }
     }
-    const qint64 from = hasMagic ? 3 : 0;
-    content.spans = FindHistoryRecords(data, from, !hasMagic);
+    findRecords(data, hasMagic, index, content);
     for (const HistoryRecordSpan &span : content.spans) {
         stream.seek(span.start);
         content.items.push_back(ReadHistoryRecord(stream));
         Q_ASSERT(stream.pos() == span.end);
     }
-    if (!hasMagic || !HistoryRecordsCoverAll(content.spans, from, data.size()))
-        content.state = HistoryContent::State::Damaged;
     return content;
 }
 
@@ -379,6 +414,46 @@ QByteArray currentLayoutBytes(const std::vector<THistoryItem> &items)
     return bytes;
 }
 
+// The index of the records at spans of data once they are written one after another behind
+// the magic.
+HistoryIndex placedIndex(QByteArrayView data, const std::vector<HistoryRecordSpan> &spans)
+{
+    HistoryIndex index = HistoryIndexOf(data, spans);
+    qint64 pos = 3;
+    for (HistoryIndexEntry &entry : index.entries) {
+        entry.offset = pos;
+        pos += entry.length;
+    }
+    return index;
+}
+
+// Writes the index of the history as it now is. The history is written already: an index that
+// cannot be written leaves the one before, which the next load reads past (see HistoryIndex.h);
+// the next write tries again.
+void keepIndex(const QString &fileName, const HistoryIndex &index)
+{
+    try {
+        WriteHistoryIndex(fileName, index);
+    } catch (const Exception &) {
+        // The records are safe in the history; only its index is behind.
+    }
+}
+
+// The history's bytes, mapped, with the index beside them read for the same size.
+struct HistoryBytes
+{
+    // throws EReadError
+    HistoryBytes(const QString &fileName, int fd, qint64 size)
+        : bytes(fd, size), index(ReadHistoryIndex(fileName, size))
+    {
+    }
+
+    HistoryContent content() const { return readContent(bytes.view(), index); }
+
+    FileBytes bytes;
+    std::optional<HistoryIndex> index;
+};
+
 // The file rewritten so that the next record can be appended: the current layout, every
 // record that reads kept, nothing else. Whatever is taken out or converted is first copied
 // aside under a name of its own.
@@ -386,6 +461,7 @@ struct Rewritten
 {
     std::vector<THistoryItem> items; // as the file holds them now
     QString damagedCopy;             // the copy a damage was kept in; empty when none was made
+    qint64 unreadable = -1;          // records known to be lost; -1 unknown
 };
 
 // The history is held, locked, by the save that replaces it from the first look at its bytes
@@ -396,9 +472,10 @@ Rewritten rewriteHistory(const QString &fileName)
     restrictToOwner(save.Handle());
     QFile file(fileName);
     openForReading(file);
-    const FileBytes bytes(int(file.handle()), file.size());
-    HistoryContent content = readContent(bytes.view());
+    const HistoryBytes bytes(fileName, int(file.handle()), file.size());
+    HistoryContent content = bytes.content();
     Rewritten result;
+    HistoryIndex index;
     switch (content.state) {
     case HistoryContent::State::Clean:
         result.items = std::move(content.items);
@@ -406,43 +483,59 @@ Rewritten rewriteHistory(const QString &fileName)
     case HistoryContent::State::NoMagic:
         save.Write([](QIODevice &device) { writeExactly(device, HistoryMagic()); });
         break;
-    case HistoryContent::State::Earlier:
+    case HistoryContent::State::Earlier: {
         copyAside(fileName, u".bak"_s);
-        save.Write([&content](QIODevice &device) { writeExactly(device, currentLayoutBytes(content.items)); });
+        const QByteArray converted = currentLayoutBytes(content.items);
+        save.Write([&converted](QIODevice &device) { writeExactly(device, converted); });
+        index = HistoryIndexOf(converted, ReadHistoryRecordRun(converted, 3).records);
         break;
+    }
     case HistoryContent::State::Damaged: {
         result.damagedCopy = keepDamagedCopy(fileName);
+        result.unreadable = content.unreadable;
         if (content.isEarlier) {
-            save.Write([&content](QIODevice &device) { writeExactly(device, currentLayoutBytes(content.items)); });
+            const QByteArray converted = currentLayoutBytes(content.items);
+            save.Write([&converted](QIODevice &device) { writeExactly(device, converted); });
+            index = HistoryIndexOf(converted, ReadHistoryRecordRun(converted, 3).records);
             break;
         }
-        const QByteArrayView data = bytes.view();
+        const QByteArrayView data = bytes.bytes.view();
         save.Write([&content, data](QIODevice &device) {
             writeExactly(device, HistoryMagic());
             for (const HistoryRecordSpan &span : content.spans)
                 writeExactly(device, QByteArray::fromRawData(data.data() + span.start, span.end - span.start));
         });
+        index = placedIndex(data, content.spans);
         placeBehindTheMagic(content);
         break;
     }
     }
     save.Commit();
+    keepIndex(fileName, index);
     result.items = std::move(content.items);
     return result;
 }
 
-// Where the next record goes when the locked file is ready for it (the current layout, every
-// byte part of a record); none when it must be rewritten first. throws EReadError
-std::optional<qint64> appendPosition(ExclusiveHistoryFile &locked)
+// Where the next record goes in the locked file, and the index of the records before it.
+struct AppendPlace
+{
+    qint64 end = 0;
+    HistoryIndex index;
+};
+
+// The place for the next record when the locked file is ready for it (the current layout,
+// every byte part of a record); none when it must be rewritten first. throws EReadError
+std::optional<AppendPlace> appendPlace(const QString &fileName, ExclusiveHistoryFile &locked)
 {
     QFile &file = locked.file();
     const qint64 size = file.size();
     if (size == 0)
-        return 0;
-    const FileBytes bytes(int(file.handle()), size);
-    if (readContent(bytes.view()).state != HistoryContent::State::Clean)
+        return AppendPlace{};
+    const HistoryBytes bytes(fileName, int(file.handle()), size);
+    const HistoryContent content = bytes.content();
+    if (content.state != HistoryContent::State::Clean)
         return std::nullopt;
-    return size;
+    return AppendPlace{size, content.isIndexCurrent ? *bytes.index : HistoryIndexOf(bytes.bytes.view(), content.spans)};
 }
 
 } // namespace
@@ -570,14 +663,20 @@ ScoreHistory::LoadResult ScoreHistory::LoadHistory()
     m_items.clear();
     m_refusal.clear();
     m_damagedCopy.clear();
+    m_unreadable = -1;
     if (!QFileInfo::exists(m_fileName))
         return LoadResult::NoFile;
     HistoryContent content;
     try {
         ReadLockedFile file(m_fileName);
         file.openShared();
-        const FileBytes bytes(file.handle(), file.size());
-        content = readContent(bytes.view());
+        const HistoryBytes bytes(m_fileName, file.handle(), file.size());
+        content = bytes.content();
+        // A history whole as written, whose index is missing or behind (a kill after an
+        // append, a file from elsewhere), gets one now: no other Manager writes while the file
+        // is held.
+        if (content.state == HistoryContent::State::Clean && !content.isIndexCurrent && file.size() > 0)
+            keepIndex(m_fileName, HistoryIndexOf(bytes.bytes.view(), content.spans));
     } catch (const ENotRegularFile &error) {
         m_refusal = error.Message();
         return LoadResult::NotAFile;
@@ -593,6 +692,7 @@ ScoreHistory::LoadResult ScoreHistory::LoadHistory()
         return repair() ? LoadResult::Converted : LoadResult::Loaded;
     case HistoryContent::State::Damaged:
         // Take the damage out now, keeping a copy, so that only this start reports it.
+        m_unreadable = content.unreadable;
         repair();
         return LoadResult::Damaged;
     }
@@ -605,6 +705,8 @@ bool ScoreHistory::repair()
         Rewritten rewritten = rewriteHistory(m_fileName);
         m_items = std::move(rewritten.items);
         m_damagedCopy = rewritten.damagedCopy;
+        if (!m_damagedCopy.isEmpty())
+            m_unreadable = rewritten.unreadable;
         return true;
     } catch (const Exception &) {
         // Another Manager holds the file, or the copy cannot be written: the file stays as it
@@ -615,10 +717,17 @@ bool ScoreHistory::repair()
 
 QString ScoreHistory::DamageMessage() const
 {
-    if (m_damagedCopy.isEmpty())
-        return LoadErrorText();
-    return LoadErrorText() + u"\n\nThe file as it was is kept in "_s + QDir::toNativeSeparators(m_damagedCopy)
-           + u"."_s;
+    QString text = LoadErrorText();
+    if (m_unreadable >= 0) {
+        const qint64 kept = Count();
+        text += kept == 1 ? u"\n\n1 record was kept"_s : u"\n\n%1 records were kept"_s.arg(kept);
+        if (m_unreadable > 0)
+            text += u" and %1 could not be read"_s.arg(m_unreadable);
+        text += u'.';
+    }
+    if (!m_damagedCopy.isEmpty())
+        text += u"\n\nThe file as it was is kept in "_s + QDir::toNativeSeparators(m_damagedCopy) + u"."_s;
+    return text;
 }
 
 int ScoreHistory::AddHistoryRecord(const QString &candidate, const QString &examNumber, qint32 score,
@@ -657,22 +766,23 @@ void ScoreHistory::AppendHistoryFile(const std::optional<QByteArray> &answers)
     const QFileInfo named(m_fileName);
     const bool isNewFile = !named.exists() && !named.isSymLink();
     for (int attempt = 0;; ++attempt) {
-        std::optional<qint64> end;
         {
             ExclusiveHistoryFile locked(m_fileName);
-            end = appendPosition(locked);
-            if (end) {
+            if (std::optional<AppendPlace> place = appendPlace(m_fileName, locked)) {
+                const qint64 end = place->end;
                 // A new file gets the magic in the same write as its first record.
-                const QByteArray bytes = *end == 0 ? HistoryMagic() + record : record;
-                const qint64 recordStart = *end == 0 ? HistoryMagic().size() : *end;
+                const QByteArray bytes = end == 0 ? HistoryMagic() + record : record;
+                const qint64 recordStart = end == 0 ? HistoryMagic().size() : end;
                 try {
-                    locked.writeAt(*end, bytes);
+                    locked.writeAt(end, bytes);
                 } catch (const EWriteError &) {
                     // No empty history is left behind where there was none.
                     if (isNewFile)
                         locked.removeIfEmpty();
                     throw;
                 }
+                place->index.entries.push_back(HistoryIndexEntryOf(record, recordStart));
+                keepIndex(m_fileName, place->index);
                 THistoryItem &item = m_items.back();
                 item.HasAnswers = answers.has_value();
                 item.AnswersOffset = answers ? recordStart + offsetInRecord : 0;
@@ -696,6 +806,7 @@ void ScoreHistory::ClearHistory()
     restrictToOwner(save.Handle());
     save.Write([](QIODevice &device) { writeExactly(device, HistoryMagic()); });
     save.Commit();
+    keepIndex(m_fileName, HistoryIndex{});
     // Only now: a clear that failed (a full disk) leaves the records shown as the file keeps them.
     m_items.clear();
 }

@@ -67,11 +67,14 @@ QByteArray HistoryRecordBytes(const THistoryItem &item, const QByteArray *answer
 // keeps them. The file is opened only for each load, append and clear.
 //
 // A record is appended in one write and flushed, so a crash can at worst leave one torn record
-// at the end. Loading keeps every record that reads whole, also those behind a damaged one or
-// a damaged header (see FindHistoryRecords). Bytes that are no part of such a record are taken
-// out by the load (or, when the file is held elsewhere, by the next append): the file as it
-// was is first copied aside under a name no earlier damage has used, the copy is never
-// replaced, and the file is then rewritten in one piece with the records that read.
+// at the end. Every append and rewrite then writes the index beside the file (HistoryIndex.h).
+// A file that reads record after record to its end is taken as written. A damaged one keeps
+// exactly the records its index knows whose bytes are as written; without an index, every
+// record that reads whole, also those behind a damaged one or a damaged header (see
+// FindHistoryRecords). Bytes that are no part of such a record are taken out by the load (or,
+// when the file is held elsewhere, by the next append): the file as it was is first copied
+// aside under a name no earlier damage has used, the copy is never replaced, and the file is
+// then rewritten in one piece with the records that read.
 class ScoreHistory
 {
 public:
@@ -101,7 +104,8 @@ public:
     static QString LoadErrorText();
     // The copy the last load kept of a damaged file; empty when it made none.
     const QString &DamagedCopy() const { return m_damagedCopy; }
-    // LoadErrorText(), followed by the name of the copy when the load made one.
+    // LoadErrorText(), followed by how many records were kept and how many could not be read
+    // (when the index beside the file tells), and by the name of the copy when the load made one.
     QString DamageMessage() const;
     // The reason an output onto the history file or one of its copies is refused.
     static QString OwnFileRefusal();
@@ -138,4 +142,5 @@ private:
     std::vector<THistoryItem> m_items;
     QString m_refusal;
     QString m_damagedCopy;
+    qint64 m_unreadable = -1; // records the last load knew to be lost; -1 none known
 };

@@ -12,9 +12,6 @@ namespace {
 constexpr double lastDay = 2958465; // 31 December 9999
 constexpr qint32 highestScore = 1000;
 constexpr qint32 highestPercent = 100;
-// The fewest bytes a record takes: three empty strings, the fields up to the section count,
-// the count and the answers flag.
-constexpr qint64 recordMinimumSize = 3 * 4 + 8 + 8 + 4 + 4 + 4 + 1 + 4 + 1;
 // Steps the search may take per byte of the file, and at least.
 constexpr qint64 stepsPerByte = 32;
 constexpr qint64 leastSteps = 1 << 16;
@@ -112,6 +109,17 @@ public:
         return r.ok() ? std::optional<qint64>(r.pos()) : std::nullopt;
     }
 
+    // Every position from `from` on where a record reads, until visit answers false.
+    void visitFrom(qint64 from, const std::function<bool(HistoryRecordSpan)> &visit)
+    {
+        for (qint64 q = from;;) {
+            const std::optional<qint64> found = firstWithin(q, m_data.size());
+            if (!found || !visit({*found, *endOf(*found)}))
+                return;
+            q = *found + 1;
+        }
+    }
+
     // The first record from `from` on, or the one it gives way to; none when there is none or
     // the steps are spent.
     std::optional<qint64> nextGoodRecord(qint64 from)
@@ -141,7 +149,7 @@ private:
     // The first position in [from, to) where a record starts that ends by `to`.
     std::optional<qint64> firstWithin(qint64 from, qint64 to)
     {
-        for (qint64 q = from; q + recordMinimumSize <= to && m_stepsLeft > 0; ++q) {
+        for (qint64 q = from; q + HistoryRecordMinimumSize <= to && m_stepsLeft > 0; ++q) {
             --m_stepsLeft;
             // Most positions fail at once: the title's length does not fit in the bytes there. A
             // length below 2^24 has a high byte of 0: scrambled text and answers hold few zeros.
@@ -152,11 +160,11 @@ private:
                 const qint64 next = static_cast<const char *>(zero) - m_data.data() - 3;
                 m_stepsLeft -= (next - q) / 64;
                 q = next;
-                if (q + recordMinimumSize > to)
+                if (q + HistoryRecordMinimumSize > to)
                     return std::nullopt;
             }
             const qint32 titleLength = qFromLittleEndian<qint32>(m_data.data() + q);
-            if (titleLength < 0 || titleLength > to - q - recordMinimumSize)
+            if (titleLength < 0 || titleLength > to - q - HistoryRecordMinimumSize)
                 continue;
             const std::optional<qint64> end = endOf(q);
             if (end && *end <= to)
@@ -217,6 +225,34 @@ std::vector<HistoryRecordSpan> FindHistoryRecords(QByteArrayView data, qint64 fr
         pos = *found;
     }
     return records;
+}
+
+std::optional<qint64> HistoryRecordEnd(QByteArrayView data, qint64 start)
+{
+    if (start < 0 || start > data.size())
+        return std::nullopt;
+    return RecordSearch(data).endOf(start);
+}
+
+HistoryRecordRun ReadHistoryRecordRun(QByteArrayView data, qint64 from)
+{
+    RecordSearch reader(data);
+    HistoryRecordRun run;
+    qint64 pos = from;
+    while (pos < data.size()) {
+        const std::optional<qint64> end = reader.endOf(pos);
+        if (!end)
+            return run;
+        run.records.push_back({pos, *end});
+        pos = *end;
+    }
+    run.reachesEnd = pos == data.size();
+    return run;
+}
+
+void VisitHistoryRecordSpans(QByteArrayView data, qint64 from, const std::function<bool(HistoryRecordSpan)> &visit)
+{
+    RecordSearch(data).visitFrom(from, visit);
 }
 
 bool HistoryRecordsCoverAll(const std::vector<HistoryRecordSpan> &records, qint64 from, qint64 size)

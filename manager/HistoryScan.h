@@ -3,7 +3,13 @@
 #include <QByteArrayView>
 #include <QtGlobal>
 
+#include <functional>
+#include <optional>
 #include <vector>
+
+// The fewest bytes a record takes: three empty strings, the fields up to the section count,
+// the count and the answers flag.
+constexpr qint64 HistoryRecordMinimumSize = 3 * 4 + 8 + 8 + 4 + 4 + 4 + 1 + 4 + 1;
 
 // The fewest bytes a section row of a record takes: the name's length, items and percentage.
 constexpr qint64 HistorySectionMinimumSize = 4 + 4 + 4;
@@ -46,6 +52,25 @@ struct HistoryRecordSpan
 // The search costs a bounded number of steps in all (a small multiple of the size): on
 // hostile bytes it gives up and leaves the rest as damage rather than take quadratic time.
 std::vector<HistoryRecordSpan> FindHistoryRecords(QByteArrayView data, qint64 from, bool searchFirst = false);
+
+// The end of the record of the current layout that starts at `start`, when it reads whole by
+// the rules above; none otherwise.
+std::optional<qint64> HistoryRecordEnd(QByteArrayView data, qint64 start);
+
+// The records read one after another from `from`, each by the rules above, up to the first
+// that does not read. reachesEnd: the last one ends exactly where the bytes end (also when
+// there are none to read). Nothing is searched: what lies inside a record is never looked at.
+struct HistoryRecordRun
+{
+    std::vector<HistoryRecordSpan> records;
+    bool reachesEnd = false;
+};
+HistoryRecordRun ReadHistoryRecordRun(QByteArrayView data, qint64 from);
+
+// Hands visit every place from `from` on where a record reads by the rules above (also inside
+// other records), in order, until visit answers false. Bounded as the search is: on hostile
+// bytes it stops early.
+void VisitHistoryRecordSpans(QByteArrayView data, qint64 from, const std::function<bool(HistoryRecordSpan)> &visit);
 
 // Whether the records cover every byte from `from` to the end.
 bool HistoryRecordsCoverAll(const std::vector<HistoryRecordSpan> &records, qint64 from, qint64 size);

@@ -441,7 +441,8 @@ TEST(HistoryDamage, AnAppendToADamagedFileMovesTheRecordsAndKeepsTheirAnswers)
         EXPECT_TRUE(history.DamagedCopy().isEmpty());
         EXPECT_EQ(readTestFile(w.fileName), damaged);
     }
-    EXPECT_EQ(history.DamageMessage(), ScoreHistory::LoadErrorText());
+    EXPECT_EQ(history.DamageMessage(),
+              ScoreHistory::LoadErrorText() + u"\n\n21 records were kept and 1 could not be read."_s);
     history.Items().push_back(numbered(30));
     history.AppendHistoryFile(QByteArray("thirty"));
     EXPECT_EQ(readTestFile(w.fileName + u".damaged"_s), damaged);

@@ -247,7 +247,9 @@ TEST(HistoryFile, DamageIsReportedByOneLoadAndEachDamageKeepsACopyOfItsOwn)
         EXPECT_EQ(first.LoadHistory(), ScoreHistory::LoadResult::Damaged);
         EXPECT_EQ(first.Count(), 1);
         EXPECT_EQ(first.DamagedCopy(), copies[i]);
+        // The index tells that bytes behind the record did not read as one.
         EXPECT_EQ(first.DamageMessage(), u"An error occurred while loading the score history data.\n\n"_s
+                                             u"1 record was kept and 1 could not be read.\n\n"_s
                                              u"The file as it was is kept in "_s + copies[i] + u"."_s);
         ScoreHistory second(h.fileName());
         EXPECT_EQ(second.LoadHistory(), ScoreHistory::LoadResult::Loaded);
@@ -259,7 +261,8 @@ TEST(HistoryFile, DamageIsReportedByOneLoadAndEachDamageKeepsACopyOfItsOwn)
     EXPECT_EQ(readFile(copies[0]), good + tails[0]);
     EXPECT_EQ(readFile(copies[1]), good + tails[1]);
     const QStringList beside = QDir(QFileInfo(h.fileName()).absolutePath()).entryList(QDir::Files);
-    EXPECT_EQ(beside, QStringList({u"history.dat"_s, u"history.dat.damaged"_s, u"history.dat.damaged.1"_s}));
+    EXPECT_EQ(beside, QStringList({u"history.dat"_s, u"history.dat.damaged"_s, u"history.dat.damaged.1"_s,
+                                   u"history.dat.index"_s}));
 }
 
 TEST(HistoryFile, TornLastRecordKeepsEveryEarlierRecordAndTheLoadRepairs)
@@ -481,7 +484,7 @@ TEST(HistoryFile, AnAppendTheDiskCannotHoldLeavesTheFileAsItWas)
         EXPECT_NE(restarted.LoadHistory(), ScoreHistory::LoadResult::Damaged);
         EXPECT_EQ(restarted.Count(), isFirst ? 0 : 1);
         EXPECT_EQ(QDir(QFileInfo(h.fileName()).path()).entryList(QDir::Files | QDir::Hidden),
-                  isFirst ? QStringList{} : QStringList{u"history.dat"_s});
+                  isFirst ? QStringList{} : QStringList({u"history.dat"_s, u"history.dat.index"_s}));
 
         h.history.AppendHistoryFile(QByteArray(300, 'b'));
         ASSERT_EQ(restarted.LoadHistory(), ScoreHistory::LoadResult::Loaded);
@@ -531,7 +534,7 @@ TEST(HistoryFile, AClearTheDiskCannotHoldKeepsTheRecords)
     ASSERT_EQ(h.history.Count(), 1);
     EXPECT_EQ(h.history.ReadAnswers(0), QByteArray(300, 'a'));
     EXPECT_EQ(QDir(QFileInfo(h.fileName()).path()).entryList(QDir::Files | QDir::Hidden),
-              QStringList{u"history.dat"_s});
+              QStringList({u"history.dat"_s, u"history.dat.index"_s}));
 }
 
 namespace {

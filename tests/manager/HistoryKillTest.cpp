@@ -60,7 +60,7 @@ TEST(HistoryKill, KilledAppendsKeepEveryEarlierRecordAndACopyPerDamage)
     const QString fileName = home.dataPath() + u"/Orvanta Suite/history.dat"_s;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(fileVariable), fileName);
-    const QRegularExpression allowed(u"^history\\.dat(\\.damaged(\\.[0-9]+)?)?(\\.~[0-9a-z]+\\.tmp)?$"_s);
+    const QRegularExpression allowed(u"^history\\.dat(\\.damaged(\\.[0-9]+)?|\\.index)?(\\.~[0-9a-z]+\\.tmp)?$"_s);
     int confirmed = 0;
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
@@ -81,8 +81,8 @@ TEST(HistoryKill, KilledAppendsKeepEveryEarlierRecordAndACopyPerDamage)
 
         ScoreHistory again(fileName);
         EXPECT_EQ(again.LoadHistory(), ScoreHistory::LoadResult::Loaded);
-        // Beside the history only its damaged copies, or the temporary file of a copy or of
-        // the rewritten history when a start was killed while it made one.
+        // Beside the history only its index and its damaged copies, or the temporary file of a
+        // copy, of the index or of the rewritten history when a start was killed while it made one.
         for (const QString &file : filesBeside(fileName))
             EXPECT_TRUE(allowed.match(file).hasMatch()) << file.toStdString();
     }
