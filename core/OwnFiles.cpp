@@ -2,16 +2,20 @@
 
 #include <FileNameText.h>
 #include <Registry.h>
+#include <SuiteFolders.h>
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <atomic>
+#include <memory>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+std::atomic<bool> s_isScoreHistoryKeeper = false;
 
 bool isFile(const QString &path, quint64 device, quint64 inode)
 {
@@ -22,23 +26,64 @@ bool isFile(const QString &path, quint64 device, quint64 inode)
 
 QString refusalNaming(const QString &reason, const QString &path)
 {
-    return reason.contains(u"%1"_s) ? reason.arg(path) : reason;
+    return reason.contains(u"%1"_s) ? reason.arg(SuiteFileName(path)) : reason;
+}
+
+// The folder part of path and its last name, as the system's bytes.
+std::pair<QByteArray, QByteArray> splitPath(const QString &path)
+{
+    const QByteArray bytes = SystemFileName(path);
+    const qsizetype slash = bytes.lastIndexOf('/');
+    if (slash < 0)
+        return {QByteArray("."), bytes};
+    return {slash == 0 ? QByteArray("/") : bytes.left(slash), bytes.mid(slash + 1)};
+}
+
+// Whether name is that of a copy kept beside the file named stem: its name and more.
+bool isCopyName(const QByteArray &name, const QByteArray &stem)
+{
+    return name.size() > stem.size() && name.startsWith(stem);
+}
+
+// The copy beside the file at path that is the file with these numbers; empty when none is.
+QString copyThatIs(const QString &path, quint64 device, quint64 inode)
+{
+    const auto [folder, stem] = splitPath(path);
+    const auto closer = [](DIR *dir) { ::closedir(dir); };
+    const std::unique_ptr<DIR, decltype(closer)> dir(::opendir(folder.constData()), closer);
+    if (!dir)
+        return {};
+    while (const dirent *entry = ::readdir(dir.get())) {
+        const QByteArray name(entry->d_name);
+        struct stat info {};
+        if (isCopyName(name, stem) && ::fstatat(::dirfd(dir.get()), entry->d_name, &info, 0) == 0
+            && quint64(info.st_dev) == device && quint64(info.st_ino) == inode)
+            return FileNameFromSystem(folder + '/' + name);
+    }
+    return {};
 }
 
 } // namespace
 
-const OwnFiles &OwnFiles::SettingsFiles()
+const OwnFiles &OwnFiles::SuiteFiles()
 {
-    // The names are asked at each check: the settings folder follows XDG_CONFIG_HOME.
+    // The names are asked at each check: the folders follow XDG_CONFIG_HOME and XDG_DATA_HOME.
     static const OwnFiles files = [] {
-        OwnFiles settings;
+        OwnFiles suite;
         const QString reason = u"It is the settings file \"%1\" of Orvanta Suite"_s;
-        settings.AddFile([] { return RegistryKey::storePath(RegistryHive::CurrentUser); }, reason);
-        settings.AddFile([] { return RegistryKey::storePath(RegistryHive::LocalMachine); }, reason);
-        settings.AddFile([] { return ToolkitSettingsPath(); }, reason);
-        return settings;
+        suite.AddFile([] { return RegistryKey::storePath(RegistryHive::CurrentUser); }, reason);
+        suite.AddFile([] { return RegistryKey::storePath(RegistryHive::LocalMachine); }, reason);
+        suite.AddFile([] { return ToolkitSettingsPath(); }, reason);
+        suite.AddFile([] { return s_isScoreHistoryKeeper ? QString() : ScoreHistoryPath(); },
+                      u"It is \"%1\", the score history of Orvanta Manager or one of its copies"_s, true);
+        return suite;
     }();
     return files;
+}
+
+void OwnFiles::SetScoreHistoryKeeper()
+{
+    s_isScoreHistoryKeeper = true;
 }
 
 void OwnFiles::AddFile(std::function<QString()> path, const QString &reason, bool copiesBeside)
@@ -61,14 +106,8 @@ QString OwnFiles::RefusalFor(quint64 device, quint64 inode) const
             return refusalNaming(entry.reason, path);
         if (!entry.copiesBeside)
             continue;
-        const QFileInfo file(path);
-        const QDir folder = file.dir();
-        const QStringList copies =
-            folder.entryList({file.fileName() + u".*"_s}, QDir::Files | QDir::Hidden | QDir::System);
-        for (const QString &copy : copies) {
-            if (isFile(folder.filePath(copy), device, inode))
-                return refusalNaming(entry.reason, folder.filePath(copy));
-        }
+        if (const QString copy = copyThatIs(path, device, inode); !copy.isEmpty())
+            return refusalNaming(entry.reason, copy);
     }
     return {};
 }
@@ -82,10 +121,10 @@ QString OwnFiles::RefusalForNew(int folder, const QByteArray &name) const
         const QString path = entry.path();
         if (path.isEmpty())
             continue;
-        const QFileInfo file(path);
-        if (SystemFileName(file.fileName()) == name
-            && isFile(file.path(), quint64(opened.st_dev), quint64(opened.st_ino)))
-            return refusalNaming(entry.reason, path);
+        const auto [fileFolder, stem] = splitPath(path);
+        const bool isOurName = name == stem || (entry.copiesBeside && isCopyName(name, stem));
+        if (isOurName && isFile(FileNameFromSystem(fileFolder), quint64(opened.st_dev), quint64(opened.st_ino)))
+            return refusalNaming(entry.reason, FileNameFromSystem(fileFolder + '/' + name));
     }
     return {};
 }

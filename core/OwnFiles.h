@@ -15,15 +15,21 @@
 class OwnFiles
 {
 public:
-    // The settings files of the suite, which every output refuses: both stores, whose writer
-    // would turn what was saved there into settings text when it next writes them, and the
-    // file Qt keeps its file dialogs' state in, which it rewrites likewise. The refusal names
-    // the settings file, also when the output was chosen through a link or a hard link.
-    static const OwnFiles &SettingsFiles();
+    // The suite's own files, which every output of every program refuses: both settings
+    // stores, whose writer would turn what was saved there into settings text when it next
+    // writes them, the file Qt keeps its file dialogs' state in, which it rewrites likewise, and
+    // the Manager's score history with every file beside it whose name begins with its name
+    // (its copies and its index), which the Manager would read as damage or as other records.
+    // The refusal names the file, also when the output was chosen through a link or a hard link.
+    static const OwnFiles &SuiteFiles();
+    // Declares that this program keeps the score history itself (the Manager): the history's
+    // own writes of it and its copies go through, and the program's other outputs refuse them
+    // through its own list.
+    static void SetScoreHistoryKeeper();
 
     // A file found at each check by asking path (an empty answer: none at the moment); with
-    // copiesBeside also the files beside it whose names are its name, a dot and more
-    // ("history.dat.bak", "history.dat.damaged"). reason is the sentence a refusal gives; a
+    // copiesBeside also the files beside it whose names begin with its name and go on
+    // ("history.dat.bak", "history.dat.damaged", "history.dat.index"), existing or new. reason is the sentence a refusal gives; a
     // "%1" in it is the name of the file found.
     void AddFile(std::function<QString()> path, const QString &reason, bool copiesBeside = false);
     void AddFile(const QString &path, const QString &reason, bool copiesBeside = false);

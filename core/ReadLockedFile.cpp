@@ -145,6 +145,11 @@ QByteArray readWholeFile(const QString &fileName, qint64 maxSize)
     const int fd = openRegularFile(fileName, O_RDONLY);
     const auto closeFile = qScopeGuard([fd] { ::close(fd); });
     QByteArray bytes;
+    // Room for what the file says it holds, up to what is read of it, taken at once: grown a
+    // chunk at a time, the buffer of a file at the limit would pass twice its size on the way.
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && info.st_size > 0)
+        bytes.reserve(qsizetype(std::min(qint64(info.st_size), maxSize + 1)));
     readChunks(fd, fileName, maxSize, [&bytes](QByteArrayView chunk) { bytes.append(chunk); });
     return bytes;
 }

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -129,6 +130,11 @@ void SafeSave::SetFaults(const Faults &faults)
     s_faults = faults;
 }
 
+void SafeSave::ReportFileSizeLimitAsError()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 SafeSave::SafeSave(const QString &targetPath, const FileLock *ownFile, OwnFile ownUse, const OwnFiles *ownFiles)
     : m_requestedPath(targetPath)
 {
@@ -229,12 +235,12 @@ void SafeSave::checkTarget(const FileLock *ownFile, OwnFile ownUse, const OwnFil
     m_targetHandle = fd;
 }
 
-// The caller's own files and the suite's settings files are refused under any name, and a
+// The caller's own files and the suite's own files are refused under any name, and a
 // missing one under its own name too: the program would read what the save made there as
 // its own data, and in the end write over it.
 void SafeSave::refuseOwnFiles(const OwnFiles *ownFiles, const struct stat *existing) const
 {
-    for (const OwnFiles *files : {ownFiles, &OwnFiles::SettingsFiles()}) {
+    for (const OwnFiles *files : {ownFiles, &OwnFiles::SuiteFiles()}) {
         if (!files)
             continue;
         const QString refusal = existing

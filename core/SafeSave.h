@@ -55,8 +55,8 @@ private:
 // that another user planted in a shared sticky folder, anywhere on the path, is refused. A target that exists and
 // is not a regular file (a folder, a pipe, a device) is refused unopened, as are a file that
 // another holder has locked, the file the caller holds open itself (unless this is that
-// file's own save), the caller's own files and the suite's settings files (whatever the caller
-// names: OwnFiles::SettingsFiles). The old target stays locked until it is
+// file's own save), the caller's own files and the suite's own files: its settings and the score history
+// with its copies (whatever the caller names: OwnFiles::SuiteFiles). The old target stays locked until it is
 // replaced, so no other program takes it in between.
 //
 // The temporary file is named after the target (".~", seven base-36 digits, ".tmp"; the
@@ -83,6 +83,12 @@ public:
         int sync = 0;              // error number of flushing the temporary file to the disk
     };
     static void SetFaults(const Faults &faults);
+
+    // A write past the process's limit on the size of its files (ulimit -f) kills the process
+    // by default, with the temporary file of the save left beside the target. Called once at a
+    // program's start, such a write fails instead (EFBIG) and the save reports it as any
+    // failed write: the temporary file goes, the target stays, the message says why.
+    static void ReportFileSizeLimitAsError();
 
     // Checks the target and creates the temporary file. ownFile is the lock through which
     // the caller holds its open document (or nullptr); ownUse says whether this save may

@@ -673,7 +673,7 @@ bool TAppMainForm::InsertPictureFile(const QString &fileName)
         return false;
     }
     if (bytes.isEmpty() || tryDecodePicture(bytes, coding).isNull()) {
-        ErrorBox(this, u"Invalid file format or corrupted file."_s);
+        ErrorBox(this, CannotOpenFileText(fileName, u"Invalid file format or corrupted file."_s));
         return false;
     }
     // A text the editor shows only in part is taken whole first, as for a typed key; the author

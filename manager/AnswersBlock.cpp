@@ -2,7 +2,9 @@
 
 #include "ItemReviewRows.h"
 
+#include <CodePage.h>
 #include <Exceptions.h>
+#include <FileNameText.h>
 #include <OXAStream.h>
 
 #include <QBuffer>
@@ -180,10 +182,29 @@ AnswersLayout AnswersLayoutOf(bool isCaseStudy, quint8 mode)
     }
 }
 
+QByteArray StoredExamPath(const QString &path)
+{
+    if (std::optional<QByteArray> text = CodePage::encodeAnsi(path); text && !HoldsNonTextBytes(path))
+        return *text;
+    return SystemFileName(path);
+}
+
+QStringList ExamPathsOfStored(const QByteArray &bytes)
+{
+    const QString asText = CodePage::decodeAnsi(bytes);
+    const QString asSystemName = FileNameFromSystem(bytes);
+    if (asText == asSystemName)
+        return {asText};
+    if (!HoldsNonTextBytes(asSystemName) && !CodePage::canEncodeAnsi(asSystemName))
+        return {asSystemName, asText};
+    return {asText, asSystemName};
+}
+
 void WriteAnswersBlock(const TAnswersBlock &block, bool isCaseStudy, QIODevice &stream)
 {
     const TStartExamOptions &options = block.StartOptions;
-    WriteString(block.ExamPath, stream);
+    // A string is its length and its bytes, as a block is.
+    WriteBlock(StoredExamPath(block.ExamPath), stream);
     WriteUInt32(stream, block.Checksum);
     WriteBoolean(stream, block.RandomizeChoices);
     WriteBoolean(stream, block.RandomizeQuestions);
@@ -313,10 +334,17 @@ void ReadAnswersItems(QIODevice &stream, AnswersLayout layout, TAnswersBlock &bl
     throw EReadError();
 }
 
+QByteArray ReadStoredExamPath(QIODevice &stream)
+{
+    QByteArray bytes;
+    ReadBlock(stream, bytes);
+    return bytes;
+}
+
 TAnswersBlock ReadAnswersBlock(QIODevice &stream, bool isCaseStudy)
 {
     TAnswersBlock block;
-    block.ExamPath = ReadString(stream);
+    block.ExamPath = ExamPathsOfStored(ReadStoredExamPath(stream)).constFirst();
     block.Checksum = ReadUInt32(stream);
     ReadAnswersRunOptions(stream, block);
     ReadAnswersItems(stream, AnswersLayoutOf(isCaseStudy, block.StartOptions.Mode), block);

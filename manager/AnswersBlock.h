@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -49,7 +50,7 @@ AnswersLayout AnswersLayoutOf(bool isCaseStudy, quint8 mode);
 
 struct TAnswersBlock
 {
-    QString ExamPath;
+    QString ExamPath;   // as the program carries names (FileNameFromSystem)
     quint32 Checksum = 0;
     bool RandomizeChoices = false;
     bool RandomizeQuestions = false;
@@ -65,13 +66,25 @@ struct TAnswersBlock
     bool operator==(const TAnswersBlock &) const = default;
 };
 
+// ---- the exam path ---------------------------------------------------------------------
+// The block stores the exam path as single-byte text. Where the code page holds the path, it
+// is stored so (as every earlier record has it); where it does not (a folder named in
+// Cyrillic or CJK), the system's own bytes of the name are stored, so that the replay finds
+// the same file for any path the program can open.
+
+// The stored bytes of path.
+QByteArray StoredExamPath(const QString &path);
+// The paths the stored bytes may name, the likelier first: the system's bytes where they are
+// text the code page cannot hold (only such a path is stored so), else the code page's text.
+QStringList ExamPathsOfStored(const QByteArray &bytes);
+
 // ---- writing ---------------------------------------------------------------------------
 
 // Writes the whole block in the layout of the file kind and StartOptions.Mode. Entries are
 // written as they stand; the order array (modes 0 and 1) has Items.size() entries taken from
 // Order, which must have that length when RandomizeQuestions is set.
-// throws EWriteError (also for a mode outside 0..2 of a standard file, and for text the
-// code page cannot hold)
+// throws EWriteError (also for a mode outside 0..2 of a standard file, and for text other
+// than the exam path that the code page cannot hold)
 void WriteAnswersBlock(const TAnswersBlock &block, bool isCaseStudy, QIODevice &stream);
 // throws EWriteError
 [[nodiscard]] QByteArray AnswersBlockBytes(const TAnswersBlock &block, bool isCaseStudy);
@@ -86,6 +99,9 @@ void FillCaseStudyAnswers(TAnswersBlock &block, const std::vector<TQuestionTable
                           const std::vector<QList<qint32>> &blockOrder);
 
 // ---- reading ---------------------------------------------------------------------------
+
+// The stored exam path's bytes (field 1). throws EReadError
+[[nodiscard]] QByteArray ReadStoredExamPath(QIODevice &stream);
 // Every count is checked against the bytes left before anything is sized by it; a count below
 // 1 reads as no entries (the restore refuses it with its own message).
 

@@ -1064,6 +1064,13 @@ void TExamForm::FormClose()
         m_onClosed();
 }
 
+QString AnswersNotKeptText(const QString &reason)
+{
+    return u"The result of this exam was added to the score history without its answers, so the History "
+           u"cannot show this exam again. "_s
+           + reason;
+}
+
 void RecordFinishedRun(TExamForm &form, ScoreHistory &history, const ExamResult &result)
 {
     const auto answers = [&form] {
@@ -1081,10 +1088,14 @@ void RecordFinishedRun(TExamForm &form, ScoreHistory &history, const ExamResult 
         WriteAnswersBlock(block, run.isCaseStudy(), buffer);
         return bytes;
     };
+    QString answersProblem;
     try {
-        SaveAnswersToHistory(history, result, answers, form.currentDateTime());
+        SaveAnswersToHistory(history, result, answers, form.currentDateTime(), &answersProblem);
     } catch (const Exception &error) {
         // The result stays on the screen behind the box: the candidate can still print it.
         ErrorBoxForWindow(&form, u"The result of this exam was not added to the score history. "_s + error.Message());
+        return;
     }
+    if (!answersProblem.isEmpty())
+        ErrorBoxForWindow(&form, AnswersNotKeptText(answersProblem));
 }

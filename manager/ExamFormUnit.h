@@ -246,5 +246,8 @@ private:
 
 // The history record of a finished standard run with its answers block (the options in force,
 // the choices of the Exam Mode dialog, every item with its grid row and the file's CRC-32), as
-// the finish handler of the program writes it. A failed append is shown over the window.
+// the finish handler of the program writes it. A failed append is shown over the window, and
+// so is a record kept without its answers (AnswersNotKeptText).
 void RecordFinishedRun(TExamForm &form, ScoreHistory &history, const ExamResult &result);
+// The end of an exam whose record was kept without its answers block, for reason.
+QString AnswersNotKeptText(const QString &reason);

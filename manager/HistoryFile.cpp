@@ -10,13 +10,13 @@
 #include <ReadLockedFile.h>
 #include <OwnFiles.h>
 #include <SafeSave.h>
+#include <SuiteFolders.h>
 #include <StoredText.h>
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QStringList>
 
 #include <algorithm>
@@ -640,12 +640,13 @@ QByteArray HistoryRecordBytes(const THistoryItem &item, const QByteArray *answer
 
 QString ScoreHistory::DefaultFileName()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Orvanta Suite/history.dat"_s;
+    return ScoreHistoryPath();
 }
 
 ScoreHistory::ScoreHistory(QString fileName)
     : m_fileName(std::move(fileName))
 {
+    OwnFiles::SetScoreHistoryKeeper();
 }
 
 QString ScoreHistory::LoadErrorText()

@@ -6,6 +6,7 @@
 #include "OXAReaderItemSource.h"
 
 #include <FileErrors.h>
+#include <FileNameText.h>
 #include <MessageService.h>
 #include <OXACrc.h>
 #include <OXAExceptions.h>
@@ -15,10 +16,40 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
+
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+bool isRegularFile(const QString &path)
+{
+    struct stat info {};
+    return ::stat(SystemFileName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The exam file among the paths a record names: the first whose CRC-32 is the stored one.
+// Nothing when none is; pathTried is then the first that exists (the file changed), or the
+// first of all (the file is missing).
+std::optional<QString> findExamFile(const QStringList &paths, quint32 checksum, QString &pathTried)
+{
+    pathTried = paths.constFirst();
+    bool isAnyFound = false;
+    for (const QString &path : paths) {
+        if (!isRegularFile(path))
+            continue;
+        if (!isAnyFound)
+            pathTried = path;
+        isAnyFound = true;
+        if (Crc32File(path) == checksum) {
+            pathTried = path;
+            return path;
+        }
+    }
+    return std::nullopt;
+}
 
 QList<qint32> identityOrder(int count)
 {
@@ -328,8 +359,11 @@ TAnswersBlock AnswersBlockOfRun(const ExamRunState &state, const QString &examPa
 }
 
 int SaveAnswersToHistory(ScoreHistory &history, const ExamResult &result,
-                         const std::function<QByteArray()> &buildAnswers, const QDateTime &now)
+                         const std::function<QByteArray()> &buildAnswers, const QDateTime &now,
+                         QString *answersProblem)
 {
+    if (answersProblem)
+        answersProblem->clear();
     const int index = history.AddHistoryRecord(result.CandidateName, result.ExamNumber, result.Score,
                                                result.PassingScore, result.Passed, result.ExamTitle, now);
     THistoryItem &record = history.Items()[std::size_t(index)];
@@ -339,9 +373,11 @@ int SaveAnswersToHistory(ScoreHistory &history, const ExamResult &result,
     std::optional<QByteArray> answers;
     try {
         answers = buildAnswers();
-    } catch (const Exception &) {
+    } catch (const Exception &error) {
         // The result itself must not be lost for want of its answers.
         answers.reset();
+        if (answersProblem)
+            *answersProblem = error.Message();
     }
     try {
         history.AppendHistoryFile(answers);
@@ -364,14 +400,14 @@ int ReplayFromHistory(const ScoreHistory &history, int index, const QString &pat
     stream.open(QIODevice::ReadOnly);
 
     ReplayRun run;
-    run.Block.ExamPath = ReadString(stream);
-    run.ExamPath = path.isEmpty() ? run.Block.ExamPath : path;
-    pathTried = run.ExamPath;
-    if (!QFileInfo(run.ExamPath).isFile())
-        return -1;
+    const QStringList stored = ExamPathsOfStored(ReadStoredExamPath(stream));
+    run.Block.ExamPath = stored.constFirst();
     run.Block.Checksum = ReadUInt32(stream);
-    if (run.Block.Checksum != Crc32File(run.ExamPath))
-        return -2;
+    const std::optional<QString> found = findExamFile(path.isEmpty() ? stored : QStringList{path},
+                                                      run.Block.Checksum, pathTried);
+    if (!found)
+        return isRegularFile(pathTried) ? -2 : -1;
+    run.ExamPath = *found;
 
     ReadAnswersRunOptions(stream, run.Block);
     std::unique_ptr<OpenedExamFile> file = host.openExamFile(run.ExamPath);

@@ -115,11 +115,12 @@ TAnswersBlock AnswersBlockOfRun(const ExamRunState &state, const QString &examPa
 
 // Adds the record of a finished exam (with its elapsed time and sections) and appends it to the
 // file with the answers block that buildAnswers makes. When the block cannot be made, the
-// record is still written, without answers. Returns the record's index.
+// record is still written, without answers, and answersProblem (where given) says why; else it
+// is cleared. Returns the record's index.
 // throws EFOpenError, EWriteError (the append itself)
 int SaveAnswersToHistory(ScoreHistory &history, const ExamResult &result,
                          const std::function<QByteArray()> &buildAnswers,
-                         const QDateTime &now = QDateTime::currentDateTime());
+                         const QDateTime &now = QDateTime::currentDateTime(), QString *answersProblem = nullptr);
 
 // What a replay needs of the exam window.
 class ReplayHost

@@ -4,6 +4,7 @@
 
 #include <FileNameText.h>
 #include <HeapPolicy.h>
+#include <SafeSave.h>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -58,6 +59,7 @@ bool refuseNamesNotText(int argc, char **argv)
 int main(int argc, char **argv)
 {
     configureHeapForDocuments();
+    SafeSave::ReportFileSizeLimitAsError();
     if (refuseNamesNotText(argc, argv))
         return 1;
     if (argc > 1 && qstrcmp(argv[1], "render") == 0)

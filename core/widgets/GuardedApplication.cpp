@@ -6,6 +6,7 @@
 
 #include <Exceptions.h>
 #include <Registry.h>
+#include <SafeSave.h>
 
 #include <cstdio>
 
@@ -15,6 +16,7 @@ GuardedApplication::GuardedApplication(int &argc, char **argv)
     InstallFontFaces();
     InstallIconTheme();
     KeepToolkitSettingsToAFile();
+    SafeSave::ReportFileSizeLimitAsError();
     installEventFilter(new ActiveWindowKeeper(this));
 }
 

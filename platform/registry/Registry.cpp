@@ -1,12 +1,15 @@
 #include "Registry.h"
 
+#include "SuiteFolders.h"
+
+#include <FileNameText.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <QScopeGuard>
 #include <QSettings>
-#include <QStandardPaths>
-
-#include <FileNameText.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,11 +23,18 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString unusableStoreText(const QString &path, mode_t mode)
+// What a settings file, or the lock file beside it, is when it cannot be used.
+enum class StoreFile { Settings, Lock };
+
+// The largest lock file beside a settings file that is looked into: the toolkit's lock holds a
+// process number and two names.
+constexpr qint64 lockFileSizeLimit = 64 * 1024;
+
+QString unusedStoreText(const QString &path, StoreFile which, const QString &what)
 {
-    const QString kind = S_ISDIR(mode) ? u"a folder"_s : NonFileKindText(mode);
-    return u"The settings file \"%1\" is %2, not a file. The default settings are used, and no settings are saved."_s
-        .arg(path, kind);
+    const QString text = which == StoreFile::Settings ? u"The settings file \"%1\" is %2."_s
+                                                      : u"The lock file \"%1\" of the settings is %2."_s;
+    return text.arg(SuiteFileName(path), what) + u" The default settings are used, and no settings are saved."_s;
 }
 
 QString overLimitText()
@@ -32,20 +42,82 @@ QString overLimitText()
     return u"larger than %1 MB, the most a settings file may hold"_s.arg(SettingsFileSizeLimit / (1024 * 1024));
 }
 
-QString oversizedStoreText(const QString &path)
+QString overLimitText(StoreFile which)
 {
-    return u"The settings file \"%1\" is %2. The default settings are used, and no settings are saved."_s.arg(
-        path, overLimitText());
+    return which == StoreFile::Settings
+               ? overLimitText()
+               : u"larger than %1 KB, more than a lock file holds"_s.arg(lockFileSizeLimit / 1024);
 }
 
-// Why the file described by info cannot be the store at path, or nothing when it can.
-std::optional<QString> storeKindProblem(const QString &path, const struct stat &info)
+qint64 sizeLimit(StoreFile which)
 {
-    if (!S_ISREG(info.st_mode))
-        return unusableStoreText(path, info.st_mode);
-    if (info.st_size > SettingsFileSizeLimit)
-        return oversizedStoreText(path);
+    return which == StoreFile::Settings ? SettingsFileSizeLimit : lockFileSizeLimit;
+}
+
+// Why the file described by info cannot be the store (or its lock), or nothing when it can.
+std::optional<QString> storeKindProblem(const QString &path, const struct stat &info, StoreFile which)
+{
+    if (!S_ISREG(info.st_mode)) {
+        const QString kind = S_ISDIR(info.st_mode) ? u"a folder"_s : NonFileKindText(info.st_mode);
+        return unusedStoreText(path, which, kind + u", not a file"_s);
+    }
+    if (info.st_size > sizeLimit(which))
+        return unusedStoreText(path, which, overLimitText(which));
     return std::nullopt;
+}
+
+// A file of the system says it holds nothing whatever it holds (/proc/self/pagemap holds
+// gigabytes, /proc/kmsg waits for more): such a file is read, without waiting, as far as the
+// limit; a file that is empty indeed ends at once.
+std::optional<QString> unsizedContentProblem(int fd, const QString &path, StoreFile which)
+{
+    constexpr qint64 chunkSize = 64 * 1024;
+    QByteArray chunk(chunkSize, Qt::Uninitialized);
+    for (qint64 done = 0; done <= sizeLimit(which);) {
+        const ssize_t n = ::read(fd, chunk.data(), size_t(chunkSize));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return unusedStoreText(path, which, u"not a plain file: reading it waits for data that may never come"_s);
+        if (n <= 0)
+            return std::nullopt;
+        done += n;
+        if (done > sizeLimit(which))
+            return unusedStoreText(path, which, overLimitText(which));
+    }
+    return std::nullopt;
+}
+
+// Why the file at name (the store or its lock) cannot be used, or nothing when it can (also
+// when it is missing). It is looked at before anything opens it, and again through the open
+// file (it may have been replaced between the two), opened without waiting. closeToOthers: an
+// existing file that others could read is made readable by its owner only, unless its name is
+// a link (the file it leads to is someone else's to set).
+std::optional<QString> inspectFile(const QString &path, StoreFile which, bool closeToOthers)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0)
+        return std::nullopt;
+    if (std::optional<QString> problem = storeKindProblem(path, info, which))
+        return problem;
+    struct stat named {};
+    const bool isLink = ::lstat(name.constData(), &named) == 0 && S_ISLNK(named.st_mode);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<QString> problem;
+    if (::fstat(fd, &info) != 0) {
+        // Left to the INI reader, which finds nothing it can read.
+    } else if (std::optional<QString> kindProblem = storeKindProblem(path, info, which)) {
+        problem = std::move(kindProblem);
+    } else if (info.st_size == 0) {
+        problem = unsizedContentProblem(fd, path, which);
+    } else if (closeToOthers && !isLink && (info.st_mode & 077) != 0) {
+        [[maybe_unused]] const int moded = ::fchmod(fd, info.st_mode & 07700);
+    }
+    ::close(fd);
+    return problem;
 }
 
 QString groupOf(const QString &keyPath)
@@ -61,33 +133,17 @@ QString groupOf(const QString &keyPath)
 
 // Why the store at path cannot be used, or nothing when it can (also when it is missing).
 // A pipe or a device in its place would make the INI reader wait for ever, or read what is
-// not ours, and a file past the size limit would take the INI reader minutes and gigabytes:
-// it is looked at before anything opens it, and again through the open file (it may have
-// been replaced between the two), opened without waiting.
+// not ours, and a file past the size limit would take the INI reader minutes and gigabytes.
+// The lock file the INI writer keeps beside it ("CurrentUser.ini.lock") is read whole, without
+// a bound, at each write, so it is held to the same rule (with a limit of its own).
 // The settings hold the administrator password's hash, so only their owner may read them. An
 // existing store that others could read (left so by an older version, or by hand) is closed
 // to them before it is read (isOurs; a file of another program is left as it is).
 std::optional<QString> inspectStore(const QString &path, bool isOurs = true)
 {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat info {};
-    if (::stat(name.constData(), &info) != 0)
-        return std::nullopt;
-    if (std::optional<QString> problem = storeKindProblem(path, info))
+    if (std::optional<QString> problem = inspectFile(path, StoreFile::Settings, isOurs))
         return problem;
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    std::optional<QString> problem;
-    if (::fstat(fd, &info) != 0) {
-        // Left to the INI reader, which finds nothing it can read.
-    } else if (std::optional<QString> kindProblem = storeKindProblem(path, info)) {
-        problem = std::move(kindProblem);
-    } else if (isOurs && (info.st_mode & 077) != 0) {
-        [[maybe_unused]] const int moded = ::fchmod(fd, info.st_mode & 07700);
-    }
-    ::close(fd);
-    return problem;
+    return inspectFile(path + u".lock"_s, StoreFile::Lock, false);
 }
 
 // QSettings writes its INI file through QSaveFile (atomic sync is required by default and
@@ -134,18 +190,24 @@ bool restrictToOwner(const QString &path)
 
 // Why a store at path cannot take about size bytes, found as the INI writer would meet it (a
 // new file in its folder that takes those bytes), since that writer keeps the system's reason
-// to itself. Empty when the trial succeeds.
+// to itself. The trial file has no name where the system allows it, so a program killed on
+// the way leaves nothing. Empty when the trial succeeds.
 QString writeProblem(const QString &path, qint64 size)
 {
     const QFileInfo store(path);
-    const QByteArray trial =
-        QFile::encodeName(store.absolutePath()) + '/' + SideName(QFile::encodeName(store.fileName()));
-    const int fd = ::open(trial.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const QByteArray folder = QFile::encodeName(store.absolutePath());
+    QByteArray trial;
+    int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        trial = folder + '/' + SideName(QFile::encodeName(store.fileName()));
+        fd = ::open(trial.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    }
     if (fd < 0)
         return SystemErrorText(errno);
     const int error = ::posix_fallocate(fd, 0, std::max<qint64>(size, 1));
     ::close(fd);
-    ::unlink(trial.constData());
+    if (!trial.isEmpty())
+        ::unlink(trial.constData());
     return error != 0 ? SystemErrorText(error) : QString();
 }
 
@@ -166,46 +228,44 @@ QString failureReason(const QSettings &settings, const QString &fallback)
     return reason.isEmpty() ? fallback : reason;
 }
 
-// Another link to the store's file, removed again when this goes.
-class StoreLink
+QString failedText(const QString &name, const QString &path, const QString &reason)
 {
-public:
-    explicit StoreLink(const QString &path)
-    {
-        const QString name = QFile::decodeName(SideName(QFile::encodeName(path)));
-        if (::link(QFile::encodeName(path).constData(), QFile::encodeName(name).constData()) == 0)
-            m_name = name;
-    }
-    ~StoreLink()
-    {
-        if (!m_name.isEmpty())
-            ::unlink(QFile::encodeName(m_name).constData());
-    }
-    StoreLink(const StoreLink &) = delete;
-    StoreLink &operator=(const StoreLink &) = delete;
+    return u"Failed to set data for '%1'. The settings file \"%2\" could not be written: %3."_s.arg(
+        name, SuiteFileName(path), reason);
+}
 
-    bool exists() const { return !m_name.isEmpty(); }
-    const QString &name() const { return m_name; }
-    // Puts the linked file back under path.
-    void restoreTo(const QString &path)
-    {
-        if (!m_name.isEmpty()
-            && ::rename(QFile::encodeName(m_name).constData(), QFile::encodeName(path).constData()) == 0)
-            m_name.clear();
-    }
+// The bytes of the store before a write, to put back when the new file does not read back.
+// They are kept in memory only: a second name of the file, or a copy, would outlive a program
+// killed on the way, with the administrator password's hash in it.
+std::optional<QByteArray> storeBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.read(SettingsFileSizeLimit + 1);
+    if (bytes.size() > SettingsFileSizeLimit)
+        return std::nullopt;
+    return bytes;
+}
 
-private:
-    QString m_name;
-};
+// Puts bytes back as the whole store at path, replaced at once as the INI writer replaces it.
+void putBack(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+        file.commit();
+}
 
-// Whether the file at path, read afresh (under a name of its own, as the reader keeps what it
-// read of each name), holds every setting as the store has it.
+// Whether the file at path, read afresh, holds every setting as the store has it. It is read
+// through the system's name of a handle of its own: the INI reader keeps what it read of each
+// name, and the store's own name is the writer's.
 bool readsBack(const QSettings &settings, const QString &path)
 {
-    const StoreLink fresh(path);
-    if (!fresh.exists())
-        return true;   // no second name can be made here: nothing to compare with
-    const QSettings written(fresh.name(), QSettings::IniFormat);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return true;   // nothing to compare with
+    const auto closer = qScopeGuard([fd] { ::close(fd); });
+    const QSettings written(u"/proc/self/fd/%1"_s.arg(fd), QSettings::IniFormat);
     const QStringList keys = settings.allKeys();
     if (written.status() != QSettings::NoError || written.allKeys().size() != keys.size())
         return false;
@@ -213,38 +273,44 @@ bool readsBack(const QSettings &settings, const QString &path)
                        [&](const QString &key) { return written.value(key) == settings.value(key); });
 }
 
+qint64 fileSize(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? qint64(info.st_size) : -1;
+}
+
 // The INI writer checks what it hands to its new file but not the flush that writes it out:
 // a full disk there still renames the short or empty new file over the previous one, and
-// the sync reports success. So the previous file keeps a second name (a link, which takes no
-// room) until the new one reads back whole, and goes back in its place when it does not. A
-// new file past the size limit goes the same way: it would not be read at the next start.
+// the sync reports success. So the previous file's bytes are kept until the new one reads
+// back whole, and go back in its place when it does not. A new file past the size limit goes
+// the same way: it would not be read at the next start.
 void commit(QSettings &settings, const QString &name)
 {
     const QString path = settings.fileName();
+    // A disk that cannot take the new file is found before the INI writer replaces the previous
+    // one: putting the previous bytes back needs room too.
+    if (const QString problem = writeProblem(path, textSize(settings)); !problem.isEmpty())
+        throw ERegistryException(failedText(name, path, problem));
     const bool isNew = restrictToOwner(path);
-    const QString target = QFileInfo(path).canonicalFilePath();
-    StoreLink previous(target.isEmpty() ? path : target);
+    const std::optional<QByteArray> previous = isNew ? std::nullopt : storeBytes(path);
     settings.sync();
     const bool isSynced = settings.status() == QSettings::NoError;
     QString reason;
     if (!isSynced)
         reason = failureReason(settings, u"The file could not be replaced"_s);
-    else if (!target.isEmpty() && QFileInfo(target).size() > SettingsFileSizeLimit)
+    else if (fileSize(path) > SettingsFileSizeLimit)
         reason = u"It would be "_s + overLimitText();
-    else if (!target.isEmpty() && !readsBack(settings, target))
+    else if (!readsBack(settings, path))
         reason = failureReason(settings, u"What was written did not read back whole"_s);
     if (reason.isEmpty())
         return;
-    if (isSynced && !target.isEmpty()) {
-        if (isNew)
-            ::unlink(QFile::encodeName(target).constData());
-        else
-            previous.restoreTo(target);
-    } else if (isNew && QFileInfo(path).size() == 0) {
+    if (isSynced && isNew)
         ::unlink(QFile::encodeName(path).constData());
-    }
-    throw ERegistryException(
-        u"Failed to set data for '%1'. The settings file \"%2\" could not be written: %3."_s.arg(name, path, reason));
+    else if (isSynced && previous)
+        putBack(path, *previous);
+    else if (isNew && fileSize(path) == 0)
+        ::unlink(QFile::encodeName(path).constData());
+    throw ERegistryException(failedText(name, path, reason));
 }
 
 std::optional<QString> &toolkitSettingsProblem()
@@ -257,7 +323,7 @@ std::optional<QString> &toolkitSettingsProblem()
 
 QString ToolkitSettingsPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u"/QtProject.conf"_s;
+    return SuiteFolderPath(SuiteFolder::Settings) + u"/QtProject.conf"_s;
 }
 
 std::optional<QString> KeepToolkitSettingsToAFile()
@@ -266,7 +332,7 @@ std::optional<QString> KeepToolkitSettingsToAFile()
     // when its file cannot be used, a folder below a device, which can never exist: the dialogs
     // find nothing there and keep nothing. No folder is made for it, so none is left behind
     // by a program that is killed.
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString folder = SuiteFolderPath(SuiteFolder::Settings);
     std::optional<QString> problem = inspectStore(ToolkitSettingsPath(), false);
     SetToolkitSettingsFolder(problem ? u"/dev/null"_s : folder);
     toolkitSettingsProblem() = problem;
@@ -298,8 +364,7 @@ std::optional<QString> RegistryKey::storeProblem(RegistryHive hive)
 
 QString RegistryKey::storePath(RegistryHive hive)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + u"/Orvanta Suite"_s;
+    const QString folder = SuiteFolderPath(SuiteFolder::Settings) + u"/Orvanta Suite"_s;
     return folder + (hive == RegistryHive::LocalMachine ? u"/LocalMachine.ini"_s : u"/CurrentUser.ini"_s);
 }
 

@@ -1,10 +1,10 @@
 #include "TempHome.h"
 
 #include "Registry.h"
+#include "SuiteFolders.h"
 
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -24,7 +24,7 @@ TempHome::~TempHome()
 {
     qputenv("XDG_CONFIG_HOME", m_oldConfig);
     qputenv("XDG_DATA_HOME", m_oldData);
-    SetToolkitSettingsFolder(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    SetToolkitSettingsFolder(SuiteFolderPath(SuiteFolder::Settings));
 }
 
 QString TempHome::configPath() const

@@ -166,7 +166,7 @@ void TBackgroundImageForm::cmdLoadClick()
     try {
         bitmap = decode(bytes, quint8(*format));
     } catch (const Exception &error) {
-        ErrorBox(this, error.Message());
+        ErrorBox(this, CannotOpenFileText(fullPath, error.Message()));
         return;
     }
     m_pictureFormat = quint8(*format);

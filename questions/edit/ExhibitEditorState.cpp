@@ -85,7 +85,11 @@ ExhibitRecord ExhibitEditorState::ReadPictureFile(const QString &path)
     // name the file can hold, perhaps nothing.
     record.Title = StorablePart(ExtractFileTitle(path));
     // Decoded once to refuse a file that cannot be shown; only its size is kept.
-    record.Size = DecodeExhibit(Exhibit{record.Title, record.Format, record.Bytes}).size();
+    try {
+        record.Size = DecodeExhibit(Exhibit{record.Title, record.Format, record.Bytes}).size();
+    } catch (const Exception &error) {
+        throw Exception(CannotOpenFileText(path, error.Message()));
+    }
     return record;
 }
 

@@ -42,8 +42,8 @@ public:
 
     // Reads a GIF or JPEG file by its extension into a new exhibit titled with what the file can
     // store of the file's name (StorablePart), which may be nothing.
-    // throws Exception: "Unsupported image file format." for another kind, or the decoder's
-    // or reader's message
+    // throws Exception: "Unsupported image file format." for another kind, the reader's
+    // message, or the decoder's after the file's name
     static ExhibitRecord ReadPictureFile(const QString &path);
 
     void Append(const ExhibitRecord &record) { m_records.append(record); }

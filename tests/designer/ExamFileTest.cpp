@@ -82,6 +82,25 @@ protected:
         });
     }
 
+    // Save As of a modified sample onto each target is refused with the target's refusal, the
+    // document keeping its name and its changes.
+    void expectSaveAsRefused(const std::vector<SettingsTarget> &targets)
+    {
+        const QString path = copySample(u"Sample.oxa"_s);
+        file.OpenFile(path);
+        file.MarkModified();
+        for (const SettingsTarget &target : targets) {
+            SCOPED_TRACE(target.label);
+            fixture.messages.clear();
+            saveAs = target.path;
+            const QStringList expected = answerSettingsOutput(fixture.messages, target);
+            EXPECT_FALSE(file.SaveAsCommand());
+            EXPECT_EQ(fixture.messages.texts(), expected);
+            EXPECT_EQ(file.FileName(), path);
+            EXPECT_TRUE(file.Modified());
+        }
+    }
+
     QString copySample(const QString &name)
     {
         const QString path = fixture.temporaryPath(name);
@@ -401,22 +420,21 @@ TEST_F(ExamFileTest, SaveOnAFullDiskSaysSoAndKeepsTheFile)
 // settings text at Exit); the settings stay as they were and the exam keeps its name.
 TEST_F(ExamFileTest, SaveAsOntoASettingsFileIsRefused)
 {
-    const QString path = copySample(u"Sample.oxa"_s);
-    file.OpenFile(path);
-    file.MarkModified();
     const std::vector<SettingsTarget> targets = makeSettingsTargets(fixture.home.path());
     const QMap<QString, QByteArray> before = settingsContents();
-    for (const SettingsTarget &target : targets) {
-        SCOPED_TRACE(target.label);
-        fixture.messages.clear();
-        saveAs = target.path;
-        const QStringList expected = answerSettingsOutput(fixture.messages, target);
-        EXPECT_FALSE(file.SaveAsCommand());
-        EXPECT_EQ(fixture.messages.texts(), expected);
-        EXPECT_EQ(file.FileName(), path);
-        EXPECT_TRUE(file.Modified());
-    }
+    expectSaveAsRefused(targets);
     EXPECT_EQ(settingsContents(), before);
+}
+
+// Save As onto the Manager's score history, its copy or its index, by its name, a link or a
+// hard link, is refused naming that file (the exam written there once took the place of every
+// record at the Manager's next start); nothing beside the history changes or is added.
+TEST_F(ExamFileTest, SaveAsOntoTheScoreHistoryIsRefused)
+{
+    const std::vector<SettingsTarget> targets = makeHistoryTargets(fixture.home.path());
+    const QMap<QString, QByteArray> before = historyContents();
+    expectSaveAsRefused(targets);
+    EXPECT_EQ(historyContents(), before);
 }
 
 // Save As onto a pipe or the file another program holds is refused and changes neither.

@@ -1,6 +1,7 @@
 #include <AnswersBlock.h>
 #include <ByteBuilder.h>
 #include <Exceptions.h>
+#include <FileNameText.h>
 #include <ItemReviewRows.h>
 
 #include <gtest/gtest.h>
@@ -312,4 +313,36 @@ TEST(AnswersBlock, HandBuiltBlocksOfEveryLayoutReadAndWriteAlike)
         EXPECT_EQ(ReadAnswersBlock(c.bytes, c.caseStudy), c.block);
         EXPECT_EQ(AnswersBlockBytes(c.block, c.caseStudy).toHex(' '), c.bytes.toHex(' '));
     }
+}
+
+// The exam path is stored as the code page's bytes wherever the code page holds it, as every
+// earlier record has it; a path it cannot hold (a folder named in Cyrillic or CJK, a name that
+// is not text) is stored as the system's own bytes, so that it names the same file again.
+TEST(AnswersBlock, ExamPathIsStoredSoThatItNamesTheSameFile)
+{
+    const struct
+    {
+        const char *label;
+        QString path;
+        QByteArray stored;
+    } cases[] = {
+        {"plain", u"/x/Exams/a.oxa"_s, "/x/Exams/a.oxa"},
+        {"code page", u"/x/Café €/a.oxa"_s, "/x/Caf\xE9 \x80/a.oxa"},
+        {"Cyrillic", u"/x/Экзамены/a.oxa"_s, "/x/\xD0\xAD\xD0\xBA\xD0\xB7\xD0\xB0\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x8B/a.oxa"},
+        {"CJK", u"/x/試験/a.oxa"_s, "/x/\xE8\xA9\xA6\xE9\xA8\x93/a.oxa"},
+        {"not text", FileNameFromSystem("/x/caf\xE9\xFF/a.oxa"), "/x/caf\xE9\xFF/a.oxa"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(StoredExamPath(c.path), c.stored);
+        EXPECT_EQ(ExamPathsOfStored(c.stored).value(0), c.path);
+        TAnswersBlock block = runOptions(1, false);
+        block.ExamPath = c.path;
+        const QByteArray bytes = AnswersBlockBytes(block, false);
+        EXPECT_EQ(bytes.mid(4, c.stored.size()), c.stored);
+        EXPECT_EQ(ReadAnswersBlock(bytes, false), block);
+    }
+    // Bytes that read both ways are tried both ways, the likelier first.
+    EXPECT_EQ(ExamPathsOfStored("/x/\xD0\xAD.oxa"), (QStringList{u"/x/Э.oxa"_s, u"/x/Ð\u00AD.oxa"_s}));
+    EXPECT_EQ(ExamPathsOfStored("/x/\xC3\xA9.oxa"), (QStringList{u"/x/Ã©.oxa"_s, u"/x/é.oxa"_s}));
 }

@@ -42,6 +42,7 @@
 
 #include <QBuffer>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFile>
 #include <QFileDialog>
@@ -183,9 +184,10 @@ protected:
         form.resize(800, 600);
     }
 
-    QString writeFile(const QByteArray &bytes)
+    QString writeFile(const QByteArray &bytes, const QString &name = u"exam.oxa"_s)
     {
-        const QString path = dir.filePath(u"exam.oxa"_s);
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(path).path()));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);
@@ -193,9 +195,10 @@ protected:
     }
 
     // Opens the file as the Exam Mode launcher hands it over: read and indexed to the trailer.
-    bool start(const QByteArray &bytes, TStartExamOptions options = {}, TManagerOptions managerOptions = {})
+    bool start(const QByteArray &bytes, TStartExamOptions options = {}, TManagerOptions managerOptions = {},
+               const QString &name = u"exam.oxa"_s)
     {
-        const QString path = writeFile(bytes);
+        const QString path = writeFile(bytes, name);
         std::unique_ptr<TOXAReader> reader = TOXAReader::CreateFromFile(path);
         reader->indexWholeFile();
         form.SetManagerOptions(managerOptions);
@@ -849,6 +852,48 @@ TEST_F(ExamFormTest, FinishedExamIsReplayedFromTheHistory)
     EXPECT_TRUE(form.close());
     EXPECT_TRUE(boxes.texts.isEmpty());
     EXPECT_FALSE(form.isExamOpen());
+}
+
+// An exam file in a folder named in a script the code page cannot hold (Cyrillic, CJK) once
+// lost its answers without a word: its record is kept with them, read back after a restart and
+// replayed from the same file; a record of a file moved away names the path it was taken from.
+TEST_F(ExamFormTest, ExamFromAFolderNamedInAnyScriptKeepsItsAnswers)
+{
+    const QString historyPath = dir.filePath(u"history.dat"_s);
+    for (const QString &folder : {u"Экзамены"_s, u"試験"_s, u"Café €"_s, u"Exams"_s}) {
+        SCOPED_TRACE(folder.toStdString());
+        QFile::remove(historyPath);
+        ScoreHistory history(historyPath);
+        form.SetFinishHandler([&history](TExamForm &window, const ExamResult &result) {
+            RecordFinishedRun(window, history, result);
+        });
+        ASSERT_TRUE(start(standardFile(), {}, {}, folder + u"/exam.oxa"_s));
+        const QString examPath = form.ExamPath();
+        form.cmdPrevious->click();
+        textFrame().SetSelectedLetters(u"B"_s);
+        boxes.texts.clear();
+        boxes.answers = {IDYES};
+        form.cmdEndExam->click();
+        EXPECT_EQ(boxes.texts.size(), 1) << boxes.texts.join(u'\n').toStdString();   // the end's question only
+        form.cmdEndExam->click();   // Exit
+        ASSERT_FALSE(form.isExamOpen());
+
+        ScoreHistory restarted(historyPath);
+        ASSERT_EQ(restarted.LoadHistory(), ScoreHistory::LoadResult::Loaded);
+        ASSERT_EQ(restarted.Count(), 1);
+        EXPECT_TRUE(restarted.Items()[0].HasAnswers);
+        QString pathTried;
+        ASSERT_EQ(ReplayFromHistory(restarted, 0, QString(), form, pathTried), 1);
+        EXPECT_EQ(pathTried, examPath);
+        EXPECT_EQ(textFrame().State().SelectedLetters(), u"B"_s);
+        EXPECT_TRUE(form.close());
+
+        const QString moved = dir.filePath(u"moved.oxa"_s);
+        ASSERT_TRUE(QFile::rename(examPath, moved));
+        EXPECT_EQ(ReplayFromHistory(restarted, 0, QString(), form, pathTried), -1);
+        EXPECT_EQ(pathTried, examPath);
+        ASSERT_TRUE(QFile::rename(moved, examPath));
+    }
 }
 
 TEST_F(ExamFormTest, GalleryOfQuestionScreenReviewGridAndRedClock)

@@ -417,7 +417,10 @@ TEST(HistoryReplay, RecordIsWrittenWithoutAnswersWhenTheBlockCannotBeMade)
     result.Passed = true;
     result.ElapsedSeconds = 310;
     result.HistorySections = {{u"Routing"_s, 2, 50}};
-    SaveAnswersToHistory(history, result, []() -> QByteArray { throw EWriteError(); });
+    QString answersProblem = u"left from before"_s;
+    SaveAnswersToHistory(history, result, []() -> QByteArray { throw EWriteError(); }, QDateTime::currentDateTime(),
+                         &answersProblem);
+    EXPECT_EQ(answersProblem, u"Stream write error"_s);
 
     ScoreHistory loaded(history.FileName());
     ASSERT_EQ(loaded.LoadHistory(), ScoreHistory::LoadResult::Loaded);

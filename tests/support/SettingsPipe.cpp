@@ -1,5 +1,7 @@
 #include "SettingsPipe.h"
 
+#include <SuiteFolders.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,7 +40,44 @@ QStringList settingsFiles()
 
 QString SettingsTarget::refusal() const
 {
+    if (isHistory)
+        return u"Cannot create file %1. It is \"%2\", the score history of Orvanta Manager or one of its copies."_s
+            .arg(path, settings);
     return u"Cannot create file %1. It is the settings file \"%2\" of Orvanta Suite."_s.arg(path, settings);
+}
+
+std::vector<SettingsTarget> makeHistoryTargets(const QString &folder)
+{
+    const QString history = ScoreHistoryPath();
+    const QString copy = history + u".bak"_s;
+    EXPECT_TRUE(QDir().mkpath(QFileInfo(history).absolutePath()));
+    for (const QString &path : {history, copy}) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("records of " + QFile::encodeName(QFileInfo(path).fileName()));
+    }
+    const QString link = QDir(folder).filePath(u"history-link.oxa"_s);
+    const QString hard = QDir(folder).filePath(u"history-copy-hard.oxa"_s);
+    EXPECT_TRUE(QFile::link(history, link));
+    EXPECT_EQ(::link(QFile::encodeName(copy).constData(), QFile::encodeName(hard).constData()), 0);
+    const QString index = history + u".index"_s;
+    return {{"the score history", history, history, true},
+            {"its copy", copy, copy, true},
+            {"link to the score history", link, history, true},
+            {"hard link to its copy", hard, copy, true},
+            {"its index, not there", index, index, true}};
+}
+
+QMap<QString, QByteArray> historyContents()
+{
+    QMap<QString, QByteArray> contents;
+    const QDir folder = QFileInfo(ScoreHistoryPath()).absoluteDir();
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        QFile file(folder.filePath(name));
+        contents[name] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    }
+    return contents;
 }
 
 std::vector<SettingsTarget> makeSettingsTargets(const QString &folder)

@@ -4,6 +4,7 @@
 
 #include "CommandOutcome.h"
 #include "ExamFileGenerator.h"
+#include "ToolProcess.h"
 
 #include <QFile>
 #include <QProcess>
@@ -21,18 +22,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// Runs oxatool in folder through the shell, so that its arguments can be bytes that are not
-// text ("\377" in printf's words); arguments holds the words after the tool's name.
-Outcome runTool(const QString &folder, const QString &arguments)
-{
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.start(u"/bin/sh"_s, {u"-c"_s, u"\"$0\" "_s + arguments, QString::fromUtf8(OXATOOL_PATH)});
-    EXPECT_TRUE(process.waitForFinished(120000));
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 QByteArray readBytes(const QByteArray &path)
 {

@@ -22,6 +22,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -182,6 +183,8 @@ TEST(FileDialogs, SaveDialogTakesANameThatIsNotTextUnlessTwoReadTheSame)
     QTemporaryDir dir;
     const QByteArray latin1 = QFile::encodeName(dir.path()) + "/caf\xE9";
     ASSERT_EQ(::mkdir(latin1.constData(), 0700), 0);
+    // Qt's removal of the temporary folder cannot name what is not text.
+    const auto removeLatin1 = qScopeGuard([&latin1] { ::rmdir(latin1.constData()); });
     RecordingMessageService messages;
     const ScopedMessageService installed(messages);
     const QString typed = dir.path() + u"/caf\uFFFD/report.pdf"_s;

@@ -1,5 +1,6 @@
 #include <Registry.h>
 
+#include <ChildTest.h>
 #include <FileSizeLimit.h>
 #include <HangGuard.h>
 #include <NonRegularFiles.h>
@@ -8,11 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -372,4 +376,175 @@ TEST(Registry, ToolkitSettingsMakeNoFolder)
         qputenv("TMPDIR", previous);
     else
         qunsetenv("TMPDIR");
+}
+
+// A lock file beside a settings file (the INI writer's "LocalMachine.ini.lock", which it reads
+// whole at each write, and Qt's own "QtProject.conf.lock") once held a start for ever: a pipe
+// kept it waiting, a link to /dev/zero spun, a link to /proc/self/pagemap grew without end. It
+// is checked as the settings file is: the default settings and a message, nothing written.
+// A lock file of a few bytes (left by a program that was killed) is no problem.
+TEST(Registry, LockFileBesideTheSettingsIsCheckedAsTheSettingsAre)
+{
+    const HangGuard guard(120, "a lock file beside the settings");
+    struct Kind
+    {
+        const char *label;
+        std::function<QString(const QString &)> make;   // puts it at the path, answers what it is
+    };
+    std::vector<Kind> kinds = {
+        {"pipe", [](const QString &path) { return makeNonFile(path, NonFile::Pipe) + u", not a file"_s; }},
+        {"link to a device",
+         [](const QString &path) { return makeNonFile(path, NonFile::DeviceLink) + u", not a file"_s; }},
+        {"folder", [](const QString &path) { return makeNonFile(path, NonFile::Folder) + u", not a file"_s; }},
+        {"large file", [](const QString &path) {
+             QFile file(path);
+             EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(64 * 1024 + 1));
+             return u"larger than 64 KB, more than a lock file holds"_s;
+         }},
+    };
+    if (endlessSystemFile())
+        kinds.push_back({"link to an endless file of the system", [](const QString &path) {
+                             EXPECT_TRUE(linkToEndlessFile(path));
+                             return u"larger than 64 KB, more than a lock file holds"_s;
+                         }});
+    for (const Kind &kind : kinds) {
+        for (const RegistryHive hive : {RegistryHive::LocalMachine, RegistryHive::CurrentUser}) {
+            SCOPED_TRACE(std::string(kind.label) + (hive == RegistryHive::LocalMachine ? " local" : " user"));
+            TempHome home;
+            const QString path = RegistryKey::storePath(hive);
+            RegistryKey key(hive, managerKey);
+            key.writeString(u"Name"_s, u"x"_s);
+            const QString lock = path + u".lock"_s;
+            QFile::remove(lock);
+            const QString problem = u"The lock file \"%1\" of the settings is %2. The default settings are used, "
+                                    u"and no settings are saved."_s.arg(lock, kind.make(lock));
+            EXPECT_EQ(RegistryKey::storeProblem(hive), problem);
+            EXPECT_FALSE(key.readString(u"Name"_s).has_value());
+            try {
+                key.writeString(u"Name"_s, u"y"_s);
+                ADD_FAILURE() << "written";
+            } catch (const ERegistryException &error) {
+                EXPECT_EQ(error.Message(), problem);
+            }
+        }
+        SCOPED_TRACE(std::string(kind.label) + " toolkit");
+        TempHome home;
+        const QString lock = ToolkitSettingsPath() + u".lock"_s;
+        const QString problem = u"The lock file \"%1\" of the settings is %2. The default settings are used, and "
+                                u"no settings are saved."_s.arg(lock, kind.make(lock));
+        EXPECT_EQ(KeepToolkitSettingsToAFile(), problem);
+    }
+
+    TempHome home;
+    const QString path = RegistryKey::storePath(RegistryHive::LocalMachine);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    QFile stale(path + u".lock"_s);
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("99999999\nOrvanta Manager\nhost\n");
+    stale.close();
+    EXPECT_FALSE(RegistryKey::storeProblem(RegistryHive::LocalMachine).has_value());
+    RegistryKey key(RegistryHive::LocalMachine, managerKey);
+    key.writeString(u"Name"_s, u"x"_s);
+    EXPECT_EQ(key.readString(u"Name"_s), u"x"_s);
+}
+
+// A settings file that is a link to a file of the system which says it is empty and never ends
+// is not read past the limit: the defaults and a message.
+TEST(Registry, SettingsFileThatNeverEndsIsNotRead)
+{
+    if (!endlessSystemFile())
+        GTEST_SKIP() << "no endless file of the system here";
+    const HangGuard guard(60, "a settings file that never ends");
+    TempHome home;
+    const QString path = RegistryKey::storePath(RegistryHive::LocalMachine);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    ASSERT_TRUE(linkToEndlessFile(path));
+    EXPECT_EQ(RegistryKey::storeProblem(RegistryHive::LocalMachine),
+              u"The settings file \"%1\" is larger than 4 MB, the most a settings file may hold. The default "
+              u"settings are used, and no settings are saved."_s.arg(path));
+    EXPECT_FALSE(RegistryKey(RegistryHive::LocalMachine, managerKey).readString(u"Name"_s).has_value());
+}
+
+// A settings file kept elsewhere and linked into the settings folder (as a person's own
+// settings often are) is read and written through the link, and the file it leads to keeps
+// its permissions: they are its owner's to set.
+TEST(Registry, SettingsFileThatIsALinkKeepsTheModeOfItsFile)
+{
+    TempHome home;
+    const QString path = RegistryKey::storePath(RegistryHive::CurrentUser);
+    const QString kept = home.path() + u"/kept.ini"_s;
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(kept);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Software]\nName=x\n");
+    file.close();
+    const auto shared = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(kept, shared));
+    ASSERT_TRUE(QFile::link(kept, path));
+
+    RegistryKey key(RegistryHive::CurrentUser, u"Software"_s);
+    EXPECT_EQ(key.readString(u"Name"_s), u"x"_s);
+    key.writeString(u"Name"_s, u"y"_s);
+    EXPECT_EQ(key.readString(u"Name"_s), u"y"_s);
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(QFile::permissions(kept) & ~(QFile::ReadUser | QFile::WriteUser), shared);
+}
+
+namespace {
+
+constexpr const char *secretVariable = "OXA_CHILD_SETTINGS_SECRET";
+constexpr const char *folderVariable = "OXA_CHILD_SETTINGS_FOLDER";
+
+// The files of folder (by their bytes) that hold text.
+QStringList filesHolding(const QString &folder, const QByteArray &text)
+{
+    QStringList found;
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        QFile file(folder + u'/' + name);
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text))
+            found.append(name);
+    }
+    return found;
+}
+
+} // namespace
+
+// The child: writes the local machine's settings over and over until it is killed.
+TEST(RegistryKill, DISABLED_WritesUntilKilled)
+{
+    const QString secret = qEnvironmentVariable(secretVariable);
+    qputenv("XDG_CONFIG_HOME", qgetenv(folderVariable));
+    RegistryKey key(RegistryHive::LocalMachine, managerKey);
+    for (int round = 0; round < 100000; ++round) {
+        key.writeStrings({{u"Password"_s, secret}, {u"Padding"_s, QString(200000 + round % 7, u'p')}}, {});
+        ChildTest::markStep();
+    }
+}
+
+// The settings hold the administrator password's hash. A program killed while it writes them
+// once left a second name of the whole file beside it ("LocalMachine.ini.~XXXXXXX.tmp"), with
+// the hash in it: now the only file that holds it is the settings file, with one name.
+TEST(RegistryKill, KilledWritesLeaveNoOtherFileWithTheSettings)
+{
+    TempHome home;
+    const QByteArray secret = "hash-1f2e3d4c5b6a";
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(secretVariable), QString::fromLatin1(secret));
+    environment.insert(QString::fromLatin1(folderVariable), home.configPath());
+    const QString path = RegistryKey::storePath(RegistryHive::LocalMachine);
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        {
+            ChildTest child(u"RegistryKill.DISABLED_WritesUntilKilled"_s, environment);
+            ASSERT_TRUE(child.waitForSteps(1 + round % 3));
+            child.killNow();
+        }
+        EXPECT_EQ(filesHolding(QFileInfo(path).path(), secret), QStringList{QFileInfo(path).fileName()});
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+        EXPECT_EQ(info.st_nlink, 1u);
+        EXPECT_EQ(RegistryKey(RegistryHive::LocalMachine, managerKey).readString(u"Password"_s),
+                  QString::fromLatin1(secret));
+    }
 }
