@@ -39,6 +39,9 @@ public:
     // text stays as it was because the author would not have it changed (asked about a very long
     // text) or there is not memory enough to change it.
     virtual bool InsertText(const QString &text) = 0;
+    // Why the field that holds the selection cannot take text in its place, as the start of a
+    // sentence to show; empty when it can. Replace leaves such a hit as it is.
+    virtual QString TextRefusal(const QString &) const { return {}; }
     virtual QString GetSelectedText() const = 0;
     // Replace All brackets the replacements it makes in the frame with these: in between, those
     // made in one text are one edit, laid out once when it ends and taken back by one undo.

@@ -34,13 +34,18 @@ QString FirstUnstorableCharacter(const QString &text)
     return {};
 }
 
-QString UnstorableCharacterMessage(const QString &field, const QString &character)
+QString CharacterWithCode(const QString &character)
 {
     const char32_t code = character.size() == 2 && character.at(0).isHighSurrogate()
                               ? QChar::surrogateToUcs4(character.at(0), character.at(1))
                               : char32_t(character.at(0).unicode());
-    return u"The %1 holds the character \"%2\" (U+%3), which cannot be stored in the file."_s.arg(
-        field, character, QString::number(quint32(code), 16).toUpper().rightJustified(4, u'0'));
+    return u"\"%1\" (U+%2)"_s.arg(character, QString::number(quint32(code), 16).toUpper().rightJustified(4, u'0'));
+}
+
+QString UnstorableCharacterMessage(const QString &field, const QString &character)
+{
+    return u"The %1 holds the character %2, which cannot be stored in the file."_s.arg(field,
+                                                                                       CharacterWithCode(character));
 }
 
 QString StorablePart(const QString &text)

@@ -17,6 +17,9 @@ class QIODevice;
 // character); empty when the code page holds all of it.
 QString FirstUnstorableCharacter(const QString &text);
 
+// A character as messages name it: "Ж" (U+0416).
+QString CharacterWithCode(const QString &character);
+
 // "The Title holds the character "Ж" (U+0416), which cannot be stored in the file."
 QString UnstorableCharacterMessage(const QString &field, const QString &character);
 

@@ -60,7 +60,10 @@ TExamFile::TExamFile(IExamFileHost &host, ExplorerView &tree, TRVStyle &styles)
     , m_exams(std::make_unique<TExamCollection>(this))
     , m_sections(std::make_unique<TSectionCollection>(this, m_exams.get()))
     , m_findState(std::make_unique<FindReplaceState>(
-          *this, [this](FindReplaceState::BoxOwner owner, const QString &text) { showNotFound(owner, text); }))
+          *this, [this](FindReplaceState::BoxOwner owner, const QString &text) { showNotFound(owner, text); },
+          [this](FindReplaceState::BoxOwner owner, const QString &message) {
+              WarningBox(findBoxOwner(owner), message);
+          }))
 {
     connect(tree.selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { onCurrentItemChanged(current); });

@@ -240,6 +240,7 @@ public:
     bool FindText(const QString &Text, int Flags) override;
     QString GetSelectedText() const override;
     bool ReplaceSelection(const QString &Text) override;
+    QString SelectionRefusal(const QString &Text) const override;
     void BeginReplaceAll() override;
     void EndReplaceAll() override;
     // The commands: the modeless Find and Replace dialogs, and Find Next (F3).
@@ -411,6 +412,11 @@ private:
     // Whether the item may move into the target: its own owner always may, a full one not.
     bool moveTargetAccepts(const MoveTarget &target, DocumentItem *owner, bool movingBlock);
     FindReplaceDialog *findDialogFor(int mode);
+    void showFindDialog(int mode);
+    // The frame of the selected node when it shows it; nullptr otherwise.
+    IQuestionDesignerFrame *selectedNodeFrame() const;
+    // The window that owns a box of the find commands.
+    QWidget *findBoxOwner(FindReplaceState::BoxOwner owner) const;
     void showNotFound(FindReplaceState::BoxOwner owner, const QString &text);
     // Ends Replace All's replacements in the frame that makes them, before it stores its item.
     void endFrameReplaceRun();

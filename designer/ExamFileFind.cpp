@@ -81,24 +81,31 @@ bool TExamFile::FindText(const QString &Text, int Flags)
     return true;
 }
 
-QString TExamFile::GetSelectedText() const
+IQuestionDesignerFrame *TExamFile::selectedNodeFrame() const
 {
     ExplorerNode *node = GetSelectedNode();
     if (!node || !m_frames || node != m_currentNode)
-        return QString();
+        return nullptr;
     IQuestionDesignerFrame *frame = m_frames->FindFrameForNode(node->Data());
-    if (!frame || frame != m_frames->ActiveFrame())
-        return QString();
-    return frame->GetSelectedText();
+    return frame == m_frames->ActiveFrame() ? frame : nullptr;
+}
+
+QString TExamFile::GetSelectedText() const
+{
+    IQuestionDesignerFrame *frame = selectedNodeFrame();
+    return frame ? frame->GetSelectedText() : QString();
+}
+
+QString TExamFile::SelectionRefusal(const QString &Text) const
+{
+    IQuestionDesignerFrame *frame = selectedNodeFrame();
+    return frame ? frame->TextRefusal(Text) : QString();
 }
 
 bool TExamFile::ReplaceSelection(const QString &Text)
 {
-    ExplorerNode *node = GetSelectedNode();
-    if (!node || !m_frames || node != m_currentNode)
-        return true;
-    IQuestionDesignerFrame *frame = m_frames->FindFrameForNode(node->Data());
-    if (!frame || frame != m_frames->ActiveFrame())
+    IQuestionDesignerFrame *frame = selectedNodeFrame();
+    if (!frame)
         return true;
     if (m_isReplacingAll && frame != m_replaceRunFrame) {
         endFrameReplaceRun();
@@ -148,14 +155,18 @@ bool TExamFile::canSearch() const
     return m_isOpen && !m_host.IsPreviewMode();
 }
 
+QWidget *TExamFile::findBoxOwner(FindReplaceState::BoxOwner owner) const
+{
+    if (owner == FindReplaceState::BoxOwner::FindDialog && m_findDialog)
+        return m_findDialog;
+    if (owner == FindReplaceState::BoxOwner::ReplaceDialog && m_replaceDialog)
+        return m_replaceDialog;
+    return m_host.HostWindow();
+}
+
 void TExamFile::showNotFound(FindReplaceState::BoxOwner owner, const QString &text)
 {
-    QWidget *window = m_host.HostWindow();
-    if (owner == FindReplaceState::BoxOwner::FindDialog && m_findDialog)
-        window = m_findDialog;
-    else if (owner == FindReplaceState::BoxOwner::ReplaceDialog && m_replaceDialog)
-        window = m_replaceDialog;
-    InformationBox(window, u"Cannot find \"%1\""_s.arg(text));
+    InformationBox(findBoxOwner(owner), u"Cannot find \"%1\""_s.arg(text));
 }
 
 FindReplaceDialog *TExamFile::findDialogFor(int mode)
@@ -184,24 +195,26 @@ FindReplaceDialog *TExamFile::findDialogFor(int mode)
     return dialog;
 }
 
-void TExamFile::Find()
+void TExamFile::showFindDialog(int mode)
 {
-    FindReplaceDialog *dialog = findDialogFor(findMode);
+    FindReplaceDialog *dialog = findDialogFor(mode);
     dialog->LoadOptions();
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
+    // The last find text shows selected, so that what is typed takes its place.
     dialog->FindEdit()->setFocus();
+    dialog->FindEdit()->selectAll();
+}
+
+void TExamFile::Find()
+{
+    showFindDialog(findMode);
 }
 
 void TExamFile::Replace()
 {
-    FindReplaceDialog *dialog = findDialogFor(replaceMode);
-    dialog->LoadOptions();
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
-    dialog->FindEdit()->setFocus();
+    showFindDialog(replaceMode);
 }
 
 void TExamFile::FindNext()

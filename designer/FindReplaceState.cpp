@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QScopeGuard>
 
+using namespace Qt::Literals::StringLiterals;
+
 int FindOptions::Flags() const
 {
     int flags = 0;
@@ -17,9 +19,10 @@ int FindOptions::Flags() const
     return flags;
 }
 
-FindReplaceState::FindReplaceState(IFindTarget &target, NotFound notFound)
+FindReplaceState::FindReplaceState(IFindTarget &target, NotFound notFound, Refused refused)
     : m_target(target)
     , m_notFound(std::move(notFound))
+    , m_refused(std::move(refused))
 {
 }
 
@@ -35,6 +38,12 @@ void FindReplaceState::reportNotFound(BoxOwner owner, const QString &text) const
 {
     if (m_notFound)
         m_notFound(owner, text);
+}
+
+void FindReplaceState::reportRefused(const QString &message) const
+{
+    if (m_refused)
+        m_refused(BoxOwner::ReplaceDialog, message);
 }
 
 bool FindReplaceState::FindDialogFindNext()
@@ -65,12 +74,18 @@ FindReplaceState::Replaced FindReplaceState::replaceIfSelected()
                                             : locale.toUpper(selected) == locale.toUpper(m_replace.FindWhat);
     if (!isSame || selected.isEmpty())
         return Replaced::No;
+    m_refusal = m_target.SelectionRefusal(m_replace.ReplaceWith);
+    if (!m_refusal.isEmpty())
+        return Replaced::CannotHold;
     return m_target.ReplaceSelection(m_replace.ReplaceWith) ? Replaced::Yes : Replaced::Refused;
 }
 
 bool FindReplaceState::ReplaceClick()
 {
-    replaceIfSelected();
+    if (replaceIfSelected() == Replaced::CannotHold) {
+        reportRefused(m_refusal + u": the text was not replaced."_s);
+        return true;
+    }
     return ReplaceDialogFindNext();
 }
 
@@ -82,7 +97,11 @@ int FindReplaceState::ReplaceAllClick()
     // behind the message.
     // A No to the question asked before a very long text is changed ends the run: asked again at
     // each of its hits, the author could not leave it.
+    // A hit whose field cannot hold the replacement stays selected, so the search goes on past
+    // it as past a replacement.
     int count = 0;
+    m_skipped = 0;
+    QString firstRefusal;
     Replaced replaced = Replaced::No;
     {
         m_target.BeginReplaceAll();
@@ -93,9 +112,14 @@ int FindReplaceState::ReplaceAllClick()
                 break;
             if (replaced == Replaced::Yes)
                 ++count;
+            if (replaced == Replaced::CannotHold && m_skipped++ == 0)
+                firstRefusal = m_refusal;
         } while (m_target.FindText(m_replace.FindWhat, m_replace.Flags()));
     }
     if (replaced != Replaced::Refused)
         reportNotFound(BoxOwner::ReplaceDialog, m_replace.FindWhat);
+    if (m_skipped > 0)
+        reportRefused(m_skipped == 1 ? firstRefusal + u": 1 hit was not replaced."_s
+                                     : firstRefusal + u": %1 hits were not replaced."_s.arg(m_skipped));
     return count;
 }

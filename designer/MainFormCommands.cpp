@@ -457,8 +457,7 @@ void TAppMainForm::connectFormatControl()
         scheduleRefresh();
     };
     auto isFontBox = [this](QWidget *widget) {
-        return widget && (widget == tbfFontStyle || widget == tbfFontSize || tbfFontStyle->isAncestorOf(widget)
-                          || tbfFontSize->isAncestorOf(widget));
+        return hasKeyboard(tbfFontStyle, widget) || hasKeyboard(tbfFontSize, widget);
     };
     // Tied to the controller: the window's teardown changes the focus after the controller is gone.
     connect(qApp, &QApplication::focusChanged, m_formatControl.get(),
@@ -468,16 +467,28 @@ void TAppMainForm::connectFormatControl()
     // so that the next arrow chooses again and the Enter that accepts never reaches the text.
     connect(tbfFontStyle, &QComboBox::activated, this, [this](int index) { applyFontStyleBox(index); });
     connect(tbfFontSize, &QComboBox::activated, this, [this](int index) { applyFontSizeBox(index); });
-    // Typed text is taken when Enter accepts it; an accepted size gives the keyboard back to the
-    // text it formats.
-    connect(tbfFontStyle->lineEdit(), &QLineEdit::returnPressed, this,
-            [this] { applyFontStyleBox(acceptTypedItem(*tbfFontStyle)); });
+    // Typed text is taken when Enter accepts it; an accepted style or size gives the keyboard back
+    // to the text it formats.
+    connect(tbfFontStyle->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        applyFontStyleBox(acceptTypedItem(*tbfFontStyle));
+        giveKeyboardBackToText();
+    });
     connect(tbfFontSize->lineEdit(), &QLineEdit::returnPressed, this, [this] {
         applyFontSizeBox(acceptTypedItem(*tbfFontSize));
-        RichTextEditor *editor = m_formatControl->Editor();
-        if (editor && editor->isEnabled() && !editor->hasFocus())
-            editor->setFocus();
+        giveKeyboardBackToText();
     });
+}
+
+bool TAppMainForm::hasKeyboard(const QComboBox *box, const QWidget *focused)
+{
+    return focused && (focused == box || box->isAncestorOf(focused));
+}
+
+void TAppMainForm::giveKeyboardBackToText()
+{
+    RichTextEditor *editor = m_formatControl->Editor();
+    if (editor && editor->isEnabled() && !editor->hasFocus())
+        editor->setFocus();
 }
 
 int TAppMainForm::acceptTypedItem(QComboBox &box)
@@ -544,8 +555,10 @@ void TAppMainForm::bindFocusedEditor()
 
 void TAppMainForm::fontStateChanged(const TFontInfo &font)
 {
+    // A box the keyboard is in shows the author's choice, not the state at the caret: the caret
+    // may stand before the word the choice formatted, and Enter applies what the box shows.
     auto showItem = [](QComboBox *box, int index) {
-        if (box->currentIndex() != index)
+        if (box->currentIndex() != index && !hasKeyboard(box, QApplication::focusWidget()))
             box->setCurrentIndex(index);
     };
     if (font.FontName == u"Arial"_s) {

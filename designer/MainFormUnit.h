@@ -230,6 +230,10 @@ private:
     void connectFormatControl();
     // The Formatting toolbar's boxes: an item chosen or typed (index -1: text that names none).
     int acceptTypedItem(QComboBox &box);
+    // Whether the focused widget is the box or a part of it.
+    static bool hasKeyboard(const QComboBox *box, const QWidget *focused);
+    // After a style or size typed or chosen in a box: the keyboard goes back to the bound editor.
+    void giveKeyboardBackToText();
     void applyFontStyleBox(int index);
     void applyFontSizeBox(int index);
     void bindFormatting(QWidget *editor);

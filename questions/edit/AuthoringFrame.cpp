@@ -1,6 +1,7 @@
 #include "AuthoringFrame.h"
 
 #include "AuthoringHost.h"
+#include "AuthoringRules.h"
 #include "QuestionTableEditor.h"
 
 #include <BuiltInStyles.h>
@@ -321,6 +322,8 @@ qsizetype QuestionAuthoringFrame::longCellLength(const QTextTableCell &cell) con
 bool QuestionAuthoringFrame::InsertText(const QString &text)
 {
     selectTab(0);
+    if (!TextRefusal(text).isEmpty())
+        return true;
     // A text shown a part at a time is taken whole into an editor of its own first, after asking;
     // the question shows laid out behind the question.
     if (oxaQuestion->LongCellView(oxaQuestion->CurrentCell()) != nullptr)
@@ -335,6 +338,16 @@ bool QuestionAuthoringFrame::InsertText(const QString &text)
     m_replaceRun.replaceSelection(editor, text,
                                   longEditor != nullptr ? EditRun::Selection::MayHold : EditRun::Selection::Shown);
     return true;
+}
+
+QString QuestionAuthoringFrame::TextRefusal(const QString &text) const
+{
+    // The long cells hold rich text, which takes any text.
+    const QTextTableCell cell = oxaQuestion->CurrentCell();
+    if (oxaQuestion->LongCellView(cell) != nullptr || oxaQuestion->LongCellEditor(cell) != nullptr
+        || !oxaQuestion->IsOneLineCell())
+        return {};
+    return AuthoringRules::OneLineRefusal(text);
 }
 
 QString QuestionAuthoringFrame::GetSelectedText() const

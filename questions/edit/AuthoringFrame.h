@@ -52,6 +52,7 @@ public:
     void FocusQuestionText() override;
     bool SearchText(const QString &text, int flags) override;
     bool InsertText(const QString &text) override;
+    QString TextRefusal(const QString &text) const override;
     QString GetSelectedText() const override;
     void BeginReplaceAll() override;
     void EndReplaceAll() override;

@@ -3,8 +3,19 @@
 #include "AuthoringHost.h"
 
 #include <OXAUtils.h>
+#include <StoredText.h>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The first character of text that a single-byte field refuses; empty when it takes all of it.
+QString refusedCharacter(const QString &text)
+{
+    return FirstUnstorableCharacter(text);
+}
+
+} // namespace
 
 namespace AuthoringRules {
 
@@ -91,6 +102,16 @@ QString OneLineText(const QString &text)
 QString OneLineAnswer(const QString &text)
 {
     return TrimBlanksAndControls(OneLineText(text));
+}
+
+QString OneLineRefusal(const QString &text)
+{
+    const QString character = refusedCharacter(text);
+    if (!character.isEmpty())
+        return u"A one-line field cannot hold the character %1"_s.arg(CharacterWithCode(character));
+    if (OneLineText(text) != text)
+        return u"A one-line field cannot hold a line break or tab"_s;
+    return {};
 }
 
 } // namespace AuthoringRules

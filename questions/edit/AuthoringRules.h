@@ -63,5 +63,9 @@ qint32 SectionIdOfChoice(const IAuthoringHost &host, int index);
 QString OneLineAnswer(const QString &text);
 // The same line-break rule without the trimming, for pasted or dropped text.
 QString OneLineText(const QString &text);
+// Why a one-line field of single-byte text cannot take text in place of what it holds, as the
+// start of a sentence ("A one-line field cannot hold a line break or tab"); empty when it can.
+// Replace leaves such a hit as it is.
+QString OneLineRefusal(const QString &text);
 
 } // namespace AuthoringRules

@@ -83,6 +83,8 @@ public:
     QTextTable *CurrentTable() const;
     // The tag of the cell editor now open (its table's tag).
     int CurrentTag() const;
+    // Whether the cell editor now open is one line of single-byte text.
+    bool IsOneLineCell() const { return isOneLineCell(); }
     bool IsContentCell(const QTextTable *table, int row, int column) const;
     // The content cell at a document position, invalid when the position is elsewhere.
     QTextTableCell ContentCellAt(int position) const;

@@ -16,9 +16,11 @@
 #include <RVFCodec.h>
 #include <RVPagedDocument.h>
 #include <AuthoringFrame.h>
+#include <OXAStream.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QBuffer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -577,5 +579,143 @@ TEST_F(FindReplaceTest, OneUndoTakesBackReplaceAllInAText)
         replacedIn.undo();
         local.file().StoreCurrentItem();
         EXPECT_EQ(question->QuestionData(), stored);
+    }
+}
+
+namespace {
+
+// The answers of a fill-in-the-blank question as stored.
+QStringList storedAnswers(const TQuestion &question)
+{
+    const auto &blank = dynamic_cast<const TFillInTheBlankQuestion &>(question);
+    QBuffer stream;
+    stream.setData(blank.AnswerData());
+    stream.open(QIODevice::ReadOnly);
+    QStringList answers;
+    for (qint32 i = 0; i < blank.NumberOfAnswers(); ++i)
+        answers.append(ReadString(stream));
+    return answers;
+}
+
+} // namespace
+
+// Replace All leaves as they are the hits whose field cannot hold the replacement (a fill-in
+// answer is one line of single-byte text), replaces all the others, also those after them, and
+// tells after the end of the run how many it left. The file then saves, the explorer and the
+// frame show the same question, and one undo takes back the replacements in the last text, as
+// after any Replace All.
+TEST_F(FindReplaceTest, ReplaceAllLeavesHitsTheirFieldsCannotHoldAndGoesOn)
+{
+    const struct
+    {
+        const char *name;
+        QString replacement;
+        QString refusal;
+    } cases[] = {
+        {"not in the code page", u"Жизнь日本"_s, u"A one-line field cannot hold the character \"Ж\" (U+0416)"_s},
+        {"line break", u"A\nB"_s, u"A one-line field cannot hold a line break or tab"_s},
+    };
+    const QStringList answers{u"cat"_s, u"Tom Cat"_s, u"Dog"_s};
+    for (const bool isDown : {true, false}) {
+        for (const auto &run : cases) {
+            SCOPED_TRACE(std::string(run.name) + (isDown ? ", down" : ", up"));
+            DesignerFixture local{false};
+            local.host.window.resize(900, 650);
+            local.host.window.show();
+            const QString path = local.temporaryPath(u"blank.oxa"_s);
+            SmallExamFiles::writeBlankAnswers(path, answers);
+            TExamFile &file = local.file();
+            file.OpenFile(path);
+            const QStringList first{u"Exam A"_s, u"Question 1"_s};
+            const QStringList blank{u"Exam A"_s, u"Question 2"_s};
+            const QStringList last{u"Exam A"_s, u"Question 3"_s};
+            const QStringList &endsIn = isDown ? last : first;
+            auto *lastReplaced = dynamic_cast<TQuestion *>(local.node(endsIn)->Item());
+            const QByteArray lastBefore = lastReplaced->QuestionData();
+            if (!isDown) {
+                file.SelectNode(local.node(last));
+                local.frames().ActiveFrame()->MoveCaretToEnd();
+            }
+            FindReplaceState &state = file.FindState();
+            state.ReplaceDialog().FindWhat = u"cat"_s;
+            state.ReplaceDialog().ReplaceWith = run.replacement;
+            state.ReplaceDialog().Down = isDown;
+
+            EXPECT_EQ(state.ReplaceAllClick(), 3);  // two choice questions and the blank's question text
+            EXPECT_EQ(state.SkippedCount(), 2);
+            EXPECT_EQ(local.messages.texts(),
+                      (QStringList{u"Cannot find \"cat\""_s, run.refusal + u": 2 hits were not replaced."_s}));
+            auto *frame = dynamic_cast<QuestionAuthoringFrame *>(local.frames().ActiveFrame());
+            ASSERT_NE(frame, nullptr);
+            EXPECT_EQ(file.GetSelectedNode(), local.node(endsIn));
+            EXPECT_EQ(frame->Question(), local.node(endsIn)->Item());
+
+            EXPECT_TRUE(file.SaveToFile(path));
+            const auto *blankQuestion = dynamic_cast<TQuestion *>(local.node(blank)->Item());
+            EXPECT_EQ(storedAnswers(*blankQuestion), answers);
+            const auto blankText = ReadQuestionTextBlocks(blankQuestion->QuestionData());
+            ASSERT_TRUE(blankText.has_value());
+            // (A line break is a paragraph of its own in a question text, which the plain text runs on.)
+            EXPECT_EQ(plainTextOf(blankText->QuestionText), u"Name the "_s + QString(run.replacement).remove(u'\n'));
+            const auto replaced = ReadChoiceQuestionData(lastReplaced->QuestionData(), 2, false);
+            ASSERT_TRUE(replaced.has_value());
+            EXPECT_FALSE(plainTextOf(replaced->QuestionText).contains(u"cat"_s));
+
+            QuestionTableEditor *editor = frame->Editor();
+            EXPECT_TRUE(editor->document()->isUndoAvailable());
+            editor->undo();
+            file.StoreCurrentItem();
+            EXPECT_EQ(lastReplaced->QuestionData(), lastBefore);
+        }
+    }
+}
+
+// Replace refuses a hit whose field cannot hold the replacement with a message, writes nothing
+// and leaves the hit selected; Find Next goes on past it.
+TEST_F(FindReplaceTest, ReplaceRefusesAHitItsFieldCannotHold)
+{
+    const QString path = fixture.temporaryPath(u"blank.oxa"_s);
+    SmallExamFiles::writeBlankAnswers(path, {u"cat"_s});
+    file().OpenFile(path);
+    file().SelectNode(fixture.node({u"Exam A"_s, u"Question 2"_s}));
+    FindReplaceState &state = file().FindState();
+    state.ReplaceDialog().FindWhat = u"cat"_s;
+    state.ReplaceDialog().ReplaceWith = u"Жcat"_s;
+    const QString refused = u"A one-line field cannot hold the character \"Ж\" (U+0416): the text was not replaced."_s;
+
+    EXPECT_TRUE(state.ReplaceClick());  // nothing selected yet: finds the question text's "cat"
+    EXPECT_TRUE(state.ReplaceClick());  // replaces it, finds the answer
+    EXPECT_TRUE(fixture.messages.texts().isEmpty());
+    EXPECT_TRUE(state.ReplaceClick());  // the answer cannot hold it
+    EXPECT_EQ(fixture.messages.texts(), QStringList{refused});
+    EXPECT_EQ(file().GetSelectedText(), u"cat"_s);
+    EXPECT_EQ(file().GetSelectedNode(), fixture.node({u"Exam A"_s, u"Question 2"_s}));
+    EXPECT_TRUE(state.ReplaceDialogFindNext());
+    EXPECT_EQ(file().GetSelectedNode(), fixture.node({u"Exam A"_s, u"Question 3"_s}));
+
+    EXPECT_TRUE(file().SaveToFile(path));
+    const auto *blank = dynamic_cast<TQuestion *>(fixture.node({u"Exam A"_s, u"Question 2"_s})->Item());
+    EXPECT_EQ(storedAnswers(*blank), QStringList{u"cat"_s});
+    EXPECT_EQ(plainTextOf(ReadQuestionTextBlocks(blank->QuestionData())->QuestionText), u"Name the Жcat"_s);
+}
+
+// Find and Replace reopen with the last find text selected, so that typing takes its place.
+TEST_F(FindReplaceTest, TheDialogsReopenWithTheFindTextSelected)
+{
+    openStandard();
+    for (const bool isFind : {true, false}) {
+        SCOPED_TRACE(isFind ? "Find" : "Replace");
+        const auto open = [this, isFind] {
+            isFind ? file().Find() : file().Replace();
+            return isFind ? file().FindDialog() : file().ReplaceDialog();
+        };
+        FindReplaceDialog *dialog = open();
+        QTest::keyClicks(dialog->FindEdit(), u"cat"_s);
+        dialog->reject();
+        dialog = open();
+        EXPECT_EQ(dialog->FindEdit()->selectedText(), u"cat"_s);
+        QTest::keyClicks(dialog->FindEdit(), u"dog"_s);
+        EXPECT_EQ(dialog->FindEdit()->text(), u"dog"_s);
+        dialog->reject();
     }
 }

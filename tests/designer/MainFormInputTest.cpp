@@ -649,6 +649,70 @@ TEST_F(MainFormInputTest, TheFontSizeBoxKeepsTheKeyboardWhileArrowsChoose)
     EXPECT_EQ(text.selectedText(), u"q0 big"_s);
 }
 
+// The arrows of a font box show and apply the choice also where the text before the caret keeps
+// the old font (the caret before the word it formats, a selection made backwards); Enter keeps
+// the choice and gives the keyboard back to the text.
+TEST_F(MainFormInputTest, EnterKeepsWhatTheArrowsOfAFontBoxChose)
+{
+    const struct
+    {
+        const char *name;
+        QString shortcut;
+        QString box;
+        QList<Qt::Key> arrows;
+        int index;
+        int size;
+        QString fontName;
+    } cases[] = {
+        {"size up", u"Ctrl+Shift+P"_s, u"tbfFontSize"_s, {Qt::Key_Up}, 0, 8, u"Arial"_s},
+        {"size down", u"Ctrl+Shift+P"_s, u"tbfFontSize"_s, {Qt::Key_Down}, 2, 12, u"Arial"_s},
+        {"size up down down", u"Ctrl+Shift+P"_s, u"tbfFontSize"_s, {Qt::Key_Up, Qt::Key_Down, Qt::Key_Down}, 2, 12,
+         u"Arial"_s},
+        {"style down", u"Ctrl+Shift+F"_s, u"tbfFontStyle"_s, {Qt::Key_Down}, 1, 10, u"Courier New"_s},
+    };
+    for (const bool isSelection : {false, true}) {
+        for (const auto &testCase : cases) {
+            SCOPED_TRACE(std::string(testCase.name) + (isSelection ? ", selection" : ", caret"));
+            QuestionTableEditor *editor = newFileAndClickIntoFirstQuestion();
+            ASSERT_NE(editor, nullptr);
+            QTest::keyClicks(editor, u"q0 big"_s);
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(editor, Qt::Key_Left, isSelection ? Qt::ShiftModifier : Qt::NoModifier);
+            const int wordStart = editor->textCursor().position();
+            const auto fontAt = [this, editor](int position) -> TFontInfo {
+                QTextCursor at(editor->document());
+                at.setPosition(position);
+                return window->Styles().textStyle(at.charFormat().property(RVTextProperty::StyleNo).toInt());
+            };
+            const TFontInfo before = fontAt(wordStart);
+            auto *box = window->findChild<QComboBox *>(testCase.box);
+            QTest::keySequence(editor, QKeySequence(testCase.shortcut));
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(box->hasFocus() || box->isAncestorOf(QApplication::focusWidget()));
+            const int atCaret = box->currentIndex();
+            for (const Qt::Key arrow : testCase.arrows) {
+                QTest::keyClick(QApplication::focusWidget(), arrow);
+                QCoreApplication::processEvents();
+            }
+            EXPECT_EQ(box->currentIndex(), testCase.index);
+            EXPECT_EQ(fontAt(wordStart + 1).Size, testCase.size);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(editor->hasFocus());
+            // Back in the text, the box shows the font at the caret again: that of the blank before.
+            EXPECT_EQ(box->currentIndex(), atCaret);
+            EXPECT_EQ(fontAt(wordStart + 1).Size, testCase.size);
+            EXPECT_EQ(fontAt(wordStart + 1).FontName, testCase.fontName);
+            EXPECT_EQ(fontAt(wordStart + 3).Size, testCase.size);
+            // The word before keeps its font.
+            EXPECT_EQ(fontAt(wordStart - 2).Size, before.Size);
+            EXPECT_EQ(fontAt(wordStart - 2).FontName, before.FontName);
+            messages.queueAnswer(IDNO);
+            act(u"acFileClose"_s)->trigger();
+        }
+    }
+}
+
 TEST_F(MainFormInputTest, CtrlDMergesParagraphsWithASpaceBeforeEach)
 {
     newFileWith({});

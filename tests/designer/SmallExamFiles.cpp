@@ -152,4 +152,16 @@ void writeQuestionText(const QString &path, const QByteArray &text, const QByteA
     document.SaveToFile(path);
 }
 
+void writeBlankAnswers(const QString &path, const QStringList &answers)
+{
+    ExamDocument document;
+    fillProperties(document, 0, {});
+    document.Description() = rich(u"Plain description."_s);
+    TExam *a = document.Exams().Add(std::make_unique<TExam>());
+    a->AddQuestion(choice(u"A cat first"_s));
+    a->AddQuestion(blank(u"Name the cat"_s, answers));
+    a->AddQuestion(choice(u"A cat last"_s));
+    document.SaveToFile(path);
+}
+
 } // namespace SmallExamFiles

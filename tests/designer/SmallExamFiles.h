@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Two small exam files for the find and print tests, written through the model.
 namespace SmallExamFiles {
@@ -33,5 +34,9 @@ void writeManyQuestions(const QString &path, int count);
 // Exam A: A0 "First question", A1 of the stored question text and explanation given, A2 "Last
 // question".
 void writeQuestionText(const QString &path, const QByteArray &text, const QByteArray &explanation);
+
+// Description "Plain description.". Exam A: A0 "A cat first", A1 fill in the blank "Name the
+// cat" answered by answers, A2 "A cat last".
+void writeBlankAnswers(const QString &path, const QStringList &answers);
 
 } // namespace SmallExamFiles

@@ -111,6 +111,32 @@ TEST(AuthoringRules, AnswersAreStoredOnOneLine)
     EXPECT_EQ(AuthoringRules::OneLineText(u" a\r\nb "_s), u" a b "_s);
 }
 
+// What Replace may write into a one-line answer: the refusal names the first character the code
+// page cannot hold (a character beyond the 16-bit range as one), else a break or tab.
+TEST(AuthoringRules, OneLineFieldsRefuseWhatTheyCannotHold)
+{
+    const QString character = u"A one-line field cannot hold the character "_s;
+    const struct
+    {
+        QString text;
+        QString refusal;
+    } cases[] = {
+        {u"Café €5"_s, QString()},
+        {u""_s, QString()},
+        {u"Жизнь日本"_s, character + u"\"Ж\" (U+0416)"_s},
+        {u"ok \U0001F600 Ж"_s, character + u"\"\U0001F600\" (U+1F600)"_s},
+        {u"a\u2028b"_s, character + u"\"\u2028\" (U+2028)"_s},
+        {u"New\nYork"_s, u"A one-line field cannot hold a line break or tab"_s},
+        {u"New\r\nYork"_s, u"A one-line field cannot hold a line break or tab"_s},
+        {u"New\tYork"_s, u"A one-line field cannot hold a line break or tab"_s},
+        {u"Ж\nb"_s, character + u"\"Ж\" (U+0416)"_s},
+    };
+    for (const auto &testCase : cases) {
+        SCOPED_TRACE(testCase.text.toStdString());
+        EXPECT_EQ(AuthoringRules::OneLineRefusal(testCase.text), testCase.refusal);
+    }
+}
+
 TEST(AuthoringRules, SectionChoicesMapToIds)
 {
     FakeAuthoringHost host;
