@@ -4,7 +4,17 @@
 #include <QFile>
 #include <QProcess>
 
+#include <sys/resource.h>
+
 using namespace Qt::Literals::StringLiterals;
+
+double processorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval &time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 double statusMegabytes(const QByteArray &key)
 {

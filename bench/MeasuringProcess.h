@@ -8,6 +8,10 @@
 // mark is the file's peak memory: the program starts itself again with "--measure FILE", and
 // the measuring process prints one line of figures.
 
+// The processor seconds this process has used so far, user and system (on a busy machine the
+// wall clock mostly tells how long it waited).
+double processorSeconds();
+
 // A memory figure of this process in MB from /proc/self/status: "VmHWM" its peak resident
 // set, "VmRSS" the resident set now; -1 when it cannot be read.
 double statusMegabytes(const QByteArray &key);

@@ -41,22 +41,11 @@
 
 #include <cstdio>
 
-#include <sys/resource.h>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 constexpr double megabyte = 1024.0 * 1024.0;
-
-// The processor seconds the process has used so far, user and system.
-double processorSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval &time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 // Runs in the measuring process: open, the baseline search, Replace All, save.
 int measure(const QString &path)

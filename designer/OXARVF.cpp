@@ -86,6 +86,9 @@ void TRVFControl::BindEditor(RichTextEditor *editor, int tag)
                 decision = self->pasteDecision(target, source);
             return decision;
         });
+        connect(editor, &RichTextEditor::rtfRefused, this, [this, editor](const QString &reason) {
+            WarningBox(BoxOwner ? BoxOwner : editor->window(), RtfRefusedText(reason));
+        });
     }
     editor->installEventFilter(this);
     m_connections.append(connect(editor, &QTextEdit::cursorPositionChanged, this, [this] {
@@ -371,6 +374,11 @@ void TRVFControl::ExecuteTextOperation(int code)
         break;
     default: break;
     }
+}
+
+QString TRVFControl::RtfRefusedText(const QString &reason)
+{
+    return u"The text cannot be inserted. Its Rich Text Format cannot be read: %1."_s.arg(reason);
 }
 
 RichTextEditor::PasteDecision TRVFControl::pasteDecision(RichTextEditor &editor, const QMimeData &source)

@@ -70,6 +70,8 @@ public:
     // middle-click, drop): a picture is refused with a warning; a plain-text editor takes the
     // text on one line.
     RichTextEditor::PasteDecision pasteDecision(RichTextEditor &editor, const QMimeData &source);
+    // The warning for pasted or dropped data that holds RTF the editor cannot read and no text.
+    static QString RtfRefusedText(const QString &reason);
 
     // The main window's side.
     std::function<void(const TFontInfo &style)> OnFontState;

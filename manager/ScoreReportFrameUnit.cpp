@@ -9,6 +9,7 @@
 #include <RichTextView.h>
 #include <RtfWriter.h>
 #include <SafeSave.h>
+#include <ScopedLayoutPutOff.h>
 
 #include <QPageLayout>
 #include <QPdfWriter>
@@ -211,6 +212,27 @@ void addSections(ReportWriter &w, const ScoreReportData &data)
     w.leaveTable(table);
 }
 
+void writeReport(QTextDocument &document, const TRVStyle &styles, const ScoreReportData &data, bool forRtf)
+{
+    ReportWriter w(document, styles);
+    w.paragraph(0);
+    w.cursor().setBlockCharFormat(textStyleFormat(styles, 0));
+    addHeading(w, data);
+    addMainData(w, data);
+    if (forRtf) {
+        w.newParagraph(0);
+        w.newParagraph(0);
+    }
+    addChart(w, document, data);
+    if (forRtf) {
+        w.newParagraph(0);
+        w.newParagraph(0);
+    }
+    addScores(w, data);
+    if (!data.Sections.empty())
+        addSections(w, data);
+}
+
 // The cursor selecting the chart's object character, or a null cursor.
 QTextCursor findChart(QTextDocument &document)
 {
@@ -260,25 +282,21 @@ TRVStyle ScoreReportStyles()
 void BuildScoreReportDocument(QTextDocument &document, const TRVStyle &styles, const ScoreReportData &data,
                               bool forRtf)
 {
+    // The report is written as one edit with the layout put off and nothing kept to undo: each
+    // cell written on its own would lay out the whole document again, a time that grows as the
+    // square of the sections. The document is laid out once, when the guard goes.
+    ScopedLayoutPutOff layout(document);
+    layout.putOff();
+    const bool undoes = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
     document.clear();
-    ReportWriter w(document, styles);
-    w.paragraph(0);
-    w.cursor().setBlockCharFormat(textStyleFormat(styles, 0));
-    addHeading(w, data);
-    addMainData(w, data);
-    if (forRtf) {
-        w.newParagraph(0);
-        w.newParagraph(0);
-    }
-    addChart(w, document, data);
-    if (forRtf) {
-        w.newParagraph(0);
-        w.newParagraph(0);
-    }
-    addScores(w, data);
-    if (!data.Sections.empty())
-        addSections(w, data);
+    QTextCursor edit(&document);
+    edit.beginEditBlock();
+    writeReport(document, styles, data, forRtf);
+    edit.endEditBlock();
+    document.setUndoRedoEnabled(undoes);
 }
+
 
 bool ShrinkChartPicture(QTextDocument &document)
 {

@@ -121,41 +121,38 @@ int textStyleOf(const RtfCharFormat &format, bool isUnicode, TRVStyle &styles)
     return findOrAppendTextStyle(styles, font);
 }
 
-std::optional<RVDocument> readRtf(const QByteArray &bytes, TRVStyle &styles, int paraNo)
+// throws RtfReadError
+RVDocument readRtf(const QByteArray &bytes, TRVStyle &styles, int paraNo)
 {
     RVDocument document;
-    try {
-        ReadRtf(bytes, [&](RtfParagraph &&paragraph) {
-            int options = 0;
-            // A list item opens with its marker; the marker the RTF writer rendered is not text.
-            if (const std::optional<RVItem> marker = rtfListMarker(paragraph.list, paraNo)) {
-                document.items.append(*marker);
-                options = RVItemOption::ContinuesParagraph;
+    ReadRtf(bytes, [&](RtfParagraph &&paragraph) {
+        int options = 0;
+        // A list item opens with its marker; the marker the RTF writer rendered is not text.
+        if (const std::optional<RVItem> marker = rtfListMarker(paragraph.list, paraNo)) {
+            document.items.append(*marker);
+            options = RVItemOption::ContinuesParagraph;
+        }
+        const qsizetype firstItem = document.items.size();
+        for (const RtfRun &run : std::as_const(paragraph.runs)) {
+            if (run.kind == RtfRun::Kind::Picture) {
+                RVItem picture = RVItem::makePicture("TJPEGImage", run.jpeg, paraNo, options);
+                if (run.displaySize.isValid())
+                    picture.properties = {"width=" + QByteArray::number(run.displaySize.width()),
+                                          "height=" + QByteArray::number(run.displaySize.height())};
+                document.items.append(picture);
+            } else if (!run.text.isEmpty()) {
+                const int styleNo = textStyleOf(run.format, !CodePage::canEncodeAnsi(run.text), styles);
+                document.items.append(RVItem::makeText(styleNo, paraNo, run.text,
+                                                       styles.textStyle(styleNo).Unicode, options));
+            } else {
+                continue;
             }
-            const qsizetype firstItem = document.items.size();
-            for (const RtfRun &run : std::as_const(paragraph.runs)) {
-                if (run.kind == RtfRun::Kind::Picture) {
-                    RVItem picture = RVItem::makePicture("TJPEGImage", run.jpeg, paraNo, options);
-                    if (run.displaySize.isValid())
-                        picture.properties = {"width=" + QByteArray::number(run.displaySize.width()),
-                                              "height=" + QByteArray::number(run.displaySize.height())};
-                    document.items.append(picture);
-                } else if (!run.text.isEmpty()) {
-                    const int styleNo = textStyleOf(run.format, !CodePage::canEncodeAnsi(run.text), styles);
-                    document.items.append(RVItem::makeText(styleNo, paraNo, run.text,
-                                                           styles.textStyle(styleNo).Unicode, options));
-                } else {
-                    continue;
-                }
-                options = RVItemOption::ContinuesParagraph;
-            }
-            // An empty paragraph, or list item, holds an empty text item of the main style.
-            if (document.items.size() == firstItem)
-                document.items.append(RVItem::makeText(RVBuiltIn::MainText, paraNo, QString(), false, options));
-        });
-    } catch (const EReadError &) {
-        return std::nullopt;
-    }
+            options = RVItemOption::ContinuesParagraph;
+        }
+        // An empty paragraph, or list item, holds an empty text item of the main style.
+        if (document.items.size() == firstItem)
+            document.items.append(RVItem::makeText(RVBuiltIn::MainText, paraNo, QString(), false, options));
+    });
     // The paragraph that ends the RTF ends the pasted text; no empty paragraph follows it.
     if (document.items.size() > 1 && document.items.last().kind == RVItemKind::Text
         && document.items.last().text.isEmpty() && document.items.last().startsParagraph())

@@ -30,6 +30,7 @@ bool hasRichText(const QMimeData &data);
 // nothing when it has neither (the caller takes its text). The document refers to styles of
 // styles, found or appended as needed. Paragraphs from RTF take paraNo; paragraphs of the native
 // format keep their own style unless it is read-only, when they take paraNo too.
+// throws RtfReadError (the data's RTF cannot be read)
 std::optional<RVDocument> takeRichText(const QMimeData &data, TRVStyle &styles, int paraNo);
 
 // The paragraphs of a document made one: its text items in order, each one that began a

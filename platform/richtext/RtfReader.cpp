@@ -34,7 +34,7 @@ constexpr int NoNumberFormat = 255;
 
 [[noreturn]] void fail(const QString &detail)
 {
-    throw RtfReadError(u"The RTF file cannot be read: %1."_s.arg(detail));
+    throw RtfReadError(detail);
 }
 
 // What ends a paragraph: a paragraph mark, a line break, or the end of a table cell or row.
@@ -78,6 +78,7 @@ struct GroupState
     int unicodeSkip = 1;
     int color = -1;      // index into the colour table, -1 for none
     int background = -1;
+    bool isHidden = false; // \v: text the document does not show
     ParagraphList list;
     bool isPictureOwner = false; // the group that opened the picture being collected
     bool isFontEntryOwner = false;
@@ -253,7 +254,7 @@ private:
         }
         if (m_groups.size() == 1 && !m_paragraph.runs.isEmpty()) {
             // The document's last paragraph, not ended by a paragraph mark.
-            endParagraph(ParagraphEnd::Paragraph);
+            endParagraph(ParagraphEnd::Paragraph, false);
         }
         m_groups.pop_back();
     }
@@ -342,7 +343,7 @@ private:
             break;
         case '\r':
         case '\n':
-            endParagraph(ParagraphEnd::Paragraph);
+            endParagraph(ParagraphEnd::Paragraph, state().isHidden);
             break;
         default:
             break; // \- optional hyphen, \| formula, \: index entry
@@ -602,23 +603,25 @@ private:
     {
         const int value = number.value_or(1);
         if (word == "line") {
-            endParagraph(ParagraphEnd::Line);
+            endParagraph(ParagraphEnd::Line, group.isHidden);
         } else if (word == "par" || word == "page" || word == "sect") {
-            endParagraph(ParagraphEnd::Paragraph);
+            endParagraph(ParagraphEnd::Paragraph, group.isHidden);
         } else if (word == "cell" || word == "nestcell" || word == "row" || word == "nestrow") {
-            endParagraph(ParagraphEnd::Cell);
+            endParagraph(ParagraphEnd::Cell, group.isHidden);
         } else if (const auto symbol = symbolWords().constFind(word); symbol != symbolWords().constEnd()) {
             appendText(QString(QChar(*symbol)));
         } else if (word == "b") {
             group.bold = value != 0;
         } else if (word == "i") {
             group.italic = value != 0;
+        } else if (word == "v") {
+            group.isHidden = value != 0;
         } else if (word == "ulnone" || (word == "ul" && number == 0)) {
             group.underline = false;
         } else if (isUnderlineOn(word)) {
             group.underline = value != 0;
         } else if (word == "plain") {
-            group.bold = group.italic = group.underline = false;
+            group.bold = group.italic = group.underline = group.isHidden = false;
             group.font = m_defaultFont;
             group.halfPoints = 24;
             group.color = group.background = -1;
@@ -763,6 +766,10 @@ private:
     {
         if (text.isEmpty() || m_groups.empty())
             return;
+        if (m_groups.back().isHidden) {
+            m_hasHiddenText = m_hasHiddenText || m_groups.back().destination == Destination::Text;
+            return;
+        }
         if (m_groups.back().destination == Destination::ListText) {
             m_paragraph.listText += text.left(MaxListText - m_paragraph.listText.size());
             return;
@@ -784,11 +791,27 @@ private:
     // Ends the paragraph being read; a \line ends it as a line break, so the next one goes on
     // with its list item. A table's cells become paragraphs of their own, in the order they are
     // read, as the document model holds no editable tables; the end of a cell or row with
-    // nothing before it since the last paragraph mark ends no paragraph of its own.
-    void endParagraph(ParagraphEnd end)
+    // nothing before it since the last paragraph mark ends no paragraph of its own. A hidden
+    // line break breaks nothing, and the text before a hidden paragraph mark goes on in the next
+    // paragraph; a paragraph that held hidden text alone, or nothing before its hidden mark, is
+    // left out whole, list marker and all. The cells of a table stay cells.
+    void endParagraph(ParagraphEnd end, bool isMarkHidden)
     {
         if (m_groups.empty() || m_groups.back().destination != Destination::Text)
             return;
+        if (isMarkHidden && end == ParagraphEnd::Line)
+            return;
+        const bool isHiddenAlone = m_paragraph.runs.isEmpty() && (m_hasHiddenText || isMarkHidden);
+        if (isMarkHidden && end == ParagraphEnd::Paragraph && !isHiddenAlone)
+            return;
+        m_hasHiddenText = false;
+        if (isHiddenAlone) {
+            // After a line break the next paragraph goes on as this one would have.
+            m_paragraph = {};
+            if (end != ParagraphEnd::Line)
+                m_continuesItem = false;
+            return;
+        }
         if (end == ParagraphEnd::Cell && m_paragraph.runs.isEmpty() && m_paragraph.listText.isEmpty()) {
             m_continuesItem = false;
             return;
@@ -889,6 +912,10 @@ private:
         const GroupState &parent = m_groups[m_groups.size() - 2];
         if (parent.destination != Destination::Text)
             return;
+        if (parent.isHidden) {
+            m_hasHiddenText = true;
+            return;
+        }
         RtfRun run;
         run.kind = RtfRun::Kind::Picture;
         run.jpeg = jpeg;
@@ -929,9 +956,16 @@ private:
     OldNumbering m_previousOld = OldNumbering::None;
     RtfListFormat::Kind m_previousKind = RtfListFormat::Kind::None;
     bool m_continuesItem = false;              // the paragraph being read began at a \line
+    bool m_hasHiddenText = false;              // the paragraph being read held hidden text
 };
 
 } // namespace
+
+RtfReadError::RtfReadError(const QString &reason)
+    : EReadError(u"The RTF file cannot be read: %1."_s.arg(reason))
+    , m_reason(reason)
+{
+}
 
 QString RtfParagraph::plainText() const
 {

@@ -21,7 +21,9 @@
 // (JPEG as stored, PNG turned into JPEG). The paragraphs of table cells, nested tables' too,
 // are kept as paragraphs in the order of the cells, row by row. Everything else is left out:
 // style sheets, headers and footers, footnotes, hidden destinations, field instructions, the
-// layout of tables and metafile pictures.
+// layout of tables and metafile pictures, and hidden text (\v), pictures among it: a paragraph
+// of hidden text alone is no paragraph, and one whose paragraph mark is hidden runs on into the
+// next, as a word processor shows them with hidden text off.
 //
 // The bytes come from outside, so nothing in them is trusted: nesting is bounded, numbers are
 // bounded, every length is checked against the bytes left, and a picture is decoded only within
@@ -29,10 +31,18 @@
 
 // Bytes that are not readable RTF: no RTF header, groups nested too deeply, a number or word too
 // long, binary data longer than what is left, or a file that ends inside a group.
+// The message names the reason ("The RTF file cannot be read: groups are nested too deeply."); a
+// caller that reads RTF from elsewhere than a file can tell the reason in its own words.
 class RtfReadError : public EReadError
 {
 public:
-    using EReadError::EReadError;
+    explicit RtfReadError(const QString &reason);
+
+    // Why the bytes cannot be read, in lower case without a full stop.
+    const QString &Reason() const { return m_reason; }
+
+private:
+    QString m_reason;
 };
 
 struct RtfCharFormat

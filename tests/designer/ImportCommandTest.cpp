@@ -6,13 +6,19 @@
 #include <MainFormUnit.h>
 
 #include <ApplicationTitle.h>
+#include <BuiltInStyles.h>
 #include <ExamDocument.h>
 #include <ImportWizardFormUnit.h>
 #include <MessageService.h>
 #include <MultipleChoiceState.h>
 #include <OXAMain.h>
 #include <OXAQuestions.h>
+#include <QuestionLayouts.h>
+#include <RVFCodec.h>
+#include <RVPropertyList.h>
 #include <TempHome.h>
+
+#include <OfficeRtf.h>
 
 #include <QAction>
 #include <QFile>
@@ -56,15 +62,15 @@ int importThroughTheCommand(TAppMainForm &window, RecordingMessageService &messa
     return wizards;
 }
 
-// File > Import of the test questions from a text source of the given name, written in a home
-// of its own, into a window without a file.
+// File > Import of the test questions (or of the bytes given) from a source of the given name,
+// written in a home of its own, into a window without a file.
 struct TextSourceImport
 {
-    explicit TextSourceImport(const QString &name)
+    explicit TextSourceImport(const QString &name, const QByteArray &bytes = importedQuestionsText)
     {
         SetApplicationTitle(u"Orvanta Designer"_s);
         const QString source = home.path() + u"/"_s + name;
-        writeAll(source, importedQuestionsText);
+        writeAll(source, bytes);
         window.show();
         QCoreApplication::processEvents();
         wizards = importThroughTheCommand(window, messages, source);
@@ -148,6 +154,41 @@ TEST(ImportCommandTest, ASourceNamedInAnotherScriptTitlesTheFileWithWhatItCanSto
     EXPECT_TRUE(messages.texts().isEmpty());
     file.CloseCommand();
     EXPECT_EQ(readBack(saved)->Properties().ExamTitle, u"Café"_s);
+}
+
+// A choice that an office suite wrote with the answer hidden after it ("No " and hidden "the answer
+// is B") is imported, saved and shown as "No" alone; a hidden note between the question and its
+// choices is not part of the question.
+TEST(ImportCommandTest, HiddenRichTextNeverReachesTheImportedQuestion)
+{
+    TextSourceImport run(u"Hidden.rtf"_s,
+                         officeRtf(officeParagraph("{\\loch\n1. Is it A?}") + officeParagraph(officeHiddenRun("note"))
+                                   + officeParagraph("{\\loch\nA. Yes}")
+                                   + officeParagraph("{\\loch\nB. No }" + officeHiddenRun("the answer is B"))
+                                   + officeParagraph("{\\loch\nAnswer: B}")));
+    EXPECT_EQ(run.wizards, 1);
+    TExamFile &file = run.window.ExamFile();
+    ASSERT_TRUE(file.IsOpen());
+    const QString saved = run.home.path() + u"/Hidden.oxa"_s;
+    ASSERT_TRUE(file.SaveToFile(saved)) << run.messages.texts().join(u'\n').toStdString();
+    file.CloseCommand();
+
+    const std::unique_ptr<ExamDocument> read = readBack(saved);
+    ASSERT_EQ(read->Exams().Count(), 1);
+    ASSERT_EQ(read->Exams().GetExam(0)->Count(), 1);
+    const auto *question = dynamic_cast<const TMultipleChoiceQuestion *>(read->Exams().GetExam(0)->GetQuestion(0));
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->AnswerData(), QByteArray("B"));
+    const std::optional<ChoiceQuestionData> data
+        = ReadChoiceQuestionData(question->QuestionData(), question->NumberOfChoices(), false);
+    ASSERT_TRUE(data.has_value());
+    TRVStyle styles = makeBuiltInStyleTable();
+    loadStylesRecord(styles, read->Styles());
+    const RVStyleCounts counts = styleCountsOf(styles);
+    EXPECT_EQ(documentPlainText(readRVFDocument(data->QuestionText, counts)), u"Is it A?"_s);
+    ASSERT_EQ(data->ChoiceTexts.size(), 2);
+    EXPECT_EQ(documentPlainText(readRVFDocument(data->ChoiceTexts[0], counts)), u"Yes"_s);
+    EXPECT_EQ(documentPlainText(readRVFDocument(data->ChoiceTexts[1], counts)), u"No"_s);
 }
 
 // The same questions from a rich-text source, imported into a copy of the sample file: they

@@ -181,6 +181,40 @@ TEST(ScoreReport, RtfVariantAddsEmptyParagraphsAroundTheChartAndShrinksIt)
     EXPECT_TRUE(frame.Document().toPlainText().isEmpty());
 }
 
+// The report is written as one edit, however many sections it lists (each edit lays the whole
+// document out again), keeps nothing to undo, and is laid out whole once it is built, also when
+// it is built anew over an earlier report.
+TEST(ScoreReport, BuildsInOneEditLaidOutWhole)
+{
+    TScoreReportFrame frame;
+    frame.resize(800, 600);
+    frame.show();
+    QTextDocument &document = frame.Document();
+    const QSizeF pageSize = document.pageSize();
+    const bool undoes = document.isUndoRedoEnabled();
+    int changes = 0;
+    QObject::connect(&document, &QTextDocument::contentsChange, &frame, [&changes] { ++changes; });
+    QList<int> changesBySections;
+    QList<qreal> heights;
+    for (const int sections : {2, 300, 2}) {
+        SCOPED_TRACE(sections);
+        changes = 0;
+        frame.Data() = reportData(760, sections);
+        frame.BuildReport(false);
+        changesBySections.append(changes);
+        EXPECT_EQ(document.pageSize(), pageSize);
+        EXPECT_EQ(document.isUndoRedoEnabled(), undoes);
+        EXPECT_FALSE(document.isUndoAvailable());
+        heights.append(document.documentLayout()->documentSize().height());
+        EXPECT_TRUE(document.toPlainText().contains(u"Section %1"_s.arg(sections)));
+    }
+    EXPECT_LE(changesBySections[0], 2);
+    EXPECT_EQ(changesBySections[1], changesBySections[0]);
+    // Laid out whole: the 300 rows take room, and the report built again takes back its own.
+    EXPECT_GT(heights[1], heights[0] + 298 * 10);
+    EXPECT_EQ(heights[2], heights[0]);
+}
+
 TEST(ScoreReport, SectionCountResizesOnlyOnChange)
 {
     TScoreReportFrame frame;

@@ -8,11 +8,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-Qt::DropAction dragSelection(QTextEdit &source, QWidget *target, QPoint local)
+Qt::DropAction dropData(QWidget *target, const QMimeData *data, QPoint local)
 {
-    const QTextCursor selection = source.textCursor();
-    source.copy();
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     if (auto *area = qobject_cast<QAbstractScrollArea *>(target))
         target = area->viewport();
     const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
@@ -33,9 +30,20 @@ Qt::DropAction dragSelection(QTextEdit &source, QWidget *target, QPoint local)
     QApplication::sendEvent(target, &drop);
     if (!drop.isAccepted() || drop.dropAction() == Qt::IgnoreAction)
         return Qt::IgnoreAction;
-    if (drop.dropAction() == Qt::MoveAction && target != source.viewport()) {
+    return drop.dropAction();
+}
+
+Qt::DropAction dragSelection(QTextEdit &source, QWidget *target, QPoint local)
+{
+    const QTextCursor selection = source.textCursor();
+    source.copy();
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(target))
+        target = area->viewport();
+    const Qt::DropAction action = dropData(target, data, local);
+    if (action == Qt::MoveAction && target != source.viewport()) {
         QTextCursor moved = selection;
         moved.removeSelectedText();
     }
-    return drop.dropAction();
+    return action;
 }

@@ -130,3 +130,26 @@ inline QByteArray officeTable()
 inline const std::pair<const char *, bool> officeTableParagraphs[] = {
     {"Cell 11", false},      {"Cell 12", false}, {"Cell 21", false}, {"cell item one", true}, {"cell item two", true},
     {"Cell 22", false},      {"Inner 1", false}, {"Inner 2", false}, {"After inner", false}};
+
+// A run the suite marks hidden.
+inline QByteArray officeHiddenRun(const QByteArray &text)
+{
+    return "{\\loch\\v\\loch\n" + text + "}";
+}
+
+// Hidden text as the suite writes it: hidden words after "No " (the answer the author hid), a
+// paragraph of hidden text alone (its paragraph mark shown), a hidden bullet item before a shown
+// one, and hidden words in table cells, one of them hidden whole; then "After".
+inline QByteArray officeHiddenText()
+{
+    const QByteArray row = officeRowDefinition("\\clvertalc\\cellx2045\\clvertalc\\cellx3798");
+    return officeRtf(officeParagraph("{\\loch\nNo }" + officeHiddenRun("the answer is B"))
+                     + officeParagraph(officeHiddenRun("A hidden paragraph"))
+                     + officeBulletItem("\\v hidden item") + officeBulletItem("shown item")
+                     + row + officeCellParagraph() + "{\\loch\nCell }" + officeHiddenRun("secret") + "\\cell"
+                     + officeCellParagraph() + officeHiddenRun("all hidden") + "\\cell\\row\\pard"
+                     + officeParagraph("{\\loch\nAfter}"));
+}
+
+// The paragraphs that officeHiddenText() shows.
+inline const char *const officeHiddenTextShown[] = {"No ", "shown item", "Cell ", "After"};

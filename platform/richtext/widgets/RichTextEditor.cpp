@@ -5,6 +5,7 @@
 #include <RVClipboard.h>
 #include <RVDocumentBridge.h>
 #include <RVObjectHandler.h>
+#include <RtfReader.h>
 #include <ScopedLayoutPutOff.h>
 
 #include <QDropEvent>
@@ -303,6 +304,19 @@ bool RichTextEditor::insertRichText(const QMimeData &source)
     return true;
 }
 
+bool RichTextEditor::insertRichTextOrRefuse(const QMimeData &source)
+{
+    try {
+        return insertRichText(source);
+    } catch (const RtfReadError &error) {
+        // Data that also holds text gives its text, as data without rich text does.
+        if (source.hasText())
+            return false;
+        Q_EMIT rtfRefused(error.Reason());
+        return true;
+    }
+}
+
 void RichTextEditor::insertFromMimeData(const QMimeData *source)
 {
     QString text;
@@ -315,7 +329,7 @@ void RichTextEditor::insertFromMimeData(const QMimeData *source)
         return;
     if (decision.action == PasteDecision::Action::InsertText)
         text = decision.text;
-    else if (insertRichText(*source))
+    else if (insertRichTextOrRefuse(*source))
         return;
     else if (source->hasText())
         text = source->text();

@@ -71,6 +71,11 @@ public:
     void setCopiesPlainText(bool value) { m_copiesPlainText = value; }
     bool copiesPlainText() const { return m_copiesPlainText; }
 
+Q_SIGNALS:
+    // Data arrived whose RTF cannot be read and that holds no text to take instead: nothing was
+    // inserted. reason says why, in lower case without a full stop.
+    void rtfRefused(const QString &reason);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
@@ -88,8 +93,12 @@ protected:
 
 private:
     // Inserts the data's rich text in place of the selection, in one undo step; answers whether
-    // the data had any.
+    // the data had any. throws RtfReadError
     bool insertRichText(const QMimeData &source);
+    // The same; data whose RTF cannot be read counts as having none when it holds text, and is
+    // refused (told through rtfRefused) when it holds none: answers whether the data was dealt
+    // with.
+    bool insertRichTextOrRefuse(const QMimeData &source);
     bool isReadOnlyBlock(const QTextBlock &block) const;
     bool forbidsReturns(const QTextBlock &block) const;
     // Switches the caret's text style to a Unicode copy when the text needs one.

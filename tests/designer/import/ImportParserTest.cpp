@@ -47,11 +47,8 @@ struct Parsed
     QList<ParsedQuestion> questions;
 };
 
-Parsed parseText(const QByteArray &bytes, TImportDelimiterKind kind = TImportDelimiterKind::Number,
-                 bool importDescription = true)
+Parsed parsedOf(const ImportParser &parser)
 {
-    ImportParser parser(ImportSettings{ImportSourceKind::Text, {}, kind, importDescription});
-    parser.parseLines(textSourceLines(bytes));
     Parsed parsed;
     if (parser.HasDescription())
         parsed.description = partText(parser.Description());
@@ -62,6 +59,21 @@ Parsed parseText(const QByteArray &bytes, TImportDelimiterKind kind = TImportDel
         parsed.questions.append(q);
     }
     return parsed;
+}
+
+Parsed parseText(const QByteArray &bytes, TImportDelimiterKind kind = TImportDelimiterKind::Number,
+                 bool importDescription = true)
+{
+    ImportParser parser(ImportSettings{ImportSourceKind::Text, {}, kind, importDescription});
+    parser.parseLines(textSourceLines(bytes));
+    return parsedOf(parser);
+}
+
+Parsed parseRtf(const QByteArray &bytes)
+{
+    ImportParser parser(ImportSettings{ImportSourceKind::Rtf, {}, TImportDelimiterKind::Number, true});
+    parser.parseLines(rtfSourceLines(bytes));
+    return parsedOf(parser);
 }
 
 struct FileCase
@@ -425,4 +437,23 @@ TEST(ImportParser, KeepsAnOfficeSuitesColoursAndListsInParts)
     ASSERT_EQ(because.items.size(), 2);
     EXPECT_EQ(because.items[0].kind, RVItemKind::ListMarker);
     EXPECT_EQ(because.items[1].text, u"because"_s);
+}
+
+// What an office suite marks hidden is not imported: a hidden note between the question and its
+// choices is no line of the question, the answer hidden after a choice is not part of it, and a
+// hidden paragraph in the description or hidden words in a table cell are left out there too.
+TEST(ImportParser, LeavesHiddenRtfTextOut)
+{
+    const QByteArray row = officeRowDefinition("\\cellx2045\\cellx3798");
+    const QByteArray rtf = officeRtf(
+        officeParagraph("{\\loch\nQuiz}") + officeParagraph(officeHiddenRun("Author's notes"))
+        + officeParagraph("{\\loch\n1. Which answer?}") + officeParagraph(officeHiddenRun("A note for the author"))
+        + officeParagraph("{\\loch\nA. Yes}") + officeParagraph("{\\loch\nB. No }" + officeHiddenRun("the answer is B"))
+        + officeParagraph("{\\loch\nAnswer: B}") + row + officeCellParagraph() + "{\\loch\nSee }"
+        + officeHiddenRun("the key") + "\\cell" + officeCellParagraph() + officeHiddenRun("hidden cell")
+        + "\\cell\\row\\pard");
+    const Parsed parsed = parseRtf(rtf);
+    EXPECT_EQ(parsed.description, u"Quiz"_s);
+    ASSERT_EQ(parsed.questions.size(), 1);
+    EXPECT_EQ(parsed.questions[0], (ParsedQuestion{u"Which answer?"_s, {u"Yes"_s, u"No"_s}, u"B"_s, u"See"_s}));
 }

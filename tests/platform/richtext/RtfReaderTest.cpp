@@ -106,6 +106,68 @@ TEST(RtfReader, ReadsTheRunningTextOfEachCase)
     }
 }
 
+// Hidden text is left out as a word processor with hidden text off shows the document: a
+// paragraph of hidden text alone goes, whether its mark is hidden or not; the text before a
+// hidden mark runs on into the next paragraph; a hidden line break breaks nothing.
+TEST(RtfReader, LeavesOutHiddenText)
+{
+    const QList<TextCase> cases{
+        {"hidden words in a group", "{\\rtf1 No{\\v  the answer is B}\\par}", {u"No"_s}},
+        {"hidden from \\v to \\v0", "{\\rtf1 a\\v b\\v0 c\\par}", {u"ac"_s}},
+        {"\\plain shows again", "{\\rtf1\\v x\\plain y\\par}", {u"y"_s}},
+        {"a group's end shows again", "{\\rtf1{\\v x}y\\par}", {u"y"_s}},
+        {"hidden characters of every kind", "{\\rtf1 a{\\v\\u1078?\\'e9\\tab\\~\\emdash\\{}b\\par}", {u"ab"_s}},
+        {"hidden paragraph with its mark", "{\\rtf1 before\\par{\\v hidden paragraph\\par}after\\par}",
+         {u"before"_s, u"after"_s}},
+        {"hidden paragraph with a shown mark", "{\\rtf1 before\\par{\\v hidden}\\par after\\par}",
+         {u"before"_s, u"after"_s}},
+        {"empty paragraph with a hidden mark", "{\\rtf1 before\\par{\\v\\par}after\\par}", {u"before"_s, u"after"_s}},
+        {"shown text before a hidden mark", "{\\rtf1 one{\\v\\par}two\\par}", {u"onetwo"_s}},
+        {"hidden line break", "{\\rtf1 a{\\v\\line}b\\par}", {u"ab"_s}},
+        {"hidden text in a line of its own", "{\\rtf1 a\\line{\\v b}\\line c\\par}", {u"a"_s, u"c"_s}},
+        {"the last paragraph ends hidden", "{\\rtf1 shown\\v hidden}", {u"shown"_s}},
+        {"a document hidden whole", "{\\rtf1\\v all\\par of it\\par}", {}},
+        {"hidden words in table cells",
+         "{\\rtf1\\trowd\\cellx1\\cellx2\\cellx3\\pard\\intbl shown{\\v  secret}\\cell{\\v all hidden}\\cell"
+         "{\\v hidden}\\cell\\row\\pard after\\par}",
+         {u"shown"_s, u"after"_s}},
+        {"hidden field result", "{\\rtf1 see{\\field{\\*\\fldinst X}{\\fldrslt{\\v  hidden}}} here\\par}",
+         {u"see here"_s}},
+    };
+    for (const TextCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(paragraphTexts(ReadRtf(c.rtf)), c.paragraphs);
+    }
+}
+
+// An office suite's hidden text: hidden words, a hidden paragraph, a hidden list item (whose
+// marker goes with it, the next item still a list item) and hidden words in table cells.
+TEST(RtfReader, LeavesOutAnOfficeSuitesHiddenText)
+{
+    const RtfDocument document = ReadRtf(officeHiddenText());
+    QStringList shown;
+    for (const char *text : officeHiddenTextShown)
+        shown.append(QString::fromLatin1(text));
+    EXPECT_EQ(paragraphTexts(document), shown);
+    ASSERT_EQ(document.paragraphs.size(), 4);
+    EXPECT_EQ(document.paragraphs[1].list.kind, RtfListFormat::Kind::Bullet);
+    EXPECT_EQ(document.paragraphs[2].list.kind, RtfListFormat::Kind::None);
+}
+
+// A hidden picture is left out with the text around it; a shown one in the same paragraph stays.
+TEST(RtfReader, LeavesOutHiddenPictures)
+{
+    const QByteArray jpeg = EncodeJpeg(testImage(10, 8));
+    const QByteArray picture = "{\\*\\shppict{\\pict\\jpegblip " + jpeg.toHex() + "}}";
+    const RtfDocument document = ReadRtf("{\\rtf1 a{\\v hidden " + picture + "}b" + picture + "\\par{\\v "
+                                         + picture + "}\\par c\\par}");
+    EXPECT_EQ(paragraphTexts(document), (QStringList{u"ab"_s, u"c"_s}));
+    ASSERT_FALSE(document.paragraphs.isEmpty());
+    const QList<RtfRun> &runs = document.paragraphs[0].runs;
+    EXPECT_EQ(std::count_if(runs.begin(), runs.end(), [](const RtfRun &run) { return run.kind == RtfRun::Kind::Picture; }),
+              1);
+}
+
 TEST(RtfReader, KeepsWeightSlantUnderlinePitchAndSize)
 {
     const QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fmodern\\fprq1 Courier New;}}"

@@ -430,3 +430,62 @@ TEST(RichTextEditor, RtfPastesWithItsLook)
         EXPECT_TRUE(fontOf(u"Take "_s).isEqual(styles.textStyle(RVBuiltIn::MainText)));
     }
 }
+
+// Pasted RTF leaves out what its writer marked hidden.
+TEST(RichTextEditor, PastedRtfLeavesOutHiddenText)
+{
+    TRVStyle styles = makeBuiltInStyleTable();
+    RichTextEditor editor(styles, nullptr);
+    editor.loadDocument(stored({RVItem::makeText(0, 0, QString(), false)}));
+    auto *data = new QMimeData;
+    data->setData(u"text/rtf"_s, officeHiddenText());
+    QGuiApplication::clipboard()->setMimeData(data);
+    editor.paste();
+    QStringList shown;
+    for (const char *text : officeHiddenTextShown)
+        shown.append(QString::fromLatin1(text));
+    EXPECT_EQ(documentPlainText(readRVFDocument(editor.saveDocument(), styleCountsOf(styles))), shown.join(u'\n'));
+}
+
+// RTF that cannot be read: with text beside it the text is pasted as before, without a word;
+// alone, nothing is pasted and the editor tells why, for a paste and for a drop alike.
+TEST(RichTextEditor, UnreadableRtfAloneIsRefusedWithItsReason)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray rtf;
+        QString reason;
+    } sources[] = {{"nested too deeply", "{\\rtf1 " + QByteArray(300, '{') + "x" + QByteArray(300, '}') + "}",
+                    u"groups are nested too deeply"_s},
+                   {"cut", "{\\rtf1\\ansi{\\b bold} and more", u"the file ends inside a group"_s}};
+    for (const auto &source : sources) {
+        for (const bool withText : {false, true}) {
+            for (const bool isDrop : {false, true}) {
+                SCOPED_TRACE(std::string(source.name) + (withText ? " with text" : " alone") + (isDrop ? " dropped" : " pasted"));
+                TRVStyle styles = makeBuiltInStyleTable();
+                RichTextEditor editor(styles, nullptr);
+                editor.resize(300, 200);
+                editor.show();
+                editor.loadDocument(stored({RVItem::makeText(0, 0, u"x"_s, false)}));
+                editor.moveCursor(QTextCursor::End);
+                QStringList reasons;
+                QObject::connect(&editor, &RichTextEditor::rtfRefused, &editor,
+                                 [&reasons](const QString &reason) { reasons.append(reason); });
+                auto *data = new QMimeData;
+                data->setData(u"text/rtf"_s, source.rtf);
+                if (withText)
+                    data->setText(u"plain"_s);
+                if (isDrop) {
+                    dropData(&editor, data, QPoint(250, 150));
+                    delete data;
+                } else {
+                    QGuiApplication::clipboard()->setMimeData(data);
+                    editor.paste();
+                }
+                EXPECT_EQ(editor.toPlainText(), withText ? u"xplain"_s : u"x"_s);
+                EXPECT_EQ(reasons, withText ? QStringList() : QStringList{source.reason});
+            }
+        }
+    }
+}

@@ -1,0 +1,199 @@
+// The score report of an exam of many sections, in the Manager offscreen as a candidate meets it:
+// the exam (one question in each of 300, 1,000 and 3,000 sections) is started and ended with End
+// Exam, which builds the report and shows it laid out whole; then Print Report prints it to a
+// PDF file. The History's Score Report and Print Report build the same document.
+//
+// Each file is measured in a process of its own (this program started again with --measure),
+// whose high-water mark is its peak memory. Times are processor seconds of the process.
+// Reported per file: "seconds" (End Exam up to the report laid out), "printSeconds" (Print
+// Report to a file), "peakMB", "fileMB", "withinMemory" (1 when the peak stays within 10 x the
+// file size + 100 MB), "underOneSecond" (1 when End Exam took less than a second) and, for the
+// 3,000 sections, "growth" = its seconds / the seconds of the 300 (at most about 12: a section
+// costs the same however many there are).
+//
+// "ScoreReportBench --measure FILE" measures one file and prints one line of figures;
+// "ScoreReportBench --write FILE SECTIONS" writes the exam of SECTIONS sections, to try by hand.
+
+#include "MeasuringProcess.h"
+
+#include <ExamFormUnit.h>
+#include <ScoreReportFrameUnit.h>
+
+#include <BuiltInStyles.h>
+#include <ExamDocument.h>
+#include <MessageService.h>
+#include <OXAMain.h>
+#include <OXAQuestions.h>
+#include <OXAReader.h>
+#include <QuestionLayouts.h>
+#include <RVDocument.h>
+#include <RVFCodec.h>
+#include <RVPropertyList.h>
+#include <TempHome.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QHash>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr double megabyte = 1024.0 * 1024.0;
+
+QByteArray oneParagraph(const QString &text)
+{
+    RVDocument document;
+    document.items.append(RVItem::makeText(0, 0, text, false));
+    return writeRVFDocument(document);
+}
+
+// One exam of one multiple-choice question in each of the given number of sections.
+void writeSectionsExam(const QString &path, int sections)
+{
+    ExamDocument document;
+    TFileProperties &properties = document.Properties();
+    properties.ExamNumber = u"070-640"_s;
+    properties.ExamTitle = u"Exam of many sections"_s;
+    properties.PassingScore = 700;
+    document.Styles() = writeStylesRecord(makeBuiltInStyleTable());
+    TExam *exam = document.Exams().Add(GetExamClass(0).Create(0));
+    for (int s = 1; s <= sections; ++s) {
+        document.Sections().Add(u"Section %1 of the exam"_s.arg(s));
+        auto question = std::make_unique<TMultipleChoiceQuestion>(quint8(0));
+        question->SetNumberOfChoices(2);
+        question->SetComplexity(1);
+        question->SetSectionId(s);
+        ChoiceQuestionData data;
+        data.QuestionText = oneParagraph(u"Question %1?"_s.arg(s));
+        data.ChoiceTexts = {oneParagraph(u"Yes"_s), oneParagraph(u"No"_s)};
+        data.Explanation = oneParagraph(QString());
+        question->SetQuestionData(WriteChoiceQuestionData(data));
+        question->SetAnswerData("A");
+        exam->AddQuestion(std::move(question));
+    }
+    document.SaveToFile(path, ExamDocument::DateStamp::KeepAsRead);
+}
+
+// Runs in the measuring process: the exam started, ended, its report laid out and printed.
+int measure(const QString &path)
+{
+    const TempHome home;
+    int argc = 1;
+    char name[] = "ScoreReportBench";
+    char *argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    RecordingMessageService messages;
+    ScopedMessageService scope(messages);
+    TExamForm form;
+    form.resize(1000, 700);
+    form.show();
+    QCoreApplication::processEvents();
+    std::unique_ptr<TOXAReader> reader = TOXAReader::CreateFromFile(path);
+    reader->indexWholeFile();
+    if (!form.StartExam(path, std::move(reader), {})) {
+        std::printf("failed to start: %s\n", qPrintable(messages.texts().join(u" | "_s)));
+        return 1;
+    }
+    form.cmdNextClick();
+    QCoreApplication::processEvents();
+
+    // Ending with items unanswered is confirmed.
+    messages.queueAnswer(IDYES);
+    double processor = processorSeconds();
+    form.cmdEndExamClick();
+    QTextDocument &report = form.ScoreReport->Document();
+    const QSizeF size = report.documentLayout()->documentSize();
+    QCoreApplication::processEvents();
+    const double seconds = processorSeconds() - processor;
+    if (form.ScoreReport->SectionCount() < 1 || size.height() <= 0) {
+        std::printf("failed to end: %s\n", qPrintable(messages.texts().join(u" | "_s)));
+        return 1;
+    }
+
+    QPrinter printer;
+    printer.setOutputFileName(home.path() + u"/report.pdf"_s);
+    processor = processorSeconds();
+    PrintScoreReport(report, printer, u"070-640"_s);
+    const double printSeconds = processorSeconds() - processor;
+    if (QFile(printer.outputFileName()).size() <= 0) {
+        std::printf("failed to print\n");
+        return 1;
+    }
+    std::printf("%d %.3f %.3f %.1f\n", form.ScoreReport->SectionCount(), seconds, printSeconds,
+                statusMegabytes("VmHWM"));
+    return 0;
+}
+
+// The exam file of the given sections, written once for the run.
+QString sectionsExamFile(int sections)
+{
+    static QTemporaryDir folder;
+    static QHash<int, QString> paths;
+    if (!paths.contains(sections)) {
+        const QString path = folder.filePath(u"sections%1.oxa"_s.arg(sections));
+        writeSectionsExam(path, sections);
+        paths.insert(sections, path);
+    }
+    return paths.value(sections);
+}
+
+void BM_ScoreReport(benchmark::State &state)
+{
+    static QHash<int, double> secondsBySections;
+    const int sections = int(state.range(0));
+    const QString path = sectionsExamFile(sections);
+    MeasuredLine line;
+    for (auto _ : state) {
+        line = runMeasuringProcess(path, 4);
+        state.SetIterationTime(line.fields.isEmpty() ? 0 : line.fields[1].toDouble());
+    }
+    if (line.fields.isEmpty()) {
+        state.SkipWithError(qPrintable(line.failure));
+        return;
+    }
+    const double seconds = line.fields[1].toDouble();
+    const double peak = line.fields[3].toDouble();
+    const double fileMegabytes = double(QFile(path).size()) / megabyte;
+    state.counters["rows"] = line.fields[0].toInt();
+    state.counters["seconds"] = seconds;
+    state.counters["printSeconds"] = line.fields[2].toDouble();
+    state.counters["peakMB"] = peak;
+    state.counters["fileMB"] = fileMegabytes;
+    state.counters["withinMemory"] = peak <= 10 * fileMegabytes + 100 ? 1 : 0;
+    state.counters["underOneSecond"] = seconds < 1 ? 1 : 0;
+    secondsBySections.insert(sections, seconds);
+    if (secondsBySections.contains(sections / 10))
+        state.counters["growth"] = seconds / std::max(secondsBySections.value(sections / 10), 1e-6);
+}
+
+} // namespace
+
+BENCHMARK(BM_ScoreReport)->Arg(300)->Arg(1000)->Arg(3000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 3 && qstrcmp(argv[1], "--measure") == 0)
+        return measure(QFile::decodeName(argv[2]));
+    if (argc == 4 && qstrcmp(argv[1], "--write") == 0) {
+        writeSectionsExam(QFile::decodeName(argv[2]), std::max(1, std::atoi(argv[3])));
+        return 0;
+    }
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
