@@ -30,9 +30,33 @@ int TVirtualNode::Index() const
 {
     if (!m_parent)
         return 0;
-    const auto &siblings = m_parent->m_children;
-    const auto found = std::find_if(siblings.begin(), siblings.end(), [this](const auto &child) { return child.get() == this; });
-    return int(found - siblings.begin());
+    m_parent->numberChildren();
+    return m_index;
+}
+
+void TVirtualNode::insertChild(int row, std::unique_ptr<TVirtualNode> child)
+{
+    child->m_parent = this;
+    m_children.insert(m_children.begin() + row, std::move(child));
+    m_staleFrom = std::min(m_staleFrom, row);
+}
+
+std::unique_ptr<TVirtualNode> TVirtualNode::takeChild(int row)
+{
+    std::unique_ptr<TVirtualNode> taken = std::move(m_children.at(std::size_t(row)));
+    m_children.erase(m_children.begin() + row);
+    m_staleFrom = std::min(m_staleFrom, row);
+    taken->m_parent = nullptr;
+    taken->m_index = 0;
+    return taken;
+}
+
+void TVirtualNode::numberChildren()
+{
+    const int count = ChildCount();
+    for (int row = m_staleFrom; row < count; ++row)
+        m_children[std::size_t(row)]->m_index = row;
+    m_staleFrom = count;
 }
 
 int TVirtualNode::Level() const
@@ -66,9 +90,8 @@ TVirtualNode *TreeViewExModel::insert(TVirtualNode *parent, int row, std::unique
 {
     row = std::clamp(row, 0, parent->ChildCount());
     beginInsertRows(indexOf(parent), row, row);
-    node->m_parent = parent;
     TVirtualNode *inserted = node.get();
-    parent->m_children.insert(parent->m_children.begin() + row, std::move(node));
+    parent->insertChild(row, std::move(node));
     endInsertRows();
     return inserted;
 }
@@ -78,9 +101,7 @@ std::unique_ptr<TVirtualNode> TreeViewExModel::take(TVirtualNode *node)
     TVirtualNode *parent = node->m_parent;
     const int row = node->Index();
     beginRemoveRows(indexOf(parent), row, row);
-    std::unique_ptr<TVirtualNode> taken = std::move(parent->m_children.at(std::size_t(row)));
-    parent->m_children.erase(parent->m_children.begin() + row);
-    taken->m_parent = nullptr;
+    std::unique_ptr<TVirtualNode> taken = parent->takeChild(row);
     endRemoveRows();
     return taken;
 }
@@ -90,12 +111,19 @@ void TreeViewExModel::clear()
     beginResetModel();
     while (!m_root.m_children.empty())
         m_root.m_children.pop_back();
+    m_root.m_staleFrom = 0;
     endResetModel();
 }
 
 void TreeViewExModel::heightsChanged()
 {
     Q_EMIT layoutChanged();
+}
+
+void TreeViewExModel::nodeChanged(TVirtualNode *node)
+{
+    const QModelIndex index = indexOf(node);
+    Q_EMIT dataChanged(index, index);
 }
 
 QModelIndex TreeViewExModel::index(int row, int column, const QModelIndex &parent) const
@@ -177,6 +205,11 @@ TCustomTreeViewEx::TCustomTreeViewEx(QWidget *parent)
             UpdateNodeHeights();
     });
     connect(this, &QTreeView::collapsed, this, [this] { UpdateNodeHeights(); });
+    connect(this, &QTreeView::expanded, this, [this] { altRowsChanged(); });
+    connect(this, &QTreeView::collapsed, this, [this] { altRowsChanged(); });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { altRowsChanged(); });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { altRowsChanged(); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { altRowsChanged(); });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { Q_EMIT OnFocusChanged(m_model->nodeOf(current)); });
 }
@@ -220,6 +253,15 @@ void TCustomTreeViewEx::DeleteNode(PVirtualNode node)
     if (m_dropTarget == node)
         m_dropTarget = nullptr;
     m_model->take(node);
+}
+
+void TCustomTreeViewEx::NodeChanged(PVirtualNode node)
+{
+    if (!node || node == m_model->root())
+        return;
+    if (m_autoNodeHeights)
+        UpdateNodeHeight(node, NodeTextRect(node));
+    m_model->nodeChanged(node);
 }
 
 void TCustomTreeViewEx::Clear()
@@ -309,7 +351,7 @@ QList<PVirtualNode> TCustomTreeViewEx::VisibleNodes() const
         PVirtualNode node = pending.back();
         pending.pop_back();
         nodes.append(node);
-        if (isExpanded(m_model->indexOf(node))) {
+        if (node->ChildCount() > 0 && isExpanded(m_model->indexOf(node))) {
             for (int i = node->ChildCount() - 1; i >= 0; --i)
                 pending.push_back(node->Child(i));
         }
@@ -543,6 +585,9 @@ void TCustomTreeViewEx::resizeEvent(QResizeEvent *event)
 
 void TCustomTreeViewEx::recomputeAltRows()
 {
+    if (!m_isAltRowsStale)
+        return;
+    m_isAltRowsStale = false;
     bool alternate = true;
     const auto nodes = VisibleNodes();
     for (PVirtualNode node : nodes) {

@@ -13,7 +13,7 @@
 // The data of one node of a word-wrapping tree.
 struct TNodeData
 {
-    bool AltRow = false;  // row shading, recomputed whenever the tree paints
+    bool AltRow = false;  // row shading, recomputed at the first paint after the visible rows change
     int ImageIndex = -1;  // picture index for the owner's image event
     QString Caption;
     bool Fixed = false;      // the node may not be dragged
@@ -30,6 +30,8 @@ public:
     TVirtualNode *Parent() const { return m_parent; }
     int ChildCount() const { return int(m_children.size()); }
     TVirtualNode *Child(int index) const { return m_children.at(std::size_t(index)).get(); }
+    // The position among its siblings, without a search: the rows are numbered when a child
+    // comes or goes, from the first one that moved, once the next position is asked for.
     int Index() const;
     int Level() const;
     int NodeHeight() const { return m_height; }
@@ -37,9 +39,16 @@ public:
 private:
     friend class TreeViewExModel;
     friend class TCustomTreeViewEx;
+    void insertChild(int row, std::unique_ptr<TVirtualNode> child);
+    std::unique_ptr<TVirtualNode> takeChild(int row);
+    void numberChildren();
+
     TVirtualNode *m_parent = nullptr;
     std::vector<std::unique_ptr<TVirtualNode>> m_children;
     int m_height = 18;
+    int m_index = 0;
+    // The children from this row on may hold a stale m_index.
+    int m_staleFrom = 0;
 };
 using PVirtualNode = TVirtualNode *;
 
@@ -61,6 +70,7 @@ public:
     std::unique_ptr<TVirtualNode> take(TVirtualNode *node);
     void clear();
     void heightsChanged();
+    void nodeChanged(TVirtualNode *node);
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     QModelIndex parent(const QModelIndex &child) const override;
@@ -89,6 +99,9 @@ public:
     PVirtualNode AddNode(PVirtualNode node, int mode, bool expandParent, int tag, bool acceptDrop, bool fixed,
                          int imageIndex, const QString &caption);
     void DeleteNode(PVirtualNode node);
+    // The node's data changed (its caption, picture or flags): its height is measured again and
+    // its row drawn again, the other rows left as they are.
+    void NodeChanged(PVirtualNode node);
     void Clear();
     // Moves node relative to target with the AddNode modes (target null: the root).
     void MoveTo(PVirtualNode node, PVirtualNode target, int mode);
@@ -179,7 +192,10 @@ private:
     // Resizes and, while hidden, delivers the resize at once so the layout follows.
     void resizeNow(const QSize &newSize);
     int nodeHeightFor(PVirtualNode node, int textWidth) const;
+    // The alternate shading of the visible rows, worked out again only after they changed, so
+    // that a paint with nothing changed costs the rows it draws.
     void recomputeAltRows();
+    void altRowsChanged() { m_isAltRowsStale = true; }
     void paintNodeCaption(QPainter &painter, PVirtualNode node, const QRect &rowRect, const QColor &color) const;
 
     TreeViewExModel *m_model;
@@ -195,6 +211,7 @@ private:
     bool m_isDragSource = true;
     PVirtualNode m_dropTarget = nullptr;
     bool m_isAddingNode = false;  // AddNode expands the parent: no recompute of every node
+    bool m_isAltRowsStale = true;
 };
 
 class TTreeViewEx : public TCustomTreeViewEx

@@ -4,6 +4,18 @@
 
 #include <algorithm>
 
+namespace {
+
+// The first of children (in row order) whose row is row or later.
+std::vector<const ExplorerNode *>::const_iterator firstAtOrAfter(const std::vector<const ExplorerNode *> &children,
+                                                                 int row)
+{
+    return std::lower_bound(children.begin(), children.end(), row,
+                            [](const ExplorerNode *child, int row) { return child->Row() < row; });
+}
+
+} // namespace
+
 void ExplorerRows::SetTop(const ExplorerNode *top)
 {
     m_top = top;
@@ -77,8 +89,67 @@ bool ExplorerRows::IsExpanded(const ExplorerNode *node) const
 
 void ExplorerRows::SetExpanded(const ExplorerNode *node, bool expanded)
 {
-    if (expanded ? m_expanded.insert(node).second : m_expanded.erase(node) > 0)
+    if (!(expanded ? m_expanded.insert(node).second : m_expanded.erase(node) > 0))
+        return;
+    // A node folded away changes no row that is shown; one shown changes the spans above it.
+    if (!m_isCounted || node == m_top)
         Invalidate();
+    else if (isShown(node) && expanded)
+        spanShown(node);
+    else if (isShown(node))
+        unspanShown(node);
+}
+
+int ExplorerRows::countSpan(const ExplorerNode *node)
+{
+    Span span;
+    span.rowsBefore.assign(1, 0);
+    for (int i = 0; i < node->childCount(); ++i) {
+        // An exam whose node is not made yet has no items: it is not expanded.
+        const ExplorerNode *child = node->MadeChildNode(i);
+        if (child && IsExpanded(child)) {
+            span.expandedChildren.push_back(child);
+            span.rowsBefore.push_back(span.rowsBefore.back() + countSpan(child));
+        }
+    }
+    span.rowsBelow = node->childCount() + span.rowsBefore.back();
+    const int rows = span.rowsBelow;
+    m_spans[node] = std::move(span);
+    return rows;
+}
+
+void ExplorerRows::spanShown(const ExplorerNode *node)
+{
+    const int rows = countSpan(node);
+    // In its parent's span with no rows yet, then counted from there up.
+    Span &parent = m_spans.at(node->ParentNode());
+    const auto at = firstAtOrAfter(parent.expandedChildren, node->Row());
+    const auto index = at - parent.expandedChildren.cbegin();
+    parent.expandedChildren.insert(at, node);
+    parent.rowsBefore.insert(parent.rowsBefore.begin() + index + 1, parent.rowsBefore[std::size_t(index)]);
+    addRowsAbove(node, rows);
+}
+
+void ExplorerRows::unspanShown(const ExplorerNode *node)
+{
+    addRowsAbove(node, -m_spans.at(node).rowsBelow);
+    Span &parent = m_spans.at(node->ParentNode());
+    const auto at = firstAtOrAfter(parent.expandedChildren, node->Row());
+    Q_ASSERT(at != parent.expandedChildren.cend() && *at == node);
+    const auto index = at - parent.expandedChildren.cbegin();
+    parent.expandedChildren.erase(at);
+    parent.rowsBefore.erase(parent.rowsBefore.begin() + index + 1);
+}
+
+void ExplorerRows::addRowsAbove(const ExplorerNode *node, int rows)
+{
+    for (const ExplorerNode *parent = node->ParentNode(); parent; node = parent, parent = parent->ParentNode()) {
+        Span &span = m_spans.at(parent);
+        const auto at = firstAtOrAfter(span.expandedChildren, node->Row());
+        for (auto i = std::size_t(at - span.expandedChildren.cbegin()) + 1; i < span.rowsBefore.size(); ++i)
+            span.rowsBefore[i] += rows;
+        span.rowsBelow += rows;
+    }
 }
 
 void ExplorerRows::ExpandBelow(const ExplorerNode *from)
@@ -161,7 +232,6 @@ int ExplorerRows::rowOfShown(const ExplorerNode *node) const
     if (!parent)
         return 0;
     const Span &span = spanOf(parent);
-    const auto before = std::lower_bound(span.expandedChildren.begin(), span.expandedChildren.end(), node->Row(),
-                                         [](const ExplorerNode *child, int row) { return child->Row() < row; });
+    const auto before = firstAtOrAfter(span.expandedChildren, node->Row());
     return rowOfShown(parent) + 1 + node->Row() + span.rowsBefore[std::size_t(before - span.expandedChildren.begin())];
 }

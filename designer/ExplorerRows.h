@@ -61,6 +61,17 @@ private:
 
     bool isShown(const ExplorerNode *node) const;
     void count() const;
+    // Keeps the counts up to date as a shown node unfolds or folds: only the node's own span and
+    // the entries of the spans above it change, so unfolding many nodes one after another costs
+    // no recount of every expanded node at each.
+    void spanShown(const ExplorerNode *node);
+    void unspanShown(const ExplorerNode *node);
+    // Counts the span of a shown expanded node and of the expanded nodes it shows; answers the
+    // rows below it.
+    int countSpan(const ExplorerNode *node);
+    // Adds rows to the spans of the nodes above node, a shown node in its parent's span whose
+    // own rows below grew by rows (or shrank, rows negative).
+    void addRowsAbove(const ExplorerNode *node, int rows);
     const Span &spanOf(const ExplorerNode *node) const;
     int rowOfShown(const ExplorerNode *node) const;
 

@@ -39,6 +39,7 @@ void CasePageList::Clear()
     while (!m_pages.empty())
         m_pages.pop_back();
     m_sources.clear();
+    m_ownTabs.clear();
     m_testlet = nullptr;
 }
 
@@ -59,6 +60,8 @@ void CasePageList::listSources()
 const TCaseStudyTab *CasePageList::storedTab(int index) const
 {
     const int stored = source(index);
+    if (stored < -1)
+        return m_ownTabs.at(ownIndex(stored)).get();
     if (m_testlet == nullptr || stored < 0 || stored >= m_testlet->TabCount())
         return nullptr;
     return m_testlet->GetTab(stored);
@@ -121,6 +124,28 @@ int CasePageList::IndexOf(const TCasePage *page) const
     return -1;
 }
 
+void CasePageList::Release(int index)
+{
+    if (index < 0 || index >= Count() || !m_pages[size_t(index)])
+        return;
+    TCasePage &page = *m_pages[size_t(index)];
+    // A read-only page shows its stored tab unchanged: there is nothing to keep.
+    if (!m_isReadOnly || source(index) == -1) {
+        page.StoreCurrent();
+        std::unique_ptr<TCaseStudyTab> stored = StoredCaseTab(page);
+        listSources();
+        int &tabSource = m_sources[size_t(index)];
+        if (tabSource < -1) {
+            m_ownTabs[ownIndex(tabSource)] = std::move(stored);
+        } else {
+            m_ownTabs.push_back(std::move(stored));
+            tabSource = ownSource(m_ownTabs.size() - 1);
+        }
+    }
+    // Out of the list first: freeing the page may run handlers that walk the list.
+    std::unique_ptr<TCasePage> released = std::move(m_pages[size_t(index)]);
+}
+
 TCasePage &CasePageList::Append(const QString &title)
 {
     listSources();
@@ -161,6 +186,8 @@ std::vector<std::unique_ptr<TCaseStudyTab>> CasePageList::TakeStoredTabs(TTestle
         const int stored = source(i);
         if (const TCasePage *page = MadePage(i))
             tabs.push_back(StoredCaseTab(*page));
+        else if (stored < -1)
+            tabs.push_back(std::move(m_ownTabs.at(ownIndex(stored))));
         else if (isLoaded && stored >= 0 && stored < testlet.TabCount() && testlet.GetTab(stored) != nullptr)
             tabs.push_back(testlet.TakeTab(stored));
         else
@@ -168,6 +195,7 @@ std::vector<std::unique_ptr<TCaseStudyTab>> CasePageList::TakeStoredTabs(TTestle
     }
     // The testlet's new tabs are the list's, in order.
     m_sources.clear();
+    m_ownTabs.clear();
     m_testlet = &testlet;
     return tabs;
 }

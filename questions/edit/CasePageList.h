@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstddef>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -47,6 +49,13 @@ public:
     // The index of page, -1 when it is not one of the list's.
     int IndexOf(const TCasePage *page) const;
 
+    // Frees the page of tab index, if it has been made, keeping what it holds: an editing page
+    // is stored first, and the tab is read from that until its page is asked for again. A search
+    // that goes from tab to tab lets go of the tabs it leaves, so that it holds one page at a
+    // time however many tabs it visits.
+    // throws EWriteError
+    void Release(int index);
+
     // Appends a new empty tab titled title and answers its page.
     TCasePage &Append(const QString &title);
     void Erase(int index);
@@ -59,8 +68,11 @@ public:
     std::vector<std::unique_ptr<TCaseStudyTab>> TakeStoredTabs(TTestlet &testlet);
 
 private:
-    // The index in the testlet loaded of tab index, -1 for a tab added since.
+    // The index in the testlet loaded of tab index, -1 for a tab added since, or the stored
+    // form of a released page: ownSource of its index in m_ownTabs.
     int source(int index) const;
+    static int ownSource(std::size_t ownIndex) { return -2 - int(ownIndex); }
+    static std::size_t ownIndex(int source) { return std::size_t(-2 - source); }
     // Spells out the sources before the tabs change order.
     void listSources();
     const TCaseStudyTab *storedTab(int index) const;
@@ -73,6 +85,8 @@ private:
     std::vector<std::unique_ptr<TCasePage>> m_pages;
     // The source of each tab; empty while tab i is the testlet's tab i.
     std::vector<int> m_sources;
+    // The stored forms of the released editing pages, one per tab at most.
+    std::vector<std::unique_ptr<TCaseStudyTab>> m_ownTabs;
     std::function<void(TCasePage &)> m_onPageMade;
 };
 

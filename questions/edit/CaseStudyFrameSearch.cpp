@@ -83,12 +83,18 @@ bool TCaseStudyFrame::searchPaged(RichTextPagedView &paged, int flags, const QSt
 
 bool TCaseStudyFrame::searchHitPage(int pageIndex, int item, int flags, const QString &text)
 {
+    const int left = ActivePageIndex();
     TCasePage &page = m_pages.Page(pageIndex);
     if (item >= 0)
         page.SelectItem(item);
     ActivatePage(pageIndex);
     SelectStripTab(caseStudyTab);
-    return searchPage(page, flags, text, true);
+    const bool isHit = searchPage(page, flags, text, true);
+    // The tab the search left is out of view: its page goes, what it holds stays, so a search
+    // through many tabs keeps no more pages than the one it shows.
+    if (left >= 0 && left != pageIndex)
+        m_pages.Release(left);
+    return isHit;
 }
 
 bool TCaseStudyFrame::searchPagesForward(int firstPage, int firstItem, int flags, const QString &text)

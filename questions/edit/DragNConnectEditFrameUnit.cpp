@@ -237,14 +237,17 @@ void TDragNConnectEditFrame::RenameConnector(int index, const QString &name)
     if (index < 0 || index >= ConnectorCount())
         return;
     m_state.RenameConnector(index, name);
-    syncAll();
+    syncConnector(index);
+    m_canvas->SyncAll();
     edited();
 }
 
 void TDragNConnectEditFrame::SetConnectorKind(int index, quint8 kind)
 {
+    if (index < 0 || index >= ConnectorCount())
+        return;
     m_state.SetConnectorKind(index, kind);
-    syncConnectors();
+    syncConnector(index);
 }
 
 void TDragNConnectEditFrame::DeleteConnector(int index)
@@ -252,7 +255,14 @@ void TDragNConnectEditFrame::DeleteConnector(int index)
     if (index < 0 || index >= ConnectorCount())
         return;
     m_state.DeleteConnector(index);
-    syncAll();
+    // Only the deleted connector's node goes; the nodes after it take their new indexes.
+    ConnectForm()->Connections()->DeleteNode(m_connectors[size_t(index)].Node());
+    m_connectors.erase(m_connectors.begin() + index);
+    for (size_t i = size_t(index); i < m_connectors.size(); ++i) {
+        m_connectors[i].SetIndex(qint32(i));
+        m_connectors[i].Node()->Data.Tag = int(i);
+    }
+    m_canvas->SyncAll();
     edited();
 }
 
@@ -433,6 +443,16 @@ void TDragNConnectEditFrame::syncConnectors()
     }
     tree->setUpdatesEnabled(true);
     ConnectForm()->raise();
+}
+
+void TDragNConnectEditFrame::syncConnector(int index)
+{
+    TConnector &connector = m_connectors[size_t(index)];
+    const Connector &stored = m_state.Connectors()[index];
+    connector.SetCaption(stored.Name);
+    connector.SetKind(stored.Kind);
+    connector.Node()->Data.Caption = m_state.ConnectorNamesAsRead().value(index);
+    ConnectForm()->Connections()->NodeChanged(connector.Node());
 }
 
 void TDragNConnectEditFrame::pressObject(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,

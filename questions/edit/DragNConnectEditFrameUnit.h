@@ -110,6 +110,8 @@ private:
     void edited();
     void syncAll();
     void syncConnectors();
+    // The node of one connector shows what the state holds for it now.
+    void syncConnector(int index);
     void pressObject(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint globalPoint);
     void pressLabel(int connection, Qt::MouseButton button, QPoint globalPoint);
     void pressCanvas(Qt::MouseButton button, QPoint globalPoint);

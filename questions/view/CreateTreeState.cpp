@@ -633,25 +633,29 @@ qint32 CreateTreeState::listOrderCredit() const
     qint32 sum = 0;
     qint32 denominator = 0;
     // A correct list of one entry has no pair to check: it is scored by membership.
+    // Looked up in sets, so that a list of many entries is scored in proportion to its length.
+    const auto pair = [](qint32 first, qint32 second) { return (quint64(quint32(first)) << 32) | quint32(second); };
     if ((IsReorderOnly() || m_question.OrderIsImportant) && m >= 2) {
         denominator = qint32(m - 1);
+        QSet<quint64> listPairs;
+        listPairs.reserve(list.size());
+        for (qsizetype j = 0; j + 1 < list.size(); ++j)
+            listPairs.insert(pair(list[j], list[j + 1]));
         for (qsizetype k = 0; k + 1 < m; ++k) {
-            for (qsizetype j = 0; j + 1 < list.size(); ++j) {
-                if (list[j] == correct[k] && list[j + 1] == correct[k + 1]) {
-                    ++sum;
-                    break;
-                }
-            }
+            if (listPairs.contains(pair(correct[k], correct[k + 1])))
+                ++sum;
         }
     } else {
         denominator = qint32(m);
+        const QSet<qint32> listed(list.begin(), list.end());
         for (qint32 entry : correct) {
-            if (list.contains(entry))
+            if (listed.contains(entry))
                 ++sum;
         }
     }
+    const QSet<qint32> correctEntries(correct.begin(), correct.end());
     for (qint32 entry : list) {
-        if (!correct.contains(entry))
+        if (!correctEntries.contains(entry))
             --sum;
     }
     return partialCredit(sum, denominator, m_question.Points);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -307,4 +308,97 @@ TEST(TTreeViewEx, UsesRegularArialTenWhateverItsParentUses)
     EXPECT_FALSE(tree->font().bold());
     EXPECT_FALSE(tree->font().italic());
     EXPECT_EQ(tree->indentation(), 23);
+}
+
+// Every node's Index is its place among its siblings, and the model's index of that row is the
+// node, through inserts and deletes anywhere and moves between parents.
+TEST(TTreeViewEx, NodeIndexesFollowInsertsDeletesAndMovesAnywhere)
+{
+    TTreeViewEx tree;
+    tree.resize(300, 200);
+    std::vector<PVirtualNode> nodes;
+    for (int i = 0; i < 6; ++i)
+        nodes.push_back(tree.AddNode(nullptr, amAddChildLast, false, i, false, false, -1, u"n"_s));
+    PVirtualNode parent = nodes[2];
+    const auto expectIndexes = [&tree](const char *step) {
+        SCOPED_TRACE(step);
+        std::vector<PVirtualNode> pending{tree.RootNode()};
+        while (!pending.empty()) {
+            PVirtualNode owner = pending.back();
+            pending.pop_back();
+            for (int row = 0; row < owner->ChildCount(); ++row) {
+                ASSERT_EQ(owner->Child(row)->Index(), row);
+                pending.push_back(owner->Child(row));
+            }
+        }
+    };
+    struct Step
+    {
+        const char *name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"as added", [] {}},
+        {"first of the top", [&] { tree.AddNode(nodes[0], amInsertBefore, false, 10, false, false, -1, u"f"_s); }},
+        {"children first and last", [&] {
+             tree.AddNode(parent, amAddChildLast, true, 11, false, false, -1, u"c"_s);
+             tree.AddNode(parent, amAddChildFirst, true, 12, false, false, -1, u"c"_s);
+             tree.AddNode(parent->Child(0), amInsertAfter, true, 13, false, false, -1, u"c"_s);
+         }},
+        {"a middle one deleted", [&] { tree.DeleteNode(nodes[1]); }},
+        {"the first deleted", [&] { tree.DeleteNode(tree.RootNode()->Child(0)); }},
+        {"a child moved to the top's front", [&] { tree.MoveTo(parent->Child(1), tree.RootNode()->Child(0), amInsertBefore); }},
+        {"a top node moved under another", [&] { tree.MoveTo(nodes[5], parent, amAddChildFirst); }},
+    };
+    for (const Step &step : steps) {
+        step.change();
+        expectIndexes(step.name);
+    }
+    // The model answers each node at its row, under its parent.
+    for (PVirtualNode node : {tree.RootNode()->Child(0), parent, parent->Child(0), parent->Child(parent->ChildCount() - 1)}) {
+        const QModelIndex parentIndex = node->Parent() == tree.RootNode()
+                                            ? QModelIndex()
+                                            : tree.model()->index(node->Parent()->Index(), 0);
+        const QModelIndex index = tree.model()->index(node->Index(), 0, parentIndex);
+        EXPECT_EQ(index.internalPointer(), node);
+        EXPECT_EQ(tree.model()->parent(index), parentIndex);
+    }
+}
+
+// A paint works out the rows' shading again only after the visible rows changed: a tree of many
+// entries painted again and again (the exam window repaints it at every tick of its clock)
+// walks none of the rows it does not draw.
+TEST(TTreeViewEx, RepaintsOfManyEntriesWalkOnlyTheRowsTheyDraw)
+{
+    constexpr int count = 20000;
+    TTreeViewEx tree;
+    tree.resize(300, 200);
+    tree.SetAutoNodeHeights(false);
+    for (int i = 0; i < count; ++i)
+        tree.AddNode(nullptr, amAddChildLast, false, i, false, false, -1, u"entry"_s);
+    tree.SetAutoNodeHeights(true);
+    tree.UpdateNodeHeights();
+    tree.show();
+    PVirtualNode root = tree.RootNode();
+    tree.viewport()->repaint();
+    EXPECT_FALSE(root->Child(0)->Data.AltRow);
+    EXPECT_TRUE(root->Child(count - 1)->Data.AltRow);
+
+    // A mark left on a row far out of view stays through paints with nothing changed.
+    root->Child(count / 2)->Data.AltRow = true;
+    int drawn = 0;
+    QObject::connect(&tree, &TCustomTreeViewEx::OnDrawNode, &tree, [&drawn] { ++drawn; });
+    for (int i = 0; i < 3; ++i)
+        tree.viewport()->repaint();
+    EXPECT_TRUE(root->Child(count / 2)->Data.AltRow);
+    EXPECT_GT(drawn, 0);
+    EXPECT_LT(drawn, 3 * 20) << "only the rows in view are drawn";
+
+    // A row deleted re-alternates every row below it at the next paint.
+    tree.DeleteNode(root->Child(0));
+    tree.viewport()->repaint();
+    EXPECT_TRUE(root->Child(0)->Data.AltRow == false && root->Child(1)->Data.AltRow);
+    EXPECT_FALSE(root->Child(count / 2)->Data.AltRow);
+    EXPECT_FALSE(root->Child(count - 2)->Data.AltRow);
+    EXPECT_EQ(root->Child(count - 2)->Index(), count - 2);
 }

@@ -128,6 +128,49 @@ TEST_F(ExplorerViewTest, RowsFollowTheExpandedNodesAtEveryLevel)
     expectRowsAsTheTreeShowsThem();
 }
 
+// The rows are counted once; each node unfolded or folded after that changes only the counts
+// above it. Nodes unfolded from the bottom up (as scrolling to a question does), one after
+// another down the file (as Replace All visits them) and folded in between keep every row
+// where the tree shows it.
+TEST_F(ExplorerViewTest, RowsFollowNodesUnfoldedAndFoldedOneByOne)
+{
+    view.SetExpanded(top(), true);
+    EXPECT_EQ(view.Rows().Count(), 51);
+    for (int examIndex = 0; examIndex < 50; examIndex += 7) {
+        SCOPED_TRACE(examIndex);
+        for (int blockIndex = 4; blockIndex >= 0; blockIndex -= 2)
+            view.SetExpanded(block(examIndex, blockIndex), true);
+        view.SetExpanded(exam(examIndex), true);
+        expectRowsAsTheTreeShowsThem();
+    }
+    struct Change
+    {
+        const char *name;
+        ExplorerNode *node;
+        bool expanded;
+    };
+    const Change changes[] = {
+        {"a block folded", block(14, 2), false},
+        {"a block unfolded under an unfolded exam", block(14, 1), true},
+        {"an exam with unfolded blocks folded", exam(21), false},
+        {"its block folded while it is folded", block(21, 0), false},
+        {"the exam unfolded again", exam(21), true},
+        {"a block of a folded exam unfolded", block(3, 3), true},
+        {"the first exam's first block folded", block(0, 0), false},
+        {"the last exam unfolded", exam(49), true},
+        {"its last block unfolded", block(49, 4), true},
+        {"the file folded", top(), false},
+        {"a block unfolded under the folded file", block(49, 0), true},
+        {"the file unfolded", top(), true},
+        {"a block folded after the recount", block(49, 4), false},
+    };
+    for (const Change &change : changes) {
+        SCOPED_TRACE(change.name);
+        view.SetExpanded(change.node, change.expanded);
+        expectRowsAsTheTreeShowsThem();
+    }
+}
+
 TEST_F(ExplorerViewTest, NodesLeavingTheTreeTakeTheirExpansionWithThem)
 {
     view.SetExpanded(top(), true);

@@ -112,3 +112,47 @@ TEST(CasePageList, StoredTabsFollowDeletionsSwapsAndAdditionsAndMoveUnshownTabsA
     pages.Read(1, [&content](const TCasePage &page) { content = page.Content(); });
     EXPECT_EQ(content, richText(u"C"_s));
 }
+
+// A released page goes and its tab keeps what the page held: its title and text as changed, read
+// back when the page is made again and written back with the other tabs; released again, the
+// tab keeps one stored form. A read-only page goes without a stored form.
+TEST(CasePageList, ReleasedPagesKeepTheirChangesUntilTheTabsAreWrittenBack)
+{
+    TRVStyle styles = makeBuiltInStyleTable();
+    const std::unique_ptr<TTestlet> testlet = letters(false);
+    CasePageList pages(styles, false);
+    pages.Load(*testlet, false);
+    pages.Page(1).SetTitle(u"B2"_s);
+    pages.Page(1).LoadContent(richText(u"changed"_s));
+    pages.Append(u"E"_s).LoadContent(richText(u"new"_s));
+    pages.Swap(0, 1); // B2 A C D E
+    pages.Release(0);
+    pages.Release(4);
+    pages.Release(2); // never made: nothing to release
+    EXPECT_EQ(pages.MadePage(0), nullptr);
+    EXPECT_EQ(pages.MadePage(4), nullptr);
+    EXPECT_EQ(titles(pages), (QStringList{u"B2"_s, u"A"_s, u"C"_s, u"D"_s, u"E"_s}));
+    EXPECT_EQ(pages.Page(0).Content(), richText(u"changed"_s));
+    pages.Page(0).LoadContent(richText(u"changed again"_s));
+    pages.Release(0);
+    QByteArray content;
+    pages.Read(0, [&content](const TCasePage &page) { content = page.Content(); });
+    EXPECT_EQ(content, richText(u"changed again"_s));
+
+    std::vector<std::unique_ptr<TCaseStudyTab>> tabs = pages.TakeStoredTabs(*testlet);
+    ASSERT_EQ(tabs.size(), 5u);
+    EXPECT_EQ(tabs[0]->Name(), u"B2"_s);
+    EXPECT_EQ(tabs[0]->Content(), richText(u"changed again"_s));
+    EXPECT_EQ(tabs[1]->Name(), u"A"_s);
+    EXPECT_EQ(tabs[4]->Name(), u"E"_s);
+    EXPECT_EQ(tabs[4]->Content(), richText(u"new"_s));
+
+    const std::unique_ptr<TTestlet> read = letters(false);
+    CasePageList shown(styles, true);
+    shown.Load(*read, false);
+    const TCasePage &made = shown.Page(3);
+    EXPECT_EQ(made.GetTitle(), u"D"_s);
+    shown.Release(3);
+    EXPECT_EQ(shown.MadePage(3), nullptr);
+    EXPECT_EQ(shown.Page(3).Content(), richText(u"D"_s));
+}

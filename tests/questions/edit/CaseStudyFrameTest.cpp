@@ -450,8 +450,37 @@ TEST_F(CaseStudyFrameTest, SearchFindsTextInTabsNotYetShown)
     EXPECT_TRUE(frame->SearchText(u"item 2 of Tab 30"_s, SearchFlag::Forwards));
     EXPECT_EQ(frame->ActivePageIndex(), 29);
     EXPECT_EQ(frame->Page(29).CurrentItem(), 1);
-    EXPECT_EQ(pagesWithWidgets(*frame), 2);
+    // The tabs the search left let go of their pages.
+    EXPECT_EQ(pagesWithWidgets(*frame), 1);
     EXPECT_FALSE(frame->IsModified());
+}
+
+// A search that goes from tab to tab holds the page of the tab it shows only; a change made in
+// a tab it left is kept, shown again when the search comes back and stored with the testlet.
+TEST_F(CaseStudyFrameTest, SearchThroughManyTabsKeepsOnePageAndTheChangesOfTheOthers)
+{
+    const std::unique_ptr<TTestlet> testlet = manyTabTestlet(30);
+    load(*testlet);
+    ASSERT_TRUE(frame->SearchText(u"text of Tab 5"_s, SearchFlag::Forwards));
+    frame->ActiveEditor()->textCursor().insertText(u"changed five"_s);
+    EXPECT_TRUE(frame->IsModified());
+    for (int t = 6; t <= 28; ++t) {
+        if (t % 3 != 0)
+            ASSERT_TRUE(frame->SearchText(u"text of Tab %1"_s.arg(t), SearchFlag::Forwards)) << t;
+    }
+    EXPECT_EQ(frame->ActivePageIndex(), 27);
+    EXPECT_EQ(pagesWithWidgets(*frame), 1);
+    ASSERT_TRUE(frame->SearchText(u"changed five"_s, 0));
+    EXPECT_EQ(frame->ActivePageIndex(), 4);
+    EXPECT_EQ(frame->ActiveEditor()->textCursor().selectedText(), u"changed five"_s);
+    ASSERT_TRUE(frame->SearchText(u"text of Tab 28"_s, SearchFlag::Forwards));
+    frame->StoreItem(testlet.get());
+    EXPECT_EQ(testlet->TabCount(), 30);
+    EXPECT_EQ(testlet->GetTab(4)->Name(), u"Tab 5"_s);
+    load(*testlet);
+    ASSERT_TRUE(frame->SearchText(u"changed five"_s, 0)); // back from the tab shown last
+    EXPECT_EQ(frame->ActivePageIndex(), 4);
+    EXPECT_FALSE(frame->SearchText(u"text of Tab 5"_s, SearchFlag::Forwards));
 }
 
 namespace {

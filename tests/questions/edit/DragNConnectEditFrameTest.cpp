@@ -164,6 +164,38 @@ TEST_F(DragNConnectEditFrameTest, PaneNodesFollowTheConnectorsAfterADelete)
     EXPECT_EQ(frame->GetConnectionLabel(1)->text(), u"stores"_s);
 }
 
+// A rename or a delete changes the pane's node of that connector only: the other nodes stay as
+// they are (a question may have very many connectors), the renamed one as high as its new name.
+TEST_F(DragNConnectEditFrameTest, RenameAndDeleteChangeOnlyTheNodeOfTheirConnector)
+{
+    auto question = systemQuestion();
+    frame->LoadQuestion(*question);
+    TTreeViewEx *tree = frame->ConnectForm()->Connections();
+    const auto nodes = [tree] {
+        QList<TVirtualNode *> result;
+        for (int i = 0; i < tree->RootNode()->ChildCount(); ++i)
+            result.append(tree->RootNode()->Child(i));
+        return result;
+    };
+    const QList<TVirtualNode *> before = nodes();
+    ASSERT_EQ(before.size(), 3);
+    const int height = before[1]->NodeHeight();
+    const QString longName = u"is used by every one of the many clients that the system serves"_s;
+    frame->RenameConnector(1, longName);
+    EXPECT_EQ(nodes(), before);
+    EXPECT_EQ(paneNames().value(1), longName);
+    EXPECT_GT(before[1]->NodeHeight(), height);
+    EXPECT_EQ(frame->GetConnector(1)->Caption(), longName);
+
+    frame->DeleteConnector(0);
+    EXPECT_EQ(nodes(), before.mid(1));
+    EXPECT_EQ(paneNames(), (QStringList{longName, u"stores"_s}));
+    EXPECT_EQ(before[1]->Data.Tag, 0);
+    EXPECT_EQ(before[2]->Data.Tag, 1);
+    EXPECT_EQ(frame->GetConnector(1)->Node(), before[2]);
+    EXPECT_EQ(frame->GetConnector(1)->Index(), 1);
+}
+
 TEST_F(DragNConnectEditFrameTest, DirectedLabelTurnsWhenTheFromBoxIsDraggedPastIt)
 {
     auto question = systemQuestion();
