@@ -119,7 +119,7 @@ void ControlItems::LayoutControls()
         control.place.reset();
         if (!control.widget)
             continue;
-        const QRect rect = placeholderRect(positionOf(control), QSizeF(control.widget->size())).toRect();
+        const QRect rect = PlaceholderRect(m_pane, positionOf(control), QSizeF(control.widget->size())).toRect();
         if (rect.isNull()) {
             control.widget->hide();
             continue;
@@ -158,14 +158,14 @@ QRect ControlItems::ControlRect(const QWidget *widget) const
 {
     for (const Control &control : m_controls) {
         if (control.widget == widget)
-            return placeholderRect(positionOf(control), QSizeF(widget->size())).toRect();
+            return PlaceholderRect(m_pane, positionOf(control), QSizeF(widget->size())).toRect();
     }
     return QRect();
 }
 
-QRectF ControlItems::placeholderRect(int position, const QSizeF &size) const
+QRectF ControlItems::PlaceholderRect(const QTextEdit &pane, int position, const QSizeF &size)
 {
-    const QTextDocument *document = m_pane.document();
+    const QTextDocument *document = pane.document();
     const QTextBlock block = document->findBlock(position);
     if (!block.isValid() || block.layout() == nullptr)
         return QRectF();
@@ -177,6 +177,5 @@ QRectF ControlItems::placeholderRect(int position, const QSizeF &size) const
     // The placeholder sits on the base line: its top is the line's ascent above it.
     const qreal x = blockTopLeft.x() + line.cursorToX(relative);
     const qreal y = blockTopLeft.y() + line.y() + line.ascent() - size.height();
-    return QRectF(QPointF(x - m_pane.horizontalScrollBar()->value(), y - m_pane.verticalScrollBar()->value()),
-                  size);
+    return QRectF(QPointF(x - pane.horizontalScrollBar()->value(), y - pane.verticalScrollBar()->value()), size);
 }

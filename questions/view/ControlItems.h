@@ -48,6 +48,9 @@ public:
     void ScheduleLayout();
     // The widget's placeholder rectangle in viewport coordinates; null when not laid out.
     QRect ControlRect(const QWidget *widget) const;
+    // The rectangle of an object of the size standing at position of the pane's text, in
+    // viewport coordinates; null when its line is not laid out.
+    static QRectF PlaceholderRect(const QTextEdit &pane, int position, const QSizeF &size);
 
 Q_SIGNALS:
     void ControlsLaidOut();
@@ -64,7 +67,6 @@ private:
     };
 
     static int positionOf(const Control &control);
-    QRectF placeholderRect(int position, const QSizeF &size) const;
     // The pane's scroll bar values, in pixels.
     QPoint scrollOffset() const;
     bool isPlaceholderAt(int position) const;

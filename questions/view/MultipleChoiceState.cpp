@@ -21,6 +21,20 @@ TIntArray identityOrder(qint32 count)
     return order;
 }
 
+constexpr int letterCount = 26;
+
+// The position a stored letter names: its byte counted from 'A'.
+int positionOfLetter(QChar letter)
+{
+    const std::optional<quint8> byte = CodePage::encodeChar(letter);
+    return byte ? int(*byte) - 'A' : -1;
+}
+
+bool isDigits(const QString &text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 bool isPermutation(const TIntArray &order)
 {
     std::vector<bool> seen(size_t(order.size()), false);
@@ -42,7 +56,10 @@ void MultipleChoiceState::Start(const MultipleChoiceQuestionFields &question, bo
     const qint32 count = std::max<qint32>(0, question.NumberOfChoices);
     m_order = identityOrder(count);
     m_selected.assign(size_t(count), false);
-    m_correctLetters = TrimBlanksAndControls(CodePage::decodeAnsi(question.AnswerData));
+    m_correct.clear();
+    for (QChar letter : TrimBlanksAndControls(CodePage::decodeAnsi(question.AnswerData)))
+        m_correct.push_back(positionOfLetter(letter));
+    m_correctLetters = LabelsText(m_correct);
     const bool remaps = shuffleChoices && question.AllowShuffleChoices;
 
     QString storedLetters;
@@ -70,12 +87,56 @@ void MultipleChoiceState::Clear()
     m_question = MultipleChoiceQuestionFields();
     m_order.clear();
     m_selected.clear();
+    m_correct.clear();
     m_correctLetters.clear();
+}
+
+QString MultipleChoiceState::Label(int position)
+{
+    if (position < 0)
+        return u"?"_s;
+    if (position < letterCount)
+        return QString(QChar(char16_t(u'A' + position)));
+    return QString::number(qint64(position) + 1);
+}
+
+QString MultipleChoiceState::LabelsText(const std::vector<int> &positions)
+{
+    const bool areLetters = std::all_of(positions.begin(), positions.end(),
+                                        [](int position) { return position >= 0 && position < letterCount; });
+    QString text;
+    for (const int position : positions) {
+        if (!areLetters && !text.isEmpty())
+            text += u", "_s;
+        text += Label(position);
+    }
+    return text;
+}
+
+std::vector<int> MultipleChoiceState::ParseLabels(const QString &text)
+{
+    const QString trimmed = TrimBlanksAndControls(text);
+    std::vector<int> positions;
+    const bool hasNumbers = std::any_of(trimmed.begin(), trimmed.end(),
+                                        [](QChar c) { return c == u',' || (c >= u'0' && c <= u'9'); });
+    const QStringList parts = hasNumbers ? trimmed.split(u',') : QStringList{trimmed};
+    for (const QString &part : parts) {
+        const QString label = part.trimmed();
+        if (isDigits(label)) {
+            bool isNumber = false;
+            const int number = label.toInt(&isNumber);
+            positions.push_back(isNumber ? number - 1 : -1);
+            continue;
+        }
+        for (QChar letter : label)
+            positions.push_back(positionOfLetter(letter));
+    }
+    return positions;
 }
 
 bool MultipleChoiceState::IsCorrectPosition(int position) const
 {
-    return m_correctLetters.contains(QChar(u'A' + position));
+    return std::find(m_correct.begin(), m_correct.end(), position) != m_correct.end();
 }
 
 bool MultipleChoiceState::IsSelected(int position) const
@@ -83,24 +144,28 @@ bool MultipleChoiceState::IsSelected(int position) const
     return position >= 0 && size_t(position) < m_selected.size() && m_selected[size_t(position)];
 }
 
-QString MultipleChoiceState::SelectedLetters() const
+std::vector<int> MultipleChoiceState::selectedPositions() const
 {
-    QString letters;
+    std::vector<int> positions;
     for (size_t position = 0; position < m_selected.size(); ++position) {
         if (m_selected[position])
-            letters += QChar(u'A' + int(position));
+            positions.push_back(int(position));
     }
-    return letters;
+    return positions;
+}
+
+QString MultipleChoiceState::SelectedLetters() const
+{
+    return LabelsText(selectedPositions());
 }
 
 void MultipleChoiceState::SetSelectedLetters(const QString &letters)
 {
     std::fill(m_selected.begin(), m_selected.end(), false);
-    QString wanted = TrimBlanksAndControls(letters);
-    if (!IsMultipleAnswer())
-        wanted.truncate(1);
-    for (QChar letter : std::as_const(wanted)) {
-        const int position = letter.unicode() - u'A';
+    std::vector<int> wanted = ParseLabels(letters);
+    if (!IsMultipleAnswer() && wanted.size() > 1)
+        wanted.resize(1);
+    for (const int position : wanted) {
         if (position >= 0 && position < ChoiceCount())
             m_selected[size_t(position)] = true;
     }
@@ -110,7 +175,7 @@ bool MultipleChoiceState::CanSelectAnother() const
 {
     if (!IsMultipleAnswer() || !m_question.CheckNumberOfSelected)
         return true;
-    return std::count(m_selected.begin(), m_selected.end(), true) < m_correctLetters.size();
+    return std::count(m_selected.begin(), m_selected.end(), true) < qsizetype(m_correct.size());
 }
 
 MultipleChoiceState::Change MultipleChoiceState::ToggleChoice(int position)
@@ -159,7 +224,7 @@ QByteArray MultipleChoiceState::SaveResponse() const
 
 qint32 MultipleChoiceState::EarnedPoints() const
 {
-    return SelectedLetters() == m_correctLetters ? m_question.Points : 0;
+    return selectedPositions() == m_correct ? m_question.Points : 0;
 }
 
 QString MultipleChoiceState::ResponseText() const
@@ -175,13 +240,16 @@ QString MultipleChoiceState::ResponseSummary() const
 
 void MultipleChoiceState::remapCorrectLetters()
 {
-    QString remapped;
-    for (QChar letter : std::as_const(m_correctLetters)) {
-        const qint32 number = letter.unicode() - u'A' + 1;
-        const qint32 position = IndexOfInt(m_order, number);
-        if (position >= 0)
-            remapped += QChar(u'A' + position);
+    // Where each of the question's choices is shown.
+    std::vector<int> shownAt(m_order.size(), -1);
+    for (qsizetype position = 0; position < m_order.size(); ++position)
+        shownAt[size_t(m_order[position] - 1)] = int(position);
+    std::vector<int> remapped;
+    for (const int choice : m_correct) {
+        if (choice >= 0 && size_t(choice) < shownAt.size())
+            remapped.push_back(shownAt[size_t(choice)]);
     }
     std::sort(remapped.begin(), remapped.end());
-    m_correctLetters = remapped;
+    m_correct = remapped;
+    m_correctLetters = LabelsText(m_correct);
 }

@@ -21,7 +21,10 @@ struct MultipleChoiceQuestionFields
 
 // The answering state of one multiple-choice question: the display order of its choices,
 // the selection, the correct letters in display letters, the response stream and the
-// exact-letters scoring rule. Display position i (0-based) carries the letter 'A' + i.
+// exact-letters scoring rule. Display position i (0-based) carries the letter 'A' + i up to Z,
+// and past Z its number (27 for the 27th choice), as the exams past Z are numbered. A stored
+// letter is the position of its byte from 'A', so that a file's answer may name any of the
+// first 191 choices; the state keeps positions, so any number of choices is shown and scored.
 // The frame shows this state; tests drive it without widgets.
 class MultipleChoiceState
 {
@@ -45,6 +48,15 @@ public:
     qint32 ChoiceAt(int position) const { return m_order.at(position); }
     const TIntArray &DisplayOrder() const { return m_order; }
 
+    // The label of display position (0-based): A to Z, then 27, 28, ...
+    static QString Label(int position);
+    // The labels of the positions in their order: letters run together ("AC"), or, where a
+    // number is among them, every label parted by ", " ("A, C, 27").
+    static QString LabelsText(const std::vector<int> &positions);
+    // The positions such a text names, in its order; also takes the letters past Z that
+    // earlier records hold ('[' the 27th choice). What names no position gives a negative one.
+    static std::vector<int> ParseLabels(const QString &text);
+
     // The correct letters in display letters, ascending (as stored when not remapped).
     const QString &CorrectLetters() const { return m_correctLetters; }
     bool IsCorrectPosition(int position) const;
@@ -65,7 +77,7 @@ public:
     // button always ends selected; a check box beyond the limit is refused.
     Change ClickChoice(int position, bool checked);
     // The number named by the limit warning.
-    int MaximumSelected() const { return int(m_correctLetters.size()); }
+    int MaximumSelected() const { return int(m_correct.size()); }
 
     // The display order as n Int32, then the selected letters as a String.
     QByteArray SaveResponse() const;
@@ -78,9 +90,12 @@ public:
 
 private:
     void remapCorrectLetters();
+    std::vector<int> selectedPositions() const;
 
     MultipleChoiceQuestionFields m_question;
     TIntArray m_order;
     std::vector<bool> m_selected;
+    // The display positions the answer names, in its order; one outside the choices never matches.
+    std::vector<int> m_correct;
     QString m_correctLetters;
 };

@@ -1,5 +1,6 @@
 #include "QuestionView.h"
 
+#include "ChoiceMarks.h"
 #include "ControlItems.h"
 #include "LongTextPager.h"
 
@@ -34,6 +35,7 @@ constexpr int kMostWindowMoves = 64;
 QuestionView::QuestionView(QWidget *parent)
     : QTextEdit(parent)
     , m_controls(new ControlItems(*this))
+    , m_marks(new ChoiceMarks(*this))
     , m_pager(new LongTextPager(*document()))
     , m_loadTimer(new QTimer(this))
 {
@@ -93,6 +95,7 @@ void QuestionView::InsertLineSpacer(QTextCursor &cursor, int height)
 void QuestionView::ClearContent()
 {
     m_controls->ClearControls();
+    m_marks->Clear();
     m_pager->clear();
     document()->clear();
     applyMargins();
@@ -229,6 +232,9 @@ QRect QuestionView::ControlRect(const QWidget *widget) const
 
 void QuestionView::mousePressEvent(QMouseEvent *event)
 {
+    // A press on a choice's mark is the mark's, as a press on a button would be.
+    if (m_marks->MousePress(*event))
+        return;
     QTextEdit::mousePressEvent(event);
     const QTextCursor cursor = cursorForPosition(event->position().toPoint());
     for (QTextFrame *frame = cursor.currentFrame(); frame != nullptr; frame = frame->parentFrame()) {
@@ -339,8 +345,24 @@ void QuestionView::scrollContentsBy(int dx, int dy)
     Q_EMIT Scrolled();
 }
 
+void QuestionView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_marks->MouseRelease(*event))
+        QTextEdit::mouseReleaseEvent(event);
+}
+
+bool QuestionView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Leave)
+        m_marks->MouseLeave();
+    return QTextEdit::viewportEvent(event);
+}
+
 void QuestionView::mouseMoveEvent(QMouseEvent *event)
 {
+    m_marks->MouseMove(*event);
+    if (event->buttons() != Qt::NoButton && m_marks->IsPressed())
+        return;
     if (IsMoveAfterMissedRelease(*event)) {
         QTextEdit::mouseReleaseEvent(MissedReleaseFor(*event).get());
         return;

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class ChoiceMarks;
 class ControlItems;
 class LongTextPager;
 class PagedCellText;
@@ -15,9 +16,9 @@ class QTimer;
 class QTextTable;
 
 // The read-only rich-text view of a question pane (`rvQuestion`). Besides the document it
-// holds control items: widgets (buttons, radio buttons, check boxes) that stand in the text
-// at a placeholder of their size and float over it, following every scroll, resize and
-// reflow. Tables may carry an item tag; a mouse press on the text of a tagged table reports
+// holds control items: widgets (buttons) that stand in the text at a placeholder of their size
+// and float over it, following every scroll, resize and reflow; and the drawn answering marks
+// of the choices (see ChoiceMarks). Tables may carry an item tag; a mouse press on the text of a tagged table reports
 // that tag. The view owns its control widgets.
 class QuestionView : public QTextEdit
 {
@@ -53,6 +54,8 @@ public:
     // and layouts, and before a key where that is still to come.
     void LoadTextInView();
     LongTextPager *Pager() const { return m_pager; }
+    // The drawn answering marks of the choices the pane shows.
+    ChoiceMarks &Marks() const { return *m_marks; }
     // Builds the pane anew for the item it shows (in another answer mode) and puts the reader
     // back where they were: each long text showing the same parts and the view scrolled as before.
     void RebuildInPlace(const std::function<void()> &build);
@@ -77,10 +80,12 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     // Takes a move after a drag of the selection as the release the drag kept (MissedRelease.h).
     void mouseMoveEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     void applyMargins();
@@ -97,6 +102,7 @@ private:
     void keepingPlace(const QTextCursor &anchor, const std::function<void()> &change);
 
     ControlItems *m_controls;
+    ChoiceMarks *m_marks;
     LongTextPager *m_pager;
     QTimer *m_loadTimer;
     QMargins m_margins;

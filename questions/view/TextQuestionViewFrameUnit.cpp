@@ -1,6 +1,7 @@
 #include "TextQuestionViewFrameUnit.h"
 
 #include "CaseStudyFormUnit.h"
+#include "ChoiceMarks.h"
 #include "QuestionView.h"
 #include "ViewTables.h"
 
@@ -12,12 +13,8 @@
 #include <RVHelpers.h>
 
 #include <QBuffer>
-#include <QCheckBox>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QScopedValueRollback>
-#include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextTable>
 
@@ -47,6 +44,7 @@ TTextQuestionViewFrame::TTextQuestionViewFrame(QWidget *parent)
         if (tag >= 1 && tag <= m_state.ChoiceCount())
             PressChoiceText(tag - 1);
     });
+    connect(&Marks(), &ChoiceMarks::MarkClicked, this, [this](int position) { choiceClicked(position); });
 }
 
 void TTextQuestionViewFrame::ShowQuestion(TQuestion *question, QBuffer *response, const QString &caption,
@@ -91,7 +89,6 @@ void TTextQuestionViewFrame::ClearItem()
     m_data = ChoiceQuestionData();
     m_hasCaseStudy = false;
     m_caseStudyTitle.clear();
-    m_controls.clear();
     m_caseStudyButton = nullptr;
 }
 
@@ -148,17 +145,14 @@ void TTextQuestionViewFrame::ShowCaseStudy()
     messageService().execDialog(dialog);
 }
 
-QAbstractButton *TTextQuestionViewFrame::ChoiceControl(int position) const
+ChoiceMarks &TTextQuestionViewFrame::Marks() const
 {
-    if (position < 0 || position >= m_controls.size())
-        return nullptr;
-    return m_controls.at(position);
+    return rvQuestion->Marks();
 }
 
 void TTextQuestionViewFrame::PressChoiceText(int position)
 {
-    QAbstractButton *control = ChoiceControl(position);
-    if (control == nullptr || !control->isEnabled())
+    if (position < 0 || position >= Marks().Count() || !Marks().IsEnabled())
         return;
     if (m_state.ToggleChoice(position) == MultipleChoiceState::Change::LimitReached) {
         showLimitWarning();
@@ -195,7 +189,6 @@ void TTextQuestionViewFrame::applyShowAnswer(bool)
 
 void TTextQuestionViewFrame::buildDisplay()
 {
-    m_controls.clear();
     QTextCursor cursor = startQuestionPane(m_data.QuestionText, ExhibitCount() > 0 && !m_hasCaseStudy);
     // One edit for all choices: the view lays the document out once at the end, not again after
     // every choice, which would cost the square of the number of choices.
@@ -209,8 +202,11 @@ void TTextQuestionViewFrame::buildDisplay()
         appendBreak(cursor, 2, clWindow);
     }
 
+    Marks().Start(m_state.IsMultipleAnswer() ? ChoiceMarks::Kind::Check : ChoiceMarks::Kind::Radio,
+                  [this](int position) { return m_state.IsSelected(position); });
     for (int position = 0; position < m_state.ChoiceCount(); ++position)
         buildChoice(cursor, position);
+    Marks().SetEnabled(!ShowAnswer());
     appendBreak(cursor, 2, clWindow);
     if (ShowAnswer())
         appendAnswer(cursor);
@@ -228,25 +224,13 @@ void TTextQuestionViewFrame::buildChoice(QTextCursor &cursor, int position)
     QTextTable *table = appendBlockTable(cursor, RVStyle(), m_data.ChoiceTexts.value(choice - 1), false, color);
     QuestionView::SetTableTag(table, position + 1);
 
-    const QChar letter(u'A' + position);
+    const QString label = MultipleChoiceState::Label(position);
     QTextCursor letterCell = table->cellAt(0, 1).firstCursorPosition();
-    insertStyledText(letterCell, RVStyle(), RVBuiltIn::MainText, QString(letter) + u'.', color);
+    insertStyledText(letterCell, RVStyle(), RVBuiltIn::MainText, label + u'.', color);
 
-    QAbstractButton *control = nullptr;
-    if (m_state.IsMultipleAnswer())
-        control = new QCheckBox(u"&"_s + letter, rvQuestion->viewport());
-    else
-        control = new QRadioButton(u"&"_s + letter, rvQuestion->viewport());
-    control->setAutoExclusive(false);
-    control->setObjectName(u"choice"_s + letter);
-    control->resize(14, 16);
-    control->setChecked(m_state.IsSelected(position));
-    control->setEnabled(!ShowAnswer());
-    connect(control, &QAbstractButton::clicked, this,
-            [this, position](bool checked) { choiceClicked(position, checked); });
-    QTextCursor controlCell = table->cellAt(0, 0).firstCursorPosition();
-    rvQuestion->InsertControl(controlCell, control);
-    m_controls.append(control);
+    // A letter is the mark's access key (Alt+A); a number past Z takes none.
+    QTextCursor markCell = table->cellAt(0, 0).firstCursorPosition();
+    Marks().InsertMark(markCell, table, label.size() == 1 ? u"&"_s + label : label);
     cursor.movePosition(QTextCursor::End);
 }
 
@@ -265,17 +249,13 @@ void TTextQuestionViewFrame::appendAnswer(QTextCursor &cursor)
 
 void TTextQuestionViewFrame::syncControls()
 {
-    for (int position = 0; position < m_controls.size(); ++position) {
-        QAbstractButton *control = m_controls.at(position);
-        if (control == nullptr)
-            continue;
-        const QSignalBlocker blocker(control);
-        control->setChecked(m_state.IsSelected(position));
-    }
+    Marks().Refresh();
 }
 
-void TTextQuestionViewFrame::choiceClicked(int position, bool checked)
+void TTextQuestionViewFrame::choiceClicked(int position)
 {
+    // A radio button ends checked; a check box turns over.
+    const bool checked = !m_state.IsMultipleAnswer() || !m_state.IsSelected(position);
     const MultipleChoiceState::Change change = m_state.ClickChoice(position, checked);
     syncControls();
     if (change == MultipleChoiceState::Change::LimitReached)

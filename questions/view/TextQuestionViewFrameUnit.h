@@ -11,10 +11,10 @@
 #include <functional>
 #include <optional>
 
-class QAbstractButton;
+class ChoiceMarks;
 
 // The view frame of multiple-choice questions (kinds 0 and 1): the question text, the choice
-// table with a radio button or check box per choice, the optional Case Study button, the
+// table with a radio button or check box drawn per choice (ChoiceMarks), the optional Case Study button, the
 // correct answer in colour with the explanation, and the response stream of display order
 // and selected letters. The answering state lives in MultipleChoiceState.
 class TTextQuestionViewFrame : public QuestionViewFrame
@@ -54,8 +54,8 @@ public:
     void ShowCaseStudy();
 
     const MultipleChoiceState &State() const { return m_state; }
-    // The answering control of a display position (0-based).
-    QAbstractButton *ChoiceControl(int position) const;
+    // The drawn answering marks of the choices, by display position (0-based).
+    ChoiceMarks &Marks() const;
     // A mouse press on the text of a choice (display position 0-based), as the view reports it.
     void PressChoiceText(int position);
     // A key pressed while the frame or its host's work area has the focus: a plain letter (Shift
@@ -73,7 +73,7 @@ private:
     void buildChoice(QTextCursor &cursor, int position);
     void appendAnswer(QTextCursor &cursor);
     void syncControls();
-    void choiceClicked(int position, bool checked);
+    void choiceClicked(int position);
     void showLimitWarning();
 
     MultipleChoiceState m_state;
@@ -81,7 +81,6 @@ private:
     bool m_hasCaseStudy = false;
     QString m_caseStudyTitle;
     ChoiceQuestionData m_data;
-    QList<QPointer<QAbstractButton>> m_controls;
     QPointer<QPushButton> m_caseStudyButton;
     CaseStudyPresenter m_presentCaseStudy;
 };

@@ -1,6 +1,7 @@
 #include "ViewFrameFixtures.h"
 
 #include <BuiltInStyles.h>
+#include <ChoiceMarks.h>
 #include <LongTextPager.h>
 #include <OXAQuestions.h>
 #include <QuestionLayouts.h>
@@ -267,12 +268,10 @@ TEST_F(LongTextPagerTest, ALongQuestionTextShowsItsFirstPartThenGrowsToTheWholeT
 
     // The choices stand below the whole text and still answer.
     pane().LayoutControls();
-    QAbstractButton *choiceB = frame->ChoiceControl(1);
-    EXPECT_EQ(pane().ControlRect(choiceB).topLeft(), choiceB->pos());
-    EXPECT_GT(choiceB->y(), pane().cursorRect(paged.shownEndCursor()).bottom());
+    EXPECT_GT(frame->Marks().MarkRect(1).top(), pane().cursorRect(paged.shownEndCursor()).bottom());
     pane().verticalScrollBar()->setValue(pane().verticalScrollBar()->maximum());
     pane().LayoutControls();
-    QTest::mouseClick(choiceB, Qt::LeftButton);
+    clickChoice(*frame, 1);
     EXPECT_EQ(frame->GetResponseText(), u"B"_s);
     EXPECT_EQ(frame->GetEarnedPoints(), 3);
 }
@@ -315,7 +314,7 @@ TEST_F(LongTextPagerTest, TextsUpToTheLimitShowWholeAndAnsweringIsUnchanged)
     showLongQuestion(1000);
     EXPECT_TRUE(texts().empty());
     EXPECT_TRUE(pane().toPlainText().contains(u"Question paragraph 01000"_s));
-    QTest::mouseClick(frame->ChoiceControl(0), Qt::LeftButton);
+    clickChoice(*frame, 0);
     EXPECT_EQ(frame->GetEarnedPoints(), 0);
 }
 
@@ -347,7 +346,7 @@ TEST_F(LongTextPagerTest, PagingDownAndUpThroughALongTextKeepsAFewPartsShownAndT
     EXPECT_TRUE(pane().viewport()->rect().contains(pane().cursorRect().center()));
 
     // Answering and scoring are as before.
-    QTest::mouseClick(frame->ChoiceControl(1), Qt::LeftButton);
+    clickChoice(*frame, 1);
     EXPECT_EQ(frame->GetResponseText(), u"B"_s);
     EXPECT_EQ(frame->GetEarnedPoints(), 3);
 }
@@ -400,7 +399,7 @@ TEST_F(LongTextPagerTest, CtrlEndAndCtrlHomeGoStraightToTheTextsLastAndFirstPart
     QTest::keyClick(&pane(), Qt::Key_End, Qt::ControlModifier);
     pane().LoadTextInView();
     pane().LayoutControls();
-    QTest::mouseClick(frame->ChoiceControl(1), Qt::LeftButton);
+    clickChoice(*frame, 1);
     EXPECT_EQ(frame->GetEarnedPoints(), 3);
 }
 

@@ -1,6 +1,7 @@
 #include "ViewFrameFixtures.h"
 
 #include <CaseStudyFormUnit.h>
+#include <ChoiceMarks.h>
 #include <Calquin.h>
 #include <Exceptions.h>
 #include <MessageService.h>
@@ -80,12 +81,12 @@ TEST_F(TextQuestionViewFrameTest, SaveShowSaveGivesIdenticalBytes)
         SCOPED_TRACE(kind);
         auto question = choiceQuestion(kind, 5, "BD");
         show(question.get());
-        QTest::mouseClick(frame->ChoiceControl(3), Qt::LeftButton);
+        clickChoice(*frame, 3);
         const QByteArray first = save();
         ASSERT_EQ(first.size(), 5 * 4 + 4 + 1);
 
         show(question.get(), &first);
-        EXPECT_TRUE(frame->ChoiceControl(3)->isChecked());
+        EXPECT_TRUE(frame->Marks().IsChecked(3));
         EXPECT_EQ(save(), first);
     }
 }
@@ -98,20 +99,20 @@ TEST_F(TextQuestionViewFrameTest, AQuestionOfThousandsOfChoicesShowsEveryChoiceA
     const QString text = paneText();
     EXPECT_LT(text.indexOf(u"Choice 1\n"_s), text.indexOf(u"Choice 2\n"_s));
     EXPECT_LT(text.indexOf(u"Choice 999"_s), text.indexOf(u"Choice 1000"_s));
-    ASSERT_NE(frame->ChoiceControl(choices - 1), nullptr);
-    // Every choice's button stands on its row once the document is laid out.
-    const int top = frame->ChoiceControl(0)->geometry().top();
-    EXPECT_GT(frame->ChoiceControl(choices - 1)->geometry().top() - top,
-              (choices - 1) * frame->ChoiceControl(0)->height());
+    ASSERT_EQ(frame->Marks().Count(), choices);
+    // Every choice's mark stands on its row once the document is laid out.
+    frame->QuestionPane()->document()->size();
+    const int top = frame->Marks().MarkRect(0).top();
+    EXPECT_GT(frame->Marks().MarkRect(choices - 1).top() - top, (choices - 1) * ChoiceMarks::MarkHeight);
     const QByteArray untouched = save();
     show(question.get(), &untouched);
     EXPECT_EQ(save(), untouched);
 
-    QTest::mouseClick(frame->ChoiceControl(1), Qt::LeftButton);
+    clickChoice(*frame, 1);
     EXPECT_EQ(frame->GetEarnedPoints(), 3);
     const QByteArray answered = save();
     show(question.get(), &answered, true);
-    EXPECT_TRUE(frame->ChoiceControl(1)->isChecked());
+    EXPECT_TRUE(frame->Marks().IsChecked(1));
     EXPECT_TRUE(paneText().contains(u"Answer: B"_s));
     EXPECT_EQ(save(), answered);
 }
@@ -258,14 +259,14 @@ TEST_F(TextQuestionViewFrameTest, ShowAnswerColoursLocksAndAppendsTheAnswer)
     EXPECT_TRUE(paneText().contains(u"Answer: AC"_s));
     EXPECT_TRUE(paneText().contains(u"Because it is."_s));
     EXPECT_EQ(frame->ShowAnswerButton()->text(), u"Hide Answer"_s);
-    EXPECT_FALSE(frame->ChoiceControl(0)->isEnabled());
+    EXPECT_FALSE(frame->Marks().IsEnabled());
     frame->PressChoiceText(0);
     EXPECT_EQ(frame->GetResponseSummary(), QString());
 
     frame->SetShowAnswer(false);
     EXPECT_FALSE(paneText().contains(u"Answer: "_s));
     EXPECT_EQ(frame->ShowAnswerButton()->text(), u"Show Answer"_s);
-    EXPECT_TRUE(frame->ChoiceControl(0)->isEnabled());
+    EXPECT_TRUE(frame->Marks().IsEnabled());
 }
 
 TEST_F(TextQuestionViewFrameTest, SetShowAnswerBeforeShowingOnlyStoresTheState)
@@ -275,7 +276,7 @@ TEST_F(TextQuestionViewFrameTest, SetShowAnswerBeforeShowingOnlyStoresTheState)
     auto question = choiceQuestion(0, 2, "B");
     frame->ShowQuestion(question.get(), nullptr, QString(), false, false);
     EXPECT_TRUE(paneText().contains(u"Answer: B"_s));
-    EXPECT_FALSE(frame->ChoiceControl(1)->isEnabled());
+    EXPECT_FALSE(frame->Marks().IsEnabled());
 }
 
 TEST_F(TextQuestionViewFrameTest, PressingTheTextOfTheSelectedRadioClearsTheSelection)
@@ -283,14 +284,14 @@ TEST_F(TextQuestionViewFrameTest, PressingTheTextOfTheSelectedRadioClearsTheSele
     auto question = choiceQuestion(0, 3, "B");
     show(question.get());
     frame->PressChoiceText(1);
-    EXPECT_TRUE(frame->ChoiceControl(1)->isChecked());
-    QTest::mouseClick(frame->ChoiceControl(2), Qt::LeftButton);
-    EXPECT_FALSE(frame->ChoiceControl(1)->isChecked());
-    EXPECT_TRUE(frame->ChoiceControl(2)->isChecked());
-    QTest::mouseClick(frame->ChoiceControl(2), Qt::LeftButton);   // a radio stays selected
-    EXPECT_TRUE(frame->ChoiceControl(2)->isChecked());
+    EXPECT_TRUE(frame->Marks().IsChecked(1));
+    clickChoice(*frame, 2);
+    EXPECT_FALSE(frame->Marks().IsChecked(1));
+    EXPECT_TRUE(frame->Marks().IsChecked(2));
+    clickChoice(*frame, 2);   // a radio stays selected
+    EXPECT_TRUE(frame->Marks().IsChecked(2));
     frame->PressChoiceText(2);
-    EXPECT_FALSE(frame->ChoiceControl(2)->isChecked());
+    EXPECT_FALSE(frame->Marks().IsChecked(2));
     EXPECT_EQ(frame->GetResponseText(), u"[None]"_s);
 }
 
@@ -300,12 +301,12 @@ TEST_F(TextQuestionViewFrameTest, CheckingBeyondTheLimitIsRefusedWithTheWarning)
     auto question = choiceQuestion(1, 4, "AC");
     question->SetCheckNumberOfSelected(true);
     show(question.get());
-    QTest::mouseClick(frame->ChoiceControl(0), Qt::LeftButton);
+    clickChoice(*frame, 0);
     frame->PressChoiceText(1);
-    QTest::mouseClick(frame->ChoiceControl(2), Qt::LeftButton);
-    EXPECT_FALSE(frame->ChoiceControl(2)->isChecked());
+    clickChoice(*frame, 2);
+    EXPECT_FALSE(frame->Marks().IsChecked(2));
     frame->PressChoiceText(3);
-    EXPECT_FALSE(frame->ChoiceControl(3)->isChecked());
+    EXPECT_FALSE(frame->Marks().IsChecked(3));
     ASSERT_EQ(recorder.requests().size(), 2);
     for (const RecordingMessageService::Request &request : recorder.requests()) {
         EXPECT_EQ(request.caption, u"Multiple Choice"_s);
@@ -472,9 +473,9 @@ TEST_F(TextQuestionViewFrameTest, MousePressOnTheChoiceTextTogglesItsControl)
     ASSERT_FALSE(found.isNull());
     const QPoint onText = pane->cursorRect(found).center();
     QTest::mouseClick(pane->viewport(), Qt::LeftButton, Qt::NoModifier, onText);
-    EXPECT_TRUE(frame->ChoiceControl(1)->isChecked());
+    EXPECT_TRUE(frame->Marks().IsChecked(1));
     QTest::mouseClick(pane->viewport(), Qt::RightButton, Qt::NoModifier, onText);
-    EXPECT_FALSE(frame->ChoiceControl(1)->isChecked());
+    EXPECT_FALSE(frame->Marks().IsChecked(1));
     EXPECT_EQ(frame->GetResponseSummary(), QString());
 }
 
@@ -513,13 +514,13 @@ TEST_F(TextQuestionViewFrameTest, PlainLetterKeysActLikeClicksOnTheShownChoices)
         auto question = choiceQuestion(c.kind, 3, "A");
         show(question.get(), &order);
         ASSERT_TRUE(paneText().indexOf(u"Choice 3"_s) < paneText().indexOf(u"Choice 1"_s));
-        QWidget *focus = c.focusOnControl ? static_cast<QWidget *>(frame->ChoiceControl(0)) : frame->QuestionPane();
+        QWidget *focus = c.focusOnControl ? frame->Marks().FocusWidget() : frame->QuestionPane();
         focus->setFocus();
         for (const Step &step : c.steps) {
             QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
             EXPECT_EQ(frame->GetResponseSummary(), QString::fromLatin1(step.selected)) << "after key " << step.key;
             for (int position = 0; position < 3; ++position)
-                EXPECT_EQ(frame->ChoiceControl(position)->isChecked(),
+                EXPECT_EQ(frame->Marks().IsChecked(position),
                           QString::fromLatin1(step.selected).contains(QChar(u'A' + position)));
         }
     }
@@ -554,15 +555,14 @@ TEST_F(TextQuestionViewFrameTest, PicturesWiderThanThePaneScrollSidewaysWithTheB
         const QList<QTextFrame *> frames = pane->document()->rootFrame()->childFrames();
         for (int position = 0; position < 3; ++position) {
             SCOPED_TRACE(position);
-            const QAbstractButton *button = frame->ChoiceControl(position);
-            EXPECT_EQ(button->geometry(), pane->ControlRect(button));
+            const QRect mark = frame->Marks().MarkRect(position);
             const auto choice = std::find_if(frames.begin(), frames.end(), [position](QTextFrame *table) {
                 return QuestionView::TableTag(qobject_cast<QTextTable *>(table)) == position + 1;
             });
             ASSERT_NE(choice, frames.end());
             const QRect row = pane->TableRect(qobject_cast<QTextTable *>(*choice));
-            EXPECT_TRUE(row.contains(button->geometry().center()));
-            EXPECT_LT(button->geometry().left() - row.left(), 40) << "in the choice's first column";
+            EXPECT_TRUE(row.contains(mark.center()));
+            EXPECT_LT(mark.left() - row.left(), 40) << "in the choice's first column";
         }
     };
     const auto pictureText = [](int width) {

@@ -1,5 +1,6 @@
 #include "ViewFrameFixtures.h"
 
+#include <ChoiceMarks.h>
 #include <FrameInterface.h>
 #include <OXAQuestions.h>
 #include <QuestionLayouts.h>
@@ -7,6 +8,7 @@
 #include <RVColors.h>
 #include <RVDocument.h>
 #include <RVFCodec.h>
+#include <TextQuestionViewFrameUnit.h>
 #include <TreeViewEx.h>
 
 #include <Screenshots.h>
@@ -14,6 +16,8 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QScrollBar>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -144,6 +148,21 @@ void showQuestion(IQuestionFrame &frame, TQuestion *question, const QByteArray *
         stream.open(QIODevice::ReadOnly);
     }
     frame.ShowQuestion(question, response != nullptr ? &stream : nullptr, caption, true, showAnswer);
+}
+
+void clickChoice(TTextQuestionViewFrame &frame, int position)
+{
+    QuestionView *pane = frame.QuestionPane();
+    pane->document()->size();
+    QRect mark = frame.Marks().MarkRect(position);
+    ASSERT_FALSE(mark.isNull());
+    if (!pane->viewport()->rect().contains(mark)) {
+        QScrollBar *bar = pane->verticalScrollBar();
+        bar->setValue(bar->value() + mark.top() - pane->viewport()->height() / 2);
+        mark = frame.Marks().MarkRect(position);
+    }
+    ASSERT_TRUE(pane->viewport()->rect().contains(mark));
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, Qt::NoModifier, mark.center());
 }
 
 QByteArray savedResponse(IQuestionFrame &frame, const QByteArray &stale)

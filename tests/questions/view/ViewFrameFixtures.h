@@ -13,6 +13,7 @@
 
 class IQuestionFrame;
 class QuestionView;
+class TTextQuestionViewFrame;
 class TFillInTheBlankQuestion;
 class TMultipleChoiceQuestion;
 class TQuestion;
@@ -53,6 +54,10 @@ void showQuestion(IQuestionFrame &frame, TQuestion *question, const QByteArray *
                   const QString &caption, bool showAnswer);
 // What the frame saves into a stream that already holds stale bytes: the response alone.
 QByteArray savedResponse(IQuestionFrame &frame, const QByteArray &stale = "stale");
+
+// Clicks the drawn mark of a choice (display position) with the mouse, scrolling it into view
+// first as a candidate would.
+void clickChoice(TTextQuestionViewFrame &frame, int position);
 
 // A node below the tree's root whose caption is the text; null when none.
 TVirtualNode *nodeWithCaption(TTreeViewEx *tree, const QString &caption);
