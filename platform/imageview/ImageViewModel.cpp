@@ -5,6 +5,8 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 ImageViewModel::ImageViewModel(QObject *parent) : QObject(parent)
 {
@@ -164,6 +166,36 @@ void ImageViewModel::RemoveLayer(ImageLayer *layer)
             band->SetChildLayer(nullptr);
     }
     m_layers.erase(m_layers.begin() + index);
+    Changed();
+}
+
+void ImageViewModel::BringLayersToFront(const std::vector<const ImageLayer *> &layers)
+{
+    if (layers.empty())
+        return;
+    std::unordered_map<const ImageLayer *, size_t> rank;
+    for (size_t i = 0; i < layers.size(); ++i)
+        rank[layers[i]] = i;
+    const auto front = std::stable_partition(m_layers.begin(), m_layers.end(),
+                                             [&rank](const auto &layer) { return !rank.contains(layer.get()); });
+    std::sort(front, m_layers.end(),
+              [&rank](const auto &a, const auto &b) { return rank.at(a.get()) < rank.at(b.get()); });
+    Changed();
+}
+
+void ImageViewModel::RemoveLayers(const std::vector<const ImageLayer *> &layers)
+{
+    if (layers.empty())
+        return;
+    const std::unordered_set<const ImageLayer *> removed(layers.begin(), layers.end());
+    if (removed.contains(m_mouseListener))
+        m_mouseListener = nullptr;
+    for (const auto &other : m_layers) {
+        auto *band = dynamic_cast<RubberbandLayer *>(other.get());
+        if (band && removed.contains(band->ChildLayer()))
+            band->SetChildLayer(nullptr);
+    }
+    std::erase_if(m_layers, [&removed](const auto &layer) { return removed.contains(layer.get()); });
     Changed();
 }
 

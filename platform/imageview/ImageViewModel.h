@@ -8,6 +8,7 @@
 #include <QSize>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The plain state of a scrollable, zoomable picture view: the 32-bit picture, its scale, the
@@ -58,10 +59,10 @@ public:
     QRectF BitmapToControl(const QRectF &pictureRect) const;
 
     // Layers, bottom first. The model owns them.
-    template<class Layer>
-    Layer *AddLayer()
+    template<class Layer, class... Arguments>
+    Layer *AddLayer(Arguments &&...arguments)
     {
-        auto layer = std::make_unique<Layer>(*this);
+        auto layer = std::make_unique<Layer>(*this, std::forward<Arguments>(arguments)...);
         Layer *result = layer.get();
         m_layers.push_back(std::move(layer));
         Changed();
@@ -72,6 +73,11 @@ public:
     int IndexOf(const ImageLayer *layer) const;
     void MoveLayer(const ImageLayer *layer, int newIndex);
     void RemoveLayer(ImageLayer *layer);
+    // Many layers at once, each in one pass over the layers however many there are: the layers
+    // given go to the front in the order given (a later one over an earlier one, a layer given
+    // twice where it is given last) while the others keep theirs; the layers given are removed.
+    void BringLayersToFront(const std::vector<const ImageLayer *> &layers);
+    void RemoveLayers(const std::vector<const ImageLayer *> &layers);
     void ClearLayers();
 
     // The topmost layer whose options include all of mask and that is hit at the point.

@@ -26,12 +26,6 @@ namespace {
 constexpr int questionPaneHeight = 140;
 const QString dropAndConnect = u"Drop and Connect"_s;
 
-QSize labelSize(const QString &text, bool bold)
-{
-    const QFontMetrics metrics(DragNConnectCanvas::LabelFont(bold));
-    return QSize(metrics.horizontalAdvance(text), metrics.height());
-}
-
 // While it lives the editor reports no change, so building its tables is no edit.
 class ChangesLocked
 {
@@ -53,7 +47,7 @@ private:
 
 TDragNConnectEditFrame::TDragNConnectEditFrame(QuestionTableEditor &editor, QWidget *parent)
     : QFrame(parent)
-    , m_state(labelSize)
+    , m_state(&DragNConnectCanvas::LabelSize)
 {
     createControls(editor);
     createMenus();
@@ -205,7 +199,7 @@ void TDragNConnectEditFrame::ArrangePanes()
 void TDragNConnectEditFrame::AddObject(const QString &caption)
 {
     m_state.AddObject(caption);
-    syncAll();
+    m_canvas->SyncAll();
     edited();
 }
 
@@ -214,14 +208,15 @@ void TDragNConnectEditFrame::DeleteObject(int index)
     if (index < 0 || index >= ObjectCount())
         return;
     m_state.DeleteObject(index);
-    syncAll();
+    m_canvas->SyncAll();
     edited();
 }
 
 void TDragNConnectEditFrame::SetObjectCaption(int index, const QString &caption)
 {
+    // A caption is drawn inside its box: only that box is painted again.
     m_state.SetObjectCaption(index, caption);
-    m_canvas->SyncObjects();
+    m_canvas->RepaintObject(index, m_state.ObjectRect(index));
 }
 
 void TDragNConnectEditFrame::AddConnector(const QString &name, quint8 kind)
@@ -329,11 +324,6 @@ int TDragNConnectEditFrame::ConnectorCount() const
     return int(m_state.Connectors().size());
 }
 
-TDragObjectControl *TDragNConnectEditFrame::GetObject(int index) const
-{
-    return m_canvas->Object(index);
-}
-
 const TConnector *TDragNConnectEditFrame::GetConnector(int index) const
 {
     return index >= 0 && index < int(m_connectors.size()) ? &m_connectors[size_t(index)] : nullptr;
@@ -405,11 +395,6 @@ QWidget *TDragNConnectEditFrame::DragContent() const
 TConnectForm *TDragNConnectEditFrame::ConnectForm() const
 {
     return m_canvas->ConnectForm();
-}
-
-QLabel *TDragNConnectEditFrame::GetConnectionLabel(int index) const
-{
-    return m_canvas->ConnectionLabel(index);
 }
 
 void TDragNConnectEditFrame::edited()

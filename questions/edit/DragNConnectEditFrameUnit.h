@@ -68,7 +68,6 @@ public:
 
     int ObjectCount() const;
     int ConnectorCount() const;
-    TDragObjectControl *GetObject(int index) const;
     const TConnector *GetConnector(int index) const;
     int FirstSelected() const { return m_state.FirstSelected(); }
     int SecondSelected() const { return m_state.SecondSelected(); }
@@ -90,7 +89,6 @@ public:
     TFlatScrollBox *DragArea() const { return scrDragArea; }
     QWidget *DragContent() const;
     TConnectForm *ConnectForm() const;
-    QLabel *GetConnectionLabel(int index) const;
     QMenu *CanvasMenu() const { return mnuDragNConnect; }
     QMenu *ObjectMenu() const { return mnuObject; }
     QMenu *RelationshipMenu() const { return mnuRelationship; }

@@ -8,17 +8,15 @@
 #include <PictureColors.h>
 
 #include <QContextMenuEvent>
-#include <QLabel>
+#include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// The most widgets one group of a sheet holds.
-constexpr size_t GroupSize = 128;
 
 QFont dragAreaFont()
 {
@@ -47,6 +45,34 @@ protected:
     }
 };
 
+// The content of the drag area: the canvas paints its boxes, lines and labels on it.
+class DragContent : public QWidget
+{
+public:
+    explicit DragContent(const DragNConnectCanvas &canvas) : m_canvas(canvas) {}
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter painter(this);
+        m_canvas.PaintItems(painter, event->rect());
+    }
+
+private:
+    const DragNConnectCanvas &m_canvas;
+};
+
+// The area a connection's two lines can cover: they run between its label and anchors on the
+// edges of its boxes, two pixels wide.
+QRect connectionExtent(const DropAndConnectState &state, int index)
+{
+    const DropAndConnectState::ConnectionRecord &record = state.Connections()[size_t(index)];
+    return state.ObjectRect(record.First)
+        .united(state.ObjectRect(record.Second))
+        .united(state.LabelRect(index))
+        .adjusted(-2, -2, 2, 2);
+}
+
 } // namespace
 
 const QColor &DragNConnectCanvas::OutlineColour()
@@ -62,14 +88,17 @@ QFont DragNConnectCanvas::LabelFont(bool bold)
     return font;
 }
 
+QSize DragNConnectCanvas::LabelSize(const QString &text, bool bold)
+{
+    const QFontMetrics metrics(LabelFont(bold));
+    return QSize(metrics.horizontalAdvance(text), metrics.height());
+}
+
 DragNConnectCanvas::DragNConnectCanvas(const DropAndConnectState &state, QWidget *parent)
     : QObject(parent)
     , m_state(state)
     , m_scrollBox(new TFlatScrollBox(parent))
-    , m_content(new QWidget)
-    , m_lineSheet(newSheet())
-    , m_objectSheet(newSheet())
-    , m_labelSheet(newSheet())
+    , m_content(new DragContent(*this))
 {
     m_scrollBox->setObjectName(u"scrDragArea"_s);
     m_scrollBox->setFocusPolicy(Qt::StrongFocus);
@@ -88,84 +117,61 @@ DragNConnectCanvas::DragNConnectCanvas(const DropAndConnectState &state, QWidget
     m_connectForm = new TConnectForm(m_content);
 }
 
-TDragObjectControl *DragNConnectCanvas::Object(int index) const
-{
-    return index >= 0 && index < int(m_objects.size()) ? m_objects[size_t(index)].data() : nullptr;
-}
-
-QLabel *DragNConnectCanvas::ConnectionLabel(int index) const
-{
-    return index >= 0 && index < int(m_connections.size()) ? m_connections[size_t(index)].label.data() : nullptr;
-}
-
 void DragNConnectCanvas::SyncObjects()
 {
-    const auto &objects = m_state.Objects();
-    while (m_objects.size() > size_t(objects.size())) {
-        delete m_objects.back().data();
-        m_objects.pop_back();
-    }
-    while (m_objects.size() < size_t(objects.size())) {
-        auto *box = new TDragObjectControl(groupFor(m_objectSheet, m_objects.size()));
-        box->setObjectName(u"Object%1"_s.arg(m_objects.size()));
-        box->installEventFilter(this);
-        box->show();
-        m_objects.push_back(box);
-    }
-    for (size_t i = 0; i < m_objects.size(); ++i) {
-        TDragObjectControl *box = m_objects[i].data();
-        if (box == nullptr)
-            continue;
-        box->SetIndex(int(i));
-        box->SetObjectCaption(objects[qsizetype(i)].Caption);
-        box->setGeometry(m_state.ObjectRect(int(i)));
-        box->SetSelected(m_state.IsObjectSelected(int(i)));
-    }
+    updateContentSize();
+    m_content->update();
 }
 
 void DragNConnectCanvas::SyncConnections()
 {
-    const auto &records = m_state.Connections();
-    while (m_connections.size() > records.size()) {
-        ConnectionWidgets &last = m_connections.back();
-        delete last.label.data();
-        delete last.lineOne.data();
-        delete last.lineTwo.data();
-        m_connections.pop_back();
-    }
-    while (m_connections.size() < records.size()) {
-        ConnectionWidgets widgets;
-        const size_t index = m_connections.size();
-        widgets.label = new QLabel(groupFor(m_labelSheet, index));
-        widgets.label->setObjectName(u"lblConnection"_s);
-        widgets.label->setContextMenuPolicy(Qt::PreventContextMenu);
-        widgets.label->installEventFilter(this);
-        widgets.lineOne = new TSimpleLine(groupFor(m_lineSheet, 2 * index));
-        widgets.lineTwo = new TSimpleLine(groupFor(m_lineSheet, 2 * index + 1));
-        m_connections.push_back(widgets);
-    }
-    for (size_t i = 0; i < records.size(); ++i) {
-        ConnectionWidgets &widgets = m_connections[i];
-        const bool isSelected = int(i) == m_state.SelectedConnection();
-        widgets.label->setFont(LabelFont(isSelected));
-        widgets.label->setText(records[i].LabelText);
-        widgets.label->setProperty("tag", int(i));
-        widgets.label->setGeometry(m_state.LabelRect(int(i)));
-        const ConnectGeometry::Route route = m_state.RouteOf(int(i));
-        widgets.lineOne->SetPoints(route.lineOneFrom, route.lineOneTo);
-        widgets.lineTwo->SetPoints(route.lineTwoFrom, route.lineTwoTo);
-        widgets.lineOne->show();
-        widgets.lineTwo->show();
-        widgets.label->show();
-    }
     updateContentSize();
+    m_content->update();
     m_connectForm->raise();
 }
 
 void DragNConnectCanvas::SyncAll()
 {
-    SyncObjects();
     SyncConnections();
+}
+
+void DragNConnectCanvas::RepaintObject(int index, const QRect &before)
+{
+    m_content->update(before);
+    m_content->update(m_state.ObjectRect(index));
+}
+
+void DragNConnectCanvas::PaintItems(QPainter &painter, const QRect &area) const
+{
+    const auto &connections = m_state.Connections();
+    const QFont boxFont = m_content->font();
+    for (size_t i = 0; i < connections.size(); ++i) {
+        if (!connectionExtent(m_state, int(i)).intersects(area))
+            continue;
+        const ConnectGeometry::Route route = m_state.RouteOf(int(i));
+        TSimpleLine::PaintSegment(painter, route.lineOneFrom, route.lineOneTo);
+        TSimpleLine::PaintSegment(painter, route.lineTwoFrom, route.lineTwoTo);
+    }
+    const auto &objects = m_state.Objects();
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        const QRect box = m_state.ObjectRect(int(i));
+        if (box.intersects(area))
+            TDragObjectControl::PaintBox(painter, box, objects[i].Caption, boxFont, m_state.IsObjectSelected(int(i)));
+    }
+    const QFont normal = LabelFont(false);
+    painter.setFont(normal);
+    painter.setPen(PictureColors::WindowText());
+    for (size_t i = 0; i < connections.size(); ++i) {
+        const QRect label = m_state.LabelRect(int(i));
+        if (!label.intersects(area))
+            continue;
+        const bool isSelected = int(i) == m_state.SelectedConnection();
+        if (isSelected)
+            painter.setFont(LabelFont(true));
+        painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, connections[i].LabelText);
+        if (isSelected)
+            painter.setFont(normal);
+    }
 }
 
 void DragNConnectCanvas::PlaceConnectForm()
@@ -206,137 +212,107 @@ bool DragNConnectCanvas::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
-    // Besides the viewport, only the content, the boxes and the labels are watched.
-    auto *control = qobject_cast<QWidget *>(watched);
-    if (control == nullptr)
+    // Besides the viewport, only the content is watched.
+    if (watched != m_content)
         return false;
     switch (event->type()) {
-    case QEvent::Resize:
-        if (control == m_content)
-            resizeSheets();
-        return false;
     case QEvent::MouseButtonPress: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         const QPoint position = mouse->position().toPoint();
-        if (control != m_content) {
-            pressControl(control, control, position, mouse);
-            return true;
-        }
-        QWidget *beneath = controlAt(position);
-        if (beneath == nullptr)
-            pressControl(m_content, m_content, position, mouse);
-        else
-            pressControl(beneath, m_content, beneath->mapFrom(m_content, position), mouse);
-        return beneath != nullptr;
+        const Item item = itemAt(position);
+        pressItem(item, position, mouse);
+        return item.kind != Item::Kind::None;
     }
-    case QEvent::ContextMenu: {
-        // A label offers no menu of its own, wherever the press came to.
-        if (control != m_content)
-            return false;
-        const QWidget *beneath = controlAt(static_cast<QContextMenuEvent *>(event)->pos());
-        return beneath != nullptr && beneath->property("tag").isValid();
-    }
-    case QEvent::MouseMove:
-        if (m_drag.receiver == control)
+    case QEvent::ContextMenu:
+        // A label offers no menu of its own.
+        return itemAt(static_cast<QContextMenuEvent *>(event)->pos()).kind == Item::Kind::Label;
+    case QEvent::MouseMove: {
+        const bool isDragging = m_drag.item.kind != Item::Kind::None;
+        if (isDragging)
             moveDrag(static_cast<QMouseEvent *>(event));
-        return control != m_content || m_drag.receiver == control;
+        return isDragging;
+    }
     case QEvent::MouseButtonRelease: {
-        const bool isDragging = m_drag.receiver == control;
+        const bool isDragging = m_drag.item.kind != Item::Kind::None;
         if (isDragging)
             releaseDrag();
-        return control != m_content || isDragging;
+        return isDragging;
     }
     default:
         return false;
     }
 }
 
-QWidget *DragNConnectCanvas::newSheet()
+DragNConnectCanvas::Item DragNConnectCanvas::itemAt(QPoint position) const
 {
-    auto *sheet = new QWidget(m_content);
-    sheet->setAttribute(Qt::WA_TransparentForMouseEvents);
-    sheet->setGeometry(m_content->rect());
-    sheet->show();
-    return sheet;
+    // Labels lie over the boxes, later ones over earlier ones.
+    for (int i = int(m_state.Connections().size()) - 1; i >= 0; --i) {
+        if (m_state.LabelRect(i).contains(position))
+            return {Item::Kind::Label, i};
+    }
+    for (int i = int(m_state.Objects().size()) - 1; i >= 0; --i) {
+        if (m_state.ObjectRect(i).contains(position))
+            return {Item::Kind::Object, i};
+    }
+    return {};
 }
 
-QWidget *DragNConnectCanvas::groupFor(QWidget *sheet, size_t index) const
+QRect DragNConnectCanvas::itemRect(const Item &item) const
 {
-    const qsizetype group = qsizetype(index / GroupSize);
-    const QObjectList &groups = sheet->children();
-    if (group < groups.size())
-        return static_cast<QWidget *>(groups.at(group));
-    auto *made = new QWidget(sheet);
-    made->setAttribute(Qt::WA_TransparentForMouseEvents);
-    made->setGeometry(sheet->rect());
-    made->show();
-    return made;
-}
-
-void DragNConnectCanvas::resizeSheets()
-{
-    for (QWidget *sheet : {m_lineSheet, m_objectSheet, m_labelSheet}) {
-        sheet->setGeometry(m_content->rect());
-        for (QObject *group : sheet->children())
-            static_cast<QWidget *>(group)->setGeometry(m_content->rect());
+    switch (item.kind) {
+    case Item::Kind::Object:
+        return m_state.ObjectRect(item.index);
+    case Item::Kind::Label:
+        return m_state.LabelRect(item.index);
+    case Item::Kind::None:
+        break;
     }
-}
-
-QWidget *DragNConnectCanvas::controlAt(QPoint position) const
-{
-    for (auto it = m_connections.rbegin(); it != m_connections.rend(); ++it) {
-        if (it->label && !it->label->isHidden() && it->label->geometry().contains(position))
-            return it->label.data();
-    }
-    for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it) {
-        if (*it && !(*it)->isHidden() && (*it)->geometry().contains(position))
-            return it->data();
-    }
-    return nullptr;
+    return {};
 }
 
 void DragNConnectCanvas::updateContentSize()
 {
     QRect extent(QPoint(0, 0), m_scrollBox->viewport()->size());
-    for (const QPointer<TDragObjectControl> &object : m_objects) {
-        if (object)
-            extent = extent.united(object->geometry().adjusted(0, 0, 5, 5));
-    }
-    for (const ConnectionWidgets &widgets : m_connections) {
-        if (widgets.label)
-            extent = extent.united(widgets.label->geometry().adjusted(0, 0, 5, 5));
-    }
-    m_content->resize(extent.right() + 1, extent.bottom() + 1);
+    for (int i = 0; i < int(m_state.Objects().size()); ++i)
+        extent = extent.united(m_state.ObjectRect(i).adjusted(0, 0, 5, 5));
+    for (int i = 0; i < int(m_state.Connections().size()); ++i)
+        extent = extent.united(m_state.LabelRect(i).adjusted(0, 0, 5, 5));
+    const QSize size(extent.right() + 1, extent.bottom() + 1);
+    if (size != m_content->size())
+        m_content->resize(size);
 }
 
-void DragNConnectCanvas::pressControl(QWidget *control, QWidget *receiver, QPoint position, QMouseEvent *event)
+void DragNConnectCanvas::pressItem(const Item &item, QPoint position, QMouseEvent *event)
 {
     m_scrollBox->setFocus(Qt::MouseFocusReason);
     const Qt::MouseButton button = event->button();
     const QPoint global = event->globalPosition().toPoint();
-    const QPointer<QWidget> pressed = control;
-    if (auto *box = qobject_cast<TDragObjectControl *>(control)) {
-        Q_EMIT ObjectPressed(box->Index(), button, event->modifiers(), global);
-    } else if (control == m_content) {
+    const QRect pressed = itemRect(item);
+    switch (item.kind) {
+    case Item::Kind::None:
         Q_EMIT CanvasPressed(button, global);
         return;
-    } else if (control->property("tag").isValid()) {
-        Q_EMIT LabelPressed(control->property("tag").toInt(), button, global);
-    } else {
-        return;
+    case Item::Kind::Object:
+        Q_EMIT ObjectPressed(item.index, button, event->modifiers(), global);
+        break;
+    case Item::Kind::Label:
+        Q_EMIT LabelPressed(item.index, button, global);
+        break;
     }
-    if (button != Qt::LeftButton || !m_isDragAllowed || !pressed)
+    // The press may have changed the state (a label turns bold): the item is carried as it
+    // stands now, and only while it is still there, by the point it was taken at.
+    const QRect rect = itemRect(item);
+    if (button != Qt::LeftButton || !m_isDragAllowed || rect.isNull())
         return;
     m_drag = DragState();
-    m_drag.control = pressed;
-    m_drag.receiver = receiver;
-    m_drag.grabOffset = position;
-    m_drag.screenRect = QRect(pressed->mapToGlobal(QPoint(0, 0)), pressed->size());
+    m_drag.item = item;
+    m_drag.grabOffset = position - pressed.topLeft();
+    m_drag.screenRect = QRect(m_content->mapToGlobal(rect.topLeft()), rect.size());
 }
 
 void DragNConnectCanvas::moveDrag(QMouseEvent *event)
 {
-    if (!m_drag.control || !m_drag.receiver || !event->buttons().testFlag(Qt::LeftButton))
+    if (!event->buttons().testFlag(Qt::LeftButton))
         return;
     m_drag.isStarted = true;
     const QPoint pointer = event->globalPosition().toPoint();
@@ -349,10 +325,10 @@ void DragNConnectCanvas::moveDrag(QMouseEvent *event)
         m_outline->setGeometry(QRect(m_content->mapFromGlobal(m_drag.screenRect.topLeft()), m_drag.screenRect.size()));
         m_outline->show();
         m_outline->raise();
-        m_drag.receiver->unsetCursor();
+        m_content->unsetCursor();
     } else {
         m_outline->hide();
-        m_drag.receiver->setCursor(Qt::ForbiddenCursor);
+        m_content->setCursor(Qt::ForbiddenCursor);
     }
 }
 
@@ -361,15 +337,12 @@ void DragNConnectCanvas::releaseDrag()
     m_outline->hide();
     const DragState drag = m_drag;
     m_drag = DragState();
-    if (drag.receiver)
-        drag.receiver->unsetCursor();
-    if (!drag.control)
-        return;
-    if (!drag.isStarted || !drag.isDropAllowed)
+    m_content->unsetCursor();
+    if (!drag.isStarted || !drag.isDropAllowed || itemRect(drag.item).isNull())
         return;
     const QPoint position = m_content->mapFromGlobal(drag.screenRect.topLeft());
-    if (auto *box = qobject_cast<TDragObjectControl *>(drag.control.data()))
-        Q_EMIT ObjectDropped(box->Index(), position);
+    if (drag.item.kind == Item::Kind::Object)
+        Q_EMIT ObjectDropped(drag.item.index, position);
     else
-        Q_EMIT LabelDropped(drag.control->property("tag").toInt(), position);
+        Q_EMIT LabelDropped(drag.item.index, position);
 }

@@ -1,31 +1,27 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
+#include <QPoint>
 #include <QRect>
-
-#include <vector>
 
 class DropAndConnectState;
 class QColor;
 class QFont;
-class QLabel;
 class QMouseEvent;
+class QPainter;
+class QSize;
+class QString;
 class QWidget;
 class TConnectForm;
-class TDragObjectControl;
 class TFlatScrollBox;
-class TSimpleLine;
 
 // The drag area of drop and connect, shared by the view frame and the editor: the scroll box
-// with its content widget, the object boxes, the connections' labels and lines, the connectors
-// window and the outline a drag shows. It mirrors a DropAndConnectState: presses and drops are
-// reported to the owner, which changes the state and syncs the canvas again. Every position is
-// in the content's coordinates, never in the scrolled viewport's.
-// The lines, boxes and labels lie on three sheets over the content (lines lowest, labels
-// highest), each sheet split into groups of a bounded number of widgets, so that painting
-// never walks thousands of siblings at one level however many objects a question holds. The
-// sheets let the mouse through: a press on the content finds the box or label beneath itself.
+// with its content, the connectors window and the outline a drag shows. The object boxes, the
+// connections' lines and their labels are no widgets: the content paints, from the
+// DropAndConnectState it shows, only those that cross the area being painted (lines lowest,
+// labels highest), and finds the box or label under a press in the state. Presses and drops are
+// reported to the owner, which changes the state and has the canvas follow it. Every position
+// is in the content's coordinates, never in the scrolled viewport's.
 class DragNConnectCanvas : public QObject
 {
     Q_OBJECT
@@ -35,6 +31,8 @@ public:
     static const QColor &OutlineColour();
     // The font of a connection's label; bold while the connection is selected.
     static QFont LabelFont(bool bold);
+    // The size of a label showing text in that font.
+    static QSize LabelSize(const QString &text, bool bold);
 
     // The state must outlive the canvas; the scroll box is created as a child of parent.
     DragNConnectCanvas(const DropAndConnectState &state, QWidget *parent);
@@ -45,19 +43,21 @@ public:
     QWidget *Content() const { return m_content; }
     TConnectForm *ConnectForm() const { return m_connectForm; }
     QWidget *Outline() const { return m_outline; }
-    TDragObjectControl *Object(int index) const;
-    QLabel *ConnectionLabel(int index) const;
 
     // Drags start only while allowed (not in answer mode).
     void SetDragAllowed(bool value) { m_isDragAllowed = value; }
-    // Boxes and connection widgets follow the state: missing ones are made, surplus ones freed
-    // from the back, and each takes its caption, place, selection and label text.
+    // The content follows the state: its size takes in every box and label, and what is in
+    // view is painted again. A change of one box or label repaints only where it was and is.
     void SyncObjects();
     void SyncConnections();
     void SyncAll();
+    void RepaintObject(int index, const QRect &before);
     // The connectors window to the top-right corner of the visible area.
     void PlaceConnectForm();
     void ScrollToOrigin();
+
+    // Paints the boxes, lines and labels that cross area (content coordinates).
+    void PaintItems(QPainter &painter, const QRect &area) const;
 
 Q_SIGNALS:
     void ObjectPressed(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint globalPoint);
@@ -71,38 +71,31 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct ConnectionWidgets
+    // A box or a label of the content, as found under a point.
+    struct Item
     {
-        QPointer<QLabel> label;
-        QPointer<TSimpleLine> lineOne;
-        QPointer<TSimpleLine> lineTwo;
+        enum class Kind { None, Object, Label };
+        Kind kind = Kind::None;
+        int index = -1;
     };
     struct DragState
     {
-        QPointer<QWidget> control;
-        // The widget the pointer's moves and release go to: the control, or the content when
-        // the press came to the content and was found to be on the control.
-        QPointer<QWidget> receiver;
+        Item item;
         QPoint grabOffset;
         QRect screenRect;
         bool isStarted = false;
         bool isDropAllowed = false;
     };
 
-    QWidget *newSheet();
-    // The group of the sheet that holds its child number index, made when missing.
-    QWidget *groupFor(QWidget *sheet, size_t index) const;
-    void resizeSheets();
-    // The topmost label or box under a point of the content, or null.
-    QWidget *controlAt(QPoint position) const;
+    // The topmost label or box under a point of the content.
+    Item itemAt(QPoint position) const;
+    QRect itemRect(const Item &item) const;
     void updateContentSize();
-    void pressControl(QWidget *control, QWidget *receiver, QPoint position, QMouseEvent *event);
+    void pressItem(const Item &item, QPoint position, QMouseEvent *event);
     void moveDrag(QMouseEvent *event);
     void releaseDrag();
 
     const DropAndConnectState &m_state;
-    std::vector<QPointer<TDragObjectControl>> m_objects;
-    std::vector<ConnectionWidgets> m_connections;
     DragState m_drag;
     bool m_isDragAllowed = true;
 
@@ -110,9 +103,6 @@ private:
     // The scroll box's viewport, only to recognise it among the watched objects.
     const QObject *m_viewport = nullptr;
     QWidget *m_content;
-    QWidget *m_lineSheet;
-    QWidget *m_objectSheet;
-    QWidget *m_labelSheet;
     QWidget *m_outline;
     TConnectForm *m_connectForm;
 };

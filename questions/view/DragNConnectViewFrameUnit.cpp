@@ -114,11 +114,16 @@ void TSimpleLine::updateBounds()
     update();
 }
 
+void TSimpleLine::PaintSegment(QPainter &painter, QPoint from, QPoint to)
+{
+    painter.setPen(QPen(PictureColors::WindowText(), 2));
+    painter.drawLine(from, to);
+}
+
 void TSimpleLine::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setPen(QPen(PictureColors::WindowText(), 2));
-    painter.drawLine(QPoint(m_x1, m_y1) - pos(), QPoint(m_x2, m_y2) - pos());
+    PaintSegment(painter, QPoint(m_x1, m_y1) - pos(), QPoint(m_x2, m_y2) - pos());
 }
 
 // ---- TDragObjectControl ------------------------------------------------------------------
@@ -174,10 +179,7 @@ void TConnector::SetKind(quint8 kind)
 
 TDragNConnectViewFrame::TDragNConnectViewFrame(QWidget *parent)
     : QuestionViewFrame(parent)
-    , m_state([this](const QString &text, bool bold) {
-        const QFontMetrics metrics(DragNConnectCanvas::LabelFont(bold));
-        return QSize(metrics.horizontalAdvance(text), metrics.height());
-    })
+    , m_state(&DragNConnectCanvas::LabelSize)
 {
     setObjectName(u"DragNConnectViewFrame"_s);
     createControls();
@@ -405,16 +407,6 @@ void TDragNConnectViewFrame::mnuRelationshipDeleteClick()
 const TConnector *TDragNConnectViewFrame::GetConnector(int index) const
 {
     return index >= 0 && index < int(m_connectors.size()) ? &m_connectors[size_t(index)] : nullptr;
-}
-
-TDragObjectControl *TDragNConnectViewFrame::GetObject(int index) const
-{
-    return m_canvas->Object(index);
-}
-
-QLabel *TDragNConnectViewFrame::GetConnectionLabel(int index) const
-{
-    return m_canvas->ConnectionLabel(index);
 }
 
 TFlatScrollBox *TDragNConnectViewFrame::DragArea() const

@@ -39,6 +39,9 @@ public:
     void SetY2(int value);
     void SetPoints(QPoint from, QPoint to);
 
+    // The line's painting, also used where connections are drawn without a widget each.
+    static void PaintSegment(QPainter &painter, QPoint from, QPoint to);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
@@ -143,8 +146,6 @@ public:
 
     const DropAndConnectState &State() const { return m_state; }
     const TConnector *GetConnector(int index) const;
-    TDragObjectControl *GetObject(int index) const;
-    QLabel *GetConnectionLabel(int index) const;
     TFlatScrollBox *DragArea() const;
     QWidget *DragContent() const;
     TConnectForm *ConnectForm() const;

@@ -186,10 +186,11 @@ void DropAndConnectState::appendConnection(int first, int second, bool atMidpoin
     record.Connector = connector;
     record.Direction = direction != 0 ? 1 : 0;
     const Connector &kind = m_connectors[connector];
-    record.LabelText = kind.Kind == quint8(ConnectorKind::Directed) ? u">> "_s + kind.Name + u" >>"_s : kind.Name;
-    record.Label = atMidpoint ? ConnectGeometry::MidpointLabelPosition(ObjectRect(first), ObjectRect(second),
-                                                                       m_measure(record.LabelText, false))
-                              : labelPosition;
+    setLabelText(record,
+                 kind.Kind == quint8(ConnectorKind::Directed) ? u">> "_s + kind.Name + u" >>"_s : kind.Name);
+    record.Label = atMidpoint
+                       ? ConnectGeometry::MidpointLabelPosition(ObjectRect(first), ObjectRect(second), record.LabelSize)
+                       : labelPosition;
     m_connections.push_back(record);
     layOut(int(m_connections.size()) - 1);
 }
@@ -200,13 +201,22 @@ QString DropAndConnectState::labelTextOf(const ConnectionRecord &record) const
     return ConnectGeometry::LabelText(connector.Name, connector.Kind, record.Side, record.Direction != 0);
 }
 
+void DropAndConnectState::setLabelText(ConnectionRecord &record, const QString &text) const
+{
+    // Measuring is the costly part of a layout: a text that stays keeps its size.
+    if (text == record.LabelText && record.LabelSize.isValid())
+        return;
+    record.LabelText = text;
+    record.LabelSize = m_measure(text, false);
+}
+
 void DropAndConnectState::layOut(int index)
 {
     ConnectionRecord &record = m_connections[size_t(index)];
-    record.LabelText = labelTextOf(record);
+    setLabelText(record, labelTextOf(record));
     const ConnectGeometry::Route route = RouteOf(index);
     record.Side = quint8(route.side);
-    record.LabelText = labelTextOf(record);
+    setLabelText(record, labelTextOf(record));
 }
 
 QRect DropAndConnectState::LabelRect(int index) const
@@ -215,7 +225,7 @@ QRect DropAndConnectState::LabelRect(int index) const
         return {};
     const ConnectionRecord &record = m_connections[size_t(index)];
     if (index != m_selectedConnection)
-        return QRect(record.Label, m_measure(record.LabelText, false));
+        return QRect(record.Label, record.LabelSize);
     const QSize bold = m_measure(record.LabelText, true);
     return QRect(QPoint(record.Label.x() - boldShift(record.LabelText), record.Label.y()), bold);
 }

@@ -55,6 +55,7 @@ public:
         quint8 Side = 0;       // 1: the first object lies to the right of the label
         QPoint Label;          // the label's position while it is not selected
         QString LabelText;
+        QSize LabelSize;       // of LabelText in the normal (not bold) font
     };
     enum class ChooseResult { Added, NeedsTwoObjects, Refused };
 
@@ -140,6 +141,8 @@ protected:
     void appendConnection(int first, int second, bool atMidpoint, QPoint labelPosition, quint8 direction,
                           int connector);
     void layOut(int index);
+    // Sets the label's text and measures it.
+    void setLabelText(ConnectionRecord &record, const QString &text) const;
     QString labelTextOf(const ConnectionRecord &record) const;
     bool validObject(int index) const { return index >= 0 && index < m_objects.size(); }
     // How far a label moves left when it turns bold, so that its centre stays.

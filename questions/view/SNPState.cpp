@@ -1,5 +1,6 @@
 #include "SNPState.h"
 
+#include "PieceLayer.h"
 #include "PlaceLinkRule.h"
 
 #include <OXAQuestions.h>
@@ -147,32 +148,16 @@ void SNPState::addRecord(const PlaceObject &object)
     record->Group = object.Group;
     record->Bounds = {float(object.Bounds.Left), float(object.Bounds.Top), float(object.Bounds.Right),
                       float(object.Bounds.Bottom)};
-    auto *layer = m_view.AddLayer<BitmapLayer>();
+    auto *layer = m_view.AddLayer<PieceLayer>(m_background, rectOf(object.Bounds));
     layer->SetTag(record->Index);
     layer->SetMouseEvents(true);
     layer->SetLocation(locationOf(record->Bounds));
-    layer->SetBitmap(piece(*record));
     record->Layer = layer;
     if (record->PlaceKind == TObjectPlace::SourceObject) {
         record->Link = record.get();
         record->Position = record.get();
     }
     m_records.push_back(std::move(record));
-}
-
-QImage SNPState::piece(const TObjectPlace &record) const
-{
-    const QRect rect = rectOf(m_objects.Objects.at(record.Index).Bounds);
-    if (m_background.isNull() || rect.width() <= 0 || rect.height() <= 0)
-        return {};
-    // A rectangle larger than the picture itself comes from a damaged list: nothing to show.
-    if (qint64(rect.width()) * rect.height() > qint64(m_background.width()) * m_background.height())
-        return {};
-    QImage image(rect.size(), QImage::Format_RGB32);
-    image.fill(PictureColors::Window());
-    QPainter painter(&image);
-    painter.drawImage(QPoint(0, 0), m_background, rect);
-    return image;
 }
 
 void SNPState::LoadCorrectAnswer(const QByteArray &answerData)
@@ -234,12 +219,13 @@ void SNPState::LoadResponse(QIODevice &stream)
         kinds.append(record->PlaceKind);
     const QList<qint32> occupants = SettlePlaceLinks(kinds, stored, m_dragType);
     ImageViewUpdateLock lock(m_view);
+    beginBatch();
     restoreRecords();
     if (isSingleInstance())
         applySingleInstance(occupants);
     else
         applyMultipleInstance(occupants);
-    keepOverlaysOnTop();
+    endBatch();
 }
 
 void SNPState::applySingleInstance(const QList<qint32> &occupants)
@@ -279,7 +265,9 @@ void SNPState::Reset()
 {
     if (m_mode == SelectAndPlaceType) {
         ImageViewUpdateLock lock(m_view);
+        beginBatch();
         restoreRecords();
+        endBatch();
     } else if (m_mode == PointAndShotType) {
         SetMarker(HomeMarkerPoint.x(), HomeMarkerPoint.y());
     }
@@ -476,14 +464,20 @@ void SNPState::putHole(TObjectPlace &home)
         painter.fillRect(positioned.GetAdjustedLocation(), PictureColors::Window());
     };
     home.Hole = hole;
-    keepOverlaysOnTop();
+    if (m_isBatching)
+        m_raised.push_back(hole);  // over what was raised before it, as when added alone
+    else
+        keepOverlaysOnTop();
 }
 
 void SNPState::removeHole(TObjectPlace &home)
 {
     if (home.Hole == nullptr)
         return;
-    m_view.RemoveLayer(home.Hole);
+    if (m_isBatching)
+        m_removed.push_back(home.Hole);
+    else
+        m_view.RemoveLayer(home.Hole);
     home.Hole = nullptr;
 }
 
@@ -491,23 +485,46 @@ void SNPState::moveObjectTo(TObjectPlace &object, const TObjectPlace &place)
 {
     // The object is drawn over the place it now sits on.
     object.Layer->SetLocation(locationOf(place.Bounds));
-    object.Layer->BringToFront();
-    keepOverlaysOnTop();
+    raise(object.Layer);
+    if (!m_isBatching)
+        keepOverlaysOnTop();
 }
 
 void SNPState::paintPlace(TObjectPlace &place)
 {
     if (place.PlaceKind != TObjectPlace::TargetPlace)
         return;
-    QImage bitmap = piece(place);
-    if (!bitmap.isNull() && place.Link != nullptr) {
-        // A copy of the object, from the place's top-left corner; the place keeps its size.
-        QPainter painter(&bitmap);
-        const QImage occupant = piece(*place.Link);
-        if (!occupant.isNull())
-            painter.drawImage(QPoint(0, 0), occupant);
+    // A copy of the object, from the place's top-left corner; the place keeps its size.
+    const QRect occupant = place.Link != nullptr ? rectOf(m_objects.Objects.at(place.Link->Index).Bounds) : QRect();
+    static_cast<PieceLayer *>(place.Layer)->SetOccupant(occupant);
+}
+
+void SNPState::raise(const ImageLayer *layer)
+{
+    if (m_isBatching)
+        m_raised.push_back(layer);
+    else
+        m_view.MoveLayer(layer, m_view.LayerCount() - 1);
+}
+
+void SNPState::beginBatch()
+{
+    m_isBatching = true;
+    m_raised.clear();
+    m_removed.clear();
+}
+
+void SNPState::endBatch()
+{
+    m_isBatching = false;
+    m_view.RemoveLayers(m_removed);
+    for (const PositionedLayer *overlay : {m_hover, m_outline, m_markerLayer}) {
+        if (overlay != nullptr)
+            m_raised.push_back(overlay);
     }
-    static_cast<BitmapLayer *>(place.Layer)->SetBitmap(bitmap);
+    m_view.BringLayersToFront(m_raised);
+    m_raised.clear();
+    m_removed.clear();
 }
 
 void SNPState::keepOverlaysOnTop()

@@ -13,7 +13,6 @@
 #include <memory>
 #include <vector>
 
-class BitmapLayer;
 class ImageLayer;
 class ImageViewModel;
 class PositionedLayer;
@@ -113,7 +112,12 @@ private:
     void applySingleInstance(const QList<qint32> &occupants);
     void applyMultipleInstance(const QList<qint32> &occupants);
     void keepOverlaysOnTop();
-    QImage piece(const TObjectPlace &record) const;
+    // A layer to the front, at once or, while a batch gathers them, at the batch's end.
+    void raise(const ImageLayer *layer);
+    // Layers raised and holes removed between these two are applied once, at the end: a
+    // response or a reset of many records then passes over the layers once.
+    void beginBatch();
+    void endBatch();
     QList<PlacementSlot> placementSlots() const;
     TObjectPlace *recordOfLayer(const ImageLayer *layer) const;
 
@@ -131,4 +135,7 @@ private:
     PositionedLayer *m_hover = nullptr;
     PositionedLayer *m_outline = nullptr;
     PositionedLayer *m_markerLayer = nullptr;
+    bool m_isBatching = false;
+    std::vector<const ImageLayer *> m_raised;
+    std::vector<const ImageLayer *> m_removed;
 };

@@ -91,7 +91,7 @@ protected:
     // Presses a box as the author would; with Shift it becomes the second selection.
     void press(int object, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QTest::mouseClick(edit().GetObject(object), Qt::LeftButton, modifiers, QPoint(10, 10));
+        QTest::mouseClick(edit().DragContent(), Qt::LeftButton, modifiers, edit().State().ObjectRect(object).topLeft() + QPoint(10, 10));
     }
     // Releases the mouse over the pane's node of a connector: joins the two selected boxes.
     void chooseConnector(int row)
@@ -143,7 +143,7 @@ TEST_F(ConnectAuthoringTest, AuthoredInTheDesignerAnsweredForFullPoints)
     edit().mnuObjectsClick();
     EXPECT_EQ(dialogs, 1);
     ASSERT_EQ(edit().ObjectCount(), 3) << messages.texts().join(u'\n').toStdString();
-    EXPECT_EQ(edit().GetObject(2)->ObjectCaption(), u"Database"_s);
+    EXPECT_EQ(edit().State().Objects()[2].Caption, u"Database"_s);
 
     // Connectors: "calls" (Directed) and "stores" (Undirected).
     messages.setDialogHandler([](QDialog &dialog) {
@@ -162,9 +162,9 @@ TEST_F(ConnectAuthoringTest, AuthoredInTheDesignerAnsweredForFullPoints)
 
     // The boxes arranged apart, then the correct answer drawn: Client calls Server, Server
     // stores to Database.
-    dragControl(edit().GetObject(1), QPoint(10, 10), edit().DragArea()->viewport(), QPoint(260, 25));
-    dragControl(edit().GetObject(2), QPoint(10, 10), edit().DragArea()->viewport(), QPoint(260, 210));
-    ASSERT_EQ(edit().GetObject(1)->pos(), QPoint(250, 15));
+    dragControl(edit().DragContent(), edit().State().ObjectRect(1).topLeft() + QPoint(10, 10), edit().DragArea()->viewport(), QPoint(260, 25));
+    dragControl(edit().DragContent(), edit().State().ObjectRect(2).topLeft() + QPoint(10, 10), edit().DragArea()->viewport(), QPoint(260, 210));
+    ASSERT_EQ(edit().State().Objects()[1].Position, QPoint(250, 15));
     press(0);
     press(1, Qt::ShiftModifier);
     chooseConnector(0);

@@ -75,6 +75,34 @@ TEST(ImageViewModel, FindLayerAtPosTakesTopmostMatchingLayer)
     EXPECT_EQ(model.FindLayerAtPos(QPoint(19, 19)), nullptr);
 }
 
+TEST(ImageViewModel, LayersRaisedOrRemovedTogetherEndAsWhenMovedOneByOne)
+{
+    ImageViewModel model;
+    std::vector<ImageLayer *> layers;
+    for (int tag = 0; tag < 6; ++tag) {
+        layers.push_back(model.AddLayer<PositionedLayer>());
+        layers.back()->SetTag(tag);
+    }
+    const auto tags = [&model] {
+        std::vector<int> order;
+        for (int i = 0; i < model.LayerCount(); ++i)
+            order.push_back(model.Layer(i)->Tag());
+        return order;
+    };
+    auto *band = model.AddLayer<RubberbandLayer>();
+    band->SetTag(-4);
+    band->SetChildLayer(static_cast<PositionedLayer *>(layers[2]));
+
+    // 4, then 1, then 4 again: the last time counts, as BringToFront one by one would give.
+    model.BringLayersToFront({layers[4], layers[1], layers[4]});
+    EXPECT_EQ(tags(), (std::vector<int>{0, 2, 3, 5, -4, 1, 4}));
+    model.RemoveLayers({layers[2], layers[0]});
+    EXPECT_EQ(tags(), (std::vector<int>{3, 5, -4, 1, 4}));
+    EXPECT_EQ(band->ChildLayer(), nullptr);
+    model.BringLayersToFront({});
+    EXPECT_EQ(tags(), (std::vector<int>{3, 5, -4, 1, 4}));
+}
+
 TEST(ImageViewModel, PressCapturesTheLayerUntilRelease)
 {
     ImageViewModel model;

@@ -34,7 +34,7 @@ protected:
         QStringList texts;
         for (size_t i = 0; i < frame->State().Connections().size(); ++i) {
             if (frame->State().Connections()[i].Connector == connector)
-                texts.append(frame->GetConnectionLabel(int(i))->text());
+                texts.append(frame->State().Connections()[i].LabelText);
         }
         return texts;
     }
@@ -133,7 +133,6 @@ TEST_F(ConnectorsFormTest, DeletingAConnectorUsedTwiceRemovesBothConnections)
     EXPECT_EQ(captions(list), (QStringList{u"calls"_s, u"stores"_s}));
     EXPECT_EQ(currentRow(list), 1);
     EXPECT_EQ(frame->State().Connections().size(), 1u);
-    EXPECT_EQ(frame->GetConnectionLabel(1), nullptr);
     EXPECT_EQ(paneNames(), (QStringList{u"calls"_s, u"stores"_s}));
 }
 

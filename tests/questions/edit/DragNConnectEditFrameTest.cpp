@@ -67,7 +67,7 @@ protected:
 
     void click(int object, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QTest::mouseClick(frame->GetObject(object), Qt::LeftButton, modifiers, QPoint(10, 10));
+        QTest::mouseClick(frame->DragContent(), Qt::LeftButton, modifiers, frame->State().ObjectRect(object).topLeft() + QPoint(10, 10));
     }
     // Releases the mouse over the pane's node in the given row.
     void chooseConnector(int row)
@@ -103,9 +103,9 @@ TEST_F(DragNConnectEditFrameTest, NewQuestionShowsObjectOneAndConnectorOne)
     frame->LoadQuestion(question);
     EXPECT_TRUE(frame->IsModified());
     EXPECT_EQ(modifiedCount, 0);  // loading is no edit of the document
-    ASSERT_NE(frame->GetObject(0), nullptr);
-    EXPECT_EQ(frame->GetObject(0)->ObjectCaption(), u"Object 1"_s);
-    EXPECT_EQ(frame->GetObject(0)->pos(), QPoint(5, 5));
+    ASSERT_EQ(frame->ObjectCount(), 1);
+    EXPECT_EQ(frame->State().Objects()[0].Caption, u"Object 1"_s);
+    EXPECT_EQ(frame->State().Objects()[0].Position, QPoint(5, 5));
     EXPECT_EQ(paneNames(), QStringList{u"Connector 1"_s});
     EXPECT_EQ(frame->ConnectForm()->Caption(), u"Connectors"_s);
 
@@ -125,22 +125,21 @@ TEST_F(DragNConnectEditFrameTest, ConnectingThroughThePaneAndSelectingTheLabel)
     EXPECT_FALSE(frame->IsModified());
     click(1);
     click(2, Qt::ShiftModifier);
-    EXPECT_TRUE(frame->GetObject(1)->Selected());
-    EXPECT_TRUE(frame->GetObject(2)->Selected());
+    EXPECT_TRUE(frame->State().IsObjectSelected(1));
+    EXPECT_TRUE(frame->State().IsObjectSelected(2));
     chooseConnector(2);
     ASSERT_EQ(frame->State().Connections().size(), 3u);
-    EXPECT_FALSE(frame->GetObject(2)->Selected());
+    EXPECT_FALSE(frame->State().IsObjectSelected(2));
     EXPECT_TRUE(frame->IsModified());
     EXPECT_GT(modifiedCount, 0);
-    QLabel *label = frame->GetConnectionLabel(2);
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text(), u"stores"_s);
+    EXPECT_EQ(frame->State().Connections()[2].LabelText, u"stores"_s);
 
-    const QPoint centre = label->geometry().center();
-    QTest::mouseClick(label, Qt::LeftButton);
+    const QRect normal = frame->State().LabelRect(2);
+    QTest::mouseClick(frame->DragContent(), Qt::LeftButton, {}, normal.center());
     EXPECT_EQ(frame->SelectedConnection(), 2);
-    EXPECT_TRUE(label->font().bold());
-    EXPECT_LE(std::abs(label->geometry().center().x() - centre.x()), 1);
+    const QRect bold = frame->State().LabelRect(2);
+    EXPECT_GT(bold.width(), normal.width());
+    EXPECT_LE(std::abs(bold.center().x() - normal.center().x()), 1);
 
     // Without two objects the author is told so.
     click(0);
@@ -161,7 +160,7 @@ TEST_F(DragNConnectEditFrameTest, PaneNodesFollowTheConnectorsAfterADelete)
     chooseConnector(1);  // the last node names "stores", now connector 1
     ASSERT_EQ(frame->State().Connections().size(), 2u);
     EXPECT_EQ(frame->State().Connections()[1].Connector, 1);
-    EXPECT_EQ(frame->GetConnectionLabel(1)->text(), u"stores"_s);
+    EXPECT_EQ(frame->State().Connections()[size_t(1)].LabelText, u"stores"_s);
 }
 
 // A rename or a delete changes the pane's node of that connector only: the other nodes stay as
@@ -200,21 +199,25 @@ TEST_F(DragNConnectEditFrameTest, DirectedLabelTurnsWhenTheFromBoxIsDraggedPastI
 {
     auto question = systemQuestion();
     frame->LoadQuestion(*question);
-    QLabel *label = frame->GetConnectionLabel(0);
-    EXPECT_EQ(label->text(), u">> calls >>"_s);
+    const auto labelText = [this] { return frame->State().Connections()[0].LabelText; };
+    EXPECT_EQ(labelText(), u">> calls >>"_s);
     QWidget *viewport = frame->DragArea()->viewport();
-    dragControl(frame->GetObject(1), QPoint(10, 10), viewport, QPoint(410, 30));
-    EXPECT_EQ(frame->GetObject(1)->pos(), QPoint(400, 20));
-    EXPECT_EQ(label->text(), u"<< calls <<"_s);
+    dragControl(frame->DragContent(), frame->State().ObjectRect(1).topLeft() + QPoint(10, 10), viewport, QPoint(410, 30));
+    EXPECT_EQ(frame->State().Objects()[1].Position, QPoint(400, 20));
+    EXPECT_EQ(labelText(), u"<< calls <<"_s);
     EXPECT_TRUE(frame->IsModified());
 
     // Reverse Direction is offered for the directed connection only.
-    sendMouse(label, QEvent::MouseButtonPress, QPoint(2, 2), Qt::RightButton, Qt::RightButton);
+    const auto pressLabel = [this](int connection) {
+        sendMouse(frame->DragContent(), QEvent::MouseButtonPress, frame->State().LabelRect(connection).topLeft() + QPoint(2, 2),
+                  Qt::RightButton, Qt::RightButton);
+    };
+    pressLabel(0);
     EXPECT_TRUE(frame->RelationshipMenu()->actions()[0]->isVisible());
     frame->RelationshipMenu()->hide();
     frame->mnuRelationshipReverseClick();
-    EXPECT_EQ(label->text(), u">> calls >>"_s);
-    sendMouse(frame->GetConnectionLabel(1), QEvent::MouseButtonPress, QPoint(2, 2), Qt::RightButton, Qt::RightButton);
+    EXPECT_EQ(labelText(), u">> calls >>"_s);
+    pressLabel(1);
     EXPECT_FALSE(frame->RelationshipMenu()->actions()[0]->isVisible());
     frame->RelationshipMenu()->hide();
 }
@@ -226,9 +229,9 @@ TEST_F(DragNConnectEditFrameTest, DropsOverThePaneOrOutsideAreRefused)
     QWidget *viewport = frame->DragArea()->viewport();
     const QPoint paneCentre = viewport->mapFromGlobal(
         frame->DragContent()->mapToGlobal(frame->ConnectForm()->geometry().center()));
-    dragControl(frame->GetObject(2), QPoint(10, 10), viewport, paneCentre);
+    dragControl(frame->DragContent(), frame->State().ObjectRect(2).topLeft() + QPoint(10, 10), viewport, paneCentre);
     EXPECT_EQ(frame->State().Objects()[2].Position, QPoint(250, 200));
-    dragControl(frame->GetObject(2), QPoint(10, 10), viewport, QPoint(-30, 40));
+    dragControl(frame->DragContent(), frame->State().ObjectRect(2).topLeft() + QPoint(10, 10), viewport, QPoint(-30, 40));
     EXPECT_EQ(frame->State().Objects()[2].Position, QPoint(250, 200));
     EXPECT_FALSE(frame->IsModified());
 }
@@ -242,7 +245,7 @@ TEST_F(DragNConnectEditFrameTest, StoringWhileScrolledWritesContentPositions)
     bar->setValue(150);
     ASSERT_EQ(bar->value(), 150);
     QWidget *viewport = frame->DragArea()->viewport();
-    dragControl(frame->GetObject(1), QPoint(10, 10), viewport, QPoint(60, 110));
+    dragControl(frame->DragContent(), frame->State().ObjectRect(1).topLeft() + QPoint(10, 10), viewport, QPoint(60, 110));
     EXPECT_EQ(frame->State().Objects()[1].Position, QPoint(50, 250));
 
     TDropAndConnectQuestion scrolled(7);
@@ -269,21 +272,20 @@ TEST_F(DragNConnectEditFrameTest, ResetAsksFirst)
     EXPECT_EQ(messages.requests()[1].text,
               u"Are you sure you want to remove all changes you have made to this question?"_s);
     EXPECT_TRUE(frame->State().Connections().empty());
-    EXPECT_EQ(frame->GetConnectionLabel(0), nullptr);
-    EXPECT_EQ(frame->GetObject(0)->pos(), QPoint(5, 5));
+    EXPECT_EQ(frame->State().Objects()[0].Position, QPoint(5, 5));
 }
 
 TEST_F(DragNConnectEditFrameTest, ObjectMenuDeletesTheBoxUnderTheClick)
 {
     auto question = systemQuestion();
     frame->LoadQuestion(*question);
-    sendMouse(frame->GetObject(0), QEvent::MouseButtonPress, QPoint(5, 5), Qt::RightButton, Qt::RightButton);
+    sendMouse(frame->DragContent(), QEvent::MouseButtonPress, frame->State().ObjectRect(0).topLeft() + QPoint(5, 5),
+              Qt::RightButton, Qt::RightButton);
     frame->ObjectMenu()->hide();
     frame->mnuObjectDeleteClick();
     ASSERT_EQ(frame->ObjectCount(), 2);
-    EXPECT_EQ(frame->GetObject(0)->ObjectCaption(), u"Client"_s);
+    EXPECT_EQ(frame->State().Objects()[0].Caption, u"Client"_s);
     EXPECT_TRUE(frame->State().Connections().empty());
-    EXPECT_EQ(frame->GetConnectionLabel(0), nullptr);
 }
 
 TEST_F(DragNConnectEditFrameTest, PropertiesGoesToTheHost)
@@ -305,27 +307,27 @@ TEST_F(DragNConnectEditFrameTest, Gallery)
     click(2, Qt::ShiftModifier);
     frame->SelectConnection(1);
     saveScreenshot(u"connect-edit-canvas"_s, [this] { return host.grab(); });
-    EXPECT_TRUE(frame->GetObject(1)->Selected());
-    EXPECT_TRUE(frame->GetObject(2)->Selected());
-    EXPECT_TRUE(frame->GetConnectionLabel(1)->font().bold());
+    EXPECT_TRUE(frame->State().IsObjectSelected(1));
+    EXPECT_TRUE(frame->State().IsObjectSelected(2));
+    EXPECT_EQ(frame->SelectedConnection(), 1);
 }
 
 TEST_F(DragNConnectEditFrameTest, ADragShowsItsOutlineAndMovesTheBoxOnlyAtTheDrop)
 {
     auto question = systemQuestion();
     frame->LoadQuestion(*question);
-    QWidget *box = frame->GetObject(2);
+    QWidget *content = frame->DragContent();
     QWidget *viewport = frame->DragArea()->viewport();
-    sendMouse(box, QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton);
+    sendMouse(content, QEvent::MouseButtonPress, frame->State().ObjectRect(2).topLeft() + QPoint(10, 10), Qt::LeftButton);
     const QPoint global = viewport->mapToGlobal(QPoint(420, 230));
-    sendMouse(box, QEvent::MouseMove, box->mapFromGlobal(global), Qt::LeftButton);
+    sendMouse(content, QEvent::MouseMove, content->mapFromGlobal(global), Qt::LeftButton);
     auto *outline = frame->DragContent()->findChild<QWidget *>(u"DragOutline"_s);
     ASSERT_NE(outline, nullptr);
     EXPECT_TRUE(outline->isVisible());
     EXPECT_EQ(outline->geometry(), QRect(410, 220, 90, 70));
-    EXPECT_EQ(box->pos(), QPoint(250, 200));
+    EXPECT_EQ(frame->State().Objects()[2].Position, QPoint(250, 200));
     EXPECT_EQ(outline->grab().toImage().pixelColor(1, 1), QColor(136, 136, 153));
-    sendMouse(box, QEvent::MouseButtonRelease, box->mapFromGlobal(global), Qt::NoButton);
+    sendMouse(content, QEvent::MouseButtonRelease, content->mapFromGlobal(global), Qt::NoButton);
     EXPECT_FALSE(outline->isVisible());
-    EXPECT_EQ(box->pos(), QPoint(410, 220));
+    EXPECT_EQ(frame->State().Objects()[2].Position, QPoint(410, 220));
 }

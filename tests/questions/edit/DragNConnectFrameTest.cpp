@@ -91,8 +91,8 @@ TEST_F(DragNConnectFrameTest, PreviewShowsTheCurrentEdits)
     frame->PageStrip()->SetTabIndex(1);
     EXPECT_TRUE(frame->Preview()->isVisible());
     EXPECT_FALSE(frame->EditFrame()->isVisible());
-    ASSERT_NE(frame->Preview()->GetObject(1), nullptr);
-    EXPECT_EQ(frame->Preview()->GetObject(1)->ObjectCaption(), u"Second"_s);
+    ASSERT_EQ(frame->Preview()->State().Objects().size(), 2);
+    EXPECT_EQ(frame->Preview()->State().Objects()[1].Caption, u"Second"_s);
     const ConnectQuestion stored = ReadConnectQuestion(question.QuestionData(), question.AnswerData(), question.Layout());
     EXPECT_EQ(stored.Objects.size(), 2);
 
@@ -105,10 +105,10 @@ TEST_F(DragNConnectFrameTest, LoadingOnThePreviewPageRefreshesIt)
 {
     frame->SetActivePage(2);
     frame->LoadItem(&question);
-    ASSERT_NE(frame->Preview()->GetObject(0), nullptr);
-    EXPECT_EQ(frame->Preview()->GetObject(0)->ObjectCaption(), u"Object 1"_s);
+    ASSERT_EQ(frame->Preview()->State().Objects().size(), 1);
+    EXPECT_EQ(frame->Preview()->State().Objects()[0].Caption, u"Object 1"_s);
     frame->ClearItem();
-    EXPECT_EQ(frame->Preview()->GetObject(0), nullptr);
+    EXPECT_TRUE(frame->Preview()->State().Objects().isEmpty());
     EXPECT_EQ(frame->EditFrame()->ObjectCount(), 0);
 }
 
@@ -143,7 +143,7 @@ TEST_F(DragNConnectFrameTest, ObjectSidesFrom20To200)
     }
     frame->PageStrip()->SetTabIndex(1);
     frame->ApplyObjectWidth(120);
-    EXPECT_EQ(frame->Preview()->GetObject(0)->width(), 120);
+    EXPECT_EQ(frame->Preview()->State().ObjectRect(0).width(), 120);
     EXPECT_EQ(question.ObjectWidth(), 120);
 }
 
@@ -244,7 +244,7 @@ TEST_F(DragNConnectFrameTest, InspectorItemsEditTheQuestion)
     EXPECT_EQ(frame->EditFrame()->State().ObjectSize(), QSize(90, 70));
     ASSERT_TRUE(inspector.type(u"Height"_s, u"40"_s));
     ASSERT_TRUE(inspector.type(u"Width"_s, u"120"_s));
-    EXPECT_EQ(frame->EditFrame()->GetObject(0)->size(), QSize(120, 40));
+    EXPECT_EQ(frame->EditFrame()->State().ObjectRect(0).size(), QSize(120, 40));
     EXPECT_GT(modified, 0);
 
     // The title is the question's at once; text the code page cannot hold is refused.

@@ -41,7 +41,7 @@ TEST_F(ObjectsFormTest, ListsTheBoxesAndStartsOnTheSelectedOne)
     EXPECT_EQ(captions(list), (QStringList{u"Server"_s, u"Client"_s, u"Database"_s}));
     EXPECT_EQ(currentRow(list), 0);
     // A frame whose first selection is Database opens on it.
-    QTest::mouseClick(frame->GetObject(2), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseClick(frame->DragContent(), Qt::LeftButton, Qt::NoModifier, frame->State().ObjectRect(2).topLeft() + QPoint(5, 5));
     TObjectsForm again(frame);
     again.SetEditFrame(frame);
     EXPECT_EQ(currentRow(again.List()), 2);
@@ -51,7 +51,7 @@ TEST_F(ObjectsFormTest, AddStartsAnEditThatEnterEndsWithoutClosing)
 {
     QTest::mouseClick(button("cmdAdd"), Qt::LeftButton);
     ASSERT_EQ(frame->ObjectCount(), 4);
-    EXPECT_EQ(frame->GetObject(3)->ObjectCaption(), u"Object 4"_s);
+    EXPECT_EQ(frame->State().Objects()[3].Caption, u"Object 4"_s);
     ASSERT_TRUE(dialog.IsEditing());
     EXPECT_FALSE(button("cmdClose")->isDefault());
     EXPECT_EQ(captionEditor(list)->text(), u"Object 4"_s);
@@ -61,7 +61,7 @@ TEST_F(ObjectsFormTest, AddStartsAnEditThatEnterEndsWithoutClosing)
     EXPECT_FALSE(dialog.IsEditing());
     EXPECT_TRUE(button("cmdClose")->isDefault());
     EXPECT_EQ(caption(list, 3, 0), u"Router"_s);
-    EXPECT_EQ(frame->GetObject(3)->ObjectCaption(), u"Router"_s);
+    EXPECT_EQ(frame->State().Objects()[3].Caption, u"Router"_s);
     EXPECT_TRUE(frame->IsModified());
 }
 
@@ -79,7 +79,7 @@ TEST_F(ObjectsFormTest, ClickNeverEditsF2DoesAndEscapeKeepsTheCaption)
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_FALSE(dialog.IsEditing());
     EXPECT_EQ(caption(list, 1, 0), u"Client"_s);
-    EXPECT_EQ(frame->GetObject(1)->ObjectCaption(), u"Client"_s);
+    EXPECT_EQ(frame->State().Objects()[1].Caption, u"Client"_s);
 }
 
 TEST_F(ObjectsFormTest, BlankNamesAndTextOutsideTheCodePageAreRefused)
@@ -89,11 +89,11 @@ TEST_F(ObjectsFormTest, BlankNamesAndTextOutsideTheCodePageAreRefused)
     typeAndEnd(list, u"   "_s);
     EXPECT_EQ(messages.texts(), QStringList{u"You must type the object title."_s});
     EXPECT_EQ(caption(list, 0, 0), u"Server"_s);
-    EXPECT_EQ(frame->GetObject(0)->ObjectCaption(), u"Server"_s);
+    EXPECT_EQ(frame->State().Objects()[0].Caption, u"Server"_s);
 
     QTest::keyClick(list, Qt::Key_F2);
     typeAndEnd(list, u"Caf\u00e9 \u03a9 \u20ac"_s);  // the Greek letter cannot be stored
-    EXPECT_EQ(frame->GetObject(0)->ObjectCaption(), u"Caf\u00e9  \u20ac"_s);
+    EXPECT_EQ(frame->State().Objects()[0].Caption, u"Caf\u00e9  \u20ac"_s);
 }
 
 TEST_F(ObjectsFormTest, ThirtyObjectsAtMost)
@@ -125,7 +125,7 @@ TEST_F(ObjectsFormTest, DeleteAsksAndSelectsTheNeighbour)
     QTest::mouseClick(button("cmdDelete"), Qt::LeftButton);
     ASSERT_EQ(captions(list), QStringList{u"Client"_s});
     EXPECT_EQ(currentRow(list), 0);
-    EXPECT_EQ(frame->GetObject(0)->ObjectCaption(), u"Client"_s);
+    EXPECT_EQ(frame->State().Objects()[0].Caption, u"Client"_s);
     EXPECT_TRUE(frame->State().Connections().empty());
     messages.queueAnswer(IDYES);
     QTest::mouseClick(button("cmdDelete"), Qt::LeftButton);
@@ -189,7 +189,7 @@ TEST_F(ObjectsFormTest, ClosingDuringABlankEditWarnsAndClosesTheSameByButtonOrTi
         EXPECT_EQ(messages.texts(), QStringList{u"You must type the object title."_s});
         EXPECT_FALSE(objects.isVisible());
         EXPECT_FALSE(objects.IsEditing());
-        EXPECT_EQ(frame->GetObject(0)->ObjectCaption(), u"Server"_s);
+        EXPECT_EQ(frame->State().Objects()[0].Caption, u"Server"_s);
     }
 
     // A caption typed before the close is kept, as Enter would keep it.
@@ -200,5 +200,5 @@ TEST_F(ObjectsFormTest, ClosingDuringABlankEditWarnsAndClosesTheSameByButtonOrTi
     captionEditor(objects.List())->setText(u"Gateway"_s);
     objects.close();
     EXPECT_FALSE(objects.isVisible());
-    EXPECT_EQ(frame->GetObject(0)->ObjectCaption(), u"Gateway"_s);
+    EXPECT_EQ(frame->State().Objects()[0].Caption, u"Gateway"_s);
 }

@@ -2,11 +2,12 @@
 #include <DragNConnectViewFrameUnit.h>
 #include <DropAndConnectState.h>
 #include <OXAComponents.h>
+#include <PictureColors.h>
 #include <QuestionLayouts.h>
 
 #include <MouseInput.h>
 
-#include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QSignalSpy>
 #include <QTest>
@@ -77,10 +78,42 @@ TEST_F(DragNConnectCanvasTest, TenThousandBoxesAndConnectionsPaint)
     for (const QWidget *widget : canvas.Content()->findChildren<QWidget *>())
         widest = std::max(widest, widget->children().size());
     EXPECT_LE(widest, 200);
-    const QRect last = state.ObjectRect(count - 1);
-    ASSERT_NE(canvas.Object(count - 1), nullptr);
-    EXPECT_EQ(canvas.Object(count - 1)->geometry(), last);
-    EXPECT_EQ(canvas.ConnectionLabel(count - 1)->text(), state.Connections().back().LabelText);
+    // The boxes, lines and labels are painted, not one widget each.
+    EXPECT_LT(canvas.Content()->findChildren<QWidget *>().size(), 100);
+}
+
+TEST_F(DragNConnectCanvasTest, PaintsWhatCrossesTheAreaWithSelectionAndLabels)
+{
+    host.resize(640, 480);
+    state.Start(crowdedQuestion(3));  // boxes of 50 x 30 at 0, 60 and 120 along the top
+    showCanvas();
+    ASSERT_TRUE(state.AddConnection(0, 2, false, QPoint(60, 100), 1, 0));
+    state.PressObject(0, false);
+    const QColor blank(255, 0, 255);
+    const auto paint = [this, &blank](const QRect &area) {
+        QImage image(300, 200, QImage::Format_RGB32);
+        image.fill(blank);
+        QPainter painter(&image);
+        canvas.PaintItems(painter, area);
+        return image;
+    };
+
+    const QImage whole = paint(QRect(0, 0, 300, 200));
+    EXPECT_EQ(whole.pixelColor(6, 6), QColor(PictureColors::Window()));  // selected
+    EXPECT_EQ(whole.pixelColor(66, 6), QColor(PictureColors::BtnFace()));
+    const QRect label = state.LabelRect(0);
+    int inked = 0;
+    for (int y = label.top(); y <= label.bottom(); ++y) {
+        for (int x = label.left() + 3; x <= label.right() - 3; ++x)  // the lines leave from the ends
+            inked += whole.pixelColor(x, y) != blank ? 1 : 0;
+    }
+    EXPECT_GT(inked, 0);
+
+    // An area that only the first box crosses leaves the others unpainted.
+    const QImage corner = paint(QRect(0, 0, 55, 35));
+    EXPECT_EQ(corner.pixelColor(6, 6), QColor(PictureColors::Window()));
+    EXPECT_EQ(corner.pixelColor(66, 6), blank);
+    EXPECT_EQ(corner.pixelColor(label.center()), blank);
 }
 
 TEST_F(DragNConnectCanvasTest, PressesReachTheTopmostBoxOrLabelThroughTheWindow)

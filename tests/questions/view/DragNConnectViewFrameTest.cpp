@@ -62,7 +62,7 @@ protected:
 
     void click(int object, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QTest::mouseClick(frame->GetObject(object), Qt::LeftButton, modifiers, QPoint(10, 10));
+        QTest::mouseClick(frame->DragContent(), Qt::LeftButton, modifiers, frame->State().ObjectRect(object).topLeft() + QPoint(10, 10));
     }
 
     // Releases the mouse over the connectors window's entry of a connector.
@@ -87,36 +87,33 @@ TEST_F(DragNConnectViewFrameTest, ConnectingTwoBoxesAndRestoring)
     ASSERT_NE(frame->GetConnector(2), nullptr);
     EXPECT_EQ(frame->GetConnector(2)->Caption(), u"One to One"_s);
     EXPECT_TRUE(frame->GetConnector(0)->Directional());
-    EXPECT_EQ(frame->GetObject(1)->geometry(), QRect(5, 80, 90, 70));
+    EXPECT_EQ(frame->State().ObjectRect(1), QRect(5, 80, 90, 70));
 
     click(1);
     click(0, Qt::ShiftModifier);
-    EXPECT_TRUE(frame->GetObject(1)->Selected());
-    EXPECT_TRUE(frame->GetObject(0)->Selected());
+    EXPECT_TRUE(frame->State().IsObjectSelected(1));
+    EXPECT_TRUE(frame->State().IsObjectSelected(0));
     chooseConnector(0);
     ASSERT_EQ(frame->State().Connections().size(), 1u);
-    EXPECT_FALSE(frame->GetObject(0)->Selected());
-    EXPECT_FALSE(frame->GetObject(1)->Selected());
-    QLabel *label = frame->GetConnectionLabel(0);
-    ASSERT_NE(label, nullptr);
-    EXPECT_TRUE(label->text().contains(u"calls"_s));
+    EXPECT_FALSE(frame->State().IsObjectSelected(0));
+    EXPECT_FALSE(frame->State().IsObjectSelected(1));
+    EXPECT_TRUE(frame->State().Connections()[0].LabelText.contains(u"calls"_s));
     EXPECT_EQ(frame->GetEarnedPoints(), 2);  // one of two: Round(4 / 8 * 4)
 
     // The label is selected by a press and its direction reversed from its menu.
-    QTest::mouseClick(label, Qt::LeftButton);
+    QTest::mouseClick(frame->DragContent(), Qt::LeftButton, {}, frame->State().LabelRect(0).center());
     EXPECT_EQ(frame->State().SelectedConnection(), 0);
-    EXPECT_TRUE(label->font().bold());
     frame->mnuRelationshipReverseClick();
     EXPECT_EQ(frame->GetEarnedPoints(), 0);
 
     const QByteArray saved = save();
-    const QRect shownLabel = label->geometry();
+    const QRect shownLabel = frame->State().LabelRect(0);
     question.reset();
     auto again = systemQuestion();
     show(again.get(), &saved);
     EXPECT_EQ(save(), saved);
     EXPECT_EQ(frame->State().SelectedConnection(), 0);
-    EXPECT_EQ(frame->GetConnectionLabel(0)->geometry(), shownLabel);
+    EXPECT_EQ(frame->State().LabelRect(0), shownLabel);
     EXPECT_EQ(frame->GetResponseText(), u"[Drop and Connect]"_s);
 }
 
@@ -152,27 +149,27 @@ TEST_F(DragNConnectViewFrameTest, DraggingABoxStoresContentCoordinates)
     auto question = systemQuestion();
     show(question.get());
     QWidget *viewport = frame->DragArea()->viewport();
-    dragControl(frame->GetObject(2), QPoint(10, 10), viewport, QPoint(310, 210));
+    dragControl(frame->DragContent(), frame->State().ObjectRect(2).topLeft() + QPoint(10, 10), viewport, QPoint(310, 210));
     EXPECT_EQ(frame->State().Objects()[2].Position, QPoint(300, 200));
-    EXPECT_EQ(frame->GetObject(2)->pos(), QPoint(300, 200));
+    EXPECT_EQ(frame->State().Objects()[2].Position, QPoint(300, 200));
     EXPECT_TRUE(frame->State().Answered());
 
     // Far out, so the area scrolls; a drop then lands in content coordinates.
-    dragControl(frame->GetObject(2), QPoint(10, 10), viewport, QPoint(viewport->width() - 20, viewport->height() - 20));
+    dragControl(frame->DragContent(), frame->State().ObjectRect(2).topLeft() + QPoint(10, 10), viewport, QPoint(viewport->width() - 20, viewport->height() - 20));
     ASSERT_TRUE(frame->State().Objects()[2].Position.y() > 0);
     frame->AddConnection(0, 2, true, QPoint(), 1, 1);
     frame->DragContent()->resize(2000, 2000);
     QScrollBar *bar = frame->DragArea()->verticalScrollBar();
     bar->setValue(300);
     ASSERT_EQ(bar->value(), 300);
-    dragControl(frame->GetObject(0), QPoint(10, 10), viewport, QPoint(60, 110));
+    dragControl(frame->DragContent(), frame->State().ObjectRect(0).topLeft() + QPoint(10, 10), viewport, QPoint(60, 110));
     EXPECT_EQ(frame->State().Objects()[0].Position, QPoint(50, 400));
     const QByteArray saved = save();
     EXPECT_EQ(saved.mid(0, 8), QByteArray::fromHex("3200000090010000"));
 
     // A drop over the connectors window leaves the box where it was.
     bar->setValue(0);
-    dragControl(frame->GetObject(1), QPoint(10, 10), viewport, viewport->mapFromGlobal(frame->DragContent()->mapToGlobal(
+    dragControl(frame->DragContent(), frame->State().ObjectRect(1).topLeft() + QPoint(10, 10), viewport, viewport->mapFromGlobal(frame->DragContent()->mapToGlobal(
                                                              frame->ConnectForm()->geometry().center())));
     EXPECT_EQ(frame->State().Objects()[1].Position, QPoint(5, 80));
 }
@@ -210,7 +207,6 @@ TEST_F(DragNConnectViewFrameTest, DeleteKeyAndAnswerMode)
     frame->DragArea()->setFocus();
     QTest::keyClick(frame->DragArea(), Qt::Key_Delete);
     ASSERT_EQ(frame->State().Connections().size(), 1u);
-    EXPECT_EQ(frame->GetConnectionLabel(1), nullptr);
 
     QTest::mouseClick(frame->ShowAnswerButton(), Qt::LeftButton);
     EXPECT_TRUE(frame->ExplanationPane()->isVisible());
@@ -230,7 +226,7 @@ TEST_F(DragNConnectViewFrameTest, Gallery)
     show(question.get());
     ASSERT_TRUE(frame->AddConnection(1, 0, true, QPoint(), 1, 0));
     ASSERT_TRUE(frame->AddConnection(0, 2, false, QPoint(150, 160), 1, 1));
-    dragControl(frame->GetObject(0), QPoint(10, 10), frame->DragArea()->viewport(), QPoint(260, 30));
+    dragControl(frame->DragContent(), frame->State().ObjectRect(0).topLeft() + QPoint(10, 10), frame->DragArea()->viewport(), QPoint(260, 30));
     click(2);
     frame->SelectConnection(1);
     saveShot(host, "connect-question");

@@ -3,6 +3,7 @@
 #include <Exceptions.h>
 #include <OXAPictures.h>
 #include <OXAQuestions.h>
+#include <PieceLayer.h>
 #include <SNPState.h>
 
 #include <ByteBuilder.h>
@@ -51,7 +52,7 @@ protected:
 
     QImage placeBitmap(int index) const
     {
-        return static_cast<BitmapLayer *>(state.Record(index).Layer)->Bitmap();
+        return static_cast<PieceLayer *>(state.Record(index).Layer)->Picture();
     }
 
     QImage pieceAt(int left, int top) const { return state.Background().copy(left, top, 10, 10); }
