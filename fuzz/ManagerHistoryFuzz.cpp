@@ -1,6 +1,4 @@
-#include <HistoryFile.h>
-
-#include <Exceptions.h>
+#include "HistoryLoadCheck.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -26,25 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         file.write(reinterpret_cast<const char *>(data), qint64(size));
     }
 
-    ScoreHistory history(fileName);
-    history.LoadHistory();
-    const int before = history.Count();
-    for (int i = 0; i < before; ++i) {
-        if (history.Items()[std::size_t(i)].HasAnswers) {
-            try {
-                (void)history.ReadAnswers(i);
-            } catch (const EReadError &) {
-                __builtin_trap(); // a record that loaded has its whole block in the file
-            }
-        }
-    }
-
-    history.AddHistoryRecord(QStringLiteral("Ann"), QStringLiteral("N"), 800, 700, true, QStringLiteral("T"));
-    history.AppendHistoryFile(QByteArray("answers"));
-    ScoreHistory reread(fileName);
-    if (reread.LoadHistory() != ScoreHistory::LoadResult::Loaded || reread.Count() != before + 1)
-        __builtin_trap();
-    if (reread.ReadAnswers(before) != QByteArray("answers"))
-        __builtin_trap();
+    checkLoadAndAppend(fileName);
     return 0;
 }

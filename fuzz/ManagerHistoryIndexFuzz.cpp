@@ -1,7 +1,6 @@
-#include <HistoryFile.h>
-#include <HistoryIndex.h>
+#include "HistoryLoadCheck.h"
 
-#include <Exceptions.h>
+#include <HistoryIndex.h>
 
 #include <QByteArray>
 #include <QDir>
@@ -51,24 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     writeFile(fileName, history);
     writeFile(HistoryIndexFileName(fileName), index);
 
-    ScoreHistory loaded(fileName);
-    loaded.LoadHistory();
-    const int before = loaded.Count();
-    for (int i = 0; i < before; ++i) {
-        if (loaded.Items()[std::size_t(i)].HasAnswers) {
-            try {
-                (void)loaded.ReadAnswers(i);
-            } catch (const EReadError &) {
-                __builtin_trap(); // a record that loaded has its whole block in the file
-            }
-        }
-    }
-    loaded.AddHistoryRecord(QStringLiteral("Ann"), QStringLiteral("N"), 800, 700, true, QStringLiteral("T"));
-    loaded.AppendHistoryFile(QByteArray("answers"));
-    ScoreHistory reread(fileName);
-    if (reread.LoadHistory() != ScoreHistory::LoadResult::Loaded || reread.Count() != before + 1)
-        __builtin_trap();
-    if (reread.ReadAnswers(before) != QByteArray("answers"))
-        __builtin_trap();
+    checkLoadAndAppend(fileName);
     return 0;
 }

@@ -414,6 +414,15 @@ QByteArray currentLayoutBytes(const std::vector<THistoryItem> &items)
     return bytes;
 }
 
+// Writes the records in the current layout (without answers: they come from the earlier one)
+// and answers the index of what it wrote. throws EWriteError
+HistoryIndex writeConverted(SafeSave &save, const std::vector<THistoryItem> &items)
+{
+    const QByteArray converted = currentLayoutBytes(items);
+    save.Write([&converted](QIODevice &device) { writeExactly(device, converted); });
+    return HistoryIndexOf(converted, ReadHistoryRecordRun(converted, 3).records);
+}
+
 // The index of the records at spans of data once they are written one after another behind
 // the magic.
 HistoryIndex placedIndex(QByteArrayView data, const std::vector<HistoryRecordSpan> &spans)
@@ -483,20 +492,15 @@ Rewritten rewriteHistory(const QString &fileName)
     case HistoryContent::State::NoMagic:
         save.Write([](QIODevice &device) { writeExactly(device, HistoryMagic()); });
         break;
-    case HistoryContent::State::Earlier: {
+    case HistoryContent::State::Earlier:
         copyAside(fileName, u".bak"_s);
-        const QByteArray converted = currentLayoutBytes(content.items);
-        save.Write([&converted](QIODevice &device) { writeExactly(device, converted); });
-        index = HistoryIndexOf(converted, ReadHistoryRecordRun(converted, 3).records);
+        index = writeConverted(save, content.items);
         break;
-    }
     case HistoryContent::State::Damaged: {
         result.damagedCopy = keepDamagedCopy(fileName);
         result.unreadable = content.unreadable;
         if (content.isEarlier) {
-            const QByteArray converted = currentLayoutBytes(content.items);
-            save.Write([&converted](QIODevice &device) { writeExactly(device, converted); });
-            index = HistoryIndexOf(converted, ReadHistoryRecordRun(converted, 3).records);
+            index = writeConverted(save, content.items);
             break;
         }
         const QByteArrayView data = bytes.bytes.view();

@@ -36,7 +36,8 @@ struct HistoryRecordSpan
     bool operator==(const HistoryRecordSpan &) const = default;
 };
 
-// Finds the records of the current layout in the bytes of a history file, from `from` on.
+// Finds the records of the current layout in the bytes of a damaged history file, from `from`
+// on, for a file the Manager has no index of (see HistoryIndex.h).
 //
 // Records carry no frame, so a damaged byte can make a record unreadable, or make it read
 // with a wrong length so that the next one starts in the wrong place. A record is taken only
