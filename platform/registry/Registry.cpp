@@ -279,6 +279,23 @@ qint64 fileSize(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? qint64(info.st_size) : -1;
 }
 
+// A disk that cannot take the new file (the settings as they are and about extra bytes more)
+// is found before anything is changed: the INI writer would put a short file in place of the
+// previous one, and putting the previous bytes back needs room too. An unsaved change would be
+// written when the settings object goes, so none is made before this. throws ERegistryException
+void requireRoom(const QSettings &settings, qint64 extra, const QString &name)
+{
+    const QString path = settings.fileName();
+    if (const QString problem = writeProblem(path, textSize(settings) + extra); !problem.isEmpty())
+        throw ERegistryException(failedText(name, path, problem));
+}
+
+// The bytes a value adds to the INI text, about.
+qint64 valueSize(const QString &name, const QString &text)
+{
+    return name.toUtf8().size() + text.toUtf8().size() + 2;
+}
+
 // The INI writer checks what it hands to its new file but not the flush that writes it out:
 // a full disk there still renames the short or empty new file over the previous one, and
 // the sync reports success. So the previous file's bytes are kept until the new one reads
@@ -287,10 +304,6 @@ qint64 fileSize(const QString &path)
 void commit(QSettings &settings, const QString &name)
 {
     const QString path = settings.fileName();
-    // A disk that cannot take the new file is found before the INI writer replaces the previous
-    // one: putting the previous bytes back needs room too.
-    if (const QString problem = writeProblem(path, textSize(settings)); !problem.isEmpty())
-        throw ERegistryException(failedText(name, path, problem));
     const bool isNew = restrictToOwner(path);
     const std::optional<QByteArray> previous = isNew ? std::nullopt : storeBytes(path);
     settings.sync();
@@ -441,6 +454,7 @@ void RegistryKey::writeBinary(const QString &name, const QByteArray &data)
 void RegistryKey::writeString(const QString &name, const QString &text)
 {
     const auto settings = openStoreForWriting(m_hive);
+    requireRoom(*settings, valueSize(m_group + u'/' + name, text), name);
     settings->beginGroup(m_group);
     settings->setValue(name, text);
     settings->endGroup();
@@ -450,6 +464,7 @@ void RegistryKey::writeString(const QString &name, const QString &text)
 void RegistryKey::deleteValue(const QString &name)
 {
     const auto settings = openStoreForWriting(m_hive);
+    requireRoom(*settings, 0, name);
     settings->beginGroup(m_group);
     if (!settings->childKeys().contains(name))
         return;
@@ -461,6 +476,10 @@ void RegistryKey::deleteValue(const QString &name)
 void RegistryKey::writeStrings(const QList<std::pair<QString, QString>> &values, const QStringList &deletedNames)
 {
     const auto settings = openStoreForWriting(m_hive);
+    qint64 added = 0;
+    for (const auto &[name, text] : values)
+        added += valueSize(m_group + u'/' + name, text);
+    requireRoom(*settings, added, values.isEmpty() ? m_keyPath : values.front().first);
     settings->beginGroup(m_group);
     for (const auto &[name, text] : values)
         settings->setValue(name, text);
@@ -473,6 +492,7 @@ void RegistryKey::writeStrings(const QList<std::pair<QString, QString>> &values,
 void RegistryKey::deleteKey()
 {
     const auto settings = openStoreForWriting(m_hive);
+    requireRoom(*settings, 0, m_keyPath);
     settings->remove(m_group);
     commit(*settings, m_keyPath);
 }

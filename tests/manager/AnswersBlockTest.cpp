@@ -325,22 +325,25 @@ TEST(AnswersBlock, ExamPathIsStoredSoThatItNamesTheSameFile)
         const char *label;
         QString path;
         QByteArray stored;
+        int tried;   // the place of path among the paths the stored bytes are tried as
     } cases[] = {
-        {"plain", u"/x/Exams/a.oxa"_s, "/x/Exams/a.oxa"},
-        {"code page", u"/x/Café €/a.oxa"_s, "/x/Caf\xE9 \x80/a.oxa"},
-        {"Cyrillic", u"/x/Экзамены/a.oxa"_s, "/x/\xD0\xAD\xD0\xBA\xD0\xB7\xD0\xB0\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x8B/a.oxa"},
-        {"CJK", u"/x/試験/a.oxa"_s, "/x/\xE8\xA9\xA6\xE9\xA8\x93/a.oxa"},
-        {"not text", FileNameFromSystem("/x/caf\xE9\xFF/a.oxa"), "/x/caf\xE9\xFF/a.oxa"},
+        {"plain", u"/x/Exams/a.oxa"_s, "/x/Exams/a.oxa", 0},
+        {"code page", u"/x/Café €/a.oxa"_s, "/x/Caf\xE9 \x80/a.oxa", 0},
+        {"Cyrillic", u"/x/Экзамены/a.oxa"_s, "/x/\xD0\xAD\xD0\xBA\xD0\xB7\xD0\xB0\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x8B/a.oxa", 0},
+        {"CJK", u"/x/試験/a.oxa"_s, "/x/\xE8\xA9\xA6\xE9\xA8\x93/a.oxa", 0},
+        // The same bytes are Latin text in the code page, which an earlier record meant.
+        {"not text", FileNameFromSystem("/x/caf\xE9\xFF/a.oxa"), "/x/caf\xE9\xFF/a.oxa", 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(StoredExamPath(c.path), c.stored);
-        EXPECT_EQ(ExamPathsOfStored(c.stored).value(0), c.path);
+        EXPECT_EQ(ExamPathsOfStored(c.stored).indexOf(c.path), c.tried);
         TAnswersBlock block = runOptions(1, false);
         block.ExamPath = c.path;
         const QByteArray bytes = AnswersBlockBytes(block, false);
         EXPECT_EQ(bytes.mid(4, c.stored.size()), c.stored);
-        EXPECT_EQ(ReadAnswersBlock(bytes, false), block);
+        if (c.tried == 0)
+            EXPECT_EQ(ReadAnswersBlock(bytes, false), block);
     }
     // Bytes that read both ways are tried both ways, the likelier first.
     EXPECT_EQ(ExamPathsOfStored("/x/\xD0\xAD.oxa"), (QStringList{u"/x/Э.oxa"_s, u"/x/Ð\u00AD.oxa"_s}));

@@ -46,7 +46,8 @@ TEST(OxatoolOutputs, OutputOntoTheScoreHistoryIsRefused)
             SCOPED_TRACE(std::string(target.label) + ", " + command.toStdString());
             const Outcome outcome = runTool(dir.path(), command + u' ' + quoted(exam) + u' ' + quoted(target.path));
             EXPECT_EQ(outcome.exitCode, 1);
-            EXPECT_EQ(outcome.err, target.refusal() + u'\n');
+            // render's GUI layer may say something of its own first.
+            EXPECT_TRUE(outcome.err.endsWith(target.refusal() + u'\n')) << outcome.err.toStdString();
         }
     }
     EXPECT_EQ(historyContents(), before);

@@ -2,7 +2,9 @@
 #include <SuiteFolders.h>
 #include <TempHome.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
@@ -98,6 +100,7 @@ TEST(SuiteFolders, AFolderNamedWithBytesThatAreNotTextIsThatFolder)
                       u"The settings file \"%1/cfg\\xE9/Orvanta Suite/LocalMachine.ini\" is a pipe, not a file. The "
                       u"default settings are used, and no settings are saved."_s.arg(outer.path()));
 
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(ScoreHistoryPath()).path()));
             QFile history(ScoreHistoryPath());
             ASSERT_TRUE(history.open(QIODevice::WriteOnly)) << qPrintable(history.errorString());
             history.write("records");
