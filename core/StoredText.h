@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
 #include <utility>
 
 class QIODevice;
@@ -16,6 +17,16 @@ class QIODevice;
 // The first character of text that the code page cannot hold (a surrogate pair counts as one
 // character); empty when the code page holds all of it.
 QString FirstUnstorableCharacter(const QString &text);
+
+// Whether a field holds one line (a title, a typed answer) or may hold line breaks (a node's text).
+enum class FieldLines { One, Many };
+
+// The one check of text entering a field the file stores in the single-byte code page, by any
+// way: typed, composed by an input method or dead keys, pasted, dropped, replaced. The text is
+// taken in its composed form first, so "e" followed by a combining acute accent is the "é" the
+// code page holds. Answers the text the field takes (the composed text), or nothing when the
+// code page cannot hold it or, for a one-line field, it holds a line break.
+std::optional<QString> TextForSingleByteField(const QString &text, FieldLines lines);
 
 // "The Title holds the character "Ж" (U+0416), which cannot be stored in the file."
 QString UnstorableCharacterMessage(const QString &field, const QString &character);
