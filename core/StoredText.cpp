@@ -34,6 +34,19 @@ QString FirstUnstorableCharacter(const QString &text)
     return {};
 }
 
+std::optional<QString> TextForSingleByteField(const QString &text, FieldLines lines)
+{
+    // Text the code page holds is composed already (it has no combining marks), and stays as it
+    // is to the byte.
+    QString taken = CodePage::canEncodeAnsi(text) ? text : text.normalized(QString::NormalizationForm_C);
+    if (!CodePage::canEncodeAnsi(taken))
+        return std::nullopt;
+    // The separators of Unicode's own the code page cannot hold: the check above refused them.
+    if (lines == FieldLines::One && (taken.contains(u'\n') || taken.contains(u'\r')))
+        return std::nullopt;
+    return taken;
+}
+
 QString CharacterWithCode(const QString &character)
 {
     const char32_t code = character.size() == 2 && character.at(0).isHighSurrogate()

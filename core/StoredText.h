@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
 #include <utility>
 
 class QIODevice;
@@ -19,6 +20,16 @@ QString FirstUnstorableCharacter(const QString &text);
 
 // A character as messages name it: "Ж" (U+0416).
 QString CharacterWithCode(const QString &character);
+
+// Whether a field holds one line (a title, a typed answer) or may hold line breaks (a node's text).
+enum class FieldLines { One, Many };
+
+// The one check of text entering a field the file stores in the single-byte code page, by any
+// way: typed, composed by an input method or dead keys, pasted, dropped, replaced. The text is
+// taken in its composed form first, so "e" followed by a combining acute accent is the "é" the
+// code page holds. Answers the text the field takes (the composed text), or nothing when the
+// code page cannot hold it or, for a one-line field, it holds a line break.
+std::optional<QString> TextForSingleByteField(const QString &text, FieldLines lines);
 
 // "The Title holds the character "Ж" (U+0416), which cannot be stored in the file."
 QString UnstorableCharacterMessage(const QString &field, const QString &character);

@@ -13,6 +13,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <limits>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -61,6 +63,8 @@ TFilePropertiesForm::TFilePropertiesForm(QWidget *owner)
         auto *edit = new QLineEdit(u"N/A"_s, general);
         edit->setObjectName(name);
         edit->setReadOnly(true);
+        // Shows a title or number of any length whole.
+        edit->setMaxLength(std::numeric_limits<int>::max());
         // Wide enough for a full path or title, as the statistics columns beside it.
         edit->setMinimumWidth(260);
         m_generalFields.append(edit);

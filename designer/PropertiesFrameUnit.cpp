@@ -61,12 +61,12 @@ QLabel *captionBar(const QString &text, QWidget *parent)
 }
 
 // A text field of the properties record, which stores it in the single-byte code page.
-QLineEdit *lineEdit(QWidget *parent, const QString &name, int maxLength)
+QLineEdit *lineEdit(QWidget *parent, const QString &name, int typingLimit)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(name);
-    edit->setMaxLength(maxLength);
-    edit->setValidator(new AnsiTextValidator(edit));
+    // The limit holds for typing: a text the file holds is shown and saved whole.
+    AnsiTextValidator::Attach(edit, typingLimit);
     return edit;
 }
 

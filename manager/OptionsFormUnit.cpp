@@ -41,8 +41,7 @@ QLineEdit *makeEdit(QWidget *parent, const QString &name, int maxLength, int hel
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(name);
-    edit->setMaxLength(maxLength);
-    edit->setValidator(new AnsiTextValidator(edit));
+    AnsiTextValidator::Attach(edit, maxLength);
     HelpSystem::setHelpContext(edit, help);
     return edit;
 }

@@ -71,7 +71,9 @@ TStartExamForm::TStartExamForm(const TManagerOptions &options, QWidget *parent)
     connectSignals();
     setFixedSize(514, 392);
 
-    txtCandidateName->setText(options.ResetCandidateName ? options.DefaultCandidateName : options.LastCandidateName);
+    // A name from settings made elsewhere is cut to what the history holds.
+    txtCandidateName->setText((options.ResetCandidateName ? options.DefaultCandidateName : options.LastCandidateName)
+                                  .left(LongestCandidateName));
     const bool canChangeTimer = !options.DisableTimerChange;
     for (QWidget *control : {static_cast<QWidget *>(chkTimerOn), static_cast<QWidget *>(stTimeLimit),
                              static_cast<QWidget *>(udTimeLimit), static_cast<QWidget *>(txtTimeLimit)})
@@ -88,9 +90,10 @@ void TStartExamForm::createControls()
     stCandidateName = new QLabel(u"&Candidate name:"_s, this);
     txtCandidateName = new QLineEdit(this);
     txtCandidateName->setObjectName(u"txtCandidateName"_s);
-    txtCandidateName->setMaxLength(LongestCandidateName);
-    // The name goes into the score history and the options, both in the single-byte code page.
-    txtCandidateName->setValidator(new AnsiTextValidator(txtCandidateName));
+    // The name goes into the score history and the options, both in the single-byte code page,
+    // and the history holds at most so many characters of it: a longer name pasted is refused
+    // whole, with a word, as a character typed past the limit is.
+    AnsiTextValidator::Attach(txtCandidateName, LongestCandidateName)->TellRefusalsAs(u"A candidate name"_s);
     stCandidateName->setBuddy(txtCandidateName);
     HelpSystem::setHelpContext(txtCandidateName, 505);
 

@@ -1,12 +1,26 @@
 #pragma once
 
+#include <QPointer>
 #include <QValidator>
 
-// Refuses, as it is typed, pasted or dropped, text that the single-byte code page of the stored
-// files cannot hold, so no character is ever written as '?'. Every edit box whose text is stored
-// in the code page (titles, numbers, names, typed answers, option texts) takes one. Given a line
-// edit as its parent, it also makes the edit refuse such drops as a whole, so that the drag's
-// source keeps its text (refuseDropsTheEditRefuses).
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+
+// Refuses, as it is typed, composed by an input method or dead keys, pasted or dropped, text that
+// the single-byte code page of the stored files cannot hold, so no character is ever written as
+// '?'. Text is taken in its composed form (TextForSingleByteField), so a character the code page
+// holds is never refused for how it was written. Every edit box whose text is stored in the code
+// page (titles, numbers, names, typed answers, option texts) takes one. Given a line edit as its
+// parent, it also makes the edit refuse such drops as a whole, so that the drag's source keeps
+// its text (refuseDropsTheEditRefuses).
+//
+// An edit given one through Attach is also held to its typing limit by the validator rather than
+// by the edit's own maximum length, which would cut a pasted text and cut the text the program
+// shows: a change the person makes that would take the text past the limit is refused whole,
+// while the text a file or the settings hold is shown whole, however long, and a change to it
+// never takes it past the length it came with.
 class AnsiTextValidator : public QValidator
 {
     Q_OBJECT
@@ -14,8 +28,56 @@ class AnsiTextValidator : public QValidator
 public:
     explicit AnsiTextValidator(QObject *parent = nullptr);
 
+    // Gives edit a validator, owned by the edit, that also holds it to typingLimit characters.
+    static AnsiTextValidator *Attach(QLineEdit *edit, int typingLimit);
+    // The most characters a person can give edit: its validator's limit (or the longer text the
+    // program showed) when Attach gave it one, else the edit's maximum length.
+    static int TypingLimitOf(const QLineEdit *edit);
+
+    void SetTypingLimit(int typingLimit);
+    int TypingLimit() const { return m_typingLimit; }
+
+    // Tells each refusal in a balloon below the edit, which stays until the edit loses the focus
+    // or the next refusal: subject names what the edit holds ("A password", "An answer").
+    void TellRefusalsAs(const QString &subject);
+    // The text of the balloon, when it is shown.
+    QString Notice() const;
+    bool isNoticeShown() const;
+
     State validate(QString &input, int &position) const override;
 
-    // Whether the code page holds all of text: the one check every way into such a field makes.
+    // Whether the code page holds all of text, taken in its composed form.
     static bool holds(const QString &text);
+
+protected:
+    // Makes this the validator of the line edit it was made for, holding it to typingLimit.
+    void install(int typingLimit);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Why the last change was refused: the first character the code page cannot hold, or none
+    // when the change was too long; whether it brought more than one character.
+    struct Refusal
+    {
+        QString character;
+        bool isSeveral = false;
+    };
+
+    void textChanged(const QString &text);
+    void inputRejected();
+    QString refusalText(const Refusal &refusal) const;
+    void showNotice(const QString &text);
+    void hideNotice();
+
+    QPointer<QLineEdit> m_edit;
+    // 0 for a validator that leaves the length to the edit.
+    int m_typingLimit = 0;
+    // The typing limit, or the length of the text last shown by the program when that is longer.
+    qsizetype m_allowedLength = 0;
+    qsizetype m_lengthBefore = 0;
+    QString m_subject;
+    // A window of its own: it shows below the edit even where the dialog ends there.
+    QPointer<QLabel> m_balloon;
+    mutable std::optional<Refusal> m_refusal;
 };

@@ -82,7 +82,8 @@ void TEnterPasswordForm::SetExpectedPassword(const QString &password)
 {
     m_expectedPassword = password;
     // A stored password may be longer than what the edit lets one type for a new password.
-    txtPassword->setMaxLength(std::max<int>(typedPasswordLimit, int(password.size())));
+    if (auto *validator = txtPassword->findChild<PasswordValidator *>(QString(), Qt::FindDirectChildrenOnly))
+        validator->SetTypingLimit(std::max<int>(typedPasswordLimit, int(password.size())));
 }
 
 void TEnterPasswordForm::SetFileName(const QString &fileName)

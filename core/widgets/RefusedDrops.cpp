@@ -60,8 +60,9 @@ void refuseDropsTheEditRefuses(QLineEdit *edit)
         QString text = edit->text();
         const QString dropped = event.mimeData()->text();
         const bool fits = text.size() + dropped.size() <= edit->maxLength();
-        text.insert(edit->cursorPositionAt(event.position().toPoint()), dropped);
-        int caret = 0;
+        const int at = edit->cursorPositionAt(event.position().toPoint());
+        text.insert(at, dropped);
+        int caret = at + int(dropped.size());
         const bool holds = edit->validator() == nullptr || edit->validator()->validate(text, caret) != QValidator::Invalid;
         // A refused drag is told as a refused keystroke is, as it enters (no drop follows one
         // refused there), so a field that shows no text (a password) can say what it will not take.

@@ -1,9 +1,9 @@
 #include "AddNodeFormUnit.h"
 
-#include <AnsiTextValidator.h>
 #include <HelpSystem.h>
 #include <OXAMessageDialog.h>
 #include <RefusedDrops.h>
+#include <StoredText.h>
 #include <TreeNodeImages.h>
 
 #include <QComboBox>
@@ -56,8 +56,8 @@ void TAddNodeForm::createControls()
     refuseDropsUnless(txtText->viewport(), [this](const QDropEvent &event) {
         if (event.source() == txtText->viewport() || event.source() == txtText || !event.mimeData()->hasText())
             return true;
-        const QString dropped = event.mimeData()->text();
-        return AnsiTextValidator::holds(dropped) && txtText->toPlainText().size() + dropped.size() <= MaxTextLength;
+        const std::optional<QString> dropped = TextForSingleByteField(event.mimeData()->text(), FieldLines::Many);
+        return dropped && txtText->toPlainText().size() + dropped->size() <= m_allowedLength;
     });
 
     stCanAcceptNode = new QLabel(u"&Allow accept choices:"_s, this);
@@ -110,6 +110,8 @@ QString TAddNodeForm::GetText() const
 
 void TAddNodeForm::SetText(const QString &text)
 {
+    m_allowedLength = std::max<qsizetype>(MaxTextLength, text.size());
+    m_lastAcceptedText = text;
     txtText->setPlainText(text);
     txtText->moveCursor(QTextCursor::End);
 }
@@ -147,17 +149,26 @@ void TAddNodeForm::SetNodeFieldsVisible(bool value)
 
 void TAddNodeForm::txtTextChanged()
 {
-    // The memo takes at most 250 characters, all of them in the stored code page.
+    // The memo takes at most 250 characters (or the longer text it was given), all of them in the
+    // stored code page, composed however they came: typed, composed by an input method, pasted.
     const QString text = txtText->toPlainText();
-    if (AnsiTextValidator::holds(text) && text.size() <= MaxTextLength) {
-        m_lastAcceptedText = text;
+    const int caret = txtText->textCursor().position();
+    const std::optional<QString> taken = TextForSingleByteField(text, FieldLines::Many);
+    if (taken && taken->size() <= m_allowedLength) {
+        m_lastAcceptedText = *taken;
+        if (*taken != text)
+            showText(*taken, text.left(caret).normalized(QString::NormalizationForm_C).size());
         return;
     }
+    showText(m_lastAcceptedText, caret);
+}
+
+void TAddNodeForm::showText(const QString &text, qsizetype caret)
+{
     const QSignalBlocker blocker(txtText);
-    const int caret = std::min<int>(txtText->textCursor().position(), int(m_lastAcceptedText.size()));
-    txtText->setPlainText(m_lastAcceptedText);
+    txtText->setPlainText(text);
     QTextCursor cursor = txtText->textCursor();
-    cursor.setPosition(caret);
+    cursor.setPosition(int(std::min(caret, text.size())));
     txtText->setTextCursor(cursor);
 }
 

@@ -15,13 +15,15 @@ class TAddNodeForm : public TUIStateForm
     Q_OBJECT
 
 public:
+    // The most characters typing gives the text; a longer text the file holds is shown whole.
     static constexpr int MaxTextLength = 250;
 
     explicit TAddNodeForm(QWidget *parent = nullptr);
 
     // The text without leading and trailing blanks.
     QString GetText() const;
-    // Sets the text with the caret at its end.
+    // Sets the text with the caret at its end. A change never takes it past the typing limit, or
+    // past its own length when it is longer.
     void SetText(const QString &text);
     bool GetCanAccept() const;
     void SetCanAccept(bool value);
@@ -43,9 +45,11 @@ private:
     void createControls();
     void layoutControls();
     void txtTextChanged();
+    void showText(const QString &text, qsizetype caret);
 
     bool m_nodeFieldsVisible = true;
     QString m_lastAcceptedText;
+    qsizetype m_allowedLength = MaxTextLength;
     QLabel *stText = nullptr;
     QPlainTextEdit *txtText = nullptr;
     QLabel *stCanAcceptNode = nullptr;

@@ -4,7 +4,6 @@
 #include "LongCells.h"
 
 #include <BuiltInStyles.h>
-#include <CodePage.h>
 #include <ControlItems.h>
 #include <LongTextEdit.h>
 #include <OXAStream.h>
@@ -12,9 +11,11 @@
 #include <RVHelpers.h>
 #include <RVPagedDocument.h>
 #include <RichTextPagedView.h>
+#include <StoredText.h>
 #include <SystemColors.h>
 
 #include <QBuffer>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -26,6 +27,13 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// What a one-line cell takes of text pasted or dropped into it: its lines joined, composed, and
+// only when the code page holds it.
+std::optional<QString> oneLineCellText(const QString &text)
+{
+    return TextForSingleByteField(AuthoringRules::OneLineText(text), FieldLines::One);
+}
 
 bool isCaretKey(int key)
 {
@@ -442,7 +450,7 @@ bool QuestionTableEditor::canDropAt(const QMimeData &source, const QTextCursor &
         return false;
     if (!isOneLineCellAt(cursor.position()))
         return true;
-    return source.hasText() && CodePage::canEncodeAnsi(AuthoringRules::OneLineText(source.text()));
+    return source.hasText() && oneLineCellText(source.text()).has_value();
 }
 
 void QuestionTableEditor::PutCaretInCell(QTextTable *table, int row, int column, bool atEnd)
@@ -570,9 +578,18 @@ void QuestionTableEditor::keyPressEvent(QKeyEvent *event)
         return;
     const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const bool isTab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
-    if (isOneLineCell() && (isReturn || isTab || !CodePage::canEncodeAnsi(event->text()))) {
-        event->accept();
-        return;
+    if (isOneLineCell()) {
+        const std::optional<QString> taken = TextForSingleByteField(event->text(), FieldLines::One);
+        if (isReturn || isTab || !taken) {
+            event->accept();
+            return;
+        }
+        if (*taken != event->text()) {
+            QKeyEvent composed(event->type(), event->key(), event->modifiers(), *taken, event->isAutoRepeat());
+            TOXAdit::keyPressEvent(&composed);
+            event->setAccepted(composed.isAccepted());
+            return;
+        }
     }
     // Deleting never joins a cell with what stands before or after it.
     const QTextTableCell cell = CurrentCell();
@@ -635,12 +652,28 @@ void QuestionTableEditor::insertFromMimeData(const QMimeData *source)
     // A one-line cell takes text only.
     if (!source->hasText())
         return;
-    const QString text = AuthoringRules::OneLineText(source->text());
-    if (!CodePage::canEncodeAnsi(text))
+    const std::optional<QString> text = oneLineCellText(source->text());
+    if (!text)
         return;
     QMimeData line;
-    line.setText(text);
+    line.setText(*text);
     TOXAdit::insertFromMimeData(&line);
+}
+
+void QuestionTableEditor::inputMethodEvent(QInputMethodEvent *event)
+{
+    // A character composed by dead keys or an input method is checked as a typed one: a one-line
+    // cell takes it composed, when the code page holds it, and otherwise only loses the preedit.
+    if (!isOneLineCell() || event->commitString().isEmpty()) {
+        TOXAdit::inputMethodEvent(event);
+        return;
+    }
+    const std::optional<QString> taken = TextForSingleByteField(event->commitString(), FieldLines::One);
+    QInputMethodEvent given(event->preeditString(), event->attributes());
+    if (taken)
+        given.setCommitString(*taken, event->replacementStart(), event->replacementLength());
+    TOXAdit::inputMethodEvent(&given);
+    event->accept();
 }
 
 void QuestionTableEditor::resizeEvent(QResizeEvent *event)

@@ -148,7 +148,9 @@ void TFillInTheBlankViewFrame::buildDisplay()
         m_answerEdit->setObjectName(u"edtAnswer"_s);
         m_answerEdit->setFont(QFont(u"Courier New"_s, 10));
         m_answerEdit->resize(editWidth, editHeight);
-        m_answerEdit->setValidator(new AnsiTextValidator(m_answerEdit));
+        auto *validator = new AnsiTextValidator(m_answerEdit);
+        validator->TellRefusalsAs(u"An answer"_s);
+        m_answerEdit->setValidator(validator);
         m_answerEdit->setText(m_state.Text());
         connect(m_answerEdit, &QLineEdit::textChanged, this, [this](const QString &text) { m_state.SetText(text); });
         m_answerEdit->show();

@@ -120,3 +120,36 @@ TEST(StoredText, StorablePartKeepsWhatTheCodePageHolds)
         EXPECT_TRUE(FirstUnstorableCharacter(StorablePart(c.name)).isEmpty());
     }
 }
+
+// Text entering a single-byte field is taken composed, so the way a character was written (a
+// letter and a combining accent, as some systems paste "Café") never refuses what the code page
+// holds; what it cannot hold, and a line break in a one-line field, is refused; text the code
+// page holds comes through as it is, to the character.
+TEST(StoredText, TextForSingleByteFieldTakesTheComposedTextTheCodePageHolds)
+{
+    const struct
+    {
+        const char *name;
+        QString text;
+        FieldLines lines;
+        std::optional<QString> taken;
+    } cases[] = {
+        {"decomposed accent", u"Cafe\u0301"_s, FieldLines::One, u"Caf\u00E9"_s},
+        {"decomposed in many places", u"A\u030Angstro\u0308m n\u0303"_s, FieldLines::Many, u"\u00C5ngstr\u00F6m \u00F1"_s},
+        {"a sign that composes to a letter", u"5 \u212B"_s, FieldLines::One, u"5 \u00C5"_s},
+        {"composed already", u"Géographie € ‰ \u0081"_s, FieldLines::One, u"Géographie € ‰ \u0081"_s},
+        {"nothing", QString(), FieldLines::One, QString()},
+        {"an accent the code page has no letter for", u"c\u030C"_s, FieldLines::Many, std::nullopt},
+        {"two accents on one letter", u"e\u0301\u0301"_s, FieldLines::Many, std::nullopt},
+        {"Cyrillic", u"Жизнь"_s, FieldLines::Many, std::nullopt},
+        {"beyond the first plane", u"a\U0001F600"_s, FieldLines::Many, std::nullopt},
+        {"a line break in one line", u"A\nB"_s, FieldLines::One, std::nullopt},
+        {"a return in one line", u"A\rB"_s, FieldLines::One, std::nullopt},
+        {"a line break in many lines", u"A\r\nB"_s, FieldLines::Many, u"A\r\nB"_s},
+        {"a tab in one line", u"A\tB"_s, FieldLines::One, u"A\tB"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TextForSingleByteField(c.text, c.lines), c.taken);
+    }
+}

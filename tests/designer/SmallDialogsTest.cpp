@@ -1,6 +1,7 @@
 #include "DesignerFixture.h"
 
 #include <AddQuestionFormUnit.h>
+#include <AnsiTextValidator.h>
 #include <ApplicationTitle.h>
 #include <ExamTargetLists.h>
 #include <FilePropertiesFormUnit.h>
@@ -306,7 +307,7 @@ TEST(FilePropertiesFormTest, DifferentPasswordsEmptyBothAndKeepThePasswordPage)
     EXPECT_EQ(form.txtPassword->text(), QString(20, u'1'));
     EXPECT_EQ(form.txtConfirmPassword->text(), QString(20, u'2'));
     EXPECT_EQ(form.txtPassword->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(form.txtPassword->maxLength(), 30);
+    EXPECT_EQ(AnsiTextValidator::TypingLimitOf(form.txtPassword), 30);
     form.show();
     form.pcMain->setCurrentIndex(0);
     form.txtPassword->clear();

@@ -56,6 +56,20 @@ void expectOnlyStorableText(QLineEdit *edit, const QString &start, QString &stor
     stored = edit->text();
 }
 
+// The properties record of a saved file. The Designer holds its file locked: a copy is read.
+ReaderProperties savedProperties(const QString &path)
+{
+    QFile stored(path);
+    if (!stored.open(QIODevice::ReadOnly))
+        return {};
+    QBuffer copy;
+    copy.setData(stored.readAll());
+    copy.open(QIODevice::ReadOnly);
+    const std::unique_ptr<TOXAReader> reader = TOXAReader::CreateFromStream(copy);
+    reader->ReadHeader();
+    return reader->readProperties();
+}
+
 class StoredTextFieldsTest : public ::testing::Test
 {
 protected:
@@ -120,15 +134,7 @@ TEST_F(StoredTextFieldsTest, FieldsRefuseWhatTheFileCannotHoldAndSaveWhatTheySho
     EXPECT_TRUE(messages.texts().isEmpty());
 
     {
-        // The Designer holds its file locked: read a copy.
-        QFile stored(path);
-        ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
-        QBuffer copy;
-        copy.setData(stored.readAll());
-        copy.open(QIODevice::ReadOnly);
-        const std::unique_ptr<TOXAReader> reader = TOXAReader::CreateFromStream(copy);
-        reader->ReadHeader();
-        const ReaderProperties properties = reader->readProperties();
+        const ReaderProperties properties = savedProperties(path);
         EXPECT_EQ(properties.ExamTitle, title);
         EXPECT_EQ(properties.ExamNumber, number);
         EXPECT_EQ(properties.FileVersion, version);
@@ -173,5 +179,68 @@ TEST_F(StoredTextFieldsTest, ASaveThatMeetsSuchTextNamesTheFieldAndTheCharacter)
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     EXPECT_EQ(stored.readAll(), saved);
     frame.SetExamTitle(u"Omega"_s);
+    file.CloseCommand();
+}
+
+// A file made elsewhere may hold texts longer than the Properties page lets one type (the format
+// stores them with lengths of 32 bits). Opened, changed elsewhere and saved, it keeps them whole:
+// the limits hold for typing, which cannot take a text past them, and File > Properties shows
+// them whole too.
+TEST_F(StoredTextFieldsTest, TextsLongerThanTheTypingLimitsSurviveASaveWhole)
+{
+    TAppMainForm window({});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    TExamFile &file = window.ExamFile();
+    window.action(u"acFileNewStandard"_s)->trigger();
+    auto *frame = &dynamic_cast<TPropertiesFrame &>(file.Properties());
+    // Past a line edit's own default limit as well.
+    const QString title = u"Géographie "_s.repeated(3001);
+    const QString number = u"GEO-0123456789-ABCDEFGHIJ-XYZ9"_s;
+    const QString version = u"2.0.1-beta.1234"_s;
+    frame->SetExamTitle(title);
+    frame->SetExamNumber(number);
+    frame->SetFileVersion(version);
+    const QString path = home.path() + u"/Long.oxa"_s;
+    ASSERT_TRUE(file.SaveToFile(path)) << messages.texts().join(u'\n').toStdString();
+    file.CloseCommand();
+    file.OpenFileWithPrompt(path);
+    ASSERT_TRUE(file.IsOpen());
+    frame = &dynamic_cast<TPropertiesFrame &>(file.Properties());
+
+    const struct
+    {
+        const char *name;
+        QString text;
+    } fields[] = {{"txtExamTitle", title.trimmed()}, {"txtExamNumber", number}, {"txtFileVersion", version}};
+    for (const auto &field : fields) {
+        SCOPED_TRACE(field.name);
+        auto *edit = frame->findChild<QLineEdit *>(QString::fromLatin1(field.name));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->text(), field.text);
+        edit->setFocus();
+        edit->end(false);
+        typeText(edit, u"x"_s);
+        pasteText(edit, u"xy"_s);
+        EXPECT_EQ(edit->text(), field.text);
+    }
+    EXPECT_FALSE(file.Modified());
+
+    messages.setDialogHandler([&](QDialog &dialog) {
+        auto &form = static_cast<TFilePropertiesForm &>(dialog);
+        EXPECT_EQ(form.txtTitle->text(), title.trimmed());
+        EXPECT_EQ(form.txtNumber->text(), number);
+        EXPECT_EQ(form.txtFileVersion->text(), version);
+        return int(QDialog::Rejected);
+    });
+    window.action(u"acFileProperties"_s)->trigger();
+    messages.setDialogHandler({});
+
+    file.MarkModified();
+    ASSERT_TRUE(file.SaveToFile(path)) << messages.texts().join(u'\n').toStdString();
+    const ReaderProperties properties = savedProperties(path);
+    EXPECT_EQ(properties.ExamTitle, title.trimmed());
+    EXPECT_EQ(properties.ExamNumber, number);
+    EXPECT_EQ(properties.FileVersion, version);
     file.CloseCommand();
 }

@@ -1,3 +1,4 @@
+#include <AnsiTextValidator.h>
 #include <ManagerOptions.h>
 #include <MessageService.h>
 #include <OptionsFormUnit.h>
@@ -191,9 +192,9 @@ TEST_F(OptionsForm, TextTheOptionsCannotStoreIsRefusedAsTyped)
         QApplication::sendEvent(form.txtDefaultCandidateName, &press);
     }
     EXPECT_EQ(form.txtDefaultCandidateName->text(), u"A\u00e9"_s);
-    EXPECT_EQ(form.txtDefaultCandidateName->maxLength(), 60);
-    EXPECT_EQ(form.txtFolderName->maxLength(), 255);
-    EXPECT_EQ(form.txtPassword->maxLength(), 30);
+    EXPECT_EQ(AnsiTextValidator::TypingLimitOf(form.txtDefaultCandidateName), 60);
+    EXPECT_EQ(AnsiTextValidator::TypingLimitOf(form.txtFolderName), 255);
+    EXPECT_EQ(AnsiTextValidator::TypingLimitOf(form.txtPassword), 30);
     EXPECT_EQ(form.txtPassword->echoMode(), QLineEdit::Password);
 }
 

@@ -4,7 +4,9 @@
 
 #include "../core/ReaderFixtures.h"
 
+#include <AnsiTextValidator.h>
 #include <MessageService.h>
+#include <TypedInput.h>
 #include <OXAReader.h>
 
 #include <QApplication>
@@ -437,4 +439,37 @@ TEST_F(StartExamFormTest, FilledFromTheFileSkipsEmptyExamsAndSections)
     EXPECT_EQ(form->result(), QDialog::Accepted);
     EXPECT_EQ(form->Options().ExamIndex, 2);
     EXPECT_EQ(form->Options().Sections.size(), 2);
+}
+
+// The history holds a candidate name of at most 60 characters. A longer name pasted is refused
+// whole with a word, as a key typed past the limit is, rather than cut to its first 60
+// characters; a name from settings made elsewhere comes in cut to what the history holds.
+TEST_F(StartExamFormTest, ANamePastedPastTheLimitIsRefusedWithANotice)
+{
+    options.LastCandidateName = QString(70, u'L');
+    standardForm();
+    show();
+    auto *name = child<QLineEdit>(u"txtCandidateName"_s);
+    EXPECT_EQ(name->text(), QString(60, u'L'));
+    const auto *validator = qobject_cast<const AnsiTextValidator *>(name->validator());
+    ASSERT_NE(validator, nullptr);
+
+    name->setFocus();
+    name->clear();
+    typeText(name, u"Ann "_s);
+    pasteText(name, QString(57, u'B'));
+    EXPECT_EQ(name->text(), u"Ann "_s);
+    EXPECT_EQ(validator->Notice(), u"A candidate name holds at most 60 characters: none of the text was added."_s);
+    pasteText(name, QString(56, u'B'));
+    EXPECT_EQ(name->text(), u"Ann "_s + QString(56, u'B'));
+    typeText(name, u"C"_s);
+    EXPECT_EQ(name->text().size(), 60);
+    EXPECT_EQ(validator->Notice(), u"A candidate name holds at most 60 characters: the rest was not added."_s);
+    name->clear();
+    pasteText(name, u"Zo\u0065\u0308 \u0416"_s);
+    EXPECT_EQ(name->text(), QString());
+    EXPECT_EQ(validator->Notice(),
+              u"A candidate name cannot hold the character \"\u0416\": none of the text that holds it was added."_s);
+    pasteText(name, u"Zo\u0065\u0308"_s);
+    EXPECT_EQ(name->text(), u"Zo\u00EB"_s);
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QMimeData>
 #include <QString>
 #include <QTest>
@@ -42,3 +43,19 @@ inline void dropText(QWidget *widget, const QString &text)
     QDropEvent drop(middle, actions, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &drop);
 }
+
+// Commits text as an input method does: a character composed with dead keys, or what an input
+// method of any language gives.
+inline void commitText(QWidget *widget, const QString &text)
+{
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(widget, &commit);
+}
+
+// One way text comes into a field, for the tables of cases of the field tests.
+struct TextWayIn
+{
+    const char *name;
+    void (*give)(QWidget *, const QString &);
+};

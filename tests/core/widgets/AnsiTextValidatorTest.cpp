@@ -1,7 +1,9 @@
 #include <AnsiTextValidator.h>
 #include <DropInput.h>
 #include <RefusedDrops.h>
+#include <TypedInput.h>
 
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QTest>
@@ -92,4 +94,143 @@ TEST(AnsiTextValidator, ARefusedDropLeavesItsSourceAsItWas)
             EXPECT_EQ(testCase.target->text(), testCase.dragged);
         }
     }
+}
+
+namespace {
+
+const TextWayIn byKey{"typed", typeText};
+const TextWayIn byCommit{"committed by an input method", commitText};
+const TextWayIn byPaste{"pasted", pasteText};
+const TextWayIn byDrop{"dropped", dropText};
+
+} // namespace
+
+// Every way text comes into a single-byte field takes it composed and refuses what the code page
+// cannot hold: a key (a dead key's accent typed after its letter), an input method's commit, a
+// paste, a drop. The refusal keeps the text as it was.
+TEST(AnsiTextValidator, EveryWayInTakesComposedTextAndRefusesTheRest)
+{
+    QLineEdit edit;
+    edit.setValidator(new AnsiTextValidator(&edit));
+    edit.resize(300, 24);
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    edit.setFocus();
+    for (const TextWayIn &way : {byKey, byCommit, byPaste, byDrop}) {
+        SCOPED_TRACE(way.name);
+        edit.setText(u"Caf"_s);
+        edit.end(false);
+        way.give(&edit, u"e\u0301"_s);
+        EXPECT_EQ(edit.text(), u"Caf\u00E9"_s);
+        for (const QString &refused : {u"\u010D"_s, u"c\u030C"_s, u"\u65E5"_s, u"\U0001F600"_s}) {
+            // Typed, a letter comes in before the accent that follows it.
+            if (way.give == typeText && refused == u"c\u030C"_s)
+                continue;
+            way.give(&edit, refused);
+            EXPECT_EQ(edit.text(), u"Caf\u00E9"_s) << refused.toStdString();
+        }
+        EXPECT_TRUE(edit.hasAcceptableInput());
+    }
+    // The accent typed after its letter, as a separate key.
+    edit.setText(u"Caf"_s);
+    edit.end(false);
+    typeText(&edit, u"e"_s);
+    typeText(&edit, u"\u0301"_s);
+    EXPECT_EQ(edit.text(), u"Caf\u00E9"_s);
+    EXPECT_EQ(edit.cursorPosition(), 4);
+}
+
+// A field's typing limit holds for what a person gives it, whole: a paste or a commit that would
+// pass it is refused, not cut. A text the program shows (one a file holds) is shown whole however
+// long, and a change never takes it past the length it came with.
+TEST(AnsiTextValidator, TheTypingLimitRefusesWhatPassesItAndShowsStoredTextWhole)
+{
+    QLineEdit edit;
+    AnsiTextValidator *validator = AnsiTextValidator::Attach(&edit, 10);
+    EXPECT_EQ(edit.validator(), validator);
+    EXPECT_EQ(AnsiTextValidator::TypingLimitOf(&edit), 10);
+    edit.resize(300, 24);
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    edit.setFocus();
+
+    typeText(&edit, u"0123456789AB"_s);
+    EXPECT_EQ(edit.text(), u"0123456789"_s);
+    for (const TextWayIn &way : {byPaste, byCommit, byDrop}) {
+        SCOPED_TRACE(way.name);
+        edit.setText(u"Lyon"_s);
+        edit.end(false);
+        way.give(&edit, u"-Nord-Est"_s);
+        EXPECT_EQ(edit.text(), u"Lyon"_s);
+        way.give(&edit, u"-Nord"_s);
+        EXPECT_EQ(edit.text(), u"Lyon-Nord"_s);
+    }
+
+    const QString stored = u"Lyon-Nord Caf\u00E9 \u20AC"_s;
+    edit.setText(stored);
+    EXPECT_EQ(edit.text(), stored);
+    EXPECT_TRUE(edit.hasAcceptableInput());
+    EXPECT_EQ(AnsiTextValidator::TypingLimitOf(&edit), stored.size());
+    edit.end(false);
+    typeText(&edit, u"!"_s);
+    EXPECT_EQ(edit.text(), stored);
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    typeText(&edit, u"$!!"_s);
+    EXPECT_EQ(edit.text(), stored.left(stored.size() - 2) + u"$!"_s);
+    // Undo goes back to the text shown.
+    edit.undo();
+    edit.undo();
+    EXPECT_EQ(edit.text(), stored);
+    EXPECT_TRUE(edit.hasAcceptableInput());
+}
+
+// A field that tells its refusals says what was refused, how much of it stayed out, and keeps
+// saying it while the person types on, until the next refusal or the field loses the focus.
+TEST(AnsiTextValidator, ATellingFieldSaysWhatItRefusedUntilItLosesTheFocus)
+{
+    QWidget window;
+    auto *edit = new QLineEdit(&window);
+    auto *other = new QLineEdit(&window);
+    other->move(0, 100);
+    AnsiTextValidator *validator = AnsiTextValidator::Attach(edit, 12);
+    validator->TellRefusalsAs(u"A name"_s);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+
+    const struct
+    {
+        TextWayIn way;
+        QString text;
+        QString notice;
+    } refusals[] = {
+        {byKey, u"\u0416"_s, u"A name cannot hold the character \"\u0416\": it was not added."_s},
+        {byKey, u"\U0001F600"_s, u"A name cannot hold the character \"\U0001F600\": it was not added."_s},
+        {byCommit, u"c\u030C"_s, u"A name cannot hold the character \"\u010D\": it was not added."_s},
+        {byPaste, u"ab \u03A9mega"_s,
+         u"A name cannot hold the character \"\u03A9\": none of the text that holds it was added."_s},
+        {byDrop, u"\u65E5\u672C"_s,
+         u"A name cannot hold the character \"\u65E5\": none of the text that holds it was added."_s},
+        {byPaste, u"-Nord-Est"_s, u"A name holds at most 12 characters: none of the text was added."_s},
+        {byKey, u"-Nord-Est"_s, u"A name holds at most 12 characters: the rest was not added."_s},
+    };
+    for (const auto &refusal : refusals) {
+        SCOPED_TRACE(refusal.way.name);
+        SCOPED_TRACE(refusal.text.toStdString());
+        edit->setText(u"Lyon"_s);
+        edit->end(false);
+        refusal.way.give(edit, refusal.text);
+        EXPECT_EQ(validator->Notice(), refusal.notice);
+    }
+    EXPECT_EQ(edit->text(), u"Lyon-Nord-Es"_s);
+
+    // Taken text leaves the notice standing; leaving the field takes it away.
+    edit->setText(u"Lyon"_s);
+    typeText(edit, u"\u0416"_s);
+    typeText(edit, u"-Nord"_s);
+    EXPECT_EQ(edit->text(), u"Lyon-Nord"_s);
+    EXPECT_EQ(validator->Notice(), u"A name cannot hold the character \"\u0416\": it was not added."_s);
+    other->setFocus();
+    EXPECT_FALSE(validator->isNoticeShown());
 }

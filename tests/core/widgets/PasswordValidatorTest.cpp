@@ -19,17 +19,24 @@ QString refusedNotice(const QString &character)
     return u"A password cannot hold the character \"%1\": it was not added."_s.arg(character);
 }
 
+// The notice of a paste or drop refused for one of its characters: none of it was added.
+QString refusedTextNotice(const QString &character)
+{
+    return u"A password cannot hold the character \"%1\": none of the text that holds it was added."_s.arg(character);
+}
+
 } // namespace
 
 // Under the mask a refused character leaves no trace: every way in that is refused (a key, a
-// paste, a drop) is told below the edit with the character named, and the notice goes with
-// the next change. The edit holds exactly what the code page can store.
+// paste, a drop) is told below the edit with the character named, and the notice stays while
+// the author types on, so a refusal in the middle of a password is seen. The edit holds exactly
+// what the code page can store.
 TEST(PasswordValidator, EveryRefusalIsToldWithTheCharacterAndTheTextStaysStorable)
 {
     QLineEdit edit;
     PasswordValidator *validator = PasswordValidator::Attach(&edit, 30);
     EXPECT_EQ(edit.echoMode(), QLineEdit::Password);
-    EXPECT_EQ(edit.maxLength(), 30);
+    EXPECT_EQ(AnsiTextValidator::TypingLimitOf(&edit), 30);
     EXPECT_EQ(edit.validator(), validator);
     edit.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
@@ -40,30 +47,31 @@ TEST(PasswordValidator, EveryRefusalIsToldWithTheCharacterAndTheTextStaysStorabl
     EXPECT_TRUE(validator->isNoticeShown());
     EXPECT_EQ(validator->Notice(), refusedNotice(u"Ж"_s));
 
-    // The next character taken clears the notice; the next refused one names itself.
+    // The next character taken leaves the notice standing; the next refused one names itself.
     typeText(&edit, u"x"_s);
-    EXPECT_FALSE(validator->isNoticeShown());
+    EXPECT_EQ(edit.text(), u"Café x"_s);
+    EXPECT_EQ(validator->Notice(), refusedNotice(u"Ж"_s));
     typeText(&edit, u"\U0001F600"_s);
     EXPECT_EQ(validator->Notice(), refusedNotice(u"\U0001F600"_s));
 
     const struct
     {
-        const char *way;
-        void (*give)(QWidget *, const QString &);
+        TextWayIn way;
         QString text;
         QString notice;
     } refusals[] = {
-        {"paste", pasteText, u"ab Ωmega"_s, refusedNotice(u"Ω"_s)},
-        {"drop", dropText, u"日本"_s, refusedNotice(u"日"_s)},
-        {"typed past the limit", typeText, QString(30, u'a'),
+        {{"paste", pasteText}, u"ab Ωmega"_s, refusedTextNotice(u"Ω"_s)},
+        {{"drop", dropText}, u"日本"_s, refusedTextNotice(u"日"_s)},
+        {{"typed past the limit", typeText}, QString(30, u'a'),
          u"A password holds at most 30 characters: the rest was not added."_s},
     };
     for (const auto &refusal : refusals) {
-        SCOPED_TRACE(refusal.way);
-        edit.clear();
+        SCOPED_TRACE(refusal.way.name);
+        edit.clearFocus();
         EXPECT_FALSE(validator->isNoticeShown());
+        edit.setFocus();
         edit.setText(u"Café x"_s);
-        refusal.give(&edit, refusal.text);
+        refusal.way.give(&edit, refusal.text);
         EXPECT_TRUE(validator->isNoticeShown());
         EXPECT_EQ(validator->Notice(), refusal.notice);
         if (refusal.notice.contains(u"cannot hold"_s))
@@ -73,6 +81,8 @@ TEST(PasswordValidator, EveryRefusalIsToldWithTheCharacterAndTheTextStaysStorabl
     }
 
     // What the code page holds comes in every way, without a notice.
+    edit.clearFocus();
+    edit.setFocus();
     edit.clear();
     typeText(&edit, u"é"_s);
     pasteText(&edit, u"€"_s);

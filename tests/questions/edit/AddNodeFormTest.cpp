@@ -3,6 +3,7 @@
 #include <DropInput.h>
 #include <HelpSystem.h>
 #include <MessageService.h>
+#include <TypedInput.h>
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -101,4 +102,24 @@ TEST(AddNodeForm, TextLimitsFieldsAndHeights)
     EXPECT_EQ(dragSelection(source, memo(form), QPoint(40, 8)), Qt::MoveAction);
     EXPECT_TRUE(memo(form)->toPlainText().contains(u"Caf\u00e9"_s));
     EXPECT_EQ(source.toPlainText(), QString());
+}
+
+// The memo takes text composed, whichever way it comes (a key, an input method's commit, a
+// paste), and refuses what the code page cannot hold however it was written.
+TEST(AddNodeForm, TheTextIsTakenComposed)
+{
+    TAddNodeForm form;
+    form.show();
+    QPlainTextEdit *text = memo(form);
+    text->setFocus();
+    form.SetText(u"Caf"_s);
+    text->insertPlainText(u"e\u0301"_s);
+    EXPECT_EQ(text->toPlainText(), u"Caf\u00E9"_s);
+    EXPECT_EQ(text->textCursor().position(), 4);
+    commitText(text, u"\u010D"_s);
+    EXPECT_EQ(text->toPlainText(), u"Caf\u00E9"_s);
+    commitText(text, u"n\u0303"_s);
+    EXPECT_EQ(text->toPlainText(), u"Caf\u00E9\u00F1"_s);
+    text->insertPlainText(u"c\u030C"_s);
+    EXPECT_EQ(text->toPlainText(), u"Caf\u00E9\u00F1"_s);
 }

@@ -7,8 +7,11 @@
 #include <MessageService.h>
 #include <TreeViewEx.h>
 
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -91,4 +94,52 @@ TEST(CreateTreeAnswerFrame, DropsPlaceAndTheAnswerIsStored)
     remove->click();
     EXPECT_EQ(*frame.StoreAnswer(), nodePerChoice({-1, -1}));
     EXPECT_EQ(nodesOf(frame.SourceTree()).last()->Data.Caption, u"Owl"_s);
+}
+
+// A node or choice text a file holds may be longer than the dialog lets one type. Its Change
+// dialog shows it whole; OK with the text untouched keeps it, also when the shape changes; and
+// the dialog cannot take it further than it was.
+TEST(CreateTreeEditFrame, ChangeDialogsKeepTextsLongerThanTheTypingLimit)
+{
+    RecordingMessageService messages;
+    ScopedMessageService scope(messages);
+    const QString longNode = u"Mammals that live in the sea "_s.repeated(11);
+    const QString longChoice = u"A choice of many words, "_s.repeated(13);
+    ASSERT_GT(longNode.size(), TAddNodeForm::MaxTextLength);
+    ASSERT_GT(longChoice.size(), TAddNodeForm::MaxTextLength);
+    TreeQuestionStructure structure;
+    structure.Nodes = {node(u"Animals"_s, -1, false), node(longNode.trimmed(), 0, true)};
+    structure.Choices = {longChoice.trimmed(), u"Owl"_s};
+    const QByteArray stored = WriteTreeQuestionStructure(structure);
+
+    TCreateTreeEditFrame frame;
+    frame.resize(700, 400);
+    frame.show();
+    frame.LoadQuestion(4, 0, false, u"Choices"_s, u"Tree"_s, stored, nodePerChoice({1, -1}));
+
+    QString shown;
+    messages.setDialogHandler([&](QDialog &dialog) {
+        auto &form = static_cast<TAddNodeForm &>(dialog);
+        form.show();
+        shown = form.GetText();
+        auto *memo = form.findChild<QPlainTextEdit *>(u"txtText"_s);
+        memo->moveCursor(QTextCursor::End);
+        QTest::keyClicks(memo, u"xyz"_s);
+        if (form.NodeFieldsVisible())
+            form.SetShape(6);
+        form.accept();
+        return form.result();
+    });
+    frame.State().SelectNode(1);
+    frame.cmdChangeClick();
+    EXPECT_EQ(shown, longNode.trimmed());
+    EXPECT_TRUE(messages.requests().isEmpty()) << "no \"You must enter text.\"";
+    frame.State().SelectChoice(0);
+    frame.cmdChangeSClick();
+    EXPECT_EQ(shown, longChoice.trimmed());
+    EXPECT_TRUE(messages.requests().isEmpty());
+
+    TreeQuestionStructure changed = structure;
+    changed.Nodes[1].Shape = 6;
+    EXPECT_EQ(frame.State().QuestionData(), WriteTreeQuestionStructure(changed));
 }

@@ -2,6 +2,7 @@
 #include "AuthoringFixtures.h"
 
 #include <DropInput.h>
+#include <TypedInput.h>
 
 #include <FillInTheBlankFrameUnit.h>
 
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -231,4 +233,38 @@ TEST_F(FillInTheBlankFrameTest, AnAnswerRefusesDroppedTextTheFileCannotHold)
         EXPECT_EQ(error.Message(),
                   u"The answer 1 holds the character \"日\" (U+65E5), which cannot be stored in the file."_s);
     }
+}
+
+// An answer takes text composed by dead keys or an input method as it takes typed text: what
+// the code page holds comes in composed, anything else (or a line break) never reaches the cell;
+// a paste written decomposed comes in composed.
+TEST_F(FillInTheBlankFrameTest, AnAnswerChecksWhatAnInputMethodCommits)
+{
+    const std::unique_ptr<TFillInTheBlankQuestion> question = blankQuestion({u"x"_s});
+    load(*question);
+    enterAnswer(1);
+    QTest::keyClick(editor(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor(), u"Dvo"_s);
+    const struct
+    {
+        QString commit;
+        QString answer;
+    } commits[] = {
+        {u"\u0159"_s, u"Dvo"_s},          // ř: the code page has no such letter
+        {u"r\u030C"_s, u"Dvo"_s},         // the same, decomposed
+        {u"\u00E1"_s, u"Dvo\u00E1"_s},    // á
+        {u"k\r\nx"_s, u"Dvo\u00E1"_s},    // a line break in a one-line answer
+        {u"k"_s, u"Dvo\u00E1k"_s},
+    };
+    for (const auto &c : commits) {
+        SCOPED_TRACE(c.commit.toStdString());
+        QInputMethodEvent preedit(c.commit, {});
+        QApplication::sendEvent(editor(), &preedit);
+        commitText(editor(), c.commit);
+        EXPECT_EQ(cellRange(frame->AnswersTable()->cellAt(1, 0)).selectedText(), c.answer);
+    }
+    QApplication::clipboard()->setText(u" Caf\u0065\u0301"_s);
+    QTest::keyClick(editor(), Qt::Key_V, Qt::ControlModifier);
+    frame->StoreItem(question.get());
+    EXPECT_EQ(stringsOf(question->AnswerData(), 1), QStringList{u"Dvo\u00E1k Caf\u00E9"_s});
 }

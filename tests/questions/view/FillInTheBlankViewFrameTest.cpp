@@ -1,5 +1,6 @@
 #include "ViewFrameFixtures.h"
 
+#include <AnsiTextValidator.h>
 #include <Exceptions.h>
 #include <FillInTheBlankViewFrameUnit.h>
 #include <OXAQuestions.h>
@@ -7,6 +8,7 @@
 #include <QuestionView.h>
 
 #include <ByteBuilder.h>
+#include <TypedInput.h>
 
 #include <QApplication>
 #include <QBuffer>
@@ -119,6 +121,16 @@ TEST_F(FillInTheBlankViewFrameTest, TextOutsideTheCodePageIsRefusedWhereItIsType
     }
     EXPECT_EQ(frame->AnswerEdit()->text(), u"caf\u00E9"_s);
     EXPECT_EQ(save(), ByteBuilder::hex("04 00 00 00 63 61 66 E9"));
+    // The candidate is told what was refused, as in the other fields, and the notice stays
+    // while the candidate types on; composed by dead keys or an input method, a letter the
+    // answer holds comes in.
+    const auto *validator = qobject_cast<const AnsiTextValidator *>(frame->AnswerEdit()->validator());
+    ASSERT_NE(validator, nullptr);
+    EXPECT_EQ(validator->Notice(), u"An answer cannot hold the character \"\u0416\": it was not added."_s);
+    commitText(frame->AnswerEdit(), u"c\u030C"_s);
+    commitText(frame->AnswerEdit(), u"e\u0301"_s);
+    EXPECT_EQ(frame->AnswerEdit()->text(), u"caf\u00E9\u00E9"_s);
+    EXPECT_EQ(validator->Notice(), u"An answer cannot hold the character \"\u010D\": it was not added."_s);
 }
 
 TEST_F(FillInTheBlankViewFrameTest, AnswerModeLocksTheBoxAndShowsTheAcceptedAnswers)
