@@ -468,6 +468,25 @@ std::unique_ptr<TQuestion> answerableQuestion(int number)
                           picturesText(u"Explanation "_s + QString::number(number), 0, {}));
 }
 
+// One case-study exam of count testlets, each of one tab "Text of testlet N" and one question.
+QByteArray manyTestletsFile(int count)
+{
+    TExamCollection exams;
+    auto *exam = static_cast<TCaseStudyExam *>(exams.Add(GetExamClass(1).Create(1)));
+    for (int t = 0; t < count; ++t) {
+        auto *testlet = static_cast<TTestlet *>(exam->AddBlock(GetQuestionBlockClass(1).Create(1)));
+        testlet->SetTitle(u"Testlet "_s + QString::number(t + 1));
+        testlet->SetCaseStudy(picturesText(u"Overview"_s, 0, {}));
+        testlet->SetTabCount(1);
+        auto tab = std::make_unique<TCaseStudyTab>();
+        tab->SetName(u"Tab"_s);
+        tab->SetContent(picturesText(u"Text of testlet "_s + QString::number(t + 1), 0, {}));
+        testlet->SetTab(0, std::move(tab));
+        testlet->AddQuestion(answerableQuestion(t + 1));
+    }
+    return caseStudyFile(exams, writeStylesRecord(makeBuiltInStyleTable()), QByteArray(), 0);
+}
+
 std::unique_ptr<ExamDocument> pictureBombDocument()
 {
     auto document = std::make_unique<ExamDocument>();
@@ -741,17 +760,45 @@ QByteArray wideQuestionsFile(int count)
     return buffer.data();
 }
 
-// A standard exam file of one create-a-tree question of count nodes and count choices, as
-// the question of that kind in the file above.
-QByteArray treeQuestionFile(int count)
+// A standard exam file of one question: question.
+QByteArray oneQuestionFile(std::unique_ptr<TQuestion> question)
 {
     std::unique_ptr<ExamDocument> document = pictureBombDocument();
-    document->Description() = picturesText(u"Tree question"_s, 0, {});
-    document->Exams().Add(GetExamClass(0).Create(0))->AddQuestion(wideTreeQuestion(4, count));
+    document->Description() = picturesText(u"One question"_s, 0, {});
+    document->Exams().Add(GetExamClass(0).Create(0))->AddQuestion(std::move(question));
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     document->Write(buffer, ExamDocument::DateStamp::KeepAsRead);
     return buffer.data();
+}
+
+// A standard exam file of one create-a-tree question of count nodes and count choices (kind 4),
+// or of one build-list question of count choices (kind 5), as the questions of those kinds in
+// the file above.
+QByteArray treeQuestionFile(int count, quint8 kind)
+{
+    return oneQuestionFile(wideTreeQuestion(kind, count));
+}
+
+// A standard exam file of one drop-and-connect question of count connectors, with two objects
+// and one connection.
+QByteArray connectorsQuestionFile(int count)
+{
+    std::unique_ptr<TQuestion> question = GetQuestionClass(7).Create(7);
+    auto &connect = static_cast<TDropAndConnectQuestion &>(*question);
+    connect.SetQuestionText(wideQuestionText(u"%1 connectors"_s.arg(count)));
+    ConnectQuestion items;
+    items.HasItems = items.HasConnections = items.HasLayout = true;
+    for (int i = 0; i < count; ++i)
+        items.Connectors.append(Connector{u"K%1"_s.arg(i), quint8(i % ConnectorKindCount)});
+    items.Objects.append(ConnectObject{u"O1"_s, 0, 0});
+    items.Objects.append(ConnectObject{u"O2"_s, 200, 0});
+    items.Connections.append(Connection{0, 1, 0, true, 0, 0});
+    const ConnectStreams streams = WriteConnectQuestion(items);
+    question->SetQuestionData(streams.QuestionData);
+    question->SetAnswerData(streams.AnswerData);
+    connect.SetLayout(streams.Layout);
+    return oneQuestionFile(std::move(question));
 }
 
 struct ChildRun
@@ -1004,6 +1051,8 @@ HOSTILE_FILE_BENCHMARK(tabFamilyRoundtrip, u"roundtrip"_s, Shape::TabFamily);
 // "--write-empty-exams FILE COUNT KIND" one of COUNT empty exams of KIND (0 or 1).
 // "--write-many-tabs FILE COUNT ITEMS" one case-study exam whose testlet has COUNT tabs of
 // ITEMS items each (0: tabs with their own text); the tabs harness shows it in both programs.
+// "--write-many-testlets FILE COUNT" one case-study exam of COUNT testlets of one tab each (the
+// Replace All benchmark replaces in their tabs).
 // "--write-one-kind FILE FAMILY MEGABYTES" writes a case-study file of about MEGABYTES MB of one
 // record kind, FAMILY one of exams, sets, sections, tabs (and one exam of one question after
 // them); the Designer and Manager benchmarks open each.
@@ -1014,8 +1063,10 @@ HOSTILE_FILE_BENCHMARK(tabFamilyRoundtrip, u"roundtrip"_s, Shape::TabFamily);
 // plain paragraphs; the long-text harnesses show it in both programs.
 // "--write-many-questions FILE COUNT PARAGRAPHS" writes a file of COUNT questions whose texts
 // have PARAGRAPHS plain paragraphs each (the Replace All benchmark replaces in them).
-// "--write-tree-question FILE COUNT" writes a file of one create-a-tree question of COUNT nodes
-// and COUNT choices (the Manager's picture harness shows it).
+// "--write-tree-question FILE COUNT [KIND]" writes a file of one create-a-tree question of COUNT
+// nodes and COUNT choices (the Manager's picture harness shows it), or with KIND 5 of one
+// build-list question of COUNT choices; "--write-connectors-question FILE COUNT" one of a
+// drop-and-connect question of COUNT connectors (the tree harnesses show them).
 int main(int argc, char **argv)
 {
     Launcher::instance().start();
@@ -1051,6 +1102,11 @@ int main(int argc, char **argv)
         const int items = std::clamp(QByteArray(argv[4]).toInt(), 0, 10'000'000);
         return file.open(QIODevice::WriteOnly) && file.write(manyTabsFile(count, items)) > 0 ? 0 : 1;
     }
+    if (argc == 4 && qstrcmp(argv[1], "--write-many-testlets") == 0) {
+        QFile file(QFile::decodeName(argv[2]));
+        const int count = std::clamp(QByteArray(argv[3]).toInt(), 1, 1'000'000);
+        return file.open(QIODevice::WriteOnly) && file.write(manyTestletsFile(count)) > 0 ? 0 : 1;
+    }
     if (argc == 5 && qstrcmp(argv[1], "--write-one-kind") == 0) {
         const auto named = std::find_if(familyNames.begin(), familyNames.end(),
                                         [argv](const auto &entry) { return qstrcmp(argv[3], entry.second) == 0; });
@@ -1076,10 +1132,16 @@ int main(int argc, char **argv)
         const int paragraphs = std::clamp(QByteArray(argv[4]).toInt(), 1, 1'000'000);
         return file.open(QIODevice::WriteOnly) && file.write(manyQuestionsFile(count, paragraphs)) > 0 ? 0 : 1;
     }
-    if (argc == 4 && qstrcmp(argv[1], "--write-tree-question") == 0) {
+    if ((argc == 4 || argc == 5) && qstrcmp(argv[1], "--write-tree-question") == 0) {
         QFile file(QFile::decodeName(argv[2]));
         const int count = std::clamp(QByteArray(argv[3]).toInt(), 1, 1'000'000);
-        return file.open(QIODevice::WriteOnly) && file.write(treeQuestionFile(count)) > 0 ? 0 : 1;
+        const quint8 kind = argc == 5 && QByteArray(argv[4]).toInt() == 5 ? 5 : 4;
+        return file.open(QIODevice::WriteOnly) && file.write(treeQuestionFile(count, kind)) > 0 ? 0 : 1;
+    }
+    if (argc == 4 && qstrcmp(argv[1], "--write-connectors-question") == 0) {
+        QFile file(QFile::decodeName(argv[2]));
+        const int count = std::clamp(QByteArray(argv[3]).toInt(), 1, 1'000'000);
+        return file.open(QIODevice::WriteOnly) && file.write(connectorsQuestionFile(count)) > 0 ? 0 : 1;
     }
     if (argc == 4 && qstrcmp(argv[1], "--write") == 0) {
         QFile file(QFile::decodeName(argv[2]));

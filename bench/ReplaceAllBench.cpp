@@ -3,7 +3,10 @@
 // saved. Files (written by HostileFileBench): one question whose text has 2,000, 20,000, 60,000
 // or 200,000 paragraphs, each with one hit (the long ones are shown a part at a time until
 // Replace takes them whole; the author is asked about the longest first, and says yes), and
-// files of 2,000 and 20,000 questions of three such paragraphs each.
+// files of 2,000 and 20,000 questions of three such paragraphs each. Over case studies, "Text"
+// is replaced with "Txt": in one testlet of 2,000 and 20,000 tabs of one hit each (a tab left
+// behind lets go of its page), and in files of 1,000 and 10,000 testlets of one such tab (the
+// explorer unfolds each testlet it visits).
 //
 // Each file is measured in a process of its own (this program started again with --measure),
 // whose high-water mark is its peak memory. Times are processor seconds of the process (on a
@@ -34,6 +37,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
 
@@ -47,9 +51,12 @@ namespace {
 
 constexpr double megabyte = 1024.0 * 1024.0;
 
-// Runs in the measuring process: open, the baseline search, Replace All, save.
+// Runs in the measuring process: open, the baseline search, Replace All, save. The files of
+// case studies (named "tabs..." and "testlets...") replace "Text", the others "Paragraph".
 int measure(const QString &path)
 {
+    const bool isCaseStudy = QFileInfo(path).fileName().startsWith(u"t"_s);
+    const QString word = isCaseStudy ? u"Text"_s : u"Paragraph"_s;
     const TempHome home;
     int argc = 1;
     char name[] = "ReplaceAllBench";
@@ -79,8 +86,8 @@ int measure(const QString &path)
     document.SelectNode(document.RootNode());
     QCoreApplication::processEvents();
     FindReplaceState &state = document.FindState();
-    state.ReplaceDialog().FindWhat = u"Paragraph"_s;
-    state.ReplaceDialog().ReplaceWith = u"Para"_s;
+    state.ReplaceDialog().FindWhat = word;
+    state.ReplaceDialog().ReplaceWith = isCaseStudy ? u"Txt"_s : u"Para"_s;
     state.ReplaceDialog().Down = true;
     messages.clear();
     // The 200,000 paragraphs are asked about before the first replacement takes them whole.
@@ -92,7 +99,7 @@ int measure(const QString &path)
     QCoreApplication::processEvents();
     const double seconds = processorSeconds() - processor;
     const double wall = clock.nsecsElapsed() / 1e9;
-    const bool isEnded = messages.texts().value(messages.texts().size() - 1) == u"Cannot find \"Paragraph\""_s;
+    const bool isEnded = messages.texts().value(messages.texts().size() - 1) == u"Cannot find \"%1\""_s.arg(word);
     const bool saved = document.SaveToFile(home.path() + u"/saved.oxa"_s);
     if (found || !isEnded || !saved) {
         std::printf("failed %s\n", qPrintable(messages.texts().join(u" | "_s)));
@@ -137,17 +144,20 @@ public:
     }
 
     // "cell" COUNT: one question text of COUNT paragraphs; "questions" COUNT: COUNT questions of
-    // three paragraphs.
+    // three paragraphs; "tabs" COUNT: one testlet of COUNT tabs; "testlets" COUNT: COUNT testlets.
     QString fileOf(const QString &shape, int count)
     {
         const QString key = shape + QString::number(count);
         if (!m_paths.contains(key)) {
             const QString path = m_dir.filePath(key + u".oxa"_s);
-            const QStringList arguments = shape == u"cell"_s
-                                              ? QStringList{u"--write-long-text"_s, path, u"question"_s,
-                                                            QString::number(count)}
-                                              : QStringList{u"--write-many-questions"_s, path, QString::number(count),
-                                                            u"3"_s};
+            const QString number = QString::number(count);
+            QStringList arguments{u"--write-many-questions"_s, path, number, u"3"_s};
+            if (shape == u"cell"_s)
+                arguments = {u"--write-long-text"_s, path, u"question"_s, number};
+            else if (shape == u"tabs"_s)
+                arguments = {u"--write-many-tabs"_s, path, number, u"0"_s};
+            else if (shape == u"testlets"_s)
+                arguments = {u"--write-many-testlets"_s, path, number};
             const bool written = runProgram(QStringLiteral(HOSTILE_FILE_BENCH_PATH), arguments);
             m_paths.insert(key, written ? path : QString());
         }
@@ -201,6 +211,10 @@ BENCHMARK_CAPTURE(BM_ReplaceAll, cell, u"cell"_s)
     ->Arg(2000)->Arg(20000)->Arg(60000)->Arg(200000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_ReplaceAll, questions, u"questions"_s)
     ->Arg(2000)->Arg(20000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_ReplaceAll, tabs, u"tabs"_s)
+    ->Arg(2000)->Arg(20000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_ReplaceAll, testlets, u"testlets"_s)
+    ->Arg(1000)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 int main(int argc, char **argv)
 {

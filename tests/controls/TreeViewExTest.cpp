@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QMimeData>
 #include <QApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -379,6 +380,7 @@ TEST(TTreeViewEx, RepaintsOfManyEntriesWalkOnlyTheRowsTheyDraw)
     tree.SetAutoNodeHeights(true);
     tree.UpdateNodeHeights();
     tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
     PVirtualNode root = tree.RootNode();
     tree.viewport()->repaint();
     EXPECT_FALSE(root->Child(0)->Data.AltRow);

@@ -1,0 +1,111 @@
+// Edits a question of many entries in the Designer offscreen as an author would: selects the
+// question's node, then for a build-list question ("list") deletes its first, middle and last
+// choice, or for a drop-and-connect question ("connectors") opens the Connectors dialog and
+// renames and deletes a connector in it. Prints the seconds of each step and the peak memory so
+// far. Meant for the files of "HostileFileBench --write-tree-question FILE COUNT 5" and
+// "--write-connectors-question FILE COUNT"; run it under a memory cap (prlimit --as=...).
+//
+//     DesignerTreeHarness FILE.oxa list|connectors
+
+#include "DesignerHarness.h"
+#include "PictureHarness.h"
+
+#include <ConnectFormUnit.h>
+#include <ConnectorsFormUnit.h>
+#include <CreateTreeEditFrameUnit.h>
+#include <CreateTreeFrameUnit.h>
+#include <DragNConnectEditFrameUnit.h>
+#include <DragNConnectFrameUnit.h>
+#include <ExamFile.h>
+#include <ExplorerNode.h>
+#include <FlatBorderReportView.h>
+#include <FrameCollection.h>
+#include <MainFormUnit.h>
+#include <OXAQuestions.h>
+#include <TreeViewEx.h>
+
+#include <QDialog>
+
+#include <cstdio>
+#include <functional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Opens path, selects its first question of kind and runs edit on the editor the question shows
+// in (Frame's edit frame).
+template<typename Frame, typename Edit>
+int onQuestion(const QString &path, quint8 kind, const std::function<void(StepTimer &, Edit &)> &edit)
+{
+    StepTimer timer;
+    TAppMainForm window(QStringList{});
+    ExplorerNode *node = openAndFind(window, timer, path, "question", [kind](const ExplorerNode &each) {
+        const auto *question = dynamic_cast<TQuestion *>(each.Item());
+        return question != nullptr && (question->QuestionType() & 0x7F) == kind;
+    });
+    if (node == nullptr)
+        return 1;
+    window.ExamFile().SelectNode(node);
+    auto *frame = dynamic_cast<Frame *>(window.FrameCollection().ActiveFrame());
+    if (frame == nullptr) {
+        std::fprintf(stderr, "no editor of the question\n");
+        return 1;
+    }
+    timer.step("Question shown");
+    edit(timer, *frame->EditFrame());
+    return 0;
+}
+
+int deleteChoices(const QString &path)
+{
+    return onQuestion<TCreateTreeFrame, TCreateTreeEditFrame>(path, 5, [](StepTimer &timer, TCreateTreeEditFrame &edit) {
+        const int count = int(edit.State().Structure().Choices.size());
+        const struct
+        {
+            const char *step;
+            int choice;
+        } deletions[] = {{"First choice deleted", 0}, {"Middle choice deleted", count / 2},
+                         {"Last choice deleted", count - 3}};
+        for (const auto &deletion : deletions) {
+            edit.State().SelectChoice(deletion.choice);
+            edit.cmdDeleteSClick();
+            timer.step(deletion.step);
+        }
+        std::printf("choices %d\n", int(edit.State().Structure().Choices.size()));
+    });
+}
+
+int editConnectors(const QString &path, HarnessMessages &messages)
+{
+    return onQuestion<TDragNConnectFrame, TDragNConnectEditFrame>(
+        path, 7, [&messages](StepTimer &timer, TDragNConnectEditFrame &edit) {
+            messages.dialogs = [&timer, &edit](QDialog &dialog) {
+                dialog.show();
+                timer.step("Connectors dialog shown");
+                auto &connectors = static_cast<TConnectorsForm &>(dialog);
+                const int middle = edit.ConnectorCount() / 2;
+                connectors.lvConnectorsEdited(middle, u"Renamed connector"_s);
+                timer.step("Connector renamed");
+                connectors.List()->setCurrentIndex(connectors.List()->model()->index(middle + 1, 0));
+                connectors.acDeleteExecute();
+                timer.step("Connector deleted");
+                return int(QDialog::Accepted);
+            };
+            edit.mnuConnectorsClick();
+            timer.step("Connectors dialog closed");
+            std::printf("connectors %d, pane nodes %d\n", edit.ConnectorCount(),
+                        edit.ConnectForm()->Connections()->RootNode()->ChildCount());
+        });
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runHarness(argc, argv, "DesignerTreeHarness FILE.oxa list|connectors",
+                      [](const QStringList &arguments, HarnessMessages &messages) {
+                          return arguments[1] == u"connectors"_s ? editConnectors(arguments[0], messages)
+                                                                 : deleteChoices(arguments[0]);
+                      });
+}

@@ -1,0 +1,63 @@
+// Takes the exam of a file of one tree or list question of many entries in the Manager
+// offscreen as a candidate would: starts it, shows the question, lets the window sit through 60
+// ticks of its clock, each painted as the screen would (the candidate's lists must cost the rows
+// in view only, or the window never idles), scrolls the lists to their ends and scores the
+// exam. Prints the seconds of each step and the peak memory so far. Meant for the files of
+// "HostileFileBench --write-tree-question FILE COUNT [KIND]"; run it under a memory cap
+// (prlimit --as=...).
+//
+//     ManagerTreeHarness FILE.oxa
+
+#include "ManagerHarness.h"
+#include "PictureHarness.h"
+
+#include <ExamFormUnit.h>
+#include <TreeViewEx.h>
+
+#include <QApplication>
+#include <QScrollBar>
+
+#include <cstdio>
+
+namespace {
+
+int sitThrough(const QStringList &arguments)
+{
+    StepTimer timer;
+    TExamForm form;
+    if (!startExam(form, arguments[0], &timer))
+        return 1;
+    form.cmdNextClick();
+    timer.step("Question shown");
+    QList<TTreeViewEx *> lists;
+    int entries = 0;
+    const QList<TTreeViewEx *> trees = form.findChildren<TTreeViewEx *>();
+    for (TTreeViewEx *tree : trees) {
+        if (tree->isVisible()) {
+            lists.append(tree);
+            entries += tree->TotalCount();
+        }
+    }
+    for (int tick = 0; tick < 60; ++tick) {
+        form.tmTimeLimitTimer();
+        for (TTreeViewEx *tree : std::as_const(lists))
+            tree->viewport()->repaint();
+        QApplication::processEvents();
+    }
+    timer.step("60 clock ticks");
+    for (TTreeViewEx *tree : std::as_const(lists)) {
+        tree->verticalScrollBar()->setValue(tree->verticalScrollBar()->maximum());
+        tree->viewport()->repaint();
+    }
+    timer.step("Lists at their ends");
+    std::printf("lists %d, entries %d\n", int(lists.size()), entries);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runHarness(argc, argv, "ManagerTreeHarness FILE.oxa",
+                      [](const QStringList &arguments, HarnessMessages &) { return sitThrough(arguments); });
+}
