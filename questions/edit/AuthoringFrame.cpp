@@ -1,6 +1,7 @@
 #include "AuthoringFrame.h"
 
 #include "AuthoringHost.h"
+#include "QuestionLimit.h"
 #include "QuestionTableEditor.h"
 
 #include <BuiltInStyles.h>
@@ -400,6 +401,7 @@ void QuestionAuthoringFrame::LoadItem(DocumentItem *item)
     m_kind = question->QuestionType();
     layoutPages();
     bool isReadable = true;
+    QString refusal = u"Invalid file format or corrupted file."_s;
     {
         const EditorQuiet quiet(*this);
         // The tables are built cell by cell; laid out at every step they would be laid out
@@ -414,8 +416,10 @@ void QuestionAuthoringFrame::LoadItem(DocumentItem *item)
             buildEditor(*question);
             if (oxaQuestion->TableCount() > 0)
                 oxaQuestion->PutCaretInCell(oxaQuestion->Table(0), 1, 0);
-        } catch (const Exception &) {
+        } catch (const Exception &error) {
             isReadable = false;
+            if (dynamic_cast<const QuestionLimitError *>(&error) != nullptr)
+                refusal = error.Message();
             oxaQuestion->ClearTables();
             clearKindState();
         }
@@ -424,7 +428,7 @@ void QuestionAuthoringFrame::LoadItem(DocumentItem *item)
     if (!isReadable) {
         m_question = nullptr;
         m_isModified = false;
-        WarningBox(boxOwner(), u"Invalid file format or corrupted file."_s);
+        WarningBox(boxOwner(), refusal);
         return;
     }
     if (IsPreviewShown())
