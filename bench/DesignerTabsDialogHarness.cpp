@@ -30,16 +30,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-void clickAt(QWidget *widget, QPoint point)
-{
-    const QPointF local(point);
-    const QPointF global(widget->mapToGlobal(point));
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
-
 // With the last tab's items shown: the first item row clicked, End, the last item renamed; the
 // page behind the dialog shows each item chosen. Answers whether each step went as expected.
 bool useItems(TCaseStudyPagesForm &dialog, StepTimer &timer)

@@ -801,6 +801,38 @@ QByteArray connectorsQuestionFile(int count)
     return oneQuestionFile(std::move(question));
 }
 
+// A standard exam file of one multiple-choice question (kind 0 or 1) of count choices.
+QByteArray choiceQuestionFile(int count, quint8 kind)
+{
+    std::unique_ptr<ExamDocument> document = pictureBombDocument();
+    document->Description() = picturesText(u"Choice question"_s, 0, {});
+    document->Exams().Add(GetExamClass(0).Create(0))->AddQuestion(wideChoiceQuestion(kind, count));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    document->Write(buffer, ExamDocument::DateStamp::KeepAsRead);
+    return buffer.data();
+}
+
+// A case-study file of one testlet of one tab and count exhibits, each a small JPEG, before
+// one question.
+QByteArray testletExhibitsFile(int count)
+{
+    TExamCollection exams;
+    auto *exam = static_cast<TCaseStudyExam *>(exams.Add(GetExamClass(1).Create(1)));
+    auto *testlet = static_cast<TTestlet *>(exam->AddBlock(GetQuestionBlockClass(1).Create(1)));
+    testlet->SetTitle(u"Many exhibits"_s);
+    testlet->SetCaseStudy(picturesText(u"Overview"_s, 0, {}));
+    testlet->SetTabCount(1);
+    auto tab = std::make_unique<TCaseStudyTab>();
+    tab->SetName(u"Tab 1"_s);
+    tab->SetContent(picturesText(u"Text of tab 1"_s, 0, {}));
+    testlet->SetTab(0, std::move(tab));
+    testlet->SetExhibitCount(count);
+    testlet->SetExhibits(exhibitList(count, smallJpeg(40, 30)));
+    testlet->AddQuestion(answerableQuestion(1));
+    return caseStudyFile(exams, writeStylesRecord(makeBuiltInStyleTable()), QByteArray(), 0);
+}
+
 struct ChildRun
 {
     double seconds = 0;
@@ -1067,6 +1099,9 @@ HOSTILE_FILE_BENCHMARK(tabFamilyRoundtrip, u"roundtrip"_s, Shape::TabFamily);
 // nodes and COUNT choices (the Manager's picture harness shows it), or with KIND 5 of one
 // build-list question of COUNT choices; "--write-connectors-question FILE COUNT" one of a
 // drop-and-connect question of COUNT connectors (the tree harnesses show them).
+// "--write-choice-question FILE COUNT KIND" writes a file of one multiple-choice question of KIND
+// (0 or 1) and COUNT choices, "--write-testlet-exhibits FILE COUNT" a case-study file of one
+// testlet of COUNT exhibits (ManagerChoicesHarness shows both).
 int main(int argc, char **argv)
 {
     Launcher::instance().start();
@@ -1115,6 +1150,17 @@ int main(int argc, char **argv)
         QFile file(QFile::decodeName(argv[2]));
         const qint64 size = std::clamp<qint64>(QByteArray(argv[4]).toLongLong(), 1, 200) * megabyte;
         return file.open(QIODevice::WriteOnly) && file.write(oneKindFile(named->first, size)) > 0 ? 0 : 1;
+    }
+    if (argc == 5 && qstrcmp(argv[1], "--write-choice-question") == 0) {
+        QFile file(QFile::decodeName(argv[2]));
+        const int count = std::clamp(QByteArray(argv[3]).toInt(), 1, 1'000'000);
+        const quint8 kind = QByteArray(argv[4]).toInt() == 1 ? 1 : 0;
+        return file.open(QIODevice::WriteOnly) && file.write(choiceQuestionFile(count, kind)) > 0 ? 0 : 1;
+    }
+    if (argc == 4 && qstrcmp(argv[1], "--write-testlet-exhibits") == 0) {
+        QFile file(QFile::decodeName(argv[2]));
+        const int count = std::clamp(QByteArray(argv[3]).toInt(), 1, 1'000'000);
+        return file.open(QIODevice::WriteOnly) && file.write(testletExhibitsFile(count)) > 0 ? 0 : 1;
     }
     if (argc == 4 && qstrcmp(argv[1], "--write-wide-questions") == 0) {
         QFile file(QFile::decodeName(argv[2]));

@@ -60,9 +60,7 @@ int openExam(const QString &path, HarnessMessages &messages)
         for (const QString &text : std::as_const(messages.texts))
             std::printf("  the Manager said: \"%s\"\n", qPrintable(text));
     }
-    const double size = double(QFile(path).size()) / (1024.0 * 1024.0);
-    std::printf("file %.1f MB, bound %.0f MB, withinMemory %d\n", size, 10 * size + 100,
-                peakMegabytes() <= 10 * size + 100 ? 1 : 0);
+    printMemoryBound(path);
     return 0;
 }
 

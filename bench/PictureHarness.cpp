@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -242,6 +243,23 @@ void pressKey(QWidget *widget, int key)
     QApplication::sendEvent(widget, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
     QApplication::sendEvent(widget, &release);
+}
+
+void clickAt(QWidget *widget, QPoint point)
+{
+    const QPointF local(point);
+    const QPointF global(widget->mapToGlobal(point));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+void printMemoryBound(const QString &path)
+{
+    const double size = double(QFile(path).size()) / (1024.0 * 1024.0);
+    std::printf("file %.1f MB, bound %.0f MB, withinMemory %d\n", size, 10 * size + 100,
+                peakMegabytes() <= 10 * size + 100 ? 1 : 0);
 }
 
 void StepTimer::step(const char *what)

@@ -3,6 +3,7 @@
 #include <MessageService.h>
 
 #include <QElapsedTimer>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -54,6 +55,11 @@ void turnWheel(QWidget &widget, int steps);
 
 // A key pressed and let go over widget, as the keyboard would send it.
 void pressKey(QWidget *widget, int key);
+// A left click at point of widget, as the mouse would send it.
+void clickAt(QWidget *widget, QPoint point);
+// Prints the file's size, the memory bound (10 x the size + 100 MB) and whether the peak so far
+// stays within it ("withinMemory").
+void printMemoryBound(const QString &path);
 
 // The largest resident set of this process so far, in MB.
 double peakMegabytes();

@@ -2,6 +2,7 @@
 // picture-drawing classes (picture kinds, tree kinds, drop and connect).
 #include "OXARender.h"
 
+#include "ChoiceLabel.h"
 #include "OXAExams.h"
 #include "OXAPictures.h"
 #include "OXAQuestions.h"
@@ -66,7 +67,7 @@ void renderChoices(RenderView &View, const TMultipleChoiceQuestion &question, co
         format.setProperty(RenderItemNameProperty, u"Choice"_s);
         table->setFormat(format);
         QTextCursor letter = table->cellAt(0, 0).firstCursorPosition();
-        letter.insertText(QString(QChar(u'A' + c)) + u"."_s, textStyleFormat(View.Styles(), RVBuiltIn::MainText));
+        letter.insertText(ChoiceLabel(c) + u"."_s, textStyleFormat(View.Styles(), RVBuiltIn::MainText));
     }
 }
 

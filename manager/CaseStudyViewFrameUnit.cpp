@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QPainter>
-#include <QTabWidget>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextFrameFormat>
@@ -127,9 +126,11 @@ TCaseStudyViewFrame::TCaseStudyViewFrame(TRVStyle &styles, QWidget *parent)
     pcCaseStudy->ShowPage(tshAll);
     connect(pcCaseStudy, &TabPageControl::currentChanged, this, [this](int index) { pcCaseStudyChange(index); });
 
-    m_exhibitTabs = new QTabWidget(this);
-    m_exhibitTabs->setObjectName(u"ExhibitTabs"_s);
-    m_exhibitTabs->hide();
+    pcExhibits = new TabPageControl(this);
+    pcExhibits->setObjectName(u"ExhibitTabs"_s);
+    pcExhibits->Strip()->setCaptions([this](int index) { return m_exhibitTabs.at(std::size_t(index)).title; });
+    connect(pcExhibits, &TabPageControl::currentChanged, this, [this] { showCurrentExhibit(); });
+    pcExhibits->hide();
     Arrange();
 }
 
@@ -148,7 +149,7 @@ void TCaseStudyViewFrame::Arrange()
     lblCaseStudyTitle->setGeometry(6, 3, qMax(0, width - 20), 17);
     const QRect tabs(4, 30, qMax(0, width - 8), qMax(0, height - 34));
     pcCaseStudy->setGeometry(tabs);
-    m_exhibitTabs->setGeometry(tabs);
+    pcExhibits->setGeometry(tabs);
 }
 
 void TCaseStudyViewFrame::paintEvent(QPaintEvent *event)
@@ -184,11 +185,12 @@ void TCaseStudyViewFrame::Clear()
     m_pages.Clear();
     m_testlet.reset();
     setTabCount();
-    while (m_exhibitTabs->count() > 0) {
-        QWidget *tab = m_exhibitTabs->widget(m_exhibitTabs->count() - 1);
-        m_exhibitTabs->removeTab(m_exhibitTabs->count() - 1);
-        tab->deleteLater();
+    {
+        const QSignalBlocker blocker(pcExhibits->Strip());
+        pcExhibits->Strip()->setCount(0);
     }
+    m_exhibitTabs.clear();
+    showCurrentExhibit();
     m_exhibitCount = 0;
     m_exhibitPictures = std::make_shared<PictureBudget>();
     rvAll->clearDocument();
@@ -243,8 +245,10 @@ void TCaseStudyViewFrame::LoadTestlet(std::unique_ptr<TTestlet> testlet)
                 continue;
             const int picture = m_exhibitPictures->add(exhibit.Picture, *coding);
             if (m_exhibitPictures->isReadable(picture))
-                AddExhibitTab(picture, exhibit.Title);
+                m_exhibitTabs.push_back({picture, exhibit.Title});
         }
+        // All tabs in one step: the strip lays out only those in view.
+        pcExhibits->Strip()->setCount(int(m_exhibitTabs.size()));
     }
     {
         const QSignalBlocker blocker(pcCaseStudy->Strip());
@@ -265,24 +269,39 @@ void TCaseStudyViewFrame::ShowExhibits(quint8 value)
         return;
     Arrange();
     pcCaseStudy->setVisible(value == 0);
-    m_exhibitTabs->setVisible(value != 0);
+    pcExhibits->setVisible(value != 0);
     m_exhibitsShown = value;
 }
 
 int TCaseStudyViewFrame::ExhibitTabCount() const
 {
-    return m_exhibitTabs->count();
+    return int(m_exhibitTabs.size());
 }
 
 void TCaseStudyViewFrame::AddExhibitTab(int picture, const QString &title)
 {
-    auto *box = new TFlatScrollBox(m_exhibitTabs);
-    box->setBackgroundRole(QPalette::Base);
-    // The picture stands in the top left corner, sized to itself.
-    auto *image = new StoredPictureView(m_exhibitPictures, picture, box);
-    image->setFixedSize(image->sizeHint());
-    box->setWidget(image);
-    m_exhibitTabs->addTab(box, title);
+    m_exhibitTabs.push_back({picture, title});
+    pcExhibits->Strip()->insertTabs(ExhibitTabCount() - 1, 1);
+}
+
+void TCaseStudyViewFrame::showCurrentExhibit()
+{
+    QWidget *old = pcExhibits->CurrentPage();
+    const int index = pcExhibits->currentIndex();
+    if (index < 0 || index >= ExhibitTabCount()) {
+        pcExhibits->ShowPage(nullptr);
+    } else {
+        auto *box = new TFlatScrollBox(pcExhibits->PageArea());
+        box->setBackgroundRole(QPalette::Base);
+        // The picture stands in the top left corner, sized to itself.
+        auto *image = new StoredPictureView(m_exhibitPictures, m_exhibitTabs[std::size_t(index)].picture, box);
+        image->setFixedSize(image->sizeHint());
+        box->setWidget(image);
+        pcExhibits->ShowPage(box);
+    }
+    // The page of the tab left goes: only the current exhibit holds a page.
+    if (old != nullptr)
+        old->deleteLater();
 }
 
 void TCaseStudyViewFrame::pcCaseStudyChange(int index)

@@ -11,7 +11,6 @@
 
 class PictureBudget;
 class QLabel;
-class QTabWidget;
 class TabPageControl;
 class RichTextPagedView;
 class RichTextView;
@@ -21,7 +20,9 @@ class TTestlet;
 
 // The case-study pane of a testlet in the exam window: the testlet's title, one read-only tab
 // per case-study tab with "All" always last, and a second set of tabs holding the exhibits.
-// One of the two tab sets is shown at a time.
+// One of the two tab sets is shown at a time. Both strips are drawn, and an exhibit tab makes
+// its page only while it is the current one, so a testlet of any number of exhibits costs what
+// the tabs in view cost.
 class TCaseStudyViewFrame : public QFrame
 {
     Q_OBJECT
@@ -56,7 +57,7 @@ public:
     int ExhibitTabCount() const;
     quint8 ExhibitsShown() const { return m_exhibitsShown; }
     TabPageControl *CaseStudyTabs() const { return pcCaseStudy; }
-    QTabWidget *ExhibitTabs() const { return m_exhibitTabs; }
+    TabPageControl *ExhibitTabs() const { return pcExhibits; }
     RichTextView *AllView() const { return rvAll; }
     // Shows "All" a part at a time where it is long.
     RichTextPagedView *PagedAllView() const { return m_pagedAll; }
@@ -71,6 +72,8 @@ private:
     // Puts the sheet of the current tab into the page control.
     void showCurrentSheet();
     void setTabCount();
+    // Puts the page of the current exhibit tab into the exhibit tabs, in place of the one before.
+    void showCurrentExhibit();
 
     TRVStyle &m_styles;
     QFrame *shpBackground;
@@ -79,7 +82,13 @@ private:
     QWidget *tshAll;
     RichTextView *rvAll;
     RichTextPagedView *m_pagedAll;
-    QTabWidget *m_exhibitTabs;
+    TabPageControl *pcExhibits;
+    struct ExhibitTab
+    {
+        int picture;
+        QString title;
+    };
+    std::vector<ExhibitTab> m_exhibitTabs;
     std::unique_ptr<TTestlet> m_testlet;
     CasePageList m_pages;
     bool m_isAllBuilt = false;

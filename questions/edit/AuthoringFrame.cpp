@@ -2,6 +2,7 @@
 
 #include "AuthoringHost.h"
 #include "AuthoringRules.h"
+#include "QuestionLimit.h"
 #include "QuestionTableEditor.h"
 
 #include <BuiltInStyles.h>
@@ -413,6 +414,7 @@ void QuestionAuthoringFrame::LoadItem(DocumentItem *item)
     m_kind = question->QuestionType();
     layoutPages();
     bool isReadable = true;
+    QString refusal = u"Invalid file format or corrupted file."_s;
     {
         const EditorQuiet quiet(*this);
         // The tables are built cell by cell; laid out at every step they would be laid out
@@ -427,8 +429,10 @@ void QuestionAuthoringFrame::LoadItem(DocumentItem *item)
             buildEditor(*question);
             if (oxaQuestion->TableCount() > 0)
                 oxaQuestion->PutCaretInCell(oxaQuestion->Table(0), 1, 0);
-        } catch (const Exception &) {
+        } catch (const Exception &error) {
             isReadable = false;
+            if (dynamic_cast<const QuestionLimitError *>(&error) != nullptr)
+                refusal = error.Message();
             oxaQuestion->ClearTables();
             clearKindState();
         }
@@ -437,7 +441,7 @@ void QuestionAuthoringFrame::LoadItem(DocumentItem *item)
     if (!isReadable) {
         m_question = nullptr;
         m_isModified = false;
-        WarningBox(boxOwner(), u"Invalid file format or corrupted file."_s);
+        WarningBox(boxOwner(), refusal);
         return;
     }
     if (IsPreviewShown())

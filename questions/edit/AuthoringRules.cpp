@@ -1,7 +1,9 @@
 #include "AuthoringRules.h"
 
 #include "AuthoringHost.h"
+#include "QuestionLimit.h"
 
+#include <OXAQuestions.h>
 #include <OXAUtils.h>
 #include <StoredText.h>
 
@@ -18,6 +20,16 @@ QString refusedCharacter(const QString &text)
 } // namespace
 
 namespace AuthoringRules {
+
+void CheckQuestionLimit(const TQuestion &question, qint64 count, qint64 maximum, const QString &records,
+                        const QString &shownMaximum)
+{
+    if (count <= maximum)
+        return;
+    throw QuestionLimitError(u"Question %1 has %2 %3. The maximum number of %3 is %4."_s.arg(question.Index() + 1)
+                                 .arg(count)
+                                 .arg(records, shownMaximum));
+}
 
 qint32 TypedInteger(const QString &text)
 {

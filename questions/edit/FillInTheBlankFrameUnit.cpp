@@ -2,6 +2,7 @@
 
 #include "AuthoringHost.h"
 #include "BlankAuthoringRules.h"
+#include "QuestionLimit.h"
 #include "QuestionTableEditor.h"
 
 #include <BuiltInStyles.h>
@@ -54,7 +55,9 @@ void TFillInTheBlankFrame::buildEditor(TQuestion &question)
 {
     auto &blankQuestion = static_cast<TFillInTheBlankQuestion &>(question);
     const qint32 count = blankQuestion.NumberOfAnswers();
-    if (count < BlankAuthoringRules::MinimumAnswers || count > BlankAuthoringRules::MaximumAnswers)
+    AuthoringRules::CheckQuestionLimit(question, count, BlankAuthoringRules::MaximumAnswers, u"accepted answers"_s,
+                                       QString::number(BlankAuthoringRules::MaximumAnswers));
+    if (count < BlankAuthoringRules::MinimumAnswers)
         throw EReadError();
     // The stored answers are read first, so that a damaged list leaves nothing half built.
     QStringList answers;

@@ -1,6 +1,7 @@
 #include "TextQuestionFrameUnit.h"
 
 #include "AuthoringHost.h"
+#include "QuestionLimit.h"
 #include "QuestionTableEditor.h"
 
 #include <BuiltInStyles.h>
@@ -81,8 +82,11 @@ void TTextQuestionFrame::buildEditor(TQuestion &question)
 {
     auto &choiceQuestion = static_cast<TMultipleChoiceQuestion &>(question);
     const qint32 count = choiceQuestion.NumberOfChoices();
-    // A count outside 1..26 is a damaged question: building it would make any number of rows.
-    if (count < ChoiceAuthoringState::MinimumChoices || count > ChoiceAuthoringState::MaximumChoices)
+    // More choices than the letters A to Z is a question made elsewhere, which the Manager runs:
+    // the author is told which question and why it cannot be edited. Fewer than one is damage.
+    AuthoringRules::CheckQuestionLimit(question, count, ChoiceAuthoringState::MaximumChoices, u"choices"_s,
+                                       u"26 (A-Z)"_s);
+    if (count < ChoiceAuthoringState::MinimumChoices)
         throw EReadError();
     const quint8 answerType = question.QuestionType() == 1 ? 1 : 0;
     m_state.Start(answerType, count, QString());

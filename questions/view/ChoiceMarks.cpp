@@ -121,6 +121,8 @@ ChoiceMarks::ChoiceMarks(QTextEdit &pane)
     , m_focus(new ChoiceMarkFocus(*this, pane.viewport()))
 {
     pane.document()->documentLayout()->registerHandler(markObjectType, new ChoiceMarkObject(*this));
+    // A mark under the pointer is lit, as a button is.
+    pane.viewport()->setMouseTracking(true);
 }
 
 void ChoiceMarks::Clear()
@@ -245,6 +247,9 @@ bool ChoiceMarks::MouseRelease(QMouseEvent &event)
 
 void ChoiceMarks::MouseMove(QMouseEvent &event)
 {
+    // A release that went elsewhere (another window took it) leaves no mark held down.
+    if (event.buttons() == Qt::NoButton && m_pressed >= 0)
+        updateMark(std::exchange(m_pressed, -1));
     const int hovered = m_isEnabled ? MarkAt(event.position().toPoint()) : -1;
     if (hovered == m_hovered)
         return;

@@ -1,5 +1,6 @@
 #include "MultipleChoiceState.h"
 
+#include <ChoiceLabel.h>
 #include <CodePage.h>
 #include <OXAStream.h>
 #include <OXAUtils.h>
@@ -91,15 +92,6 @@ void MultipleChoiceState::Clear()
     m_correctLetters.clear();
 }
 
-QString MultipleChoiceState::Label(int position)
-{
-    if (position < 0)
-        return u"?"_s;
-    if (position < letterCount)
-        return QString(QChar(char16_t(u'A' + position)));
-    return QString::number(qint64(position) + 1);
-}
-
 QString MultipleChoiceState::LabelsText(const std::vector<int> &positions)
 {
     const bool areLetters = std::all_of(positions.begin(), positions.end(),
@@ -108,7 +100,7 @@ QString MultipleChoiceState::LabelsText(const std::vector<int> &positions)
     for (const int position : positions) {
         if (!areLetters && !text.isEmpty())
             text += u", "_s;
-        text += Label(position);
+        text += ChoiceLabel(position);
     }
     return text;
 }

@@ -48,8 +48,6 @@ public:
     qint32 ChoiceAt(int position) const { return m_order.at(position); }
     const TIntArray &DisplayOrder() const { return m_order; }
 
-    // The label of display position (0-based): A to Z, then 27, 28, ...
-    static QString Label(int position);
     // The labels of the positions in their order: letters run together ("AC"), or, where a
     // number is among them, every label parted by ", " ("A, C, 27").
     static QString LabelsText(const std::vector<int> &positions);

@@ -6,6 +6,7 @@
 #include "ViewTables.h"
 
 #include <BuiltInStyles.h>
+#include <ChoiceLabel.h>
 #include <MessageService.h>
 #include <OXAMessageDialog.h>
 #include <OXAQuestions.h>
@@ -224,7 +225,7 @@ void TTextQuestionViewFrame::buildChoice(QTextCursor &cursor, int position)
     QTextTable *table = appendBlockTable(cursor, RVStyle(), m_data.ChoiceTexts.value(choice - 1), false, color);
     QuestionView::SetTableTag(table, position + 1);
 
-    const QString label = MultipleChoiceState::Label(position);
+    const QString label = ChoiceLabel(position);
     QTextCursor letterCell = table->cellAt(0, 1).firstCursorPosition();
     insertStyledText(letterCell, RVStyle(), RVBuiltIn::MainText, label + u'.', color);
 

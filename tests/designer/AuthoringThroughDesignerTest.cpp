@@ -2,6 +2,7 @@
 #include "DesignerFixture.h"
 
 #include <DragNConnectFrameUnit.h>
+#include <ExamFileGenerator.h>
 #include <ExamDocument.h>
 #include <FillInTheBlankFrameUnit.h>
 #include <OXAQuestions.h>
@@ -208,4 +209,56 @@ TEST_F(AuthoringThroughDesignerTest, ASaveNamesTheAnswerAndTheQuestionThatHoldTe
     fixture.messages.clear();
     EXPECT_TRUE(file.SaveToFile(path)) << fixture.messages.texts().join(u'\n').toStdString();
     file.Close();
+}
+
+// A file made elsewhere may hold a question of more choices than the letters A to Z, or more
+// accepted answers than the Designer edits; the Manager runs it. The Designer names the question
+// and the limit when it is selected, leaves the file as it was, and edits the others.
+TEST_F(AuthoringThroughDesignerTest, AQuestionPastTheDesignersLimitsIsRefusedWithItsNameAndTheLimit)
+{
+    constexpr int count = 3000;
+    std::unique_ptr<ExamDocument> document = ExamFileGenerator::makeDocument(0);
+    document->Properties().HasPassword = false;
+    TExam *exam = document->Exams().GetExam(0);
+    const int before = exam->Count();
+    auto choices = std::make_unique<TMultipleChoiceQuestion>(1);
+    choices->SetNumberOfChoices(count);
+    ChoiceQuestionData data;
+    data.QuestionText = ExamFileGenerator::richText(u"Which?"_s);
+    data.ChoiceTexts.resize(count);
+    data.Explanation = ExamFileGenerator::richText(u"Because."_s);
+    choices->SetQuestionData(WriteChoiceQuestionData(data));
+    choices->SetAnswerData("A^");
+    exam->AddQuestion(std::move(choices));
+    auto blank = std::make_unique<TFillInTheBlankQuestion>(8);
+    blank->SetNumberOfAnswers(count);
+    blank->SetQuestionData(ExamFileGenerator::richText(u"Name it."_s));
+    BlankAnswerList answers;
+    for (int i = 0; i < count; ++i)
+        answers.Answers.append(u"a%1"_s.arg(i));
+    blank->SetAnswerData(WriteBlankAnswerList(answers));
+    exam->AddQuestion(std::move(blank));
+    const QString path = fixture.temporaryPath(u"wide.oxa"_s);
+    document->SaveToFile(path, ExamDocument::DateStamp::KeepAsRead);
+    file.OpenFile(path);
+    ASSERT_TRUE(file.IsOpen()) << fixture.messages.texts().join(u'\n').toStdString();
+    const QString choiceNode = u"Question %1"_s.arg(before + 1);
+    const QString blankNode = u"Question %1"_s.arg(before + 2);
+    file.SelectNode(fixture.node({u"Exam A"_s, choiceNode}));
+    file.SelectNode(fixture.node({u"Exam A"_s, blankNode}));
+    EXPECT_EQ(fixture.messages.texts(),
+              (QStringList{choiceNode + u" has 3000 choices. The maximum number of choices is 26 (A-Z)."_s,
+                           blankNode + u" has 3000 accepted answers. The maximum number of accepted answers is 10."_s}));
+    // The first question still edits; the refused ones are kept as they were read.
+    file.SelectNode(fixture.node({u"Exam A"_s, u"Question 1"_s}));
+    EXPECT_EQ(fixture.messages.texts().size(), 2);
+    EXPECT_FALSE(file.Modified());
+    file.SelectNode(file.RootNode());
+    ASSERT_TRUE(file.SaveOpenFile());
+    const std::unique_ptr<ExamDocument> read = readBack(path);
+    const TExam *readExam = read->Exams().GetExam(0);
+    for (const int index : {before, before + 1}) {
+        EXPECT_EQ(readExam->GetQuestion(index)->QuestionData(), exam->GetQuestion(index)->QuestionData());
+        EXPECT_EQ(readExam->GetQuestion(index)->AnswerData(), exam->GetQuestion(index)->AnswerData());
+    }
 }

@@ -166,7 +166,7 @@ TEST(TCaseStudyViewFrame, OnlyExhibitsOfAKnownFormatThatCanBeReadGetATab)
                                       {u"Wrong coding"_s, 1, gif}}));
     EXPECT_EQ(pane.frame->ExhibitCount(), 5);
     EXPECT_EQ(tabTitles(*pane.frame->ExhibitTabs()), (QStringList{u"Network"_s, u"Photo"_s}));
-    const auto *image = pane.frame->ExhibitTabs()->widget(0)->findChild<StoredPictureView *>();
+    const auto *image = pane.frame->ExhibitTabs()->CurrentPage()->findChild<StoredPictureView *>();
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->size(), QSize(6, 4));
 }
@@ -215,7 +215,7 @@ TEST(TCaseStudyViewFrame, ShowsOneTabSetAtATimeAndClearsEverything)
     EXPECT_TRUE(pane.frame->ExhibitTabs()->isVisible());
     EXPECT_EQ(pane.frame->ExhibitTabs()->geometry(), QRect(QPoint(4, 30), QPoint(595, 395)));
     // The picture stands in the top left corner of its tab, however large the tab.
-    const auto *image = pane.frame->ExhibitTabs()->widget(0)->findChild<StoredPictureView *>();
+    const auto *image = pane.frame->ExhibitTabs()->CurrentPage()->findChild<StoredPictureView *>();
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->geometry(), QRect(0, 0, 6, 4));
     pane.frame->ShowExhibits(0);

@@ -173,19 +173,27 @@ TEST_F(FillInTheBlankFrameTest, NumberOfAnswersAsksOnceAndChangesTheAnswerDataAl
 
 TEST_F(FillInTheBlankFrameTest, UnreadableQuestionIsRefused)
 {
-    const std::function<void(TFillInTheBlankQuestion &)> damages[] = {
-        [](TFillInTheBlankQuestion &question) { question.SetNumberOfAnswers(0); },
-        [](TFillInTheBlankQuestion &question) { question.SetNumberOfAnswers(11); },
-        [](TFillInTheBlankQuestion &question) { question.SetNumberOfAnswers(3); },
-        [](TFillInTheBlankQuestion &question) { question.SetQuestionData(question.QuestionData().left(9)); },
+    const QString corrupted = u"Invalid file format or corrupted file."_s;
+    const struct
+    {
+        std::function<void(TFillInTheBlankQuestion &)> damage;
+        QString message;
+    } cases[] = {
+        {[](TFillInTheBlankQuestion &question) { question.SetNumberOfAnswers(0); }, corrupted},
+        // More answers than the Designer edits: the message names the question and the limit.
+        {[](TFillInTheBlankQuestion &question) { question.SetNumberOfAnswers(11); },
+         u"Question 1 has 11 accepted answers. The maximum number of accepted answers is 10."_s},
+        {[](TFillInTheBlankQuestion &question) { question.SetNumberOfAnswers(3); }, corrupted},
+        {[](TFillInTheBlankQuestion &question) { question.SetQuestionData(question.QuestionData().left(9)); },
+         corrupted},
     };
-    for (const auto &damage : damages) {
+    for (const auto &c : cases) {
         messages.clear();
         const std::unique_ptr<TFillInTheBlankQuestion> question = blankQuestion({u"a"_s, u"b"_s});
-        damage(*question);
+        c.damage(*question);
         const QByteArray answers = question->AnswerData();
         load(*question);
-        EXPECT_EQ(messages.texts(), QStringList{u"Invalid file format or corrupted file."_s});
+        EXPECT_EQ(messages.texts(), QStringList{c.message});
         EXPECT_EQ(frame->Question(), nullptr);
         EXPECT_EQ(editor()->ChangeLock(), 0);
         EXPECT_TRUE(editor()->FocusTaking());

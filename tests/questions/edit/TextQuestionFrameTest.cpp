@@ -167,10 +167,14 @@ TEST_F(TextQuestionFrameTest, UnreadableQuestionIsRefusedOnceAndLaterEditsAreSto
     {
         const char *name;
         std::function<void(TMultipleChoiceQuestion &)> apply;
+        QString message = corrupted;
     };
+    // More choices than the letters is no damage but a question made elsewhere: the message
+    // names the question and the limit.
+    const QString overLimit = u"Question 1 has 27 choices. The maximum number of choices is 26 (A-Z)."_s;
     const Damage damages[] = {
         {"no choices", [](TMultipleChoiceQuestion &question) { question.SetNumberOfChoices(0); }},
-        {"27 choices", [](TMultipleChoiceQuestion &question) { question.SetNumberOfChoices(27); }},
+        {"27 choices", [](TMultipleChoiceQuestion &question) { question.SetNumberOfChoices(27); }, overLimit},
         {"block cut short", [](TMultipleChoiceQuestion &question) {
              question.SetQuestionData(question.QuestionData().left(question.QuestionData().size() - 5));
          }},
@@ -183,7 +187,7 @@ TEST_F(TextQuestionFrameTest, UnreadableQuestionIsRefusedOnceAndLaterEditsAreSto
         damage.apply(*broken);
         const QByteArray bytes = broken->QuestionData();
         load(*broken);
-        EXPECT_EQ(messages.texts(), QStringList{corrupted});
+        EXPECT_EQ(messages.texts(), QStringList{damage.message});
         EXPECT_EQ(frame->Question(), nullptr);
         frame->StoreItem(broken.get());
         EXPECT_EQ(broken->QuestionData(), bytes);
@@ -200,7 +204,7 @@ TEST_F(TextQuestionFrameTest, UnreadableQuestionIsRefusedOnceAndLaterEditsAreSto
         QTest::keyClicks(editor(), u"Z"_s);
         frame->StoreItem(good.get());
         EXPECT_EQ(plainText(blocksOf(good->QuestionData()).at(0)), u"ZWhich one?"_s);
-        EXPECT_EQ(messages.texts(), QStringList{corrupted});
+        EXPECT_EQ(messages.texts(), QStringList{damage.message});
     }
 }
 

@@ -255,3 +255,73 @@ TEST(MultipleChoiceState, HandBuiltResponseGivesItsOrderAndSelectionAndWritesBac
         EXPECT_EQ(state.SaveResponse().toHex(' '), bytes.toHex(' '));
     }
 }
+
+TEST(MultipleChoiceState, LabelsAreLettersUpToZAndNumbersPastIt)
+{
+    const struct
+    {
+        std::vector<int> positions;
+        QString text;
+    } cases[] = {
+        {{}, QString()},
+        {{0, 2, 25}, u"ACZ"_s},
+        {{0, 26}, u"A, 27"_s},
+        {{26, 63, 190, 29999}, u"27, 64, 191, 30000"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(MultipleChoiceState::LabelsText(c.positions), c.text);
+        EXPECT_EQ(MultipleChoiceState::ParseLabels(c.text), c.positions);
+    }
+    // Records written before past-Z choices were numbered ran the letters on past Z.
+    EXPECT_EQ(MultipleChoiceState::ParseLabels(u"A[\\]"_s), (std::vector<int>{0, 26, 27, 28}));
+}
+
+// A question of 30,000 choices: the answer's letters past Z name choices by their byte from 'A'
+// ('^' the 30th), any choice can be selected, saved, restored and scored, and a shuffled order
+// moves the correct choice to a place no single letter could name.
+TEST(MultipleChoiceState, ThousandsOfChoicesAreSelectedSavedRestoredAndScored)
+{
+    constexpr int count = 30000;
+    MultipleChoiceState state;
+    state.Start(question(1, count, "A^"), false, nullptr);
+    EXPECT_EQ(state.CorrectLetters(), u"A, 30"_s);
+    EXPECT_TRUE(state.IsCorrectPosition(29));
+    state.ClickChoice(0, true);
+    state.ClickChoice(29, true);
+    EXPECT_EQ(state.ResponseText(), u"A, 30"_s);
+    EXPECT_EQ(state.EarnedPoints(), 5);
+
+    for (const int position : {63, 190, count - 1})
+        state.ClickChoice(position, true);
+    EXPECT_EQ(state.SelectedLetters(), u"A, 30, 64, 191, 30000"_s);
+    EXPECT_EQ(state.EarnedPoints(), 0);
+    const QByteArray saved = state.SaveResponse();
+    MultipleChoiceState restored;
+    restored.Start(question(1, count, "A^"), false, &saved);
+    EXPECT_EQ(restored.SelectedLetters(), state.SelectedLetters());
+    EXPECT_EQ(restored.SaveResponse(), saved);
+
+    // An earlier record's letters past Z still select their choices.
+    ByteBuilder earlier;
+    for (int number = 1; number <= count; ++number)
+        earlier.int32(number);
+    const QByteArray earlierBytes = earlier.string("A^");
+    restored.Start(question(1, count, "A^"), false, &earlierBytes);
+    EXPECT_EQ(restored.EarnedPoints(), 5);
+
+    // Shown last, the first choice is the correct one of a shuffled single answer.
+    ByteBuilder reversed;
+    for (int number = count; number >= 1; --number)
+        reversed.int32(number);
+    const QByteArray reversedBytes = reversed.string("");
+    MultipleChoiceState shuffled;
+    shuffled.Start(question(0, count, "A"), true, &reversedBytes);
+    EXPECT_EQ(shuffled.CorrectLetters(), u"30000"_s);
+    shuffled.ToggleChoice(count - 1);
+    EXPECT_EQ(shuffled.EarnedPoints(), 5);
+    const QByteArray answered = shuffled.SaveResponse();
+    MultipleChoiceState again;
+    again.Start(question(0, count, "A"), true, &answered);
+    EXPECT_EQ(again.EarnedPoints(), 5);
+}

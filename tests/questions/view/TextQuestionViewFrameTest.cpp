@@ -645,3 +645,79 @@ TEST_F(TextQuestionViewFrameTest, AWidePictureInTheExplanationStaysWithinTheAnsw
         }
     }
 }
+
+// Choices past Z are numbered, each has a drawn mark and no widget of its own, and a mark far
+// down answers the mouse as the first does.
+TEST_F(TextQuestionViewFrameTest, ChoicesPastZAreNumberedAndDrawnWithoutAWidgetEach)
+{
+    constexpr int choices = 300;
+    auto question = choiceQuestion(1, choices, "A^");
+    show(question.get());
+    const QString text = paneText();
+    EXPECT_TRUE(text.contains(u"Z.\nChoice 26"_s));
+    EXPECT_TRUE(text.contains(u"27.\nChoice 27"_s));
+    EXPECT_TRUE(text.contains(u"300.\nChoice 300"_s));
+    EXPECT_FALSE(text.contains(u"[."_s));
+    EXPECT_EQ(frame->Marks().Count(), choices);
+    EXPECT_LT(frame->QuestionPane()->viewport()->findChildren<QWidget *>().size(), 10);
+
+    clickChoice(*frame, 0);
+    clickChoice(*frame, 29);
+    EXPECT_EQ(frame->GetResponseText(), u"A, 30"_s);
+    EXPECT_EQ(frame->GetEarnedPoints(), 3);
+    clickChoice(*frame, choices - 1);
+    EXPECT_TRUE(frame->Marks().IsChecked(choices - 1));
+    EXPECT_EQ(frame->GetResponseSummary(), u"A, 30, 300"_s);
+    EXPECT_EQ(frame->GetEarnedPoints(), 0);
+    const QByteArray saved = save();
+    show(question.get(), &saved, true);
+    EXPECT_TRUE(paneText().contains(u"Answer: A, 30"_s));
+    EXPECT_EQ(save(), saved);
+}
+
+// The keyboard reaches the marks as it reached a row of buttons: Tab goes from mark to mark in
+// order and on past the last, the arrows move among them, Space clicks the one with the focus,
+// Alt and a letter clicks that choice; nothing answers while the answer shows.
+TEST_F(TextQuestionViewFrameTest, TheKeyboardMovesAmongTheMarksAndClicksThem)
+{
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    for (const quint8 kind : {quint8(0), quint8(1)}) {
+        SCOPED_TRACE(int(kind));
+        auto question = choiceQuestion(kind, 4, "B");
+        show(question.get());
+        ChoiceMarks &marks = frame->Marks();
+        QWidget *focus = marks.FocusWidget();
+        focus->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(focus->hasFocus());
+        EXPECT_EQ(marks.FocusedMark(), 0);
+        QTest::keyClick(focus, Qt::Key_Tab);
+        EXPECT_EQ(marks.FocusedMark(), 1);
+        QTest::keyClick(focus, Qt::Key_Space);
+        EXPECT_EQ(frame->GetResponseSummary(), u"B"_s);
+        QTest::keyClick(focus, Qt::Key_Down);
+        QTest::keyClick(focus, Qt::Key_Down);
+        EXPECT_EQ(marks.FocusedMark(), 3);
+        QTest::keyClick(focus, Qt::Key_Up);
+        EXPECT_EQ(marks.FocusedMark(), 2);
+        QTest::keyClick(focus, Qt::Key_Space);
+        EXPECT_EQ(frame->GetResponseSummary(), kind == 0 ? u"C"_s : u"BC"_s);
+        // A check box turns over; a radio button stays checked.
+        QTest::keyClick(focus, Qt::Key_Space);
+        EXPECT_EQ(frame->GetResponseSummary(), kind == 0 ? u"C"_s : u"B"_s);
+        QTest::keyClick(focus, Qt::Key_A, Qt::AltModifier);
+        EXPECT_EQ(marks.FocusedMark(), 0);
+        EXPECT_EQ(frame->GetResponseSummary(), kind == 0 ? u"A"_s : u"AB"_s);
+        // Before the first mark Shift+Tab leaves the marks.
+        QTest::keyClick(focus, Qt::Key_Backtab);
+        EXPECT_FALSE(focus->hasFocus());
+
+        frame->SetShowAnswer(true);
+        EXPECT_FALSE(focus->isEnabled());
+        const QString answered = frame->GetResponseSummary();
+        QTest::keyClick(frame->QuestionPane(), Qt::Key_C, Qt::AltModifier);
+        clickChoice(*frame, 2);
+        EXPECT_EQ(frame->GetResponseSummary(), answered);
+        frame->SetShowAnswer(false);
+    }
+}

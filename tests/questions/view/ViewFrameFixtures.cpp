@@ -15,6 +15,7 @@
 #include <WidePicture.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImage>
 #include <QScrollBar>
 #include <QTest>
@@ -153,7 +154,9 @@ void showQuestion(IQuestionFrame &frame, TQuestion *question, const QByteArray *
 void clickChoice(TTextQuestionViewFrame &frame, int position)
 {
     QuestionView *pane = frame.QuestionPane();
+    // The scroll range follows the layout once the events run.
     pane->document()->size();
+    QCoreApplication::processEvents();
     QRect mark = frame.Marks().MarkRect(position);
     ASSERT_FALSE(mark.isNull());
     if (!pane->viewport()->rect().contains(mark)) {
@@ -161,7 +164,10 @@ void clickChoice(TTextQuestionViewFrame &frame, int position)
         bar->setValue(bar->value() + mark.top() - pane->viewport()->height() / 2);
         mark = frame.Marks().MarkRect(position);
     }
-    ASSERT_TRUE(pane->viewport()->rect().contains(mark));
+    ASSERT_TRUE(pane->viewport()->rect().contains(mark))
+        << mark.x() << "," << mark.y() << " " << mark.width() << "x" << mark.height() << " in "
+        << pane->viewport()->width() << "x" << pane->viewport()->height() << " scrolled "
+        << pane->verticalScrollBar()->value() << " of " << pane->verticalScrollBar()->maximum();
     QTest::mouseClick(pane->viewport(), Qt::LeftButton, Qt::NoModifier, mark.center());
 }
 
