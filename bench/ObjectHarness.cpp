@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <cstdio>
 #include <algorithm>

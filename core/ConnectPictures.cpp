@@ -24,10 +24,10 @@ bool objectSizeAllowed(const TDropAndConnectQuestion &question)
         && question.ObjectHeight() <= MaxObjectSide;
 }
 
-void drawObjectBox(QPainter &painter, const QRect &box, const QString &caption)
+void drawObjectBox(QPainter &painter, const QRect &box, const QString &caption, const QFont &font)
 {
     DrawPushButton(painter, box, PictureColors::BtnFace());
-    DrawWrappedText(painter, box.adjusted(4, 0, -4, 0), caption, ArialFont(9), PictureColors::WindowText(), true);
+    DrawWrappedText(painter, box.adjusted(4, 0, -4, 0), caption, font, PictureColors::WindowText(), true);
 }
 
 struct PlacedConnection
@@ -45,11 +45,17 @@ struct Placement
     QList<PlacedConnection> connections;
 };
 
-QSize labelSize(const Connector &connector)
+// The size of each connector's label, measured once however many connections use it.
+QList<QSize> labelSizes(const QList<Connector> &connectors, const QFont &font)
 {
-    const QFontMetrics metrics(ArialFont(9));
-    const QString text = ConnectGeometry::PictureLabelMeasureText(connector.Name, connector.Kind);
-    return {metrics.horizontalAdvance(text), metrics.height()};
+    const QFontMetrics metrics(font);
+    QList<QSize> sizes;
+    sizes.reserve(connectors.size());
+    for (const Connector &connector : connectors) {
+        const QString text = ConnectGeometry::PictureLabelMeasureText(connector.Name, connector.Kind);
+        sizes.append(QSize(metrics.horizontalAdvance(text), metrics.height()));
+    }
+    return sizes;
 }
 
 // Positions further out than this give no picture (they come from files and responses).
@@ -73,9 +79,11 @@ QImage drawConnections(const TDropAndConnectQuestion &question, const ConnectQue
     QList<QRect> extent;
     for (const QPoint &position : placement.objects)
         extent.append(QRect(position, box));
+    const QFont font = ArialFont(9);
+    const QList<QSize> sizes = labelSizes(items.Connectors, font);
     QList<QRect> labels;
     for (const PlacedConnection &c : placement.connections) {
-        labels.append(QRect(c.label, labelSize(items.Connectors[c.connector])));
+        labels.append(QRect(c.label, sizes[c.connector]));
         extent.append(labels.last());
     }
     const ConnectGeometry::PictureArea area = ConnectGeometry::AnswerPictureArea(extent);
@@ -86,6 +94,7 @@ QImage drawConnections(const TDropAndConnectQuestion &question, const ConnectQue
     FrameRect(painter, result.rect(), PictureColors::BtnShadow());
     painter.translate(area.shift);
     painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setFont(font);
     for (qsizetype i = 0; i < placement.connections.size(); ++i) {
         const PlacedConnection &c = placement.connections[i];
         const QRect first(placement.objects[c.first], box);
@@ -95,13 +104,12 @@ QImage drawConnections(const TDropAndConnectQuestion &question, const ConnectQue
         painter.drawLine(route.lineOneFrom, route.lineOneTo);
         painter.drawLine(route.lineTwoFrom, route.lineTwoTo);
         const Connector &connector = items.Connectors[c.connector];
-        painter.setFont(ArialFont(9));
         painter.setPen(PictureColors::WindowText());
         painter.drawText(QRect(labels[i].topLeft(), QSize(100000, labels[i].height())), Qt::AlignLeft | Qt::AlignTop,
                          ConnectGeometry::LabelText(connector.Name, connector.Kind, route.side, c.forward));
     }
     for (qsizetype i = 0; i < placement.objects.size(); ++i)
-        drawObjectBox(painter, QRect(placement.objects[i], box), items.Objects[i].Caption);
+        drawObjectBox(painter, QRect(placement.objects[i], box), items.Objects[i].Caption, font);
     return result;
 }
 
@@ -125,10 +133,11 @@ QImage CreateQuestionPicture(const TDropAndConnectQuestion &question)
         return {};
     QPainter painter(&result);
     FrameRect(painter, result.rect(), PictureColors::BtnShadow());
+    const QFont boxFont = ArialFont(9);
     for (qsizetype i = 0; i < items.Objects.size(); ++i) {
         const QPoint place = ConnectGeometry::GridPlace(int(i), question.ObjectWidth(), question.ObjectHeight());
         drawObjectBox(painter, QRect(place, QSize(question.ObjectWidth(), question.ObjectHeight())),
-                      items.Objects[i].Caption);
+                      items.Objects[i].Caption, boxFont);
     }
 
     // The connector panel, over any object that reaches under it.

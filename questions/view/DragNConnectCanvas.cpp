@@ -119,7 +119,6 @@ DragNConnectCanvas::DragNConnectCanvas(const DropAndConnectState &state, QWidget
 
 void DragNConnectCanvas::SyncObjects()
 {
-    updateContentSize();
     m_content->update();
 }
 

@@ -46,8 +46,9 @@ public:
 
     // Drags start only while allowed (not in answer mode).
     void SetDragAllowed(bool value) { m_isDragAllowed = value; }
-    // The content follows the state: its size takes in every box and label, and what is in
-    // view is painted again. A change of one box or label repaints only where it was and is.
+    // The content follows the state: what is in view is painted again (a change of the boxes'
+    // selection), and with the connections also its size takes in every box and label again. A
+    // change of one box repaints only where it was and is.
     void SyncObjects();
     void SyncConnections();
     void SyncAll();

@@ -85,7 +85,7 @@ TEST_F(DragNConnectCanvasTest, TenThousandBoxesAndConnectionsPaint)
 TEST_F(DragNConnectCanvasTest, PaintsWhatCrossesTheAreaWithSelectionAndLabels)
 {
     host.resize(640, 480);
-    state.Start(crowdedQuestion(3));  // boxes of 50 x 30 at 0, 60 and 120 along the top
+    state.Start(crowdedQuestion(3));  // boxes of 50 x 30
     showCanvas();
     ASSERT_TRUE(state.AddConnection(0, 2, false, QPoint(60, 100), 1, 0));
     state.PressObject(0, false);
@@ -98,21 +98,25 @@ TEST_F(DragNConnectCanvasTest, PaintsWhatCrossesTheAreaWithSelectionAndLabels)
         return image;
     };
 
+    // Boxes stand on their grid places, columns of four; the fill is 2 pixels inside the frame.
+    const QPoint inFirst = state.ObjectRect(0).topLeft() + QPoint(4, 4);
+    const QPoint inSecond = state.ObjectRect(1).topLeft() + QPoint(4, 4);
     const QImage whole = paint(QRect(0, 0, 300, 200));
-    EXPECT_EQ(whole.pixelColor(6, 6), QColor(PictureColors::Window()));  // selected
-    EXPECT_EQ(whole.pixelColor(66, 6), QColor(PictureColors::BtnFace()));
+    EXPECT_EQ(whole.pixelColor(inFirst), QColor(PictureColors::Window()));  // selected
+    EXPECT_EQ(whole.pixelColor(inSecond), QColor(PictureColors::BtnFace()));
+    // The label's text, in its middle, where no line runs.
     const QRect label = state.LabelRect(0);
     int inked = 0;
     for (int y = label.top(); y <= label.bottom(); ++y) {
-        for (int x = label.left() + 3; x <= label.right() - 3; ++x)  // the lines leave from the ends
+        for (int x = label.center().x() - 5; x <= label.center().x() + 5; ++x)
             inked += whole.pixelColor(x, y) != blank ? 1 : 0;
     }
     EXPECT_GT(inked, 0);
 
     // An area that only the first box crosses leaves the others unpainted.
-    const QImage corner = paint(QRect(0, 0, 55, 35));
-    EXPECT_EQ(corner.pixelColor(6, 6), QColor(PictureColors::Window()));
-    EXPECT_EQ(corner.pixelColor(66, 6), blank);
+    const QImage corner = paint(state.ObjectRect(0));
+    EXPECT_EQ(corner.pixelColor(inFirst), QColor(PictureColors::Window()));
+    EXPECT_EQ(corner.pixelColor(inSecond), blank);
     EXPECT_EQ(corner.pixelColor(label.center()), blank);
 }
 
