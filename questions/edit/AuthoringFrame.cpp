@@ -16,6 +16,7 @@
 #include <RichTextPagedView.h>
 #include <RichTextView.h>
 #include <ScopedLayoutPutOff.h>
+#include <StoredText.h>
 #include <SystemColors.h>
 
 #include <QApplication>
@@ -335,20 +336,25 @@ bool QuestionAuthoringFrame::InsertText(const QString &text)
     RichTextEditor &editor = longEditor != nullptr ? *longEditor : *oxaQuestion;
     if (!oxaQuestion->CurrentCell().isValid() || !editor.canEditAtCursor(m_replaceRun.selection(editor)))
         return true;
+    // A one-line cell takes the text composed, as it takes typed text.
+    const QString taken = isSingleByteCell() ? TextForSingleByteField(text, FieldLines::Many).value_or(text) : text;
     // The question editor's own selection tells the cell it is in.
-    m_replaceRun.replaceSelection(editor, text,
+    m_replaceRun.replaceSelection(editor, taken,
                                   longEditor != nullptr ? EditRun::Selection::MayHold : EditRun::Selection::Shown);
     return true;
 }
 
-QString QuestionAuthoringFrame::TextRefusal(const QString &text) const
+bool QuestionAuthoringFrame::isSingleByteCell() const
 {
     // The long cells hold rich text, which takes any text.
     const QTextTableCell cell = oxaQuestion->CurrentCell();
-    if (oxaQuestion->LongCellView(cell) != nullptr || oxaQuestion->LongCellEditor(cell) != nullptr
-        || !oxaQuestion->IsOneLineCell())
-        return {};
-    return AuthoringRules::OneLineRefusal(text);
+    return oxaQuestion->LongCellView(cell) == nullptr && oxaQuestion->LongCellEditor(cell) == nullptr
+        && oxaQuestion->IsOneLineCell();
+}
+
+QString QuestionAuthoringFrame::TextRefusal(const QString &text) const
+{
+    return isSingleByteCell() ? AuthoringRules::OneLineRefusal(text) : QString();
 }
 
 QString QuestionAuthoringFrame::GetSelectedText() const

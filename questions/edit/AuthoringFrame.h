@@ -189,6 +189,9 @@ protected:
 
 private:
     void selectTab(int index);
+    // Whether the current cell is one the file stores in the single-byte code page: a one-line
+    // cell of the question table.
+    bool isSingleByteCell() const;
     // Gives editor the editor menu the frame was given (Qt's own menu when it has none).
     void bindEditorMenu(QTextEdit &editor);
     // Searches the long text of a cell (shown a part at a time or in an editor of its own) from

@@ -12,9 +12,12 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // The first character of text that a single-byte field refuses; empty when it takes all of it.
+// The character a one-line field refuses, judged on the text as the field takes it: composed.
 QString refusedCharacter(const QString &text)
 {
-    return FirstUnstorableCharacter(text);
+    if (TextForSingleByteField(text, FieldLines::Many))
+        return {};
+    return FirstUnstorableCharacter(text.normalized(QString::NormalizationForm_C));
 }
 
 } // namespace

@@ -112,7 +112,8 @@ TEST(AuthoringRules, AnswersAreStoredOnOneLine)
 }
 
 // What Replace may write into a one-line answer: the refusal names the first character the code
-// page cannot hold (a character beyond the 16-bit range as one), else a break or tab.
+// page cannot hold once the text is composed (a character beyond the 16-bit range as one), else a
+// break or tab.
 TEST(AuthoringRules, OneLineFieldsRefuseWhatTheyCannotHold)
 {
     const QString character = u"A one-line field cannot hold the character "_s;
@@ -122,6 +123,8 @@ TEST(AuthoringRules, OneLineFieldsRefuseWhatTheyCannotHold)
         QString refusal;
     } cases[] = {
         {u"Café €5"_s, QString()},
+        {u"Cafe\u0301"_s, QString()},
+        {u"c\u030C"_s, character + u"\"\u010D\" (U+010D)"_s},
         {u""_s, QString()},
         {u"Жизнь日本"_s, character + u"\"Ж\" (U+0416)"_s},
         {u"ok \U0001F600 Ж"_s, character + u"\"\U0001F600\" (U+1F600)"_s},
