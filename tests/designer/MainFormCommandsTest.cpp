@@ -2,6 +2,7 @@
 
 #include <ApplicationTitle.h>
 #include <BuiltInStyles.h>
+#include <FileErrors.h>
 #include <GifWriter.h>
 #include <HangGuard.h>
 #include <ExplorerNode.h>
@@ -441,9 +442,11 @@ TEST_F(MainFormCommandsTest, InsertPictureKeepsTheBytesAndRefusesOtherFiles)
     EXPECT_EQ(saved.items[1].body, gif);
 
     EXPECT_FALSE(window.InsertPictureFile(write(u"dot.png"_s, gif)));
-    EXPECT_FALSE(window.InsertPictureFile(write(u"broken.jpg"_s, QByteArray("not a picture"))));
+    const QString broken = write(u"broken.jpg"_s, QByteArray("not a picture"));
+    EXPECT_FALSE(window.InsertPictureFile(broken));
     EXPECT_EQ(messages.texts(),
-              (QStringList{u"Unsupported image file format."_s, u"Invalid file format or corrupted file."_s}));
+              (QStringList{u"Unsupported image file format."_s,
+                           CannotOpenFileText(broken, u"Invalid file format or corrupted file."_s)}));
     EXPECT_EQ(editor.rvDocument().items.size(), 2);
 
     // A picture linked to a file of the system that never ends once took all memory and ended

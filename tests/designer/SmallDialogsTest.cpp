@@ -474,10 +474,10 @@ TEST_F(FilePropertiesCommandTest, TheKeysThatSetAPasswordOpenTheFile)
         }
         saveScreenshot(u"password-refused"_s, [&form] { return form.grab(); });
     });
-    EXPECT_EQ(notices, QStringList({u"A password cannot hold the character \"ь\": it was not added."_s,
-                                    u"A password cannot hold the character \"日\": it was not added."_s})
-                           + QStringList({u"A password cannot hold the character \"ь\": it was not added."_s,
-                                          u"A password cannot hold the character \"日\": it was not added."_s}));
+    // A key is refused alone; a paste is refused whole, naming its first character the file cannot store.
+    const QStringList fieldNotices{u"A password cannot hold the character \"ь\": it was not added."_s,
+                                   u"A password cannot hold the character \"日\": none of the text that holds it was added."_s};
+    EXPECT_EQ(notices, fieldNotices + fieldNotices);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u" | "_s).toStdString();
     EXPECT_EQ(file.Password(), u"Café "_s);
     ASSERT_TRUE(file.SaveToFile(path)) << messages.texts().join(u" | "_s).toStdString();
