@@ -284,6 +284,8 @@ void TExamForm::FormCreate()
     cmdPause = createButton(pnlBottom, u"cmdPause"_s, u"Pau&se"_s, 0, 85, &TExamForm::cmdPauseClick);
     cmdEndExam = createButton(pnlBottom, u"cmdEndExam"_s, u"&End"_s, 0, 85, &TExamForm::cmdEndExamClick);
     layout->addWidget(pnlBottom);
+    for (QWidget *bar : std::initializer_list<QWidget *>{stTime->parentWidget(), pnlBottom, pnlCaseStudyButtons})
+        bar->installEventFilter(this);
 
     tmTimeLimit = new QTimer(this);
     tmTimeLimit->setObjectName(u"tmTimeLimit"_s);
@@ -1003,6 +1005,12 @@ bool TExamForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == pnlOwner && event->type() == QEvent::Resize)
         fitWorkArea();
+    // The bars take their width from the layout after the window's own resize, and the first
+    // time the window is shown (a replay opened from the History) only then: the buttons and the
+    // clock kept at the right edge follow the bars themselves.
+    if ((watched == stTime->parentWidget() || watched == pnlBottom || watched == pnlCaseStudyButtons)
+        && event->type() == QEvent::Resize)
+        placeButtons();
     return TUIStateMainForm::eventFilter(watched, event);
 }
 

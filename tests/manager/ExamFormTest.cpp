@@ -571,6 +571,23 @@ TEST_F(ExamFormTest, ViewsShownWhileTheWindowIsHiddenFillTheWorkAreaOnceItShows)
     EXPECT_EQ(form.ReviewGrid->geometry(), form.pnlOwner->contentsRect());
 }
 
+// The first window a replay opens gets its bars' widths from the layout only after its own
+// resize: what stands at the right edge must follow the bars themselves.
+TEST_F(ExamFormTest, ButtonsAndTheClockStayAtTheRightEdgeOfTheirBars)
+{
+    form.show();
+    ASSERT_TRUE(start(standardFile()));
+    QWidget *top = form.stTime->parentWidget();
+    for (const int width : {form.pnlBottom->width() + 120, 300}) {
+        SCOPED_TRACE(width);
+        form.pnlBottom->resize(width, form.pnlBottom->height());
+        top->resize(width, top->height());
+        EXPECT_EQ(form.cmdEndExam->geometry().right(), width - 6);
+        EXPECT_EQ(form.cmdPause->geometry().right(), form.cmdEndExam->x() - 7);
+        EXPECT_EQ(form.stTime->geometry().right(), width - 3);
+    }
+}
+
 TEST_F(ExamFormTest, ClosingDuringAnExamAsksAndNoKeepsTheRun)
 {
     ASSERT_TRUE(start(standardFile(), {.TimerOn = true, .TimeLimit = 5}));
