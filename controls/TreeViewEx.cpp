@@ -229,19 +229,15 @@ PVirtualNode TCustomTreeViewEx::AddNode(PVirtualNode node, int mode, bool expand
     }
     PVirtualNode inserted = m_model->insert(parent, row, std::move(created));
     if (m_autoNodeHeights)
-        UpdateNodeHeight(inserted, NodeTextRect(inserted));
+        measureNode(inserted);
     if (expandParent && parent != m_model->root()) {
         // The other nodes keep their heights: they depend on the width only, and a change of
         // width reaches resizeEvent. Recomputing every node at each expansion here would make
         // building a tree of n nodes cost n squared.
         const QScopedValueRollback adding(m_isAddingNode, true);
         expand(m_model->indexOf(parent));
-        if (m_autoNodeHeights) {
+        if (m_autoNodeHeights)
             UpdateNodeHeight(parent, NodeTextRect(parent));
-            const int needed = std::max(clientWidth(), textLeft(inserted) + wrapWidth(inserted) + m_margin + 1);
-            if (needed > columnWidth(0))
-                setColumnWidth(0, needed);
-        }
     }
     return inserted;
 }
@@ -287,8 +283,27 @@ void TCustomTreeViewEx::MoveTo(PVirtualNode node, PVirtualNode target, int mode)
     } else if (mode == amAddChildFirst) {
         row = 0;
     }
-    m_model->insert(parent, row, std::move(taken));
-    UpdateNodeHeights();
+    PVirtualNode moved = m_model->insert(parent, row, std::move(taken));
+    // Only the moved branch may stand at another level: the other nodes keep their heights.
+    if (m_autoNodeHeights) {
+        std::vector<PVirtualNode> pending{moved};
+        while (!pending.empty()) {
+            PVirtualNode each = pending.back();
+            pending.pop_back();
+            measureNode(each);
+            for (int i = 0; i < each->ChildCount(); ++i)
+                pending.push_back(each->Child(i));
+        }
+        m_model->heightsChanged();
+    }
+}
+
+void TCustomTreeViewEx::measureNode(PVirtualNode node)
+{
+    UpdateNodeHeight(node, NodeTextRect(node));
+    const int needed = std::max(clientWidth(), textLeft(node) + wrapWidth(node) + m_margin + 1);
+    if (needed > columnWidth(0))
+        setColumnWidth(0, needed);
 }
 
 int TCustomTreeViewEx::TotalCount() const
@@ -329,6 +344,8 @@ bool TCustomTreeViewEx::Expanded(PVirtualNode node) const
 void TCustomTreeViewEx::SetExpanded(PVirtualNode node, bool isExpanded)
 {
     setExpanded(m_model->indexOf(node), isExpanded);
+    // Also where the owner blocks this tree's signals while it changes it.
+    altRowsChanged();
 }
 
 void TCustomTreeViewEx::FullExpand()

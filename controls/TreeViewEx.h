@@ -192,6 +192,8 @@ private:
     // Resizes and, while hidden, delivers the resize at once so the layout follows.
     void resizeNow(const QSize &newSize);
     int nodeHeightFor(PVirtualNode node, int textWidth) const;
+    // Measures a node's height and widens the column where its caption needs more room.
+    void measureNode(PVirtualNode node);
     // The alternate shading of the visible rows, worked out again only after they changed, so
     // that a paint with nothing changed costs the rows it draws.
     void recomputeAltRows();

@@ -73,7 +73,11 @@ TreeAnswerPanel::TreeAnswerPanel(QWidget *panel, const Metrics &metrics)
     cmdMove->setEnabled(false);
     cmdRemove = createButton(panel, u"cmdRemove"_s, u"Remove >>"_s);
     cmdRemove->setEnabled(false);
+    m_targetMirror = std::make_unique<ItemTreeMirror>(tveTarget);
+    m_sourceMirror = std::make_unique<ItemTreeMirror>(tveSource);
 }
+
+TreeAnswerPanel::~TreeAnswerPanel() = default;
 
 void TreeAnswerPanel::Arrange(bool isTree, bool reorderOnly, const QList<QPixmap> &nodeImages)
 {
@@ -126,15 +130,15 @@ void TreeAnswerPanel::Layout(bool isTree, bool reorderOnly)
 void TreeAnswerPanel::Mirror(CreateTreeState &state)
 {
     const CreateTreeState::FocusedTree active = state.ActiveTree();
-    MirrorItemTree(tveTarget, state.TargetTree(), m_targetItems, active == CreateTreeState::FocusedTree::Target);
-    MirrorItemTree(tveSource, state.SourceTree(), m_sourceItems, active == CreateTreeState::FocusedTree::Source);
+    m_targetMirror->Sync(state.TargetTree(), active == CreateTreeState::FocusedTree::Target);
+    m_sourceMirror->Sync(state.SourceTree(), active == CreateTreeState::FocusedTree::Source);
 }
 
 TreeItem *TreeAnswerPanel::ItemOf(const TTreeViewEx *tree, TVirtualNode *node) const
 {
     if (node == nullptr)
         return nullptr;
-    return tree == tveTarget ? m_targetItems.value(node) : m_sourceItems.value(node);
+    return tree == tveTarget ? m_targetMirror->ItemOf(node) : m_sourceMirror->ItemOf(node);
 }
 
 void TreeAnswerPanel::ConnectTrees(CreateTreeState &state, const std::function<void()> &changed)
@@ -162,7 +166,7 @@ void TreeAnswerPanel::connectTree(TTreeViewEx *tree, CreateTreeState::FocusedTre
         TreeItem *focused = state.TargetTree().Focused();
         state.SetExpanded(item, expanded);
         if (state.TargetTree().Focused() != focused)
-            tree->SetFocusedNode(m_targetItems.key(state.TargetTree().Focused()));
+            tree->SetFocusedNode(m_targetMirror->NodeOf(state.TargetTree().Focused()));
         changed();
     };
     connect(tree, &QTreeView::expanded, this, [expansion](const QModelIndex &index) { expansion(index, true); });

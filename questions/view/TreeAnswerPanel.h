@@ -3,13 +3,14 @@
 #include "CreateTreeState.h"
 
 #include <QFont>
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPixmap>
 
 #include <functional>
+#include <memory>
 
+class ItemTreeMirror;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -36,6 +37,7 @@ public:
     };
 
     TreeAnswerPanel(QWidget *panel, const Metrics &metrics);
+    ~TreeAnswerPanel() override;
     TreeAnswerPanel(const TreeAnswerPanel &) = delete;
     TreeAnswerPanel &operator=(const TreeAnswerPanel &) = delete;
 
@@ -44,7 +46,8 @@ public:
     void Arrange(bool isTree, bool reorderOnly, const QList<QPixmap> &nodeImages);
     // Places the lists, titles and buttons in the panel's client area.
     void Layout(bool isTree, bool reorderOnly);
-    // The two controls show the state's two trees; the active one may take the focus.
+    // The two controls show the state's two trees; the active one may take the focus. Only
+    // the nodes a change touched are changed in the controls.
     void Mirror(CreateTreeState &state);
     // The focus and the expansion of the two controls go into the state; changed runs after.
     void ConnectTrees(CreateTreeState &state, const std::function<void()> &changed);
@@ -67,6 +70,6 @@ private:
                      const std::function<void()> &changed);
 
     Metrics m_metrics;
-    QHash<TVirtualNode *, TreeItem *> m_targetItems;
-    QHash<TVirtualNode *, TreeItem *> m_sourceItems;
+    std::unique_ptr<ItemTreeMirror> m_targetMirror;
+    std::unique_ptr<ItemTreeMirror> m_sourceMirror;
 };

@@ -10,8 +10,11 @@
 #include <TreeViewEx.h>
 
 #include <ByteBuilder.h>
+#include <ShownTree.h>
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QSet>
 #include <QBuffer>
 #include <QLabel>
 #include <QPushButton>
@@ -21,6 +24,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -412,5 +417,183 @@ TEST_F(CreateTreeViewFrameTest, AnswerPictureOfALongTreeIsPaintedAPartAtATimeWhe
             for (int x = 0; x < part.width(); ++x)
                 differing += part.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
         EXPECT_LT(differing, part.width() * part.height() / 1000);
+    }
+}
+
+namespace {
+
+// A tree question of 60 structure nodes a few levels deep and 300 choices, or a list
+// question of 300 steps; some captions wrap.
+std::unique_ptr<TTreeQuestion> largeQuestion(quint8 kind, quint8 dragType, bool reorderOnly)
+{
+    auto question = std::make_unique<TTreeQuestion>(kind);
+    question->SetComplexity(10);
+    question->SetDragType(dragType);
+    question->SetReorderOnly(reorderOnly);
+    TreeQuestionStructure structure;
+    structure.IsTreeForm = kind == 4;
+    TreeQuestionAnswer answer;
+    if (kind == 4) {
+        for (qint32 i = 0; i < 60; ++i)
+            structure.Nodes.append({u"Node %1"_s.arg(i), i % 2 == 0 ? 2 : 6, i % 5 != 0, i % 6 == 0 ? -1 : i - 1 - i % 3});
+        answer.Form = dragType == 0 ? TreeAnswerForm::NodePerChoice : TreeAnswerForm::ChoicesPerNode;
+        for (qint32 c = 0; c < 300; ++c)
+            answer.NodeOfChoice.append(c % 60);
+        answer.ChoicesOfNode.resize(60);
+    } else {
+        answer.Form = reorderOnly ? TreeAnswerForm::CorrectOrder : TreeAnswerForm::CorrectList;
+    }
+    for (qint32 c = 0; c < 300; ++c) {
+        structure.Choices.append(c % 7 == 0 ? u"Choice %1, long enough to wrap in the list"_s.arg(c)
+                                            : u"Choice %1"_s.arg(c));
+        if (kind == 5)
+            answer.Order.append(c);
+    }
+    question->SetQuestionData(WriteTreeQuestionStructure(structure));
+    question->SetAnswerData(WriteTreeQuestionAnswer(answer));
+    return question;
+}
+
+// The nodes a control shows, their heights left out.
+QList<ShownNode> shownWithoutHeights(TTreeViewEx *view)
+{
+    QList<ShownNode> nodes = shownNodes(view);
+    for (ShownNode &node : nodes)
+        node.height = 0;
+    return nodes;
+}
+
+// The nodes a control filled from the item tree shows.
+QList<ShownNode> itemsShown(const ItemTree &tree)
+{
+    QList<ShownNode> nodes;
+    for (const TreeItem *item : tree.Items()) {
+        int level = 0;
+        for (const TreeItem *up = item; up != tree.Root(); up = up->Parent())
+            ++level;
+        nodes.append({level, item->Caption, item->Tag, item->ImageIndex, item->Fixed, item->AcceptDrop,
+                      item->ChildCount() > 0 && item->Expanded, 0});
+    }
+    return nodes;
+}
+
+struct CandidateStep
+{
+    const char *name;
+    std::function<void(TCreateTreeViewFrame &)> run;
+    int nodesGone;  // nodes the step takes out of the two trees
+    int nodesNew;   // and puts in
+};
+
+void focusCaption(TTreeViewEx *tree, const QString &caption)
+{
+    TVirtualNode *node = nodeWithCaption(tree, caption);
+    ASSERT_NE(node, nullptr) << caption.toStdString();
+    tree->SetFocusedNode(node);
+}
+
+struct LargeCase
+{
+    const char *name;
+    quint8 kind;
+    quint8 dragType;
+    bool reorderOnly;
+    QList<CandidateStep> steps;
+};
+
+QList<LargeCase> largeCases()
+{
+    const auto place = [](const QString &choice, const QString &node) {
+        return [choice, node](TCreateTreeViewFrame &frame) {
+            focusCaption(frame.SourceTree(), choice);
+            if (!node.isEmpty())
+                focusCaption(frame.TargetTree(), node);
+            frame.cmdMoveClick();
+        };
+    };
+    const auto drop = [](bool fromSource, const QString &dragged, bool ontoSource, const QString &onto) {
+        return [=](TCreateTreeViewFrame &frame) {
+            TTreeViewEx *from = fromSource ? frame.SourceTree() : frame.TargetTree();
+            TTreeViewEx *to = ontoSource ? frame.SourceTree() : frame.TargetTree();
+            focusCaption(from, dragged);
+            frame.DropNode(from, to, onto.isEmpty() ? nullptr : nodeWithCaption(to, onto));
+        };
+    };
+    const auto focused = [](bool inSource, const QString &caption, void (TCreateTreeViewFrame::*command)()) {
+        return [=](TCreateTreeViewFrame &frame) {
+            focusCaption(inSource ? frame.SourceTree() : frame.TargetTree(), caption);
+            (frame.*command)();
+        };
+    };
+    return {
+        {"tree", 4, 0, false,
+         {{"Move", place(u"Choice 10"_s, u"Node 7"_s), 1, 1},
+          {"Move another", place(u"Choice 12"_s, u"Node 7"_s), 1, 1},
+          {"Drop a choice on a node", drop(true, u"Choice 20"_s, false, u"Node 33"_s), 1, 1},
+          {"Drop a placed choice on another node", drop(false, u"Choice 10"_s, false, u"Node 44"_s), 1, 1},
+          {"Remove", focused(false, u"Choice 12"_s, &TCreateTreeViewFrame::cmdRemoveClick), 1, 1},
+          {"Drop a placed choice back", drop(false, u"Choice 20"_s, true, QString()), 1, 1},
+          {"Collapse",
+           [](TCreateTreeViewFrame &frame) {
+               focusCaption(frame.TargetTree(), u"Node 5"_s);
+               frame.cmdCollapseExpandClick();
+               EXPECT_FALSE(frame.TargetTree()->Expanded(nodeWithCaption(frame.TargetTree(), u"Node 5"_s)));
+               EXPECT_TRUE(frame.TargetTree()->Expanded(nodeWithCaption(frame.TargetTree(), u"Node 2"_s)));
+           },
+           0, 0}}},
+        {"tree of many instances", 4, 1, false,
+         {{"Move", place(u"Choice 10"_s, u"Node 7"_s), 0, 1},
+          {"Drop a choice on a node", drop(true, u"Choice 10"_s, false, u"Node 8"_s), 0, 1},
+          {"Remove", focused(false, u"Choice 10"_s, &TCreateTreeViewFrame::cmdRemoveClick), 1, 0}}},
+        {"list", 5, 0, false,
+         {{"Move", place(u"Choice 150"_s, QString()), 1, 1},
+          {"Move another", place(u"Choice 3"_s, QString()), 1, 1},
+          {"Move a third", place(u"Choice 299"_s, QString()), 1, 1},
+          {"Up", focused(false, u"Choice 299"_s, &TCreateTreeViewFrame::sbUpClick), 0, 0},
+          {"Down", focused(false, u"Choice 150"_s, &TCreateTreeViewFrame::sbDownClick), 0, 0},
+          {"Reorder by a drop", drop(false, u"Choice 3"_s, false, u"Choice 150"_s), 1, 1},
+          {"Remove", focused(false, u"Choice 299"_s, &TCreateTreeViewFrame::cmdRemoveClick), 1, 1}}},
+        {"list only reordered", 5, 0, true,
+         {{"Up", focused(true, u"Choice 150"_s, &TCreateTreeViewFrame::sbUpClick), 0, 0},
+          {"Down", focused(true, u"Choice 1"_s, &TCreateTreeViewFrame::sbDownClick), 0, 0},
+          {"Reorder by a drop", drop(true, u"Choice 3"_s, true, u"Choice 281"_s), 1, 1}}},
+    };
+}
+
+} // namespace
+
+// Each of the candidate's steps on a large tree or list changes the nodes it touches, every
+// other node the same object as before; the trees then show the answering state's trees with
+// its focus, and the saved response opens afresh to the same response and points.
+TEST_F(CreateTreeViewFrameTest, EachStepOnALargeTreeOrListChangesOnlyItsNodes)
+{
+    for (const LargeCase &large : largeCases()) {
+        SCOPED_TRACE(large.name);
+        auto question = largeQuestion(large.kind, large.dragType, large.reorderOnly);
+        show(question.get());
+        for (const CandidateStep &step : large.steps) {
+            SCOPED_TRACE(step.name);
+            const QSet<TVirtualNode *> before = nodeIdentities(frame->TargetTree()) + nodeIdentities(frame->SourceTree());
+            step.run(*frame);
+            const QSet<TVirtualNode *> after = nodeIdentities(frame->TargetTree()) + nodeIdentities(frame->SourceTree());
+            EXPECT_EQ((before - after).size(), step.nodesGone);
+            EXPECT_EQ((after - before).size(), step.nodesNew);
+
+            const QByteArray saved = save();
+            QWidget freshHost;
+            freshHost.resize(host.size());
+            auto *fresh = new TCreateTreeViewFrame(&freshHost);
+            fresh->SetShowAnswerButton(true);
+            fresh->SetVisible(true);
+            freshHost.show();
+            showQuestion(*fresh, question.get(), &saved, u"Question 1"_s, false);
+            EXPECT_EQ(savedResponse(*fresh), saved);
+            EXPECT_EQ(fresh->GetEarnedPoints(), frame->GetEarnedPoints());
+            const CreateTreeState &state = frame->State();
+            EXPECT_TRUE(sameNodes(shownWithoutHeights(frame->TargetTree()), itemsShown(state.TargetTree())));
+            EXPECT_TRUE(sameNodes(shownWithoutHeights(frame->SourceTree()), itemsShown(state.SourceTree())));
+            EXPECT_EQ(focusedPosition(frame->TargetTree()), state.TargetTree().PositionOf(state.TargetTree().Focused()));
+            EXPECT_EQ(focusedPosition(frame->SourceTree()), state.SourceTree().PositionOf(state.SourceTree().Focused()));
+        }
     }
 }
