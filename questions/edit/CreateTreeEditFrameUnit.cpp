@@ -1,6 +1,7 @@
 #include "CreateTreeEditFrameUnit.h"
 
 #include "AddNodeFormUnit.h"
+#include "CreateTreeEditTrees.h"
 
 #include <CreateTreeState.h>
 #include <OXAComponents.h>
@@ -62,6 +63,8 @@ TCreateTreeEditFrame::TCreateTreeEditFrame(QWidget *parent)
     updateButtons();
 }
 
+TCreateTreeEditFrame::~TCreateTreeEditFrame() = default;
+
 void TCreateTreeEditFrame::createControls()
 {
     auto *layout = new QVBoxLayout(this);
@@ -109,6 +112,7 @@ void TCreateTreeEditFrame::createControls()
     tveSource->SetMargin(0);
     tveSource->SetDragSource(false);
     tveSource->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_trees = std::make_unique<CreateTreeEditTrees>(tveTarget, tveSource);
     cmdAddS = createButton(pnlTreeEdit, u"cmdAddS"_s, u"Add"_s);
     cmdChangeS = createButton(pnlTreeEdit, u"cmdChangeS"_s, u"Change"_s);
     cmdDeleteS = createButton(pnlTreeEdit, u"cmdDeleteS"_s, u"Delete"_s);
@@ -238,15 +242,14 @@ void TCreateTreeEditFrame::LoadQuestion(quint8 kind, quint8 dragType, bool reord
     SetTitles(choicesTitle, structureTitle);
     m_state.Load(kind, dragType, reorderOnly, questionData, answerData);
     arrangeForKind();
-    syncTrees(false, false);
+    m_trees->Build(m_state);
     updateButtons();
 }
 
 void TCreateTreeEditFrame::Clear()
 {
     m_state.Clear();
-    tveTarget->Clear();
-    tveSource->Clear();
+    m_trees->Clear();
     updateButtons();
 }
 
@@ -294,40 +297,10 @@ bool TCreateTreeEditFrame::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TCreateTreeEditFrame::syncTrees(bool focusTarget, bool focusSource)
+void TCreateTreeEditFrame::takeFocus(TTreeViewEx *tree)
 {
-    const CreateTreeEditState &state = m_state;
-    {
-        const QSignalBlocker blocker(tveTarget);
-        tveTarget->SetAutoNodeHeights(false);
-        tveTarget->Clear();
-        QList<TVirtualNode *> nodes;
-        for (qint32 i = 0; i < state.Structure().Nodes.size(); ++i) {
-            const TreeNode &node = state.Structure().Nodes[i];
-            TVirtualNode *parent = node.Parent >= 0 ? nodes.value(node.Parent) : nullptr;
-            nodes.append(tveTarget->AddNode(parent, amAddChildLast, true, i, node.AcceptsChoices, true, node.Shape,
-                                            node.Caption));
-        }
-        tveTarget->SetAutoNodeHeights(true);
-        tveTarget->UpdateNodeHeights();
-        tveTarget->SetFocusedNode(nodes.value(state.SelectedNode()));
-    }
-    {
-        const QSignalBlocker blocker(tveSource);
-        tveSource->SetAutoNodeHeights(false);
-        tveSource->Clear();
-        QList<TVirtualNode *> nodes;
-        for (qint32 c = 0; c < state.Structure().Choices.size(); ++c)
-            nodes.append(tveSource->AddNode(nullptr, amAddChildLast, false, c, false, true, -1,
-                                            state.Structure().Choices[c]));
-        tveSource->SetAutoNodeHeights(true);
-        tveSource->UpdateNodeHeights();
-        tveSource->SetFocusedNode(nodes.value(state.SelectedChoice()));
-    }
-    if (focusTarget && tveTarget->isVisible())
-        tveTarget->setFocus(Qt::OtherFocusReason);
-    if (focusSource && tveSource->isVisible())
-        tveSource->setFocus(Qt::OtherFocusReason);
+    if (tree->isVisible())
+        tree->setFocus(Qt::OtherFocusReason);
 }
 
 void TCreateTreeEditFrame::updateButtons()
@@ -375,8 +348,9 @@ void TCreateTreeEditFrame::cmdAddClick()
     CreateTreeEditState::NodeFields fields{QString(), 0, false};
     if (!m_state.IsTreeKind() || !editNode(u"Add Node"_s, true, fields))
         return;
-    m_state.AddNode(fields);
-    syncTrees(true, false);
+    m_trees->NodeAdded(m_state, m_state.AddNode(fields));
+    m_trees->ShowSelection(m_state);
+    takeFocus(tveTarget);
     changed();
 }
 
@@ -388,8 +362,9 @@ void TCreateTreeEditFrame::cmdAddChildClick()
     CreateTreeEditState::NodeFields fields{QString(), m_state.ProposedChildShape(parent), true};
     if (!editNode(u"Add Child Node"_s, true, fields))
         return;
-    m_state.AddChildNode(parent, fields);
-    syncTrees(true, false);
+    m_trees->NodeAdded(m_state, m_state.AddChildNode(parent, fields));
+    m_trees->ShowSelection(m_state);
+    takeFocus(tveTarget);
     changed();
 }
 
@@ -401,8 +376,9 @@ void TCreateTreeEditFrame::cmdChangeClick()
     CreateTreeEditState::NodeFields fields = m_state.NodeAt(index);
     if (!editNode(u"Node Properties"_s, true, fields))
         return;
-    m_state.ChangeNode(index, fields);
-    syncTrees(true, false);
+    m_trees->NodeChanged(m_state, m_state.ChangeNode(index, fields));
+    m_trees->ShowSelection(m_state);
+    takeFocus(tveTarget);
     changed();
 }
 
@@ -412,8 +388,11 @@ void TCreateTreeEditFrame::cmdDeleteClick()
     if (index < 0)
         return;
     if (WarningYesNoBox(this, u"Are you sure you want to delete this node?"_s) == IDYES) {
+        const QList<qint32> subtree = m_state.Subtree(index);
         m_state.DeleteNode(index);
-        syncTrees(true, false);
+        m_trees->SubtreeDeleted(subtree);
+        m_trees->ShowSelection(m_state);
+        takeFocus(tveTarget);
     }
     changed();
 }
@@ -423,8 +402,9 @@ void TCreateTreeEditFrame::cmdAddSClick()
     CreateTreeEditState::NodeFields fields;
     if (!editNode(u"Add Answer Choice"_s, false, fields))
         return;
-    m_state.AddChoice(fields.Text);
-    syncTrees(false, true);
+    m_trees->ChoiceAdded(m_state, m_state.AddChoice(fields.Text));
+    m_trees->ShowSelection(m_state);
+    takeFocus(tveSource);
     changed();
 }
 
@@ -436,8 +416,9 @@ void TCreateTreeEditFrame::cmdChangeSClick()
     CreateTreeEditState::NodeFields fields{m_state.Structure().Choices.value(index), 0, false};
     if (!editNode(u"Answer Choice Properties"_s, false, fields))
         return;
-    m_state.ChangeChoice(index, fields.Text);
-    syncTrees(false, true);
+    m_trees->ChoiceChanged(m_state, m_state.ChangeChoice(index, fields.Text));
+    m_trees->ShowSelection(m_state);
+    takeFocus(tveSource);
     changed();
 }
 
@@ -447,23 +428,31 @@ void TCreateTreeEditFrame::cmdDeleteSClick()
     if (index < 0 || WarningYesNoBox(this, u"Are you sure you want to delete this answer choice?"_s) != IDYES)
         return;
     m_state.DeleteChoice(index);
-    syncTrees(false, true);
+    m_trees->ChoiceDeleted(index);
+    m_trees->ShowSelection(m_state);
+    takeFocus(tveSource);
     changed();
 }
 
 void TCreateTreeEditFrame::sbUpClick()
 {
+    const qint32 moved = m_state.SelectedChoice();
     if (!m_state.MoveChoiceUp())
         return;
-    syncTrees(false, true);
+    m_trees->ChoicesSwapped(m_state, moved, m_state.SelectedChoice());
+    m_trees->ShowSelection(m_state);
+    takeFocus(tveSource);
     changed();
 }
 
 void TCreateTreeEditFrame::sbDownClick()
 {
+    const qint32 moved = m_state.SelectedChoice();
     if (!m_state.MoveChoiceDown())
         return;
-    syncTrees(false, true);
+    m_trees->ChoicesSwapped(m_state, moved, m_state.SelectedChoice());
+    m_trees->ShowSelection(m_state);
+    takeFocus(tveSource);
     changed();
 }
 

@@ -4,6 +4,9 @@
 
 #include <QWidget>
 
+#include <memory>
+
+class CreateTreeEditTrees;
 class QAction;
 class QLabel;
 class QMenu;
@@ -24,6 +27,7 @@ class TCreateTreeEditFrame : public QWidget
 
 public:
     explicit TCreateTreeEditFrame(QWidget *parent = nullptr);
+    ~TCreateTreeEditFrame() override;
 
     // Puts the question editor above the splitter (the frame does not own it otherwise).
     void SetQuestionEditor(QWidget *editor);
@@ -71,12 +75,13 @@ private:
     void connectSignals();
     void arrangeForKind();
     void pnlTreeEditResize();
-    void syncTrees(bool focusTarget, bool focusSource);
+    void takeFocus(TTreeViewEx *tree);
     void updateButtons();
     void changed();
     bool editNode(const QString &caption, bool nodeFieldsVisible, CreateTreeEditState::NodeFields &fields);
 
     CreateTreeEditState m_state;
+    std::unique_ptr<CreateTreeEditTrees> m_trees;
     int m_paneHeight = 140;
     QSplitter *splDrag;
     QWidget *m_editorHolder;
