@@ -1,15 +1,19 @@
 // Edits a question of many entries in the Designer offscreen as an author would: selects the
 // question's node, then for a build-list question ("list") deletes its first, middle and last
-// choice, or for a drop-and-connect question ("connectors") opens the Connectors dialog and
-// renames and deletes a connector in it. Prints the seconds of each step and the peak memory so
-// far. Meant for the files of "HostileFileBench --write-tree-question FILE COUNT 5" and
-// "--write-connectors-question FILE COUNT"; run it under a memory cap (prlimit --as=...).
+// choice, adds a choice, moves the middle one up and down and changes its text; for a
+// create-a-tree question ("tree") adds a child to the middle node, changes and deletes that
+// node and deletes the middle choice; or for a drop-and-connect question ("connectors") opens
+// the Connectors dialog and renames and deletes a connector in it. Prints the seconds of each
+// step and the peak memory so far. Meant for the files of "HostileFileBench
+// --write-tree-question FILE COUNT [5]" and "--write-connectors-question FILE COUNT"; run it
+// under a memory cap (prlimit --as=...).
 //
-//     DesignerTreeHarness FILE.oxa list|connectors
+//     DesignerTreeHarness FILE.oxa list|tree|connectors
 
 #include "DesignerHarness.h"
 #include "PictureHarness.h"
 
+#include <AddNodeFormUnit.h>
 #include <ConnectFormUnit.h>
 #include <ConnectorsFormUnit.h>
 #include <CreateTreeEditFrameUnit.h>
@@ -57,23 +61,67 @@ int onQuestion(const QString &path, quint8 kind, const std::function<void(StepTi
     return 0;
 }
 
-int deleteChoices(const QString &path)
+// Answers the Node dialog with text, as the author would type it and press OK.
+void answerNodeDialog(HarnessMessages &messages, const QString &text)
 {
-    return onQuestion<TCreateTreeFrame, TCreateTreeEditFrame>(path, 5, [](StepTimer &timer, TCreateTreeEditFrame &edit) {
-        const int count = int(edit.State().Structure().Choices.size());
-        const struct
-        {
-            const char *step;
-            int choice;
-        } deletions[] = {{"First choice deleted", 0}, {"Middle choice deleted", count / 2},
-                         {"Last choice deleted", count - 3}};
-        for (const auto &deletion : deletions) {
-            edit.State().SelectChoice(deletion.choice);
+    messages.dialogs = [text](QDialog &dialog) {
+        static_cast<TAddNodeForm &>(dialog).SetText(text);
+        return int(QDialog::Accepted);
+    };
+}
+
+int editChoices(const QString &path, HarnessMessages &messages)
+{
+    return onQuestion<TCreateTreeFrame, TCreateTreeEditFrame>(
+        path, 5, [&messages](StepTimer &timer, TCreateTreeEditFrame &edit) {
+            const int count = int(edit.State().Structure().Choices.size());
+            const struct
+            {
+                const char *step;
+                int choice;
+            } deletions[] = {{"First choice deleted", 0}, {"Middle choice deleted", count / 2},
+                             {"Last choice deleted", count - 3}};
+            for (const auto &deletion : deletions) {
+                edit.State().SelectChoice(deletion.choice);
+                edit.cmdDeleteSClick();
+                timer.step(deletion.step);
+            }
+            answerNodeDialog(messages, u"Added choice"_s);
+            edit.cmdAddSClick();
+            timer.step("Choice added");
+            edit.State().SelectChoice(count / 2);
+            edit.sbUpClick();
+            timer.step("Middle choice moved up");
+            edit.sbDownClick();
+            timer.step("Middle choice moved down");
+            answerNodeDialog(messages, u"Changed choice"_s);
+            edit.cmdChangeSClick();
+            timer.step("Middle choice changed");
+            std::printf("choices %d\n", int(edit.State().Structure().Choices.size()));
+        });
+}
+
+int editNodes(const QString &path, HarnessMessages &messages)
+{
+    return onQuestion<TCreateTreeFrame, TCreateTreeEditFrame>(
+        path, 4, [&messages](StepTimer &timer, TCreateTreeEditFrame &edit) {
+            const int middle = int(edit.State().Structure().Nodes.size()) / 2;
+            edit.State().SelectNode(middle);
+            answerNodeDialog(messages, u"Added node"_s);
+            edit.cmdAddChildClick();
+            timer.step("Child node added");
+            edit.State().SelectNode(middle);
+            answerNodeDialog(messages, u"Changed node"_s);
+            edit.cmdChangeClick();
+            timer.step("Middle node changed");
+            edit.cmdDeleteClick();
+            timer.step("Middle node deleted");
+            edit.State().SelectChoice(middle);
             edit.cmdDeleteSClick();
-            timer.step(deletion.step);
-        }
-        std::printf("choices %d\n", int(edit.State().Structure().Choices.size()));
-    });
+            timer.step("Middle choice deleted");
+            std::printf("nodes %d, choices %d\n", int(edit.State().Structure().Nodes.size()),
+                        int(edit.State().Structure().Choices.size()));
+        });
 }
 
 int editConnectors(const QString &path, HarnessMessages &messages)
@@ -103,9 +151,12 @@ int editConnectors(const QString &path, HarnessMessages &messages)
 
 int main(int argc, char **argv)
 {
-    return runHarness(argc, argv, "DesignerTreeHarness FILE.oxa list|connectors",
+    return runHarness(argc, argv, "DesignerTreeHarness FILE.oxa list|tree|connectors",
                       [](const QStringList &arguments, HarnessMessages &messages) {
-                          return arguments[1] == u"connectors"_s ? editConnectors(arguments[0], messages)
-                                                                 : deleteChoices(arguments[0]);
+                          if (arguments[1] == u"connectors"_s)
+                              return editConnectors(arguments[0], messages);
+                          if (arguments[1] == u"tree"_s)
+                              return editNodes(arguments[0], messages);
+                          return editChoices(arguments[0], messages);
                       });
 }

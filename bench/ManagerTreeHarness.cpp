@@ -2,7 +2,8 @@
 // offscreen as a candidate would: starts it, shows the question, lets the window sit through 60
 // ticks of its clock, each painted as the screen would (the candidate's lists must cost the rows
 // in view only, or the window never idles), scrolls the lists to their ends and scores the
-// exam. Prints the seconds of each step and the peak memory so far. Meant for the files of
+// exam, then moves a choice into the list or onto the tree, up and down, and out again.
+// Prints the seconds of each step and the peak memory so far. Meant for the files of
 // "HostileFileBench --write-tree-question FILE COUNT [KIND]"; run it under a memory cap
 // (prlimit --as=...).
 //
@@ -11,6 +12,7 @@
 #include "ManagerHarness.h"
 #include "PictureHarness.h"
 
+#include <CreateTreeViewFrameUnit.h>
 #include <ExamFormUnit.h>
 #include <TreeViewEx.h>
 
@@ -20,6 +22,32 @@
 #include <cstdio>
 
 namespace {
+
+void focusMiddle(TTreeViewEx *tree)
+{
+    TVirtualNode *root = tree->RootNode();
+    if (root->ChildCount() > 0)
+        tree->SetFocusedNode(root->Child(root->ChildCount() / 2));
+}
+
+// The candidate's own steps on the lists: the middle choice moved in (placed on the middle
+// node of a tree), moved up and down in a list, then taken out again.
+void takeSteps(TCreateTreeViewFrame &frame, StepTimer &timer)
+{
+    focusMiddle(frame.SourceTree());
+    focusMiddle(frame.TargetTree());
+    frame.cmdMoveClick();
+    timer.step("Choice moved in");
+    focusMiddle(frame.SourceTree());
+    frame.cmdMoveClick();
+    timer.step("Second choice moved in");
+    frame.sbUpClick();
+    timer.step("Entry moved up");
+    frame.sbDownClick();
+    timer.step("Entry moved down");
+    frame.cmdRemoveClick();
+    timer.step("Entry removed");
+}
 
 int sitThrough(const QStringList &arguments)
 {
@@ -50,6 +78,8 @@ int sitThrough(const QStringList &arguments)
         tree->viewport()->repaint();
     }
     timer.step("Lists at their ends");
+    if (auto *frame = form.findChild<TCreateTreeViewFrame *>())
+        takeSteps(*frame, timer);
     std::printf("lists %d, entries %d\n", int(lists.size()), entries);
     return 0;
 }
