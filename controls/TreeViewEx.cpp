@@ -336,6 +336,14 @@ void TCustomTreeViewEx::SetFocusedNode(PVirtualNode node)
     setCurrentIndex(m_model->indexOf(node));
 }
 
+void TCustomTreeViewEx::ScrollToFocusedNode()
+{
+    if (!currentIndex().isValid())
+        return;
+    scrollTo(currentIndex());
+    altRowsChanged();
+}
+
 bool TCustomTreeViewEx::Expanded(PVirtualNode node) const
 {
     return isExpanded(m_model->indexOf(node));

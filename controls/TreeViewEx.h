@@ -111,6 +111,9 @@ public:
     PVirtualNode NodeAt(const QPoint &viewportPoint) const;
     PVirtualNode FocusedNode() const;
     void SetFocusedNode(PVirtualNode node);
+    // Scrolls to the focused node as a shown tree does when its focus moves, unfolding the
+    // branch it stands in; also while the owner blocks this tree's signals.
+    void ScrollToFocusedNode();
     bool Expanded(PVirtualNode node) const;
     void SetExpanded(PVirtualNode node, bool expanded);
     void FullExpand();

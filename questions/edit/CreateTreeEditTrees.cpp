@@ -141,12 +141,17 @@ void CreateTreeEditTrees::ChoicesSwapped(const CreateTreeEditState &state, qint3
 
 void CreateTreeEditTrees::ShowSelection(const CreateTreeEditState &state)
 {
-    {
-        const QSignalBlocker blocker(m_target);
-        m_target->SetFocusedNode(TargetNode(state.SelectedNode()));
-    }
-    const QSignalBlocker blocker(m_source);
-    m_source->SetFocusedNode(ChoiceNode(state.SelectedChoice()));
+    showFocused(m_target, TargetNode(state.SelectedNode()));
+    showFocused(m_source, ChoiceNode(state.SelectedChoice()));
+}
+
+void CreateTreeEditTrees::showFocused(TTreeViewEx *tree, TVirtualNode *node)
+{
+    const QSignalBlocker blocker(tree);
+    tree->SetFocusedNode(node);
+    // Also where the focus stays on its node, the tree shows it after an edit.
+    if (tree->isVisible())
+        tree->ScrollToFocusedNode();
 }
 
 TVirtualNode *CreateTreeEditTrees::TargetNode(qint32 index) const

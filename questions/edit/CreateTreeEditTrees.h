@@ -43,6 +43,7 @@ public:
 private:
     TVirtualNode *addTargetNode(const CreateTreeEditState &state, qint32 index, bool expandParent);
     TVirtualNode *addChoiceNode(const CreateTreeEditState &state, qint32 index);
+    static void showFocused(TTreeViewEx *tree, TVirtualNode *node);
 
     TTreeViewEx *m_target;
     TTreeViewEx *m_source;

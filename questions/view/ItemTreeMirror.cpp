@@ -42,8 +42,8 @@ void ItemTreeMirror::Sync(const ItemTree &tree, bool takeFocus)
         m_view->SetFocusedNode(NodeOf(tree.Focused()));
         // A shown control scrolls to its focused node whenever it is set, unfolding the branch
         // it stands in, also where the focus stays on the same node.
-        if (m_view->isVisible() && m_view->FocusedNode() != nullptr)
-            m_view->scrollTo(m_view->currentIndex());
+        if (m_view->isVisible())
+            m_view->ScrollToFocusedNode();
     }
     m_view->verticalScrollBar()->setValue(scrolled);
     if (takeFocus && m_view->isVisible())

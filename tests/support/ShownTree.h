@@ -25,6 +25,7 @@ struct ShownNode
     bool acceptDrop = false;
     bool expanded = false;  // only for a node with children
     int height = 0;
+    bool shaded = false;  // only for a node in view once painted
 
     bool operator==(const ShownNode &) const = default;
 };
@@ -33,7 +34,7 @@ inline std::ostream &operator<<(std::ostream &out, const ShownNode &shown)
 {
     return out << shown.level << ' ' << shown.caption.toStdString() << " tag " << shown.tag << " image "
                << shown.image << (shown.fixed ? " fixed" : "") << (shown.acceptDrop ? " accepts" : "")
-               << (shown.expanded ? " expanded" : "") << " height " << shown.height;
+               << (shown.expanded ? " expanded" : "") << " height " << shown.height << (shown.shaded ? " shaded" : "");
 }
 
 // The nodes of a control in the order a person reads them, expanded or not.
@@ -57,8 +58,12 @@ inline QList<ShownNode> shownNodes(TTreeViewEx *view)
 {
     QList<ShownNode> result;
     for (TVirtualNode *node : readingOrder(view)) {
+        bool isInView = true;
+        for (TVirtualNode *up = node->Parent(); up != view->RootNode(); up = up->Parent())
+            isInView = isInView && view->Expanded(up);
         result.append({node->Level(), node->Data.Caption, node->Data.Tag, node->Data.ImageIndex, node->Data.Fixed,
-                       node->Data.AcceptDrop, node->ChildCount() > 0 && view->Expanded(node), node->NodeHeight()});
+                       node->Data.AcceptDrop, node->ChildCount() > 0 && view->Expanded(node), node->NodeHeight(),
+                       isInView && node->Data.AltRow});
     }
     return result;
 }

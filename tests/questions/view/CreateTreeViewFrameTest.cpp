@@ -454,12 +454,14 @@ std::unique_ptr<TTreeQuestion> largeQuestion(quint8 kind, quint8 dragType, bool 
     return question;
 }
 
-// The nodes a control shows, their heights left out.
+// The nodes a control shows, their heights and shading left out.
 QList<ShownNode> shownWithoutHeights(TTreeViewEx *view)
 {
     QList<ShownNode> nodes = shownNodes(view);
-    for (ShownNode &node : nodes)
+    for (ShownNode &node : nodes) {
         node.height = 0;
+        node.shaded = false;
+    }
     return nodes;
 }
 
@@ -472,7 +474,7 @@ QList<ShownNode> itemsShown(const ItemTree &tree)
         for (const TreeItem *up = item; up != tree.Root(); up = up->Parent())
             ++level;
         nodes.append({level, item->Caption, item->Tag, item->ImageIndex, item->Fixed, item->AcceptDrop,
-                      item->ChildCount() > 0 && item->Expanded, 0});
+                      item->ChildCount() > 0 && item->Expanded, 0, false});
     }
     return nodes;
 }

@@ -13,12 +13,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Every item of the tree, depth first; the tags are the items' names in these tests.
-QList<TreeItem *> allItems(const ItemTree &tree)
-{
-    return tree.Items();
-}
-
 // What the control must show for the tree, as the nodes of a control filled afresh.
 QList<ShownNode> expected(const ItemTree &tree, TTreeViewEx &fresh)
 {
@@ -52,6 +46,17 @@ QString captionFor(int tag, int version)
                         : u"Item %1 (%2)"_s.arg(tag).arg(version);
 }
 
+// A tree control shown at a size where long captions wrap.
+class ShownControl : public TTreeViewEx
+{
+public:
+    ShownControl()
+    {
+        resize(260, 300);
+        show();
+    }
+};
+
 } // namespace
 
 // A long run of every kind of change an item tree sees (items added anywhere, deleted with
@@ -62,16 +67,12 @@ QString captionFor(int tag, int version)
 // before.
 TEST(ItemTreeMirror, FollowsEveryChangeTouchingOnlyTheNodesOfTheItemsItChanged)
 {
-    TTreeViewEx view;
-    TTreeViewEx fresh;
-    for (TTreeViewEx *control : {&view, &fresh}) {
-        control->resize(260, 300);
-        control->show();
-    }
+    ShownControl view;
+    ShownControl fresh;
     ItemTree tree;
     int nextTag = 0;
     for (; nextTag < 120; ++nextTag) {
-        const QList<TreeItem *> items = allItems(tree);
+        const QList<TreeItem *> items = tree.Items();
         TreeItem *parent = nextTag % 5 == 0 || items.isEmpty() ? nullptr : items.at((nextTag * 7) % items.size());
         tree.Add(parent, ItemTree::Attach::LastChild, item(nextTag, captionFor(nextTag, 0), nextTag % 6 == 0));
     }
@@ -82,7 +83,7 @@ TEST(ItemTreeMirror, FollowsEveryChangeTouchingOnlyTheNodesOfTheItemsItChanged)
     QRandomGenerator random(7);
     for (int step = 0; step < 200; ++step) {
         SCOPED_TRACE(step);
-        const QList<TreeItem *> items = allItems(tree);
+        const QList<TreeItem *> items = tree.Items();
         ASSERT_FALSE(items.isEmpty());
         TreeItem *some = items.at(int(random.bounded(qsizetype(items.size()))));
         TreeItem *other = items.at(int(random.bounded(qsizetype(items.size()))));
@@ -161,12 +162,8 @@ TEST(ItemTreeMirror, FollowsEveryChangeTouchingOnlyTheNodesOfTheItemsItChanged)
 // A tree emptied and filled again, as a reset leaves it, is shown whole again.
 TEST(ItemTreeMirror, ATreeEmptiedAndFilledAgainIsShownWhole)
 {
-    TTreeViewEx view;
-    TTreeViewEx fresh;
-    for (TTreeViewEx *control : {&view, &fresh}) {
-        control->resize(260, 300);
-        control->show();
-    }
+    ShownControl view;
+    ShownControl fresh;
     ItemTree tree;
     for (int tag = 0; tag < 50; ++tag)
         tree.Add(nullptr, ItemTree::Attach::LastChild, item(tag, captionFor(tag, 0)));
@@ -179,6 +176,10 @@ TEST(ItemTreeMirror, ATreeEmptiedAndFilledAgainIsShownWhole)
         tree.Add(nullptr, ItemTree::Attach::FirstChild, item(tag, captionFor(tag, 1)));
     tree.SetFocused(tree.Root()->Child(10));
     mirror.Sync(tree, false);
-    EXPECT_TRUE(sameNodes(shownOnceLaidOut(view), expected(tree, fresh)));
+    const QList<ShownNode> shown = shownOnceLaidOut(view);
+    EXPECT_TRUE(sameNodes(shown, expected(tree, fresh)));
+    // Every other row shaded, from the second.
+    EXPECT_FALSE(shown.at(0).shaded);
+    EXPECT_TRUE(shown.at(1).shaded);
     EXPECT_EQ(focusedPosition(&view), 10);
 }
