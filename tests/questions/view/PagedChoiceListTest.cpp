@@ -1,9 +1,11 @@
 #include "ViewFrameFixtures.h"
 
 #include <ChoiceMarks.h>
+#include <LongTextPager.h>
 #include <MessageService.h>
 #include <OXAQuestions.h>
 #include <PagedChoiceList.h>
+#include <QuestionLayouts.h>
 #include <QuestionView.h>
 #include <RVColors.h>
 #include <TextQuestionViewFrameUnit.h>
@@ -25,23 +27,24 @@ namespace {
 
 // Lists of more than 20 choices show 5 at a time here, so that a few hundred choices make many
 // parts.
-class PagedChoiceListTest : public ::testing::Test
+class PagedChoiceListTest : public ShownViewFrameTest<TTextQuestionViewFrame>
 {
 protected:
     PagedChoiceListTest()
-        : messages(recorder)
+        : ShownViewFrameTest(QSize(760, 560), u"Question"_s, false)
+        , messages(recorder)
     {
         PagedChoiceList::setLimitsForTesting(20, 5);
-        host.resize(760, 560);
-        frame = new TTextQuestionViewFrame(&host);
-        frame->SetVisible(true);
-        host.show();
     }
-    ~PagedChoiceListTest() override { PagedChoiceList::setLimitsForTesting(0, 0); }
+    ~PagedChoiceListTest() override
+    {
+        PagedChoiceList::setLimitsForTesting(0, 0);
+        LongTextPager::setLongLimitForTesting(0);
+    }
 
     void show(TQuestion *question, const QByteArray *response = nullptr, bool showAnswer = false)
     {
-        showQuestion(*frame, question, response, u"Question"_s, showAnswer);
+        ShownViewFrameTest::show(question, response, showAnswer);
         settle();
     }
     // The loads the view asks for when idle, done.
@@ -89,8 +92,6 @@ protected:
 
     RecordingMessageService recorder;
     ScopedMessageService messages;
-    QWidget host;
-    TTextQuestionViewFrame *frame = nullptr;
 };
 
 } // namespace
@@ -326,4 +327,42 @@ TEST_F(PagedChoiceListTest, ShowAnswerKeepsThePlaceAndColoursTheShownChoices)
     frame->SetShowAnswer(false);
     EXPECT_FALSE(paneText().contains(u"Answer: "_s));
     EXPECT_TRUE(frame->Marks().IsEnabled());
+}
+
+// A choice whose text is itself long shows it a part at a time inside the paged list; the text
+// leaves with its choice's part and comes back with it, and the choice answers as any other.
+TEST_F(PagedChoiceListTest, AChoiceOfALongTextLeavesAndComesBackWithItsPart)
+{
+    LongTextPager::setLongLimitForTesting(100);
+    auto question = choiceQuestion(1, 200, "AD");
+    ChoiceQuestionData data = *ReadChoiceQuestionData(question->QuestionData(), 200, false);
+    data.ChoiceTexts[149] = numberedParagraphs(u"Long"_s, 400);
+    question->SetQuestionData(WriteChoiceQuestionData(data));
+    show(question.get());
+    EXPECT_TRUE(pane()->Pager()->texts().empty());
+
+    scrollToChoice(149);
+    ASSERT_EQ(pane()->Pager()->texts().size(), 1u);
+    EXPECT_TRUE(paneText().contains(u"Long paragraph 00001"_s));
+    const QTextCursor found = pane()->document()->find(u"Long paragraph 00001"_s);
+    QTest::mouseClick(pane()->viewport(), Qt::LeftButton, Qt::NoModifier, pane()->cursorRect(found).center());
+    EXPECT_EQ(frame->GetResponseSummary(), u"150"_s);
+
+    // Down through the long text and the rest of the list, then back to the top.
+    for (int pages = 0; pages < 300 && !isInView(199); ++pages) {
+        bar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        settle();
+    }
+    EXPECT_TRUE(isInView(199));
+    EXPECT_TRUE(paneText().contains(u"Long paragraph 00400"_s) || pane()->Pager()->texts().empty());
+    pane()->setFocus();
+    QTest::keyClick(pane(), Qt::Key_Home, Qt::ControlModifier);
+    settle();
+    EXPECT_TRUE(pane()->Pager()->texts().empty());
+    EXPECT_FALSE(paneText().contains(u"Long paragraph"_s));
+    QTest::keyClick(pane(), Qt::Key_End, Qt::ControlModifier);
+    settle();
+    scrollToChoice(149);
+    EXPECT_EQ(pane()->Pager()->texts().size(), 1u);
+    EXPECT_TRUE(frame->Marks().IsChecked(149));
 }
