@@ -1,8 +1,8 @@
 // Shows the first item of a file in the Manager's exam window offscreen, as a candidate would,
 // and works it: a multiple-choice question (the files of "HostileFileBench
-// --write-choice-question") has its last choice clicked far down and a letter typed; the exhibits
-// of a testlet ("--write-testlet-exhibits") are shown, the wheel turned over their tabs and the
-// last tab shown. Prints the seconds of each step, the peak memory so far and the CPU the window
+// --write-choice-question") has the wheel turned down, Ctrl+End pressed, its last choice clicked
+// and a letter typed; the exhibits of a testlet ("--write-testlet-exhibits") are shown, the wheel
+// turned over their tabs and the last tab shown. Prints the seconds of each step, the peak memory so far and the CPU the window
 // takes while it idles with its clock running; run it under a memory cap (prlimit --as=...).
 //
 //     ManagerChoicesHarness FILE.oxa
@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -58,7 +59,14 @@ void workChoices(TTextQuestionViewFrame &frame, StepTimer &timer)
     QuestionView *pane = frame.QuestionPane();
     ChoiceMarks &marks = frame.Marks();
     const int last = marks.Count() - 1;
-    pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum());
+    turnWheel(*pane->viewport(), 100);
+    timer.step("100 wheel steps down");
+    // Ctrl+End, as the candidate goes to the end of the pane.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QApplication::sendEvent(pane, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_End, Qt::ControlModifier);
+    QApplication::sendEvent(pane, &release);
+    QApplication::processEvents();
     timer.step("Scrolled to the end");
     QRect mark = marks.MarkRect(last);
     pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->value() + mark.top() - pane->viewport()->height() / 2);

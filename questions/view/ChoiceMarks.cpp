@@ -130,33 +130,51 @@ void ChoiceMarks::Clear()
     for (const auto &[id, position] : m_shortcuts)
         m_focus->releaseShortcut(id);
     m_shortcuts.clear();
-    m_marks.clear();
+    m_tables.clear();
     m_isChecked = nullptr;
+    m_captionOf = nullptr;
     m_focused = m_hovered = m_pressed = -1;
     if (m_focus->hasFocus())
         m_pane.setFocus(Qt::OtherFocusReason);
     m_focus->hide();
 }
 
-void ChoiceMarks::Start(Kind kind, std::function<bool(int)> isChecked)
+void ChoiceMarks::Start(Kind kind, int count, std::function<bool(int)> isChecked,
+                        std::function<QString(int)> captionOf)
 {
     Clear();
     m_kind = kind;
     m_isChecked = std::move(isChecked);
+    m_captionOf = std::move(captionOf);
+    m_tables.assign(std::size_t(std::max(count, 0)), nullptr);
+    // Every access key is taken at once, so that it clicks its choice wherever the reader is.
+    for (int position = 0; position < count; ++position) {
+        const QKeySequence key = QKeySequence::mnemonic(m_captionOf(position));
+        if (!key.isEmpty())
+            m_shortcuts.emplace_back(m_focus->grabShortcut(key), position);
+    }
+    m_focus->setVisible(count > 0);
 }
 
-void ChoiceMarks::InsertMark(QTextCursor &cursor, QTextTable *table, const QString &label)
+void ChoiceMarks::InsertMark(QTextCursor &cursor, QTextTable *table, int position)
 {
-    const int position = Count();
+    Q_ASSERT(position >= 0 && position < Count());
     QTextCharFormat format;
     format.setObjectType(markObjectType);
     format.setProperty(markPositionProperty, position);
     cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
-    m_marks.push_back({table, label});
-    const QKeySequence key = QKeySequence::mnemonic(label);
-    if (!key.isEmpty())
-        m_shortcuts.emplace_back(m_focus->grabShortcut(key), position);
-    m_focus->setVisible(true);
+    m_tables[std::size_t(position)] = table;
+}
+
+void ChoiceMarks::ForgetMark(int position)
+{
+    if (position >= 0 && position < Count())
+        m_tables[std::size_t(position)] = nullptr;
+}
+
+void ChoiceMarks::SetRevealer(std::function<void(int)> reveal)
+{
+    m_reveal = std::move(reveal);
 }
 
 bool ChoiceMarks::IsChecked(int position) const
@@ -183,25 +201,29 @@ QRect ChoiceMarks::MarkRect(int position) const
 {
     if (position < 0 || position >= Count())
         return QRect();
-    const QTextTable *table = m_marks[std::size_t(position)].table;
+    const QTextTable *table = m_tables[std::size_t(position)];
+    if (table == nullptr)
+        return QRect();
     const int at = table->cellAt(0, 0).firstPosition();
     return ControlItems::PlaceholderRect(m_pane, at, QSizeF(MarkWidth, MarkHeight)).toRect();
 }
 
 int ChoiceMarks::MarkAt(const QPoint &point) const
 {
-    if (m_marks.empty())
+    if (m_tables.empty())
         return -1;
     const QTextTable *table = m_pane.cursorForPosition(point).currentTable();
     if (table == nullptr)
         return -1;
-    // The marks stand in their tables in order; the tables follow one another in the text.
-    const int at = table->firstPosition();
-    const auto found = std::partition_point(m_marks.begin(), m_marks.end(),
-                                            [at](const Mark &mark) { return mark.table->firstPosition() < at; });
-    if (found == m_marks.end() || found->table != table)
+    // The mark in the table's first cell names its choice.
+    QTextCursor mark = table->cellAt(0, 0).firstCursorPosition();
+    mark.movePosition(QTextCursor::NextCharacter);
+    const QTextCharFormat format = mark.charFormat();
+    if (format.objectType() != markObjectType)
         return -1;
-    const int position = int(found - m_marks.begin());
+    const int position = format.intProperty(markPositionProperty);
+    if (position < 0 || position >= Count() || m_tables[std::size_t(position)] != table)
+        return -1;
     return MarkRect(position).contains(point) ? position : -1;
 }
 
@@ -266,7 +288,7 @@ void ChoiceMarks::initOption(QStyleOptionButton &option, const QRectF &rect, int
 {
     option.initFrom(m_pane.viewport());
     option.rect = rect.toRect();
-    option.text = m_marks[std::size_t(position)].label;
+    option.text = m_captionOf ? m_captionOf(position) : QString();
     option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver | QStyle::State_Enabled);
     if (m_isEnabled)
         option.state |= QStyle::State_Enabled;
@@ -304,6 +326,8 @@ void ChoiceMarks::updateMark(int position)
 
 void ChoiceMarks::ensureVisible(int position)
 {
+    if (position >= 0 && position < Count() && m_tables[std::size_t(position)] == nullptr && m_reveal)
+        m_reveal(position);
     const QRect rect = MarkRect(position);
     if (rect.isNull())
         return;

@@ -40,12 +40,19 @@ public:
 
     // Forgets every mark (the pane's text is being emptied).
     void Clear();
-    // Starts the marks of a question of the kind; isChecked answers for a choice position.
-    void Start(Kind kind, std::function<bool(int position)> isChecked);
-    // Inserts the mark of the next choice position at the cursor, in a cell of table; label is
-    // what the mark's button would be captioned ("&A": Alt+A clicks it; a number takes no key).
-    void InsertMark(QTextCursor &cursor, QTextTable *table, const QString &label);
-    int Count() const { return int(m_marks.size()); }
+    // Starts the marks of a question of the kind with count choices; isChecked answers for a
+    // choice position, captionOf what its mark's button would be captioned ("&A": Alt+A clicks
+    // it; a number takes no key).
+    void Start(Kind kind, int count, std::function<bool(int position)> isChecked,
+               std::function<QString(int position)> captionOf);
+    // Inserts the mark of a choice position at the cursor, in a cell of table.
+    void InsertMark(QTextCursor &cursor, QTextTable *table, int position);
+    // The choice's table is leaving the text (its part of a long list is no longer shown).
+    void ForgetMark(int position);
+    // How a mark whose choice is not in the text is brought into it (see QuestionView), so that
+    // the keyboard reaches every mark.
+    void SetRevealer(std::function<void(int position)> reveal);
+    int Count() const { return int(m_tables.size()); }
     Kind MarkKind() const { return m_kind; }
     bool IsChecked(int position) const;
     // All marks answer the mouse and the keyboard, or none (while the answer shows).
@@ -83,14 +90,9 @@ Q_SIGNALS:
 private:
     friend class ChoiceMarkFocus;
 
-    struct Mark
-    {
-        QTextTable *table = nullptr;
-        QString label;
-    };
-
     void initOption(QStyleOptionButton &option, const QRectF &rect, int position) const;
     void updateMark(int position);
+    // Brings the mark's choice into the text where it is not and scrolls the mark into view.
     void ensureVisible(int position);
     void click(int position);
     // Moves the focus a mark on; false at either end, where it leaves the marks.
@@ -103,7 +105,10 @@ private:
     ChoiceMarkFocus *m_focus;
     Kind m_kind = Kind::Radio;
     std::function<bool(int)> m_isChecked;
-    std::vector<Mark> m_marks;
+    std::function<QString(int)> m_captionOf;
+    std::function<void(int)> m_reveal;
+    // The table each choice stands in, null for a choice that is not in the text.
+    std::vector<QTextTable *> m_tables;
     std::vector<std::pair<int, int>> m_shortcuts;   // id, position
     bool m_isEnabled = true;
     int m_focused = -1;

@@ -101,6 +101,12 @@ qsizetype PagedCellText::partAt(qsizetype position) const
     return std::clamp<qsizetype>(after - m_partStarts.cbegin() - 1, 0, partCount() - 1);
 }
 
+int PagedCellText::windowStart() const
+{
+    const QTextTableCell shown = cell();
+    return shown.isValid() ? shown.firstPosition() : -1;
+}
+
 QTextTableCell PagedCellText::cell() const
 {
     if (!m_table)
@@ -399,6 +405,14 @@ QTextTable *LongTextPager::appendBlockTable(QTextCursor &cursor, const QByteArra
 void LongTextPager::clear()
 {
     m_texts.clear();
+}
+
+void LongTextPager::forgetTextsIn(int from, int to)
+{
+    std::erase_if(m_texts, [from, to](const std::unique_ptr<PagedCellText> &text) {
+        const int start = text->windowStart();
+        return start >= from && start < to;
+    });
 }
 
 std::vector<LongTextPager::ShownWindow> LongTextPager::shownWindows() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PartWindow.h"
+
 #include <RVColors.h>
 #include <RVStyle.h>
 
@@ -23,7 +25,7 @@ class RVPagedDocument;
 // step, see RVPagedDocument), so a window reached from below holds what it held when reached from
 // above; showing a part costs time and memory in proportion to the part, at any place in the
 // text. The text itself is kept compactly beside the pane.
-class PagedCellText
+class PagedCellText : public PartWindow
 {
 public:
     // Characters and paragraphs a part holds at most.
@@ -38,17 +40,12 @@ public:
     // part is appended or shown.
     PagedCellText(std::unique_ptr<RVPagedDocument> document, QTextTable *table, const TRVStyle &styles,
                   TColor color);
-    ~PagedCellText();
-    PagedCellText(const PagedCellText &) = delete;
-    PagedCellText &operator=(const PagedCellText &) = delete;
+    ~PagedCellText() override;
 
-    qsizetype partCount() const { return qsizetype(m_partStarts.size()) - 1; }
-    // The shown parts: firstPart() up to (not including) endPart().
-    qsizetype firstPart() const { return m_firstPart; }
-    qsizetype endPart() const { return m_firstPart + qsizetype(m_shownLengths.size()); }
-    qsizetype shownPartCount() const { return qsizetype(m_shownLengths.size()); }
-    bool showsStart() const { return m_firstPart == 0 && !m_shownLengths.empty(); }
-    bool showsEnd() const { return endPart() == partCount() && !m_shownLengths.empty(); }
+    qsizetype partCount() const override { return qsizetype(m_partStarts.size()) - 1; }
+    qsizetype firstPart() const override { return m_firstPart; }
+    qsizetype endPart() const override { return m_firstPart + qsizetype(m_shownLengths.size()); }
+    int windowStart() const override;
     // The positions of the plain text from which and up to which the cell shows the text.
     qsizetype shownStart() const { return m_partStarts[m_firstPart]; }
     qsizetype shownEnd() const { return m_partStarts[endPart()]; }
@@ -60,17 +57,17 @@ public:
     // A cursor at the first character of the index-th shown part (after the ellipsis above and
     // after the paragraph break that starts the part), and one at the end of the text the cell
     // shows (before the ellipsis below); null when the table is gone.
-    QTextCursor partStartCursor(qsizetype index) const;
-    QTextCursor shownEndCursor() const;
+    QTextCursor partStartCursor(qsizetype index) const override;
+    QTextCursor shownEndCursor() const override;
     // Moves the window by a part: appends the part after it, or puts the part before it above
     // it; nothing at the text's end (start).
-    void appendPart();
-    void prependPart();
+    void appendPart() override;
+    void prependPart() override;
     // Drops the first (last) shown part; nothing when one part is shown.
-    void dropFirstPart();
-    void dropLastPart();
+    void dropFirstPart() override;
+    void dropLastPart() override;
     // Shows the parts from first up to end alone.
-    void showParts(qsizetype first, qsizetype end);
+    void showParts(qsizetype first, qsizetype end) override;
 
 private:
     bool startsParagraph(qsizetype part) const;
@@ -122,6 +119,8 @@ public:
                                  const TRVStyle &styles);
     // Forgets the texts (their tables are going).
     void clear();
+    // Forgets the texts whose tables stand between the positions (they are going).
+    void forgetTextsIn(int from, int to);
     // Which parts each text shows, in order, to show the same parts again after the pane was
     // built anew (see showWindows).
     struct ShownWindow

@@ -3,8 +3,11 @@
 #include "ChoiceMarks.h"
 #include "ControlItems.h"
 #include "LongTextPager.h"
+#include "PagedChoiceList.h"
+#include "ViewTables.h"
 
 #include <MissedRelease.h>
+#include <RVDocumentBridge.h>
 #include <WideObjectScroll.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -45,6 +48,8 @@ QuestionView::QuestionView(QWidget *parent)
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     // A view, not an editor: the keys still select and scroll, but no caret blinks in it.
     setCursorWidth(0);
+    // Nothing is undone in a view: the parts its windows add and drop are not kept for it.
+    setUndoRedoEnabled(false);
     setFocusPolicy(Qt::StrongFocus);
     document()->setDocumentMargin(0);
     // A picture wider than the table it stands in can be scrolled to sideways.
@@ -53,7 +58,10 @@ QuestionView::QuestionView(QWidget *parent)
     m_loadTimer->setSingleShot(true);
     m_loadTimer->setInterval(0);
     connect(m_loadTimer, &QTimer::timeout, this, &QuestionView::LoadTextInView);
+    m_marks->SetRevealer([this](int position) { revealChoice(position); });
 }
+
+QuestionView::~QuestionView() = default;
 
 void QuestionView::SetMargins(int left, int top, int right, int bottom)
 {
@@ -97,6 +105,7 @@ void QuestionView::ClearContent()
     m_controls->ClearControls();
     m_marks->Clear();
     m_pager->clear();
+    m_choices.reset();
     document()->clear();
     applyMargins();
 }
@@ -110,13 +119,72 @@ void QuestionView::LayoutControls()
 void QuestionView::LoadTextInView()
 {
     m_loadTimer->stop();
-    for (const auto &text : m_pager->texts()) {
-        for (int moves = 0; moves < kMostWindowMoves && moveWindow(*text); ++moves) {
+    for (PartWindow *window : windows()) {
+        for (int moves = 0; moves < kMostWindowMoves && moveWindow(*window); ++moves) {
         }
     }
 }
 
-bool QuestionView::moveWindow(PagedCellText &text)
+std::vector<PartWindow *> QuestionView::windows() const
+{
+    std::vector<PartWindow *> shown;
+    shown.reserve(m_pager->texts().size() + 1);
+    for (const auto &text : m_pager->texts())
+        shown.push_back(text.get());
+    if (m_choices)
+        shown.push_back(m_choices.get());
+    return shown;
+}
+
+void QuestionView::AppendChoices(QTextCursor &cursor, int count,
+                                 const std::function<QTextTable *(QTextCursor &, int)> &build)
+{
+    m_choices.reset();
+    cursor.movePosition(QTextCursor::End);
+    if (!PagedChoiceList::isPaged(count)) {
+        for (int position = 0; position < count; ++position)
+            build(cursor, position);
+        return;
+    }
+    m_choices = std::make_unique<PagedChoiceList>(cursor, count, build, *m_marks,
+                                                  textStyleFormat(shownStyles(nullptr), 0));
+}
+
+void QuestionView::revealChoice(int position)
+{
+    if (!m_choices || position < 0 || position >= m_choices->count())
+        return;
+    const qsizetype part = m_choices->partOf(position);
+    if (part >= m_choices->firstPart() && part < m_choices->endPart())
+        return;
+    if (part == m_choices->endPart()) {
+        m_choices->appendPart();
+    } else if (part == m_choices->firstPart() - 1) {
+        PagedChoiceList &choices = *m_choices;
+        keepingPlace(choices.partStartCursor(0), [&choices] { choices.prependPart(); });
+    } else {
+        m_choices->showParts(part, part + 1);
+    }
+    document()->size();
+}
+
+void QuestionView::showStarts()
+{
+    m_pager->showStarts();
+    if (m_choices)
+        m_choices->showParts(0, 1);
+    document()->size();
+}
+
+void QuestionView::showEnds()
+{
+    m_pager->showEnds();
+    if (m_choices)
+        m_choices->showParts(m_choices->partCount() - 1, m_choices->partCount());
+    document()->size();
+}
+
+bool QuestionView::moveWindow(PartWindow &text)
 {
     document()->size();
     const int screen = viewport()->height();
@@ -137,7 +205,7 @@ bool QuestionView::moveWindow(PagedCellText &text)
     if (!text.showsStart() && cursorRect(first).top() >= -screen) {
         // A caret on the ellipsis goes down with the text it stood before, to go on from there.
         QTextCursor caret = textCursor();
-        if (!caret.hasSelection() && caret.position() >= text.cell().firstPosition() &&
+        if (!caret.hasSelection() && caret.position() >= text.windowStart() &&
             caret.position() < first.position()) {
             const int scrolled = verticalScrollBar()->value();
             caret.setPosition(first.position());
@@ -179,8 +247,14 @@ void QuestionView::RebuildInPlace(const std::function<void()> &build)
     const int anchor = caret.anchor();
     const int position = caret.position();
     const std::vector<LongTextPager::ShownWindow> windows = m_pager->shownWindows();
+    const LongTextPager::ShownWindow choices = m_choices ? LongTextPager::ShownWindow{m_choices->count(),
+                                                                                      m_choices->firstPart(),
+                                                                                      m_choices->endPart()}
+                                                         : LongTextPager::ShownWindow{};
     build();
     m_pager->showWindows(windows);
+    if (m_choices && m_choices->count() == choices.length)
+        m_choices->showParts(choices.firstPart, choices.endPart);
     // The caret too, so that the paging keys go on from there.
     QTextCursor restored(document());
     const int end = document()->characterCount() - 1;
@@ -194,7 +268,7 @@ void QuestionView::RebuildInPlace(const std::function<void()> &build)
 
 void QuestionView::scheduleTextLoad()
 {
-    if (!m_pager->texts().empty())
+    if (!m_pager->texts().empty() || m_choices)
         m_loadTimer->start();
 }
 
@@ -268,14 +342,10 @@ void QuestionView::keyPressEvent(QKeyEvent *event)
         return;
     }
     // A long text goes to its last (first) part at once instead of being read there part by part.
-    if (event->matches(QKeySequence::MoveToEndOfDocument) || event->matches(QKeySequence::SelectEndOfDocument)) {
-        m_pager->showEnds();
-        document()->size();
-    } else if (event->matches(QKeySequence::MoveToStartOfDocument) ||
-               event->matches(QKeySequence::SelectStartOfDocument)) {
-        m_pager->showStarts();
-        document()->size();
-    }
+    if (event->matches(QKeySequence::MoveToEndOfDocument) || event->matches(QKeySequence::SelectEndOfDocument))
+        showEnds();
+    else if (event->matches(QKeySequence::MoveToStartOfDocument) || event->matches(QKeySequence::SelectStartOfDocument))
+        showStarts();
     const int before = textCursor().position();
     QTextEdit::keyPressEvent(event);
     // The editor scrolls the caret's line into view, which on the first line leaves the margin

@@ -7,11 +7,14 @@
 #include <QTextEdit>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class ChoiceMarks;
 class ControlItems;
 class LongTextPager;
-class PagedCellText;
+class PagedChoiceList;
+class PartWindow;
 class QTimer;
 class QTextTable;
 
@@ -26,6 +29,7 @@ class QuestionView : public QTextEdit
 
 public:
     explicit QuestionView(QWidget *parent);
+    ~QuestionView() override;
     QuestionView(const QuestionView &) = delete;
     QuestionView &operator=(const QuestionView &) = delete;
 
@@ -56,6 +60,13 @@ public:
     LongTextPager *Pager() const { return m_pager; }
     // The drawn answering marks of the choices the pane shows.
     ChoiceMarks &Marks() const { return *m_marks; }
+    // Appends the choices at the end of the document (the cursor at the start of its empty last
+    // paragraph, and there after them), each built by build (see PagedChoiceList::BuildChoice).
+    // A question of very many choices shows them a part at a time, moved as a long text's parts
+    // are; the keyboard brings a choice's part into view when it goes to its mark.
+    void AppendChoices(QTextCursor &cursor, int count, const std::function<QTextTable *(QTextCursor &, int)> &build);
+    // The choices shown a part at a time, or nullptr when every choice is in the text.
+    PagedChoiceList *ChoiceList() const { return m_choices.get(); }
     // Builds the pane anew for the item it shows (in another answer mode) and puts the reader
     // back where they were: each long text showing the same parts and the view scrolled as before.
     void RebuildInPlace(const std::function<void()> &build);
@@ -96,14 +107,22 @@ private:
     // The caret at a point of the viewport, on a line there.
     QTextCursor lineCursorAt(int x, int y) const;
     void scheduleTextLoad();
-    // Moves the window of a long text by a part where the view needs it; false when it does not.
-    bool moveWindow(PagedCellText &text);
+    // The windows of parts the pane shows: its long texts and its choices.
+    std::vector<PartWindow *> windows() const;
+    // Moves a window by a part where the view needs it; false when it does not.
+    bool moveWindow(PartWindow &text);
+    // Shows the first (last) part of every window, for a move to the pane's start (end).
+    void showStarts();
+    void showEnds();
+    // Brings the part of the choices that holds position into the text.
+    void revealChoice(int position);
     // Runs change and scrolls so that the text at anchor stays where it is in the view.
     void keepingPlace(const QTextCursor &anchor, const std::function<void()> &change);
 
     ControlItems *m_controls;
     ChoiceMarks *m_marks;
     LongTextPager *m_pager;
+    std::unique_ptr<PagedChoiceList> m_choices;
     QTimer *m_loadTimer;
     QMargins m_margins;
 };

@@ -204,9 +204,14 @@ void TTextQuestionViewFrame::buildDisplay()
     }
 
     Marks().Start(m_state.IsMultipleAnswer() ? ChoiceMarks::Kind::Check : ChoiceMarks::Kind::Radio,
-                  [this](int position) { return m_state.IsSelected(position); });
-    for (int position = 0; position < m_state.ChoiceCount(); ++position)
-        buildChoice(cursor, position);
+                  m_state.ChoiceCount(), [this](int position) { return m_state.IsSelected(position); },
+                  [](int position) {
+                      // A letter is the mark's access key (Alt+A); a number past Z takes none.
+                      const QString label = ChoiceLabel(position);
+                      return label.size() == 1 ? u"&"_s + label : label;
+                  });
+    rvQuestion->AppendChoices(cursor, m_state.ChoiceCount(),
+                              [this](QTextCursor &at, int position) { return buildChoice(at, position); });
     Marks().SetEnabled(!ShowAnswer());
     appendBreak(cursor, 2, clWindow);
     if (ShowAnswer())
@@ -216,23 +221,21 @@ void TTextQuestionViewFrame::buildDisplay()
     rvQuestion->LayoutControls();
 }
 
-void TTextQuestionViewFrame::buildChoice(QTextCursor &cursor, int position)
+QTextTable *TTextQuestionViewFrame::buildChoice(QTextCursor &cursor, int position)
 {
     TColor color = clWindowText;
     if (ShowAnswer())
         color = m_state.IsCorrectPosition(position) ? clGreen : clRed;
     const qint32 choice = m_state.ChoiceAt(position);
-    QTextTable *table = appendBlockTable(cursor, RVStyle(), m_data.ChoiceTexts.value(choice - 1), false, color);
+    QTextTable *table = insertBlockTable(cursor, RVStyle(), m_data.ChoiceTexts.value(choice - 1), false, color);
     QuestionView::SetTableTag(table, position + 1);
 
-    const QString label = ChoiceLabel(position);
     QTextCursor letterCell = table->cellAt(0, 1).firstCursorPosition();
-    insertStyledText(letterCell, RVStyle(), RVBuiltIn::MainText, label + u'.', color);
+    insertStyledText(letterCell, RVStyle(), RVBuiltIn::MainText, ChoiceLabel(position) + u'.', color);
 
-    // A letter is the mark's access key (Alt+A); a number past Z takes none.
     QTextCursor markCell = table->cellAt(0, 0).firstCursorPosition();
-    Marks().InsertMark(markCell, table, label.size() == 1 ? u"&"_s + label : label);
-    cursor.movePosition(QTextCursor::End);
+    Marks().InsertMark(markCell, table, position);
+    return table;
 }
 
 void TTextQuestionViewFrame::appendAnswer(QTextCursor &cursor)

@@ -70,7 +70,8 @@ protected:
 
 private:
     void buildDisplay();
-    void buildChoice(QTextCursor &cursor, int position);
+    // The choice of a display position at the cursor (see PagedChoiceList::BuildChoice).
+    QTextTable *buildChoice(QTextCursor &cursor, int position);
     void appendAnswer(QTextCursor &cursor);
     void syncControls();
     void choiceClicked(int position);

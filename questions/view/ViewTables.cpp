@@ -54,6 +54,14 @@ QTextTable *appendBlockTable(QTextCursor &cursor, const TRVStyle *styles, const 
                              bool singleCell, TColor textColor)
 {
     cursor.movePosition(QTextCursor::End);
+    QTextTable *table = insertBlockTable(cursor, styles, block, singleCell, textColor);
+    cursor.movePosition(QTextCursor::End);
+    return table;
+}
+
+QTextTable *insertBlockTable(QTextCursor &cursor, const TRVStyle *styles, const QByteArray &block,
+                             bool singleCell, TColor textColor)
+{
     // A pane that pages long texts shows a long block a part at a time.
     LongTextPager *pager = LongTextPager::of(*cursor.document());
     QTextTable *table = pager != nullptr
@@ -61,7 +69,6 @@ QTextTable *appendBlockTable(QTextCursor &cursor, const TRVStyle *styles, const 
                             : nullptr;
     if (table == nullptr)
         table = CreateBlockTable(cursor, block, singleCell, textColor, shownStyles(styles));
-    cursor.movePosition(QTextCursor::End);
     return table;
 }
 

@@ -24,6 +24,10 @@ QFont textStyleFont(const TRVStyle *styles, int styleNo);
 // its first part.
 QTextTable *appendBlockTable(QTextCursor &cursor, const TRVStyle *styles, const QByteArray &block,
                              bool singleCell, TColor textColor);
+// Inserts the same table at the cursor, at the start of an empty paragraph; the cursor ends at
+// the start of the paragraph after it.
+QTextTable *insertBlockTable(QTextCursor &cursor, const TRVStyle *styles, const QByteArray &block,
+                             bool singleCell, TColor textColor);
 // Appends an empty table of one row and the given number of cells, full width, without
 // borders or spacing.
 QTextTable *appendTable(QTextCursor &cursor, int columns);
