@@ -1,8 +1,9 @@
 // The Designer on a question of many objects, offscreen, as an author works on it. Drop and
 // connect: the question selected (its canvas filled), the canvas painted, a box dragged, the
 // Objects dialog opened, its last object renamed and the dialog closed, the Preview page shown.
-// Select and place: the question selected, its picture painted, the Answer page, the Preview page
-// and the Question page again. See runObjectHarness for what it prints.
+// Select and place: the question selected, its picture painted, the picture's rectangles drawn
+// whole, the last rectangle dragged with the mouse, the Answer page, the Preview page and the
+// Question page again. See runObjectHarness for what it prints.
 //
 //     DesignerObjectsHarness                      every kind and count, each in a process
 //     DesignerObjectsHarness --measure KIND FILE  one file
@@ -17,7 +18,10 @@
 #include <ExplorerNode.h>
 #include <FlatBorderReportView.h>
 #include <FrameCollection.h>
+#include <ImageEditState.h>
+#include <ImageQuestionEditFrameUnit.h>
 #include <ImageQuestionFrameUnit.h>
+#include <ImageView32.h>
 #include <MainFormUnit.h>
 #include <OXAComponents.h>
 #include <OXAQuestions.h>
@@ -25,6 +29,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QScrollArea>
 
 #include <cstdio>
@@ -35,8 +40,9 @@ namespace {
 
 const QStringList connectSteps{u"Question selected"_s, u"Canvas painted"_s, u"Box dragged"_s,
                                u"Objects dialog shown"_s, u"Last object renamed"_s, u"Preview shown"_s};
-const QStringList placeSteps{u"Question selected"_s, u"Picture painted"_s, u"Answer page shown"_s,
-                             u"Preview shown"_s, u"Question page again"_s};
+const QStringList placeSteps{u"Question selected"_s, u"Picture painted"_s, u"Rectangles drawn"_s,
+                             u"Rectangle dragged"_s, u"Answer page shown"_s, u"Preview shown"_s,
+                             u"Question page again"_s};
 
 // In the open Objects dialog: the last object renamed through the list, as the author types it.
 bool renameLastObject(TObjectsForm &dialog, FigureSteps &steps)
@@ -85,10 +91,35 @@ int useConnectFrame(TDragNConnectFrame &frame, FigureSteps &steps, HarnessMessag
     return 0;
 }
 
+// The last rectangle, on top of the others, dragged by its middle: the press selects it and the
+// drag moves it, as the author does; the picture is drawn again after.
+bool dragLastRectangle(TPictureEditFrame &edit, QPixmap &drawn)
+{
+    const ImageEditState &state = edit.State();
+    const int last = state.EntryCount() - 1;
+    if (last < 0)
+        return false;
+    const QRectF before = state.RectOf(last);
+    QWidget *viewport = edit.ScrollView()->viewport();
+    const QPoint grab = edit.ScrollView()->Model().BitmapToControl(before.center()).toPoint();
+    dragWithMouse(viewport, grab, grab + QPoint(20, 10));
+    viewport->render(&drawn);
+    return state.SelectedIndex() == last && state.RectOf(last) != before;
+}
+
 int usePlaceFrame(TImageQuestionFrame &frame, FigureSteps &steps)
 {
     frame.repaint();
     steps.step("Picture painted");
+    TPictureEditFrame &edit = *frame.EditFrame();
+    QPixmap drawn(edit.ScrollView()->viewport()->size());
+    edit.ScrollView()->viewport()->render(&drawn);
+    steps.step("Rectangles drawn");
+    if (!dragLastRectangle(edit, drawn)) {
+        std::fprintf(stderr, "the last rectangle was not dragged\n");
+        return 1;
+    }
+    steps.step("Rectangle dragged");
     frame.PageStrip()->SetTabIndex(1);
     frame.repaint();
     steps.step("Answer page shown");

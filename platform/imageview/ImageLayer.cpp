@@ -48,28 +48,55 @@ bool ImageLayer::HitTest(QPoint) const
     return false;
 }
 
+ImageLayer::Handlers &ImageLayer::handlers()
+{
+    if (!m_handlers)
+        m_handlers = std::make_unique<Handlers>();
+    return *m_handlers;
+}
+
+void ImageLayer::SetOnPaint(PaintHandler handler)
+{
+    handlers().paint = std::move(handler);
+}
+
+void ImageLayer::SetOnMouseDown(MouseHandler handler)
+{
+    handlers().down = std::move(handler);
+}
+
+void ImageLayer::SetOnMouseMove(MouseHandler handler)
+{
+    handlers().move = std::move(handler);
+}
+
+void ImageLayer::SetOnMouseUp(MouseHandler handler)
+{
+    handlers().up = std::move(handler);
+}
+
 void ImageLayer::Paint(QPainter &painter)
 {
-    if (OnPaint)
-        OnPaint(*this, painter);
+    if (m_handlers && m_handlers->paint)
+        m_handlers->paint(*this, painter);
 }
 
 void ImageLayer::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint viewPoint)
 {
-    if (OnMouseDown)
-        OnMouseDown(*this, button, modifiers, viewPoint);
+    if (m_handlers && m_handlers->down)
+        m_handlers->down(*this, button, modifiers, viewPoint);
 }
 
 void ImageLayer::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint viewPoint)
 {
-    if (OnMouseMove)
-        OnMouseMove(*this, (buttons & Qt::LeftButton) ? Qt::LeftButton : Qt::NoButton, modifiers, viewPoint);
+    if (m_handlers && m_handlers->move)
+        m_handlers->move(*this, (buttons & Qt::LeftButton) ? Qt::LeftButton : Qt::NoButton, modifiers, viewPoint);
 }
 
 void ImageLayer::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint viewPoint)
 {
-    if (OnMouseUp)
-        OnMouseUp(*this, button, modifiers, viewPoint);
+    if (m_handlers && m_handlers->up)
+        m_handlers->up(*this, button, modifiers, viewPoint);
 }
 
 PositionedLayer::PositionedLayer(ImageViewModel &owner) : ImageLayer(owner)
@@ -97,11 +124,15 @@ QRectF PositionedLayer::GetAdjustedLocation() const
     return m_scaled ? Owner().BitmapToControl(m_location) : m_location;
 }
 
-bool PositionedLayer::HitTest(QPoint viewPoint) const
+bool LocationHit(const QRectF &r, QPoint viewPoint)
 {
-    const QRectF r = GetAdjustedLocation();
     return viewPoint.x() >= r.left() && viewPoint.x() < r.right() && viewPoint.y() >= r.top()
         && viewPoint.y() < r.bottom();
+}
+
+bool PositionedLayer::HitTest(QPoint viewPoint) const
+{
+    return LocationHit(GetAdjustedLocation(), viewPoint);
 }
 
 BitmapLayer::BitmapLayer(ImageViewModel &owner) : PositionedLayer(owner)

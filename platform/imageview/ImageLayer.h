@@ -6,6 +6,7 @@
 #include <QRectF>
 
 #include <functional>
+#include <memory>
 
 class ImageViewModel;
 class QPainter;
@@ -51,23 +52,41 @@ public:
     void Changed();
 
     virtual bool HitTest(QPoint viewPoint) const;
-    // Paints in view coordinates; the default calls OnPaint.
+    // Paints in view coordinates; the default calls the paint handler.
     virtual void Paint(QPainter &painter);
     virtual void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint viewPoint);
     virtual void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint viewPoint);
     virtual void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint viewPoint);
 
-    PaintHandler OnPaint;
-    MouseHandler OnMouseDown;
-    MouseHandler OnMouseMove;  // button is Qt::NoButton, or the left button while it is held
-    MouseHandler OnMouseUp;
+    // The handlers the default Paint and mouse operations call; none at first. The move
+    // handler's button is Qt::NoButton, or the left button while it is held.
+    void SetOnPaint(PaintHandler handler);
+    void SetOnMouseDown(MouseHandler handler);
+    void SetOnMouseMove(MouseHandler handler);
+    void SetOnMouseUp(MouseHandler handler);
 
 private:
+    struct Handlers
+    {
+        PaintHandler paint;
+        MouseHandler down;
+        MouseHandler move;
+        MouseHandler up;
+    };
+    Handlers &handlers();
+
     ImageViewModel &m_owner;
     int m_tag = 0;
     int m_options = OptionVisible;
     Qt::CursorShape m_cursor = Qt::ArrowCursor;
+    // Made when a first handler is set: views of many layers mostly set none, or only a paint
+    // handler, and a layer then stays a few words long.
+    std::unique_ptr<Handlers> m_handlers;
 };
+
+// Whether a view point lies in a location in view coordinates, as a positioned layer is hit:
+// left <= x < right, top <= y < bottom.
+bool LocationHit(const QRectF &viewLocation, QPoint viewPoint);
 
 // A layer with a floating-point location. With Scaled set the location is in picture
 // coordinates and follows the zoom and scrolling; otherwise it is in view coordinates.
@@ -102,7 +121,7 @@ public:
     QImage &Bitmap() { return m_bitmap; }
     void SetBitmap(const QImage &bitmap);
 
-    // Draws the bitmap, then calls OnPaint.
+    // Draws the bitmap, then calls the paint handler.
     void Paint(QPainter &painter) override;
 
 private:

@@ -1,5 +1,6 @@
 #include "LayerPainting.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <cmath>
@@ -18,6 +19,24 @@ PixelEdges TruncatedEdges(const QRectF &rect)
 {
     return {int(std::trunc(rect.left())), int(std::trunc(rect.top())), int(std::trunc(rect.right())),
             int(std::trunc(rect.bottom()))};
+}
+
+QRect PaintedArea(const QPainter &painter)
+{
+    const QPaintDevice *device = painter.device();
+    if (device == nullptr)
+        return {};
+    QRectF area(0, 0, device->width(), device->height());
+    if (const QPaintEngine *engine = painter.paintEngine(); engine != nullptr && !engine->systemClip().isEmpty()) {
+        // The system clip is in device pixels.
+        const qreal ratio = device->devicePixelRatioF();
+        const QRectF clip = engine->systemClip().boundingRect();
+        area &= QRectF(clip.topLeft() / ratio, clip.size() / ratio);
+    }
+    QRectF logical = painter.combinedTransform().inverted().mapRect(area);
+    if (painter.hasClipping())
+        logical &= painter.clipBoundingRect();
+    return logical.toAlignedRect();
 }
 
 int FrameThickness(double scale)

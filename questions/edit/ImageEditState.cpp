@@ -1,5 +1,7 @@
 #include "ImageEditState.h"
 
+#include "RectanglesLayer.h"
+
 #include <PlaceLinkRule.h>
 
 #include <OXAExceptions.h>
@@ -17,6 +19,7 @@
 #include <QPainter>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -24,6 +27,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int ClickSize = 20;
+// How far past the painted area an entry's edges are taken as they are: what lies further out
+// never shows, and the edges of a rectangle far out no longer fit an int.
+constexpr double PaintReach = 65536;
 
 const QColor SourceBlue(0x00, 0x00, 0xFF);
 const QColor PlaceRed(0xFF, 0x00, 0x00);
@@ -46,6 +52,18 @@ QRectF rectOf(const PixelRect &rect)
 PixelRect pixelRectOf(const QRectF &rect)
 {
     return {trunc32(rect.left()), trunc32(rect.top()), trunc32(rect.right()), trunc32(rect.bottom())};
+}
+
+// Select and place writes an entry's group index at its top left corner, inside its frame.
+void drawGroupNumber(QPainter &painter, const PixelEdges &edges, const QColor &colour, qint32 group)
+{
+    const QRect clip(QPoint(edges.left, edges.top), QPoint(edges.right - 1, edges.bottom - 1));
+    painter.save();
+    painter.setClipRect(clip);
+    painter.setPen(colour);
+    painter.drawText(QRect(edges.left + 1, edges.top, qMax(0, clip.width() - 1), clip.height()),
+                     Qt::AlignLeft | Qt::AlignTop, QString::number(group));
+    painter.restore();
 }
 
 } // namespace
@@ -165,12 +183,12 @@ void ImageEditState::readPointBlocks(const TImageQuestion &question)
         m_isModified = true;
         if (m_answerLayer != nullptr) {
             m_answerLayer->SetLocation(rectOf(NewPointAnswerRect));
-            SelectLayer(m_answerLayer);
+            SelectAnswer();
         }
     } else if (m_answerLayer != nullptr) {
         if (const std::optional<PointAnswerRect> answer = ReadPointAnswerRect(question.AnswerData()))
             m_answerLayer->SetLocation(rectOf(answer->Rect));
-        SelectLayer(m_answerLayer);
+        SelectAnswer();
     }
 }
 
@@ -255,7 +273,7 @@ QString ImageEditState::ResetForPicture(TImageQuestion &question)
     }
     if (m_answerLayer != nullptr) {
         m_answerLayer->SetLocation(rectOf(NewPointAnswerRect));
-        SelectLayer(m_answerLayer);
+        SelectAnswer();
     }
     SetModified();
     return message;
@@ -271,13 +289,15 @@ void ImageEditState::ClearPicture()
     }
     m_tool = PointerTool;
     m_isDrawing = false;
-    m_selected = nullptr;
+    m_selection = NoSelection;
     m_drawingLayer = nullptr;
     m_answerLayer = nullptr;
+    m_rectangles = nullptr;
     m_band = nullptr;
     m_view.ReleaseMouseListener();
     m_view.ClearLayers();
     m_entries.clear();
+    m_rects.clear();
     m_view.ClearBitmap();
     m_view.SetScale(1);
     m_checkedZoom = 1;
@@ -306,6 +326,11 @@ void ImageEditState::LoadPicture(const QByteArray &picture, quint8 format)
         if (m_questionType == PointAndShotType && HasPicture())
             createAnswerLayer();
         break;
+    }
+    if (m_kind != EditKind::PointAndShot && HasPicture()) {
+        m_rectangles = m_view.AddLayer<RectanglesLayer>(*this);
+        m_rectangles->SetTag(RectanglesTag);
+        m_rectangles->SetMouseEvents(true);
     }
 }
 
@@ -351,60 +376,99 @@ void ImageEditState::SetZoom(int factor)
 
 // ---- entries and selection ---------------------------------------------------------------
 
-PositionedLayer *ImageEditState::LayerOf(int index) const
-{
-    return Entry(index).Layer;
-}
-
-QRectF ImageEditState::RectOf(int index) const
-{
-    return Entry(index).Layer->Location();
-}
-
 TObjectPlace *ImageEditState::AddRectangle(quint8 kind, const QRectF &rect)
 {
-    if (!HasPicture())
+    if (!HasPicture() || m_rectangles == nullptr)
         return nullptr;
     auto entry = std::make_unique<TObjectPlace>();
     entry->Index = EntryCount();
     entry->PlaceKind = kind;
-    entry->Layer = createRectangleLayer(entry->Index);
-    entry->Layer->SetLocation(rect);
     // A new object lies at home; a new place is empty.
     if (kind == TObjectPlace::SourceObject)
         entry->Link = entry.get();
     m_entries.push_back(std::move(entry));
-    if (m_band != nullptr)
-        m_band->BringToFront();
+    m_rects.push_back(rect);
+    m_rectangles->Changed();
     return m_entries.back().get();
 }
 
-PositionedLayer *ImageEditState::createRectangleLayer(int tag)
+int ImageEditState::EntryAt(QPoint viewPoint) const
 {
-    auto *layer = m_view.AddLayer<PositionedLayer>();
-    layer->SetTag(tag);
-    layer->SetMouseEvents(true);
-    layer->OnPaint = [this](ImageLayer &painted, QPainter &painter) { paintLayer(painted, painter); };
-    layer->OnMouseDown = [this](ImageLayer &pressed, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
-                                QPoint viewPoint) {
-        if (m_tool != PointerTool)
-            return;
-        SelectLayer(static_cast<PositionedLayer *>(&pressed));
-        // The press goes on to the frame, so a drag starts at once.
-        if (m_band != nullptr && m_band->ChildLayer() == &pressed)
-            m_band->MouseDown(button, modifiers, viewPoint);
+    for (int i = EntryCount() - 1; i >= 0; --i) {
+        if (LocationHit(m_view.BitmapToControl(m_rects[std::size_t(i)]), viewPoint))
+            return i;
+    }
+    return -1;
+}
+
+int ImageEditState::PaintEntries(QPainter &painter, const QRect &area) const
+{
+    if (area.isEmpty())
+        return 0;
+    const int thickness = FrameThickness(m_view.Scale());
+    int painted = 0;
+    for (int i = 0; i < EntryCount(); ++i) {
+        const QRectF r = m_view.BitmapToControl(m_rects[std::size_t(i)]);
+        // Pixels of columns Trunc(left) .. Trunc(right) - 1 and rows Trunc(top) .. Trunc(bottom) - 1.
+        const double left = std::trunc(r.left()), top = std::trunc(r.top());
+        const double right = std::trunc(r.right()), bottom = std::trunc(r.bottom());
+        if (right <= left || bottom <= top || left > area.right() || right - 1 < area.left() || top > area.bottom()
+            || bottom - 1 < area.top())
+            continue;
+        paintEntry(painter, i, r, area, thickness);
+        ++painted;
+    }
+    return painted;
+}
+
+void ImageEditState::paintEntry(QPainter &painter, int index, const QRectF &viewRect, const QRect &area,
+                                int thickness) const
+{
+    const auto reach = [](double value, int low, int high) {
+        return std::clamp(value, low - PaintReach, high + PaintReach);
     };
-    layer->OnMouseMove = [this](ImageLayer &moved, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
-                                QPoint viewPoint) {
-        if (m_band != nullptr && m_band->ChildLayer() == &moved)
-            m_band->MouseMove(Qt::MouseButtons(button), modifiers, viewPoint);
-    };
-    layer->OnMouseUp = [this](ImageLayer &released, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
-                              QPoint viewPoint) {
-        if (m_band != nullptr && m_band->ChildLayer() == &released)
-            m_band->MouseUp(button, modifiers, viewPoint);
-    };
-    return layer;
+    const PixelEdges edges = TruncatedEdges(QRectF(
+        QPointF(reach(viewRect.left(), area.left(), area.right()), reach(viewRect.top(), area.top(), area.bottom())),
+        QPointF(reach(viewRect.right(), area.left(), area.right()),
+                reach(viewRect.bottom(), area.top(), area.bottom()))));
+    const TObjectPlace &entry = Entry(index);
+    const bool isSelectAndPlace = m_kind == EditKind::SelectAndPlace;
+    const QColor colour = isSelectAndPlace && entry.PlaceKind == TObjectPlace::SourceObject ? SourceBlue : PlaceRed;
+    DrawPixelFrame(painter, edges, colour, thickness);
+    if (isSelectAndPlace)
+        drawGroupNumber(painter, edges, colour, entry.Group);
+}
+
+void ImageEditState::PressRectangle(int selection, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                                    QPoint viewPoint)
+{
+    if (m_tool != PointerTool)
+        return;
+    // A second button pressed during a drag leaves the dragged rectangle selected.
+    if (m_band == nullptr || !m_band->IsDragging())
+        select(selection);
+    // The press goes on to the frame, so a drag starts at once.
+    if (m_band != nullptr && HasSelection())
+        m_band->MouseDown(button, modifiers, viewPoint);
+}
+
+bool ImageEditState::showsSelection(bool isEntry) const
+{
+    return m_band != nullptr && (isEntry ? m_selection >= 0 : AnswerSelected());
+}
+
+void ImageEditState::DragRectangle(bool isEntry, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
+                                   QPoint viewPoint)
+{
+    if (showsSelection(isEntry))
+        m_band->MouseMove(buttons, modifiers, viewPoint);
+}
+
+void ImageEditState::ReleaseRectangle(bool isEntry, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                                      QPoint viewPoint)
+{
+    if (showsSelection(isEntry))
+        m_band->MouseUp(button, modifiers, viewPoint);
 }
 
 void ImageEditState::createDrawingLayer()
@@ -412,12 +476,27 @@ void ImageEditState::createDrawingLayer()
     m_drawingLayer = m_view.AddLayer<PositionedLayer>();
     m_drawingLayer->SetTag(DrawingTag);
     m_drawingLayer->SetLocation({});
-    m_drawingLayer->OnPaint = [this](ImageLayer &painted, QPainter &painter) { paintLayer(painted, painter); };
+    m_drawingLayer->SetOnPaint([this](ImageLayer &painted, QPainter &painter) { paintLayer(painted, painter); });
 }
 
 void ImageEditState::createAnswerLayer()
 {
-    m_answerLayer = createRectangleLayer(AnswerTag);
+    m_answerLayer = m_view.AddLayer<PositionedLayer>();
+    m_answerLayer->SetTag(AnswerTag);
+    m_answerLayer->SetMouseEvents(true);
+    m_answerLayer->SetOnPaint([this](ImageLayer &painted, QPainter &painter) { paintLayer(painted, painter); });
+    m_answerLayer->SetOnMouseDown([this](ImageLayer &, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                                         QPoint viewPoint) {
+        PressRectangle(AnswerSelection, button, modifiers, viewPoint);
+    });
+    m_answerLayer->SetOnMouseMove([this](ImageLayer &, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                                         QPoint viewPoint) {
+        DragRectangle(false, Qt::MouseButtons(button), modifiers, viewPoint);
+    });
+    m_answerLayer->SetOnMouseUp([this](ImageLayer &, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                                       QPoint viewPoint) {
+        ReleaseRectangle(false, button, modifiers, viewPoint);
+    });
 }
 
 void ImageEditState::paintLayer(ImageLayer &layer, QPainter &painter)
@@ -425,42 +504,41 @@ void ImageEditState::paintLayer(ImageLayer &layer, QPainter &painter)
     const auto &positioned = static_cast<const PositionedLayer &>(layer);
     const PixelEdges edges = TruncatedEdges(positioned.GetAdjustedLocation());
     QColor colour = PlaceRed;
-    const TObjectPlace *entry = nullptr;
-    if (m_kind == EditKind::SelectAndPlace) {
-        if (layer.Tag() >= 0 && layer.Tag() < EntryCount()) {
-            entry = &Entry(layer.Tag());
-            colour = entry->PlaceKind == TObjectPlace::SourceObject ? SourceBlue : PlaceRed;
-        } else if (layer.Tag() == DrawingTag) {
-            colour = m_tool == SourceObjectTool ? SourceBlue : PlaceRed;
-        }
-    }
+    if (m_kind == EditKind::SelectAndPlace && layer.Tag() == DrawingTag && m_tool == SourceObjectTool)
+        colour = SourceBlue;
     DrawPixelFrame(painter, edges, colour, FrameThickness(m_view.Scale()));
-    if (entry != nullptr) {
-        const QRect clip(QPoint(edges.left, edges.top), QPoint(edges.right - 1, edges.bottom - 1));
-        painter.save();
-        painter.setClipRect(clip);
-        painter.setPen(colour);
-        painter.drawText(QRect(edges.left + 1, edges.top, qMax(0, clip.width() - 1), clip.height()),
-                         Qt::AlignLeft | Qt::AlignTop, QString::number(entry->Group));
-        painter.restore();
-    }
-}
-
-int ImageEditState::SelectedIndex() const
-{
-    if (m_selected == nullptr || m_selected->Tag() < 0)
-        return -1;
-    return m_selected->Tag();
 }
 
 void ImageEditState::SelectEntry(int index)
 {
-    SelectLayer(index >= 0 && index < EntryCount() ? LayerOf(index) : nullptr);
+    select(index >= 0 && index < EntryCount() ? index : NoSelection);
 }
 
-void ImageEditState::SelectLayer(PositionedLayer *layer)
+void ImageEditState::SelectAnswer()
 {
-    if (layer == m_selected)
+    select(m_answerLayer != nullptr ? AnswerSelection : NoSelection);
+}
+
+QRectF ImageEditState::selectedRect() const
+{
+    if (m_selection >= 0)
+        return m_rects[std::size_t(m_selection)];
+    return AnswerSelected() ? m_answerLayer->Location() : QRectF();
+}
+
+void ImageEditState::setSelectedRect(const QRectF &rect)
+{
+    if (m_selection >= 0) {
+        m_rects[std::size_t(m_selection)] = rect;
+        m_rectangles->Changed();
+    } else if (AnswerSelected()) {
+        m_answerLayer->SetLocation(rect);
+    }
+}
+
+void ImageEditState::select(int selection)
+{
+    if (selection == m_selection)
         return;
     if (m_band != nullptr) {
         m_band->SetChildLayer(nullptr);
@@ -468,8 +546,8 @@ void ImageEditState::SelectLayer(PositionedLayer *layer)
         m_band->SetMouseEvents(false);
         m_view.Changed();
     }
-    m_selected = layer;
-    if (layer != nullptr) {
+    m_selection = selection;
+    if (selection != NoSelection) {
         if (m_band == nullptr) {
             m_band = m_view.AddLayer<RubberbandLayer>();
             m_band->SetTag(SelectionTag);
@@ -483,7 +561,8 @@ void ImageEditState::SelectLayer(PositionedLayer *layer)
         } else {
             m_band->BringToFront();
         }
-        m_band->SetChildLayer(layer);
+        // The frame holds the selected rectangle's place itself; bandChanged writes it back.
+        m_band->SetLocation(selectedRect());
         m_band->SetVisible(true);
         m_band->SetMouseEvents(true);
     }
@@ -493,6 +572,7 @@ void ImageEditState::SelectLayer(PositionedLayer *layer)
 
 void ImageEditState::bandChanged()
 {
+    setSelectedRect(m_band->Location());
     if (!m_isLoading)
         SetModified();
 }
@@ -582,8 +662,8 @@ void ImageEditState::MouseUp(Qt::MouseButton button, QPoint viewPoint)
     Q_UNUSED(viewPoint);
     if (m_isDrawing) {
         const QRectF rect = NormalizeNewRect(m_drawingLayer->Location(), pictureSize());
-        if (TObjectPlace *entry = AddRectangle(quint8(m_tool), rect)) {
-            SelectLayer(entry->Layer);
+        if (AddRectangle(quint8(m_tool), rect) != nullptr) {
+            SelectEntry(EntryCount() - 1);
             SetModified();
         }
         endDrawing(true);
@@ -600,9 +680,9 @@ bool ImageEditState::KeyDown(int key, Qt::KeyboardModifiers modifiers)
         endDrawing(true);
         return true;
     }
-    if (m_selected == nullptr || m_band == nullptr)
+    if (!HasSelection() || m_band == nullptr)
         return false;
-    const QRectF old = m_selected->Location();
+    const QRectF old = selectedRect();
     double left = old.left(), top = old.top(), right = old.right(), bottom = old.bottom();
     const bool shift = modifiers & Qt::ShiftModifier;
     switch (key) {
@@ -640,7 +720,9 @@ bool ImageEditState::KeyDown(int key, Qt::KeyboardModifiers modifiers)
     else
         allowed = trunc32(bottom - top) >= MinimumSize && bottom <= m_view.BitmapHeight();
     if (allowed) {
-        m_band->SetLocation(edgesRect(left, top, right, bottom));
+        const QRectF moved = edgesRect(left, top, right, bottom);
+        setSelectedRect(moved);
+        m_band->SetLocation(moved);
         SetModified();
     }
     return true;
@@ -682,15 +764,15 @@ void ImageEditState::MakeSameSize()
 {
     if (!CanMakeSameSize())
         return;
-    const QRectF selected = m_selected->Location();
+    const QRectF selected = selectedRect();
     const int width = trunc32(selected.width());
     const int height = trunc32(selected.height());
     {
         ImageViewUpdateLock lock(m_view);
-        for (const auto &entry : m_entries) {
-            if (entry->Layer == m_selected)
+        for (int i = 0; i < EntryCount(); ++i) {
+            if (i == m_selection)
                 continue;
-            const QRectF old = entry->Layer->Location();
+            const QRectF old = m_rects[std::size_t(i)];
             double left = old.left(), top = old.top();
             double right = left + width, bottom = top + height;
             if (right > m_view.BitmapWidth()) {
@@ -703,8 +785,9 @@ void ImageEditState::MakeSameSize()
                 top -= shift;
                 bottom -= shift;
             }
-            entry->Layer->SetLocation(edgesRect(left, top, right, bottom));
+            m_rects[std::size_t(i)] = edgesRect(left, top, right, bottom);
         }
+        m_rectangles->Changed();
     }
     SetModified();
 }
@@ -738,7 +821,7 @@ void ImageEditState::SetGroupIndex(qint32 value)
     if (index < 0)
         return;
     Entry(index).Group = value;
-    Entry(index).Layer->Changed();
+    m_rectangles->Changed();
     dropMismatchedLinks();
     SetModified();
 }
@@ -796,20 +879,20 @@ void ImageEditState::DeleteEntry(int index)
     if (m_kind == EditKind::SelectAndPlace)
         DetachEntry(index);
     TObjectPlace *removed = &Entry(index);
-    if (m_selected == removed->Layer)
+    if (m_selection == index)
         ClearSelection();
+    else if (m_selection > index)
+        --m_selection;  // the same rectangle, one place down
     // Places that still show the removed object are emptied.
     for (const auto &entry : m_entries) {
         if (entry.get() != removed && entry->Link == removed)
             entry->Link = nullptr;
     }
-    m_view.RemoveLayer(removed->Layer);
     m_entries.erase(m_entries.begin() + index);
-    for (int i = index; i < EntryCount(); ++i) {
+    m_rects.erase(m_rects.begin() + index);
+    for (int i = index; i < EntryCount(); ++i)
         Entry(i).Index = i;
-        Entry(i).Layer->SetTag(i);
-    }
-    m_view.Changed();
+    m_rectangles->Changed();
 }
 
 void ImageEditState::ResetAnswerLinks()
@@ -832,15 +915,14 @@ void ImageEditState::applyLinks(const QList<qint32> &links)
 
 QList<qint32> ImageEditState::LinkIndexes() const
 {
+    // Every entry's Index is its position in the list (kept by adding and deleting).
     QList<qint32> links;
+    links.reserve(EntryCount());
     for (int i = 0; i < EntryCount(); ++i) {
         const TObjectPlace *link = Entry(i).Link;
-        qint32 index = -1;
-        for (int j = 0; link != nullptr && j < EntryCount(); ++j) {
-            if (&Entry(j) == link)
-                index = j;
-        }
-        links.append(index);
+        const bool isListed = link != nullptr && link->Index >= 0 && link->Index < EntryCount()
+                              && &Entry(link->Index) == link;
+        links.append(isListed ? link->Index : -1);
     }
     return links;
 }

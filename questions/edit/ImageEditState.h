@@ -16,6 +16,8 @@ class ImageLayer;
 class ImageViewModel;
 class PositionedLayer;
 class QPainter;
+class QRect;
+class RectanglesLayer;
 class RubberbandLayer;
 class TImageQuestion;
 
@@ -24,16 +26,21 @@ class TImageQuestion;
 // rectangle being drawn, the selection frame, the zoom, and the reading and writing of the
 // kind's blocks. It works on the picture view's model (borrowed) and owns no widget, so drawing,
 // keys and deleting can be driven without a screen; the edit-frame widget forwards its input
-// here and keeps the question text itself.
+// here and keeps the question text itself. The entries' rectangles are kept here and shown by
+// one layer that draws them all (RectanglesLayer); an entry has no layer of its own.
 class ImageEditState
 {
 public:
     enum class EditKind { SelectAndPlace, PointAndShot, HotArea };
 
-    // Layer tags; rectangle layers carry their entry's index.
+    // Layer tags.
     static constexpr int SelectionTag = -4;
     static constexpr int DrawingTag = -5;
     static constexpr int AnswerTag = -6;
+    static constexpr int RectanglesTag = -7;
+    // What is selected, beside an entry's index.
+    static constexpr int NoSelection = -1;
+    static constexpr int AnswerSelection = AnswerTag;
     // Tool tags: 0 the pointer.
     static constexpr int PointerTool = 0;
     static constexpr int SourceObjectTool = 1;
@@ -100,19 +107,37 @@ public:
     // ---- entries and selection -----------------------------------------------------------
     int EntryCount() const { return int(m_entries.size()); }
     TObjectPlace &Entry(int index) const { return *m_entries.at(std::size_t(index)); }
-    PositionedLayer *LayerOf(int index) const;
-    QRectF RectOf(int index) const;
-    // Adds an entry with its layer at the rectangle as given; nothing without a picture.
+    // The entry's rectangle in picture coordinates.
+    QRectF RectOf(int index) const { return m_rects.at(std::size_t(index)); }
+    // Adds an entry at the rectangle as given, over the others; nothing without a picture.
     TObjectPlace *AddRectangle(quint8 kind, const QRectF &rect);
-    PositionedLayer *SelectedLayer() const { return m_selected; }
     // The selected entry's index, -1 when none (or the answer rectangle) is selected.
-    int SelectedIndex() const;
-    void SelectLayer(PositionedLayer *layer);
+    int SelectedIndex() const { return m_selection >= 0 ? m_selection : -1; }
+    bool HasSelection() const { return m_selection != NoSelection; }
+    bool AnswerSelected() const { return m_selection == AnswerSelection; }
+    // An index outside the entries clears the selection.
     void SelectEntry(int index);
-    void ClearSelection() { SelectLayer(nullptr); }
+    void SelectAnswer();
+    void ClearSelection() { select(NoSelection); }
     RubberbandLayer *SelectionFrame() const { return m_band; }
     PositionedLayer *DrawingLayer() const { return m_drawingLayer; }
     PositionedLayer *AnswerLayer() const { return m_answerLayer; }
+    // The layer that draws the entries; none without a picture, and never in point and shot.
+    RectanglesLayer *Rectangles() const { return m_rectangles; }
+
+    // The topmost entry whose rectangle holds the view point (left and top edges in, right and
+    // bottom out, as a layer is hit); -1 for none.
+    int EntryAt(QPoint viewPoint) const;
+    // Draws, in view coordinates, the entries whose frame or number would show in area (view
+    // coordinates), in list order; answers how many were drawn.
+    int PaintEntries(QPainter &painter, const QRect &area) const;
+    // A press on a rectangle's layer: with the pointer it selects the rectangle (an entry's
+    // index, or AnswerSelection) and hands the press to the selection frame, so that a drag
+    // starts at once. The moves and the release that follow go to the frame while it shows a
+    // rectangle of that layer (entries, or the answer rectangle).
+    void PressRectangle(int selection, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint viewPoint);
+    void DragRectangle(bool isEntry, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint viewPoint);
+    void ReleaseRectangle(bool isEntry, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint viewPoint);
 
     // ---- tools and input -----------------------------------------------------------------
     int Tool() const { return m_tool; }
@@ -165,10 +190,14 @@ private:
     void readPointBlocks(const TImageQuestion &question);
     void applyLinks(const QList<qint32> &links);
     void dropMismatchedLinks();
-    PositionedLayer *createRectangleLayer(int tag);
     void paintLayer(ImageLayer &layer, QPainter &painter);
+    void paintEntry(QPainter &painter, int index, const QRectF &viewRect, const QRect &area, int thickness) const;
     void createDrawingLayer();
     void createAnswerLayer();
+    void select(int selection);
+    bool showsSelection(bool isEntry) const;
+    QRectF selectedRect() const;
+    void setSelectedRect(const QRectF &rect);
     bool drawingAllowed() const;
     void endDrawing(bool resetTool);
     void bandChanged();
@@ -182,12 +211,14 @@ private:
     bool m_isLoading = false;
     bool m_blocksUnreadable = false;
     std::vector<std::unique_ptr<TObjectPlace>> m_entries;
+    std::vector<QRectF> m_rects;  // per entry, picture coordinates
     int m_tool = PointerTool;
     bool m_isDrawing = false;
     QPoint m_anchor;
     int m_checkedZoom = 1;
     PositionedLayer *m_drawingLayer = nullptr;
     PositionedLayer *m_answerLayer = nullptr;
-    PositionedLayer *m_selected = nullptr;
+    RectanglesLayer *m_rectangles = nullptr;
+    int m_selection = NoSelection;  // an entry's index, AnswerSelection or NoSelection
     RubberbandLayer *m_band = nullptr;
 };

@@ -167,11 +167,19 @@ void PictureQuestionFrame::SetQuestionPaneHeight(int height)
 
 void PictureQuestionFrame::pageLeaving(int currentTab, int newTab)
 {
+    // The Answer page and the Preview are built anew from the question each time they are
+    // shown: what they hold is let go once they are left, so that a question of many
+    // rectangles keeps one page's worth of them beside the Question page's own.
+    const bool isLeaving = newTab != currentTab;
+    if (isLeaving && currentTab == tsQuestion->Tabs().Count() - 1 && Preview() != nullptr)
+        Preview()->ClearItem();
     if (!m_isLoaded || m_answerFrame == nullptr || currentTab != m_answerTab)
         return;
     m_answerFrame->StoreAnswer(*ImageQuestion());
-    if (newTab != m_answerTab)
-        m_editFrame->State().ReloadAnswer(*ImageQuestion());
+    if (!isLeaving)
+        return;
+    m_editFrame->State().ReloadAnswer(*ImageQuestion());
+    m_answerFrame->ClearPicture();
 }
 
 void PictureQuestionFrame::pageShown(int tab)

@@ -83,7 +83,7 @@ void HotAreaState::LoadPicture(const QByteArray &picture, quint8 format)
         return;
     m_hover = m_view.AddLayer<PositionedLayer>();
     m_hover->SetTag(HoverTag);
-    m_hover->OnPaint = [this](ImageLayer &, QPainter &painter) { paintHover(painter); };
+    m_hover->SetOnPaint([this](ImageLayer &, QPainter &painter) { paintHover(painter); });
 }
 
 void HotAreaState::LoadAreas(const QByteArray &questionData)
@@ -106,7 +106,7 @@ void HotAreaState::LoadAreas(const QByteArray &questionData)
         layer->SetMouseEvents(true);
         layer->SetLocation(QRectF(rect.Left, rect.Top, qreal(rect.Right) - rect.Left, qreal(rect.Bottom) - rect.Top));
         const TObjectPlace *shown = area.get();
-        layer->OnPaint = [this, shown](ImageLayer &, QPainter &painter) { paintArea(*shown, painter); };
+        layer->SetOnPaint([this, shown](ImageLayer &, QPainter &painter) { paintArea(*shown, painter); });
         area->Layer = layer;
         m_areas.push_back(std::move(area));
     }

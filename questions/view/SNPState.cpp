@@ -109,19 +109,19 @@ void SNPState::createOverlays()
         m_hover = m_view.AddLayer<PositionedLayer>();
         m_hover->SetTag(HoverTag);
         m_hover->SetVisible(false);
-        m_hover->OnPaint = framePainter(HoverRed);
+        m_hover->SetOnPaint(framePainter(HoverRed));
         m_outline = m_view.AddLayer<PositionedLayer>();
         m_outline->SetTag(DragOutlineTag);
         m_outline->SetVisible(false);
-        m_outline->OnPaint = framePainter(OutlineBlue);
+        m_outline->SetOnPaint(framePainter(OutlineBlue));
     } else if (m_mode == PointAndShotType) {
         m_markerLayer = m_view.AddLayer<PositionedLayer>();
         m_markerLayer->SetTag(MarkerTag);
         m_markerLayer->SetLocation(QRectF(2, 2, MarkerSize, MarkerSize));
-        m_markerLayer->OnPaint = [this](ImageLayer &layer, QPainter &painter) {
+        m_markerLayer->SetOnPaint([this](ImageLayer &layer, QPainter &painter) {
             const auto &positioned = static_cast<const PositionedLayer &>(layer);
             painter.drawImage(positioned.GetAdjustedLocation(), markerImage(m_background, m_marker));
-        };
+        });
     }
 }
 
@@ -459,10 +459,10 @@ void SNPState::putHole(TObjectPlace &home)
     hole->SetTag(home.Index);
     hole->SetMouseEvents(true);
     hole->SetLocation(locationOf(home.Bounds));
-    hole->OnPaint = [](ImageLayer &layer, QPainter &painter) {
+    hole->SetOnPaint([](ImageLayer &layer, QPainter &painter) {
         const auto &positioned = static_cast<const PositionedLayer &>(layer);
         painter.fillRect(positioned.GetAdjustedLocation(), PictureColors::Window());
-    };
+    });
     home.Hole = hole;
     if (m_isBatching)
         m_raised.push_back(hole);  // over what was raised before it, as when added alone

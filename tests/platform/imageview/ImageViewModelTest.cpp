@@ -112,9 +112,9 @@ TEST(ImageViewModel, PressCapturesTheLayerUntilRelease)
     layer->SetLocation(QRectF(0, 0, 10, 10));
     layer->SetMouseEvents(true);
     QList<QPoint> moves;
-    layer->OnMouseMove = [&moves](ImageLayer &, Qt::MouseButton, Qt::KeyboardModifiers, QPoint p) {
+    layer->SetOnMouseMove([&moves](ImageLayer &, Qt::MouseButton, Qt::KeyboardModifiers, QPoint p) {
         moves.append(p);
-    };
+    });
     EXPECT_EQ(model.MouseDown(Qt::LeftButton, {}, QPoint(5, 5)), layer);
     EXPECT_EQ(model.MouseListener(), layer);
     EXPECT_EQ(model.MouseMove(Qt::LeftButton, {}, QPoint(80, 80)), layer);

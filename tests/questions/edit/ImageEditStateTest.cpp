@@ -2,8 +2,6 @@
 
 #include "PictureFixtures.h"
 
-#include <GifWriter.h>
-
 #include <OXAExceptions.h>
 #include <OXAQuestions.h>
 #include <OXAStream.h>
@@ -11,6 +9,7 @@
 
 #include <ImageLayer.h>
 #include <ImageViewModel.h>
+#include <RectanglesLayer.h>
 #include <RubberbandLayer.h>
 
 #include <QBuffer>
@@ -20,23 +19,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray blankGifOf(int width, int height)
-{
-    QImage image(width, height, QImage::Format_Indexed8);
-    image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
-    image.fill(0);
-    return writeTestGif(image);
-}
-
-std::unique_ptr<TImageQuestion> blankPictureQuestion(quint8 kind, int width = 200, int height = 100)
-{
-    auto question = std::make_unique<TImageQuestion>(kind);
-    question->SetQuestionType(kind);
-    question->SetPicture(blankGifOf(width, height));
-    question->SetPictureFormat(1);
-    return question;
-}
 
 PixelRect edges(const QRectF &rect)
 {
@@ -172,12 +154,12 @@ TEST_F(ImageEditStateTest, ArrowKeysApplyOnlyWhenTheResultingRectangleIsAllowed)
                                                     QRectF(QPointF(c.start.Left, c.start.Top),
                                                            QPointF(c.start.Right, c.start.Bottom)));
         ASSERT_NE(entry, nullptr);
-        m_state->SelectLayer(entry->Layer);
+        m_state->SelectEntry(entry->Index);
         m_state->ClearModified();
         const int before = m_modifiedEvents;
         EXPECT_TRUE(m_state->KeyDown(c.key, c.shift ? Qt::ShiftModifier : Qt::NoModifier));
-        EXPECT_EQ(edges(entry->Layer->Location()), c.expected);
-        EXPECT_EQ(m_state->SelectionFrame()->Location(), entry->Layer->Location());
+        EXPECT_EQ(edges(m_state->RectOf(entry->Index)), c.expected);
+        EXPECT_EQ(m_state->SelectionFrame()->Location(), m_state->RectOf(entry->Index));
         const bool changed = !(c.expected == c.start);
         EXPECT_EQ(m_state->Modified(), changed);
         EXPECT_EQ(m_modifiedEvents - before, changed ? 1 : 0);
@@ -228,8 +210,7 @@ TEST_F(ImageEditStateTest, SameSizeKeepsCornersAndShiftsInsideAndDeleteRenumbers
     m_state->SelectEntry(1);
     m_state->DeleteSelected();
     ASSERT_EQ(m_state->EntryCount(), 2);
-    EXPECT_EQ(m_state->SelectedLayer(), nullptr);
-    EXPECT_EQ(m_state->LayerOf(1)->Tag(), 1);
+    EXPECT_FALSE(m_state->HasSelection());
     EXPECT_EQ(m_state->Entry(1).Index, 1);
     EXPECT_EQ(edges(m_state->RectOf(1)), (PixelRect{180, 70, 200, 100}));
     EXPECT_FALSE(m_state->CanDelete());
@@ -244,9 +225,9 @@ TEST_F(ImageEditStateTest, LayerTagsSayWhatEachLayerIs)
     m_state->SelectEntry(1);
     EXPECT_EQ(m_state->DrawingLayer()->Tag(), ImageEditState::DrawingTag);
     EXPECT_EQ(m_state->SelectionFrame()->Tag(), ImageEditState::SelectionTag);
-    EXPECT_EQ(m_state->LayerOf(0)->Tag(), 0);
-    EXPECT_EQ(m_state->LayerOf(1)->Tag(), 1);
-    EXPECT_EQ(m_state->SelectionFrame()->ChildLayer(), m_state->LayerOf(1));
+    EXPECT_EQ(m_state->Rectangles()->Tag(), ImageEditState::RectanglesTag);
+    EXPECT_EQ(m_view.LayerCount(), 3) << "one layer draws every rectangle";
+    EXPECT_EQ(m_state->SelectionFrame()->Location(), m_state->RectOf(1));
 
     auto point = blankPictureQuestion(3);
     start(ImageEditState::EditKind::PointAndShot, *point);
@@ -286,7 +267,7 @@ TEST_F(ImageEditStateTest, NewQuestionsStoreTheirFirstBlocks)
     auto point = blankPictureQuestion(3, 100, 100);
     start(ImageEditState::EditKind::PointAndShot, *point);
     EXPECT_TRUE(m_state->Modified());
-    EXPECT_EQ(m_state->SelectedLayer(), m_state->AnswerLayer());
+    EXPECT_TRUE(m_state->AnswerSelected());
     m_state->StoreBlocks(*point);
     EXPECT_EQ(point->AnswerData(), integers({10, 10, 50, 50}));
     EXPECT_TRUE(point->QuestionData().isEmpty());
@@ -439,7 +420,7 @@ TEST_F(ImageEditStateTest, WithoutAPictureNothingIsAddedOrSelected)
     question->SetAnswerData(integers({4, 0, -1, 1, -1}));
     start(ImageEditState::EditKind::SelectAndPlace, *question);
     EXPECT_EQ(m_state->EntryCount(), 0);
-    EXPECT_EQ(m_state->SelectedLayer(), nullptr);
+    EXPECT_FALSE(m_state->HasSelection());
     EXPECT_FALSE(m_state->PaletteEnabled());
 }
 

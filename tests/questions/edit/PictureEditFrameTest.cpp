@@ -2,10 +2,13 @@
 #include <ImageQuestionEditFrameUnit.h>
 #include <PointAndShotEditFrameUnit.h>
 
+#include "PictureFixtures.h"
+
 #include <GifWriter.h>
 
 #include <ImageView32.h>
 #include <OXAQuestions.h>
+#include <RubberbandLayer.h>
 
 #include <QAction>
 #include <QMenu>
@@ -95,6 +98,80 @@ TEST(PictureEditFrameTest, DrawingWithTheMouseAddsASelectedRectangle)
 
     frame.acDelete()->trigger();
     EXPECT_EQ(frame.State().EntryCount(), 0);
+}
+
+// What the author does with the mouse and keys on the select-and-place rectangles, and what is
+// stored after each step: O0, O1 (source objects) and P2, P3 (places), O1 lying on P2.
+TEST(PictureEditFrameTest, SelectAndPlaceRectanglesAreSelectedMovedResizedAddedAndDeletedWithTheMouse)
+{
+    TImageQuestionEditFrame frame;
+    frame.resize(500, 400);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    auto question = blankPictureQuestion(2);
+    question->SetQuestionData(fourObjects());
+    question->SetAnswerData(integers({4, 0, -1, 1, -1}));
+    ImageEditState &state = frame.State();
+    ASSERT_EQ(state.LoadBlocks(*question), QString());
+    frame.UpdatePalette();
+    QWidget *viewport = frame.ScrollView()->viewport();
+    const auto at = [&frame](double x, double y) {
+        return frame.ScrollView()->Model().BitmapToControl(QPointF(x, y)).toPoint();
+    };
+    const auto drag = [viewport](QPoint from, QPoint to) {
+        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+        QTest::mouseMove(viewport, to);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    };
+    QSignalSpy modified(&frame, &TPictureEditFrame::OnModified);
+    QSignalSpy selections(&frame, &TPictureEditFrame::OnSelectionChanged);
+    ASSERT_EQ(state.SelectedIndex(), 0);
+
+    // The picture shows every rectangle in its colour.
+    const QImage shown = viewport->grab().toImage();
+    EXPECT_EQ(shown.pixel(at(40, 10)), qRgb(0, 0, 255));
+    EXPECT_EQ(shown.pixel(at(40, 50)), qRgb(255, 0, 0));
+
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at(50, 20));
+    EXPECT_EQ(state.SelectedIndex(), 1) << "a click selects the rectangle under it";
+    EXPECT_EQ(selections.count(), 1);
+    EXPECT_EQ(modified.count(), 0) << "selecting changes nothing";
+
+    drag(at(50, 20), at(55, 27));
+    EXPECT_EQ(state.RectOf(1), QRectF(QPointF(45, 17), QPointF(65, 37))) << "moved";
+    EXPECT_GE(modified.count(), 1);
+    drag(at(65, 37), at(75, 47));
+    EXPECT_EQ(state.RectOf(1), QRectF(QPointF(45, 17), QPointF(75, 47))) << "resized by its corner";
+    drag(at(75, 47), at(20, 5));
+    EXPECT_EQ(state.RectOf(1), QRectF(QPointF(45, 17), QPointF(55, 27))) << "no smaller than 10 x 10";
+    EXPECT_EQ(state.SelectionFrame()->Location(), state.RectOf(1));
+    frame.ScrollView()->setFocus();
+    QTest::keyClick(frame.ScrollView(), Qt::Key_Right);
+    EXPECT_EQ(state.RectOf(1), QRectF(QPointF(46, 17), QPointF(56, 27)));
+
+    frame.ToolActions().at(1)->trigger();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at(120, 60));
+    ASSERT_EQ(state.EntryCount(), 5);
+    EXPECT_EQ(state.RectOf(4), QRectF(QPointF(120, 60), QPointF(140, 80))) << "a click draws 20 x 20";
+    EXPECT_EQ(state.Entry(4).PlaceKind, TObjectPlace::TargetPlace);
+    EXPECT_EQ(state.SelectedIndex(), 4);
+    EXPECT_TRUE(frame.tbDefaultCursor()->isChecked());
+
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at(150, 20));
+    EXPECT_FALSE(state.HasSelection()) << "a click on the bare picture selects nothing";
+    EXPECT_FALSE(frame.acDelete()->isEnabled());
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at(20, 20));
+    ASSERT_EQ(state.SelectedIndex(), 0);
+    ASSERT_TRUE(frame.acDelete()->isEnabled());
+    frame.acDelete()->trigger();
+    ASSERT_EQ(state.EntryCount(), 4);
+
+    PlaceObjectList expected;
+    expected.Objects = {{1, 0, {46, 17, 56, 27}}, {2, 0, {10, 50, 30, 70}}, {2, 0, {40, 50, 60, 70}},
+                        {2, 0, {120, 60, 140, 80}}};
+    state.StoreBlocks(*question);
+    EXPECT_EQ(question->QuestionData(), WritePlaceObjectList(expected));
+    EXPECT_EQ(question->AnswerData(), integers({4, -1, 0, -1, -1})) << "O1 still lies on P2";
 }
 
 TEST(PictureEditFrameTest, WithoutAPictureThePaletteIsDisabled)

@@ -180,7 +180,7 @@ TEST_F(PictureQuestionFramesTest, BackgroundImageOfANewQuestionIsChosenWithoutAs
     // Move the rectangle, then replace the picture: the answer goes back to the default.
     ImageEditState &state = frame->EditFrame()->State();
     ASSERT_NE(state.AnswerLayer(), nullptr);
-    EXPECT_EQ(state.SelectedLayer(), state.AnswerLayer());
+    EXPECT_TRUE(state.AnswerSelected());
     state.KeyDown(Qt::Key_Right, Qt::NoModifier);
     frame->StoreItem(&question);
     EXPECT_EQ(question.AnswerData(), integers({11, 10, 51, 50}));

@@ -23,10 +23,10 @@ TEST(ImageView32, ForwardsMouseToTheLayersAndPaintsThem)
     layer->SetMouseEvents(true);
     layer->SetTag(7);
     layer->SetLocation(QRectF(QPointF(10, 10), QPointF(20, 20)));
-    layer->OnPaint = [](ImageLayer &l, QPainter &painter) {
+    layer->SetOnPaint([](ImageLayer &l, QPainter &painter) {
         const QRectF r = static_cast<PositionedLayer &>(l).GetAdjustedLocation();
         painter.fillRect(r, Qt::red);
-    };
+    });
     QSignalSpy downs(&view, &ImageView32::OnMouseDown);
     QTest::mousePress(view.viewport(), Qt::LeftButton, {}, QPoint(65, 40));
     QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, QPoint(65, 40));
