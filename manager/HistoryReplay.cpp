@@ -5,6 +5,7 @@
 #include "ManagerNames.h"
 #include "OXAReaderItemSource.h"
 
+#include <ChoiceLabel.h>
 #include <FileErrors.h>
 #include <FileNameText.h>
 #include <MessageService.h>
@@ -119,14 +120,14 @@ bool restoreRun(ReplayRun &run, OpenedExamFile &file, ReplayHost &host)
     const QString &title = file.Properties.ExamTitle;
     const RestoreErrorBox errorBox = [&host](const QString &text) { host.errorBox(text); };
     if (run.IsCaseStudy) {
-        run.Caption = title + u" - Exam "_s + examLetter(options.ExamIndex) + u" - "_s + managerProgramName;
+        run.Caption = title + u" - Exam "_s + ExamLabel(options.ExamIndex) + u" - "_s + managerProgramName;
         OXAReaderBlockSource source(*file.Reader);
         return RestoreCaseStudyItems(run, source);
     }
     OXAReaderItemSource source(*file.Reader);
     switch (options.Mode) {
     case 0:
-        run.Caption = title + u" - Exam "_s + examLetter(options.ExamIndex) + u" - "_s + managerProgramName;
+        run.Caption = title + u" - Exam "_s + ExamLabel(options.ExamIndex) + u" - "_s + managerProgramName;
         return RestoreExamItems(run, source, errorBox);
     case 1:
         run.Caption = title + u" - Custom Exam - "_s + managerProgramName;
