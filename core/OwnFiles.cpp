@@ -4,7 +4,6 @@
 #include <Registry.h>
 #include <SuiteFolders.h>
 
-#include <atomic>
 #include <memory>
 
 #include <dirent.h>
@@ -14,8 +13,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-std::atomic<bool> s_isScoreHistoryKeeper = false;
 
 bool isFile(const QString &path, quint64 device, quint64 inode)
 {
@@ -67,6 +64,17 @@ QString copyThatIs(const QString &path, quint64 device, quint64 inode)
 
 const OwnFiles &OwnFiles::SuiteFiles()
 {
+    static const OwnFiles files = [] {
+        OwnFiles suite = SuiteFilesButTheScoreHistory();
+        suite.AddFile([] { return ScoreHistoryPath(); },
+                      u"It is \"%1\", the score history of Orvanta Manager or one of its copies"_s, true);
+        return suite;
+    }();
+    return files;
+}
+
+const OwnFiles &OwnFiles::SuiteFilesButTheScoreHistory()
+{
     // The names are asked at each check: the folders follow XDG_CONFIG_HOME and XDG_DATA_HOME.
     static const OwnFiles files = [] {
         OwnFiles suite;
@@ -74,16 +82,9 @@ const OwnFiles &OwnFiles::SuiteFiles()
         suite.AddFile([] { return RegistryKey::storePath(RegistryHive::CurrentUser); }, reason);
         suite.AddFile([] { return RegistryKey::storePath(RegistryHive::LocalMachine); }, reason);
         suite.AddFile([] { return ToolkitSettingsPath(); }, reason);
-        suite.AddFile([] { return s_isScoreHistoryKeeper ? QString() : ScoreHistoryPath(); },
-                      u"It is \"%1\", the score history of Orvanta Manager or one of its copies"_s, true);
         return suite;
     }();
     return files;
-}
-
-void OwnFiles::SetScoreHistoryKeeper()
-{
-    s_isScoreHistoryKeeper = true;
 }
 
 void OwnFiles::AddFile(std::function<QString()> path, const QString &reason, bool copiesBeside)

@@ -22,10 +22,9 @@ public:
     // (its copies and its index), which the Manager would read as damage or as other records.
     // The refusal names the file, also when the output was chosen through a link or a hard link.
     static const OwnFiles &SuiteFiles();
-    // Declares that this program keeps the score history itself (the Manager): the history's
-    // own writes of it and its copies go through, and the program's other outputs refuse them
-    // through its own list.
-    static void SetScoreHistoryKeeper();
+    // The suite's own files less the score history and the files beside it: what the Manager's
+    // writes of its history, its copies and its index still refuse (SafeSave::ScoreHistoryWrite).
+    static const OwnFiles &SuiteFilesButTheScoreHistory();
 
     // A file found at each check by asking path (an empty answer: none at the moment); with
     // copiesBeside also the files beside it whose names begin with its name and go on

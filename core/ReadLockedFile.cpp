@@ -92,13 +92,27 @@ QString pastUnsizedLimitText(const QString &fileName)
 
 } // namespace
 
+std::optional<unsigned> NamedFileMode(const QString &path)
+{
+    struct stat info {};
+    if (::stat(SystemFileName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return unsigned(info.st_mode);
+}
+
+bool IsRegularFile(const QString &path)
+{
+    const std::optional<unsigned> mode = NamedFileMode(path);
+    return mode && S_ISREG(*mode);
+}
+
 int openRegularFile(const QString &fileName, int flags, unsigned createMode)
 {
+    // Looking first keeps a device from being opened at all: opening some has effects.
+    if (const std::optional<unsigned> mode = NamedFileMode(fileName))
+        refuseUnlessRegular(fileName, mode_t(*mode));
     const QByteArray path = SystemFileName(fileName);
     struct stat info {};
-    // Looking first keeps a device from being opened at all: opening some has effects.
-    if (::stat(path.constData(), &info) == 0)
-        refuseUnlessRegular(fileName, info.st_mode);
     // Not waiting in the open itself either: a pipe put in the file's place since the look
     // would otherwise wait there for a writer. The descriptor stays non-blocking: some files
     // of the system (such as /proc/kmsg) are regular files of size 0 whose reads wait for
@@ -120,9 +134,8 @@ int openRegularFile(const QString &fileName, int flags, unsigned createMode)
 
 void checkNotSpecialFile(const QString &fileName)
 {
-    struct stat info {};
-    if (::stat(SystemFileName(fileName).constData(), &info) == 0 && !S_ISDIR(info.st_mode))
-        refuseUnlessRegular(fileName, info.st_mode);
+    if (const std::optional<unsigned> mode = NamedFileMode(fileName); mode && !S_ISDIR(*mode))
+        refuseUnlessRegular(fileName, mode_t(*mode));
 }
 
 void openForReading(QFile &file)

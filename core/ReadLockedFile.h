@@ -6,8 +6,16 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QFile;
+
+// The type bits (st_mode) of what path leads to, links followed as an open follows them; nothing
+// when it leads nowhere. path is carried as FileNameFromSystem carries it, so a name whose bytes
+// are not text is looked up as those bytes, never as a look-alike.
+std::optional<unsigned> NamedFileMode(const QString &path);
+// Whether path leads to a regular file, looked up as NamedFileMode does.
+bool IsRegularFile(const QString &path);
 
 // Opens a file named by a person or by a settings file without ever waiting on it: the name
 // is looked at before the open and the open file again after it (it may have been replaced

@@ -136,7 +136,19 @@ void SafeSave::ReportFileSizeLimitAsError()
 }
 
 SafeSave::SafeSave(const QString &targetPath, const FileLock *ownFile, OwnFile ownUse, const OwnFiles *ownFiles)
-    : m_requestedPath(targetPath)
+    : SafeSave(targetPath, ownFile, ownUse, ownFiles, OwnFiles::SuiteFiles())
+{
+}
+
+SafeSave::SafeSave(const QString &targetPath, ScoreHistoryWrite)
+    : SafeSave(targetPath, nullptr, OwnFile::Refuse, nullptr, OwnFiles::SuiteFilesButTheScoreHistory())
+{
+}
+
+SafeSave::SafeSave(const QString &targetPath, const FileLock *ownFile, OwnFile ownUse, const OwnFiles *ownFiles,
+                   const OwnFiles &suiteFiles)
+    : m_suiteFiles(&suiteFiles)
+    , m_requestedPath(targetPath)
 {
     QString reason;
     m_target = ResolvedTarget::Resolve(targetPath, reason);
@@ -240,7 +252,7 @@ void SafeSave::checkTarget(const FileLock *ownFile, OwnFile ownUse, const OwnFil
 // its own data, and in the end write over it.
 void SafeSave::refuseOwnFiles(const OwnFiles *ownFiles, const struct stat *existing) const
 {
-    for (const OwnFiles *files : {ownFiles, &OwnFiles::SuiteFiles()}) {
+    for (const OwnFiles *files : {ownFiles, m_suiteFiles}) {
         if (!files)
             continue;
         const QString refusal = existing

@@ -98,6 +98,16 @@ public:
                       OwnFile ownUse = OwnFile::Refuse, const OwnFiles *ownFiles = nullptr);
     // A save that refuses the caller's own files (which may be null). throws EWriteError
     SafeSave(const QString &targetPath, const OwnFiles *ownFiles);
+
+    // The mark of the Manager's own writes of its score history: the history, the copies it
+    // keeps beside it and its index. Such a save alone passes the refusal of the history; it
+    // refuses the suite's other files as every save does.
+    struct ScoreHistoryWrite
+    {
+        explicit ScoreHistoryWrite() = default;
+    };
+    // throws EWriteError
+    SafeSave(const QString &targetPath, ScoreHistoryWrite);
     ~SafeSave();
     SafeSave(const SafeSave &) = delete;
     SafeSave &operator=(const SafeSave &) = delete;
@@ -116,6 +126,9 @@ public:
     void Commit();
 
 private:
+    SafeSave(const QString &targetPath, const FileLock *ownFile, OwnFile ownUse, const OwnFiles *ownFiles,
+             const OwnFiles &suiteFiles);
+
     void checkTarget(const FileLock *ownFile, OwnFile ownUse, const OwnFiles *ownFiles);
     void refuseOwnFiles(const OwnFiles *ownFiles, const struct stat *existing) const;
     [[noreturn]] void failLocked(quint64 device, quint64 inode) const;
@@ -126,6 +139,8 @@ private:
     [[noreturn]] void failCreate(const QString &reason) const;
     [[noreturn]] void failWrite(int error) const;
 
+    // The suite's files this save refuses besides the caller's own.
+    const OwnFiles *m_suiteFiles;
     QString m_requestedPath;
     ResolvedTarget m_target;
     QString m_targetPath;

@@ -3,6 +3,8 @@
 #include "ExamRunHost.h"
 #include "ManagerNames.h"
 
+#include <ChoiceLabel.h>
+
 #include <QScopeGuard>
 
 using namespace Qt::Literals::StringLiterals;
@@ -40,7 +42,7 @@ ExamItemTable::BuildResult ExamRunState::ApplyStartOptions(const TStartExamOptio
     ExamItemTable::BuildResult result = ExamItemTable::BuildResult::UnknownMode;
     switch (options.Mode) {
     case 0:
-        m_caption = m_examTitle + u" - Exam "_s + examLetter(options.ExamIndex) + u" - "_s + managerProgramName;
+        m_caption = m_examTitle + u" - Exam "_s + ExamLabel(options.ExamIndex) + u" - "_s + managerProgramName;
         result = m_table.BuildExamItems(source, options.ExamIndex);
         break;
     case 1:

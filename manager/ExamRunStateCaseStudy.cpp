@@ -6,6 +6,7 @@
 #include "ExamScreen.h"
 #include "ManagerNames.h"
 
+#include <ChoiceLabel.h>
 #include <OXAUtils.h>
 
 #include <QScopeGuard>
@@ -37,7 +38,7 @@ bool ExamRunState::ApplyCaseStudyStartOptions(const TStartExamOptions &options, 
     m_host.applyFrameOptions(m_options.RandomizeChoices, m_options.EnableShowAnswer, m_options.EnableCalculator);
     m_table.setRandomizeQuestions(m_options.RandomizeQuestions);
     m_table.ClearItems();
-    m_caption = m_examTitle + u" - Exam "_s + examLetter(options.ExamIndex) + u" - "_s + u"Orvanta Manager"_s;
+    m_caption = m_examTitle + u" - Exam "_s + ExamLabel(options.ExamIndex) + u" - "_s + u"Orvanta Manager"_s;
 
     // StartCaseStudyExam
     ++m_runSerial;

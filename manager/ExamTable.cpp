@@ -1,28 +1,17 @@
 #include "ExamTable.h"
 
+#include <ChoiceLabel.h>
 #include <OXAUtils.h>
 
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-// The letter of an exam, or past Z its number.
-QString examLabel(int exam)
-{
-    if (exam >= 0 && exam < 26)
-        return QString(QChar(u'A' + exam));
-    return QString::number(exam + 1);
-}
-
-} // namespace
-
 UnshowableQuestionError::UnshowableQuestionError(int exam, int question, quint8 kind)
     : EOXAFileException(u"Question %1 of exam %2 is of a type that cannot be shown (%3). "
                 u"The exam cannot be taken."_s
                     .arg(question + 1)
-                    .arg(examLabel(exam))
+                    .arg(ExamLabel(exam))
                     .arg(int(kind)))
 {
 }

@@ -229,7 +229,7 @@ void copyPrivately(const QString &fileName, const QString &target)
     } catch (const EFOpenError &error) {
         throw EWriteError(u"Cannot copy %1: %2"_s.arg(fileName, error.Message()));
     }
-    SafeSave copy(target);
+    SafeSave copy(target, SafeSave::ScoreHistoryWrite());
     restrictToOwner(copy.Handle());
     copy.Write([&source, &fileName](QIODevice &device) {
         while (!source.atEnd()) {
@@ -477,7 +477,7 @@ struct Rewritten
 // to the rename, so no other Manager appends in between. throws EWriteError, EFOpenError
 Rewritten rewriteHistory(const QString &fileName)
 {
-    SafeSave save(fileName);
+    SafeSave save(fileName, SafeSave::ScoreHistoryWrite());
     restrictToOwner(save.Handle());
     QFile file(fileName);
     openForReading(file);
@@ -650,7 +650,6 @@ QString ScoreHistory::DefaultFileName()
 ScoreHistory::ScoreHistory(QString fileName)
     : m_fileName(std::move(fileName))
 {
-    OwnFiles::SetScoreHistoryKeeper();
 }
 
 QString ScoreHistory::LoadErrorText()
@@ -807,7 +806,7 @@ void ScoreHistory::AppendHistoryFile(const std::optional<QByteArray> &answers)
 void ScoreHistory::ClearHistory()
 {
     QDir().mkpath(QFileInfo(m_fileName).absolutePath());
-    SafeSave save(m_fileName);
+    SafeSave save(m_fileName, SafeSave::ScoreHistoryWrite());
     restrictToOwner(save.Handle());
     save.Write([](QIODevice &device) { writeExactly(device, HistoryMagic()); });
     save.Commit();

@@ -175,7 +175,7 @@ std::optional<HistoryIndex> ReadHistoryIndex(const QString &historyFileName, qin
 void WriteHistoryIndex(const QString &historyFileName, const HistoryIndex &index)
 {
     const QByteArray bytes = HistoryIndexBytes(index);
-    SafeSave save(HistoryIndexFileName(historyFileName));
+    SafeSave save(HistoryIndexFileName(historyFileName), SafeSave::ScoreHistoryWrite());
     save.Write([&bytes](QIODevice &device) { writeExactly(device, bytes); });
     save.Commit();
 }

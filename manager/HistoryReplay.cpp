@@ -5,12 +5,13 @@
 #include "ManagerNames.h"
 #include "OXAReaderItemSource.h"
 
+#include <ChoiceLabel.h>
 #include <FileErrors.h>
-#include <FileNameText.h>
 #include <MessageService.h>
 #include <OXACrc.h>
 #include <OXAExceptions.h>
 #include <OXAStream.h>
+#include <ReadLockedFile.h>
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -18,17 +19,9 @@
 #include <algorithm>
 #include <optional>
 
-#include <sys/stat.h>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-bool isRegularFile(const QString &path)
-{
-    struct stat info {};
-    return ::stat(SystemFileName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 // The exam file among the paths a record names: the first whose CRC-32 is the stored one.
 // Nothing when none is; pathTried is then the first that exists (the file changed), or the
@@ -38,7 +31,7 @@ std::optional<QString> findExamFile(const QStringList &paths, quint32 checksum, 
     pathTried = paths.constFirst();
     bool isAnyFound = false;
     for (const QString &path : paths) {
-        if (!isRegularFile(path))
+        if (!IsRegularFile(path))
             continue;
         if (!isAnyFound)
             pathTried = path;
@@ -119,14 +112,14 @@ bool restoreRun(ReplayRun &run, OpenedExamFile &file, ReplayHost &host)
     const QString &title = file.Properties.ExamTitle;
     const RestoreErrorBox errorBox = [&host](const QString &text) { host.errorBox(text); };
     if (run.IsCaseStudy) {
-        run.Caption = title + u" - Exam "_s + examLetter(options.ExamIndex) + u" - "_s + managerProgramName;
+        run.Caption = title + u" - Exam "_s + ExamLabel(options.ExamIndex) + u" - "_s + managerProgramName;
         OXAReaderBlockSource source(*file.Reader);
         return RestoreCaseStudyItems(run, source);
     }
     OXAReaderItemSource source(*file.Reader);
     switch (options.Mode) {
     case 0:
-        run.Caption = title + u" - Exam "_s + examLetter(options.ExamIndex) + u" - "_s + managerProgramName;
+        run.Caption = title + u" - Exam "_s + ExamLabel(options.ExamIndex) + u" - "_s + managerProgramName;
         return RestoreExamItems(run, source, errorBox);
     case 1:
         run.Caption = title + u" - Custom Exam - "_s + managerProgramName;
@@ -406,7 +399,7 @@ int ReplayFromHistory(const ScoreHistory &history, int index, const QString &pat
     const std::optional<QString> found = findExamFile(path.isEmpty() ? stored : QStringList{path},
                                                       run.Block.Checksum, pathTried);
     if (!found)
-        return isRegularFile(pathTried) ? -2 : -1;
+        return IsRegularFile(pathTried) ? -2 : -1;
     run.ExamPath = *found;
 
     ReadAnswersRunOptions(stream, run.Block);

@@ -20,6 +20,7 @@
 #include <OXAReader.h>
 #include <OXAStream.h>
 #include <OXAUtils.h>
+#include <ReadLockedFile.h>
 #include <Registry.h>
 
 #include <QAction>
@@ -27,7 +28,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
@@ -51,8 +51,7 @@ const QString corruptFileText = u"Invalid file format or corrupted file."_s;
 // The extension test of dropped and multiply chosen files: exactly ".oxa", letter case counting.
 bool isExamFileName(const QString &path)
 {
-    const QFileInfo info(path);
-    return info.isFile() && info.fileName().endsWith(u".oxa"_s, Qt::CaseSensitive);
+    return IsRegularFile(path) && path.endsWith(u".oxa"_s, Qt::CaseSensitive);
 }
 
 

@@ -5,6 +5,7 @@
 #include "UpDown.h"
 
 #include <AnsiTextValidator.h>
+#include <ChoiceLabel.h>
 #include <HelpSystem.h>
 #include <OXAMessageDialog.h>
 #include <OXAReader.h>
@@ -271,7 +272,7 @@ void TStartExamForm::SetQuestionCount(qint32 count)
 
 void TStartExamForm::AddExam(qint32 examIndex, qint32 timeLimit)
 {
-    cmbSelectedExam->addItem(u"Exam "_s + QChar(u'A' + examIndex));
+    cmbSelectedExam->addItem(u"Exam "_s + ExamLabel(examIndex));
     m_examEntries.push_back({examIndex, timeLimit});
 }
 

@@ -1,4 +1,5 @@
 #include <FileErrors.h>
+#include <FileNameText.h>
 #include <FileLock.h>
 #include <OXACrc.h>
 #include <OXAUtils.h>
@@ -17,6 +18,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -259,4 +261,51 @@ TEST(ReadLockedFile, BoundedReadRefusesAFileThatGivesNoSizeAndNeverEnds)
         }
     }
     EXPECT_EQ(taken, UnsizedFileReadLimit + 1);
+}
+
+TEST(ReadLockedFile, IsRegularFileFollowsLinksAndLooksUpTheNamesOwnBytes)
+{
+    QTemporaryDir dir;
+    const QByteArray folder = SystemFileName(dir.path());
+    const auto bytesOf = [&folder](const char *name) { return folder + '/' + name; };
+    QFile(dir.filePath(u"file"_s)).open(QIODevice::WriteOnly);
+    ASSERT_EQ(::mkdir(bytesOf("folder").constData(), 0700), 0);
+    ASSERT_EQ(::mkfifo(bytesOf("pipe").constData(), 0600), 0);
+    ASSERT_EQ(::symlink("file", bytesOf("link to file").constData()), 0);
+    ASSERT_EQ(::symlink("pipe", bytesOf("link to pipe").constData()), 0);
+    ASSERT_EQ(::symlink("nothing", bytesOf("dangling link").constData()), 0);
+    const struct
+    {
+        const char *name;
+        bool isRegular;
+        std::optional<unsigned> type;
+    } cases[] = {
+        {"file", true, S_IFREG},          {"link to file", true, S_IFREG}, {"folder", false, S_IFDIR},
+        {"pipe", false, S_IFIFO},         {"link to pipe", false, S_IFIFO}, {"dangling link", false, std::nullopt},
+        {"missing", false, std::nullopt}, {"/dev/null", false, S_IFCHR},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = c.name[0] == '/' ? QString::fromLatin1(c.name) : FileNameFromSystem(bytesOf(c.name));
+        EXPECT_EQ(IsRegularFile(path), c.isRegular);
+        const std::optional<unsigned> mode = NamedFileMode(path);
+        EXPECT_EQ(mode ? std::optional<unsigned>(*mode & S_IFMT) : std::nullopt, c.type);
+    }
+
+    // A name whose bytes are not text beside the name it would read as: each is itself.
+    const QByteArray latin1 = bytesOf("caf\xe9");
+    const QByteArray lookAlike = bytesOf("caf\xef\xbf\xbd");
+    for (const bool isTheLatin1NameAFile : {true, false}) {
+        SCOPED_TRACE(isTheLatin1NameAFile);
+        ::unlink(latin1.constData());
+        ::unlink(lookAlike.constData());
+        const QByteArray &file = isTheLatin1NameAFile ? latin1 : lookAlike;
+        const QByteArray &pipe = isTheLatin1NameAFile ? lookAlike : latin1;
+        const int fd = ::open(file.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+        EXPECT_EQ(IsRegularFile(FileNameFromSystem(latin1)), isTheLatin1NameAFile);
+        EXPECT_EQ(IsRegularFile(FileNameFromSystem(lookAlike)), !isTheLatin1NameAFile);
+    }
 }

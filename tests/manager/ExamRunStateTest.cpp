@@ -85,6 +85,25 @@ TEST(ExamRunState, CaptionsOfTheThreeModes)
     EXPECT_EQ(run.state.ApplyStartOptions(options, run.source), ExamItemTable::BuildResult::UnknownMode);
 }
 
+TEST(ExamRunState, TheCaptionNamesAnExamPastZByItsNumber)
+{
+    const struct
+    {
+        int exam;
+        QString caption;
+    } cases[] = {{0, u"Networking - Exam A - Orvanta Manager"_s},
+                 {25, u"Networking - Exam Z - Orvanta Manager"_s},
+                 {26, u"Networking - Exam 27 - Orvanta Manager"_s},
+                 {99, u"Networking - Exam 100 - Orvanta Manager"_s}};
+    ExamRun run(1);
+    run.source = numberedSource(std::vector<std::vector<qint32>>(100, {-1}));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.exam);
+        run.start(examMode(c.exam));
+        EXPECT_EQ(run.state.caption(), c.caption);
+    }
+}
+
 TEST(ExamRunState, StartScreenWaitsForBegin)
 {
     ExamRun run(2, true);

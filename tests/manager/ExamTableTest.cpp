@@ -143,3 +143,26 @@ TEST(ExamTable, QuestionWithoutFrameRefusesTheTable)
     for (quint8 kind : {0, 1, 2, 3, 4, 5, 7, 8, 9})
         EXPECT_TRUE(IsShowableQuestionKind(kind)) << int(kind);
 }
+
+TEST(ExamTable, TheRefusalNamesAnExamPastZByItsNumber)
+{
+    const struct
+    {
+        int exam;
+        const char16_t *label;
+    } cases[] = {{0, u"A"}, {25, u"Z"}, {26, u"27"}, {27, u"28"}, {99, u"100"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.exam);
+        std::vector<std::vector<QuestionHeader>> exams(size_t(c.exam + 1), {{0, -1, 1}});
+        exams.back() = {{0, -1, 1}, {6, -1, 1}};
+        FakeExamSource source(exams);
+        ExamItemTable table;
+        try {
+            table.BuildExamItems(source, c.exam);
+            FAIL() << "no error";
+        } catch (const UnshowableQuestionError &error) {
+            EXPECT_EQ(error.Message(), u"Question 2 of exam %1 is of a type that cannot be shown (6). The exam "
+                                       u"cannot be taken."_s.arg(QString::fromUtf16(c.label)));
+        }
+    }
+}

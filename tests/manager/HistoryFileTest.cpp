@@ -3,7 +3,10 @@
 #include <FileErrors.h>
 #include <FileSizeLimit.h>
 #include <HistoryFile.h>
+#include <HistoryIndex.h>
 #include <NonRegularFiles.h>
+#include <ScoreReportFrameUnit.h>
+#include <SettingsPipe.h>
 #include <TempHome.h>
 #include <TestFiles.h>
 
@@ -12,6 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTextDocument>
 
 #include <sys/stat.h>
 
@@ -307,6 +313,79 @@ TEST(HistoryFile, ClearLeavesOnlyTheMagic)
     h.history.ClearHistory();
     EXPECT_EQ(h.history.Count(), 0);
     EXPECT_EQ(readFile(h.fileName()), HistoryMagic());
+}
+
+// The history's own writes (a conversion with its copy, appends, a damage taken out with its
+// copy, a clear, the index after each) pass the refusal of the history; no other output does,
+// however often the history was opened and written before: a report saved as text or printed
+// to a file onto the history, its index, a copy of it or a link to it is refused naming the
+// file, and nothing beside the history changes.
+TEST(HistoryFile, OnlyTheHistorysOwnWritesPassTheRefusalOfTheHistory)
+{
+    History h;
+    ASSERT_EQ(h.fileName(), ScoreHistory::DefaultFileName());
+    QTemporaryDir outside;
+    QTextDocument report(u"Score report"_s);
+    const auto expectOutputsRefused = [&](const char *step) {
+        SCOPED_TRACE(step);
+        const QString link = outside.filePath(u"report.rtf"_s);
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(h.fileName(), link));
+        const std::vector<SettingsTarget> targets = {
+            {"the score history", h.fileName(), h.fileName(), true},
+            {"its index", HistoryIndexFileName(h.fileName()), HistoryIndexFileName(h.fileName()), true},
+            {"its earlier layout", h.fileName() + u".bak"_s, h.fileName() + u".bak"_s, true},
+            {"its damaged copy", h.fileName() + u".damaged"_s, h.fileName() + u".damaged"_s, true},
+            {"a link to it", link, h.fileName(), true},
+        };
+        const QMap<QString, QByteArray> before = historyContents();
+        for (const SettingsTarget &target : targets) {
+            SCOPED_TRACE(target.label);
+            try {
+                SaveReportRtf(report, target.path);
+                ADD_FAILURE() << "the report was saved";
+            } catch (const EWriteError &error) {
+                EXPECT_EQ(error.Message(), target.refusal());
+            }
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(target.path);
+            try {
+                PrintScoreReport(report, printer, u"070-210"_s, nullptr);
+                ADD_FAILURE() << "the report was printed";
+            } catch (const EWriteError &error) {
+                EXPECT_EQ(error.Message(), target.refusal());
+            }
+        }
+        EXPECT_EQ(historyContents(), before);
+    };
+
+    writeTestFile(h.fileName(), earlierLayoutFile({{38051, 0.5, "Ann", "Networking", true, 700, 800}}));
+    ASSERT_EQ(h.history.LoadHistory(), ScoreHistory::LoadResult::Converted);
+    h.append(record(u"Bob"_s, 600), QByteArray("answers"));
+    QFile torn(h.fileName());
+    ASSERT_TRUE(torn.open(QIODevice::Append));
+    torn.write("xy");
+    torn.close();
+    ScoreHistory reopened(h.fileName());
+    ASSERT_EQ(reopened.LoadHistory(), ScoreHistory::LoadResult::Damaged);
+    reopened.Items().push_back(record(u"Carol"_s, 900));
+    reopened.AppendHistoryFile(std::nullopt);
+    for (const QString &written : {h.fileName(), HistoryIndexFileName(h.fileName()), h.fileName() + u".bak"_s,
+                                   h.fileName() + u".damaged"_s})
+        EXPECT_TRUE(QFileInfo(written).isFile()) << written.toStdString();
+    ScoreHistory loaded(h.fileName());
+    ASSERT_EQ(loaded.LoadHistory(), ScoreHistory::LoadResult::Loaded);
+    ASSERT_EQ(loaded.Count(), 3);
+    EXPECT_EQ(loaded.Items()[2].Candidate, u"Carol"_s);
+    expectOutputsRefused("after the history was written");
+
+    loaded.ClearHistory();
+    EXPECT_EQ(readFile(h.fileName()), HistoryMagic());
+    const std::optional<HistoryIndex> index = ReadHistoryIndex(h.fileName(), HistoryMagic().size());
+    ASSERT_TRUE(index.has_value());
+    EXPECT_TRUE(index->entries.empty());
+    expectOutputsRefused("after the history was cleared");
 }
 
 TEST(HistoryFile, ExportWritesTheTextForm)

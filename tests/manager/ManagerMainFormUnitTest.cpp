@@ -242,6 +242,24 @@ TEST_F(ManagerMainFormTest, PathThatIsNotTextIsRefusedByName)
     ::rmdir((root + "/latin\xE9").constData());
 }
 
+// Of several files chosen at once, one whose name is not text is looked at by its own bytes: it
+// is an exam file, so it is refused by name as such a file always is, not passed over unsaid.
+TEST_F(ManagerMainFormTest, AChosenFileNamedWithBytesThatAreNotTextIsRefusedByName)
+{
+    const QString one = writeFile(u"one.oxa"_s);
+    const QString two = writeFile(u"two.oxa"_s);
+    const QByteArray latin1 = QFile::encodeName(folder.path()) + "/latin\xE9.oxa";
+    ASSERT_EQ(::link(QFile::encodeName(one).constData(), latin1.constData()), 0);
+    auto form = makeForm();
+    form->AddChosenExamFiles({one, FileNameFromSystem(latin1), two});
+    ASSERT_EQ(form->examList().count(), 2);
+    EXPECT_EQ(form->examList().at(1).FileName, two);
+    EXPECT_EQ(service.texts(), QStringList{u"The file '"_s + folder.path() + u"/latin\\xE9.oxa' cannot be added to "
+                                           "the exam list because its path holds bytes that are not valid text (shown "
+                                           "here as \\xNN)."_s});
+    ::unlink(latin1.constData());
+}
+
 TEST_F(ManagerMainFormTest, AddingChosenFiles)
 {
     const QString one = writeFile(u"one.oxa"_s);

@@ -355,6 +355,25 @@ TEST_F(StartExamFormTest, TimerSwitchEnablesTheLimit)
     EXPECT_TRUE(child<QLineEdit>(u"txtTimeLimit"_s)->isEnabled());
 }
 
+TEST_F(StartExamFormTest, TheExamListNamesExamsPastZByTheirNumber)
+{
+    form = std::make_unique<TStartExamForm>(options, nullptr);
+    form->SetExamKind(1);
+    form->SetTimeLimit(120);
+    for (const int exam : {0, 25, 26, 27, 99})
+        form->AddExam(exam, 30);
+    show();
+    auto *exams = child<QComboBox>(u"cmbSelectedExam"_s);
+    QStringList shown;
+    for (int row = 0; row < exams->count(); ++row)
+        shown.append(exams->itemText(row));
+    EXPECT_EQ(shown, QStringList({u"Exam A"_s, u"Exam Z"_s, u"Exam 27"_s, u"Exam 28"_s, u"Exam 100"_s}));
+    exams->setCurrentIndex(2);
+    form->cmbSelectedExamChange();
+    form->accept();
+    EXPECT_EQ(form->Options().ExamIndex, 26);
+}
+
 TEST_F(StartExamFormTest, CaseStudyFileOffersOnlyTheExamChoice)
 {
     form = std::make_unique<TStartExamForm>(options, nullptr);
