@@ -9,6 +9,7 @@
 #include <AuthoringHost.h>
 #include <DocumentHost.h>
 #include <ImportWizardState.h>
+#include <LeftItemRelease.h>
 
 #include <QByteArray>
 #include <QList>
@@ -420,8 +421,6 @@ private:
     void showNotFound(FindReplaceState::BoxOwner owner, const QString &text);
     // Ends Replace All's replacements in the frame that makes them, before it stores its item.
     void endFrameReplaceRun();
-    // Between two items of Replace All: frees what the item shown last let go of.
-    void freeLeftWidgets();
     bool canSearch() const;
     TExam *examOfSelection() const;
 
@@ -479,8 +478,8 @@ private:
     bool m_collate = true;
     std::unique_ptr<FindReplaceState> m_findState;
     bool m_isReplacingAll = false;
-    // The items Replace All has moved to.
-    int m_replaceAllItems = 0;
+    // Frees what each item Replace All leaves lets go of.
+    LeftItemRelease m_leftItems;
     // The frame Replace All replaces in now.
     IQuestionDesignerFrame *m_replaceRunFrame = nullptr;
     QPointer<FindReplaceDialog> m_findDialog;

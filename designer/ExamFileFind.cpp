@@ -14,7 +14,6 @@
 #include <OXASearch.h>
 #include <WaitCursor.h>
 
-#include <QCoreApplication>
 #include <QLineEdit>
 
 #include <utility>
@@ -67,8 +66,9 @@ bool TExamFile::FindText(const QString &Text, int Flags)
         target = static_cast<TQuestionSet *>(found.Item)->Node();
         break;
     }
+    // The item shown last lets go of its widgets (choice buttons, the inspector's editor).
     if (m_isReplacingAll)
-        freeLeftWidgets();
+        m_leftItems.itemLeft();
     selectAndFocus(target);
     IQuestionDesignerFrame *shown = m_frames ? m_frames->ActiveFrame() : nullptr;
     if (shown && m_currentNode == target) {
@@ -115,27 +115,10 @@ bool TExamFile::ReplaceSelection(const QString &Text)
     return frame->InsertText(Text);
 }
 
-void TExamFile::freeLeftWidgets()
-{
-    // The item shown last let go of its widgets (choice buttons, the inspector's editor) to be
-    // freed when control returns to the event loop, which Replace All does not do until it ends.
-    // Freed now, they do not pile up item after item in the window, where every widget made for
-    // the next item would walk them all.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // Qt leaves an empty place in its queue of posted events for every event it delivers on its
-    // own like these, and clears the queue of them only when it delivers every posted event; each
-    // event posted meanwhile walks the queue, so each item would be slower than the one before.
-    // Every so many items every posted event is delivered, which also paints what changed in the
-    // window (at every item, the painting would take as long as the replacing).
-    constexpr int itemsBetweenDeliveries = 32;
-    if (++m_replaceAllItems % itemsBetweenDeliveries == 0)
-        QCoreApplication::sendPostedEvents();
-}
-
 void TExamFile::BeginReplaceAll()
 {
     m_isReplacingAll = true;
-    m_replaceAllItems = 0;
+    m_leftItems.restart();
 }
 
 void TExamFile::EndReplaceAll()

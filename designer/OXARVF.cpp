@@ -78,6 +78,8 @@ void TRVFControl::BindEditor(RichTextEditor *editor, int tag)
         return;
     m_plainText = tag == PlainTextTag;
     editor->setCopiesPlainText(m_plainText);
+    // The editors freed since are forgotten: a testlet's tabs make an editor each as they are shown.
+    m_known.removeIf([](const QPointer<RichTextEditor> &known) { return known.isNull(); });
     if (!m_known.contains(editor)) {
         m_known.append(editor);
         editor->setPasteHandler([self = QPointer<TRVFControl>(this)](RichTextEditor &target, const QMimeData &source) {

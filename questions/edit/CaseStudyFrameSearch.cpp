@@ -92,8 +92,12 @@ bool TCaseStudyFrame::searchHitPage(int pageIndex, int item, int flags, const QS
     const bool isHit = searchPage(page, flags, text, true);
     // The tab the search left is out of view: its page goes, what it holds stays, so a search
     // through many tabs keeps no more pages than the one it shows.
-    if (left >= 0 && left != pageIndex)
+    if (left >= 0 && left != pageIndex) {
         m_pages.Release(left);
+        // Replace All goes on without returning to the event loop.
+        if (m_replaceRun.isActive())
+            m_leftTabs.itemLeft();
+    }
     return isHit;
 }
 

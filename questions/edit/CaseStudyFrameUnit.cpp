@@ -555,6 +555,12 @@ bool TCaseStudyFrame::InsertText(const QString &text)
     return true;
 }
 
+void TCaseStudyFrame::BeginReplaceAll()
+{
+    m_replaceRun.start();
+    m_leftTabs.restart();
+}
+
 void TCaseStudyFrame::EndReplaceAll()
 {
     m_replaceRun.finish();

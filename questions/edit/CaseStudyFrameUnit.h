@@ -7,6 +7,7 @@
 
 #include <EditRun.h>
 #include <FrameInterface.h>
+#include <LeftItemRelease.h>
 #include <RVStyle.h>
 
 #include <QFrame>
@@ -68,7 +69,7 @@ public:
     bool SearchText(const QString &text, int flags) override;
     bool InsertText(const QString &text) override;
     QString GetSelectedText() const override;
-    void BeginReplaceAll() override { m_replaceRun.start(); }
+    void BeginReplaceAll() override;
     void EndReplaceAll() override;
     void CloseReplaceEdit() override { m_replaceRun.close(); }
     void MoveCaretToEnd() override;
@@ -186,6 +187,8 @@ private:
     bool m_isEnterConnected = true;
     // Replace All's replacements in the text being replaced in.
     EditRun m_replaceRun;
+    // Frees what each tab Replace All leaves lets go of.
+    LeftItemRelease m_leftTabs;
 
     TOXATabSet *tsQuestion;
     RichTextEditor *m_overview;

@@ -16,6 +16,7 @@
 #include <RVFCodec.h>
 #include <RVPagedDocument.h>
 #include <AuthoringFrame.h>
+#include <CaseStudyFrameUnit.h>
 #include <OXAStream.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -541,6 +542,70 @@ TEST_F(FindReplaceTest, ReplaceAllAcrossManyQuestionsLeavesNoWidgetsWaitingToBeF
     EXPECT_LE(waitingToBeFreed(), afterOneMove);
     EXPECT_EQ(storedText({u"Exam A"_s, u"Question 40"_s}), u"The dog number 40"_s);
     EXPECT_EQ(storedText({u"Exam A"_s, u"Question 1"_s}), u"The dog number 1"_s);
+}
+
+// Replace All through a testlet of many tabs holds one tab's page at a time: the tabs it leaves
+// let go of their pages and editors at once, so no more documents are alive or wait to be freed
+// after three hundred tabs than while one tab is shown. Every replacement is kept and saved;
+// one undo takes back those of the tab shown last, as after any Replace All.
+TEST_F(FindReplaceTest, ReplaceAllThroughManyTabsHoldsOneTabAtATime)
+{
+    constexpr int tabs = 300;
+    const QString path = fixture.temporaryPath(u"tabs.oxa"_s);
+    SmallExamFiles::writeManyTabs(path, tabs);
+    file().OpenFile(path);
+    ASSERT_TRUE(file().IsOpen());
+    QWidget &window = fixture.host.window;
+    const auto settled = [&window] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return window.findChildren<QTextDocument *>().size();
+    };
+    const auto waitingToBeFreed = [&window, &settled] {
+        const qsizetype before = window.findChildren<QObject *>().size();
+        settled();
+        return before - window.findChildren<QObject *>().size();
+    };
+    const QStringList testletPath{u"Exam A"_s, u"Testlet 1"_s};
+    file().SelectNode(fixture.node(testletPath));
+    auto *frame = dynamic_cast<TCaseStudyFrame *>(fixture.frames().ActiveFrame());
+    ASSERT_NE(frame, nullptr);
+    frame->SelectStripTab(TCaseStudyFrame::caseStudyTab);
+    const qsizetype documentsOfOneTab = settled();
+    frame->ActivatePage(1);
+    const qsizetype afterOneMove = waitingToBeFreed();
+
+    file().SelectNode(file().RootNode());
+    settled();
+    FindReplaceState &state = file().FindState();
+    state.ReplaceDialog().FindWhat = u"cat"_s;
+    state.ReplaceDialog().ReplaceWith = u"dog"_s;
+    NotingMessageService messages;
+    const ScopedMessageService installed(messages);
+    qsizetype documentsAtTheEnd = -1;
+    qsizetype waitingAtTheEnd = -1;
+    messages.onBox = [&] {
+        waitingAtTheEnd = waitingToBeFreed();
+        documentsAtTheEnd = settled();
+    };
+    EXPECT_EQ(state.ReplaceAllClick(), tabs);
+    EXPECT_EQ(messages.texts(), QStringList{u"Cannot find \"cat\""_s});
+    EXPECT_LE(waitingAtTheEnd, afterOneMove);
+    EXPECT_LE(documentsAtTheEnd, documentsOfOneTab);
+    ASSERT_EQ(fixture.frames().ActiveFrame(), frame);
+    EXPECT_EQ(frame->ActivePageIndex(), tabs - 1);
+    EXPECT_EQ(frame->GetSelectedText(), u"dog"_s);
+
+    auto *testlet = dynamic_cast<TTestlet *>(fixture.node(testletPath)->Item());
+    const auto tabText = [this, testlet](int index) {
+        file().StoreCurrentItem();
+        return plainTextOf(testlet->GetTab(index)->Content());
+    };
+    for (const int index : {0, 1, tabs / 2, tabs - 2, tabs - 1})
+        EXPECT_EQ(tabText(index), u"The dog of tab %1"_s.arg(index + 1)) << index;
+    frame->ActiveEditor()->undo();
+    EXPECT_EQ(tabText(tabs - 1), u"The cat of tab %1"_s.arg(tabs));
+    EXPECT_EQ(tabText(tabs - 2), u"The dog of tab %1"_s.arg(tabs - 1));
+    ASSERT_TRUE(file().SaveToFile(path));
 }
 
 // All the replacements Replace All makes in one text are one edit: one undo takes them back,

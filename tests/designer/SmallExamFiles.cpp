@@ -114,6 +114,26 @@ void writeCaseStudy(const QString &path)
     document.SaveToFile(path);
 }
 
+void writeManyTabs(const QString &path, int count)
+{
+    ExamDocument document;
+    fillProperties(document, 1, {});
+    document.Description() = rich(u"Plain description."_s);
+    auto *a = static_cast<TCaseStudyExam *>(document.Exams().Add(std::make_unique<TCaseStudyExam>()));
+    auto tabs = std::make_unique<TTestlet>();
+    tabs->SetTitle(u"Contoso"_s);
+    tabs->SetCaseStudy(rich(u"Overview"_s));
+    tabs->SetTabCount(count);
+    for (int n = 1; n <= count; ++n) {
+        auto tab = std::make_unique<TCaseStudyTab>();
+        tab->SetName(u"Tab %1"_s.arg(n));
+        tab->SetContent(rich(u"The cat of tab %1"_s.arg(n)));
+        tabs->SetTab(n - 1, std::move(tab));
+    }
+    a->AddBlock(std::move(tabs))->AddQuestion(choice(u"plain one"_s));
+    document.SaveToFile(path);
+}
+
 void writeLongQuestion(const QString &path, int paragraphs, const QString &first, const QString &last)
 {
     ExamDocument document;

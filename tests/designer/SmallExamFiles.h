@@ -24,6 +24,10 @@ void writeStandard(const QString &path, const Properties &properties = {});
 // "plain tab", question "The cat is last").
 void writeCaseStudy(const QString &path);
 
+// Exam A: testlet 1 of count tabs "Tab 1", "Tab 2", ... whose texts are "The cat of tab 1", ...
+// and one question "plain one".
+void writeManyTabs(const QString &path, int count);
+
 // Exam A: A0 first, A1 whose text has paragraphs paragraphs "line 1", "line 2", ..., A2 last.
 void writeLongQuestion(const QString &path, int paragraphs, const QString &first = QStringLiteral("First question"),
                        const QString &last = QStringLiteral("The cat sat"));
