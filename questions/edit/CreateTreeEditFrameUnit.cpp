@@ -297,10 +297,11 @@ bool TCreateTreeEditFrame::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TCreateTreeEditFrame::takeFocus(TTreeViewEx *tree)
+void TCreateTreeEditFrame::showSelection(TTreeViewEx *edited)
 {
-    if (tree->isVisible())
-        tree->setFocus(Qt::OtherFocusReason);
+    m_trees->ShowSelection(m_state);
+    if (edited->isVisible())
+        edited->setFocus(Qt::OtherFocusReason);
 }
 
 void TCreateTreeEditFrame::updateButtons()
@@ -349,8 +350,7 @@ void TCreateTreeEditFrame::cmdAddClick()
     if (!m_state.IsTreeKind() || !editNode(u"Add Node"_s, true, fields))
         return;
     m_trees->NodeAdded(m_state, m_state.AddNode(fields));
-    m_trees->ShowSelection(m_state);
-    takeFocus(tveTarget);
+    showSelection(tveTarget);
     changed();
 }
 
@@ -363,8 +363,7 @@ void TCreateTreeEditFrame::cmdAddChildClick()
     if (!editNode(u"Add Child Node"_s, true, fields))
         return;
     m_trees->NodeAdded(m_state, m_state.AddChildNode(parent, fields));
-    m_trees->ShowSelection(m_state);
-    takeFocus(tveTarget);
+    showSelection(tveTarget);
     changed();
 }
 
@@ -377,8 +376,7 @@ void TCreateTreeEditFrame::cmdChangeClick()
     if (!editNode(u"Node Properties"_s, true, fields))
         return;
     m_trees->NodeChanged(m_state, m_state.ChangeNode(index, fields));
-    m_trees->ShowSelection(m_state);
-    takeFocus(tveTarget);
+    showSelection(tveTarget);
     changed();
 }
 
@@ -391,8 +389,7 @@ void TCreateTreeEditFrame::cmdDeleteClick()
         const QList<qint32> subtree = m_state.Subtree(index);
         m_state.DeleteNode(index);
         m_trees->SubtreeDeleted(subtree);
-        m_trees->ShowSelection(m_state);
-        takeFocus(tveTarget);
+        showSelection(tveTarget);
     }
     changed();
 }
@@ -403,8 +400,7 @@ void TCreateTreeEditFrame::cmdAddSClick()
     if (!editNode(u"Add Answer Choice"_s, false, fields))
         return;
     m_trees->ChoiceAdded(m_state, m_state.AddChoice(fields.Text));
-    m_trees->ShowSelection(m_state);
-    takeFocus(tveSource);
+    showSelection(tveSource);
     changed();
 }
 
@@ -417,8 +413,7 @@ void TCreateTreeEditFrame::cmdChangeSClick()
     if (!editNode(u"Answer Choice Properties"_s, false, fields))
         return;
     m_trees->ChoiceChanged(m_state, m_state.ChangeChoice(index, fields.Text));
-    m_trees->ShowSelection(m_state);
-    takeFocus(tveSource);
+    showSelection(tveSource);
     changed();
 }
 
@@ -429,8 +424,7 @@ void TCreateTreeEditFrame::cmdDeleteSClick()
         return;
     m_state.DeleteChoice(index);
     m_trees->ChoiceDeleted(index);
-    m_trees->ShowSelection(m_state);
-    takeFocus(tveSource);
+    showSelection(tveSource);
     changed();
 }
 
@@ -440,8 +434,7 @@ void TCreateTreeEditFrame::sbUpClick()
     if (!m_state.MoveChoiceUp())
         return;
     m_trees->ChoicesSwapped(m_state, moved, m_state.SelectedChoice());
-    m_trees->ShowSelection(m_state);
-    takeFocus(tveSource);
+    showSelection(tveSource);
     changed();
 }
 
@@ -451,8 +444,7 @@ void TCreateTreeEditFrame::sbDownClick()
     if (!m_state.MoveChoiceDown())
         return;
     m_trees->ChoicesSwapped(m_state, moved, m_state.SelectedChoice());
-    m_trees->ShowSelection(m_state);
-    takeFocus(tveSource);
+    showSelection(tveSource);
     changed();
 }
 

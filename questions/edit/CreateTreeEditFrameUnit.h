@@ -75,7 +75,8 @@ private:
     void connectSignals();
     void arrangeForKind();
     void pnlTreeEditResize();
-    void takeFocus(TTreeViewEx *tree);
+    // The state's selection becomes the trees' focus; the edited tree takes the keyboard.
+    void showSelection(TTreeViewEx *edited);
     void updateButtons();
     void changed();
     bool editNode(const QString &caption, bool nodeFieldsVisible, CreateTreeEditState::NodeFields &fields);
