@@ -1,9 +1,10 @@
 // Shows the first item of a file in the Manager's exam window offscreen, as a candidate would,
 // and works it: a multiple-choice question (the files of "HostileFileBench
 // --write-choice-question") has the wheel turned down, Ctrl+End pressed, its last choice clicked
-// and a letter typed; the exhibits of a testlet ("--write-testlet-exhibits") are shown, the wheel
-// turned over their tabs and the last tab shown. Prints the seconds of each step, the peak memory so far and the CPU the window
-// takes while it idles with its clock running; run it under a memory cap (prlimit --as=...).
+// and a letter typed, then is paged down from its top to its end; the exhibits of a testlet
+// ("--write-testlet-exhibits") are shown, the wheel turned over their tabs and the last tab
+// shown. Prints the seconds of each step, the peak memory so far and the CPU the window takes
+// while it idles with its clock running; run it under a memory cap (prlimit --as=...).
 //
 //     ManagerChoicesHarness FILE.oxa
 
@@ -22,7 +23,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -62,10 +62,7 @@ void workChoices(TTextQuestionViewFrame &frame, StepTimer &timer)
     turnWheel(*pane->viewport(), 100);
     timer.step("100 wheel steps down");
     // Ctrl+End, as the candidate goes to the end of the pane.
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
-    QApplication::sendEvent(pane, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_End, Qt::ControlModifier);
-    QApplication::sendEvent(pane, &release);
+    pressKey(pane, Qt::Key_End, Qt::ControlModifier);
     QApplication::processEvents();
     timer.step("Scrolled to the end");
     QRect mark = marks.MarkRect(last);
@@ -77,6 +74,17 @@ void workChoices(TTextQuestionViewFrame &frame, StepTimer &timer)
     timer.step("Letter B typed");
     std::printf("choices %d, answered \"%s\"\n", marks.Count(), qPrintable(frame.GetResponseSummary()));
     printIdleCpu();
+    // From the top down to the end a page at a time, as the scroll bar's page area moves it.
+    QScrollBar *bar = pane->verticalScrollBar();
+    pressKey(pane, Qt::Key_Home, Qt::ControlModifier);
+    int pages = 0;
+    for (int before = -1; bar->value() != before; ++pages) {
+        before = bar->value();
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        pane->LoadTextInView();
+    }
+    timer.step("Paged down to the end");
+    std::printf("pages %d, last choice in the text %d\n", pages, int(!marks.MarkRect(last).isNull()));
 }
 
 void workExhibits(TExamForm &form, StepTimer &timer)

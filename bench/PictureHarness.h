@@ -54,7 +54,7 @@ void showHarnessWindow(QWidget &window);
 void turnWheel(QWidget &widget, int steps);
 
 // A key pressed and let go over widget, as the keyboard would send it.
-void pressKey(QWidget *widget, int key);
+void pressKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // A left click at point of widget, as the mouse would send it.
 void clickAt(QWidget *widget, QPoint point);
 // Prints the file's size, the memory bound (10 x the size + 100 MB) and whether the peak so far

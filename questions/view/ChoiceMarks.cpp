@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QShortcutEvent>
 #include <QStyle>
@@ -101,7 +102,8 @@ protected:
             m_marks.m_focused = last;
         else if (m_marks.m_focused < 0 || m_marks.m_focused > last)
             m_marks.m_focused = std::min(0, last);
-        m_marks.ensureVisible(m_marks.m_focused);
+        if (!m_marks.m_isRestoringFocus)
+            m_marks.ensureVisible(m_marks.m_focused);
         m_marks.updateMark(m_marks.m_focused);
     }
 
@@ -236,6 +238,18 @@ void ChoiceMarks::FocusMark(int position, Qt::FocusReason reason)
         m_focus->setFocus(reason);
     ensureVisible(position);
     updateMark(position);
+}
+
+void ChoiceMarks::RestoreFocus(int position)
+{
+    if (position < 0 || position >= Count() || !m_isEnabled)
+        return;
+    m_focused = position;
+    const QRect rect = MarkRect(position);
+    if (!rect.isNull())
+        m_focus->move(rect.topLeft());
+    const QScopedValueRollback restoring(m_isRestoringFocus, true);
+    m_focus->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget *ChoiceMarks::FocusWidget() const

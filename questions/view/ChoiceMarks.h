@@ -69,6 +69,9 @@ public:
     int FocusedMark() const { return m_focused; }
     // Gives the keyboard focus to a mark, as a click on its button does.
     void FocusMark(int position, Qt::FocusReason reason);
+    // Gives the keyboard focus back to a mark after the pane was built anew, the view staying
+    // where it is.
+    void RestoreFocus(int position);
     // The widget that holds the keyboard focus for the marks.
     QWidget *FocusWidget() const;
 
@@ -114,4 +117,5 @@ private:
     int m_focused = -1;
     int m_hovered = -1;
     int m_pressed = -1;
+    bool m_isRestoringFocus = false;
 };

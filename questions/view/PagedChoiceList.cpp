@@ -17,6 +17,7 @@ namespace {
 
 int s_pagedAbove = PagedChoiceList::PagedAbove;
 int s_partChoices = PagedChoiceList::PartChoices;
+int s_partsBeforeRebuild = PagedChoiceList::PartsBeforeRebuild;
 
 // The position of a table's opening mark: the end of the paragraph before it.
 int openingOf(const QTextTable *table)
@@ -32,10 +33,11 @@ int followingOf(const QTextTable *table)
 
 } // namespace
 
-void PagedChoiceList::setLimitsForTesting(int pagedAbove, int partChoices)
+void PagedChoiceList::setLimitsForTesting(int pagedAbove, int partChoices, int partsBeforeRebuild)
 {
     s_pagedAbove = pagedAbove > 0 ? pagedAbove : PagedAbove;
     s_partChoices = partChoices > 0 ? partChoices : PartChoices;
+    s_partsBeforeRebuild = partsBeforeRebuild > 0 ? partsBeforeRebuild : PartsBeforeRebuild;
 }
 
 bool PagedChoiceList::isPaged(int count)
@@ -48,6 +50,7 @@ PagedChoiceList::PagedChoiceList(QTextCursor &cursor, int count, BuildChoice bui
     : m_document(cursor.document())
     , m_count(std::max(count, 1))
     , m_partChoices(s_partChoices)
+    , m_partsBeforeRebuild(s_partsBeforeRebuild)
     , m_build(std::move(build))
     , m_marks(marks)
     , m_ellipsisFormat(ellipsisFormat)
@@ -90,6 +93,7 @@ QTextCursor PagedChoiceList::shownEndCursor() const
 
 std::deque<QTextTable *> PagedChoiceList::buildPart(QTextCursor &cursor, qsizetype part)
 {
+    ++m_partsBuilt;
     std::deque<QTextTable *> tables;
     for (int position = partStart(part); position < partEnd(part); ++position)
         tables.push_back(m_build(cursor, position));

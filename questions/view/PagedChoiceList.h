@@ -29,9 +29,12 @@ public:
     // A question of more choices than this shows them a part of so many choices at a time.
     static constexpr int PagedAbove = 1000;
     static constexpr int PartChoices = 100;
-    // Lowers both for lists made from now on (0 restores the defaults), so that a test pages a
-    // list of a few dozen choices. Tests only.
-    static void setLimitsForTesting(int pagedAbove, int partChoices);
+    // The parts a list builds, besides those it shows, before it asks to be built anew (see
+    // isWorn).
+    static constexpr int PartsBeforeRebuild = 50;
+    // Lowers the limits for lists made from now on (0 restores a default), so that a test pages
+    // a list of a few dozen choices. Tests only.
+    static void setLimitsForTesting(int pagedAbove, int partChoices, int partsBeforeRebuild = 0);
     static bool isPaged(int count);
 
     // Shows the first part at the cursor, at the start of the empty last paragraph of the pane's
@@ -41,6 +44,10 @@ public:
     ~PagedChoiceList() override;
 
     int count() const { return m_count; }
+    // The document keeps every format it was ever given, and each choice built gives it a few
+    // of its own: after many parts have come and gone the pane is to be built anew, its window
+    // kept, so that a list read through from end to end holds no more than one read in part.
+    bool isWorn() const { return m_partsBuilt > shownPartCount() + m_partsBeforeRebuild; }
     // The part that holds a choice's display position.
     qsizetype partOf(int position) const { return position / m_partChoices; }
     qsizetype partCount() const override { return (m_count + m_partChoices - 1) / m_partChoices; }
@@ -71,6 +78,8 @@ private:
     QTextDocument *m_document;
     int m_count;
     int m_partChoices;
+    int m_partsBeforeRebuild;
+    int m_partsBuilt = 0;
     BuildChoice m_build;
     ChoiceMarks &m_marks;
     QTextCharFormat m_ellipsisFormat;

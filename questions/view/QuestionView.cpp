@@ -123,6 +123,13 @@ void QuestionView::LoadTextInView()
         for (int moves = 0; moves < kMostWindowMoves && moveWindow(*window); ++moves) {
         }
     }
+    if (m_choices && m_choices->isWorn() && m_build)
+        RebuildInPlace(m_build);
+}
+
+void QuestionView::SetBuilder(std::function<void()> build)
+{
+    m_build = std::move(build);
 }
 
 std::vector<PartWindow *> QuestionView::windows() const
@@ -243,6 +250,8 @@ void QuestionView::keepingPlace(const QTextCursor &anchor, const std::function<v
 void QuestionView::RebuildInPlace(const std::function<void()> &build)
 {
     const int scrolled = verticalScrollBar()->value();
+    // The keyboard stays on the mark it was on.
+    const int focusedMark = m_marks->FocusWidget()->hasFocus() ? m_marks->FocusedMark() : -1;
     const QTextCursor caret = textCursor();
     const int anchor = caret.anchor();
     const int position = caret.position();
@@ -264,6 +273,8 @@ void QuestionView::RebuildInPlace(const std::function<void()> &build)
     // Laid out now, so that the scroll range reaches the place again.
     document()->size();
     verticalScrollBar()->setValue(scrolled);
+    if (focusedMark >= 0)
+        m_marks->RestoreFocus(focusedMark);
 }
 
 void QuestionView::scheduleTextLoad()

@@ -70,6 +70,9 @@ public:
     // Builds the pane anew for the item it shows (in another answer mode) and puts the reader
     // back where they were: each long text showing the same parts and the view scrolled as before.
     void RebuildInPlace(const std::function<void()> &build);
+    // How the frame builds the pane for its item, for a rebuild in place when paged choices have
+    // worn the document (see PagedChoiceList::isWorn).
+    void SetBuilder(std::function<void()> build);
 
     // The tag of a table (0 when none), and setting it.
     static int TableTag(const QTextTable *table);
@@ -123,6 +126,7 @@ private:
     ChoiceMarks *m_marks;
     LongTextPager *m_pager;
     std::unique_ptr<PagedChoiceList> m_choices;
+    std::function<void()> m_build;
     QTimer *m_loadTimer;
     QMargins m_margins;
 };

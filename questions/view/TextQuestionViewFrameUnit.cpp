@@ -46,6 +46,7 @@ TTextQuestionViewFrame::TTextQuestionViewFrame(QWidget *parent)
             PressChoiceText(tag - 1);
     });
     connect(&Marks(), &ChoiceMarks::MarkClicked, this, [this](int position) { choiceClicked(position); });
+    rvQuestion->SetBuilder([this] { buildDisplay(); });
 }
 
 void TTextQuestionViewFrame::ShowQuestion(TQuestion *question, QBuffer *response, const QString &caption,

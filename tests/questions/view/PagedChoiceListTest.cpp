@@ -113,8 +113,11 @@ TEST_F(PagedChoiceListTest, ScrollingShowsEveryChoiceInTurnWithAWindowOfParts)
     EXPECT_TRUE(paneText().contains(u"\n\u2026\n"_s));
     EXPECT_FALSE(pane()->ChoiceList()->showsEnd());
 
+    // Parts come and go past the count after which the pane is built anew.
+    ASSERT_GT(list->partCount(), PagedChoiceList::PartsBeforeRebuild);
     for (const bool isDown : {true, false}) {
         SCOPED_TRACE(isDown ? "down" : "up");
+        list = pane()->ChoiceList();
         std::set<int> seen;
         qsizetype widest = 0;
         for (int pages = 0; pages < 500; ++pages) {
@@ -122,6 +125,7 @@ TEST_F(PagedChoiceListTest, ScrollingShowsEveryChoiceInTurnWithAWindowOfParts)
                 if (isPartlyInView(position))
                     seen.insert(position);
             }
+            list = pane()->ChoiceList();
             widest = std::max(widest, list->shownPartCount());
             const int before = bar()->value();
             bar()->triggerAction(isDown ? QAbstractSlider::SliderPageStepAdd : QAbstractSlider::SliderPageStepSub);
@@ -191,6 +195,8 @@ TEST_F(PagedChoiceListTest, TheKeyboardReachesEveryMarkFromAnywhere)
 {
     host.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    // The pane is also built anew every few parts on the way, the keyboard kept on its mark.
+    PagedChoiceList::setLimitsForTesting(20, 5, 6);
     constexpr int choices = 120;
     auto question = choiceQuestion(1, choices, "B");
     show(question.get());
@@ -229,6 +235,14 @@ TEST_F(PagedChoiceListTest, TheKeyboardReachesEveryMarkFromAnywhere)
     EXPECT_TRUE(pane()->ChoiceList()->showsStart());
     EXPECT_EQ(bar()->value(), 0);
     EXPECT_TRUE(isInView(0));
+    // Shift+Tab into the marks from after them goes to the last.
+    focus->setFocus(Qt::BacktabFocusReason);
+    settle();
+    EXPECT_EQ(marks.FocusedMark(), choices - 1);
+    EXPECT_TRUE(isInView(choices - 1));
+    pane()->setFocus();
+    QTest::keyClick(pane(), Qt::Key_Home, Qt::ControlModifier);
+    settle();
 
     // Page Down in the choices goes a page at a time through the whole list.
     pane()->setTextCursor(pane()->document()->find(u"Choice 1"_s, 0, QTextDocument::FindWholeWords));
