@@ -173,6 +173,10 @@ void Render(RenderView &View, const TExam &exam, int Flags);
 void Render(RenderView &View, const TQuestionSet &block, int Flags);
 void Render(RenderView &View, const TCaseStudyTab &tab);
 
+// A multiple-choice question that stores no texts for its choices prints at most this many of
+// them, each with its label, and then a line that names the rest.
+constexpr qint32 MostChoicesWithoutText = 1000;
+
 // The accepted answers joined by " -or- "; empty when none are stored. throws EReadError
 QString GetAnswersText(const TFillInTheBlankQuestion &question);
 

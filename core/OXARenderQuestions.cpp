@@ -14,6 +14,7 @@
 
 #include <QTextTable>
 
+#include <algorithm>
 #include <functional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -21,7 +22,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr int kCenteredPicture = RVBuiltIn::InteractiveButton;
-constexpr qint32 kMaximumChoices = 26;
 
 qint32 ownerQuestionCount(const TQuestion &question)
 {
@@ -57,11 +57,15 @@ void renderCandidateResponse(RenderView &View, const QuestionRenderArgs &args)
     View.AddEmptyLine(RVBuiltIn::MainTextBold);
 }
 
+// Each choice is printed with its label; a question that stores its choices' texts holds a
+// block for each, so their count follows the file's size. One that stores none gives only a
+// count, which could hold a print for hours: past MostChoicesWithoutText such choices the
+// rest are named in one line.
 void renderChoices(RenderView &View, const TMultipleChoiceQuestion &question, const QList<QByteArray> &choiceTexts)
 {
-    const qint32 count = choiceTexts.isEmpty() ? qBound(0, question.NumberOfChoices(), kMaximumChoices)
-                                               : qint32(choiceTexts.size());
-    for (qint32 c = 0; c < count; ++c) {
+    const qint32 count = choiceTexts.isEmpty() ? std::max(0, question.NumberOfChoices()) : qint32(choiceTexts.size());
+    const qint32 printed = choiceTexts.isEmpty() ? std::min(count, MostChoicesWithoutText) : count;
+    for (qint32 c = 0; c < printed && !View.IsStopped(); ++c) {
         QTextTable *table = RenderBlock(View, choiceTexts.value(c), false, 0);
         QTextTableFormat format = table->format();
         format.setProperty(RenderItemNameProperty, u"Choice"_s);
@@ -69,6 +73,10 @@ void renderChoices(RenderView &View, const TMultipleChoiceQuestion &question, co
         QTextCursor letter = table->cellAt(0, 0).firstCursorPosition();
         letter.insertText(ChoiceLabel(c) + u"."_s, textStyleFormat(View.Styles(), RVBuiltIn::MainText));
     }
+    if (printed < count)
+        View.AddText(u"Choices %1 to %2 have no text and are not printed."_s.arg(ChoiceLabel(printed),
+                                                                                   ChoiceLabel(count - 1)),
+                     RVBuiltIn::MainText, true);
 }
 
 QString storedLetters(const TMultipleChoiceQuestion &question)

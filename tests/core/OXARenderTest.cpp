@@ -1,9 +1,12 @@
 #include "RenderFixtures.h"
 
 #include <GifWriter.h>
+#include <ChoiceLabel.h>
 #include <OXAStream.h>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace RenderFixtures;
@@ -66,6 +69,52 @@ TEST(OXARender, MultipleChoiceWithEveryPartInOrder)
                                  u"table Choice [A.|Choice A]"_s, u"p0 s0:"_s, u"table Choice [B.|Choice B]"_s,
                                  u"p0 s1:"_s, u"p0 s1:Answer:  s0:AB"_s, u"p0 s1:Section:  s0:Planning"_s, u"p0 s0:"_s,
                                  u"p0 s1:Explanation/Reference:"_s, u"p0 s0:Explain 1"_s}));
+}
+
+// A question that stores no texts for its choices (its data empty) prints every choice its
+// count gives, labelled A to Z and then by number as everywhere else, up to the most such a
+// print takes; a line then names those left out. A count the file backs with texts prints whole.
+TEST(OXARender, ChoicesWithoutTextArePrintedWithTheirLabelsOrNamedWhenLeftOut)
+{
+    TestRenderHost host;
+    const struct
+    {
+        qint32 count;
+        qint32 printed;
+    } cases[] = {{-3, 0}, {3, 3}, {27, 27}, {300, 300},
+                 {std::numeric_limits<qint32>::max(), MostChoicesWithoutText}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.count);
+        TMultipleChoiceQuestion question(0);
+        question.SetNumberOfChoices(c.count);
+        const QStringList lines = renderQuestion(question, RenderFlag::Question, host);
+        QStringList labels;
+        QStringList others;
+        for (const QString &line : lines) {
+            if (line.startsWith(u"table Choice ["_s))
+                labels.append(line.mid(14).section(u'|', 0, 0));
+            else if (!line.startsWith(u"p0 s0:"_s) || line.size() > 6)
+                others.append(line);
+        }
+        ASSERT_EQ(labels.size(), c.printed);
+        for (const qint32 position : {0, 25, 26, 299, MostChoicesWithoutText - 1}) {
+            if (position < c.printed)
+                EXPECT_EQ(labels.at(position), ChoiceLabel(position) + u'.');
+        }
+        if (c.printed > 26)
+            EXPECT_EQ(labels.at(26), u"27."_s);
+        QStringList expected{u"p0 s1:"_s, u"p0 s1:"_s};
+        if (c.printed < std::max(0, c.count))
+            expected.insert(1, u"p0 s0:Choices %1 to %2 have no text and are not printed."_s.arg(c.printed + 1)
+                                   .arg(c.count));
+        EXPECT_EQ(others, expected);
+    }
+
+    // Texts stored for each choice: all of them, past Z by number.
+    const auto stored = choiceQuestion(1, 30);
+    const QStringList lines = renderQuestion(*stored, RenderFlag::Question, host);
+    EXPECT_EQ(lines.filter(u"table Choice"_s).size(), 30);
+    EXPECT_TRUE(lines.contains(u"table Choice [30.|Choice "_s + QChar(u'A' + 29) + u"]"_s));
 }
 
 TEST(OXARender, GivenAnswerTextReplacesStoredLettersAndResponseIsShown)

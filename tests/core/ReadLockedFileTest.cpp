@@ -308,4 +308,7 @@ TEST(ReadLockedFile, IsRegularFileFollowsLinksAndLooksUpTheNamesOwnBytes)
         EXPECT_EQ(IsRegularFile(FileNameFromSystem(latin1)), isTheLatin1NameAFile);
         EXPECT_EQ(IsRegularFile(FileNameFromSystem(lookAlike)), !isTheLatin1NameAFile);
     }
+    // The temporary folder cannot remove a name that is not text itself.
+    ::unlink(latin1.constData());
+    ::unlink(lookAlike.constData());
 }
