@@ -63,6 +63,14 @@ protected:
     }
 
     TExamFile &file() { return fixture.file(); }
+    // The find state with the Replace dialog's texts set.
+    FindReplaceState &replaceDialogFor(const QString &find, const QString &replacement)
+    {
+        FindReplaceState &state = file().FindState();
+        state.ReplaceDialog().FindWhat = find;
+        state.ReplaceDialog().ReplaceWith = replacement;
+        return state;
+    }
     // The selected node as a caption path below the file node ("" for the file node).
     QString where()
     {
@@ -491,6 +499,32 @@ TEST_F(FindReplaceTest, ReplaceAllSavesWhatRepeatedReplaceStepsSave)
 }
 
 // A message service that notes something at each box it shows.
+// How many of window's widgets and other objects go when the ones waiting to be freed are.
+qsizetype objectsWaitingToBeFreed(QWidget &window)
+{
+    const qsizetype before = window.findChildren<QObject *>().size();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return before - window.findChildren<QObject *>().size();
+}
+
+// Delivers every event posted and not yet delivered; answers how many events that made.
+int deliverPostedEvents()
+{
+    struct Counter : QObject
+    {
+        int events = 0;
+        bool eventFilter(QObject *, QEvent *) override
+        {
+            ++events;
+            return false;
+        }
+    } counter;
+    qApp->installEventFilter(&counter);
+    QCoreApplication::sendPostedEvents();
+    qApp->removeEventFilter(&counter);
+    return counter.events;
+}
+
 class NotingMessageService : public RecordingMessageService
 {
 public:
@@ -513,12 +547,7 @@ TEST_F(FindReplaceTest, ReplaceAllAcrossManyQuestionsLeavesNoWidgetsWaitingToBeF
     SmallExamFiles::writeManyQuestions(path, 40);
     file().OpenFile(path);
     ASSERT_TRUE(file().IsOpen());
-    QWidget &window = fixture.host.window;
-    const auto waitingToBeFreed = [&window] {
-        const qsizetype before = window.findChildren<QWidget *>().size();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return before - window.findChildren<QWidget *>().size();
-    };
+    const auto waitingToBeFreed = [this] { return objectsWaitingToBeFreed(fixture.host.window); };
     file().SelectNode(fixture.node({u"Exam A"_s, u"Question 1"_s}));
     waitingToBeFreed();
     file().SelectNode(fixture.node({u"Exam A"_s, u"Question 2"_s}));
@@ -526,9 +555,7 @@ TEST_F(FindReplaceTest, ReplaceAllAcrossManyQuestionsLeavesNoWidgetsWaitingToBeF
 
     file().SelectNode(file().RootNode());
     waitingToBeFreed();
-    FindReplaceState &state = file().FindState();
-    state.ReplaceDialog().FindWhat = u"cat"_s;
-    state.ReplaceDialog().ReplaceWith = u"dog"_s;
+    FindReplaceState &state = replaceDialogFor(u"cat"_s, u"dog"_s);
     NotingMessageService messages;
     const ScopedMessageService installed(messages);
     qreal shownHeight = -1;
@@ -546,8 +573,9 @@ TEST_F(FindReplaceTest, ReplaceAllAcrossManyQuestionsLeavesNoWidgetsWaitingToBeF
 
 // Replace All through a testlet of many tabs holds one tab's page at a time: the tabs it leaves
 // let go of their pages and editors at once, so no more documents are alive or wait to be freed
-// after three hundred tabs than while one tab is shown. Every replacement is kept and saved;
-// one undo takes back those of the tab shown last, as after any Replace All.
+// after three hundred tabs than while one tab is shown, and the events the tabs post are
+// delivered on the way rather than left to pile up. Every replacement is kept and saved; one
+// undo takes back those of the tab shown last, as after any Replace All.
 TEST_F(FindReplaceTest, ReplaceAllThroughManyTabsHoldsOneTabAtATime)
 {
     constexpr int tabs = 300;
@@ -556,14 +584,10 @@ TEST_F(FindReplaceTest, ReplaceAllThroughManyTabsHoldsOneTabAtATime)
     file().OpenFile(path);
     ASSERT_TRUE(file().IsOpen());
     QWidget &window = fixture.host.window;
+    const auto waitingToBeFreed = [&window] { return objectsWaitingToBeFreed(window); };
     const auto settled = [&window] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return window.findChildren<QTextDocument *>().size();
-    };
-    const auto waitingToBeFreed = [&window, &settled] {
-        const qsizetype before = window.findChildren<QObject *>().size();
-        settled();
-        return before - window.findChildren<QObject *>().size();
     };
     const QStringList testletPath{u"Exam A"_s, u"Testlet 1"_s};
     file().SelectNode(fixture.node(testletPath));
@@ -571,26 +595,31 @@ TEST_F(FindReplaceTest, ReplaceAllThroughManyTabsHoldsOneTabAtATime)
     ASSERT_NE(frame, nullptr);
     frame->SelectStripTab(TCaseStudyFrame::caseStudyTab);
     const qsizetype documentsOfOneTab = settled();
+    deliverPostedEvents();
     frame->ActivatePage(1);
     const qsizetype afterOneMove = waitingToBeFreed();
+    const int eventsOfOneMove = deliverPostedEvents();
 
     file().SelectNode(file().RootNode());
     settled();
-    FindReplaceState &state = file().FindState();
-    state.ReplaceDialog().FindWhat = u"cat"_s;
-    state.ReplaceDialog().ReplaceWith = u"dog"_s;
+    deliverPostedEvents();
+    FindReplaceState &state = replaceDialogFor(u"cat"_s, u"dog"_s);
     NotingMessageService messages;
     const ScopedMessageService installed(messages);
     qsizetype documentsAtTheEnd = -1;
     qsizetype waitingAtTheEnd = -1;
+    int eventsAtTheEnd = -1;
     messages.onBox = [&] {
         waitingAtTheEnd = waitingToBeFreed();
         documentsAtTheEnd = settled();
+        eventsAtTheEnd = deliverPostedEvents();
     };
     EXPECT_EQ(state.ReplaceAllClick(), tabs);
     EXPECT_EQ(messages.texts(), QStringList{u"Cannot find \"cat\""_s});
     EXPECT_LE(waitingAtTheEnd, afterOneMove);
     EXPECT_LE(documentsAtTheEnd, documentsOfOneTab);
+    // Those of the tabs since the last delivery at most, far fewer than those of every tab.
+    EXPECT_LT(eventsAtTheEnd, eventsOfOneMove * tabs / 4) << eventsOfOneMove;
     ASSERT_EQ(fixture.frames().ActiveFrame(), frame);
     EXPECT_EQ(frame->ActivePageIndex(), tabs - 1);
     EXPECT_EQ(frame->GetSelectedText(), u"dog"_s);
