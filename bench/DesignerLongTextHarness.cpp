@@ -3,7 +3,8 @@
 // the preview and pressing Show Answer there) or the first testlet (its case-study tab, then
 // "All"). Before that it searches the whole file for a text it does not hold, as Find does;
 // last it takes a long cell of the question whole into the editor, as typing there does, types a
-// character there and goes to the end of the text. With "description" it takes the same text
+// character there and goes to the end of the text (a question whose texts are not long: types into
+// its first cell). Find Next runs from the question before that. With "description" it takes the same text
 // into the description's editor instead, for comparison. With "undo" it deletes the whole text
 // taken into the cell's editor instead of typing (Ctrl+A, Delete), puts it back with Ctrl+Z, then
 // deletes it again with Ctrl+Y and puts it back once more, and checks that the cell is saved as
@@ -34,6 +35,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTextBlock>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -59,6 +61,22 @@ void typeAndGoToEnd(StepTimer &timer)
     timer.step("Typed a character");
     pressKey(Qt::Key_End, Qt::ControlModifier, QString());
     timer.step("Ctrl+End");
+}
+
+// Types into the first content cell of a question whose texts are all in the editor itself (none
+// is long), as typing into the question text does.
+void typeIntoFirstCell(QuestionTableEditor &editor, StepTimer &timer)
+{
+    for (QTextBlock block = editor.document()->begin(); block.isValid(); block = block.next()) {
+        const QTextTableCell cell = editor.ContentCellAt(block.position());
+        if (!cell.isValid())
+            continue;
+        editor.setTextCursor(cell.firstCursorPosition());
+        editor.setFocus();
+        typeAndGoToEnd(timer);
+        return;
+    }
+    std::fprintf(stderr, "no content cell\n");
 }
 
 // Deletes the whole text where the focus is and puts it back with Undo, as an author does; then
@@ -136,13 +154,21 @@ int showLongText(const QStringList &arguments)
         showAnswerInPlace(*authoring->Preview(), timer, 20);
     frame->SetActivePage(0);
     timer.step("Editor shown again");
+    // Find Next from the question, as the Find dialog does: a word the file does not hold (every
+    // text read to the end), then a word every paragraph holds.
+    window.ExamFile().FindText(u"qzxjvw"_s, int(SearchFlag::Forwards));
+    timer.step("Find Next, not found");
+    window.ExamFile().FindText(u"paragraph"_s, int(SearchFlag::Forwards));
+    timer.step("Find Next, found");
     // Typing into a long cell takes its text whole into the editor first (the box's Yes is
     // answered by the harness).
     if (auto *authoring = dynamic_cast<QuestionAuthoringFrame *>(frame)) {
         QuestionTableEditor &editor = *authoring->Editor();
         const QList<int> longCells = editor.LongCellPositions();
-        if (longCells.isEmpty())
+        if (longCells.isEmpty()) {
+            typeIntoFirstCell(editor, timer);
             return 0;
+        }
         const QTextTableCell cell = editor.ContentCellAt(longCells.first());
         if (arguments.at(1) == "description"_L1) {
             TRVStyle styles = makeBuiltInStyleTable();

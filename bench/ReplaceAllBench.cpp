@@ -1,7 +1,7 @@
 // Replace All in the Designer, offscreen, as an author uses it: the file is opened, the Replace
 // dialog's Replace All replaces "Paragraph" with "Para" from the file node down, and the file is
 // saved. Files (written by HostileFileBench): one question whose text has 2,000, 20,000, 60,000
-// or 200,000 paragraphs, each with one hit (the long ones are shown a part at a time until
+// or 200,000 paragraphs (and 9,900 and 99,000, just below the length asked about), each with one hit (the long ones are shown a part at a time until
 // Replace takes them whole; the author is asked about the longest first, and says yes), and
 // files of 2,000 and 20,000 questions of three such paragraphs each. Over case studies, "Text"
 // is replaced with "Txt": in one testlet of 2,000 and 20,000 tabs of one hit each (a tab left
@@ -209,6 +209,9 @@ void BM_ReplaceAll(benchmark::State &state, const QString &shape)
 
 BENCHMARK_CAPTURE(BM_ReplaceAll, cell, u"cell"_s)
     ->Arg(2000)->Arg(20000)->Arg(60000)->Arg(200000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+// Just below the length past which the author is asked before a text is taken whole, and a tenth of it.
+BENCHMARK_CAPTURE(BM_ReplaceAll, cellBelowAsking, u"cell"_s)
+    ->Arg(9900)->Arg(99000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_ReplaceAll, questions, u"questions"_s)
     ->Arg(2000)->Arg(20000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_ReplaceAll, tabs, u"tabs"_s)

@@ -148,7 +148,7 @@ QByteArray saveCellDocument(const QTextTableCell &cell, TRVStyle &styles)
     if (const auto standIn = format.property(kStandInDocument).value<QPointer<QTextDocument>>()) {
         if (!standIn->isModified() && format.hasProperty(kOriginalBytes))
             return format.property(kOriginalBytes).toByteArray();
-        return writeRVFDocument(saveRVDocument(*standIn, styles));
+        return saveRVFBytes(*standIn, styles);
     }
     TRVStyle scratch = styles;
     const RVDocument current = saveCell(cell, scratch);

@@ -31,13 +31,13 @@ QByteArray TPropertiesFrame::GetDescription()
     if (!m_loadedDescription) {
         if (!rveDescription->document()->isModified())
             return m_descriptionBytes;
-        return writeRVFDocument(saveRVDocument(*rveDescription->document(), m_styles));
+        return saveRVFBytes(*rveDescription->document(), m_styles);
     }
     TRVStyle scratch = m_styles;
     const RVDocument current = saveRVDocument(*rveDescription->document(), scratch);
     if (current == *m_loadedDescription)
         return m_descriptionBytes;
-    return writeRVFDocument(saveRVDocument(*rveDescription->document(), m_styles));
+    return saveRVFBytes(*rveDescription->document(), m_styles);
 }
 
 void TPropertiesFrame::SetDescription(const QByteArray &bytes)

@@ -1,6 +1,7 @@
 #include "RVDocumentBridge.h"
 
 #include "BuiltInStyles.h"
+#include "RVFCodec.h"
 #include "RVObjectHandler.h"
 
 #include <CodePage.h>
@@ -18,6 +19,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -155,13 +157,19 @@ QTextBlockFormat itemBlockFormat(const RVItem &item, const TRVStyle &styles)
     return format;
 }
 
-// Collects the items of a range of a QTextDocument.
+// Collects the items of a range of a QTextDocument: into a document, or handed one by one to a
+// sink so that a long text's items are never all held. The last item is kept back until the next
+// one starts, since text that follows in the same style joins it.
 class ItemCollector
 {
 public:
-    explicit ItemCollector(TRVStyle &styles) : m_styles(styles) {}
+    explicit ItemCollector(TRVStyle &styles, const RVItemSink *sink = nullptr) : m_styles(styles), m_sink(sink) {}
 
-    RVDocument take() { return std::move(m_document); }
+    RVDocument take()
+    {
+        flush();
+        return std::move(m_document);
+    }
 
     void beginBlock(const QTextBlock &block)
     {
@@ -224,13 +232,11 @@ private:
     void addObject(RVItem item)
     {
         m_mergeable = false;
-        if (item.kind == RVItemKind::Checkpoint) {
-            m_document.items.append(item);
-            return;
+        if (item.kind != RVItemKind::Checkpoint) {
+            item.paraNo = m_paraNo;
+            item.options = (item.options & RVItemOption::Unicode) | nextOptions();
         }
-        item.paraNo = m_paraNo;
-        item.options = (item.options & RVItemOption::Unicode) | nextOptions();
-        m_document.items.append(item);
+        push(std::move(item));
     }
 
     void addText(const QString &text, const QTextCharFormat &format)
@@ -243,8 +249,8 @@ private:
             unicode.Unicode = true;
             styleNo = findOrAppendTextStyle(m_styles, unicode);
         }
-        if (m_mergeable && !m_lineBreakPending) {
-            RVItem &last = m_document.items.last();
+        if (m_mergeable && !m_lineBreakPending && m_pending) {
+            RVItem &last = *m_pending;
             if (last.styleNo == styleNo && last.tag == tag) {
                 last.text += text;
                 return;
@@ -253,12 +259,31 @@ private:
         const bool isUnicode = m_styles.TextStyles()[std::size_t(styleNo)].Unicode;
         RVItem item = RVItem::makeText(styleNo, m_paraNo, text, isUnicode, nextOptions());
         item.tag = tag;
-        m_document.items.append(item);
+        push(std::move(item));
         m_mergeable = true;
     }
 
+    void push(RVItem item)
+    {
+        flush();
+        m_pending = std::move(item);
+    }
+
+    void flush()
+    {
+        if (!m_pending)
+            return;
+        if (m_sink != nullptr)
+            (*m_sink)(*m_pending);
+        else
+            m_document.items.append(std::move(*m_pending));
+        m_pending.reset();
+    }
+
     TRVStyle &m_styles;
+    const RVItemSink *m_sink;
     RVDocument m_document;
+    std::optional<RVItem> m_pending;
     int m_paraNo = 0;
     bool m_pageBreak = false;
     bool m_blockHasItems = false;
@@ -456,6 +481,86 @@ void insertRVItem(QTextCursor &cursor, const RVItem &item, const TRVStyle &style
     cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
 }
 
+namespace {
+
+// Inserts items at a cursor one at a time, as insertRVDocument inserts a document's, so that
+// the items of a text read for an editor are never all held. The checkpoints before an item go
+// in after its paragraph has begun.
+class ItemInserter
+{
+public:
+    ItemInserter(QTextCursor &cursor, const TRVStyle &styles, std::function<void()> betweenParagraphs = {})
+        : m_cursor(cursor), m_styles(styles), m_betweenParagraphs(std::move(betweenParagraphs))
+    {
+        registerRVObjectHandler(*cursor.document(), styles);
+        m_cursor.beginEditBlock();
+    }
+    ItemInserter(const ItemInserter &) = delete;
+    ItemInserter &operator=(const ItemInserter &) = delete;
+
+    void add(const RVItem &item)
+    {
+        if (item.kind == RVItemKind::Checkpoint) {
+            m_checkpoints.append(item);
+            return;
+        }
+        if (item.startsParagraph())
+            beginParagraph(item);
+        m_isFirst = false;
+        insertCheckpoints();
+        if (item.options & RVItemOption::LineBreakBefore) {
+            const QTextCharFormat format = item.kind == RVItemKind::Text ? itemTextFormat(item, m_styles)
+                                                                          : textStyleFormat(m_styles, 0);
+            m_cursor.insertText(QString(kLineBreak), format);
+        } else {
+            breakBeforeOwnLinePicture(m_cursor, item, m_styles);
+        }
+        if (item.kind == RVItemKind::Text)
+            m_cursor.setCharFormat(itemTextFormat(item, m_styles));
+        insertRVItem(m_cursor, item, m_styles);
+    }
+
+    void finish()
+    {
+        insertCheckpoints();
+        m_cursor.endEditBlock();
+    }
+
+private:
+    void beginParagraph(const RVItem &item)
+    {
+        if (!m_isFirst && m_betweenParagraphs) {
+            m_cursor.endEditBlock();
+            m_betweenParagraphs();
+            m_cursor.beginEditBlock();
+        }
+        const QTextBlockFormat blockFormat = itemBlockFormat(item, m_styles);
+        const QTextCharFormat emptyFormat = item.kind == RVItemKind::Text ? itemTextFormat(item, m_styles)
+                                                                           : textStyleFormat(m_styles, 0);
+        if (m_isFirst && m_cursor.block().length() == 1) {
+            m_cursor.setBlockFormat(blockFormat);
+            m_cursor.setBlockCharFormat(emptyFormat);
+        } else {
+            m_cursor.insertBlock(blockFormat, emptyFormat);
+        }
+    }
+
+    void insertCheckpoints()
+    {
+        for (const RVItem &checkpoint : std::as_const(m_checkpoints))
+            insertRVItem(m_cursor, checkpoint, m_styles);
+        m_checkpoints.clear();
+    }
+
+    QTextCursor &m_cursor;
+    const TRVStyle &m_styles;
+    const std::function<void()> m_betweenParagraphs;
+    bool m_isFirst = true;
+    QList<RVItem> m_checkpoints;
+};
+
+} // namespace
+
 void insertRVDocument(QTextCursor &cursor, const RVDocument &document, const TRVStyle &styles)
 {
     insertRVDocument(cursor, document, styles, {});
@@ -464,49 +569,10 @@ void insertRVDocument(QTextCursor &cursor, const RVDocument &document, const TRV
 void insertRVDocument(QTextCursor &cursor, const RVDocument &document, const TRVStyle &styles,
                       const std::function<void()> &betweenParagraphs)
 {
-    registerRVObjectHandler(*cursor.document(), styles);
-    cursor.beginEditBlock();
-    bool isFirst = true;
-    QList<RVItem> checkpoints;
-    for (const RVItem &item : document.items) {
-        if (item.kind == RVItemKind::Checkpoint) {
-            checkpoints.append(item);
-            continue;
-        }
-        if (item.startsParagraph()) {
-            if (!isFirst && betweenParagraphs) {
-                cursor.endEditBlock();
-                betweenParagraphs();
-                cursor.beginEditBlock();
-            }
-            const QTextBlockFormat blockFormat = itemBlockFormat(item, styles);
-            const QTextCharFormat emptyFormat = item.kind == RVItemKind::Text ? itemTextFormat(item, styles)
-                                                                               : textStyleFormat(styles, 0);
-            if (isFirst && cursor.block().length() == 1) {
-                cursor.setBlockFormat(blockFormat);
-                cursor.setBlockCharFormat(emptyFormat);
-            } else {
-                cursor.insertBlock(blockFormat, emptyFormat);
-            }
-        }
-        isFirst = false;
-        for (const RVItem &checkpoint : std::as_const(checkpoints))
-            insertRVItem(cursor, checkpoint, styles);
-        checkpoints.clear();
-        if (item.options & RVItemOption::LineBreakBefore) {
-            const QTextCharFormat format = item.kind == RVItemKind::Text ? itemTextFormat(item, styles)
-                                                                          : textStyleFormat(styles, 0);
-            cursor.insertText(QString(kLineBreak), format);
-        } else {
-            breakBeforeOwnLinePicture(cursor, item, styles);
-        }
-        if (item.kind == RVItemKind::Text)
-            cursor.setCharFormat(itemTextFormat(item, styles));
-        insertRVItem(cursor, item, styles);
-    }
-    for (const RVItem &checkpoint : std::as_const(checkpoints))
-        insertRVItem(cursor, checkpoint, styles);
-    cursor.endEditBlock();
+    ItemInserter inserter(cursor, styles, betweenParagraphs);
+    for (const RVItem &item : document.items)
+        inserter.add(item);
+    inserter.finish();
 }
 
 namespace {
@@ -627,13 +693,34 @@ void removeRVRange(QTextCursor &range)
     dropPictureResources(document, pictures);
 }
 
-void loadRVDocument(QTextDocument &target, const RVDocument &document, const TRVStyle &styles)
+namespace {
+
+// Empties the document for a load and answers a cursor at its start in the default styles.
+QTextCursor clearForLoad(QTextDocument &target, const TRVStyle &styles)
 {
     target.clear();
     QTextCursor cursor(&target);
     cursor.setBlockFormat(paraStyleFormat(styles, 0));
     cursor.setBlockCharFormat(textStyleFormat(styles, 0));
+    return cursor;
+}
+
+} // namespace
+
+void loadRVDocument(QTextDocument &target, const RVDocument &document, const TRVStyle &styles)
+{
+    QTextCursor cursor = clearForLoad(target, styles);
     insertRVDocument(cursor, document, styles);
+}
+
+RVReadResult loadRVFBytes(QTextDocument &target, const QByteArray &bytes, const TRVStyle &styles)
+{
+    QTextCursor cursor = clearForLoad(target, styles);
+    ItemInserter inserter(cursor, styles);
+    const RVReadResult result = readRVFItems(bytes, styleCountsOf(styles), RVReadOptions{true},
+                                             [&inserter](RVItem &item) { inserter.add(item); });
+    inserter.finish();
+    return result;
 }
 
 RVDocument saveRVDocument(const QTextCursor &range, TRVStyle &styles)
@@ -644,11 +731,11 @@ RVDocument saveRVDocument(const QTextCursor &range, TRVStyle &styles)
     return saveRVRange(*document, range.selectionStart(), range.selectionEnd(), styles);
 }
 
-RVDocument saveRVRange(const QTextDocument &source, int start, int end, TRVStyle &styles)
+namespace {
+
+void collectRange(const QTextDocument &document, int start, int end, ItemCollector &collector)
 {
-    const QTextDocument *document = &source;
-    ItemCollector collector(styles);
-    for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() <= end;
+    for (QTextBlock block = document.findBlock(start); block.isValid() && block.position() <= end;
          block = block.next()) {
         collector.beginBlock(block);
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -661,7 +748,25 @@ RVDocument saveRVRange(const QTextDocument &source, int start, int end, TRVStyle
         }
         collector.endBlock();
     }
+}
+
+} // namespace
+
+RVDocument saveRVRange(const QTextDocument &source, int start, int end, TRVStyle &styles)
+{
+    ItemCollector collector(styles);
+    collectRange(source, start, end, collector);
     return collector.take();
+}
+
+QByteArray saveRVFBytes(const QTextDocument &source, TRVStyle &styles)
+{
+    RVFWriter writer;
+    const RVItemSink sink = [&writer](RVItem &item) { writer.append(item); };
+    ItemCollector collector(styles, &sink);
+    collectRange(source, 0, source.characterCount() - 1, collector);
+    collector.take();
+    return writer.take();
 }
 
 RVDocument saveRVDocument(const QTextDocument &source, TRVStyle &styles)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RVDocument.h"
+#include "RVFCodec.h"
 #include "RVStyle.h"
 
 #include <QTextBlockFormat>
@@ -71,6 +72,10 @@ void continueListCounts(QTextDocument &document, const ListCounts &counts);
 void removeRVRange(QTextCursor &range);
 // Replaces the whole content of the QTextDocument.
 void loadRVDocument(QTextDocument &target, const RVDocument &document, const TRVStyle &styles);
+// The same with what can be read of a stored document (as readRVFDocumentPartially reads it),
+// each item put in as it is read: a long text is never held as items beside the QTextDocument.
+// The result tells whether the whole was read and what went wrong, and has no items.
+RVReadResult loadRVFBytes(QTextDocument &target, const QByteArray &bytes, const TRVStyle &styles);
 
 // The document between the cursor's anchor and position (the whole document when the cursor
 // has no selection). Text that its style's line mode cannot hold is moved to a Unicode copy of
@@ -79,6 +84,10 @@ RVDocument saveRVDocument(const QTextCursor &range, TRVStyle &styles);
 RVDocument saveRVDocument(const QTextDocument &source, TRVStyle &styles);
 // The document between two positions, such as the first and last positions of a table cell.
 RVDocument saveRVRange(const QTextDocument &source, int start, int end, TRVStyle &styles);
+// The whole document in the native format, the bytes writeRVFDocument(saveRVDocument(source,
+// styles)) gives, written as the items are taken so that they are never all held.
+// throws EWriteError as writeRVFDocument does
+QByteArray saveRVFBytes(const QTextDocument &source, TRVStyle &styles);
 
 // Inserts an item. A picture item ("TGIFImage" or "TJPEGImage") holds the file's bytes and is
 // laid out at the size its header gives; in a document on screen (no largest picture side) it

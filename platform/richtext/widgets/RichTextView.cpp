@@ -33,18 +33,30 @@ void RichTextView::setStyles(TRVStyle &styles)
 
 bool RichTextView::loadDocument(const QByteArray &bytes)
 {
-    const RVReadResult result = readRVFDocumentPartially(bytes, styleCountsOf(*m_styles), RVReadOptions{true});
-    setRVDocument(result.document);
-    keepOriginal(bytes, result.isComplete);
-    return result.isComplete;
+    // The items go into the text as they are read: a long text is not held twice.
+    bool isComplete = true;
+    replaceContent([this, &bytes, &isComplete] { isComplete = loadRVFBytes(*document(), bytes, *m_styles).isComplete; });
+    keepOriginal(bytes, isComplete);
+    return isComplete;
 }
 
 void RichTextView::setRVDocument(const RVDocument &rvDocument)
 {
-    loadRVDocument(*document(), rvDocument, *m_styles);
+    replaceContent([this, &rvDocument] { loadRVDocument(*document(), rvDocument, *m_styles); });
+}
+
+void RichTextView::replaceContent(const std::function<void()> &load)
+{
+    // A load is no step to undo: nothing of it is recorded, which for a long text would be a
+    // second copy of it.
+    QTextDocument &text = *document();
+    const bool isUndoEnabled = text.isUndoRedoEnabled();
+    text.setUndoRedoEnabled(false);
+    load();
+    text.setUndoRedoEnabled(isUndoEnabled);
     applyTextMargins();
-    document()->clearUndoRedoStacks();
-    document()->setModified(false);
+    text.clearUndoRedoStacks();
+    text.setModified(false);
     m_hasOriginal = false;
     m_isLoadComplete = true;
     moveCursor(QTextCursor::Start);
@@ -105,14 +117,21 @@ QByteArray RichTextView::saveDocument()
 {
     if (m_hasOriginal && !document()->isModified())
         return m_originalBytes;
-    return writeRVFDocument(rvDocument());
+    if (isEmptyAndUnchanged())
+        return QByteArray();
+    return saveRVFBytes(*document(), *m_styles);
 }
 
 RVDocument RichTextView::rvDocument()
 {
-    if (document()->isEmpty() && document()->blockCount() == 1 && !document()->isModified())
+    if (isEmptyAndUnchanged())
         return RVDocument();
     return saveRVDocument(*document(), *m_styles);
+}
+
+bool RichTextView::isEmptyAndUnchanged() const
+{
+    return document()->isEmpty() && document()->blockCount() == 1 && !document()->isModified();
 }
 
 void RichTextView::mouseMoveEvent(QMouseEvent *event)

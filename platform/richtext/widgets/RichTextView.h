@@ -7,6 +7,7 @@
 #include <QMarginsF>
 #include <QTextEdit>
 
+#include <functional>
 #include <optional>
 
 // A rich-text view: shows documents of the native format through the QTextDocument bridge,
@@ -49,7 +50,11 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    // Runs load, which fills the document anew, as a load that leaves no undo step and no
+    // modification, with the caret at the start.
+    void replaceContent(const std::function<void()> &load);
     void applyTextMargins();
+    bool isEmptyAndUnchanged() const;
 
     TRVStyle *m_styles;
     std::optional<QMarginsF> m_textMargins;

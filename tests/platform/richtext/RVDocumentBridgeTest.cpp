@@ -26,15 +26,21 @@ QByteArray jpegBytes(int width, int height)
     return bytes;
 }
 
+RVItem checkpointNamed(const QString &name, qint32 raisesEvent)
+{
+    RVItem checkpoint;
+    checkpoint.kind = RVItemKind::Checkpoint;
+    checkpoint.text = name;
+    checkpoint.extra = {raisesEvent};
+    return checkpoint;
+}
+
 // Unicode and single-byte runs, an added style, list markers with a start value, a picture,
 // line breaks, a checkpoint, a break and an opaque table.
 RVDocument mixedDocument()
 {
     using namespace RVItemOption;
-    RVItem checkpoint;
-    checkpoint.kind = RVItemKind::Checkpoint;
-    checkpoint.text = u"here"_s;
-    checkpoint.extra = {0};
+    const RVItem checkpoint = checkpointNamed(u"here"_s, 0);
     RVItem rule;
     rule.kind = RVItemKind::Break;
     rule.extra = {clNone, 0, 1};
@@ -333,5 +339,59 @@ TEST(RVDocumentBridge, WidePictureBesideTextStartsALineThatSavingLeavesOut)
         const RVDocument saved = saveRVDocument(document, styles);
         EXPECT_EQ(saved, original);
         EXPECT_EQ(writeRVFDocument(saved), writeRVFDocument(original));
+    }
+}
+
+// Loading the bytes item by item and saving the document item by item give what loading and
+// saving the whole model gives: the same text and formats, the same items and bytes, the same
+// styles appended.
+TEST(RVDocumentBridge, TextsLoadedAndSavedItemByItemAreThoseOfTheWholeModel)
+{
+    using namespace RVItemOption;
+    RVDocument checkpointAtTheEnd;
+    checkpointAtTheEnd.items = {RVItem::makeText(0, 0, u"one"_s, true), checkpointNamed(u"end"_s, 1)};
+    RVDocument wideBesideText;
+    wideBesideText.items = {RVItem::makeText(0, 0, u"before"_s, true),
+                            RVItem::makePicture("TJPEGImage", jpegBytes(400, 20), 0, ContinuesParagraph),
+                            RVItem::makeText(0, 0, u"after"_s, true, ContinuesParagraph)};
+    RVDocument manyParagraphs;
+    for (int index = 0; index < 300; ++index)
+        manyParagraphs.items.append(RVItem::makeText(index % 3, 0, u"Paragraph %1"_s.arg(index), false));
+    const QList<std::pair<const char *, RVDocument>> cases{{"mixed", mixedDocument()},
+                                                           {"checkpoint at the end", checkpointAtTheEnd},
+                                                           {"wide picture beside text", wideBesideText},
+                                                           {"many paragraphs", manyParagraphs}};
+    for (const auto &[name, original] : cases) {
+        SCOPED_TRACE(name);
+        const QByteArray bytes = writeRVFDocument(original);
+        for (const qsizetype cut : {qsizetype(0), qsizetype(9)}) {
+            SCOPED_TRACE(cut);
+            const QByteArray read = bytes.left(bytes.size() - cut);
+            TRVStyle wholeStyles = stylesWithRed();
+            TRVStyle streamedStyles = stylesWithRed();
+            QTextDocument whole;
+            const RVReadResult wholeRead = readRVFDocumentPartially(read, styleCountsOf(wholeStyles), RVReadOptions{true});
+            loadRVDocument(whole, wholeRead.document, wholeStyles);
+            QTextDocument streamed;
+            const RVReadResult streamedRead = loadRVFBytes(streamed, read, streamedStyles);
+            EXPECT_EQ(streamedRead.isComplete, wholeRead.isComplete);
+            EXPECT_EQ(streamedRead.error, wholeRead.error);
+            EXPECT_TRUE(streamedRead.document.isEmpty());
+            EXPECT_EQ(streamed.toPlainText(), whole.toPlainText());
+            EXPECT_EQ(streamed.blockCount(), whole.blockCount());
+
+            // A word typed in a shown color only joins the run before it when saved.
+            for (QTextDocument *document : {&whole, &streamed}) {
+                QTextCursor cursor(document);
+                cursor.movePosition(QTextCursor::End);
+                QTextCharFormat shown = cursor.charFormat();
+                shown.setProperty(RVTextProperty::DisplayColor, true);
+                cursor.insertText(u" typed \u0416"_s, shown);
+            }
+            const QByteArray expected = writeRVFDocument(saveRVDocument(whole, wholeStyles));
+            EXPECT_EQ(saveRVFBytes(streamed, streamedStyles), expected);
+            EXPECT_EQ(saveRVFBytes(whole, wholeStyles), expected);
+            EXPECT_EQ(streamedStyles.TextStyles().size(), wholeStyles.TextStyles().size());
+        }
     }
 }

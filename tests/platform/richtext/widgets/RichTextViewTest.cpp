@@ -3,6 +3,7 @@
 #include <BuiltInStyles.h>
 #include <PictureBudget.h>
 #include <RVDocumentBridge.h>
+#include <RVFCodec.h>
 #include <RVObjectHandler.h>
 #include <WideObjectScroll.h>
 
@@ -297,4 +298,41 @@ TEST(RichTextView, AMoveWithTheButtonUpEndsThePressTheViewMissedTheReleaseOf)
                      Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view.viewport(), &move);
     EXPECT_FALSE(view.textCursor().hasSelection()) << view.textCursor().selectedText().toStdString();
+}
+
+// A load is no step to undo, also of a text loaded item by item; what is changed after it undoes
+// back to the loaded text, and the changed text is saved as the model of what is shown.
+TEST(RichTextView, ALoadedTextUndoesBackToItselfAndSavesItsChanges)
+{
+    TRVStyle styles = makeBuiltInStyleTable();
+    RVDocument original;
+    for (int index = 0; index < 50; ++index)
+        original.items.append(RVItem::makeText(0, 0, u"Paragraph %1"_s.arg(index), false));
+    const QByteArray bytes = writeRVFDocument(original);
+    RichTextView view(styles, nullptr);
+    view.setReadOnly(false);
+    ASSERT_TRUE(view.loadDocument(bytes));
+    QTextDocument &document = *view.document();
+    EXPECT_TRUE(document.isUndoRedoEnabled());
+    EXPECT_FALSE(document.isUndoAvailable());
+    EXPECT_FALSE(document.isModified());
+    EXPECT_EQ(view.textCursor().position(), 0);
+    EXPECT_EQ(view.saveDocument(), bytes);
+
+    QTextCursor cursor(document.findBlockByNumber(49));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.insertText(u" and more"_s);
+    RVDocument changed = original;
+    changed.items.last().text += u" and more"_s;
+    EXPECT_EQ(view.saveDocument(), writeRVFDocument(changed));
+    document.undo();
+    EXPECT_FALSE(document.isUndoAvailable());
+    EXPECT_EQ(document.toPlainText(), documentPlainText(original));
+    EXPECT_EQ(view.saveDocument(), bytes);
+
+    // The same view loaded again: nothing of the first text is left to undo.
+    cursor.insertText(u"x"_s);
+    ASSERT_TRUE(view.loadDocument(writeRVFDocument(changed)));
+    EXPECT_FALSE(document.isUndoAvailable());
+    EXPECT_EQ(document.toPlainText(), documentPlainText(changed));
 }
