@@ -1,6 +1,5 @@
 #include "LayerPainting.h"
 
-#include <QPaintEngine>
 #include <QPainter>
 
 #include <cmath>
@@ -26,13 +25,9 @@ QRect PaintedArea(const QPainter &painter)
     const QPaintDevice *device = painter.device();
     if (device == nullptr)
         return {};
-    QRectF area(0, 0, device->width(), device->height());
-    if (const QPaintEngine *engine = painter.paintEngine(); engine != nullptr && !engine->systemClip().isEmpty()) {
-        // The system clip is in device pixels.
-        const qreal ratio = device->devicePixelRatioF();
-        const QRectF clip = engine->systemClip().boundingRect();
-        area &= QRectF(clip.topLeft() / ratio, clip.size() / ratio);
-    }
+    // Not the paint engine's system clip: while a widget is painted into its window that one is
+    // in the window's coordinates, not the widget's.
+    const QRectF area(0, 0, device->width(), device->height());
     QRectF logical = painter.combinedTransform().inverted().mapRect(area);
     if (painter.hasClipping())
         logical &= painter.clipBoundingRect();

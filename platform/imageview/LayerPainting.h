@@ -21,8 +21,8 @@ struct PixelEdges
 PixelEdges TruncatedEdges(const QRectF &rect);
 
 // The part of the painter's device that a paint may change, in the painter's coordinates: the
-// device, within the region the paint event asked for and within the painter's clip. A layer of
-// many shapes draws only those that cross it.
+// device, within the painter's clip (a view clips to the area its paint event asks for). A layer
+// of many shapes draws only those that cross it.
 QRect PaintedArea(const QPainter &painter);
 
 // The thickness of a layer frame at a zoom factor: Trunc(scale) pixels, at least 1.

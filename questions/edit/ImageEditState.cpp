@@ -19,7 +19,6 @@
 #include <QPainter>
 #include <QSet>
 
-#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -27,12 +26,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int ClickSize = 20;
-// How far past the painted area an entry's edges are taken as they are: what lies further out
-// never shows, and the edges of a rectangle far out no longer fit an int.
-constexpr double PaintReach = 65536;
-
-const QColor SourceBlue(0x00, 0x00, 0xFF);
-const QColor PlaceRed(0xFF, 0x00, 0x00);
 
 qint32 trunc32(double value)
 {
@@ -52,18 +45,6 @@ QRectF rectOf(const PixelRect &rect)
 PixelRect pixelRectOf(const QRectF &rect)
 {
     return {trunc32(rect.left()), trunc32(rect.top()), trunc32(rect.right()), trunc32(rect.bottom())};
-}
-
-// Select and place writes an entry's group index at its top left corner, inside its frame.
-void drawGroupNumber(QPainter &painter, const PixelEdges &edges, const QColor &colour, qint32 group)
-{
-    const QRect clip(QPoint(edges.left, edges.top), QPoint(edges.right - 1, edges.bottom - 1));
-    painter.save();
-    painter.setClipRect(clip);
-    painter.setPen(colour);
-    painter.drawText(QRect(edges.left + 1, edges.top, qMax(0, clip.width() - 1), clip.height()),
-                     Qt::AlignLeft | Qt::AlignTop, QString::number(group));
-    painter.restore();
 }
 
 } // namespace
@@ -401,44 +382,6 @@ int ImageEditState::EntryAt(QPoint viewPoint) const
     return -1;
 }
 
-int ImageEditState::PaintEntries(QPainter &painter, const QRect &area) const
-{
-    if (area.isEmpty())
-        return 0;
-    const int thickness = FrameThickness(m_view.Scale());
-    int painted = 0;
-    for (int i = 0; i < EntryCount(); ++i) {
-        const QRectF r = m_view.BitmapToControl(m_rects[std::size_t(i)]);
-        // Pixels of columns Trunc(left) .. Trunc(right) - 1 and rows Trunc(top) .. Trunc(bottom) - 1.
-        const double left = std::trunc(r.left()), top = std::trunc(r.top());
-        const double right = std::trunc(r.right()), bottom = std::trunc(r.bottom());
-        if (right <= left || bottom <= top || left > area.right() || right - 1 < area.left() || top > area.bottom()
-            || bottom - 1 < area.top())
-            continue;
-        paintEntry(painter, i, r, area, thickness);
-        ++painted;
-    }
-    return painted;
-}
-
-void ImageEditState::paintEntry(QPainter &painter, int index, const QRectF &viewRect, const QRect &area,
-                                int thickness) const
-{
-    const auto reach = [](double value, int low, int high) {
-        return std::clamp(value, low - PaintReach, high + PaintReach);
-    };
-    const PixelEdges edges = TruncatedEdges(QRectF(
-        QPointF(reach(viewRect.left(), area.left(), area.right()), reach(viewRect.top(), area.top(), area.bottom())),
-        QPointF(reach(viewRect.right(), area.left(), area.right()),
-                reach(viewRect.bottom(), area.top(), area.bottom()))));
-    const TObjectPlace &entry = Entry(index);
-    const bool isSelectAndPlace = m_kind == EditKind::SelectAndPlace;
-    const QColor colour = isSelectAndPlace && entry.PlaceKind == TObjectPlace::SourceObject ? SourceBlue : PlaceRed;
-    DrawPixelFrame(painter, edges, colour, thickness);
-    if (isSelectAndPlace)
-        drawGroupNumber(painter, edges, colour, entry.Group);
-}
-
 void ImageEditState::PressRectangle(int selection, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                                     QPoint viewPoint)
 {
@@ -503,9 +446,9 @@ void ImageEditState::paintLayer(ImageLayer &layer, QPainter &painter)
 {
     const auto &positioned = static_cast<const PositionedLayer &>(layer);
     const PixelEdges edges = TruncatedEdges(positioned.GetAdjustedLocation());
-    QColor colour = PlaceRed;
+    QColor colour = PlaceRed();
     if (m_kind == EditKind::SelectAndPlace && layer.Tag() == DrawingTag && m_tool == SourceObjectTool)
-        colour = SourceBlue;
+        colour = SourceBlue();
     DrawPixelFrame(painter, edges, colour, FrameThickness(m_view.Scale()));
 }
 

@@ -3,6 +3,7 @@
 #include <OXAPlaces.h>
 
 #include <QByteArray>
+#include <QColor>
 #include <QPoint>
 #include <QRectF>
 #include <QSize>
@@ -16,7 +17,6 @@ class ImageLayer;
 class ImageViewModel;
 class PositionedLayer;
 class QPainter;
-class QRect;
 class RectanglesLayer;
 class RubberbandLayer;
 class TImageQuestion;
@@ -48,6 +48,9 @@ public:
     static constexpr int HotAreaTool = 3;
     // Smallest width and height of a rectangle, in picture pixels.
     static constexpr int MinimumSize = 10;
+    // Frame colours of select and place: source objects, and target places (every hot area).
+    static QColor SourceBlue() { return {0x00, 0x00, 0xFF}; }
+    static QColor PlaceRed() { return {0xFF, 0x00, 0x00}; }
 
     ImageEditState(ImageViewModel &view, EditKind kind);
     ~ImageEditState();
@@ -128,9 +131,6 @@ public:
     // The topmost entry whose rectangle holds the view point (left and top edges in, right and
     // bottom out, as a layer is hit); -1 for none.
     int EntryAt(QPoint viewPoint) const;
-    // Draws, in view coordinates, the entries whose frame or number would show in area (view
-    // coordinates), in list order; answers how many were drawn.
-    int PaintEntries(QPainter &painter, const QRect &area) const;
     // A press on a rectangle's layer: with the pointer it selects the rectangle (an entry's
     // index, or AnswerSelection) and hands the press to the selection frame, so that a drag
     // starts at once. The moves and the release that follow go to the frame while it shows a
@@ -191,7 +191,6 @@ private:
     void applyLinks(const QList<qint32> &links);
     void dropMismatchedLinks();
     void paintLayer(ImageLayer &layer, QPainter &painter);
-    void paintEntry(QPainter &painter, int index, const QRectF &viewRect, const QRect &area, int thickness) const;
     void createDrawingLayer();
     void createAnswerLayer();
     void select(int selection);

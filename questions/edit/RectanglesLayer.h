@@ -3,6 +3,8 @@
 #include <ImageLayer.h>
 
 class ImageEditState;
+class QRect;
+class QRectF;
 
 // The one layer that shows the rectangles of a picture editor: it draws every entry of its
 // state from the state's own rectangles, in list order (a later entry over an earlier one), and
@@ -14,6 +16,10 @@ class RectanglesLayer : public ImageLayer
 public:
     RectanglesLayer(ImageViewModel &owner, ImageEditState &state);
 
+    // Draws, in view coordinates, the entries whose frame or number would show in area (view
+    // coordinates), in list order; answers how many were drawn.
+    int PaintEntries(QPainter &painter, const QRect &area) const;
+
     bool HitTest(QPoint viewPoint) const override;
     void Paint(QPainter &painter) override;
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint viewPoint) override;
@@ -21,5 +27,7 @@ public:
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint viewPoint) override;
 
 private:
+    void paintEntry(QPainter &painter, int index, const QRectF &viewRect, const QRect &area, int thickness) const;
+
     ImageEditState &m_state;
 };

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -48,9 +49,11 @@ void ImageView32::PaintTo(QPainter &painter) const
     }
 }
 
-void ImageView32::paintEvent(QPaintEvent *)
+void ImageView32::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
+    // Layers of many shapes draw only what crosses the clip.
+    painter.setClipRect(event->rect());
     PaintTo(painter);
 }
 

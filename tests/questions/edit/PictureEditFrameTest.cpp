@@ -127,10 +127,12 @@ TEST(PictureEditFrameTest, SelectAndPlaceRectanglesAreSelectedMovedResizedAddedA
     QSignalSpy selections(&frame, &TPictureEditFrame::OnSelectionChanged);
     ASSERT_EQ(state.SelectedIndex(), 0);
 
-    // The picture shows every rectangle in its colour.
-    const QImage shown = viewport->grab().toImage();
-    EXPECT_EQ(shown.pixel(at(40, 10)), qRgb(0, 0, 255));
-    EXPECT_EQ(shown.pixel(at(40, 50)), qRgb(255, 0, 0));
+    // The picture shows every rectangle in its colour, where the view lies in the frame below
+    // the palette.
+    ASSERT_GT(viewport->mapTo(&frame, QPoint(0, 0)).y(), 0);
+    const QImage shot = frame.grab().toImage();
+    EXPECT_EQ(shot.pixel(viewport->mapTo(&frame, at(40, 10))), qRgb(0, 0, 255));
+    EXPECT_EQ(shot.pixel(viewport->mapTo(&frame, at(40, 50))), qRgb(255, 0, 0));
 
     QTest::mouseClick(viewport, Qt::LeftButton, {}, at(50, 20));
     EXPECT_EQ(state.SelectedIndex(), 1) << "a click selects the rectangle under it";

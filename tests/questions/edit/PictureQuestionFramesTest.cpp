@@ -10,6 +10,7 @@
 #include <ImageQuestionAnswerFrameUnit.h>
 #include <ImageQuestionEditFrameUnit.h>
 #include <ImageQuestionFrameUnit.h>
+#include <ImageQuestionViewFrameUnit.h>
 #include <PointAndShotEditFrameUnit.h>
 #include <PointAndShotFrameUnit.h>
 
@@ -26,6 +27,7 @@
 #include <OXAStream.h>
 #include <QuestionLayouts.h>
 #include <QuestionTableEditor.h>
+#include <SNPFormUnit.h>
 #include <SNPState.h>
 #include <Screenshots.h>
 
@@ -226,6 +228,47 @@ TEST_F(PictureQuestionFramesTest, SelectAndPlaceAnswerPageDropsAnObjectAndLeavin
     EXPECT_EQ(frame->EditFrame()->State().LinkIndexes(), (QList<qint32>{0, -1, 1, -1}));
     frame->StoreItem(question.get());
     EXPECT_EQ(question->AnswerData(), integers({4, 0, -1, 1, -1}));
+    EXPECT_EQ(question->QuestionData(), fourObjects());
+}
+
+TEST_F(PictureQuestionFramesTest, AnswerPageAndPreviewLetGoOfTheirPiecesWhenLeftAndAreBuiltAgainWhenShown)
+{
+    auto *frame = make<TImageQuestionFrame>();
+    auto question = textedPictureQuestion(2);
+    question->SetQuestionData(fourObjects());
+    question->SetAnswerData(integers({4, 0, -1, 1, -1}));
+    load(*frame, *question);
+    auto *preview = dynamic_cast<TImageQuestionViewFrame *>(frame->Preview());
+    ASSERT_NE(preview, nullptr);
+    const SNPState &answer = frame->ImageAnswerFrame()->State();
+    const SNPState &previewed = preview->SNPForm()->State();
+
+    frame->SetActivePage(1);
+    QApplication::processEvents();
+    ASSERT_EQ(answer.RecordCount(), 4);
+    ImageView32 *view = frame->ImageAnswerFrame()->ScrollView();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, viewPointOf(view, {20, 20}));
+    QTest::mouseMove(view->viewport(), viewPointOf(view, {50, 60}));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, viewPointOf(view, {50, 60}));
+    frame->SetActivePage(2);
+    QApplication::processEvents();
+    EXPECT_EQ(answer.RecordCount(), 0) << "the Answer page let go of its pieces";
+    EXPECT_EQ(previewed.RecordCount(), 4);
+    EXPECT_EQ(question->AnswerData(), integers({4, -1, -1, 1, 0})) << "O0 dropped on P3 was written first";
+
+    frame->SetActivePage(0);
+    QApplication::processEvents();
+    EXPECT_EQ(previewed.RecordCount(), 0) << "the Preview let go of its pieces";
+    EXPECT_EQ(frame->EditFrame()->State().LinkIndexes(), (QList<qint32>{-1, -1, 1, 0}));
+    frame->SetActivePage(1);
+    QApplication::processEvents();
+    ASSERT_EQ(answer.RecordCount(), 4) << "built again from the question";
+    EXPECT_EQ(answer.SaveResponse(), integers({4, -1, -1, 1, 0}));
+    frame->SetActivePage(2);
+    QApplication::processEvents();
+    EXPECT_EQ(previewed.RecordCount(), 4);
+    frame->StoreItem(question.get());
+    EXPECT_EQ(question->AnswerData(), integers({4, -1, -1, 1, 0}));
     EXPECT_EQ(question->QuestionData(), fourObjects());
 }
 

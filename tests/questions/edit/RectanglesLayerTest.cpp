@@ -75,7 +75,7 @@ protected:
     {
         QImage image(m_view.ViewportSize(), QImage::Format_RGB32);
         QPainter painter(&image);
-        return m_state->PaintEntries(painter, area);
+        return m_state->Rectangles()->PaintEntries(painter, area);
     }
 
     std::unique_ptr<TImageQuestion> m_question;
@@ -152,7 +152,7 @@ TEST_F(RectanglesLayerTest, PaintsOnlyTheRectanglesThatCrossThePaintedArea)
         QPainter painter(&image);
         painter.setClipRect(QRect(55, 0, 45, 50));
         EXPECT_EQ(PaintedArea(painter), QRect(55, 0, 45, 50));
-        EXPECT_EQ(m_state->PaintEntries(painter, PaintedArea(painter)), 1);
+        EXPECT_EQ(m_state->Rectangles()->PaintEntries(painter, PaintedArea(painter)), 1);
     }
     m_view.SetScrollPosition(QPoint(250, 250));
     EXPECT_EQ(paintedIn(QRect(QPoint(0, 0), m_view.ViewportSize())), 1);
