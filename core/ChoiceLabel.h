@@ -14,9 +14,9 @@ inline QString ChoiceLabel(int position)
     return QString::number(qint64(position) + 1);
 }
 
-// The label of the exam at index (0-based) in the Manager's exam list, captions and messages:
-// the rule of the choices, so "Exam Z" is followed by "Exam 27". Every index named is one of
-// the file's exams.
+// The label of the exam at index (0-based) in both programs' exam lists, captions, messages and
+// printouts: the rule of the choices, so "Exam Z" is followed by "Exam 27". Every index named is
+// one of the file's exams.
 inline QString ExamLabel(int index)
 {
     return ChoiceLabel(index);

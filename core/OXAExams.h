@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChoiceLabel.h"
 #include "ModelHeap.h"
 #include "OXAQuestions.h"
 #include "OwnedItems.h"
@@ -126,7 +127,7 @@ public:
     TExamCollection *Collection() const { return m_collection; }
     qint32 Index() const { return m_index; }
     // Files may hold more exams than letters; the caption character wraps instead of overflowing.
-    QChar Letter() const { return QChar(char16_t(u'A' + m_index)); }
+    QString Letter() const { return ExamLabel(m_index); }
     // "Exam " followed by the letter, as the explorer shows it.
     QString Caption() const;
     // The exam's explorer node. A host may make it only when it is first asked for (a file may

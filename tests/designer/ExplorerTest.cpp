@@ -454,7 +454,7 @@ TEST(ExplorerOfManyExams, ExamsWithoutNodesKeepTheirRowsThroughDeleteAndMoveAndS
     EXPECT_EQ(exams.Count(), examCount - 1);
     EXPECT_EQ(root->MadeChildNode(100), nullptr);
     EXPECT_EQ(root->ChildNode(100)->Item(), next);
-    EXPECT_EQ(model.IndexOf(root->ChildNode(100)).data().toString(), u"Exam "_s + QChar(char16_t(u'A' + 100)));
+    EXPECT_EQ(model.IndexOf(root->ChildNode(100)).data().toString(), u"Exam 101"_s);
     TExam *shown = exams.GetExam(250);
     ASSERT_NE(shown->Node(), nullptr);
     file.DeleteExam(shown);
@@ -483,7 +483,7 @@ TEST(ExplorerOfManyExams, ExamsWithoutNodesKeepTheirRowsThroughDeleteAndMoveAndS
         EXPECT_EQ(exams.GetExam(row)->Node(), node);
         EXPECT_EQ(node->Row(), row);
         EXPECT_EQ(model.parent(index), top);
-        EXPECT_EQ(index.data().toString(), u"Exam "_s + QChar(char16_t(u'A' + row)));
+        EXPECT_EQ(index.data().toString(), u"Exam "_s + ExamLabel(row));
         EXPECT_EQ(view.Rows().NodeAt(1 + row), node);
     }
 
