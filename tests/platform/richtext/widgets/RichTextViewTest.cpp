@@ -307,7 +307,7 @@ TEST(RichTextView, ALoadedTextUndoesBackToItselfAndSavesItsChanges)
     TRVStyle styles = makeBuiltInStyleTable();
     RVDocument original;
     for (int index = 0; index < 50; ++index)
-        original.items.append(RVItem::makeText(0, 0, u"Paragraph %1"_s.arg(index), false));
+        original.items.append(RVItem::makeText(0, 0, u"Paragraph %1"_s.arg(index), true));
     const QByteArray bytes = writeRVFDocument(original);
     RichTextView view(styles, nullptr);
     view.setReadOnly(false);
