@@ -14,10 +14,13 @@
 #include <RVHelpers.h>
 
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextTable>
+
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -233,10 +236,30 @@ QTextTable *TTextQuestionViewFrame::buildChoice(QTextCursor &cursor, int positio
 
     QTextCursor letterCell = table->cellAt(0, 1).firstCursorPosition();
     insertStyledText(letterCell, RVStyle(), RVBuiltIn::MainText, ChoiceLabel(position) + u'.', color);
+    widenLabelColumn(*table, letterCell);
 
     QTextCursor markCell = table->cellAt(0, 0).firstCursorPosition();
     Marks().InsertMark(markCell, table, position);
     return table;
+}
+
+// Past Z the labels are numbers, wider than the column a letter takes: every choice's label
+// column then takes the width of the question's widest label, so that no number wraps and the
+// choice texts stay in line.
+void TTextQuestionViewFrame::widenLabelColumn(QTextTable &table, const QTextCursor &letterCell) const
+{
+    const int count = m_state.ChoiceCount();
+    if (count <= 26)
+        return;
+    const QFontMetricsF metrics(letterCell.charFormat().font(), rvQuestion);
+    const qreal widest = std::ceil(metrics.horizontalAdvance(ChoiceLabel(count - 1) + u'.')) + 2;
+    QTextTableFormat format = table.format();
+    QList<QTextLength> widths = format.columnWidthConstraints();
+    if (widths.size() != 3 || widest <= widths.at(1).rawValue())
+        return;
+    widths[1] = QTextLength(QTextLength::FixedLength, widest);
+    format.setColumnWidthConstraints(widths);
+    table.setFormat(format);
 }
 
 void TTextQuestionViewFrame::appendAnswer(QTextCursor &cursor)

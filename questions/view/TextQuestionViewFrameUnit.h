@@ -72,6 +72,7 @@ private:
     void buildDisplay();
     // The choice of a display position at the cursor (see PagedChoiceList::BuildChoice).
     QTextTable *buildChoice(QTextCursor &cursor, int position);
+    void widenLabelColumn(QTextTable &table, const QTextCursor &letterCell) const;
     void appendAnswer(QTextCursor &cursor);
     void syncControls();
     void choiceClicked(int position);

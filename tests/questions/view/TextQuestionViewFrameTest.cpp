@@ -19,6 +19,7 @@
 #include <WidePicture.h>
 
 #include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBuffer>
 #include <QPushButton>
@@ -28,6 +29,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 #include <QTest>
 
@@ -658,6 +660,19 @@ TEST_F(TextQuestionViewFrameTest, ChoicesPastZAreNumberedAndDrawnWithoutAWidgetE
     EXPECT_TRUE(text.contains(u"27.\nChoice 27"_s));
     EXPECT_TRUE(text.contains(u"300.\nChoice 300"_s));
     EXPECT_FALSE(text.contains(u"[."_s));
+    // A number keeps to one line, and every choice's text starts where the others' do.
+    QTextDocument *document = frame->QuestionPane()->document();
+    const auto placeOf = [document](const QString &what) {
+        const QTextCursor found = document->find(what);
+        const QTextBlock block = found.block();
+        const QRectF box = document->documentLayout()->blockBoundingRect(block);
+        return std::pair{block.layout()->lineCount(), box.left()};
+    };
+    for (const QString &label : {u"A."_s, u"Z."_s, u"27."_s, u"300."_s}) {
+        SCOPED_TRACE(label.toStdString());
+        EXPECT_EQ(placeOf(label).first, 1);
+    }
+    EXPECT_EQ(placeOf(u"Choice 1"_s).second, placeOf(u"Choice 300"_s).second);
     EXPECT_EQ(frame->Marks().Count(), choices);
     EXPECT_LT(frame->QuestionPane()->viewport()->findChildren<QWidget *>().size(), 10);
 
