@@ -112,7 +112,6 @@ int openRegularFile(const QString &fileName, int flags, unsigned createMode)
     if (const std::optional<unsigned> mode = NamedFileMode(fileName))
         refuseUnlessRegular(fileName, mode_t(*mode));
     const QByteArray path = SystemFileName(fileName);
-    struct stat info {};
     // Not waiting in the open itself either: a pipe put in the file's place since the look
     // would otherwise wait there for a writer. The descriptor stays non-blocking: some files
     // of the system (such as /proc/kmsg) are regular files of size 0 whose reads wait for
@@ -122,6 +121,7 @@ int openRegularFile(const QString &fileName, int flags, unsigned createMode)
     if (fd < 0)
         throw EFOpenError(SystemErrorText(errno));
     try {
+        struct stat info {};
         if (::fstat(fd, &info) != 0)
             throw EFOpenError(SystemErrorText(errno));
         refuseUnlessRegular(fileName, info.st_mode);
