@@ -3,12 +3,14 @@
 // choice, adds a choice, moves the middle one up and down and changes its text; for a
 // create-a-tree question ("tree") adds a child to the middle node, changes and deletes that
 // node and deletes the middle choice; or for a drop-and-connect question ("connectors") opens
-// the Connectors dialog and renames and deletes a connector in it. Prints the seconds of each
-// step and the peak memory so far. Meant for the files of "HostileFileBench
+// the Connectors dialog and renames and deletes a connector in it; or with "preview-tree" or
+// "preview-list" shows the question's Preview page, its answer (the picture of the correct tree
+// or list, painted at its top and at its end) and the Question page again. Prints the seconds of
+// each step and the peak memory so far. Meant for the files of "HostileFileBench
 // --write-tree-question FILE COUNT [5]" and "--write-connectors-question FILE COUNT"; run it
 // under a memory cap (prlimit --as=...).
 //
-//     DesignerTreeHarness FILE.oxa list|tree|connectors
+//     DesignerTreeHarness FILE.oxa list|tree|connectors|preview-tree|preview-list
 
 #include "DesignerHarness.h"
 #include "PictureHarness.h"
@@ -18,6 +20,7 @@
 #include <ConnectorsFormUnit.h>
 #include <CreateTreeEditFrameUnit.h>
 #include <CreateTreeFrameUnit.h>
+#include <CreateTreeViewFrameUnit.h>
 #include <DragNConnectEditFrameUnit.h>
 #include <DragNConnectFrameUnit.h>
 #include <ExamFile.h>
@@ -26,9 +29,12 @@
 #include <FrameCollection.h>
 #include <MainFormUnit.h>
 #include <OXAQuestions.h>
+#include <OXATabSet.h>
+#include <QuestionView.h>
 #include <TreeViewEx.h>
 
 #include <QDialog>
+#include <QScrollBar>
 
 #include <cstdio>
 #include <functional>
@@ -37,10 +43,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Opens path, selects its first question of kind and runs edit on the editor the question shows
-// in (Frame's edit frame).
-template<typename Frame, typename Edit>
-int onQuestion(const QString &path, quint8 kind, const std::function<void(StepTimer &, Edit &)> &edit)
+// Opens path, selects its first question of kind and runs edit on the frame the question shows
+// in.
+template<typename Frame>
+int onQuestionFrame(const QString &path, quint8 kind, const std::function<void(StepTimer &, Frame &)> &edit)
 {
     StepTimer timer;
     TAppMainForm window(QStringList{});
@@ -57,8 +63,15 @@ int onQuestion(const QString &path, quint8 kind, const std::function<void(StepTi
         return 1;
     }
     timer.step("Question shown");
-    edit(timer, *frame->EditFrame());
+    edit(timer, *frame);
     return 0;
+}
+
+// The same, edit run on the editor of the question (Frame's edit frame).
+template<typename Frame, typename Edit>
+int onQuestion(const QString &path, quint8 kind, const std::function<void(StepTimer &, Edit &)> &edit)
+{
+    return onQuestionFrame<Frame>(path, kind, [&edit](StepTimer &timer, Frame &frame) { edit(timer, *frame.EditFrame()); });
 }
 
 // Answers the Node dialog with text, as the author would type it and press OK.
@@ -147,12 +160,40 @@ int editConnectors(const QString &path, HarnessMessages &messages)
         });
 }
 
+int preview(const QString &path, quint8 kind)
+{
+    return onQuestionFrame<TCreateTreeFrame>(path, kind, [](StepTimer &timer, TCreateTreeFrame &frame) {
+        frame.PageStrip()->SetTabIndex(TCreateTreeFrame::PreviewPage);
+        TCreateTreeViewFrame &view = *frame.TreePreview();
+        view.SourceTree()->viewport()->repaint();
+        timer.step("Preview shown");
+        view.SetShowAnswer(true);
+        QuestionView *pane = view.ExplanationPane();
+        pane->viewport()->repaint();
+        timer.step("Answer shown");
+        pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum());
+        pane->viewport()->repaint();
+        timer.step("Answer at its end");
+        view.SetShowAnswer(false);
+        view.SourceTree()->viewport()->repaint();
+        timer.step("Answer hidden");
+        frame.PageStrip()->SetTabIndex(TCreateTreeFrame::QuestionPage);
+        timer.step("Question page shown");
+        frame.PageStrip()->SetTabIndex(TCreateTreeFrame::PreviewPage);
+        view.SetShowAnswer(true);
+        pane->viewport()->repaint();
+        timer.step("Preview answer shown again");
+    });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return runHarness(argc, argv, "DesignerTreeHarness FILE.oxa list|tree|connectors",
+    return runHarness(argc, argv, "DesignerTreeHarness FILE.oxa list|tree|connectors|preview-tree|preview-list",
                       [](const QStringList &arguments, HarnessMessages &messages) {
+                          if (arguments[1].startsWith(u"preview-"_s))
+                              return preview(arguments[0], arguments[1] == u"preview-list"_s ? 5 : 4);
                           if (arguments[1] == u"connectors"_s)
                               return editConnectors(arguments[0], messages);
                           if (arguments[1] == u"tree"_s)

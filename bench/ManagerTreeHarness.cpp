@@ -2,22 +2,27 @@
 // offscreen as a candidate would: starts it, shows the question, lets the window sit through 60
 // ticks of its clock, each painted as the screen would (the candidate's lists must cost the rows
 // in view only, or the window never idles), scrolls the lists to their ends and scores the
-// exam, then moves a choice into the list or onto the tree, up and down, and out again.
-// Prints the seconds of each step and the peak memory so far. Meant for the files of
+// exam, then moves a choice into the list or onto the tree, up and down, and out again; then
+// shows the answer (the explanation with the picture of the correct tree or list, painted at its
+// top and at its end), sits through the clock ticks with it shown and hides it again. With
+// "print" (not "show") it then builds the printed item of the question as Print Answer does. Prints the
+// seconds of each step and the peak memory so far. Meant for the files of
 // "HostileFileBench --write-tree-question FILE COUNT [KIND]"; run it under a memory cap
 // (prlimit --as=...).
 //
-//     ManagerTreeHarness FILE.oxa
+//     ManagerTreeHarness FILE.oxa show|print
 
 #include "ManagerHarness.h"
 #include "PictureHarness.h"
 
 #include <CreateTreeViewFrameUnit.h>
 #include <ExamFormUnit.h>
+#include <QuestionView.h>
 #include <TreeViewEx.h>
 
 #include <QApplication>
 #include <QScrollBar>
+#include <QTextDocument>
 
 #include <cstdio>
 
@@ -49,6 +54,38 @@ void takeSteps(TCreateTreeViewFrame &frame, StepTimer &timer)
     timer.step("Entry removed");
 }
 
+void sitThroughTicks(TExamForm &form, const QList<QWidget *> &painted)
+{
+    for (int tick = 0; tick < 60; ++tick) {
+        form.tmTimeLimitTimer();
+        for (QWidget *widget : painted)
+            widget->repaint();
+        QApplication::processEvents();
+    }
+}
+
+// The answer shown in place of the lists, its picture painted at the top of the explanation and
+// at its end, the clock ticking on, and hidden again.
+void showAnswer(TExamForm &form, TCreateTreeViewFrame &frame, StepTimer &timer)
+{
+    frame.SetShowAnswer(true);
+    QuestionView *pane = frame.ExplanationPane();
+    pane->viewport()->repaint();
+    timer.step("Answer shown");
+    pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum());
+    pane->viewport()->repaint();
+    timer.step("Answer at its end");
+    sitThroughTicks(form, {pane->viewport()});
+    timer.step("60 ticks, answer shown");
+    frame.SetShowAnswer(false);
+    frame.SourceTree()->viewport()->repaint();
+    timer.step("Answer hidden");
+    frame.SetShowAnswer(true);
+    pane->viewport()->repaint();
+    timer.step("Answer shown again");
+    frame.SetShowAnswer(false);
+}
+
 int sitThrough(const QStringList &arguments)
 {
     StepTimer timer;
@@ -66,20 +103,25 @@ int sitThrough(const QStringList &arguments)
             entries += tree->TotalCount();
         }
     }
-    for (int tick = 0; tick < 60; ++tick) {
-        form.tmTimeLimitTimer();
-        for (TTreeViewEx *tree : std::as_const(lists))
-            tree->viewport()->repaint();
-        QApplication::processEvents();
-    }
+    QList<QWidget *> viewports;
+    for (TTreeViewEx *tree : std::as_const(lists))
+        viewports.append(tree->viewport());
+    sitThroughTicks(form, viewports);
     timer.step("60 clock ticks");
     for (TTreeViewEx *tree : std::as_const(lists)) {
         tree->verticalScrollBar()->setValue(tree->verticalScrollBar()->maximum());
         tree->viewport()->repaint();
     }
     timer.step("Lists at their ends");
-    if (auto *frame = form.findChild<TCreateTreeViewFrame *>())
+    if (auto *frame = form.findChild<TCreateTreeViewFrame *>()) {
         takeSteps(*frame, timer);
+        showAnswer(form, *frame, timer);
+    }
+    if (arguments[1] == QLatin1String("print")) {
+        QTextDocument document;
+        form.BuildPrintItemDocument(document);
+        timer.step("Printed item built");
+    }
     std::printf("lists %d, entries %d\n", int(lists.size()), entries);
     return 0;
 }
@@ -88,6 +130,6 @@ int sitThrough(const QStringList &arguments)
 
 int main(int argc, char **argv)
 {
-    return runHarness(argc, argv, "ManagerTreeHarness FILE.oxa",
+    return runHarness(argc, argv, "ManagerTreeHarness FILE.oxa show|print",
                       [](const QStringList &arguments, HarnessMessages &) { return sitThrough(arguments); });
 }

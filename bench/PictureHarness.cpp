@@ -262,11 +262,33 @@ void printMemoryBound(const QString &path)
                 peakMegabytes() <= 10 * size + 100 ? 1 : 0);
 }
 
+namespace {
+
+// The processor seconds of this process so far, user and system.
+double processorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+} // namespace
+
+StepTimer::StepTimer()
+    : m_processorSeconds(processorSeconds())
+{
+    m_clock.start();
+}
+
 void StepTimer::step(const char *what)
 {
     QApplication::processEvents();
-    std::printf("%-28s %8.3f s  peak %8.1f MB\n", what, double(m_clock.nsecsElapsed()) / 1e9, peakMegabytes());
+    const double processor = processorSeconds();
+    std::printf("%-28s %8.3f s  cpu %8.3f s  peak %8.1f MB\n", what, double(m_clock.nsecsElapsed()) / 1e9,
+                processor - m_processorSeconds, peakMegabytes());
     std::fflush(stdout);
+    m_processorSeconds = processor;
     m_clock.restart();
 }
 
