@@ -28,6 +28,7 @@
 #include <QTextTable>
 
 #include <exception>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -168,8 +169,11 @@ void TCreateTreeViewFrame::ShowQuestion(TQuestion *question, QBuffer *response, 
     setLayoutForKind();
     const std::optional<QuestionTextBlocks> blocks = ReadQuestionTextBlocks(treeQuestion->QuestionText());
     buildQuestionPane(blocks.has_value() ? blocks->QuestionText : QByteArray());
-    m_answerPicture->SetPicture(*treeQuestion, treeQuestion->AnswerData(), answerPictureOptions());
-    buildExplanation(blocks.has_value() ? blocks->Explanation : QByteArray());
+    // The explanation and its picture of the correct tree are built when the answer is first
+    // shown: a tree of many nodes costs its rows twice over while it is drawn.
+    m_pendingExplanation = blocks.has_value() ? blocks->Explanation : QByteArray();
+    m_pendingQuestionType = treeQuestion->QuestionType();
+    m_isExplanationPending = true;
     setShown(true);
 
     std::exception_ptr failure;
@@ -183,6 +187,8 @@ void TCreateTreeViewFrame::ShowQuestion(TQuestion *question, QBuffer *response, 
     syncTrees();
     pnlTreeEditResize();
     updateButtons();
+    if (ShowAnswer())
+        buildPendingExplanation();
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -206,6 +212,8 @@ void TCreateTreeViewFrame::ClearItem()
     syncTrees();
     rvExplanation->ClearContent();
     m_answerPicture->Clear();
+    m_isExplanationPending = false;
+    m_pendingExplanation.clear();
     updateButtons();
 }
 
@@ -331,6 +339,7 @@ void TCreateTreeViewFrame::showAnswerArea(bool showAnswer)
 {
     m_state.SetLocked(showAnswer);
     if (showAnswer) {
+        buildPendingExplanation();
         rvExplanation->ScrollToTop();
         m_answerStack->setCurrentWidget(rvExplanation);
     } else {
@@ -362,8 +371,26 @@ void TCreateTreeViewFrame::buildExplanation(const QByteArray &explanation)
     });
 }
 
-QImage TCreateTreeViewFrame::AnswerPicture() const
+void TCreateTreeViewFrame::buildPendingExplanation()
 {
+    if (!m_isExplanationPending)
+        return;
+    m_isExplanationPending = false;
+    const QByteArray explanation = std::exchange(m_pendingExplanation, QByteArray());
+    // The question shown may be gone by now (the exam window frees it once shown): the picture
+    // is drawn from the fields the answering state keeps of it.
+    const TreeQuestionFields &fields = m_state.Question();
+    TTreeQuestion question(m_pendingQuestionType);
+    question.SetDragType(fields.DragType);
+    question.SetReorderOnly(fields.ReorderOnly);
+    question.SetQuestionData(fields.QuestionData);
+    m_answerPicture->SetPicture(question, fields.AnswerData, answerPictureOptions());
+    buildExplanation(explanation);
+}
+
+QImage TCreateTreeViewFrame::AnswerPicture()
+{
+    buildPendingExplanation();
     return m_answerPicture->WholePicture();
 }
 

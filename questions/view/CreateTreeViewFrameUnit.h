@@ -64,8 +64,9 @@ public:
     QWidget *AnswerArea() const;
     // The picture of the correct tree or list shown in answer mode: the question's answer
     // picture, 500 pixels wide, drawn through the frame's own hidden tree. The answer section
-    // paints it a part at a time; this draws it whole.
-    QImage AnswerPicture() const;
+    // paints it a part at a time; this draws it whole (preparing it, as Show Answer does, when
+    // the answer has not been shown yet).
+    QImage AnswerPicture();
 
 Q_SIGNALS:
     // The splitter moved: the host hands the new question-pane height to its other frames.
@@ -86,6 +87,9 @@ private:
     void applyPaneHeight();
     void buildQuestionPane(const QByteArray &questionText);
     void buildExplanation(const QByteArray &explanation);
+    // Builds the explanation and the answer picture of the shown question, once, when its answer
+    // is first needed.
+    void buildPendingExplanation();
     void syncTrees();
     void updateButtons();
     void afterOperation(bool changed);
@@ -95,6 +99,9 @@ private:
     std::unique_ptr<TreeAnswerPanel> m_panel;
     int m_paneHeight = 140;
     TreeAnswerPictureObject *m_answerPicture;
+    QByteArray m_pendingExplanation;
+    quint8 m_pendingQuestionType = 4;
+    bool m_isExplanationPending = false;
 
     QSplitter *splDrag;
     QWidget *m_answerArea;

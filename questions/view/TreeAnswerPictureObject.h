@@ -16,8 +16,8 @@ class TreePicturePainter;
 
 // The answer picture of a tree question in a rich-text document, painted a part at a time: the
 // document holds an object of the picture's size, and what of it is in view is drawn through a
-// hidden tree that holds the picture's rows. So the picture costs the pixels on screen, not
-// those of the whole tree, however many nodes it has. One belongs to a document, as its child,
+// hidden tree that holds the rows in view. So the picture costs the pixels and the rows on
+// screen, not those of the whole tree, however many nodes it has. One belongs to a document, as its child,
 // and shows one picture at a time.
 class TreeAnswerPictureObject : public QObject, public QTextObjectInterface
 {

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QSet>
+#include <QSignalSpy>
 #include <QBuffer>
 #include <QLabel>
 #include <QPushButton>
@@ -289,6 +290,68 @@ TEST_F(CreateTreeViewFrameTest, AnswerPictureIsTheQuestionsAnswerPictureAtWidth5
                  == CreateAnswerPicture(*tree, tree->AnswerData(), painter, closed).convertToFormat(QImage::Format_RGB32));
 }
 
+TEST_F(CreateTreeViewFrameTest, AnswerPictureIsPreparedOnceWhenTheAnswerIsFirstShown)
+{
+    // The frame's hidden tree that holds the picture's rows, the only one before the test's own.
+    TTreeViewEx *pictureRows = nullptr;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->objectName() == u"tvRender"_s) {
+            ASSERT_EQ(pictureRows, nullptr);
+            pictureRows = qobject_cast<TTreeViewEx *>(window);
+        }
+    }
+    ASSERT_NE(pictureRows, nullptr);
+    QSignalSpy filled(pictureRows->model(), &QAbstractItemModel::rowsInserted);
+    QWidget painterHost;
+    TreePicturePainter painter(&painterHost);
+    painter.SetNodeImages(TreeNodeImages());
+    TreeAnswerPictureOptions wide;
+    wide.width = 500;
+    wide.showOpenFolders = true;
+    wide.drawWithoutAnswer = true;
+    const auto freshPicture = [&painter, &wide](const TTreeQuestion &question) {
+        return CreateAnswerPicture(question, question.AnswerData(), painter, wide).convertToFormat(QImage::Format_RGB32);
+    };
+    const auto shownPicture = [this] { return frame->AnswerPicture().convertToFormat(QImage::Format_RGB32); };
+    const QImage treePicture = freshPicture(*animalQuestion(0));
+    const QImage listPicture = freshPicture(*listQuestion(false));
+    constexpr int treeRows = 4 + 3;  // the structure and the three choices placed
+
+    // Shown as the exam window shows a question: the question is freed once shown. Nothing of
+    // the answer is made until it is asked for.
+    show(animalQuestion(0).get());
+    EXPECT_EQ(pictureRows->TotalCount(), 0);
+    EXPECT_TRUE(frame->ExplanationPane()->document()->isEmpty());
+    EXPECT_EQ(filled.count(), 0);
+    frame->SetShowAnswer(true);
+    EXPECT_EQ(pictureRows->TotalCount(), treeRows);
+    EXPECT_TRUE(frame->ExplanationPane()->toPlainText().contains(u"Animal kingdom:"_s));
+    EXPECT_TRUE(shownPicture() == treePicture);
+    const qsizetype fills = filled.count();
+    EXPECT_GT(fills, 0);
+
+    // Hidden and shown again, and drawn whole, the picture is the one prepared.
+    frame->SetShowAnswer(false);
+    frame->SetShowAnswer(true);
+    EXPECT_TRUE(shownPicture() == treePicture);
+    EXPECT_EQ(filled.count(), fills);
+    frame->SetShowAnswer(false);
+
+    // The next question lets the rows go; its picture is the fresh one of its own rows.
+    show(listQuestion(false).get());
+    EXPECT_EQ(pictureRows->TotalCount(), 0);
+    EXPECT_EQ(filled.count(), fills);
+    EXPECT_TRUE(shownPicture() == listPicture);
+    EXPECT_EQ(pictureRows->TotalCount(), 4);
+
+    // Shown with its answer, as after the end of the exam: prepared at once.
+    show(animalQuestion(0).get(), nullptr, true);
+    EXPECT_TRUE(frame->ExplanationPane()->isVisible());
+    EXPECT_EQ(pictureRows->TotalCount(), treeRows);
+    EXPECT_TRUE(shownPicture() == treePicture);
+}
+
 TEST_F(CreateTreeViewFrameTest, QuestionPaneHeightAndDamagedResponse)
 {
     auto question = listQuestion(false);
@@ -409,14 +472,14 @@ TEST_F(CreateTreeViewFrameTest, AnswerPictureOfALongTreeIsPaintedAPartAtATimeWhe
         const QPoint offset(pane->horizontalScrollBar()->value(), pane->verticalScrollBar()->value());
         const QRect inView = QRect(pictureRect.topLeft() - offset, whole.size()) & shown.rect();
         ASSERT_FALSE(inView.isEmpty());
-        // The dotted tree lines may take another phase where the part cuts a row; nothing more.
+        // Where the part cuts a row too: its dotted tree lines keep the phase of the whole.
         const QImage part = shown.copy(inView);
         const QImage expected = whole.copy(inView.translated(offset - pictureRect.topLeft()));
         qsizetype differing = 0;
         for (int y = 0; y < part.height(); ++y)
             for (int x = 0; x < part.width(); ++x)
                 differing += part.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
-        EXPECT_LT(differing, part.width() * part.height() / 1000);
+        EXPECT_EQ(differing, 0);
     }
 }
 

@@ -2,7 +2,10 @@
 #include <QuestionLayouts.h>
 #include <TreePicturePainter.h>
 
+#include <QPainter>
 #include <QWidget>
+
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -44,4 +47,43 @@ TEST(TreePicturePainter, DrawsTheCaptionsWhileItsHostIsFrozen)
         for (int x = 0; x < picture.width() && !hasDarkPixels; ++x)
             hasDarkPixels = qGray(picture.pixel(x, y)) < 64;
     EXPECT_TRUE(hasDarkPixels) << "only the background was painted";
+}
+
+TEST(TreePicturePainter, PartsOfAPreparedTreeAreThoseOfTheWholeTree)
+{
+    // A forest of nested nodes, some parents given after their child (a top node then), with
+    // captions that wrap over several lines or are empty, drawn as a tree and as a flat list.
+    std::mt19937 random(7);
+    QList<TreePictureNode> nodes;
+    for (int node = 0; node < 400; ++node) {
+        const int pick = int(random() % 10);
+        const int parent = node == 0 || pick == 0 ? -1 : pick == 1 ? node + 3 : int(random() % node);
+        const QString caption = pick == 2   ? QString()
+                                : pick == 3 ? u"A caption long enough to wrap over more than one line in the tree %1"_s.arg(node)
+                                            : u"Node %1"_s.arg(node);
+        nodes.append({caption, parent, int(random() % 9) - 1});
+    }
+    QWidget host;
+    TreePicturePainter painter(&host);
+    for (const TreePictureOptions &options : {TreePictureOptions{500, true, true, 4}, TreePictureOptions{235, false, false, 0}}) {
+        SCOPED_TRACE(options.width);
+        const QSize prepared = painter.PrepareTree(nodes, options);
+        // The whole tree painted in between leaves the prepared one as it was.
+        const QImage whole = painter.PaintTree(nodes, options).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(prepared, whole.size());
+        ASSERT_GT(whole.height(), 400 * 16);
+        QList<QRect> areas = {whole.rect(), QRect(0, 0, whole.width(), 1), QRect(0, whole.height() - 3, whole.width(), 3)};
+        for (int top = 0; top < whole.height(); top += 97 + int(random() % 300))
+            areas.append(QRect(int(random() % 40), top, whole.width() - 40, 1 + int(random() % 400)) & whole.rect());
+        for (const QRect &area : std::as_const(areas)) {
+            SCOPED_TRACE(area.y());
+            QImage part(area.size(), QImage::Format_RGB32);
+            part.fill(Qt::magenta);
+            QPainter onPart(&part);
+            painter.PaintTreePart(onPart, QPoint(0, 0), area);
+            onPart.end();
+            EXPECT_TRUE(part == whole.copy(area)) << area.x() << "," << area.y() << " " << area.width() << "x"
+                                                  << area.height();
+        }
+    }
 }
