@@ -52,10 +52,11 @@ TEST(TreePicturePainter, DrawsTheCaptionsWhileItsHostIsFrozen)
 TEST(TreePicturePainter, PartsOfAPreparedTreeAreThoseOfTheWholeTree)
 {
     // A forest of nested nodes, some parents given after their child (a top node then), with
-    // captions that wrap over several lines or are empty, drawn as a tree and as a flat list.
+    // captions that wrap over several lines or are empty, drawn as a tree and as a flat list;
+    // more rows than the painter lays out at once.
     std::mt19937 random(7);
     QList<TreePictureNode> nodes;
-    for (int node = 0; node < 400; ++node) {
+    for (int node = 0; node < 1200; ++node) {
         const int pick = int(random() % 10);
         const int parent = node == 0 || pick == 0 ? -1 : pick == 1 ? node + 3 : int(random() % node);
         const QString caption = pick == 2   ? QString()
@@ -71,7 +72,7 @@ TEST(TreePicturePainter, PartsOfAPreparedTreeAreThoseOfTheWholeTree)
         // The whole tree painted in between leaves the prepared one as it was.
         const QImage whole = painter.PaintTree(nodes, options).convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(prepared, whole.size());
-        ASSERT_GT(whole.height(), 400 * 16);
+        ASSERT_GT(whole.height(), 1200 * 16);
         QList<QRect> areas = {whole.rect(), QRect(0, 0, whole.width(), 1), QRect(0, whole.height() - 3, whole.width(), 3)};
         for (int top = 0; top < whole.height(); top += 97 + int(random() % 300))
             areas.append(QRect(int(random() % 40), top, whole.width() - 40, 1 + int(random() % 400)) & whole.rect());
