@@ -28,28 +28,18 @@
 
 #include <cstdio>
 
-#include <sys/resource.h>
-
 namespace {
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 // The window left alone for two seconds, its clock ticking: the share of a core it takes.
 void printIdleCpu()
 {
-    const double before = cpuSeconds();
+    const double before = processorSeconds();
     QElapsedTimer clock;
     clock.start();
     QEventLoop loop;
     QTimer::singleShot(2000, &loop, &QEventLoop::quit);
     loop.exec();
-    const double used = cpuSeconds() - before;
+    const double used = processorSeconds() - before;
     std::printf("idle CPU %.1f %% of a core\n", 100.0 * used / (double(clock.nsecsElapsed()) / 1e9));
 }
 

@@ -262,9 +262,6 @@ void printMemoryBound(const QString &path)
                 peakMegabytes() <= 10 * size + 100 ? 1 : 0);
 }
 
-namespace {
-
-// The processor seconds of this process so far, user and system.
 double processorSeconds()
 {
     rusage usage{};
@@ -272,8 +269,6 @@ double processorSeconds()
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
         + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
-
-} // namespace
 
 StepTimer::StepTimer()
     : m_processorSeconds(processorSeconds())

@@ -61,6 +61,8 @@ void clickAt(QWidget *widget, QPoint point);
 // stays within it ("withinMemory").
 void printMemoryBound(const QString &path);
 
+// The processor seconds of this process so far, user and system.
+double processorSeconds();
 // The largest resident set of this process so far, in MB.
 double peakMegabytes();
 // The resident set of this process now, in MB.

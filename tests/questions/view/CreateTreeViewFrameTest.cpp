@@ -80,6 +80,31 @@ std::unique_ptr<TTreeQuestion> listQuestion(bool reorderOnly)
     return question;
 }
 
+// The answer section's picture of a question drawn afresh, as CreateAnswerPicture draws it at
+// width 500 with open folders (or closed ones), through a tree painter of its own.
+class FreshAnswerPicture
+{
+public:
+    FreshAnswerPicture()
+        : m_painter(&m_host)
+    {
+        m_painter.SetNodeImages(TreeNodeImages());
+    }
+
+    QImage draw(const TTreeQuestion &question, bool showOpenFolders = true)
+    {
+        TreeAnswerPictureOptions wide;
+        wide.width = 500;
+        wide.showOpenFolders = showOpenFolders;
+        wide.drawWithoutAnswer = true;
+        return CreateAnswerPicture(question, question.AnswerData(), m_painter, wide).convertToFormat(QImage::Format_RGB32);
+    }
+
+private:
+    QWidget m_host;
+    TreePicturePainter m_painter;
+};
+
 QStringList topCaptions(TTreeViewEx *tree)
 {
     QStringList captions;
@@ -262,19 +287,12 @@ TEST_F(CreateTreeViewFrameTest, AnswerPictureIsTheQuestionsAnswerPictureAtWidth5
     cases.emplace_back("built list", listQuestion(false));
     cases.emplace_back("reorder only", listQuestion(true));
     cases.emplace_back("list without answer", std::move(unansweredList));
-    QWidget painterHost;
-    TreePicturePainter painter(&painterHost);
-    painter.SetNodeImages(TreeNodeImages());
-    TreeAnswerPictureOptions wide;
-    wide.width = 500;
-    wide.showOpenFolders = true;
-    wide.drawWithoutAnswer = true;
+    FreshAnswerPicture fresh;
     for (const auto &[name, question] : cases) {
         SCOPED_TRACE(name);
         show(question.get(), nullptr, true);
         const QImage shown = frame->AnswerPicture().convertToFormat(QImage::Format_RGB32);
-        const QImage expected =
-            CreateAnswerPicture(*question, question->AnswerData(), painter, wide).convertToFormat(QImage::Format_RGB32);
+        const QImage expected = fresh.draw(*question);
         ASSERT_FALSE(expected.isNull());
         EXPECT_EQ(shown.width(), 501);
         EXPECT_TRUE(shown == expected) << "frame " << shown.width() << "x" << shown.height() << ", routine "
@@ -284,10 +302,7 @@ TEST_F(CreateTreeViewFrameTest, AnswerPictureIsTheQuestionsAnswerPictureAtWidth5
     // The answer section's folder under which Snake sits is drawn open, unlike the printed one.
     auto tree = animalQuestion(0);
     show(tree.get(), nullptr, true);
-    TreeAnswerPictureOptions closed = wide;
-    closed.showOpenFolders = false;
-    EXPECT_FALSE(frame->AnswerPicture().convertToFormat(QImage::Format_RGB32)
-                 == CreateAnswerPicture(*tree, tree->AnswerData(), painter, closed).convertToFormat(QImage::Format_RGB32));
+    EXPECT_FALSE(frame->AnswerPicture().convertToFormat(QImage::Format_RGB32) == fresh.draw(*tree, false));
 }
 
 TEST_F(CreateTreeViewFrameTest, AnswerPictureIsPreparedOnceWhenTheAnswerIsFirstShown)
@@ -303,19 +318,10 @@ TEST_F(CreateTreeViewFrameTest, AnswerPictureIsPreparedOnceWhenTheAnswerIsFirstS
     }
     ASSERT_NE(pictureRows, nullptr);
     QSignalSpy filled(pictureRows->model(), &QAbstractItemModel::rowsInserted);
-    QWidget painterHost;
-    TreePicturePainter painter(&painterHost);
-    painter.SetNodeImages(TreeNodeImages());
-    TreeAnswerPictureOptions wide;
-    wide.width = 500;
-    wide.showOpenFolders = true;
-    wide.drawWithoutAnswer = true;
-    const auto freshPicture = [&painter, &wide](const TTreeQuestion &question) {
-        return CreateAnswerPicture(question, question.AnswerData(), painter, wide).convertToFormat(QImage::Format_RGB32);
-    };
+    FreshAnswerPicture fresh;
     const auto shownPicture = [this] { return frame->AnswerPicture().convertToFormat(QImage::Format_RGB32); };
-    const QImage treePicture = freshPicture(*animalQuestion(0));
-    const QImage listPicture = freshPicture(*listQuestion(false));
+    const QImage treePicture = fresh.draw(*animalQuestion(0));
+    const QImage listPicture = fresh.draw(*listQuestion(false));
     constexpr int treeRows = 4 + 3;  // the structure and the three choices placed
 
     // Shown as the exam window shows a question: the question is freed once shown. Nothing of
