@@ -72,15 +72,18 @@ double peakSinceResetMegabytes();
 void printReport(const QString &what, const ScrollReport &report);
 
 // Times the steps of a harness: each step runs the pending events, then prints what was done,
-// its seconds (since the previous step, or since the timer was made) and the peak memory so far.
+// its seconds (since the previous step, or since the timer was made), the processor seconds the
+// process used in it (what counts on a busy machine, where the wall clock mostly tells how long
+// it waited) and the peak memory so far.
 class StepTimer
 {
 public:
-    StepTimer() { m_clock.start(); }
+    StepTimer();
     void step(const char *what);
 
 private:
     QElapsedTimer m_clock;
+    double m_processorSeconds = 0;
 };
 
 // Answers Yes and OK to every box, keeping the texts shown, and hands dialogs to a callback
