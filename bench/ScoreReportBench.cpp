@@ -11,13 +11,27 @@
 // 3,000 sections, "growth" = its seconds / the seconds of the 300 (at most about 12: a section
 // costs the same however many there are).
 //
-// "ScoreReportBench --measure FILE" measures one file and prints one line of figures;
-// "ScoreReportBench --write FILE SECTIONS" writes the exam of SECTIONS sections, to try by hand.
+// Then the History: a score history of 10,000 and 100,000 records whose last record is an exam of
+// 1,000 sections, measured the same way. Reported per file: "historySeconds" (the history read
+// and its dialog shown with every record listed), "reportSeconds" (the last record selected and
+// its Score Report shown laid out whole), "printSeconds" (its Print Report to a file through the
+// print dialog's "Print to File..."), "peakMB", "fileMB", "withinMemory", "underOneSecond" (1 when
+// the Score Report took less than a second) and, for the 100,000 records, "growth" = its
+// historySeconds / those of the 10,000.
+//
+// "ScoreReportBench --measure FILE" measures one file (an exam, or a history: FILE.dat) and
+// prints one line of figures;
+// "ScoreReportBench --write FILE SECTIONS" writes the exam of SECTIONS sections, to try by hand;
+// "ScoreReportBench --write-history FILE RECORDS" the history of RECORDS records measured here.
 
+#include "HistoryRecords.h"
 #include "MeasuringProcess.h"
 
 #include <ExamFormUnit.h>
+#include <HistoryFile.h>
+#include <HistoryFormUnit.h>
 #include <ScoreReportFrameUnit.h>
+#include <ScoreReportViewerUnit.h>
 
 #include <BuiltInStyles.h>
 #include <ExamDocument.h>
@@ -35,10 +49,14 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QHash>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -136,6 +154,82 @@ int measure(const QString &path)
     return 0;
 }
 
+// Answers the History's dialogs as the candidate does: the Score Report viewer is shown with its
+// report laid out, the print dialog is left through "Print to File..." and the file dialog
+// behind it names pdf.
+void answerHistoryDialogs(RecordingMessageService &messages, const QString &pdf)
+{
+    messages.setDialogHandler([pdf](QDialog &dialog) {
+        if (auto *viewer = qobject_cast<TScoreReportViewer *>(&dialog)) {
+            viewer->show();
+            viewer->ScoreReport()->Document().documentLayout()->documentSize();
+            QCoreApplication::processEvents();
+            viewer->hide();
+            return int(QDialog::Accepted);
+        }
+        if (auto *print = qobject_cast<QPrintDialog *>(&dialog)) {
+            if (auto *toFile = print->findChild<QPushButton *>(u"PrintToFileButton"_s))
+                toFile->click();
+            return int(QDialog::Rejected);
+        }
+        if (auto *files = qobject_cast<QFileDialog *>(&dialog)) {
+            files->selectFile(pdf);
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    });
+}
+
+// Runs in the measuring process: the history read and listed, its last record's Score Report
+// shown and printed.
+int measureHistory(const QString &path)
+{
+    const TempHome home;
+    int argc = 1;
+    char name[] = "ScoreReportBench";
+    char *argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    RecordingMessageService messages;
+    ScopedMessageService scope(messages);
+    const QString pdf = home.path() + u"/history-report.pdf"_s;
+    answerHistoryDialogs(messages, pdf);
+
+    double processor = processorSeconds();
+    ScoreHistory history(path);
+    if (history.LoadHistory() != ScoreHistory::LoadResult::Loaded) {
+        std::printf("failed to read the history\n");
+        return 1;
+    }
+    THistoryForm form(history, false, {});
+    form.show();
+    QCoreApplication::processEvents();
+    const double historySeconds = processorSeconds() - processor;
+    auto *list = form.findChild<QTreeWidget *>(u"lvHistory"_s);
+    if (list == nullptr || list->topLevelItemCount() != history.Count()) {
+        std::printf("the records are not listed\n");
+        return 1;
+    }
+
+    processor = processorSeconds();
+    QTreeWidgetItem *last = list->topLevelItem(list->topLevelItemCount() - 1);
+    list->setCurrentItem(last);
+    list->clearSelection();
+    last->setSelected(true);
+    form.acViewExecute();
+    const double reportSeconds = processorSeconds() - processor;
+
+    processor = processorSeconds();
+    form.acPrintExecute();
+    const double printSeconds = processorSeconds() - processor;
+    if (QFile(pdf).size() <= 0 || !messages.texts().isEmpty()) {
+        std::printf("failed to print: %s\n", qPrintable(messages.texts().join(u" | "_s)));
+        return 1;
+    }
+    std::printf("%d %.3f %.3f %.3f %.1f\n", history.Count(), historySeconds, reportSeconds, printSeconds,
+                statusMegabytes("VmHWM"));
+    return 0;
+}
+
 // The exam file of the given sections, written once for the run.
 QString sectionsExamFile(int sections)
 {
@@ -178,17 +272,72 @@ void BM_ScoreReport(benchmark::State &state)
         state.counters["growth"] = seconds / std::max(secondsBySections.value(sections / 10), 1e-6);
 }
 
+// The history of the given records, the last of 1,000 sections, written once for the run.
+void writeHistory(const QString &path, int records)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(historyBytes(records, 0, 1000)) < 0)
+        std::abort();
+}
+
+QString historyFile(int records)
+{
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(u"history%1.dat"_s.arg(records));
+    if (!QFile::exists(path))
+        writeHistory(path, records);
+    return path;
+}
+
+void BM_HistoryReport(benchmark::State &state)
+{
+    static QHash<int, double> secondsByRecords;
+    const int records = int(state.range(0));
+    const QString path = historyFile(records);
+    MeasuredLine line;
+    for (auto _ : state) {
+        line = runMeasuringProcess(path, 5);
+        state.SetIterationTime(line.fields.isEmpty() ? 0 : line.fields[1].toDouble());
+    }
+    if (line.fields.isEmpty()) {
+        state.SkipWithError(qPrintable(line.failure));
+        return;
+    }
+    const double seconds = line.fields[1].toDouble();
+    const double reportSeconds = line.fields[2].toDouble();
+    const double peak = line.fields[4].toDouble();
+    const double fileMegabytes = double(QFile(path).size()) / megabyte;
+    state.counters["records"] = line.fields[0].toInt();
+    state.counters["historySeconds"] = seconds;
+    state.counters["reportSeconds"] = reportSeconds;
+    state.counters["printSeconds"] = line.fields[3].toDouble();
+    state.counters["peakMB"] = peak;
+    state.counters["fileMB"] = fileMegabytes;
+    state.counters["withinMemory"] = peak <= 10 * fileMegabytes + 100 ? 1 : 0;
+    state.counters["underOneSecond"] = reportSeconds < 1 ? 1 : 0;
+    secondsByRecords.insert(records, seconds);
+    if (secondsByRecords.contains(records / 10))
+        state.counters["growth"] = seconds / std::max(secondsByRecords.value(records / 10), 1e-6);
+}
+
 } // namespace
 
 BENCHMARK(BM_ScoreReport)->Arg(300)->Arg(1000)->Arg(3000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_HistoryReport)->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc == 3 && qstrcmp(argv[1], "--measure") == 0)
-        return measure(QFile::decodeName(argv[2]));
+    if (argc == 3 && qstrcmp(argv[1], "--measure") == 0) {
+        const QString path = QFile::decodeName(argv[2]);
+        return path.endsWith(u".dat"_s) ? measureHistory(path) : measure(path);
+    }
     if (argc == 4 && qstrcmp(argv[1], "--write") == 0) {
         writeSectionsExam(QFile::decodeName(argv[2]), std::max(1, std::atoi(argv[3])));
+        return 0;
+    }
+    if (argc == 4 && qstrcmp(argv[1], "--write-history") == 0) {
+        writeHistory(QFile::decodeName(argv[2]), std::max(1, std::atoi(argv[3])));
         return 0;
     }
     QCoreApplication application(argc, argv);
