@@ -105,15 +105,8 @@ void writeSectionsExam(const QString &path, int sections)
 }
 
 // Runs in the measuring process: the exam started, ended, its report laid out and printed.
-int measure(const QString &path)
+int measureExam(const QString &path, const TempHome &home, RecordingMessageService &messages)
 {
-    const TempHome home;
-    int argc = 1;
-    char name[] = "ScoreReportBench";
-    char *argv[] = {name, nullptr};
-    QApplication application(argc, argv);
-    RecordingMessageService messages;
-    ScopedMessageService scope(messages);
     TExamForm form;
     form.resize(1000, 700);
     form.show();
@@ -182,15 +175,8 @@ void answerHistoryDialogs(RecordingMessageService &messages, const QString &pdf)
 
 // Runs in the measuring process: the history read and listed, its last record's Score Report
 // shown and printed.
-int measureHistory(const QString &path)
+int measureHistory(const QString &path, const TempHome &home, RecordingMessageService &messages)
 {
-    const TempHome home;
-    int argc = 1;
-    char name[] = "ScoreReportBench";
-    char *argv[] = {name, nullptr};
-    QApplication application(argc, argv);
-    RecordingMessageService messages;
-    ScopedMessageService scope(messages);
     const QString pdf = home.path() + u"/history-report.pdf"_s;
     answerHistoryDialogs(messages, pdf);
 
@@ -230,6 +216,20 @@ int measureHistory(const QString &path)
     return 0;
 }
 
+// The measuring process: offscreen, in a home of its own, its boxes answered through a recording
+// service; a history (FILE.dat) or an exam measured.
+int measure(const QString &path)
+{
+    const TempHome home;
+    int argc = 1;
+    char name[] = "ScoreReportBench";
+    char *argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    RecordingMessageService messages;
+    ScopedMessageService scope(messages);
+    return path.endsWith(u".dat"_s) ? measureHistory(path, home, messages) : measureExam(path, home, messages);
+}
+
 // The exam file of the given sections, written once for the run.
 QString sectionsExamFile(int sections)
 {
@@ -243,36 +243,53 @@ QString sectionsExamFile(int sections)
     return paths.value(sections);
 }
 
-void BM_ScoreReport(benchmark::State &state)
+// Runs the measuring process on path for each iteration, timed by the second field of its line,
+// and answers the fields of the line, empty when it failed (the benchmark then skips with what it
+// said). Sets "peakMB" from the last field, "fileMB" and "withinMemory".
+QStringList measureInProcess(benchmark::State &state, const QString &path, qsizetype fieldCount)
 {
-    static QHash<int, double> secondsBySections;
-    const int sections = int(state.range(0));
-    const QString path = sectionsExamFile(sections);
     MeasuredLine line;
     for (auto _ : state) {
-        line = runMeasuringProcess(path, 4);
+        line = runMeasuringProcess(path, fieldCount);
         state.SetIterationTime(line.fields.isEmpty() ? 0 : line.fields[1].toDouble());
     }
     if (line.fields.isEmpty()) {
         state.SkipWithError(qPrintable(line.failure));
-        return;
+        return {};
     }
-    const double seconds = line.fields[1].toDouble();
-    const double peak = line.fields[3].toDouble();
+    const double peak = line.fields.last().toDouble();
     const double fileMegabytes = double(QFile(path).size()) / megabyte;
-    state.counters["rows"] = line.fields[0].toInt();
-    state.counters["seconds"] = seconds;
-    state.counters["printSeconds"] = line.fields[2].toDouble();
     state.counters["peakMB"] = peak;
     state.counters["fileMB"] = fileMegabytes;
     state.counters["withinMemory"] = peak <= 10 * fileMegabytes + 100 ? 1 : 0;
-    state.counters["underOneSecond"] = seconds < 1 ? 1 : 0;
-    secondsBySections.insert(sections, seconds);
-    if (secondsBySections.contains(sections / 10))
-        state.counters["growth"] = seconds / std::max(secondsBySections.value(sections / 10), 1e-6);
+    return line.fields;
 }
 
-// The history of the given records, the last of 1,000 sections, written once for the run.
+// Remembers the seconds of count and sets "growth" against those of a tenth of count, when that
+// was measured before.
+void setGrowth(benchmark::State &state, QHash<int, double> &secondsByCount, int count, double seconds)
+{
+    secondsByCount.insert(count, seconds);
+    if (secondsByCount.contains(count / 10))
+        state.counters["growth"] = seconds / std::max(secondsByCount.value(count / 10), 1e-6);
+}
+
+void BM_ScoreReport(benchmark::State &state)
+{
+    static QHash<int, double> secondsBySections;
+    const int sections = int(state.range(0));
+    const QStringList fields = measureInProcess(state, sectionsExamFile(sections), 4);
+    if (fields.isEmpty())
+        return;
+    const double seconds = fields[1].toDouble();
+    state.counters["rows"] = fields[0].toInt();
+    state.counters["seconds"] = seconds;
+    state.counters["printSeconds"] = fields[2].toDouble();
+    state.counters["underOneSecond"] = seconds < 1 ? 1 : 0;
+    setGrowth(state, secondsBySections, sections, seconds);
+}
+
+// A history of the given records, the last of 1,000 sections.
 void writeHistory(const QString &path, int records)
 {
     QFile file(path);
@@ -280,6 +297,7 @@ void writeHistory(const QString &path, int records)
         std::abort();
 }
 
+// The history of the given records, written once for the run.
 QString historyFile(int records)
 {
     static QTemporaryDir folder;
@@ -293,31 +311,17 @@ void BM_HistoryReport(benchmark::State &state)
 {
     static QHash<int, double> secondsByRecords;
     const int records = int(state.range(0));
-    const QString path = historyFile(records);
-    MeasuredLine line;
-    for (auto _ : state) {
-        line = runMeasuringProcess(path, 5);
-        state.SetIterationTime(line.fields.isEmpty() ? 0 : line.fields[1].toDouble());
-    }
-    if (line.fields.isEmpty()) {
-        state.SkipWithError(qPrintable(line.failure));
+    const QStringList fields = measureInProcess(state, historyFile(records), 5);
+    if (fields.isEmpty())
         return;
-    }
-    const double seconds = line.fields[1].toDouble();
-    const double reportSeconds = line.fields[2].toDouble();
-    const double peak = line.fields[4].toDouble();
-    const double fileMegabytes = double(QFile(path).size()) / megabyte;
-    state.counters["records"] = line.fields[0].toInt();
+    const double seconds = fields[1].toDouble();
+    const double reportSeconds = fields[2].toDouble();
+    state.counters["records"] = fields[0].toInt();
     state.counters["historySeconds"] = seconds;
     state.counters["reportSeconds"] = reportSeconds;
-    state.counters["printSeconds"] = line.fields[3].toDouble();
-    state.counters["peakMB"] = peak;
-    state.counters["fileMB"] = fileMegabytes;
-    state.counters["withinMemory"] = peak <= 10 * fileMegabytes + 100 ? 1 : 0;
+    state.counters["printSeconds"] = fields[3].toDouble();
     state.counters["underOneSecond"] = reportSeconds < 1 ? 1 : 0;
-    secondsByRecords.insert(records, seconds);
-    if (secondsByRecords.contains(records / 10))
-        state.counters["growth"] = seconds / std::max(secondsByRecords.value(records / 10), 1e-6);
+    setGrowth(state, secondsByRecords, records, seconds);
 }
 
 } // namespace
@@ -328,10 +332,8 @@ BENCHMARK(BM_HistoryReport)->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTi
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc == 3 && qstrcmp(argv[1], "--measure") == 0) {
-        const QString path = QFile::decodeName(argv[2]);
-        return path.endsWith(u".dat"_s) ? measureHistory(path) : measure(path);
-    }
+    if (argc == 3 && qstrcmp(argv[1], "--measure") == 0)
+        return measure(QFile::decodeName(argv[2]));
     if (argc == 4 && qstrcmp(argv[1], "--write") == 0) {
         writeSectionsExam(QFile::decodeName(argv[2]), std::max(1, std::atoi(argv[3])));
         return 0;
