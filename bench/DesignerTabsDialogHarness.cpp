@@ -4,9 +4,12 @@
 // dialog. Prints the seconds of each step, the peak memory so far,
 // and the resident memory before the dialog opened and after it closed (a dialog that gives its
 // memory back leaves the two alike). Meant for the files of "HostileFileBench --write-many-tabs";
-// run it under a memory cap (prlimit --as=...).
+// run it under a memory cap (prlimit --as=...). With "exhibits" it opens the testlet's Exhibits
+// dialog instead, shows the last exhibit of its list and cancels (a testlet of more exhibits than
+// the Designer edits is refused, and the refusal is printed); meant for the files of
+// "HostileFileBench --write-testlet-exhibits".
 //
-//     DesignerTabsDialogHarness FILE.oxa
+//     DesignerTabsDialogHarness FILE.oxa tabs|exhibits
 
 #include "DesignerHarness.h"
 #include "PictureHarness.h"
@@ -14,6 +17,7 @@
 #include <CaseStudyFrameUnit.h>
 #include <CaseStudyItemEditorUnit.h>
 #include <ExamFile.h>
+#include <ExhibitEditorFormUnit.h>
 #include <ExplorerNode.h>
 #include <FlatBorderReportView.h>
 #include <FrameCollection.h>
@@ -90,8 +94,25 @@ bool useDialog(TCaseStudyPagesForm &dialog, StepTimer &timer)
     return useItems(dialog, timer);
 }
 
+// The Exhibits dialog shown, End pressed in its list, and cancelled; answers whether the last
+// exhibit was selected.
+bool useExhibits(TExhibitEditorForm &dialog, StepTimer &timer)
+{
+    dialog.show();
+    QApplication::processEvents();
+    dialog.List()->viewport()->repaint();
+    timer.step("Exhibits dialog shown");
+    const int rows = dialog.List()->model()->rowCount();
+    std::printf("exhibit rows %d\n", rows);
+    pressKey(dialog.List(), Qt::Key_End);
+    dialog.List()->viewport()->repaint();
+    timer.step("End pressed in the list");
+    return rows > 0 && dialog.List()->currentIndex().row() == rows - 1;
+}
+
 int showDialog(const QStringList &arguments, HarnessMessages &messages)
 {
+    const bool isExhibits = arguments[1] == u"exhibits"_s;
     StepTimer timer;
     TAppMainForm window(QStringList{});
     ExplorerNode *testlet = openAndFind(window, timer, arguments[0], "testlet", [](const ExplorerNode &node) {
@@ -111,14 +132,27 @@ int showDialog(const QStringList &arguments, HarnessMessages &messages)
     messages.dialogs = [&](QDialog &shown) {
         if (auto *dialog = qobject_cast<TCaseStudyPagesForm *>(&shown))
             used = useDialog(*dialog, timer);
+        if (auto *dialog = qobject_cast<TExhibitEditorForm *>(&shown)) {
+            used = useExhibits(*dialog, timer);
+            return int(QDialog::Rejected);
+        }
         return int(QDialog::Accepted);
     };
-    frame->EditTabs();
-    timer.step("Tabs dialog closed");
+    if (isExhibits)
+        frame->EditExhibits();
+    else
+        frame->EditTabs();
+    timer.step(isExhibits ? "Exhibits dialog closed" : "Tabs dialog closed");
     const double after = residentMegabytes();
     std::printf("resident MB before the dialog %.1f, after it closed %.1f\n", before, after);
+    if (isExhibits && !used && !messages.texts.isEmpty()) {
+        std::printf("refused: %s\n", qPrintable(messages.texts.join(u" | "_s)));
+        return 0;
+    }
     if (!used)
         return 1;
+    if (isExhibits)
+        return 0;
     std::printf("last tab now \"%s\"\n", qPrintable(frame->PageTitle(frame->PageCount() - 1)));
     return 0;
 }
@@ -127,5 +161,5 @@ int showDialog(const QStringList &arguments, HarnessMessages &messages)
 
 int main(int argc, char **argv)
 {
-    return runHarness(argc, argv, "DesignerTabsDialogHarness FILE.oxa", showDialog);
+    return runHarness(argc, argv, "DesignerTabsDialogHarness FILE.oxa tabs|exhibits", showDialog);
 }

@@ -5,12 +5,15 @@
 // node and deletes the middle choice; or for a drop-and-connect question ("connectors") opens
 // the Connectors dialog and renames and deletes a connector in it; or with "preview-tree" or
 // "preview-list" shows the question's Preview page, its answer (the picture of the correct tree
-// or list, painted at its top and at its end) and the Question page again. Prints the seconds of
-// each step and the peak memory so far. Meant for the files of "HostileFileBench
-// --write-tree-question FILE COUNT [5]" and "--write-connectors-question FILE COUNT"; run it
-// under a memory cap (prlimit --as=...).
+// or list, painted at its top and at its end) and the Question page again; or for a
+// multiple-choice question ("choices") shows its Preview page, goes to its last choice there and
+// comes back (a question of more choices than the Designer edits is refused, and the refusal is
+// printed). Prints the seconds of each step and the peak memory so far. Meant for the files of
+// "HostileFileBench --write-tree-question FILE COUNT [5]", "--write-connectors-question FILE
+// COUNT" and "--write-choice-question FILE COUNT KIND"; run it under a memory cap
+// (prlimit --as=...).
 //
-//     DesignerTreeHarness FILE.oxa list|tree|connectors|preview-tree|preview-list
+//     DesignerTreeHarness FILE.oxa list|tree|connectors|preview-tree|preview-list|choices
 
 #include "DesignerHarness.h"
 #include "PictureHarness.h"
@@ -31,6 +34,8 @@
 #include <OXAQuestions.h>
 #include <OXATabSet.h>
 #include <QuestionView.h>
+#include <QuestionViewFrame.h>
+#include <TextQuestionFrameUnit.h>
 #include <TreeViewEx.h>
 
 #include <QDialog>
@@ -186,16 +191,51 @@ int preview(const QString &path, quint8 kind)
     });
 }
 
+// The multiple-choice question in the Designer: selected, its Preview page shown and painted,
+// Ctrl+End pressed there, and the editor page shown again.
+int previewChoices(const QString &path, HarnessMessages &messages)
+{
+    StepTimer timer;
+    TAppMainForm window(QStringList{});
+    ExplorerNode *node = openAndFind(window, timer, path, "question", [](const ExplorerNode &each) {
+        const auto *question = dynamic_cast<TQuestion *>(each.Item());
+        return question != nullptr && (question->QuestionType() & 0x7F) <= 1;
+    });
+    if (node == nullptr)
+        return 1;
+    window.ExamFile().SelectNode(node);
+    auto *frame = dynamic_cast<TTextQuestionFrame *>(window.FrameCollection().ActiveFrame());
+    timer.step("Question selected");
+    if (frame == nullptr || frame->Question() == nullptr) {
+        std::printf("refused: %s\n", qPrintable(messages.texts.join(u" | "_s)));
+        return 0;
+    }
+    frame->PageStrip()->SetTabIndex(1);
+    frame->Preview()->repaint();
+    timer.step("Preview shown");
+    pressKey(frame->Preview()->focusWidget() != nullptr ? frame->Preview()->focusWidget() : frame->Preview(),
+             Qt::Key_End, Qt::ControlModifier);
+    frame->Preview()->repaint();
+    timer.step("Ctrl+End in the preview");
+    frame->PageStrip()->SetTabIndex(0);
+    frame->repaint();
+    timer.step("Editor page again");
+    std::printf("choices %d\n", int(frame->ChoiceCount()));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return runHarness(argc, argv, "DesignerTreeHarness FILE.oxa list|tree|connectors|preview-tree|preview-list",
+    return runHarness(argc, argv, "DesignerTreeHarness FILE.oxa list|tree|connectors|preview-tree|preview-list|choices",
                       [](const QStringList &arguments, HarnessMessages &messages) {
                           if (arguments[1].startsWith(u"preview-"_s))
                               return preview(arguments[0], arguments[1] == u"preview-list"_s ? 5 : 4);
                           if (arguments[1] == u"connectors"_s)
                               return editConnectors(arguments[0], messages);
+                          if (arguments[1] == u"choices"_s)
+                              return previewChoices(arguments[0], messages);
                           if (arguments[1] == u"tree"_s)
                               return editNodes(arguments[0], messages);
                           return editChoices(arguments[0], messages);

@@ -5,6 +5,8 @@
 // first record, and "msIndexedDamaged20000", the same file's records found through its index
 // (every record moved by the byte).
 
+#include "HistoryRecords.h"
+
 #include <HistoryFile.h>
 #include <HistoryIndex.h>
 #include <HistoryScan.h>
@@ -23,27 +25,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QByteArray historyBytes(int records)
-{
-    QByteArray bytes = HistoryMagic();
-    for (int i = 0; i < records; ++i) {
-        THistoryItem item;
-        item.ExamTitle = u"Networking Essentials"_s;
-        item.ExamNumber = u"070-210"_s;
-        item.Candidate = u"Candidate "_s + QString::number(i);
-        item.Date = 45000 + i % 300;
-        item.Time = double(i % 1440) / 1440;
-        item.Elapsed = 60 * (i % 90);
-        item.PassingScore = 700;
-        item.Score = i % 1001;
-        item.Passed = item.Score >= 700;
-        item.Sections = {{u"Routing"_s, 3, 67}, {u"Switching"_s, 1, i % 2 ? 100 : 0}};
-        const QByteArray answers(1000, char(i));
-        bytes += HistoryRecordBytes(item, &answers);
-    }
-    return bytes;
-}
-
 // Milliseconds of the best of a few loads of a history of the given records.
 double loadMs(int records)
 {
@@ -51,7 +32,7 @@ double loadMs(int records)
     const QString fileName = home.dataPath() + u"/Orvanta Suite/history.dat"_s;
     QDir().mkpath(QFileInfo(fileName).absolutePath());
     QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(historyBytes(records)) < 0)
+    if (!file.open(QIODevice::WriteOnly) || file.write(historyBytes(records, 1000)) < 0)
         std::abort();
     file.close();
     double best = 0;
@@ -69,7 +50,7 @@ double loadMs(int records)
 
 double damagedSearchMs(int records)
 {
-    QByteArray bytes = historyBytes(records);
+    QByteArray bytes = historyBytes(records, 1000);
     bytes.insert(3 + 2, char(0xBE));
     QElapsedTimer timer;
     timer.start();
@@ -82,7 +63,7 @@ double damagedSearchMs(int records)
 
 double indexedDamagedMs(int records)
 {
-    const QByteArray written = historyBytes(records);
+    const QByteArray written = historyBytes(records, 1000);
     const HistoryIndex index = HistoryIndexOf(written, ReadHistoryRecordRun(written, 3).records);
     QByteArray bytes = written;
     bytes.insert(3 + 2, char(0xBE));

@@ -9,6 +9,7 @@
 //     ManagerChoicesHarness FILE.oxa
 
 #include "ManagerHarness.h"
+#include "MeasuringProcess.h"
 #include "PictureHarness.h"
 
 #include <CaseStudyViewFrameUnit.h>

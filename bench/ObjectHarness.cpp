@@ -1,5 +1,6 @@
 #include "ObjectHarness.h"
 
+#include "MeasuringProcess.h"
 #include "PictureHarness.h"
 
 #include <BuiltInStyles.h>
@@ -146,13 +147,21 @@ void dragWithMouse(QWidget *widget, QPoint from, QPoint to)
     sendMouse(widget, QEvent::MouseButtonRelease, to, Qt::NoButton);
 }
 
+FigureSteps::FigureSteps() : m_processorSeconds(processorSeconds())
+{
+    m_clock.start();
+}
+
 void FigureSteps::step(const char *what)
 {
     QApplication::processEvents();
-    m_seconds.append(m_clock.nsecsElapsed() / 1e9);
-    std::printf("%-40s %8.3f s  peak %7.1f MB\n", what, m_seconds.last(), peakMegabytes());
+    const double processor = processorSeconds();
+    m_seconds.append(processor - m_processorSeconds);
+    std::printf("%-40s %8.3f s  cpu %8.3f s  peak %7.1f MB\n", what, m_clock.nsecsElapsed() / 1e9, m_seconds.last(),
+                peakMegabytes());
     std::fflush(stdout);
     m_clock.restart();
+    m_processorSeconds = processor;
 }
 
 void FigureSteps::printFigures() const
@@ -202,7 +211,7 @@ void measureKind(quint8 kind, const QStringList &stepNames, const QString &folde
         if (runs.last().size() != stepNames.size() + 1)
             return;
     }
-    std::printf("%-40s %10s %10s %10s %8s %8s\n", "step (seconds)", "3,000", "30,000", "100,000", "x 30k", "x 100k");
+    std::printf("%-40s %10s %10s %10s %8s %8s\n", "step (processor seconds)", "3,000", "30,000", "100,000", "x 30k", "x 100k");
     for (qsizetype step = 0; step < stepNames.size(); ++step) {
         const double a = runs[0][step];
         const double b = runs[1][step];

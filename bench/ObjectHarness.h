@@ -21,12 +21,12 @@ class QWidget;
 // The bytes are the same for the same kind and count.
 QByteArray objectQuestionFile(quint8 kind, int count);
 
-// The figures of one measured run: each step's seconds (after the pending events ran) with its
+// The figures of one measured run: each step's processor seconds (after the pending events ran) with its
 // name printed as it ends, then one line "figures S1 S2 ... PEAK" for the driver below.
 class FigureSteps
 {
 public:
-    FigureSteps() { m_clock.start(); }
+    FigureSteps();
     void step(const char *what);
     // The last line of a measuring run.
     void printFigures() const;
@@ -34,6 +34,7 @@ public:
 
 private:
     QElapsedTimer m_clock;
+    double m_processorSeconds = 0;
     QList<double> m_seconds;
 };
 

@@ -1,5 +1,7 @@
 #include "PictureHarness.h"
 
+#include "MeasuringProcess.h"
+
 #include <RVDocumentBridge.h>
 #include <TempHome.h>
 
@@ -178,23 +180,6 @@ double peakMegabytes()
     return double(usage.ru_maxrss) / 1024;
 }
 
-namespace {
-
-// A field of /proc/self/status in kB ("VmRSS", "VmHWM"), in MB.
-double statusMegabytes(const QByteArray &field)
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024;
-    }
-    return 0;
-}
-
-} // namespace
-
 double residentMegabytes()
 {
     return statusMegabytes("VmRSS");
@@ -262,16 +247,7 @@ void printMemoryBound(const QString &path)
                 peakMegabytes() <= 10 * size + 100 ? 1 : 0);
 }
 
-double processorSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-StepTimer::StepTimer()
-    : m_processorSeconds(processorSeconds())
+StepTimer::StepTimer() : m_processorSeconds(processorSeconds())
 {
     m_clock.start();
 }
@@ -283,8 +259,8 @@ void StepTimer::step(const char *what)
     std::printf("%-28s %8.3f s  cpu %8.3f s  peak %8.1f MB\n", what, double(m_clock.nsecsElapsed()) / 1e9,
                 processor - m_processorSeconds, peakMegabytes());
     std::fflush(stdout);
-    m_processorSeconds = processor;
     m_clock.restart();
+    m_processorSeconds = processor;
 }
 
 int HarnessMessages::showMessageBox(QWidget *, const QString &text, const QString &, unsigned flags)

@@ -61,8 +61,6 @@ void clickAt(QWidget *widget, QPoint point);
 // stays within it ("withinMemory").
 void printMemoryBound(const QString &path);
 
-// The processor seconds of this process so far, user and system.
-double processorSeconds();
 // The largest resident set of this process so far, in MB.
 double peakMegabytes();
 // The resident set of this process now, in MB.
@@ -74,8 +72,9 @@ double peakSinceResetMegabytes();
 void printReport(const QString &what, const ScrollReport &report);
 
 // Times the steps of a harness: each step runs the pending events, then prints what was done,
-// its seconds (since the previous step, or since the timer was made), the processor seconds of
-// the process in that time and the peak memory so far.
+// its seconds (since the previous step, or since the timer was made), the processor seconds the
+// process used in it (what counts on a busy machine, where the wall clock mostly tells how long
+// it waited) and the peak memory so far.
 class StepTimer
 {
 public:

@@ -11,13 +11,27 @@
 // 3,000 sections, "growth" = its seconds / the seconds of the 300 (at most about 12: a section
 // costs the same however many there are).
 //
-// "ScoreReportBench --measure FILE" measures one file and prints one line of figures;
-// "ScoreReportBench --write FILE SECTIONS" writes the exam of SECTIONS sections, to try by hand.
+// Then the History: a score history of 10,000 and 100,000 records whose last record is an exam of
+// 1,000 sections, measured the same way. Reported per file: "historySeconds" (the history read
+// and its dialog shown with every record listed), "reportSeconds" (the last record selected and
+// its Score Report shown laid out whole), "printSeconds" (its Print Report to a file through the
+// print dialog's "Print to File..."), "peakMB", "fileMB", "withinMemory", "underOneSecond" (1 when
+// the Score Report took less than a second) and, for the 100,000 records, "growth" = its
+// historySeconds / those of the 10,000.
+//
+// "ScoreReportBench --measure FILE" measures one file (an exam, or a history: FILE.dat) and
+// prints one line of figures;
+// "ScoreReportBench --write FILE SECTIONS" writes the exam of SECTIONS sections, to try by hand;
+// "ScoreReportBench --write-history FILE RECORDS" the history of RECORDS records measured here.
 
+#include "HistoryRecords.h"
 #include "MeasuringProcess.h"
 
 #include <ExamFormUnit.h>
+#include <HistoryFile.h>
+#include <HistoryFormUnit.h>
 #include <ScoreReportFrameUnit.h>
+#include <ScoreReportViewerUnit.h>
 
 #include <BuiltInStyles.h>
 #include <ExamDocument.h>
@@ -35,10 +49,14 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QHash>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -87,15 +105,8 @@ void writeSectionsExam(const QString &path, int sections)
 }
 
 // Runs in the measuring process: the exam started, ended, its report laid out and printed.
-int measure(const QString &path)
+int measureExam(const QString &path, const TempHome &home, RecordingMessageService &messages)
 {
-    const TempHome home;
-    int argc = 1;
-    char name[] = "ScoreReportBench";
-    char *argv[] = {name, nullptr};
-    QApplication application(argc, argv);
-    RecordingMessageService messages;
-    ScopedMessageService scope(messages);
     TExamForm form;
     form.resize(1000, 700);
     form.show();
@@ -136,6 +147,89 @@ int measure(const QString &path)
     return 0;
 }
 
+// Answers the History's dialogs as the candidate does: the Score Report viewer is shown with its
+// report laid out, the print dialog is left through "Print to File..." and the file dialog
+// behind it names pdf.
+void answerHistoryDialogs(RecordingMessageService &messages, const QString &pdf)
+{
+    messages.setDialogHandler([pdf](QDialog &dialog) {
+        if (auto *viewer = qobject_cast<TScoreReportViewer *>(&dialog)) {
+            viewer->show();
+            viewer->ScoreReport()->Document().documentLayout()->documentSize();
+            QCoreApplication::processEvents();
+            viewer->hide();
+            return int(QDialog::Accepted);
+        }
+        if (auto *print = qobject_cast<QPrintDialog *>(&dialog)) {
+            if (auto *toFile = print->findChild<QPushButton *>(u"PrintToFileButton"_s))
+                toFile->click();
+            return int(QDialog::Rejected);
+        }
+        if (auto *files = qobject_cast<QFileDialog *>(&dialog)) {
+            files->selectFile(pdf);
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    });
+}
+
+// Runs in the measuring process: the history read and listed, its last record's Score Report
+// shown and printed.
+int measureHistory(const QString &path, const TempHome &home, RecordingMessageService &messages)
+{
+    const QString pdf = home.path() + u"/history-report.pdf"_s;
+    answerHistoryDialogs(messages, pdf);
+
+    double processor = processorSeconds();
+    ScoreHistory history(path);
+    if (history.LoadHistory() != ScoreHistory::LoadResult::Loaded) {
+        std::printf("failed to read the history\n");
+        return 1;
+    }
+    THistoryForm form(history, false, {});
+    form.show();
+    QCoreApplication::processEvents();
+    const double historySeconds = processorSeconds() - processor;
+    auto *list = form.findChild<QTreeWidget *>(u"lvHistory"_s);
+    if (list == nullptr || list->topLevelItemCount() != history.Count()) {
+        std::printf("the records are not listed\n");
+        return 1;
+    }
+
+    processor = processorSeconds();
+    QTreeWidgetItem *last = list->topLevelItem(list->topLevelItemCount() - 1);
+    list->setCurrentItem(last);
+    list->clearSelection();
+    last->setSelected(true);
+    form.acViewExecute();
+    const double reportSeconds = processorSeconds() - processor;
+
+    processor = processorSeconds();
+    form.acPrintExecute();
+    const double printSeconds = processorSeconds() - processor;
+    if (QFile(pdf).size() <= 0 || !messages.texts().isEmpty()) {
+        std::printf("failed to print: %s\n", qPrintable(messages.texts().join(u" | "_s)));
+        return 1;
+    }
+    std::printf("%d %.3f %.3f %.3f %.1f\n", history.Count(), historySeconds, reportSeconds, printSeconds,
+                statusMegabytes("VmHWM"));
+    return 0;
+}
+
+// The measuring process: offscreen, in a home of its own, its boxes answered through a recording
+// service; a history (FILE.dat) or an exam measured.
+int measure(const QString &path)
+{
+    const TempHome home;
+    int argc = 1;
+    char name[] = "ScoreReportBench";
+    char *argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    RecordingMessageService messages;
+    ScopedMessageService scope(messages);
+    return path.endsWith(u".dat"_s) ? measureHistory(path, home, messages) : measureExam(path, home, messages);
+}
+
 // The exam file of the given sections, written once for the run.
 QString sectionsExamFile(int sections)
 {
@@ -149,38 +243,91 @@ QString sectionsExamFile(int sections)
     return paths.value(sections);
 }
 
-void BM_ScoreReport(benchmark::State &state)
+// Runs the measuring process on path for each iteration, timed by the second field of its line,
+// and answers the fields of the line, empty when it failed (the benchmark then skips with what it
+// said). Sets "peakMB" from the last field, "fileMB" and "withinMemory".
+QStringList measureInProcess(benchmark::State &state, const QString &path, qsizetype fieldCount)
 {
-    static QHash<int, double> secondsBySections;
-    const int sections = int(state.range(0));
-    const QString path = sectionsExamFile(sections);
     MeasuredLine line;
     for (auto _ : state) {
-        line = runMeasuringProcess(path, 4);
+        line = runMeasuringProcess(path, fieldCount);
         state.SetIterationTime(line.fields.isEmpty() ? 0 : line.fields[1].toDouble());
     }
     if (line.fields.isEmpty()) {
         state.SkipWithError(qPrintable(line.failure));
-        return;
+        return {};
     }
-    const double seconds = line.fields[1].toDouble();
-    const double peak = line.fields[3].toDouble();
+    const double peak = line.fields.last().toDouble();
     const double fileMegabytes = double(QFile(path).size()) / megabyte;
-    state.counters["rows"] = line.fields[0].toInt();
-    state.counters["seconds"] = seconds;
-    state.counters["printSeconds"] = line.fields[2].toDouble();
     state.counters["peakMB"] = peak;
     state.counters["fileMB"] = fileMegabytes;
     state.counters["withinMemory"] = peak <= 10 * fileMegabytes + 100 ? 1 : 0;
+    return line.fields;
+}
+
+// Remembers the seconds of count and sets "growth" against those of a tenth of count, when that
+// was measured before.
+void setGrowth(benchmark::State &state, QHash<int, double> &secondsByCount, int count, double seconds)
+{
+    secondsByCount.insert(count, seconds);
+    if (secondsByCount.contains(count / 10))
+        state.counters["growth"] = seconds / std::max(secondsByCount.value(count / 10), 1e-6);
+}
+
+void BM_ScoreReport(benchmark::State &state)
+{
+    static QHash<int, double> secondsBySections;
+    const int sections = int(state.range(0));
+    const QStringList fields = measureInProcess(state, sectionsExamFile(sections), 4);
+    if (fields.isEmpty())
+        return;
+    const double seconds = fields[1].toDouble();
+    state.counters["rows"] = fields[0].toInt();
+    state.counters["seconds"] = seconds;
+    state.counters["printSeconds"] = fields[2].toDouble();
     state.counters["underOneSecond"] = seconds < 1 ? 1 : 0;
-    secondsBySections.insert(sections, seconds);
-    if (secondsBySections.contains(sections / 10))
-        state.counters["growth"] = seconds / std::max(secondsBySections.value(sections / 10), 1e-6);
+    setGrowth(state, secondsBySections, sections, seconds);
+}
+
+// A history of the given records, the last of 1,000 sections.
+void writeHistory(const QString &path, int records)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(historyBytes(records, 0, 1000)) < 0)
+        std::abort();
+}
+
+// The history of the given records, written once for the run.
+QString historyFile(int records)
+{
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(u"history%1.dat"_s.arg(records));
+    if (!QFile::exists(path))
+        writeHistory(path, records);
+    return path;
+}
+
+void BM_HistoryReport(benchmark::State &state)
+{
+    static QHash<int, double> secondsByRecords;
+    const int records = int(state.range(0));
+    const QStringList fields = measureInProcess(state, historyFile(records), 5);
+    if (fields.isEmpty())
+        return;
+    const double seconds = fields[1].toDouble();
+    const double reportSeconds = fields[2].toDouble();
+    state.counters["records"] = fields[0].toInt();
+    state.counters["historySeconds"] = seconds;
+    state.counters["reportSeconds"] = reportSeconds;
+    state.counters["printSeconds"] = fields[3].toDouble();
+    state.counters["underOneSecond"] = reportSeconds < 1 ? 1 : 0;
+    setGrowth(state, secondsByRecords, records, seconds);
 }
 
 } // namespace
 
 BENCHMARK(BM_ScoreReport)->Arg(300)->Arg(1000)->Arg(3000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_HistoryReport)->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 int main(int argc, char **argv)
 {
@@ -189,6 +336,10 @@ int main(int argc, char **argv)
         return measure(QFile::decodeName(argv[2]));
     if (argc == 4 && qstrcmp(argv[1], "--write") == 0) {
         writeSectionsExam(QFile::decodeName(argv[2]), std::max(1, std::atoi(argv[3])));
+        return 0;
+    }
+    if (argc == 4 && qstrcmp(argv[1], "--write-history") == 0) {
+        writeHistory(QFile::decodeName(argv[2]), std::max(1, std::atoi(argv[3])));
         return 0;
     }
     QCoreApplication application(argc, argv);

@@ -86,6 +86,9 @@ void THistoryForm::createControls()
     lvHistory = new QTreeWidget(this);
     lvHistory->setObjectName(u"lvHistory"_s);
     lvHistory->setRootIsDecorated(false);
+    // Every row is one line: the view then measures one row, not every record of the history,
+    // whenever it places a row (a selection, a scroll to the current record).
+    lvHistory->setUniformRowHeights(true);
     lvHistory->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvHistory->setSelectionMode(QAbstractItemView::SingleSelection);
     lvHistory->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -159,6 +162,10 @@ void THistoryForm::fillList()
 {
     lvHistory->clear();
     const QLocale locale = QLocale::system();
+    // One icon of each grade shared by every row: an icon made per row keeps pixmaps of its own
+    // for each row, which a history of many records cannot afford.
+    const QIcon passIcon = gradeIcon(this, true);
+    const QIcon failIcon = gradeIcon(this, false);
     for (const THistoryItem &item : m_history.Items()) {
         auto *row = new QTreeWidgetItem(lvHistory);
         row->setText(0, locale.toString(DateFromDelphi(item.Date), QLocale::ShortFormat));
@@ -168,7 +175,7 @@ void THistoryForm::fillList()
         row->setText(4, QString::number(item.Score));
         row->setText(5, QString::number(item.PassingScore));
         row->setText(6, item.Passed ? u"Pass"_s : u"Fail"_s);
-        row->setIcon(6, gradeIcon(this, item.Passed));
+        row->setIcon(6, item.Passed ? passIcon : failIcon);
     }
     // The short columns of fixed content grow to it where this platform's font needs more than
     // their design width, so a date, a time or a grade never ends in "...".

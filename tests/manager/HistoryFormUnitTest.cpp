@@ -133,6 +133,32 @@ TEST(HistoryForm, ListsTheRecordsAndEnablesItsCommands)
     EXPECT_TRUE(locked.action(u"acExport")->isEnabled());
 }
 
+// A history of many records: the rows of a grade share one icon (an icon per row kept pixmaps
+// of its own for each record) and the last record is selected and shown without the view
+// measuring every row before it.
+TEST(HistoryForm, ManyRecordsShareTheirGradeIconsAndRowsOfOneHeight)
+{
+    Dialog d;
+    for (int i = 0; i < 2000; ++i)
+        d.history.Items().push_back(formRecord(u"Candidate %1"_s.arg(i), i % 2 ? 750 : 600, false));
+    d.form = std::make_unique<THistoryForm>(d.history, false, THistoryForm::Replay{});
+    d.form->show();
+    QTreeWidget *list = d.list();
+    ASSERT_EQ(list->topLevelItemCount(), 2002);
+    EXPECT_TRUE(list->uniformRowHeights());
+    for (int row = 2; row < 6; ++row) {
+        SCOPED_TRACE(row);
+        const QIcon icon = list->topLevelItem(row)->icon(6);
+        EXPECT_FALSE(icon.isNull());
+        EXPECT_EQ(icon.cacheKey(), list->topLevelItem(row + 2)->icon(6).cacheKey());
+        EXPECT_NE(icon.cacheKey(), list->topLevelItem(row + 1)->icon(6).cacheKey());
+    }
+    EXPECT_EQ(list->topLevelItem(0)->icon(6).cacheKey(), list->topLevelItem(3)->icon(6).cacheKey());
+    d.select(2001);
+    EXPECT_EQ(d.form->selectedIndex(), 2001);
+    EXPECT_EQ(list->topLevelItem(2001)->text(2), u"Candidate 1999"_s);
+}
+
 TEST(HistoryForm, ButtonsCarryTheirHelpContexts)
 {
     Dialog d;
