@@ -33,6 +33,7 @@ MultipleChoiceQuestionFields fieldsOf(const TMultipleChoiceQuestion &question)
     fields.NumberOfChoices = question.NumberOfChoices();
     fields.AllowShuffleChoices = question.AllowShuffleChoices();
     fields.CheckNumberOfSelected = question.CheckNumberOfSelected();
+    fields.HasChoiceTexts = !question.QuestionData().isEmpty();
     fields.Points = question.Complexity();
     fields.AnswerData = question.AnswerData();
     return fields;
