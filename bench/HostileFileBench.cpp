@@ -813,6 +813,27 @@ QByteArray choiceQuestionFile(int count, quint8 kind)
     return buffer.data();
 }
 
+// A file of a multiple-choice question that stores no choice texts and a fill-in-the-blank
+// question that stores no accepted answers, each claiming count of them: the file holds only
+// the counts.
+QByteArray claimedCountsFile(qint32 count)
+{
+    std::unique_ptr<ExamDocument> document = pictureBombDocument();
+    document->Description() = picturesText(u"%1 choices and answers claimed"_s.arg(count), 0, {});
+    TExam *exam = document->Exams().Add(GetExamClass(0).Create(0));
+    std::unique_ptr<TQuestion> choice = GetQuestionClass(1).Create(1);
+    static_cast<TMultipleChoiceQuestion &>(*choice).SetNumberOfChoices(count);
+    choice->SetAnswerData("AB");
+    exam->AddQuestion(std::move(choice));
+    std::unique_ptr<TQuestion> blank = GetQuestionClass(8).Create(8);
+    static_cast<TFillInTheBlankQuestion &>(*blank).SetNumberOfAnswers(count);
+    exam->AddQuestion(std::move(blank));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    document->Write(buffer, ExamDocument::DateStamp::KeepAsRead);
+    return buffer.data();
+}
+
 // A case-study file of one testlet of one tab and count exhibits, each a small JPEG, before
 // one question.
 QByteArray testletExhibitsFile(int count)
@@ -1101,7 +1122,9 @@ HOSTILE_FILE_BENCHMARK(tabFamilyRoundtrip, u"roundtrip"_s, Shape::TabFamily);
 // drop-and-connect question of COUNT connectors (the tree harnesses show them).
 // "--write-choice-question FILE COUNT KIND" writes a file of one multiple-choice question of KIND
 // (0 or 1) and COUNT choices, "--write-testlet-exhibits FILE COUNT" a case-study file of one
-// testlet of COUNT exhibits (ManagerChoicesHarness shows both).
+// testlet of COUNT exhibits (ManagerChoicesHarness shows both). "--write-claimed-counts FILE
+// COUNT" a file of a choice question and a blank that claim COUNT choices and accepted answers
+// and store none.
 int main(int argc, char **argv)
 {
     Launcher::instance().start();
@@ -1156,6 +1179,11 @@ int main(int argc, char **argv)
         const int count = std::clamp(QByteArray(argv[3]).toInt(), 1, 1'000'000);
         const quint8 kind = QByteArray(argv[4]).toInt() == 1 ? 1 : 0;
         return file.open(QIODevice::WriteOnly) && file.write(choiceQuestionFile(count, kind)) > 0 ? 0 : 1;
+    }
+    if (argc == 4 && qstrcmp(argv[1], "--write-claimed-counts") == 0) {
+        QFile file(QFile::decodeName(argv[2]));
+        const qint32 count = qint32(std::clamp<qint64>(QByteArray(argv[3]).toLongLong(), 0, 0x7FFFFFFF));
+        return file.open(QIODevice::WriteOnly) && file.write(claimedCountsFile(count)) > 0 ? 0 : 1;
     }
     if (argc == 4 && qstrcmp(argv[1], "--write-testlet-exhibits") == 0) {
         QFile file(QFile::decodeName(argv[2]));

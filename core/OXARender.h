@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QuestionLayouts.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QList>
@@ -175,7 +177,7 @@ void Render(RenderView &View, const TCaseStudyTab &tab);
 
 // A multiple-choice question that stores no texts for its choices prints at most this many of
 // them, each with its label, and then a line that names the rest.
-constexpr qint32 MostChoicesWithoutText = 1000;
+constexpr qint32 MostChoicesWithoutText = MostItemsWithoutData;
 
 // The accepted answers joined by " -or- "; empty when none are stored. throws EReadError
 QString GetAnswersText(const TFillInTheBlankQuestion &question);

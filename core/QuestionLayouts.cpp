@@ -1,6 +1,7 @@
 #include "QuestionLayouts.h"
 
 #include "LayoutIO.h"
+#include "OXAExceptions.h"
 #include "OXAStream.h"
 #include "StoredText.h"
 
@@ -37,6 +38,15 @@ QByteArray trimmedLetters(const QByteArray &stream)
 }
 
 } // namespace
+
+// ---- counts without bytes --------------------------------------------------------------
+
+qint32 CheckCountWithoutData(qint32 count)
+{
+    if (count > MostItemsWithoutData)
+        throw EIncorrectFileFormat();
+    return std::max<qint32>(count, 0);
+}
 
 // ---- rich-text blocks ------------------------------------------------------------------
 

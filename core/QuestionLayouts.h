@@ -26,6 +26,18 @@
 // choice) is dropped or reset to its "none" value as each reader says, so that whoever draws
 // or scores the layout never follows it.
 
+// ---- counts without bytes --------------------------------------------------------------
+
+// A question may count items of which its file holds nothing: the choices of a multiple-choice
+// question that stores no choice texts, the accepted answers of a fill-in-the-blank question
+// that stores none. Such items take no room, so their count is not bounded by the file's size;
+// it is bounded by this instead. A view refuses a question past it as damaged; the printout
+// lists this many and names the rest.
+constexpr qint32 MostItemsWithoutData = 1000;
+
+// The count of such items, 0 below 1. throws EIncorrectFileFormat past MostItemsWithoutData
+qint32 CheckCountWithoutData(qint32 count);
+
 // ---- rich-text blocks ------------------------------------------------------------------
 
 // A RichTextBlock is a plain block holding one rich-text document, the content of one

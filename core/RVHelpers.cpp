@@ -21,8 +21,6 @@ constexpr int kLoadedDocument = QTextFormat::UserProperty + 41;
 constexpr int kBordersVisible = QTextFormat::UserProperty + 42;
 constexpr int kStandInDocument = QTextFormat::UserProperty + 44;
 
-constexpr int kChoiceColumnWidth = 21;
-
 RVDocument saveCell(const QTextTableCell &cell, TRVStyle &styles)
 {
     const QTextCursor first = cell.firstCursorPosition();
@@ -202,7 +200,7 @@ void RecolorRVData(QTextTableCell cell, TColor Color, const TRVStyle &styles)
 }
 
 QTextTable *CreateBlockTable(QTextCursor &View, const QByteArray &Stream, bool SingleCell, TColor TextColor,
-                             const TRVStyle &styles)
+                             const TRVStyle &styles, qreal labelWidth)
 {
     const int columns = SingleCell ? 1 : 3;
     QTextTable *table = View.insertTable(1, columns);
@@ -210,8 +208,8 @@ QTextTable *CreateBlockTable(QTextCursor &View, const QByteArray &Stream, bool S
     QTextTableFormat format = table->format();
     if (!SingleCell) {
         format.setProperty(QTextFormat::UserProperty + 43, 4); // horizontal border spacing
-        format.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, kChoiceColumnWidth),
-                                          QTextLength(QTextLength::FixedLength, kChoiceColumnWidth),
+        format.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, ChoiceColumnWidth),
+                                          QTextLength(QTextLength::FixedLength, labelWidth),
                                           QTextLength(QTextLength::VariableLength, 0)});
         format.setLeftMargin(4);
         format.setRightMargin(4);

@@ -37,12 +37,16 @@ void WriteCellContent(QIODevice &Stream, const QTextTableCell &cell, TRVStyle &s
 // The stored form of the cell's document.
 QByteArray saveCellDocument(const QTextTableCell &cell, TRVStyle &styles);
 
+// The width in pixels of the answer control's and the letter's cells of a choice table.
+constexpr int ChoiceColumnWidth = 21;
+
 // Inserts a display table for one document at the cursor and answers it (owned by the
 // QTextDocument): one cell holding the document, or one row of three cells whose first two are
-// 21 pixels wide and empty (answer control, letter) and whose third holds the document. The
+// empty (answer control, letter) and whose third holds the document. The first is
+// ChoiceColumnWidth pixels wide, the second labelWidth (wider for labels past Z). The
 // document is loaded when Stream is not empty; a TextColor other than clWindowText recolours it.
 QTextTable *CreateBlockTable(QTextCursor &View, const QByteArray &Stream, bool SingleCell, TColor TextColor,
-                             const TRVStyle &styles);
+                             const TRVStyle &styles, qreal labelWidth = ChoiceColumnWidth);
 
 // Rebuilds the cell's content in Color: text keeps its text and paragraphs, pictures stay, a
 // list marker becomes an empty paragraph start, other items are dropped. The color is for

@@ -11,6 +11,8 @@
 #include <QBuffer>
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -36,6 +38,27 @@ int sourceOf(int first, int second, bool forward)
 {
     return forward ? first : second;
 }
+
+// The two objects of a connection, in either order.
+std::pair<int, int> pairKey(int first, int second)
+{
+    return {std::min(first, second), std::max(first, second)};
+}
+
+// 0 when the connection runs from the lower of its objects, else 1.
+int fromLower(int first, int second, bool forward)
+{
+    return sourceOf(first, second, forward) == std::min(first, second) ? 0 : 1;
+}
+
+// The connections between one pair of objects: the correct ones and the candidate's directed
+// ones by the object they run from, and the candidate's undirected ones.
+struct PairMatches
+{
+    qint64 correctFrom[2] = {0, 0};
+    qint64 directedFrom[2] = {0, 0};
+    qint64 undirected = 0;
+};
 
 } // namespace
 
@@ -406,36 +429,35 @@ qint32 DropAndConnectState::EarnedPoints() const
     if (n == 0)
         return points;
 
-    const auto matches = [this](const ConnectionRecord &made, const Connection &right) {
-        const bool samePair = (made.First == right.FirstObject && made.Second == right.SecondObject)
-            || (made.First == right.SecondObject && made.Second == right.FirstObject);
-        if (!samePair)
-            return false;
-        if (!ConnectGeometry::IsDirectional(m_connectors[made.Connector].Kind))
-            return true;
-        return sourceOf(made.First, made.Second, made.Direction != 0)
-            == sourceOf(right.FirstObject, right.SecondObject, right.Forward);
-    };
-    // The most candidate connections that can each take a correct connection of their own
-    // (augmenting paths over the small bipartite graph).
-    std::vector<int> matchOfCorrect(size_t(n), -1);
-    std::function<bool(size_t, std::vector<bool> &)> tryMatch = [&](size_t made, std::vector<bool> &seen) {
-        for (size_t k = 0; k < size_t(n); ++k) {
-            if (seen[k] || !matches(m_connections[made], correct.Connections[qsizetype(k)]))
-                continue;
-            seen[k] = true;
-            if (matchOfCorrect[k] < 0 || tryMatch(size_t(matchOfCorrect[k]), seen)) {
-                matchOfCorrect[k] = int(made);
-                return true;
-            }
-        }
-        return false;
-    };
+    // A candidate connection takes only a correct one between its own two objects: through a
+    // directed connector only one that runs from the same object, else any. Per pair of
+    // objects the directed ones first take those that run their way and the others take what
+    // is left, which is the most that can be matched; counted per pair, so that thousands of
+    // copies of one connection cost no search over every pair of connections.
+    std::map<std::pair<int, int>, PairMatches> pairs;
+    for (const Connection &right : correct.Connections) {
+        PairMatches &pair = pairs[pairKey(right.FirstObject, right.SecondObject)];
+        ++pair.correctFrom[fromLower(right.FirstObject, right.SecondObject, right.Forward)];
+    }
+    for (const ConnectionRecord &made : m_connections) {
+        const auto found = pairs.find(pairKey(made.First, made.Second));
+        if (found == pairs.end())
+            continue;
+        if (ConnectGeometry::IsDirectional(m_connectors[made.Connector].Kind))
+            ++found->second.directedFrom[fromLower(made.First, made.Second, made.Direction != 0)];
+        else
+            ++found->second.undirected;
+    }
     qint64 matched = 0;
-    for (size_t made = 0; made < m_connections.size(); ++made) {
-        std::vector<bool> seen(size_t(n), false);
-        if (tryMatch(made, seen))
-            ++matched;
+    for (const auto &entry : pairs) {
+        const PairMatches &pair = entry.second;
+        qint64 left = 0;
+        for (int from = 0; from < 2; ++from) {
+            const qint64 taken = std::min(pair.directedFrom[from], pair.correctFrom[from]);
+            matched += taken;
+            left += pair.correctFrom[from] - taken;
+        }
+        matched += std::min(pair.undirected, left);
     }
     const qint64 sum = 4 * matched - 4 * (qint64(m_connections.size()) - matched);
     const qint64 earned = RoundHalfEven(std::max<qint64>(0, sum) * points, 4 * qint64(n));

@@ -2,6 +2,7 @@
 
 #include <CodePage.h>
 #include <OXAStream.h>
+#include <QuestionLayouts.h>
 
 #include <QBuffer>
 
@@ -23,13 +24,16 @@ QChar foldCase(QChar character)
 void FillInTheBlankState::Start(const FillInTheBlankQuestionFields &question)
 {
     Clear();
-    m_question = question;
-    const qint32 count = std::max<qint32>(0, question.NumberOfAnswers);
     if (question.AnswerData.isEmpty()) {
+        // No answer is stored: the count alone says how many empty ones, bounded on its own.
+        const qint32 count = CheckCountWithoutData(question.NumberOfAnswers);
+        m_question = question;
         for (qint32 i = 0; i < count; ++i)
             m_answers.append(QString());
         return;
     }
+    m_question = question;
+    const qint32 count = std::max<qint32>(0, question.NumberOfAnswers);
     QBuffer stream;
     stream.setData(question.AnswerData);
     stream.open(QIODevice::ReadOnly);

@@ -24,7 +24,9 @@ class FillInTheBlankState
 public:
     // Takes the question: its accepted answers are read from the answer data, or are all
     // empty when the answer data is empty. The typed text starts empty.
-    // throws EReadError when the answer data holds fewer answers than the question counts
+    // throws EReadError when the answer data holds fewer answers than the question counts;
+    // EIncorrectFileFormat, leaving the state cleared, when it is empty and the count passes
+    // what a question may count without bytes
     void Start(const FillInTheBlankQuestionFields &question);
     void Clear();
 

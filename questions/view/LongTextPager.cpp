@@ -388,14 +388,14 @@ bool LongTextPager::isLong(const RVPagedDocument &document)
 }
 
 QTextTable *LongTextPager::appendBlockTable(QTextCursor &cursor, const QByteArray &block, bool singleCell,
-                                            TColor textColor, const TRVStyle &styles)
+                                            TColor textColor, const TRVStyle &styles, qreal labelWidth)
 {
     if (block.size() < kPagedMinimumBytes && s_longLimitForTesting == 0)
         return nullptr;
     auto document = std::make_unique<RVPagedDocument>(block, styleCountsOf(styles));
     if (!isLong(*document))
         return nullptr;
-    QTextTable *table = CreateBlockTable(cursor, QByteArray(), singleCell, clWindowText, styles);
+    QTextTable *table = CreateBlockTable(cursor, QByteArray(), singleCell, clWindowText, styles, labelWidth);
     auto text = std::make_unique<PagedCellText>(std::move(document), table, styles, textColor);
     text->appendPart();
     m_texts.push_back(std::move(text));

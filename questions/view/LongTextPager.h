@@ -3,6 +3,7 @@
 #include "PartWindow.h"
 
 #include <RVColors.h>
+#include <RVHelpers.h>
 #include <RVStyle.h>
 
 #include <QObject>
@@ -116,7 +117,7 @@ public:
     // Inserts a display table as CreateBlockTable does when block is long enough to be paged,
     // showing the first part; nullptr (and nothing inserted) when it is not.
     QTextTable *appendBlockTable(QTextCursor &cursor, const QByteArray &block, bool singleCell, TColor textColor,
-                                 const TRVStyle &styles);
+                                 const TRVStyle &styles, qreal labelWidth = ChoiceColumnWidth);
     // Forgets the texts (their tables are going).
     void clear();
     // Forgets the texts whose tables stand between the positions (they are going).

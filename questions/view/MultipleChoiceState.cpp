@@ -4,6 +4,7 @@
 #include <CodePage.h>
 #include <OXAStream.h>
 #include <OXAUtils.h>
+#include <QuestionLayouts.h>
 
 #include <QBuffer>
 
@@ -53,8 +54,9 @@ void MultipleChoiceState::Start(const MultipleChoiceQuestionFields &question, bo
                                 const QByteArray *response)
 {
     Clear();
+    const qint32 count = question.HasChoiceTexts ? std::max<qint32>(0, question.NumberOfChoices)
+                                                 : CheckCountWithoutData(question.NumberOfChoices);
     m_question = question;
-    const qint32 count = std::max<qint32>(0, question.NumberOfChoices);
     m_order = identityOrder(count);
     m_selected.assign(size_t(count), false);
     m_correct.clear();
@@ -68,6 +70,8 @@ void MultipleChoiceState::Start(const MultipleChoiceQuestionFields &question, bo
         QBuffer stream;
         stream.setData(*response);
         stream.open(QIODevice::ReadOnly);
+        // The order is sized only once the response is known to hold it.
+        requireBytesLeft(stream, qint64(count) * 4);
         TIntArray stored;
         stored.reserve(count);
         for (qint32 i = 0; i < count; ++i)

@@ -17,6 +17,9 @@ struct MultipleChoiceQuestionFields
     bool CheckNumberOfSelected = false;
     qint32 Points = 0;               // the question's complexity
     QByteArray AnswerData;           // the correct letters as raw single-byte characters
+    // Whether the question stores its choices' texts: only then does the file's size bound
+    // NumberOfChoices; without them the count is bounded on its own (CheckCountWithoutData).
+    bool HasChoiceTexts = false;
 };
 
 // The answering state of one multiple-choice question: the display order of its choices,
@@ -36,7 +39,8 @@ public:
     // the host's shuffleChoices and the question's AllowShuffleChoices are set. A stored
     // order that is not a permutation of 1..n (a damaged history record) falls back to 1..n.
     // throws EReadError when the response ends early; the state is then left unanswered
-    // in the identity order with the correct letters as stored.
+    // in the identity order with the correct letters as stored. throws EIncorrectFileFormat,
+    // leaving the state cleared, for a count of choices without texts past what any file holds.
     void Start(const MultipleChoiceQuestionFields &question, bool shuffleChoices,
                const QByteArray *response);
     void Clear();

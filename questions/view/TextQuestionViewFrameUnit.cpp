@@ -11,6 +11,7 @@
 #include <OXAMessageDialog.h>
 #include <OXAQuestions.h>
 #include <PictureBudget.h>
+#include <RVDocumentBridge.h>
 #include <RVHelpers.h>
 
 #include <QBuffer>
@@ -20,6 +21,7 @@
 #include <QTextCursor>
 #include <QTextTable>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -31,6 +33,7 @@ MultipleChoiceQuestionFields fieldsOf(const TMultipleChoiceQuestion &question)
     MultipleChoiceQuestionFields fields;
     fields.Kind = question.QuestionKind();
     fields.NumberOfChoices = question.NumberOfChoices();
+    fields.HasChoiceTexts = !question.QuestionData().isEmpty();
     fields.AllowShuffleChoices = question.AllowShuffleChoices();
     fields.CheckNumberOfSelected = question.CheckNumberOfSelected();
     fields.Points = question.Complexity();
@@ -207,6 +210,7 @@ void TTextQuestionViewFrame::buildDisplay()
         appendBreak(cursor, 2, clWindow);
     }
 
+    m_labelColumnWidth = labelColumnWidth();
     Marks().Start(m_state.IsMultipleAnswer() ? ChoiceMarks::Kind::Check : ChoiceMarks::Kind::Radio,
                   m_state.ChoiceCount(), [this](int position) { return m_state.IsSelected(position); },
                   [](int position) {
@@ -231,12 +235,12 @@ QTextTable *TTextQuestionViewFrame::buildChoice(QTextCursor &cursor, int positio
     if (ShowAnswer())
         color = m_state.IsCorrectPosition(position) ? clGreen : clRed;
     const qint32 choice = m_state.ChoiceAt(position);
-    QTextTable *table = insertBlockTable(cursor, RVStyle(), m_data.ChoiceTexts.value(choice - 1), false, color);
+    QTextTable *table =
+        insertBlockTable(cursor, RVStyle(), m_data.ChoiceTexts.value(choice - 1), false, color, m_labelColumnWidth);
     QuestionView::SetTableTag(table, position + 1);
 
     QTextCursor letterCell = table->cellAt(0, 1).firstCursorPosition();
     insertStyledText(letterCell, RVStyle(), RVBuiltIn::MainText, ChoiceLabel(position) + u'.', color);
-    widenLabelColumn(*table, letterCell);
 
     QTextCursor markCell = table->cellAt(0, 0).firstCursorPosition();
     Marks().InsertMark(markCell, table, position);
@@ -246,20 +250,14 @@ QTextTable *TTextQuestionViewFrame::buildChoice(QTextCursor &cursor, int positio
 // Past Z the labels are numbers, wider than the column a letter takes: every choice's label
 // column then takes the width of the question's widest label, so that no number wraps and the
 // choice texts stay in line.
-void TTextQuestionViewFrame::widenLabelColumn(QTextTable &table, const QTextCursor &letterCell) const
+qreal TTextQuestionViewFrame::labelColumnWidth() const
 {
     const int count = m_state.ChoiceCount();
     if (count <= 26)
-        return;
-    const QFontMetricsF metrics(letterCell.charFormat().font(), rvQuestion);
+        return ChoiceColumnWidth;
+    const QFontMetricsF metrics(textStyleFormat(shownStyles(RVStyle()), RVBuiltIn::MainText).font(), rvQuestion);
     const qreal widest = std::ceil(metrics.horizontalAdvance(ChoiceLabel(count - 1) + u'.')) + 2;
-    QTextTableFormat format = table.format();
-    QList<QTextLength> widths = format.columnWidthConstraints();
-    if (widths.size() != 3 || widest <= widths.at(1).rawValue())
-        return;
-    widths[1] = QTextLength(QTextLength::FixedLength, widest);
-    format.setColumnWidthConstraints(widths);
-    table.setFormat(format);
+    return std::max<qreal>(widest, ChoiceColumnWidth);
 }
 
 void TTextQuestionViewFrame::appendAnswer(QTextCursor &cursor)

@@ -4,6 +4,7 @@
 #include "QuestionViewFrame.h"
 
 #include <QuestionLayouts.h>
+#include <RVHelpers.h>
 
 #include <QList>
 #include <QPointer>
@@ -72,7 +73,7 @@ private:
     void buildDisplay();
     // The choice of a display position at the cursor (see PagedChoiceList::BuildChoice).
     QTextTable *buildChoice(QTextCursor &cursor, int position);
-    void widenLabelColumn(QTextTable &table, const QTextCursor &letterCell) const;
+    qreal labelColumnWidth() const;
     void appendAnswer(QTextCursor &cursor);
     void syncControls();
     void choiceClicked(int position);
@@ -83,6 +84,8 @@ private:
     bool m_hasCaseStudy = false;
     QString m_caseStudyTitle;
     ChoiceQuestionData m_data;
+    // The label column's width of the choices shown, in pixels (wider past Z).
+    qreal m_labelColumnWidth = ChoiceColumnWidth;
     QPointer<QPushButton> m_caseStudyButton;
     CaseStudyPresenter m_presentCaseStudy;
 };

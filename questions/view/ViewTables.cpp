@@ -60,15 +60,16 @@ QTextTable *appendBlockTable(QTextCursor &cursor, const TRVStyle *styles, const 
 }
 
 QTextTable *insertBlockTable(QTextCursor &cursor, const TRVStyle *styles, const QByteArray &block,
-                             bool singleCell, TColor textColor)
+                             bool singleCell, TColor textColor, qreal labelWidth)
 {
     // A pane that pages long texts shows a long block a part at a time.
     LongTextPager *pager = LongTextPager::of(*cursor.document());
     QTextTable *table = pager != nullptr
-                            ? pager->appendBlockTable(cursor, block, singleCell, textColor, shownStyles(styles))
+                            ? pager->appendBlockTable(cursor, block, singleCell, textColor, shownStyles(styles),
+                                                      labelWidth)
                             : nullptr;
     if (table == nullptr)
-        table = CreateBlockTable(cursor, block, singleCell, textColor, shownStyles(styles));
+        table = CreateBlockTable(cursor, block, singleCell, textColor, shownStyles(styles), labelWidth);
     return table;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <RVColors.h>
+#include <RVHelpers.h>
 
 #include <QByteArray>
 #include <QFont>
@@ -24,10 +25,10 @@ QFont textStyleFont(const TRVStyle *styles, int styleNo);
 // its first part.
 QTextTable *appendBlockTable(QTextCursor &cursor, const TRVStyle *styles, const QByteArray &block,
                              bool singleCell, TColor textColor);
-// Inserts the same table at the cursor, at the start of an empty paragraph; the cursor ends at
-// the start of the paragraph after it.
+// Inserts the same table at the cursor, at the start of an empty paragraph, its label column
+// labelWidth wide; the cursor ends at the start of the paragraph after it.
 QTextTable *insertBlockTable(QTextCursor &cursor, const TRVStyle *styles, const QByteArray &block,
-                             bool singleCell, TColor textColor);
+                             bool singleCell, TColor textColor, qreal labelWidth = ChoiceColumnWidth);
 // Appends an empty table of one row and the given number of cells, full width, without
 // borders or spacing.
 QTextTable *appendTable(QTextCursor &cursor, int columns);

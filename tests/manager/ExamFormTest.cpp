@@ -58,6 +58,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 using ViewFrameFixtures::nodeWithCaption;
@@ -758,6 +759,73 @@ TEST_F(ExamFormTest, AnExamWithAQuestionNoFrameShowsIsRefusedBeforeItStarts)
     EXPECT_EQ(form.run().Screen(), 1);
     ASSERT_FALSE(boxes.texts.isEmpty());
     EXPECT_TRUE(boxes.texts.last().contains(u"cannot be shown"_s));
+}
+
+TEST_F(ExamFormTest, CountsWithNothingStoredBehindThemAreShownAndScoredUpToTheBoundOrRefused)
+{
+    // A choice question that stores no choice texts, or a blank that stores no answers: the
+    // file holds only their counts.
+    const struct
+    {
+        bool isChoice;
+        qint32 claimed;
+        bool isShown;
+    } cases[] = {{true, 4, true},      {true, MostItemsWithoutData, true},
+                 {true, MostItemsWithoutData + 1, false}, {true, std::numeric_limits<qint32>::max(), false},
+                 {false, 3, true},     {false, MostItemsWithoutData + 1, false},
+                 {false, std::numeric_limits<qint32>::max(), false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.isChoice ? "choices " : "answers ") << c.claimed);
+        TExamCollection exams;
+        auto exam = std::make_unique<TExam>(0);
+        if (c.isChoice) {
+            auto choice = std::make_unique<TMultipleChoiceQuestion>(1);
+            choice->SetNumberOfChoices(c.claimed);
+            choice->SetAnswerData("BD");
+            exam->AddQuestion(std::move(choice));
+        } else {
+            auto blank = std::make_unique<TFillInTheBlankQuestion>(8);
+            blank->SetNumberOfAnswers(c.claimed);
+            exam->AddQuestion(std::move(blank));
+        }
+        exams.Add(std::move(exam));
+        const QByteArray file = withExams(FileOptions(), exams);
+        ASSERT_LT(file.size(), 1000);
+        boxes.texts.clear();
+        finished = closed = 0;
+        ASSERT_TRUE(start(file));
+
+        form.cmdPrevious->click();
+        if (!c.isShown) {
+            // Refused as the damaged file it is; the candidate can still leave.
+            EXPECT_EQ(boxes.texts, QStringList{u"Invalid file format or corrupted file."_s});
+            EXPECT_EQ(form.run().Screen(), 2);
+            EXPECT_EQ(textFrame().State().ChoiceCount(), 0);
+            EXPECT_TRUE(fillFrame().State().AcceptedAnswers().isEmpty());
+            boxes.answers = {IDYES};
+            EXPECT_TRUE(form.close());
+            EXPECT_EQ(closed, 1);
+            EXPECT_FALSE(form.isExamOpen());
+            continue;
+        }
+        ASSERT_EQ(form.run().Screen(), 3);
+        if (c.isChoice) {
+            ASSERT_TRUE(textFrame().isVisible());
+            EXPECT_EQ(textFrame().State().ChoiceCount(), c.claimed);
+            textFrame().SetSelectedLetters(u"BD"_s);
+        } else {
+            ASSERT_TRUE(fillFrame().isVisible());
+            EXPECT_EQ(fillFrame().State().AcceptedAnswers().size(), c.claimed);
+            fillFrame().AnswerEdit()->setText(u"anything"_s);
+        }
+        EXPECT_TRUE(boxes.texts.isEmpty());
+        boxes.answers = {IDYES};
+        form.cmdEndExam->click();
+        ASSERT_EQ(finished, 1);
+        // The choices B and D are right; no typed text matches the empty accepted answers.
+        EXPECT_EQ(lastResult.Score, c.isChoice ? 1000 : 0);
+        form.close();
+    }
 }
 
 TEST_F(ExamFormTest, NextOnAnIncompleteItemAsksWhenPreviousAndReviewAreOff)

@@ -95,6 +95,52 @@ TEST(DropAndConnectState, ConnectionScores)
     }
 }
 
+TEST(DropAndConnectState, ThousandsOfCopiesOfOneConnectionAreScoredInProportion)
+{
+    // A file may hold one correct connection many times, and a record as many candidate ones:
+    // each copy takes one of its own, so the score follows the counts.
+    constexpr int copies = 10000;
+    ConnectQuestion question;
+    question.HasItems = true;
+    question.Connectors = {{u"links"_s, 0}, {u"feeds"_s, 1}};
+    question.Objects = {{u"A"_s, 5, 5}, {u"B"_s, 200, 5}};
+    question.HasConnections = true;
+    for (int i = 0; i < copies; ++i)
+        question.Connections.append({0, 1, 1, true, 100, 30});
+    question.HasLayout = true;
+    const DropAndConnectQuestionFields fields = DropAndConnectQuestionFields::FromStreams(WriteConnectQuestion(question), 5);
+    const struct
+    {
+        int feedsRight;
+        int feedsWrong;
+        int links;
+        qint32 points;
+    } cases[] = {
+        {copies, 0, 0, 5},                    // every copy matched
+        {copies / 2, 0, copies / 2, 5},       // the undirected take the copies left
+        {0, copies / 2, copies / 2, 0},       // half the wrong way, half matched: nothing earned
+        {copies / 2, 0, 0, 2},                // Round(4 / 8 * 5)
+        {copies, copies / 2, 0, 2},           // every copy, and half as many again wrong
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.feedsRight << " " << c.feedsWrong << " " << c.links);
+        ByteBuilder bytes;
+        bytes.int32(5).int32(5).int32(200).int32(5).int32(c.feedsRight + c.feedsWrong + c.links);
+        const auto made = [&bytes](int count, int first, int second, int connector) {
+            for (int i = 0; i < count; ++i)
+                bytes.int32(first).int32(second).int32(connector).boolean(true).int32(100).int32(30);
+        };
+        made(c.feedsRight, 0, 1, 1);
+        made(c.feedsWrong, 1, 0, 1);
+        made(c.links, 1, 0, 0);
+        bytes.int32(-1).int32(-1).int32(-1).boolean(true);
+        DropAndConnectState state(measure);
+        state.Start(fields);
+        ASSERT_TRUE(state.LoadResponse(bytes.data()));
+        EXPECT_EQ(state.EarnedPoints(), c.points);
+    }
+}
+
 TEST(DropAndConnectState, WithoutCorrectConnectionsEveryResponseEarnsFullPoints)
 {
     DropAndConnectState state(measure);

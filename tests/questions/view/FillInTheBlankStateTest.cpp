@@ -2,8 +2,12 @@
 
 #include <ByteBuilder.h>
 #include <Exceptions.h>
+#include <OXAExceptions.h>
+#include <QuestionLayouts.h>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -106,6 +110,40 @@ TEST(FillInTheBlankState, AnswerDataShorterThanItsCountRaisesReadError)
     FillInTheBlankState state;
     EXPECT_THROW(state.Start(question(ByteBuilder().string("cat"), 2, true, true, false)), EReadError);
     EXPECT_THROW(state.Start(question(ByteBuilder().int32(1000).data(), 1, true, true, false)), EReadError);
+    EXPECT_THROW(state.Start(question(ByteBuilder().string("cat"), std::numeric_limits<qint32>::max(), true, true,
+                                      false)),
+                 EReadError);
+}
+
+TEST(FillInTheBlankState, EmptyAnswersCountedWithoutDataAreTakenUpToTheBoundAndRefusedPastIt)
+{
+    const struct
+    {
+        qint32 claimed;
+        int answers;  // -1: refused as a damaged file
+    } cases[] = {
+        {-3, 0}, {1, 1}, {MostItemsWithoutData, MostItemsWithoutData}, {MostItemsWithoutData + 1, -1},
+        {std::numeric_limits<qint32>::max(), -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.claimed);
+        FillInTheBlankState state;
+        state.Start(question(ByteBuilder().string("cat"), 1, true, true, false));
+        if (c.answers < 0) {
+            try {
+                state.Start(question(QByteArray(), c.claimed, true, true, false));
+                ADD_FAILURE() << "not refused";
+            } catch (const EIncorrectFileFormat &error) {
+                EXPECT_EQ(error.Message(), u"Invalid file format or corrupted file."_s);
+            }
+            EXPECT_TRUE(state.AcceptedAnswers().isEmpty());
+            EXPECT_EQ(state.Question().NumberOfAnswers, 0);
+            continue;
+        }
+        state.Start(question(QByteArray(), c.claimed, true, true, false));
+        EXPECT_EQ(state.AcceptedAnswers().size(), c.answers);
+        EXPECT_EQ(state.EarnedPoints(), c.answers > 0 ? 7 : 0);
+    }
 }
 
 TEST(FillInTheBlankState, ResponseIsTheTextExactlyAsTyped)

@@ -2,9 +2,13 @@
 
 #include <ByteBuilder.h>
 #include <Exceptions.h>
+#include <OXAExceptions.h>
 #include <OXAUtils.h>
+#include <QuestionLayouts.h>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -16,6 +20,7 @@ MultipleChoiceQuestionFields question(quint8 kind, qint32 choices, const char *c
     MultipleChoiceQuestionFields fields;
     fields.Kind = kind;
     fields.NumberOfChoices = choices;
+    fields.HasChoiceTexts = true;
     fields.AllowShuffleChoices = allowShuffle;
     fields.CheckNumberOfSelected = checkNumber;
     fields.Points = 5;
@@ -324,4 +329,57 @@ TEST(MultipleChoiceState, ThousandsOfChoicesAreSelectedSavedRestoredAndScored)
     MultipleChoiceState again;
     again.Start(question(0, count, "A"), true, &answered);
     EXPECT_EQ(again.EarnedPoints(), 5);
+}
+
+TEST(MultipleChoiceState, ChoicesWithoutTextsAreTakenUpToTheBoundAndRefusedPastIt)
+{
+    // A question that stores no choice texts has only its count: nothing in the file bounds it.
+    const struct
+    {
+        qint32 claimed;
+        int shown;  // -1: refused as a damaged file
+    } cases[] = {
+        {-7, 0}, {0, 0}, {4, 4}, {MostItemsWithoutData, MostItemsWithoutData}, {MostItemsWithoutData + 1, -1},
+        {std::numeric_limits<qint32>::max(), -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.claimed);
+        MultipleChoiceQuestionFields fields = question(1, c.claimed, "AB");
+        fields.HasChoiceTexts = false;
+        MultipleChoiceState state;
+        state.Start(question(0, 3, "A"), false, nullptr);
+        if (c.shown < 0) {
+            try {
+                state.Start(fields, false, nullptr);
+                ADD_FAILURE() << "not refused";
+            } catch (const EIncorrectFileFormat &error) {
+                EXPECT_EQ(error.Message(), u"Invalid file format or corrupted file."_s);
+            }
+            EXPECT_EQ(state.ChoiceCount(), 0);
+            EXPECT_EQ(state.Question().NumberOfChoices, 0);
+            continue;
+        }
+        state.Start(fields, false, nullptr);
+        ASSERT_EQ(state.ChoiceCount(), c.shown);
+        state.SetSelectedLetters(u"AB"_s);
+        EXPECT_EQ(state.EarnedPoints(), c.shown >= 2 ? 5 : 0);
+        const QByteArray saved = state.SaveResponse();
+        EXPECT_EQ(saved.size(), 4 * c.shown + 4 + (c.shown >= 2 ? 2 : 0));
+        MultipleChoiceState restored;
+        restored.Start(fields, false, &saved);
+        EXPECT_EQ(restored.SaveResponse(), saved);
+        EXPECT_EQ(restored.EarnedPoints(), state.EarnedPoints());
+    }
+}
+
+TEST(MultipleChoiceState, AResponseTooShortForTheOrderIsRefusedBeforeTheOrderIsSized)
+{
+    // A count the question's texts back, with a record that holds a few bytes only.
+    constexpr qint32 count = 200000;
+    const QByteArray tiny = ByteBuilder().int32(1).string("A");
+    MultipleChoiceState state;
+    EXPECT_THROW(state.Start(question(0, count, "A"), false, &tiny), EReadError);
+    EXPECT_EQ(state.ChoiceCount(), count);
+    EXPECT_EQ(state.ChoiceAt(count - 1), count);
+    EXPECT_EQ(state.SelectedLetters(), QString());
 }
