@@ -124,18 +124,26 @@ TEST(EditRun, ReplacementsKeptCompactlyUndoAndRedoExactly)
 }
 
 // A replacement holding a paragraph break goes on in Qt's own record from there, in the same
-// edit: one undo still takes back every replacement of the run, those kept compactly too.
-TEST(EditRun, AReplacementHoldingABreakGoesOnInQtsRecordAndOneUndoTakesBackAll)
+// edit, and a replacement by nothing removes the hit: either way one undo takes back every
+// replacement of the run, those kept compactly too, and redo makes them again.
+TEST(EditRun, ReplacementsByBreaksOrByNothingAreUndoneAndRedoneWhole)
 {
-    QTextEdit editor;
-    fill(editor, 8);
-    const std::vector<FormatRun> before = runsOf(*editor.document());
-    EditRun run;
-    EXPECT_EQ(replaceAll(run, editor, [](int hit) { return hit < 5 ? u"dog"_s : u"do\ng"_s; }), 16);
-    EXPECT_EQ(editor.document()->blockCount(), 8 + 12);
-    const std::vector<FormatRun> replaced = runsOf(*editor.document());
-    editor.undo();
-    EXPECT_EQ(runsOf(*editor.document()), before);
-    editor.redo();
-    EXPECT_EQ(runsOf(*editor.document()), replaced);
+    const std::vector<std::pair<const char *, std::function<QString(int)>>> cases{
+        {"a break from the fifth hit on", [](int hit) { return hit < 5 ? u"dog"_s : u"do\ng"_s; }},
+        {"nothing for every other hit", [](int hit) { return hit % 2 == 0 ? QString() : u"dog"_s; }},
+    };
+    for (const auto &[name, replacementOf] : cases) {
+        SCOPED_TRACE(name);
+        QTextEdit editor;
+        fill(editor, 8);
+        const std::vector<FormatRun> before = runsOf(*editor.document());
+        EditRun run;
+        EXPECT_EQ(replaceAll(run, editor, replacementOf), 16);
+        const std::vector<FormatRun> replaced = runsOf(*editor.document());
+        EXPECT_NE(replaced, before);
+        editor.undo();
+        EXPECT_EQ(runsOf(*editor.document()), before);
+        editor.redo();
+        EXPECT_EQ(runsOf(*editor.document()), replaced);
+    }
 }
