@@ -8,8 +8,9 @@
 // into the description's editor instead, for comparison. With "undo" it deletes the whole text
 // taken into the cell's editor instead of typing (Ctrl+A, Delete), puts it back with Ctrl+Z, then
 // deletes it again with Ctrl+Y and puts it back once more, and checks that the cell is saved as
-// the bytes it was read from. Prints the seconds of each step and the peak memory so far. Meant for
-// the files of "HostileFileBench --write-long-text"; run it under a memory cap (prlimit --as=...).
+// the bytes it was read from. Prints the seconds of each step and the peak memory so far, and last
+// the peak against the file's memory bound. Meant for the files of "HostileFileBench
+// --write-long-text"; run it under a memory cap (prlimit --as=...).
 //
 //     DesignerLongTextHarness FILE.oxa cell|description|undo
 
@@ -182,6 +183,8 @@ int showLongText(const QStringList &arguments)
             deleteAndUndo(editor, cell, timer);
         else if (taken)
             typeAndGoToEnd(timer);
+        // The peak of the edits above against the file's bound.
+        printMemoryBound(arguments[0]);
     }
     return 0;
 }

@@ -1,8 +1,12 @@
 #include "EditRun.h"
 
+#include "ReplacementsUndo.h"
+
 #include <QTextDocument>
 
 #include <utility>
+
+EditRun::EditRun() = default;
 
 EditRun::~EditRun()
 {
@@ -19,9 +23,20 @@ void EditRun::finish()
 
 void EditRun::edit(QTextDocument &document)
 {
+    open(document, false);
+}
+
+void EditRun::open(QTextDocument &document, bool keepsReplacements)
+{
     if (!m_isActive || holds(document))
         return;
     close();
+    if (keepsReplacements && document.isUndoRedoEnabled() && !document.isUndoAvailable()
+        && !document.isRedoAvailable()) {
+        // Nothing to undo is lost when the document records nothing while the block is open.
+        document.setUndoRedoEnabled(false);
+        m_replacements = std::make_unique<ReplacementsUndo>(document);
+    }
     m_block = QTextCursor(&document);
     m_block.beginEditBlock();
     m_layout.emplace(document);
@@ -31,8 +46,11 @@ void EditRun::edit(QTextDocument &document)
 void EditRun::close()
 {
     // A cursor whose document is gone is null, and ends nothing.
-    if (!m_block.isNull())
+    if (!m_block.isNull()) {
+        endKeptReplacements();
         m_block.endEditBlock();
+    }
+    m_replacements.reset();
     m_block = QTextCursor();
     // Given while the layout is still put off, the selection is not shown yet: showing it would
     // lay the text out up to it at once.
@@ -42,6 +60,18 @@ void EditRun::close()
         editor->setTextCursor(selection);
     // Laid out once, as far as it is shown, now that the edits are in.
     m_layout.reset();
+}
+
+void EditRun::endKeptReplacements()
+{
+    if (!m_replacements)
+        return;
+    QTextDocument &document = *m_block.document();
+    document.setUndoRedoEnabled(true);
+    // Inside the block, so that one undo takes back these and the edits after them.
+    if (!m_replacements->isEmpty())
+        document.appendUndoItem(m_replacements.release());
+    m_replacements.reset();
 }
 
 bool EditRun::select(QTextEdit &editor, const QTextCursor &selection)
@@ -66,9 +96,15 @@ void EditRun::replaceSelection(QTextEdit &editor, const QString &text, Selection
 {
     QTextCursor cursor = selection(editor);
     const int start = cursor.selectionStart();
-    edit(*editor.document());
+    open(*editor.document(), kept == Selection::MayHold);
+    if (m_replacements && !ReplacementsUndo::canKeep(cursor.selectedText(), text))
+        endKeptReplacements();
+    if (m_replacements)
+        m_replacements->removing(start, cursor.selectionEnd());
     cursor.insertText(text);
     const int end = cursor.position();
+    if (m_replacements)
+        m_replacements->inserted(start, end);
     cursor.setPosition(start);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
     if (kept == Selection::MayHold)

@@ -6,7 +6,10 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include <memory>
 #include <optional>
+
+class ReplacementsUndo;
 
 // A run of edits made together, as Replace All makes them: those made in one document go into
 // one edit block. Qt lays a document out again once, when the block ends, rather than at every
@@ -17,13 +20,16 @@
 // give it to the editor when the block ends: set at every hit, the editor measures the paragraph
 // of each to show it, and the measures of all the paragraphs passed add up to several times the
 // text.
+// A run through a document that has nothing to undo yet, replacing in a text the editor may hold
+// the selection of, keeps its replacements for undo compactly (ReplacementsUndo) instead of one
+// removal and insertion each: one undo still takes them all back.
 class EditRun
 {
 public:
     // Whether the run may hold an editor's selection: not where others read the editor's own.
     enum class Selection { MayHold, Shown };
 
-    EditRun() = default;
+    EditRun();
     ~EditRun();
     EditRun(const EditRun &) = delete;
     EditRun &operator=(const EditRun &) = delete;
@@ -51,7 +57,16 @@ public:
     void replaceSelection(QTextEdit &editor, const QString &text, Selection kept = Selection::MayHold);
 
 private:
+    // Opens the run's block in document, ending one open in another document first. With
+    // keepsReplacements (only replaceSelection's edits follow) the replacements are kept
+    // compactly for undo when the document has nothing to undo yet.
+    void open(QTextDocument &document, bool keepsReplacements);
+    // Hands the replacements kept so far to the document's undo, which records the edits after
+    // them itself again.
+    void endKeptReplacements();
+
     QTextCursor m_block;
+    std::unique_ptr<ReplacementsUndo> m_replacements;
     std::optional<ScopedLayoutPutOff> m_layout;
     QPointer<QTextEdit> m_editor;
     QTextCursor m_selection;

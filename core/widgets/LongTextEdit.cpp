@@ -14,6 +14,10 @@
 #include <algorithm>
 #include <new>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -93,8 +97,16 @@ bool takeIntoEditor(QWidget *owner, RichTextPagedView &paged, QTextEdit &editor,
                       discard))
         return false;
     paged.clearDocument();
+    giveBackFreedMemory();
     paged.hide();
     editor.show();
     selectInEditor(editor, start, end);
     return true;
+}
+
+void giveBackFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }

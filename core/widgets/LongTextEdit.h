@@ -48,9 +48,15 @@ void loadUnlaidOut(QTextDocument &document, const std::function<void()> &load);
 // selection and gives the editor the focus.
 void selectInEditor(QTextEdit &editor, qsizetype start, qsizetype end);
 
+// After a long text is taken whole and its paged form let go of: gives the memory the heap holds
+// free back to the system. Qt grows the document's text and tables of pieces a step at a time as
+// the text comes in; each step leaves the room of the one before free in the heap, megabytes in
+// all, which the layout that follows does not fill, so the program's peak would carry it.
+void giveBackFreedMemory();
+
 // Moves the text paged shows into editor, which takes the paged view's place: editLongText with
-// load putting the text into the editor, then paged is emptied and hidden and the editor shown
-// with start to end of the plain text selected. False, the text still paged, when the author
-// says No or the memory runs out.
+// load putting the text into the editor, then paged is emptied and hidden (the memory freed given
+// back) and the editor shown with start to end of the plain text selected. False, the text still
+// paged, when the author says No or the memory runs out.
 bool takeIntoEditor(QWidget *owner, RichTextPagedView &paged, QTextEdit &editor, const QString &what,
                     qsizetype start, qsizetype end, const std::function<void()> &load);

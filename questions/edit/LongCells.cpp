@@ -179,6 +179,7 @@ bool LongCells::takeWhole(RichTextPagedView *view, TRVStyle &styles)
         return false;
     }
     replaceView(*entry, editor, styles);
+    giveBackFreedMemory();
     return true;
 }
 
