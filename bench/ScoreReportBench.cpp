@@ -12,17 +12,19 @@
 // costs the same however many there are).
 //
 // Then the History: a score history of 10,000 and 100,000 records whose last record is an exam of
-// 1,000 sections, measured the same way. Reported per file: "historySeconds" (the history read
+// 1,000 sections, of the usual records and of the shortest the Manager writes (kind 1), measured
+// the same way. Reported per file: "historySeconds" (the history read
 // and its dialog shown with every record listed), "reportSeconds" (the last record selected and
 // its Score Report shown laid out whole), "printSeconds" (its Print Report to a file through the
 // print dialog's "Print to File..."), "peakMB", "fileMB", "withinMemory", "underOneSecond" (1 when
 // the Score Report took less than a second) and, for the 100,000 records, "growth" = its
-// historySeconds / those of the 10,000.
+// historySeconds / those of the 10,000 of the same kind.
 //
 // "ScoreReportBench --measure FILE" measures one file (an exam, or a history: FILE.dat) and
 // prints one line of figures;
 // "ScoreReportBench --write FILE SECTIONS" writes the exam of SECTIONS sections, to try by hand;
-// "ScoreReportBench --write-history FILE RECORDS" the history of RECORDS records measured here.
+// "ScoreReportBench --write-history FILE RECORDS [shortest]" the history of RECORDS records
+// measured here.
 
 #include "HistoryRecords.h"
 #include "MeasuringProcess.h"
@@ -56,7 +58,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextDocument>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <benchmark/benchmark.h>
 
@@ -190,17 +192,20 @@ int measureHistory(const QString &path, const TempHome &home, RecordingMessageSe
     form.show();
     QCoreApplication::processEvents();
     const double historySeconds = processorSeconds() - processor;
-    auto *list = form.findChild<QTreeWidget *>(u"lvHistory"_s);
-    if (list == nullptr || list->topLevelItemCount() != history.Count()) {
+    auto *list = form.findChild<QTreeView *>(u"lvHistory"_s);
+    if (list == nullptr || list->model()->rowCount() != history.Count()) {
         std::printf("the records are not listed\n");
         return 1;
     }
 
     processor = processorSeconds();
-    QTreeWidgetItem *last = list->topLevelItem(list->topLevelItemCount() - 1);
-    list->setCurrentItem(last);
-    list->clearSelection();
-    last->setSelected(true);
+    list->setCurrentIndex(list->model()->index(history.Count() - 1, 0));
+    list->scrollTo(list->currentIndex());
+    QCoreApplication::processEvents();
+    if (form.selectedIndex() != history.Count() - 1) {
+        std::printf("the last record is not selected\n");
+        return 1;
+    }
     form.acViewExecute();
     const double reportSeconds = processorSeconds() - processor;
 
@@ -289,29 +294,31 @@ void BM_ScoreReport(benchmark::State &state)
     setGrowth(state, secondsBySections, sections, seconds);
 }
 
-// A history of the given records, the last of 1,000 sections.
-void writeHistory(const QString &path, int records)
+// A history of the given records of a kind, the last of 1,000 sections.
+void writeHistory(const QString &path, int records, HistoryRecordKind kind)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(historyBytes(records, 0, 1000)) < 0)
+    if (!file.open(QIODevice::WriteOnly) || file.write(historyBytes(records, 0, 1000, kind)) < 0)
         std::abort();
 }
 
-// The history of the given records, written once for the run.
-QString historyFile(int records)
+// The history of the given records of a kind, written once for the run.
+QString historyFile(int records, HistoryRecordKind kind)
 {
     static QTemporaryDir folder;
-    const QString path = folder.filePath(u"history%1.dat"_s.arg(records));
+    const QString path = folder.filePath(u"history%1-%2.dat"_s.arg(records).arg(int(kind)));
     if (!QFile::exists(path))
-        writeHistory(path, records);
+        writeHistory(path, records, kind);
     return path;
 }
 
+// Arguments: the records, and their kind (0 the usual, 1 the shortest).
 void BM_HistoryReport(benchmark::State &state)
 {
-    static QHash<int, double> secondsByRecords;
+    static QHash<int, double> secondsByRecords[2];
     const int records = int(state.range(0));
-    const QStringList fields = measureInProcess(state, historyFile(records), 5);
+    const auto kind = HistoryRecordKind(state.range(1));
+    const QStringList fields = measureInProcess(state, historyFile(records, kind), 5);
     if (fields.isEmpty())
         return;
     const double seconds = fields[1].toDouble();
@@ -321,13 +328,17 @@ void BM_HistoryReport(benchmark::State &state)
     state.counters["reportSeconds"] = reportSeconds;
     state.counters["printSeconds"] = fields[3].toDouble();
     state.counters["underOneSecond"] = reportSeconds < 1 ? 1 : 0;
-    setGrowth(state, secondsByRecords, records, seconds);
+    setGrowth(state, secondsByRecords[state.range(1)], records, seconds);
 }
 
 } // namespace
 
 BENCHMARK(BM_ScoreReport)->Arg(300)->Arg(1000)->Arg(3000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_HistoryReport)->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_HistoryReport)
+    ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 int main(int argc, char **argv)
 {
@@ -338,8 +349,10 @@ int main(int argc, char **argv)
         writeSectionsExam(QFile::decodeName(argv[2]), std::max(1, std::atoi(argv[3])));
         return 0;
     }
-    if (argc == 4 && qstrcmp(argv[1], "--write-history") == 0) {
-        writeHistory(QFile::decodeName(argv[2]), std::max(1, std::atoi(argv[3])));
+    if ((argc == 4 || argc == 5) && qstrcmp(argv[1], "--write-history") == 0) {
+        const bool isShortest = argc == 5 && qstrcmp(argv[4], "shortest") == 0;
+        writeHistory(QFile::decodeName(argv[2]), std::max(1, std::atoi(argv[3])),
+                     isShortest ? HistoryRecordKind::Shortest : HistoryRecordKind::Usual);
         return 0;
     }
     QCoreApplication application(argc, argv);

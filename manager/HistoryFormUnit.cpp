@@ -1,6 +1,7 @@
 #include "HistoryFormUnit.h"
 
 #include "HistoryFile.h"
+#include "HistoryListModel.h"
 #include "ScoreReportFrameUnit.h"
 #include "ScoreReportViewerUnit.h"
 
@@ -22,7 +23,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QStyle>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -74,7 +75,7 @@ THistoryForm::THistoryForm(ScoreHistory &history, bool disableClearHistory, Repl
     createControls();
     createActions();
     m_viewer = new TScoreReportViewer(this);
-    fillList();
+    showRecords();
     refreshActions();
 }
 
@@ -83,8 +84,12 @@ THistoryForm::~THistoryForm() = default;
 void THistoryForm::createControls()
 {
     auto *layout = new QHBoxLayout(this);
-    lvHistory = new QTreeWidget(this);
+    lvHistory = new QTreeView(this);
     lvHistory->setObjectName(u"lvHistory"_s);
+    // The rows are read from the records as they are shown. One icon of each grade is shared by
+    // every row: an icon per row kept pixmaps of its own for each record.
+    m_rows = new HistoryListModel(m_history, gradeIcon(this, true), gradeIcon(this, false), lvHistory);
+    lvHistory->setModel(m_rows);
     lvHistory->setRootIsDecorated(false);
     // Every row is one line: the view then measures one row, not every record of the history,
     // whenever it places a row (a selection, a scroll to the current record).
@@ -93,8 +98,6 @@ void THistoryForm::createControls()
     lvHistory->setSelectionMode(QAbstractItemView::SingleSelection);
     lvHistory->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvHistory->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    lvHistory->setHeaderLabels({u"Date"_s, u"Time"_s, u"Candidate Name"_s, u"Exam"_s, u"Score"_s,
-                                u"Passing Score"_s, u"Grade"_s});
     const int widths[] = {80, 60, 110, 0, 45, 85, 45};
     for (int c = 0; c < 7; ++c) {
         if (widths[c] > 0)
@@ -102,18 +105,18 @@ void THistoryForm::createControls()
     }
     lvHistory->header()->setMinimumSectionSize(45);
     lvHistory->header()->setStretchLastSection(false);
-    lvHistory->header()->setSectionResizeMode(3, QHeaderView::Stretch);
+    lvHistory->header()->setSectionResizeMode(HistoryListModel::ExamColumn, QHeaderView::Stretch);
     lvHistory->setMinimumWidth(80 + 60 + 110 + 70 + 45 + 85 + 45 + 4);
     layout->addWidget(lvHistory, 1);
     lvHistory->installEventFilter(new ListKeyFilter(this, [this] {
         if (acView->isEnabled())
             acView->trigger();
     }));
-    connect(lvHistory, &QTreeWidget::itemDoubleClicked, this, [this] {
+    connect(lvHistory, &QTreeView::doubleClicked, this, [this] {
         if (acView->isEnabled())
             acView->trigger();
     });
-    connect(lvHistory, &QTreeWidget::itemSelectionChanged, this, &THistoryForm::refreshActions);
+    connect(lvHistory->selectionModel(), &QItemSelectionModel::selectionChanged, this, &THistoryForm::refreshActions);
     resize(760, 360);
 }
 
@@ -158,55 +161,31 @@ void THistoryForm::createActions()
     buttons->addWidget(cmdClose);
 }
 
-void THistoryForm::fillList()
+void THistoryForm::showRecords()
 {
-    lvHistory->clear();
-    const QLocale locale = QLocale::system();
-    // One icon of each grade shared by every row: an icon made per row keeps pixmaps of its own
-    // for each row, which a history of many records cannot afford.
-    const QIcon passIcon = gradeIcon(this, true);
-    const QIcon failIcon = gradeIcon(this, false);
-    for (const THistoryItem &item : m_history.Items()) {
-        auto *row = new QTreeWidgetItem(lvHistory);
-        row->setText(0, locale.toString(DateFromDelphi(item.Date), QLocale::ShortFormat));
-        row->setText(1, locale.toString(TimeFromDelphi(item.Time), QLocale::ShortFormat));
-        row->setText(2, item.Candidate);
-        row->setText(3, ExamText(item));
-        row->setText(4, QString::number(item.Score));
-        row->setText(5, QString::number(item.PassingScore));
-        row->setText(6, item.Passed ? u"Pass"_s : u"Fail"_s);
-        row->setIcon(6, item.Passed ? passIcon : failIcon);
-    }
+    m_rows->Reset();
     // The short columns of fixed content grow to it where this platform's font needs more than
     // their design width, so a date, a time or a grade never ends in "...".
     const QAbstractItemView *view = lvHistory;
     for (const auto &[column, width] : {std::pair{0, 80}, std::pair{1, 60}, std::pair{6, 45}})
         lvHistory->setColumnWidth(column, std::max(width, view->sizeHintForColumn(column)));
-    if (lvHistory->topLevelItemCount() > 0) {
-        lvHistory->setCurrentItem(lvHistory->topLevelItem(0));
-        lvHistory->topLevelItem(0)->setSelected(true);
-    }
-}
-
-QString THistoryForm::ExamText(const THistoryItem &item)
-{
-    const QString number = item.ExamNumber.trimmed();
-    return number.isEmpty() ? item.ExamTitle : number + u' ' + item.ExamTitle;
+    if (m_rows->rowCount() > 0)
+        lvHistory->setCurrentIndex(m_rows->index(0, 0));
 }
 
 int THistoryForm::selectedIndex() const
 {
-    const QList<QTreeWidgetItem *> selected = lvHistory->selectedItems();
+    const QModelIndexList selected = lvHistory->selectionModel()->selectedIndexes();
     if (selected.isEmpty())
         return -1;
-    const int index = lvHistory->indexOfTopLevelItem(selected.first());
+    const int index = selected.first().row();
     return index < m_history.Count() ? index : -1;
 }
 
 void THistoryForm::refreshActions()
 {
     const int index = selectedIndex();
-    const bool hasRows = lvHistory->topLevelItemCount() > 0;
+    const bool hasRows = m_rows->rowCount() > 0;
     acView->setEnabled(index >= 0);
     acPrint->setEnabled(index >= 0);
     acSaveAs->setEnabled(index >= 0);
@@ -340,7 +319,7 @@ void THistoryForm::acClearExecute()
     if (answer != IDYES)
         return;
     m_history.ClearHistory();
-    lvHistory->clear();
+    m_rows->Reset();
     refreshActions();
 }
 

@@ -7,10 +7,10 @@
 
 #include <functional>
 
+class HistoryListModel;
 class QAction;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 class ScoreHistory;
 class TScoreReportFrame;
 class TScoreReportViewer;
@@ -34,8 +34,6 @@ public:
 
     // Fills a report frame from a record and builds it.
     static void FillReport(TScoreReportFrame &frame, const THistoryItem &item, bool forRtf);
-    // The list's exam text: the trimmed number, a blank and the title, or the title alone.
-    static QString ExamText(const THistoryItem &item);
 
     void acViewExecute();
     void acPrintExecute();
@@ -57,7 +55,7 @@ protected:
 private:
     void createControls();
     void createActions();
-    void fillList();
+    void showRecords();
     // Runs a command; an error of the suite is shown in an error box.
     void runGuarded(const std::function<void()> &command);
     QString chooseSaveFile(const QString &filter, const QString &suffix, const QString &proposed);
@@ -71,7 +69,8 @@ private:
     OwnFiles m_historyFiles;
     const OwnFiles *m_ownFiles = nullptr;
 
-    QTreeWidget *lvHistory = nullptr;
+    QTreeView *lvHistory = nullptr;
+    HistoryListModel *m_rows = nullptr;
     QAction *acView = nullptr;
     QAction *acPrint = nullptr;
     QAction *acSaveAs = nullptr;

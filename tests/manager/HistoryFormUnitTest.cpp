@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QFile>
 #include <QFileDialog>
@@ -20,7 +21,7 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QTextEdit>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <sys/stat.h>
 
@@ -55,8 +56,12 @@ struct Dialog
         form = std::make_unique<THistoryForm>(history, disableClear, std::move(replay));
     }
     QAction *action(const char16_t *name) const { return form->findChild<QAction *>(QString::fromUtf16(name)); }
-    QTreeWidget *list() const { return form->findChild<QTreeWidget *>(u"lvHistory"_s); }
-    void select(int row) const { list()->setCurrentItem(list()->topLevelItem(row)); }
+    QTreeView *list() const { return form->findChild<QTreeView *>(u"lvHistory"_s); }
+    int rows() const { return list()->model()->rowCount(); }
+    QModelIndex cell(int row, int column) const { return list()->model()->index(row, column); }
+    QString text(int row, int column) const { return cell(row, column).data().toString(); }
+    QIcon icon(int row, int column) const { return cell(row, column).data(Qt::DecorationRole).value<QIcon>(); }
+    void select(int row) const { list()->setCurrentIndex(cell(row, 0)); }
     // File dialogs answer with the given name.
     void answerFileDialogs(const QString &fileName)
     {
@@ -107,19 +112,19 @@ TEST(HistoryForm, ListsTheRecordsAndEnablesItsCommands)
 {
     Dialog d;
     EXPECT_EQ(d.form->windowTitle(), u"Score History"_s);
-    QTreeWidget *list = d.list();
-    ASSERT_EQ(list->topLevelItemCount(), 2);
+    QTreeView *list = d.list();
+    ASSERT_EQ(d.rows(), 2);
     const QStringList headers = {u"Date"_s, u"Time"_s, u"Candidate Name"_s, u"Exam"_s, u"Score"_s,
                                  u"Passing Score"_s, u"Grade"_s};
+    ASSERT_EQ(list->model()->columnCount(), headers.size());
     for (int c = 0; c < headers.size(); ++c)
-        EXPECT_EQ(list->headerItem()->text(c), headers[c]);
-    QTreeWidgetItem *bob = list->topLevelItem(1);
-    EXPECT_EQ(bob->text(2), u"Bob"_s);
-    EXPECT_EQ(bob->text(3), u"070-210 Networking"_s);
-    EXPECT_EQ(bob->text(4), u"600"_s);
-    EXPECT_EQ(bob->text(5), u"700"_s);
-    EXPECT_EQ(bob->text(6), u"Fail"_s);
-    EXPECT_EQ(bob->text(0), QLocale::system().toString(QDate(2004, 3, 5), QLocale::ShortFormat));
+        EXPECT_EQ(list->model()->headerData(c, Qt::Horizontal).toString(), headers[c]);
+    EXPECT_EQ(d.text(1, 2), u"Bob"_s);
+    EXPECT_EQ(d.text(1, 3), u"070-210 Networking"_s);
+    EXPECT_EQ(d.text(1, 4), u"600"_s);
+    EXPECT_EQ(d.text(1, 5), u"700"_s);
+    EXPECT_EQ(d.text(1, 6), u"Fail"_s);
+    EXPECT_EQ(d.text(1, 0), QLocale::system().toString(QDate(2004, 3, 5), QLocale::ShortFormat));
     EXPECT_EQ(d.form->selectedIndex(), 0);
 
     EXPECT_TRUE(d.action(u"acViewAnswers")->isEnabled());
@@ -143,20 +148,135 @@ TEST(HistoryForm, ManyRecordsShareTheirGradeIconsAndRowsOfOneHeight)
         d.history.Items().push_back(formRecord(u"Candidate %1"_s.arg(i), i % 2 ? 750 : 600, false));
     d.form = std::make_unique<THistoryForm>(d.history, false, THistoryForm::Replay{});
     d.form->show();
-    QTreeWidget *list = d.list();
-    ASSERT_EQ(list->topLevelItemCount(), 2002);
+    QTreeView *list = d.list();
+    ASSERT_EQ(d.rows(), 2002);
     EXPECT_TRUE(list->uniformRowHeights());
     for (int row = 2; row < 6; ++row) {
         SCOPED_TRACE(row);
-        const QIcon icon = list->topLevelItem(row)->icon(6);
+        const QIcon icon = d.icon(row, 6);
         EXPECT_FALSE(icon.isNull());
-        EXPECT_EQ(icon.cacheKey(), list->topLevelItem(row + 2)->icon(6).cacheKey());
-        EXPECT_NE(icon.cacheKey(), list->topLevelItem(row + 1)->icon(6).cacheKey());
+        EXPECT_EQ(icon.cacheKey(), d.icon(row + 2, 6).cacheKey());
+        EXPECT_NE(icon.cacheKey(), d.icon(row + 1, 6).cacheKey());
     }
-    EXPECT_EQ(list->topLevelItem(0)->icon(6).cacheKey(), list->topLevelItem(3)->icon(6).cacheKey());
+    EXPECT_EQ(d.icon(0, 6).cacheKey(), d.icon(3, 6).cacheKey());
     d.select(2001);
     EXPECT_EQ(d.form->selectedIndex(), 2001);
-    EXPECT_EQ(list->topLevelItem(2001)->text(2), u"Candidate 1999"_s);
+    EXPECT_EQ(d.text(2001, 2), u"Candidate 1999"_s);
+}
+
+// The list shows each record's seven texts and, in the Grade column only, the icon of its grade,
+// as the list has always shown them; the grade follows the record's own Pass flag.
+TEST(HistoryForm, TheListShowsEachRecordsTextsAndGradeIcon)
+{
+    struct Row
+    {
+        QString candidate, number, title;
+        QDate date;
+        QTime time;
+        qint32 score, passingScore;
+        bool passed;
+        QString exam;
+    };
+    const Row rows[] = {
+        {u"Ann"_s, u" 070-210 "_s, u"Networking"_s, {2004, 3, 5}, {12, 5}, 750, 700, true, u"070-210 Networking"_s},
+        {u"Bob"_s, QString(), u"Routing"_s, {1999, 12, 31}, {23, 59}, 0, 700, false, u"Routing"_s},
+        {u"C"_s, u"   "_s, u"T"_s, {2030, 1, 1}, {0, 0}, 1000, 1000, true, u"T"_s},
+        {QString(), u"A1"_s, QString(), {2004, 3, 6}, {9, 0}, 699, 700, false, u"A1 "_s},
+        {u"Eve"_s, u"x"_s, u"Switching"_s, {2004, 3, 7}, {18, 30}, 500, 700, true, u"x Switching"_s},
+    };
+    Dialog d;
+    d.history.Items().clear();
+    for (const Row &row : rows) {
+        THistoryItem item = formRecord(row.candidate, row.score, false);
+        item.ExamNumber = row.number;
+        item.ExamTitle = row.title;
+        item.Date = DelphiDate(row.date);
+        item.Time = DelphiTime(row.time);
+        item.PassingScore = row.passingScore;
+        item.Passed = row.passed;
+        d.history.Items().push_back(item);
+    }
+    d.form = std::make_unique<THistoryForm>(d.history, false, THistoryForm::Replay{});
+    d.form->show();
+    QAbstractItemModelTester tester(d.list()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(d.rows(), int(std::size(rows)));
+
+    const QLocale locale = QLocale::system();
+    // One icon for each grade, drawn unlike each other.
+    ASSERT_FALSE(d.icon(0, 6).isNull());
+    ASSERT_NE(d.icon(0, 6).pixmap(16).toImage(), d.icon(1, 6).pixmap(16).toImage());
+    for (int r = 0; r < d.rows(); ++r) {
+        SCOPED_TRACE(r);
+        const Row &row = rows[r];
+        const QStringList expected = {locale.toString(row.date, QLocale::ShortFormat),
+                                      locale.toString(row.time, QLocale::ShortFormat),
+                                      row.candidate,
+                                      row.exam,
+                                      QString::number(row.score),
+                                      QString::number(row.passingScore),
+                                      row.passed ? u"Pass"_s : u"Fail"_s};
+        for (int column = 0; column < 7; ++column) {
+            SCOPED_TRACE(column);
+            EXPECT_EQ(d.text(r, column), expected[column]);
+            EXPECT_EQ(d.cell(r, column).flags(), Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren);
+            if (column != 6)
+                EXPECT_TRUE(d.icon(r, column).isNull());
+        }
+        EXPECT_EQ(d.icon(r, 6).cacheKey(), d.icon(row.passed ? 0 : 1, 6).cacheKey());
+        EXPECT_FALSE(d.list()->visualRect(d.cell(r, 6)).isEmpty());
+    }
+    // The first record is selected on open, and only it.
+    EXPECT_EQ(d.list()->selectionModel()->selectedRows(), QModelIndexList{d.cell(0, 0)});
+    EXPECT_EQ(d.list()->currentIndex(), d.cell(0, 0));
+}
+
+// The keys and the mouse move the selection over the records, and the commands act on the
+// record selected: Ctrl+End reaches the last, a double click runs the Score Report of the row
+// clicked, Enter that of the row selected.
+TEST(HistoryForm, KeysAndClicksSelectTheRecordTheCommandsActOn)
+{
+    Dialog d;
+    for (int i = 0; i < 300; ++i)
+        d.history.Items().push_back(formRecord(u"Candidate %1"_s.arg(i), i % 2 ? 750 : 600, i % 3 == 0));
+    d.form = std::make_unique<THistoryForm>(d.history, false, THistoryForm::Replay{});
+    d.form->show();
+    QTreeView *list = d.list();
+    list->setFocus();
+    QStringList shown;
+    d.messages.setDialogHandler([&shown](QDialog &dialog) {
+        const QString report = dialog.findChild<QTextEdit *>(u"rvScoreReport"_s)->toPlainText();
+        const qsizetype start = report.indexOf(u"CANDIDATE: "_s);
+        shown.append(report.mid(start, report.indexOf(u'\n', start) - start));
+        return int(QDialog::Rejected);
+    });
+    struct Step
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int selected;
+    };
+    const Step steps[] = {{Qt::Key_End, Qt::ControlModifier, 301}, {Qt::Key_Up, Qt::NoModifier, 300},
+                          {Qt::Key_Home, Qt::ControlModifier, 0},  {Qt::Key_Down, Qt::NoModifier, 1},
+                          {Qt::Key_PageDown, Qt::NoModifier, -1},  {Qt::Key_End, Qt::NoModifier, 301}};
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.key);
+        QTest::keyClick(list, step.key, step.modifiers);
+        if (step.selected >= 0)
+            EXPECT_EQ(d.form->selectedIndex(), step.selected);
+        else
+            EXPECT_GT(d.form->selectedIndex(), 1);
+        EXPECT_EQ(d.form->selectedIndex(), list->currentIndex().row());
+        EXPECT_EQ(d.action(u"acViewAnswers")->isEnabled(), d.history.Items()[std::size_t(d.form->selectedIndex())].HasAnswers);
+    }
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(shown, QStringList{u"CANDIDATE: Candidate 299"_s});
+
+    list->scrollToTop();
+    const QRect third = list->visualRect(d.cell(2, 2));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, third.center());
+    EXPECT_EQ(d.form->selectedIndex(), 2);
+    EXPECT_EQ(shown, (QStringList{u"CANDIDATE: Candidate 299"_s, u"CANDIDATE: Candidate 0"_s}));
 }
 
 TEST(HistoryForm, ButtonsCarryTheirHelpContexts)
@@ -185,11 +305,11 @@ TEST(HistoryForm, ClearAsksFirstAndEmptiesTheFile)
               u"Are you sure you want to permanently delete all score history information from previous exams "
               u"you've taken?"_s);
     EXPECT_EQ(d.messages.requests()[0].caption, u"Score History"_s);
-    EXPECT_EQ(d.list()->topLevelItemCount(), 2);
+    EXPECT_EQ(d.rows(), 2);
 
     d.messages.queueAnswer(IDYES);
     d.action(u"acClear")->trigger();
-    EXPECT_EQ(d.list()->topLevelItemCount(), 0);
+    EXPECT_EQ(d.rows(), 0);
     EXPECT_EQ(d.history.Count(), 0);
     QFile file(d.history.FileName());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -411,14 +531,13 @@ TEST(HistoryForm, DateTimeAndGradeColumnsShowTheirWholeText)
 {
     Dialog d;
     d.form->show();
-    QTreeWidget *list = d.list();
+    QTreeView *list = d.list();
     for (const int column : {0, 1, 6}) {
         EXPECT_GE(list->columnWidth(column), static_cast<const QAbstractItemView *>(list)->sizeHintForColumn(column))
             << column;
-        for (int row = 0; row < list->topLevelItemCount(); ++row) {
-            const QRect cell = list->visualRect(list->model()->index(row, column));
-            EXPECT_GE(cell.width(), list->fontMetrics().horizontalAdvance(list->topLevelItem(row)->text(column)))
-                << column;
+        for (int row = 0; row < d.rows(); ++row) {
+            const QRect cell = list->visualRect(d.cell(row, column));
+            EXPECT_GE(cell.width(), list->fontMetrics().horizontalAdvance(d.text(row, column))) << column;
         }
     }
     EXPECT_GE(list->columnWidth(6), 45);

@@ -31,7 +31,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace Qt::Literals::StringLiterals;
 using ViewFrameFixtures::richText;
@@ -168,13 +168,14 @@ TEST_F(ManagerMainFormHistoryTest, StartUpLoadsTheHistoryAndTheHistoryCommandLis
         ++shown;
         EXPECT_EQ(history->parentWidget(), &form);
         EXPECT_EQ(history->windowTitle(), u"Score History"_s);
-        const auto *list = history->findChild<QTreeWidget *>(u"lvHistory"_s);
-        EXPECT_EQ(list->topLevelItemCount(), 2);
-        EXPECT_EQ(list->topLevelItem(0)->text(2), u"Ann"_s);
-        EXPECT_EQ(list->topLevelItem(0)->text(3), u"070-210 Networks"_s);
-        EXPECT_EQ(list->topLevelItem(0)->text(6), u"Pass"_s);
-        EXPECT_EQ(list->topLevelItem(1)->text(3), u"Routing"_s);
-        EXPECT_EQ(list->topLevelItem(1)->text(6), u"Fail"_s);
+        const QAbstractItemModel *rows = history->findChild<QTreeView *>(u"lvHistory"_s)->model();
+        const auto text = [rows](int row, int column) { return rows->index(row, column).data().toString(); };
+        EXPECT_EQ(rows->rowCount(), 2);
+        EXPECT_EQ(text(0, 2), u"Ann"_s);
+        EXPECT_EQ(text(0, 3), u"070-210 Networks"_s);
+        EXPECT_EQ(text(0, 6), u"Pass"_s);
+        EXPECT_EQ(text(1, 3), u"Routing"_s);
+        EXPECT_EQ(text(1, 6), u"Fail"_s);
         EXPECT_TRUE(action(*history, u"acClear"_s)->isEnabled());
         EXPECT_FALSE(action(*history, u"acViewAnswers"_s)->isEnabled());
         return int(QDialog::Rejected);
@@ -367,8 +368,8 @@ TEST_F(ManagerMainFormHistoryTest, ReplayResultsMapToTheirBoxes)
         auto *history = qobject_cast<THistoryForm *>(&dialog);
         if (!history)
             return int(QDialog::Rejected);
-        auto *list = history->findChild<QTreeWidget *>(u"lvHistory"_s);
-        list->setCurrentItem(list->topLevelItem(row));
+        auto *list = history->findChild<QTreeView *>(u"lvHistory"_s);
+        list->setCurrentIndex(list->model()->index(row, 0));
         action(*history, u"acViewAnswers"_s)->trigger();
         dialogResult = history->result();
         return history->result();
