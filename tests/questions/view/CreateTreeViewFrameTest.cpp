@@ -19,6 +19,7 @@
 #include <QBuffer>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTest>
@@ -442,7 +443,10 @@ TEST_F(CreateTreeViewFrameTest, Gallery)
     expectAnswerShown();
 }
 
-TEST_F(CreateTreeViewFrameTest, AnswerPictureOfALongTreeIsPaintedAPartAtATimeWhereTheSectionScrolls)
+namespace {
+
+// A tree of 300 structure nodes, its answer picture many times the pane's height.
+std::unique_ptr<TTreeQuestion> longTreeQuestion()
 {
     auto question = std::make_unique<TTreeQuestion>(4);
     question->SetStructureTitle(u"Long tree"_s);
@@ -451,13 +455,13 @@ TEST_F(CreateTreeViewFrameTest, AnswerPictureOfALongTreeIsPaintedAPartAtATimeWhe
         structure.Nodes.append(TreeNode{u"Node %1"_s.arg(i), i % 3, true, i % 10 == 0 ? -1 : i - 1});
     structure.Choices = {u"Only"_s};
     question->SetQuestionData(WriteTreeQuestionStructure(structure));
-    show(question.get(), nullptr, true);
-    const QImage whole = frame->AnswerPicture().convertToFormat(QImage::Format_RGB32);
-    ASSERT_GT(whole.height(), 300 * 16);
+    return question;
+}
 
-    QuestionView *pane = frame->ExplanationPane();
+// Where the answer picture of the given size stands in the pane's document, in its pixels.
+QRect answerPictureRect(QuestionView *pane, QSize size)
+{
     QTextDocument *document = pane->document();
-    QRect pictureRect;
     const QString text = document->toRawText();
     for (qsizetype at = text.indexOf(QChar::ObjectReplacementCharacter); at >= 0;
          at = text.indexOf(QChar::ObjectReplacementCharacter, at + 1)) {
@@ -468,24 +472,74 @@ TEST_F(CreateTreeViewFrameTest, AnswerPictureOfALongTreeIsPaintedAPartAtATimeWhe
             continue;
         cursor.setPosition(int(at));
         const QPoint scrolled(pane->horizontalScrollBar()->value(), pane->verticalScrollBar()->value());
-        pictureRect = QRect(pane->cursorRect(cursor).topLeft() + scrolled, whole.size());
+        return QRect(pane->cursorRect(cursor).topLeft() + scrolled, size);
     }
+    return {};
+}
+
+// The pixels of the picture in view in shown, a grab of the pane's viewport, that differ from
+// the whole picture's.
+qsizetype differingFromWhole(const QImage &shown, QuestionView *pane, const QRect &pictureRect, const QImage &whole)
+{
+    const QPoint offset(pane->horizontalScrollBar()->value(), pane->verticalScrollBar()->value());
+    const QRect inView = QRect(pictureRect.topLeft() - offset, whole.size()) & shown.rect();
+    if (inView.isEmpty())
+        return -1;
+    const QImage part = shown.copy(inView);
+    const QImage expected = whole.copy(inView.translated(offset - pictureRect.topLeft()));
+    qsizetype differing = 0;
+    for (int y = 0; y < part.height(); ++y)
+        for (int x = 0; x < part.width(); ++x)
+            differing += part.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
+    return differing;
+}
+
+} // namespace
+
+TEST_F(CreateTreeViewFrameTest, AnswerPictureOfALongTreeIsPaintedAPartAtATimeWhereTheSectionScrolls)
+{
+    const std::unique_ptr<TTreeQuestion> question = longTreeQuestion();
+    show(question.get(), nullptr, true);
+    const QImage whole = frame->AnswerPicture().convertToFormat(QImage::Format_RGB32);
+    ASSERT_GT(whole.height(), 300 * 16);
+
+    QuestionView *pane = frame->ExplanationPane();
+    const QRect pictureRect = answerPictureRect(pane, whole.size());
     ASSERT_FALSE(pictureRect.isNull());
     for (const int middle : {whole.height() / 3, whole.height() - 200}) {
         SCOPED_TRACE(middle);
         pane->verticalScrollBar()->setValue(pictureRect.top() + middle);
-        const QImage shown = pane->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QPoint offset(pane->horizontalScrollBar()->value(), pane->verticalScrollBar()->value());
-        const QRect inView = QRect(pictureRect.topLeft() - offset, whole.size()) & shown.rect();
-        ASSERT_FALSE(inView.isEmpty());
         // Where the part cuts a row too: its dotted tree lines keep the phase of the whole.
-        const QImage part = shown.copy(inView);
-        const QImage expected = whole.copy(inView.translated(offset - pictureRect.topLeft()));
-        qsizetype differing = 0;
-        for (int y = 0; y < part.height(); ++y)
-            for (int x = 0; x < part.width(); ++x)
-                differing += part.pixel(x, y) != expected.pixel(x, y) ? 1 : 0;
-        EXPECT_EQ(differing, 0);
+        const QImage shown = pane->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(differingFromWhole(shown, pane, pictureRect, whole), 0);
+    }
+}
+
+// Show Answer opens the pane at its top, and the pane, which lies below the question in its
+// window, draws the whole picture in view as the window paints it, wherever it scrolls.
+TEST_F(CreateTreeViewFrameTest, ShowAnswerOpensThePaneAtItsTopWithThePictureDrawnWholeInItsWindow)
+{
+    const std::unique_ptr<TTreeQuestion> question = longTreeQuestion();
+    show(question.get());
+    frame->SetShowAnswer(true);
+    QCoreApplication::processEvents();
+    QuestionView *pane = frame->ExplanationPane();
+    ASSERT_TRUE(pane->isVisible());
+    EXPECT_EQ(pane->verticalScrollBar()->value(), 0);
+    EXPECT_GT(pane->verticalScrollBar()->maximum(), 0);
+
+    const QImage whole = frame->AnswerPicture().convertToFormat(QImage::Format_RGB32);
+    const QRect pictureRect = answerPictureRect(pane, whole.size());
+    ASSERT_FALSE(pictureRect.isNull());
+    const QRect viewport(pane->viewport()->mapTo(&host, QPoint(0, 0)), pane->viewport()->size());
+    ASSERT_GT(viewport.top(), 0);
+    for (const int top : {0, pictureRect.top() + whole.height() / 2, pane->verticalScrollBar()->maximum()}) {
+        SCOPED_TRACE(top);
+        pane->verticalScrollBar()->setValue(top);
+        // Painted as the window paints it, into its backing store (a grab paints otherwise).
+        pane->viewport()->repaint();
+        const QImage window = host.screen()->grabWindow(host.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(differingFromWhole(window.copy(viewport), pane, pictureRect, whole), 0);
     }
 }
 
