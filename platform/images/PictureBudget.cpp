@@ -31,9 +31,13 @@ QRectF paintableArea(const QPainter &painter, bool withinDevice)
         const QRegion system = engine->systemClip();
         if (!system.isEmpty())
             area &= toLogical.mapRect(QRectF(system.boundingRect()));
+        // The device's own rectangle is in its own coordinates: a widget painted into its
+        // window's backing store has the window's offset in the device transform, not in these.
+        bool isOwnInvertible = false;
+        const QTransform ownToLogical = painter.combinedTransform().inverted(&isOwnInvertible);
         if (const QPaintDevice *device = painter.device();
-            withinDevice && device && device->width() > 0 && device->height() > 0)
-            area &= toLogical.mapRect(QRectF(0, 0, device->width(), device->height()));
+            withinDevice && isOwnInvertible && device && device->width() > 0 && device->height() > 0)
+            area &= ownToLogical.mapRect(QRectF(0, 0, device->width(), device->height()));
     }
     if (painter.hasClipping())
         area &= painter.clipBoundingRect();

@@ -1,8 +1,10 @@
 #include <OXAQuestions.h>
+#include <PictureBudget.h>
 #include <QuestionLayouts.h>
 #include <TreePicturePainter.h>
 
 #include <QPainter>
+#include <QTest>
 #include <QWidget>
 
 #include <random>
@@ -87,4 +89,32 @@ TEST(TreePicturePainter, PartsOfAPreparedTreeAreThoseOfTheWholeTree)
                                                   << area.height();
         }
     }
+}
+
+// A widget painted into its window's backing store, away from the window's corner, may paint
+// all of itself: the window's offset is no limit of its own rectangle (a pane whose picture is
+// drawn a part at a time showed it only in a band as tall as the pane less its offset).
+TEST(PaintableArea, AWidgetPaintedIntoItsWindowMayPaintAllOfItself)
+{
+    class Recording : public QWidget
+    {
+    public:
+        using QWidget::QWidget;
+        QRectF area;
+
+    protected:
+        void paintEvent(QPaintEvent *) override
+        {
+            QPainter painter(this);
+            area = paintableArea(painter, true);
+        }
+    };
+    QWidget window;
+    window.resize(420, 520);
+    auto *child = new Recording(&window);
+    child->setGeometry(12, 143, 360, 340);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    child->repaint();
+    EXPECT_TRUE(child->area.contains(QRectF(child->rect()))) << child->area.top() << " " << child->area.bottom();
 }
