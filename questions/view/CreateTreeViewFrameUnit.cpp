@@ -369,9 +369,7 @@ void TCreateTreeViewFrame::buildExplanation(const QByteArray &explanation)
         cell.insertBlock(indented);
         m_answerPicture->Insert(cell);
     });
-    // The view's own cursor was carried to the end by the text inserted before it; the pane
-    // brings its cursor into view when first shown, so it would open at its end.
-    rvExplanation->moveCursor(QTextCursor::Start);
+    rvExplanation->CursorToStart();
 }
 
 void TCreateTreeViewFrame::buildPendingExplanation()

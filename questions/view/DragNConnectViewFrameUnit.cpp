@@ -472,6 +472,7 @@ void TDragNConnectViewFrame::buildExplanation(const QByteArray &explanation)
         cell.insertBlock(indented);
         insertPictureItem(cell, m_answerPicture, connectAnswerPictureName);
     });
+    rvExplanation->CursorToStart();
 }
 
 void TDragNConnectViewFrame::pressLabel(int connection, Qt::MouseButton button, QPoint globalPoint)

@@ -211,6 +211,7 @@ void THotAreaViewFrame::buildExplanationPane()
     QTextCursor cursor(rvExplanation->document());
     appendPictureAnswer(cursor, RVStyle(), m_state->CreateSolutionPicture(), u"oxa-hot-area-solution"_s,
                         m_explanation, m_hasQuestionText);
+    rvExplanation->CursorToStart();
 }
 
 void THotAreaViewFrame::layoutPanes()

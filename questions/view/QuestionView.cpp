@@ -289,6 +289,11 @@ void QuestionView::ScrollToTop()
     horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
 }
 
+void QuestionView::CursorToStart()
+{
+    moveCursor(QTextCursor::Start);
+}
+
 int QuestionView::TableTag(const QTextTable *table)
 {
     return table == nullptr ? 0 : table->format().intProperty(tableTagProperty);

@@ -50,6 +50,10 @@ public:
     // Places every control over its placeholder (run after each layout change).
     void LayoutControls();
     void ScrollToTop();
+    // Takes the view's own cursor back to the start after its content was built through another
+    // cursor, which carries it to the end: a view first shown later brings its cursor into view
+    // and would open at its end.
+    void CursorToStart();
     // A text too long to lay out whole shows a window of a few parts (see LongTextPager): a part
     // is added where the window ends less than a screen beyond the view (below, unless the view
     // is scrolled to its very end, where what follows the texts is to be seen), and parts far

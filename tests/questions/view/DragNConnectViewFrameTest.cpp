@@ -29,7 +29,7 @@ namespace {
 
 // Objects Server, Client, Database; connectors "calls" (Directed), "uses" (Undirected) and a
 // One to One; correct: Client calls Server, Server uses Database.
-std::unique_ptr<TDropAndConnectQuestion> systemQuestion()
+std::unique_ptr<TDropAndConnectQuestion> systemQuestion(int explanationRepeats = 1)
 {
     auto question = std::make_unique<TDropAndConnectQuestion>(7);
     question->SetComplexity(4);
@@ -47,7 +47,7 @@ std::unique_ptr<TDropAndConnectQuestion> systemQuestion()
     question->SetLayout(streams.Layout);
     QuestionTextBlocks blocks;
     blocks.QuestionText = richText(u"Connect the parts of the system."_s);
-    blocks.Explanation = richText(u"The client never reaches the database."_s);
+    blocks.Explanation = richText(u"The client never reaches the database. "_s.repeated(explanationRepeats).trimmed());
     question->SetQuestionText(WriteQuestionTextBlocks(blocks));
     return question;
 }
@@ -218,6 +218,19 @@ TEST_F(DragNConnectViewFrameTest, DeleteKeyAndAnswerMode)
     frame->ResetResponse();
     EXPECT_TRUE(frame->State().Connections().empty());
     EXPECT_EQ(frame->GetResponseText(), u"[None]"_s);
+}
+
+// The explanation is built while its pane waits hidden for Show Answer; the pane opens at its top.
+TEST_F(DragNConnectViewFrameTest, ShowAnswerOpensALongExplanationAtItsTop)
+{
+    auto question = systemQuestion(600);
+    show(question.get());
+    QTest::mouseClick(frame->ShowAnswerButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QuestionView *pane = frame->ExplanationPane();
+    ASSERT_TRUE(pane->isVisible());
+    EXPECT_GT(pane->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(pane->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(DragNConnectViewFrameTest, Gallery)
