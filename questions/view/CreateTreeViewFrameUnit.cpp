@@ -173,7 +173,6 @@ void TCreateTreeViewFrame::ShowQuestion(TQuestion *question, QBuffer *response, 
     // shown: a tree of many nodes costs its rows twice over while it is drawn.
     m_pendingExplanation = blocks.has_value() ? blocks->Explanation : QByteArray();
     m_pendingQuestionType = treeQuestion->QuestionType();
-    m_isExplanationPending = true;
     setShown(true);
 
     std::exception_ptr failure;
@@ -212,8 +211,7 @@ void TCreateTreeViewFrame::ClearItem()
     syncTrees();
     rvExplanation->ClearContent();
     m_answerPicture->Clear();
-    m_isExplanationPending = false;
-    m_pendingExplanation.clear();
+    m_pendingExplanation.reset();
     updateButtons();
 }
 
@@ -374,10 +372,9 @@ void TCreateTreeViewFrame::buildExplanation(const QByteArray &explanation)
 
 void TCreateTreeViewFrame::buildPendingExplanation()
 {
-    if (!m_isExplanationPending)
+    if (!m_pendingExplanation)
         return;
-    m_isExplanationPending = false;
-    const QByteArray explanation = std::exchange(m_pendingExplanation, QByteArray());
+    const QByteArray explanation = *std::exchange(m_pendingExplanation, std::nullopt);
     // The question shown may be gone by now (the exam window frees it once shown): the picture
     // is drawn from the fields the answering state keeps of it.
     const TreeQuestionFields &fields = m_state.Question();

@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -99,9 +100,9 @@ private:
     std::unique_ptr<TreeAnswerPanel> m_panel;
     int m_paneHeight = 140;
     TreeAnswerPictureObject *m_answerPicture;
-    QByteArray m_pendingExplanation;
+    // The explanation of the shown question while it waits to be built.
+    std::optional<QByteArray> m_pendingExplanation;
     quint8 m_pendingQuestionType = 4;
-    bool m_isExplanationPending = false;
 
     QSplitter *splDrag;
     QWidget *m_answerArea;
