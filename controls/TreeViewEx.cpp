@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QDragMoveEvent>
+#include <QEvent>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QPainter>
@@ -21,6 +22,17 @@ namespace {
 
 const QString dragFormat = u"application/x-orvanta-tree-node"_s;
 constexpr int maxTextHeight = 100000;
+constexpr char32_t glyphTableEnd = 0x2150;
+
+// Characters measured without laying their caption out, where the tree's font draws them: those
+// of the scripts written left to right without shaping, their punctuation and signs. Controls,
+// line and paragraph separators, marks of direction and invisible characters always are.
+bool isPlainCharacter(char32_t character)
+{
+    return (character >= 0x20 && character < 0x7f) || (character >= 0xa0 && character < 0x590)
+        || (character >= 0x2010 && character < 0x2028) || (character >= 0x2030 && character < 0x205f)
+        || (character >= 0x20a0 && character < 0x20d0) || (character >= 0x2100 && character < glyphTableEnd);
+}
 
 } // namespace
 
@@ -218,7 +230,11 @@ PVirtualNode TCustomTreeViewEx::AddNode(PVirtualNode node, int mode, bool expand
                                         bool fixed, int imageIndex, const QString &caption)
 {
     auto created = std::make_unique<TVirtualNode>();
-    created->Data = TNodeData{false, imageIndex, caption, fixed, acceptDrop, tag};
+    created->Data.Caption = caption;
+    created->Data.ImageIndex = imageIndex;
+    created->Data.Tag = tag;
+    created->Data.Fixed = fixed;
+    created->Data.AcceptDrop = acceptDrop;
     TVirtualNode *parent = node ? node : m_model->root();
     int row = parent->ChildCount();
     if (node && (mode == amInsertBefore || mode == amInsertAfter)) {
@@ -230,6 +246,8 @@ PVirtualNode TCustomTreeViewEx::AddNode(PVirtualNode node, int mode, bool expand
     PVirtualNode inserted = m_model->insert(parent, row, std::move(created));
     if (m_autoNodeHeights)
         measureNode(inserted);
+    else
+        setNodeHeight(inserted, inserted->NodeHeight());
     if (expandParent && parent != m_model->root()) {
         // The other nodes keep their heights: they depend on the width only, and a change of
         // width reaches resizeEvent. Recomputing every node at each expansion here would make
@@ -255,6 +273,7 @@ void TCustomTreeViewEx::NodeChanged(PVirtualNode node)
 {
     if (!node || node == m_model->root())
         return;
+    node->m_captionWidth = -1;
     if (m_autoNodeHeights)
         UpdateNodeHeight(node, NodeTextRect(node));
     m_model->nodeChanged(node);
@@ -300,8 +319,11 @@ void TCustomTreeViewEx::MoveTo(PVirtualNode node, PVirtualNode target, int mode)
 
 void TCustomTreeViewEx::measureNode(PVirtualNode node)
 {
-    UpdateNodeHeight(node, NodeTextRect(node));
-    const int needed = std::max(clientWidth(), textLeft(node) + wrapWidth(node) + m_margin + 1);
+    const int left = textLeft(node);
+    const int client = clientWidth();
+    const int wrap = wrapWidthAt(left, client + horizontalScrollBar()->value());
+    setNodeHeight(node, nodeHeightFor(node, wrap - 2));
+    const int needed = std::max(client, left + wrap + m_margin + 1);
     if (needed > columnWidth(0))
         setColumnWidth(0, needed);
 }
@@ -478,8 +500,12 @@ void TCustomTreeViewEx::resizeNow(const QSize &newSize)
 
 int TCustomTreeViewEx::wrapWidth(PVirtualNode node) const
 {
-    const int clientWidth = this->clientWidth() + horizontalScrollBar()->value();
-    return std::max(clientWidth - m_margin - 1 - textLeft(node), m_minTextWidth);
+    return wrapWidthAt(textLeft(node), clientWidth() + horizontalScrollBar()->value());
+}
+
+int TCustomTreeViewEx::wrapWidthAt(int textLeft, int clientWidth) const
+{
+    return std::max(clientWidth - m_margin - 1 - textLeft, m_minTextWidth);
 }
 
 QRect TCustomTreeViewEx::NodeTextRect(PVirtualNode node) const
@@ -490,38 +516,116 @@ QRect TCustomTreeViewEx::NodeTextRect(PVirtualNode node) const
 
 int TCustomTreeViewEx::nodeHeightFor(PVirtualNode node, int textWidth) const
 {
+    const FontHeights &heights = fontHeights();
+    if (node->Data.Caption.isEmpty())
+        return std::max(4, heights.least);
+    // A caption that fits its width on one line is as high as any other that does: only one
+    // that may wrap is laid out, once per width. A pixel to spare covers the rounding of the
+    // measured width.
+    const int width = std::max(1, textWidth);
+    const int oneLine = oneLineWidth(node);
+    if (oneLine >= 0 && oneLine + 1 < width)
+        return std::max(4 + heights.oneLine, heights.least);
+    if (node->m_captionWidth == -2 - width)
+        return node->NodeHeight();
     const QFontMetrics metrics(font());
-    const int lineHeight = metrics.boundingRect(u"abcdmABCDM"_s).height();
-    int height = 4;
-    if (!node->Data.Caption.isEmpty()) {
-        height += metrics.boundingRect(QRect(0, 0, std::max(1, textWidth), maxTextHeight),
-                                       Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, node->Data.Caption)
-                      .height();
+    const QRect laidOut = metrics.boundingRect(QRect(0, 0, width, maxTextHeight),
+                                               Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, node->Data.Caption);
+    node->m_captionWidth = -2 - width;
+    return std::max(4 + laidOut.height(), heights.least);
+}
+
+const TCustomTreeViewEx::FontHeights &TCustomTreeViewEx::fontHeights() const
+{
+    if (!m_fontHeights.isKnown) {
+        const QFontMetrics metrics(font());
+        const QString sample = u"abcdmABCDM"_s;
+        m_fontHeights.oneLine = metrics.boundingRect(QRect(0, 0, maxTextHeight, maxTextHeight),
+                                                     Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, sample)
+                                    .height();
+        m_fontHeights.least = std::max(metrics.boundingRect(sample).height(), metrics.height());
+        m_fontHeights.hasGlyph.assign(size_t(glyphTableEnd), -1);
+        m_fontHeights.isKnown = true;
     }
-    return std::max(height, std::max(lineHeight, metrics.height()));
+    return m_fontHeights;
+}
+
+int TCustomTreeViewEx::oneLineWidth(PVirtualNode node) const
+{
+    if (node->m_captionWidth == -1) {
+        const QString &caption = node->Data.Caption;
+        const bool isPlain = std::all_of(caption.cbegin(), caption.cend(),
+                                         [this](QChar character) { return isDrawnByTheFont(character.unicode()); });
+        node->m_captionWidth = isPlain ? QFontMetrics(font()).horizontalAdvance(caption) : -2;
+    }
+    return node->m_captionWidth;
+}
+
+bool TCustomTreeViewEx::isDrawnByTheFont(char32_t character) const
+{
+    if (!isPlainCharacter(character))
+        return false;
+    // A character of another font would make its line as high as that font's.
+    fontHeights();
+    qint8 &drawn = m_fontHeights.hasGlyph[size_t(character)];
+    if (drawn < 0)
+        drawn = QFontMetrics(font()).inFontUcs4(uint(character)) ? 1 : 0;
+    return drawn == 1;
+}
+
+void TCustomTreeViewEx::setNodeHeight(PVirtualNode node, int height)
+{
+    node->m_height = height;
+    if (m_uniformHeight != 0 && height != m_uniformHeight) {
+        m_uniformHeight = 0;
+        setUniformRowHeights(false);
+    }
+}
+
+void TCustomTreeViewEx::forgetCaptionWidths()
+{
+    std::vector<PVirtualNode> pending{m_model->root()};
+    while (!pending.empty()) {
+        PVirtualNode node = pending.back();
+        pending.pop_back();
+        node->m_captionWidth = -1;
+        for (int i = 0; i < node->ChildCount(); ++i)
+            pending.push_back(node->Child(i));
+    }
 }
 
 void TCustomTreeViewEx::UpdateNodeHeight(PVirtualNode node, const QRect &textRect)
 {
-    node->m_height = nodeHeightFor(node, textRect.width());
+    setNodeHeight(node, nodeHeightFor(node, textRect.width()));
 }
 
 void TCustomTreeViewEx::UpdateNodeHeights()
 {
     if (!m_autoNodeHeights)
         return;
-    int widest = clientWidth();
+    const int client = clientWidth();
+    const int scrolledClient = client + horizontalScrollBar()->value();
+    int widest = client;
+    int common = 0;
+    bool isUniform = true;
     std::vector<PVirtualNode> pending{m_model->root()};
     while (!pending.empty()) {
         PVirtualNode node = pending.back();
         pending.pop_back();
         if (node != m_model->root()) {
-            UpdateNodeHeight(node, NodeTextRect(node));
-            widest = std::max(widest, textLeft(node) + wrapWidth(node) + m_margin + 1);
+            const int left = textLeft(node);
+            const int wrap = wrapWidthAt(left, scrolledClient);
+            node->m_height = nodeHeightFor(node, wrap - 2);
+            isUniform = isUniform && (common == 0 || node->m_height == common);
+            common = node->m_height;
+            widest = std::max(widest, left + wrap + m_margin + 1);
         }
         for (int i = 0; i < node->ChildCount(); ++i)
             pending.push_back(node->Child(i));
     }
+    // Rows all of one height are laid out without asking each its height.
+    m_uniformHeight = isUniform ? common : 0;
+    setUniformRowHeights(m_uniformHeight != 0);
     setColumnWidth(0, widest);
     m_model->heightsChanged();
 }
@@ -600,6 +704,15 @@ void TCustomTreeViewEx::RenderContentPart(QPainter &painter, QPoint target, cons
     const QPoint at = target + (part.topLeft() - area.topLeft());
     painter.fillRect(QRect(at, part.size()), SystemColors::Window(this));
     render(&painter, at, QRegion(part));
+}
+
+void TCustomTreeViewEx::changeEvent(QEvent *event)
+{
+    FlatBorderControl<QTreeView>::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        m_fontHeights = FontHeights();
+        forgetCaptionWidths();
+    }
 }
 
 void TCustomTreeViewEx::resizeEvent(QResizeEvent *event)

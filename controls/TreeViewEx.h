@@ -10,15 +10,16 @@
 #include <memory>
 #include <vector>
 
-// The data of one node of a word-wrapping tree.
+// The data of one node of a word-wrapping tree; the flags stand together, so that a node of
+// many keeps to the smallest allocation that holds it.
 struct TNodeData
 {
-    bool AltRow = false;  // row shading, recomputed at the first paint after the visible rows change
-    int ImageIndex = -1;  // picture index for the owner's image event
     QString Caption;
+    int ImageIndex = -1;  // picture index for the owner's image event
+    int Tag = 0;          // owner data
+    bool AltRow = false;  // row shading, recomputed at the first paint after the visible rows change
     bool Fixed = false;      // the node may not be dragged
     bool AcceptDrop = false; // the node takes drops in drop mode 0
-    int Tag = 0;             // owner data
 };
 
 // One node; the tree owns every node, the owner keeps plain pointers while the node lives.
@@ -46,6 +47,11 @@ private:
     TVirtualNode *m_parent = nullptr;
     std::vector<std::unique_ptr<TVirtualNode>> m_children;
     int m_height = 18;
+    // What is known of the caption's measure while the caption and the font stay: -1 nothing;
+    // from 0 its width on one line in pixels; from -2 down a caption laid out to be measured
+    // (it breaks lines, holds characters the tree's font lacks or wraps), last in the text width
+    // -2 - m_captionWidth (0: none yet), where it is m_height high.
+    int m_captionWidth = -1;
     int m_index = 0;
     // The children from this row on may hold a stale m_index.
     int m_staleFrom = 0;
@@ -177,6 +183,7 @@ Q_SIGNALS:
     void OnFocusChanged(PVirtualNode node);
 
 protected:
+    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -189,12 +196,33 @@ protected:
 
 private:
     friend class TreeViewExDelegate;
+    // What every row's height needs besides its caption, worked out once per font.
+    struct FontHeights
+    {
+        bool isKnown = false;
+        int oneLine = 0;  // a caption laid out on one line
+        int least = 0;    // no row is lower
+        // Per character below the end of the table: 1 the font draws it, 0 not, -1 not asked yet.
+        std::vector<qint8> hasGlyph;
+    };
+
     int textLeft(PVirtualNode node) const;
     int wrapWidth(PVirtualNode node) const;
+    // The wrap width of a caption starting at textLeft, for the tree's client width.
+    int wrapWidthAt(int textLeft, int clientWidth) const;
     int clientWidth() const;
     // Resizes and, while hidden, delivers the resize at once so the layout follows.
     void resizeNow(const QSize &newSize);
+    // The node's height for a text width; its caller makes it the node's height.
     int nodeHeightFor(PVirtualNode node, int textWidth) const;
+    const FontHeights &fontHeights() const;
+    // The caption's width on one line; negative where the caption is laid out to be measured.
+    int oneLineWidth(PVirtualNode node) const;
+    bool isDrawnByTheFont(char32_t character) const;
+    // Sets a node's height; rows are taken as all of one height only while they are.
+    void setNodeHeight(PVirtualNode node, int height);
+    // After a change of font every caption is measured afresh.
+    void forgetCaptionWidths();
     // Measures a node's height and widens the column where its caption needs more room.
     void measureNode(PVirtualNode node);
     // The alternate shading of the visible rows, worked out again only after they changed, so
@@ -217,6 +245,10 @@ private:
     PVirtualNode m_dropTarget = nullptr;
     bool m_isAddingNode = false;  // AddNode expands the parent: no recompute of every node
     bool m_isAltRowsStale = true;
+    mutable FontHeights m_fontHeights;
+    // The height of every node while all are of one height (the view then asks no row its
+    // height); 0 otherwise.
+    int m_uniformHeight = 0;
 };
 
 class TTreeViewEx : public TCustomTreeViewEx

@@ -40,6 +40,35 @@ bool dragAccepted(ProbeTree &tree, const QPoint &point)
     return event.isAccepted();
 }
 
+// A row's height as measured afresh: its caption laid out in the width it is drawn in.
+int freshHeight(const TTreeViewEx &tree, PVirtualNode node)
+{
+    const QFontMetrics metrics(tree.font());
+    const int least = std::max(metrics.boundingRect(u"abcdmABCDM"_s).height(), metrics.height());
+    if (node->Data.Caption.isEmpty())
+        return std::max(4, least);
+    const int width = std::max(1, tree.NodeTextRect(node).width());
+    const QRect laidOut = metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                                               node->Data.Caption);
+    return std::max(4 + laidOut.height(), least);
+}
+
+::testing::AssertionResult everyRowAsMeasuredAfresh(TTreeViewEx &tree)
+{
+    QApplication::processEvents();
+    for (int row = 0; row < tree.RootNode()->ChildCount(); ++row) {
+        PVirtualNode node = tree.RootNode()->Child(row);
+        const int drawn = tree.visualRect(tree.model()->index(row, 0)).height();
+        if (node->NodeHeight() != freshHeight(tree, node) || drawn != node->NodeHeight()) {
+            return ::testing::AssertionFailure()
+                << "row " << row << " \"" << node->Data.Caption.toStdString() << "\" at width "
+                << tree.NodeTextRect(node).width() << ": height " << node->NodeHeight() << ", drawn " << drawn
+                << ", measured afresh " << freshHeight(tree, node);
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 TEST(TTreeViewEx, AddNodeModesPlaceNodesAndFillTheirData)
@@ -102,6 +131,78 @@ TEST(TTreeViewEx, RowHeightsFollowTheWrappedCaptionAndTheWidth)
     const int narrowest = node->NodeHeight();
     tree.resize(20, 300);
     EXPECT_EQ(node->NodeHeight(), narrowest);
+}
+
+// Captions that fit their width on one line are measured once and not laid out again: every row,
+// after every resize, caption change and change of font, is as high as a fresh measure of its
+// caption in its width, and drawn so; rows all of one height are laid out as such.
+TEST(TTreeViewEx, RowHeightsStayThoseOfAFreshMeasureWhateverChanges)
+{
+    const QStringList captions = {
+        u"Short"_s,
+        QString(),
+        u"  Leading and trailing spaces  "_s,
+        u"Two\nlines"_s,
+        u"Tab\tstop"_s,
+        u"Caf\u00e9 \u00bd \u20ac \u2018quoted\u2019 \u2013 \u2122"_s,
+        u"Non\u00a0breaking\u00a0spaces\u00a0that\u00a0never\u00a0wrap\u00a0at\u00a0all"_s,
+        u"soft\u00adhyphen\u00adated\u00adwords\u00adin\u00adone"_s,
+        u"\u4e2d\u6587\u7684\u6807\u9898"_s,
+        u"\u05e2\u05d1\u05e8\u05d9\u05ea and Latin"_s,
+        u"Emoji \U0001F600 here"_s,
+        u"e\u0301 combining"_s,
+        u"Line\u2028separator"_s,
+        longCaption,
+        u"WWWWWWWWWWWWWWWWWWWW"_s,
+        u"iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii"_s,
+        u"A few words that wrap at some widths"_s,
+    };
+    TTreeViewEx tree;
+    tree.SetShowRoot(false);
+    tree.resize(300, 400);
+    tree.show();
+    for (const QString &caption : captions)
+        tree.AddNode(nullptr, amAddChildLast, false, 0, false, false, -1, caption);
+    // Widths from below the narrowest text to where every single line fits, a pixel at a time.
+    for (int width = 60; width <= 420; ++width) {
+        SCOPED_TRACE(width);
+        tree.resize(width, 400);
+        ASSERT_TRUE(everyRowAsMeasuredAfresh(tree));
+    }
+    // Each caption in turn becomes the next one's.
+    tree.resize(190, 400);
+    for (int row = 0; row < tree.RootNode()->ChildCount(); ++row) {
+        PVirtualNode node = tree.RootNode()->Child(row);
+        node->Data.Caption = captions.at((row + 1) % captions.size());
+        tree.NodeChanged(node);
+    }
+    ASSERT_TRUE(everyRowAsMeasuredAfresh(tree));
+    for (int width = 420; width >= 60; width -= 13) {
+        SCOPED_TRACE(width);
+        tree.resize(width, 400);
+        ASSERT_TRUE(everyRowAsMeasuredAfresh(tree));
+    }
+    QFont larger = tree.font();
+    larger.setPointSize(15);
+    tree.setFont(larger);
+    tree.resize(191, 400);
+    ASSERT_TRUE(everyRowAsMeasuredAfresh(tree));
+
+    // Rows of one height, then one caption wrapping among them.
+    tree.Clear();
+    std::vector<PVirtualNode> nodes;
+    for (int i = 0; i < 40; ++i)
+        nodes.push_back(tree.AddNode(nullptr, amAddChildLast, false, i, false, false, -1, u"Entry %1"_s.arg(i)));
+    tree.UpdateNodeHeights();
+    EXPECT_TRUE(tree.uniformRowHeights());
+    ASSERT_TRUE(everyRowAsMeasuredAfresh(tree));
+    nodes[17]->Data.Caption = longCaption;
+    tree.NodeChanged(nodes[17]);
+    EXPECT_FALSE(tree.uniformRowHeights());
+    ASSERT_TRUE(everyRowAsMeasuredAfresh(tree));
+    tree.AddNode(nodes[3], amInsertAfter, false, 0, false, false, -1, QString());
+    tree.resize(420, 400);
+    ASSERT_TRUE(everyRowAsMeasuredAfresh(tree));
 }
 
 TEST(TTreeViewEx, ATreeBuiltUnderOpenedParentsMeasuresAsAWholeRemeasure)
