@@ -49,6 +49,7 @@ void ItemTree::Delete(TreeItem *item)
             break;
         }
     }
+    noteGone(item);
     auto &siblings = item->m_parent->m_children;
     siblings.erase(siblings.begin() + item->Index());
 }
@@ -56,8 +57,16 @@ void ItemTree::Delete(TreeItem *item)
 void ItemTree::Clear()
 {
     m_focused = nullptr;
-    while (!m_root->m_children.empty())
+    while (!m_root->m_children.empty()) {
+        noteGone(m_root->m_children.back().get());
         m_root->m_children.pop_back();
+    }
+}
+
+void ItemTree::noteGone(const TreeItem *item)
+{
+    if (item->m_shown != nullptr)
+        m_goneNodes.push_back(item->m_shown);
 }
 
 TreeItem *ItemTree::First() const

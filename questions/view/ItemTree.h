@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+class TVirtualNode;
+
 // One node of an ItemTree: the same record a word-wrapping tree keeps per node (caption,
 // image index, Fixed, AcceptDrop, tag) plus whether it is expanded.
 struct TreeItem
@@ -25,13 +27,19 @@ struct TreeItem
 
 private:
     friend class ItemTree;
+    friend class ItemTreeMirror;
     TreeItem *m_parent = nullptr;
     std::vector<std::unique_ptr<TreeItem>> m_children;
+    // The node of the tree control that shows the item, set by the mirror of its tree; nullptr
+    // until the item is shown. An item added copies the data of another, never its node.
+    TVirtualNode *m_shown = nullptr;
 };
 
 // A tree of TreeItems without any widget: the answering state of the tree and list
 // questions keeps the candidate's trees in two of these, and the frame mirrors them into its
-// tree controls. The tree owns its items; pointers stay valid until the item is deleted.
+// tree controls. The tree owns its items; pointers stay valid until the item is deleted. At most
+// one mirror shows a tree: the tree keeps, for it, the node showing each item and the nodes of
+// the shown items deleted since the mirror last followed the tree.
 class ItemTree
 {
 public:
@@ -68,6 +76,12 @@ public:
     void SetFocused(TreeItem *item) { m_focused = item; }
 
 private:
+    friend class ItemTreeMirror;
+    // Notes the node of a shown item about to be deleted with its branch: the nodes of its
+    // children lie in that node's branch, as their items lie in the item's.
+    void noteGone(const TreeItem *item);
+
     std::unique_ptr<TreeItem> m_root;
     TreeItem *m_focused = nullptr;
+    std::vector<TVirtualNode *> m_goneNodes;
 };

@@ -3,19 +3,38 @@
 #include <TreeViewEx.h>
 
 #include <QScrollBar>
-#include <QSet>
 #include <QSignalBlocker>
 
 #include <utility>
-#include <vector>
+
+namespace {
+
+// The nodes of a branch, its top included.
+int branchSize(TVirtualNode *top)
+{
+    int count = 0;
+    std::vector<TVirtualNode *> pending{top};
+    while (!pending.empty()) {
+        TVirtualNode *node = pending.back();
+        pending.pop_back();
+        ++count;
+        for (int i = 0; i < node->ChildCount(); ++i)
+            pending.push_back(node->Child(i));
+    }
+    return count;
+}
+
+} // namespace
 
 ItemTreeMirror::ItemTreeMirror(TTreeViewEx *view)
     : m_view(view)
 {
 }
 
-void ItemTreeMirror::Sync(const ItemTree &tree, bool takeFocus)
+void ItemTreeMirror::Sync(ItemTree &tree, bool takeFocus)
 {
+    Q_ASSERT(m_tree == nullptr || m_tree == &tree);
+    m_tree = &tree;
     const int scrolled = m_view->verticalScrollBar()->value();
     {
         const QSignalBlocker blocker(m_view);
@@ -24,8 +43,8 @@ void ItemTreeMirror::Sync(const ItemTree &tree, bool takeFocus)
         const bool isRefill = m_view->RootNode()->ChildCount() == 0;
         if (isRefill)
             m_view->SetAutoNodeHeights(false);
-        QList<TVirtualNode *> expansions;
-        std::vector<std::pair<const TreeItem *, TVirtualNode *>> pending{{tree.Root(), nullptr}};
+        std::vector<TreeItem *> expansions;
+        std::vector<std::pair<TreeItem *, TVirtualNode *>> pending{{tree.Root(), nullptr}};
         while (!pending.empty()) {
             const auto [item, shown] = pending.back();
             pending.pop_back();
@@ -33,8 +52,8 @@ void ItemTreeMirror::Sync(const ItemTree &tree, bool takeFocus)
             for (int i = item->ChildCount() - 1; i >= 0; --i)
                 pending.emplace_back(item->Child(i), NodeOf(item->Child(i)));
         }
-        for (TVirtualNode *node : std::as_const(expansions))
-            m_view->SetExpanded(node, m_items.value(node)->Expanded);
+        for (TreeItem *item : expansions)
+            m_view->SetExpanded(NodeOf(item), item->Expanded);
         if (isRefill) {
             m_view->SetAutoNodeHeights(true);
             m_view->UpdateNodeHeights();
@@ -50,65 +69,68 @@ void ItemTreeMirror::Sync(const ItemTree &tree, bool takeFocus)
         m_view->setFocus(Qt::OtherFocusReason);
 }
 
-void ItemTreeMirror::removeGone(const ItemTree &tree)
+TreeItem *ItemTreeMirror::ItemOf(TVirtualNode *node) const
 {
-    if (m_items.isEmpty()) {
-        m_nodes.clear();
-        m_view->Clear();
+    if (node == nullptr || m_tree == nullptr)
+        return nullptr;
+    m_path.clear();
+    TVirtualNode *top = node;
+    for (; top->Parent() != nullptr; top = top->Parent())
+        m_path.push_back(top->Index());
+    if (top != m_view->RootNode())
+        return nullptr;
+    TreeItem *item = m_tree->Root();
+    for (auto row = m_path.rbegin(); row != m_path.rend(); ++row) {
+        if (*row >= item->ChildCount())
+            return nullptr;
+        item = item->Child(*row);
+    }
+    // Between a change of the tree and the next Sync a place may hold another item.
+    return item->m_shown == node ? item : nullptr;
+}
+
+void ItemTreeMirror::removeGone(ItemTree &tree)
+{
+    const std::vector<TVirtualNode *> gone = std::exchange(tree.m_goneNodes, {});
+    if (m_nodeCount == 0 || m_view->RootNode()->ChildCount() == 0) {
+        forgetAll(tree);
         return;
-    }
-    QSet<const TreeItem *> live;
-    live.reserve(m_items.size());
-    std::vector<const TreeItem *> pending{tree.Root()};
-    while (!pending.empty()) {
-        const TreeItem *item = pending.back();
-        pending.pop_back();
-        for (int i = 0; i < item->ChildCount(); ++i) {
-            live.insert(item->Child(i));
-            pending.push_back(item->Child(i));
-        }
-    }
-    QList<TVirtualNode *> gone;
-    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {
-        if (!live.contains(it.value()))
-            gone.append(it.key());
     }
     // Nodes leave one at a time at the cost of their siblings: where most of them go, the
     // control is filled again whole, as cheap as one pass.
-    if (gone.size() > m_items.size() / 2) {
-        m_items.clear();
-        m_nodes.clear();
-        m_view->Clear();
+    int goneCount = 0;
+    for (TVirtualNode *node : gone)
+        goneCount += branchSize(node);
+    if (goneCount > m_nodeCount / 2) {
+        forgetAll(tree);
         return;
     }
-    for (TVirtualNode *node : std::as_const(gone)) {
-        // A node may have left already with a gone ancestor.
-        if (!m_items.contains(node))
-            continue;
-        forget(node);
+    for (TVirtualNode *node : gone)
         m_view->DeleteNode(node);
-    }
+    m_nodeCount -= goneCount;
 }
 
-void ItemTreeMirror::forget(TVirtualNode *node)
+void ItemTreeMirror::forgetAll(const ItemTree &tree)
 {
-    std::vector<TVirtualNode *> pending{node};
+    m_view->Clear();
+    m_nodeCount = 0;
+    std::vector<TreeItem *> pending{tree.Root()};
     while (!pending.empty()) {
-        TVirtualNode *each = pending.back();
+        TreeItem *item = pending.back();
         pending.pop_back();
-        m_nodes.remove(m_items.take(each));
-        for (int i = 0; i < each->ChildCount(); ++i)
-            pending.push_back(each->Child(i));
+        item->m_shown = nullptr;
+        for (int i = 0; i < item->ChildCount(); ++i)
+            pending.push_back(item->Child(i));
     }
 }
 
-void ItemTreeMirror::placeChildren(const TreeItem *parent, TVirtualNode *shown, QList<TVirtualNode *> &expansions)
+void ItemTreeMirror::placeChildren(TreeItem *parent, TVirtualNode *shown, std::vector<TreeItem *> &expansions)
 {
     for (int row = 0; row < parent->ChildCount(); ++row) {
         TreeItem *item = parent->Child(row);
         TVirtualNode *node = place(item, shown, row);
         if (item->ChildCount() > 0 && m_view->Expanded(node) != item->Expanded)
-            expansions.append(node);
+            expansions.push_back(item);
     }
     // Nodes past the items' count belong to items placed elsewhere, which take them there.
 }
@@ -123,8 +145,8 @@ TVirtualNode *ItemTreeMirror::place(TreeItem *item, TVirtualNode *parent, int ro
                                                    item->Fixed, item->ImageIndex, item->Caption)
                                  : m_view->AddNode(parent, amAddChildLast, false, item->Tag, item->AcceptDrop,
                                                    item->Fixed, item->ImageIndex, item->Caption);
-        m_items.insert(node, item);
-        m_nodes.insert(item, node);
+        item->m_shown = node;
+        ++m_nodeCount;
         return node;
     }
     if (node != before) {

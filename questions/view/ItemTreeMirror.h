@@ -2,7 +2,7 @@
 
 #include "ItemTree.h"
 
-#include <QHash>
+#include <vector>
 
 class TTreeViewEx;
 class TVirtualNode;
@@ -11,7 +11,9 @@ class TVirtualNode;
 // AcceptDrop), expansion and focus. After a change of the item tree only the nodes whose items
 // came, went, moved or changed are inserted, removed, moved or drawn again; every other node
 // keeps its identity, its measured height and the scroll position, so that one candidate's
-// step costs the nodes it touches and not the whole list.
+// step costs the nodes it touches and not the whole list. Nothing is kept per node beside the
+// two trees: each item holds the node that shows it, and a node's item is the one at the
+// node's place, as the control shows the tree.
 class ItemTreeMirror
 {
 public:
@@ -19,19 +21,22 @@ public:
     ItemTreeMirror(const ItemTreeMirror &) = delete;
     ItemTreeMirror &operator=(const ItemTreeMirror &) = delete;
 
-    // Brings the control to the tree. With takeFocus the visible control takes the keyboard
-    // focus.
-    void Sync(const ItemTree &tree, bool takeFocus);
-    TreeItem *ItemOf(TVirtualNode *node) const { return m_items.value(node); }
-    TVirtualNode *NodeOf(const TreeItem *item) const { return m_nodes.value(item); }
+    // Brings the control to the tree, always the same one. With takeFocus the visible control
+    // takes the keyboard focus.
+    void Sync(ItemTree &tree, bool takeFocus);
+    // The item a node of the control shows, as of the last Sync; nullptr for none.
+    TreeItem *ItemOf(TVirtualNode *node) const;
+    TVirtualNode *NodeOf(const TreeItem *item) const { return item != nullptr ? item->m_shown : nullptr; }
 
 private:
-    void removeGone(const ItemTree &tree);
-    void forget(TVirtualNode *node);
-    void placeChildren(const TreeItem *parent, TVirtualNode *shown, QList<TVirtualNode *> &expansions);
+    void removeGone(ItemTree &tree);
+    // The control emptied: no item is shown any more.
+    void forgetAll(const ItemTree &tree);
+    void placeChildren(TreeItem *parent, TVirtualNode *shown, std::vector<TreeItem *> &expansions);
     TVirtualNode *place(TreeItem *item, TVirtualNode *parent, int row);
 
     TTreeViewEx *m_view;
-    QHash<TVirtualNode *, TreeItem *> m_items;
-    QHash<const TreeItem *, TVirtualNode *> m_nodes;
+    ItemTree *m_tree = nullptr;
+    int m_nodeCount = 0;  // the nodes the control holds
+    mutable std::vector<int> m_path;
 };

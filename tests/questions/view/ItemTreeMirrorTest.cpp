@@ -13,11 +13,24 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// What the control must show for the tree, as the nodes of a control filled afresh.
+// What the control must show for the tree, as the nodes of a control filled afresh from a copy
+// of it (a tree is shown by one mirror at a time).
 QList<ShownNode> expected(const ItemTree &tree, TTreeViewEx &fresh)
 {
+    ItemTree copy;
+    std::vector<std::pair<const TreeItem *, TreeItem *>> pending{{tree.Root(), nullptr}};
+    while (!pending.empty()) {
+        const auto [item, copied] = pending.back();
+        pending.pop_back();
+        for (int i = 0; i < item->ChildCount(); ++i) {
+            TreeItem *child = copy.Add(copied, ItemTree::Attach::LastChild, *item->Child(i));
+            pending.emplace_back(item->Child(i), child);
+        }
+    }
+    copy.SetFocused(copy.ItemAt(tree.PositionOf(tree.Focused())));
+    fresh.Clear();
     ItemTreeMirror mirror(&fresh);
-    mirror.Sync(tree, false);
+    mirror.Sync(copy, false);
     QCoreApplication::processEvents();
     return shownNodes(&fresh);
 }
