@@ -13,6 +13,7 @@ class QPainter;
 class TDropAndConnectQuestion;
 class TImageQuestion;
 class TTreeQuestion;
+struct TreeQuestionStructure;
 
 // The pictures of the picture-based question kinds, for printing and for the answer sections:
 // the picture as the candidate first sees it, the picture of the correct answer, and the picture
@@ -99,6 +100,13 @@ struct TreeAnswerPictureRows
 [[nodiscard]] std::optional<TreeAnswerPictureRows> GetTreeAnswerPictureRows(const TTreeQuestion &question,
                                                                           const QByteArray &answer,
                                                                           const TreeAnswerPictureOptions &options = {});
+// The same drawn even without an answer (options.drawWithoutAnswer) from the question's structure
+// as read already, without reading its data again: the rows share the structure's captions.
+// throws EReadError
+[[nodiscard]] std::optional<TreeAnswerPictureRows> GetTreeAnswerPictureRows(const TTreeQuestion &question,
+                                                                          const TreeQuestionStructure &structure,
+                                                                          const QByteArray &answer,
+                                                                          const TreeAnswerPictureOptions &options);
 // The size of the picture around a painted tree of that height (0: no tree).
 QSize TreeAnswerPictureSize(const TreeAnswerPictureOptions &options, int treeHeight);
 // Paints a picture of that size at the origin: its background, then the tree through paintTree

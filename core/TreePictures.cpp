@@ -134,9 +134,11 @@ QImage listQuestionPicture(const TTreeQuestion &question, const TreeQuestionStru
     return result;
 }
 
-QList<TreePictureNode> structureRows(const TreeQuestionStructure &structure)
+// The rows of the structure's nodes, with room for more rows after them.
+QList<TreePictureNode> structureRows(const TreeQuestionStructure &structure, qsizetype moreRows = 0)
 {
     QList<TreePictureNode> rows;
+    rows.reserve(structure.Nodes.size() + moreRows);
     for (const TreeNode &node : structure.Nodes)
         rows.append({node.Caption, node.Parent, node.Shape});
     return rows;
@@ -150,7 +152,7 @@ QList<TreePictureNode> answerRows(const TreeQuestionStructure &structure, const 
     auto validChoice = [choiceCount](qint32 c) { return c >= 0 && c < choiceCount; };
     switch (answer.Form) {
     case TreeAnswerForm::NodePerChoice:
-        rows = structureRows(structure);
+        rows = structureRows(structure, choiceCount);
         for (qsizetype c = 0; c < answer.NodeOfChoice.size() && c < choiceCount; ++c) {
             const qint32 node = answer.NodeOfChoice[c];
             if (node >= 0 && node < nodeCount)
@@ -158,7 +160,7 @@ QList<TreePictureNode> answerRows(const TreeQuestionStructure &structure, const 
         }
         break;
     case TreeAnswerForm::ChoicesPerNode:
-        rows = structureRows(structure);
+        rows = structureRows(structure, choiceCount);
         // The tree holds a choice under a node at most once, so a repeat draws nothing more.
         for (qsizetype n = 0; n < answer.ChoicesOfNode.size() && n < nodeCount; ++n) {
             QList<qint32> drawn;
@@ -196,24 +198,47 @@ void openFolders(QList<TreePictureNode> &rows)
     }
 }
 
+// The rows the answer picture of a structure shows; std::nullopt when it shows nothing.
+std::optional<QList<TreePictureNode>> answerPictureRows(const TTreeQuestion &question,
+                                                        const TreeQuestionStructure &structure,
+                                                        const QByteArray &answer, bool drawWithoutAnswer)
+{
+    const bool tree = isTreeKind(question);
+    const TreeAnswerForm form = GetTreeAnswerForm(tree, question.DragType(), question.ReorderOnly());
+    const std::optional<TreeQuestionAnswer> parsed =
+        form == TreeAnswerForm::None ? std::nullopt : ReadTreeQuestionAnswer(answer, form, structure);
+    if (parsed)
+        return answerRows(structure, *parsed);
+    if (!drawWithoutAnswer)
+        return std::nullopt;
+    return tree ? structureRows(structure) : QList<TreePictureNode>();
+}
+
 // The rows the answer picture shows; std::nullopt when it shows nothing.
 std::optional<QList<TreePictureNode>> answerPictureRows(const TTreeQuestion &question, const QByteArray &answer,
                                                         bool drawWithoutAnswer)
 {
     if (!drawWithoutAnswer && (question.QuestionData().isEmpty() || answer.isEmpty()))
         return std::nullopt;
-    const bool tree = isTreeKind(question);
-    const std::optional<TreeQuestionStructure> structure = ReadTreeQuestionStructure(question.QuestionData(), tree);
+    const std::optional<TreeQuestionStructure> structure =
+        ReadTreeQuestionStructure(question.QuestionData(), isTreeKind(question));
     if (!structure)
         return drawWithoutAnswer ? std::optional(QList<TreePictureNode>()) : std::nullopt;
-    const TreeAnswerForm form = GetTreeAnswerForm(tree, question.DragType(), question.ReorderOnly());
-    const std::optional<TreeQuestionAnswer> parsed =
-        form == TreeAnswerForm::None ? std::nullopt : ReadTreeQuestionAnswer(answer, form, *structure);
-    if (parsed)
-        return answerRows(*structure, *parsed);
-    if (!drawWithoutAnswer)
+    return answerPictureRows(question, *structure, answer, drawWithoutAnswer);
+}
+
+std::optional<TreeAnswerPictureRows> pictureRowsFor(const TTreeQuestion &question,
+                                                    std::optional<QList<TreePictureNode>> rows,
+                                                    const TreeAnswerPictureOptions &options)
+{
+    Q_ASSERT(options.width > 0);
+    if (!rows)
         return std::nullopt;
-    return tree ? structureRows(*structure) : QList<TreePictureNode>();
+    if (options.showOpenFolders)
+        openFolders(*rows);
+    const TreePictureOptions paint =
+        isTreeKind(question) ? TreePictureOptions{options.width, true, true, 4} : flatList(options.width);
+    return TreeAnswerPictureRows{std::move(*rows), paint};
 }
 
 } // namespace
@@ -231,15 +256,16 @@ QImage CreateQuestionPicture(const TTreeQuestion &question, ITreePicturePainter 
 std::optional<TreeAnswerPictureRows> GetTreeAnswerPictureRows(const TTreeQuestion &question, const QByteArray &answer,
                                                               const TreeAnswerPictureOptions &options)
 {
-    Q_ASSERT(options.width > 0);
-    std::optional<QList<TreePictureNode>> rows = answerPictureRows(question, answer, options.drawWithoutAnswer);
-    if (!rows)
-        return std::nullopt;
-    if (options.showOpenFolders)
-        openFolders(*rows);
-    const TreePictureOptions paint =
-        isTreeKind(question) ? TreePictureOptions{options.width, true, true, 4} : flatList(options.width);
-    return TreeAnswerPictureRows{std::move(*rows), paint};
+    return pictureRowsFor(question, answerPictureRows(question, answer, options.drawWithoutAnswer), options);
+}
+
+std::optional<TreeAnswerPictureRows> GetTreeAnswerPictureRows(const TTreeQuestion &question,
+                                                              const TreeQuestionStructure &structure,
+                                                              const QByteArray &answer,
+                                                              const TreeAnswerPictureOptions &options)
+{
+    Q_ASSERT(options.drawWithoutAnswer);
+    return pictureRowsFor(question, answerPictureRows(question, structure, answer, true), options);
 }
 
 QSize TreeAnswerPictureSize(const TreeAnswerPictureOptions &options, int treeHeight)

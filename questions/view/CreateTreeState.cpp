@@ -65,8 +65,14 @@ void CreateTreeState::Start(const TreeQuestionFields &question)
 {
     Clear();
     m_question = question;
-    loadStructure();
-    loadAnswer();
+    const std::optional<TreeQuestionStructure> structure = readStructure();
+    m_hasStructure = structure.has_value();
+    if (structure) {
+        loadStructure(*structure);
+        loadAnswer(*structure);
+    }
+    // The trees hold the structure now; Structure() gives it back.
+    m_question.QuestionData = QByteArray();
     m_target.SetFocused(m_target.First());
     m_source.SetFocused(m_source.First());
 }
@@ -76,34 +82,42 @@ void CreateTreeState::Clear()
     m_target.Clear();
     m_source.Clear();
     m_targets.clear();
+    m_placed.clear();
+    m_correct.clear();
     m_choices.clear();
     m_correctOrder.clear();
-    m_structure = {};
+    m_hasStructure = false;
     m_question = TreeQuestionFields();
     m_answered = false;
     m_activeTree = FocusedTree::None;
 }
 
-void CreateTreeState::loadStructure()
+std::optional<TreeQuestionStructure> CreateTreeState::readStructure() const
 {
     if (m_question.QuestionData.isEmpty())
-        return;
-    const std::optional<TreeQuestionStructure> structure =
-        ReadTreeQuestionStructure(m_question.QuestionData, IsTreeKind());
-    if (!structure.has_value())
-        return;
-    m_structure = *structure;
+        return std::nullopt;
+    return ReadTreeQuestionStructure(m_question.QuestionData, IsTreeKind());
+}
+
+void CreateTreeState::loadStructure(const TreeQuestionStructure &structure)
+{
     if (IsTreeKind()) {
-        for (qsizetype i = 0; i < m_structure.Nodes.size(); ++i) {
-            const TreeNode &node = m_structure.Nodes[i];
+        m_targets.reserve(size_t(structure.Nodes.size()));
+        for (qsizetype i = 0; i < structure.Nodes.size(); ++i) {
+            const TreeNode &node = structure.Nodes[i];
             TreeItem *parent = node.Parent >= 0 ? m_targets[size_t(node.Parent)].Node : nullptr;
             Target target;
             target.Node = m_target.Add(parent, ItemTree::Attach::LastChild,
                                        itemData(int(i), node.AcceptsChoices, true, node.Shape, node.Caption));
             m_targets.push_back(target);
         }
+        if (IsMultipleInstance()) {
+            m_placed.resize(m_targets.size());
+            m_correct.resize(m_targets.size());
+        }
     }
-    for (const QString &text : std::as_const(m_structure.Choices)) {
+    m_choices.reserve(size_t(structure.Choices.size()));
+    for (const QString &text : std::as_const(structure.Choices)) {
         Choice choice;
         choice.Text = text;
         m_choices.push_back(choice);
@@ -111,12 +125,30 @@ void CreateTreeState::loadStructure()
     rebuildSource();
 }
 
-void CreateTreeState::loadAnswer()
+std::optional<TreeQuestionStructure> CreateTreeState::Structure() const
+{
+    if (!m_hasStructure)
+        return std::nullopt;
+    TreeQuestionStructure structure;
+    structure.IsTreeForm = IsTreeKind();
+    structure.Nodes.reserve(qsizetype(m_targets.size()));
+    for (const Target &target : m_targets) {
+        const TreeItem *parent = target.Node->Parent();
+        structure.Nodes.append(TreeNode{target.Node->Caption, target.Node->ImageIndex, target.Node->AcceptDrop,
+                                        parent != m_target.Root() ? parent->Tag : -1});
+    }
+    structure.Choices.reserve(qsizetype(m_choices.size()));
+    for (const Choice &choice : m_choices)
+        structure.Choices.append(choice.Text);
+    return structure;
+}
+
+void CreateTreeState::loadAnswer(const TreeQuestionStructure &structure)
 {
     if (m_question.AnswerData.isEmpty() || m_question.QuestionData.isEmpty())
         return;
     const TreeAnswerForm form = GetTreeAnswerForm(IsTreeKind(), m_question.DragType, m_question.ReorderOnly);
-    const std::optional<TreeQuestionAnswer> answer = ReadTreeQuestionAnswer(m_question.AnswerData, form, m_structure);
+    const std::optional<TreeQuestionAnswer> answer = ReadTreeQuestionAnswer(m_question.AnswerData, form, structure);
     if (!answer.has_value())
         return;
     switch (form) {
@@ -125,10 +157,11 @@ void CreateTreeState::loadAnswer()
             m_choices[size_t(c)].CorrectTarget = answer->NodeOfChoice[c];
         break;
     case TreeAnswerForm::ChoicesPerNode:
-        for (qsizetype n = 0; n < answer->ChoicesOfNode.size() && n < qsizetype(m_targets.size()); ++n) {
+        for (qsizetype n = 0; n < answer->ChoicesOfNode.size() && n < qsizetype(m_correct.size()); ++n) {
+            QList<qint32> &correct = m_correct[size_t(n)];
             for (qint32 c : answer->ChoicesOfNode[n]) {
-                if (!m_targets[size_t(n)].Correct.contains(c))
-                    m_targets[size_t(n)].Correct.append(c);
+                if (!correct.contains(c))
+                    correct.append(c);
             }
         }
         break;
@@ -181,7 +214,7 @@ TreeItem *CreateTreeState::placeUnder(qint32 choice, TreeItem *structureNode)
                                   itemData(choice, true, false, ChoiceImage, entry.Text));
     structureNode->Expanded = true;
     if (IsMultipleInstance()) {
-        m_targets[size_t(structureNode->Tag)].Placed.append(choice);
+        m_placed[size_t(structureNode->Tag)].append(choice);
         return node;
     }
     TreeItem *sourceNode = entry.Node;
@@ -231,7 +264,7 @@ bool CreateTreeState::MovePlacedChoice(TreeItem *dragged, TreeItem *dropNode)
         return true;
     }
     if (IsMultipleInstance())
-        m_targets[size_t(dragged->Parent()->Tag)].Placed.removeOne(choice);
+        m_placed[size_t(dragged->Parent()->Tag)].removeOne(choice);
     m_target.Delete(dragged);
     select(m_target, placeUnder(choice, structureNode));
     return true;
@@ -243,7 +276,7 @@ bool CreateTreeState::RemovePlacedChoice(TreeItem *node, bool select)
         return false;
     const qint32 choice = node->Tag;
     if (IsMultipleInstance()) {
-        m_targets[size_t(node->Parent()->Tag)].Placed.removeOne(choice);
+        m_placed[size_t(node->Parent()->Tag)].removeOne(choice);
     } else {
         Choice &entry = m_choices[size_t(choice)];
         entry.Node = m_source.Add(nullptr, ItemTree::Attach::LastChild,
@@ -449,8 +482,8 @@ void CreateTreeState::Reset()
             if (!item->Fixed)
                 m_target.Delete(item);
         }
-        for (Target &target : m_targets)
-            target.Placed.clear();
+        for (QList<qint32> &placed : m_placed)
+            placed.clear();
         for (Choice &choice : m_choices)
             choice.PlacedOn = -1;
         if (!IsMultipleInstance() || m_source.IsEmpty())
@@ -610,14 +643,14 @@ qint32 CreateTreeState::treePlacementCredit() const
             }
         }
     } else {
-        for (const Target &target : m_targets) {
-            for (qint32 correct : target.Correct) {
+        for (size_t t = 0; t < m_placed.size(); ++t) {
+            for (qint32 correct : m_correct[t]) {
                 ++denominator;
-                if (target.Placed.contains(correct))
+                if (m_placed[t].contains(correct))
                     ++sum;
             }
-            for (qint32 placed : target.Placed) {
-                if (!target.Correct.contains(placed))
+            for (qint32 placed : m_placed[t]) {
+                if (!m_correct[t].contains(placed))
                     --sum;
             }
         }

@@ -24,7 +24,7 @@ struct TreeQuestionFields
     qint32 Points = 0;
     QString ChoicesTitle;
     QString StructureTitle;
-    QByteArray QuestionData;  // TreeQuestionStructure
+    QByteArray QuestionData;  // TreeQuestionStructure; the answering state lets it go once read
     QByteArray AnswerData;    // TreeQuestionAnswer
 };
 
@@ -51,8 +51,6 @@ public:
     struct Target
     {
         TreeItem *Node = nullptr;
-        QList<qint32> Placed;   // drag type 1: choices placed under it, in placing order
-        QList<qint32> Correct;  // drag type 1: choices that belong under it
     };
     struct Choice
     {
@@ -92,8 +90,14 @@ public:
     // The list the candidate orders: the source tree when reorder only, else the target tree.
     ItemTree &ListTree() { return IsReorderOnly() ? m_source : m_target; }
     const std::vector<Target> &Targets() const { return m_targets; }
+    // Drag type 1, per structure node: the choices placed under it, in placing order. Kept only
+    // for that drag type, as the choices that belong under each node.
+    const std::vector<QList<qint32>> &PlacedChoices() const { return m_placed; }
     const std::vector<Choice> &Choices() const { return m_choices; }
     const QList<qint32> &CorrectOrder() const { return m_correctOrder; }
+    // The question's structure as the trees hold it (the file's, as it was read), its captions
+    // shared with the trees' items; nothing for a question without one.
+    std::optional<TreeQuestionStructure> Structure() const;
 
     bool Answered() const { return m_answered; }
     FocusedTree ActiveTree() const { return m_activeTree; }
@@ -151,8 +155,10 @@ public:
     QString ResponseText() const;
 
 private:
-    void loadStructure();
-    void loadAnswer();
+    // The question's structure is read once, into the trees; it is not kept beside them.
+    std::optional<TreeQuestionStructure> readStructure() const;
+    void loadStructure(const TreeQuestionStructure &structure);
+    void loadAnswer(const TreeQuestionStructure &structure);
     void rebuildSource();
     void select(ItemTree &tree, TreeItem *item);
     // The focused entry of the built list and its sibling trade places; the focus follows.
@@ -166,12 +172,14 @@ private:
     QList<qint32> listTags(const ItemTree &tree) const;
 
     TreeQuestionFields m_question;
-    TreeQuestionStructure m_structure;
     ItemTree m_target;
     ItemTree m_source;
     std::vector<Target> m_targets;
+    std::vector<QList<qint32>> m_placed;
+    std::vector<QList<qint32>> m_correct;
     std::vector<Choice> m_choices;
     QList<qint32> m_correctOrder;
+    bool m_hasStructure = false;
     bool m_answered = false;
     bool m_isLocked = false;
     FocusedTree m_activeTree = FocusedTree::None;

@@ -376,13 +376,19 @@ void TCreateTreeViewFrame::buildPendingExplanation()
         return;
     const QByteArray explanation = *std::exchange(m_pendingExplanation, std::nullopt);
     // The question shown may be gone by now (the exam window frees it once shown): the picture
-    // is drawn from the fields the answering state keeps of it.
+    // is drawn from the fields the answering state keeps of it and from its trees, whose
+    // captions the picture shares instead of reading the question's structure again.
     const TreeQuestionFields &fields = m_state.Question();
     TTreeQuestion question(m_pendingQuestionType);
     question.SetDragType(fields.DragType);
     question.SetReorderOnly(fields.ReorderOnly);
-    question.SetQuestionData(fields.QuestionData);
-    m_answerPicture->SetPicture(question, fields.AnswerData, answerPictureOptions());
+    std::optional<TreeAnswerPictureRows> rows;
+    {
+        const std::optional<TreeQuestionStructure> structure = m_state.Structure();
+        rows = structure ? GetTreeAnswerPictureRows(question, *structure, fields.AnswerData, answerPictureOptions())
+                         : GetTreeAnswerPictureRows(question, fields.AnswerData, answerPictureOptions());
+    }
+    m_answerPicture->SetPicture(rows, answerPictureOptions());
     buildExplanation(explanation);
 }
 

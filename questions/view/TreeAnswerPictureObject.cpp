@@ -22,7 +22,13 @@ bool TreeAnswerPictureObject::SetPicture(const TTreeQuestion &question, const QB
                                          const TreeAnswerPictureOptions &options)
 {
     Clear();
-    const std::optional<TreeAnswerPictureRows> rows = GetTreeAnswerPictureRows(question, answer, options);
+    return SetPicture(GetTreeAnswerPictureRows(question, answer, options), options);
+}
+
+bool TreeAnswerPictureObject::SetPicture(const std::optional<TreeAnswerPictureRows> &rows,
+                                         const TreeAnswerPictureOptions &options)
+{
+    Clear();
     if (!rows)
         return false;
     const QSize tree = rows->rows.isEmpty() ? QSize() : m_painter->PrepareTree(rows->rows, rows->paint);

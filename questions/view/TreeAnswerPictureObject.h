@@ -7,6 +7,7 @@
 #include <QTextObjectInterface>
 
 #include <memory>
+#include <optional>
 
 class QTextCursor;
 class QTextDocument;
@@ -34,6 +35,8 @@ public:
     // Takes the picture of the question's answer; answers whether there is one to show.
     // throws EReadError
     bool SetPicture(const TTreeQuestion &question, const QByteArray &answer, const TreeAnswerPictureOptions &options);
+    // The same from the rows of a picture (GetTreeAnswerPictureRows); nothing: no picture.
+    bool SetPicture(const std::optional<TreeAnswerPictureRows> &rows, const TreeAnswerPictureOptions &options);
     void Clear();
     bool HasPicture() const { return m_hasPicture; }
     QSize Size() const { return m_size; }

@@ -1,5 +1,7 @@
 #include <CreateTreeState.h>
 #include <Exceptions.h>
+#include <OXAPictures.h>
+#include <OXAQuestions.h>
 #include <QuestionLayouts.h>
 
 #include <ByteBuilder.h>
@@ -208,7 +210,7 @@ TEST(CreateTreeState, MultipleInstanceKeepsTheChoiceAndRefusesASecondCopy)
     place(state, 0, 1);
     place(state, 0, 1);
     EXPECT_EQ(structureNode(state, 1)->ChildCount(), 1);
-    EXPECT_EQ(state.Targets()[1].Placed, QList<qint32>({0}));
+    EXPECT_EQ(state.PlacedChoices()[1], QList<qint32>({0}));
     place(state, 0, 2);
     EXPECT_EQ(state.SourceTree().Items().size(), 3);
     // Correct: Dog under Mammals, wrong: Dog under Birds; 1 of 3 correct, one extra.
@@ -217,8 +219,8 @@ TEST(CreateTreeState, MultipleInstanceKeepsTheChoiceAndRefusesASecondCopy)
     place(state, 2, 3);
     EXPECT_EQ(state.EarnedPoints(), 3);  // sum 3 - 1 over 3: Round(2 / 3 * 5)
     ASSERT_TRUE(state.MovePlacedChoice(structureNode(state, 2)->Child(0), structureNode(state, 3)));
-    EXPECT_EQ(state.Targets()[2].Placed, QList<qint32>({1}));
-    EXPECT_EQ(state.Targets()[3].Placed, QList<qint32>({2, 0}));
+    EXPECT_EQ(state.PlacedChoices()[2], QList<qint32>({1}));
+    EXPECT_EQ(state.PlacedChoices()[3], QList<qint32>({2, 0}));
 }
 
 TEST(CreateTreeState, CollapseFocusesTheCollapsedNodeAndRelabelsTheButton)
@@ -500,8 +502,8 @@ TEST(CreateTreeState, HandBuiltResponsesReadIntoPlacementsAndListsAndWriteBackAl
                                          .int32(-1).int32(-1).boolean(false)
                                          .data();
     ASSERT_TRUE(multiple.LoadResponse(multipleBytes));
-    EXPECT_EQ(multiple.Targets()[1].Placed, (QList<qint32>{2}));
-    EXPECT_EQ(multiple.Targets()[3].Placed, (QList<qint32>{1, 0}));
+    EXPECT_EQ(multiple.PlacedChoices()[1], (QList<qint32>{2}));
+    EXPECT_EQ(multiple.PlacedChoices()[3], (QList<qint32>{1, 0}));
     EXPECT_FALSE(multiple.Answered());
     EXPECT_EQ(multiple.SaveResponse().toHex(' '), multipleBytes.toHex(' '));
 
@@ -528,4 +530,72 @@ TEST(CreateTreeState, HandBuiltResponsesReadIntoPlacementsAndListsAndWriteBackAl
     // A response that ends before the answered flag reads as not answered.
     ASSERT_TRUE(reorder.LoadResponse(reorderBytes.left(reorderBytes.size() - 1)));
     EXPECT_FALSE(reorder.Answered());
+}
+
+// The state keeps the structure in its trees only: what it gives back is the structure read from
+// the question (parents out of order and shapes out of range as the reader makes them), whatever
+// the candidate placed or moved, and the answer picture drawn from it is the one drawn from the
+// question's own bytes.
+TEST(CreateTreeState, StructureGivenBackIsTheOneReadFromTheQuestion)
+{
+    TreeQuestionFields oddTree = animalTree(0);
+    {
+        TreeQuestionStructure structure = *ReadTreeQuestionStructure(oddTree.QuestionData, true);
+        structure.Nodes.append({u"Orphan"_s, 9, true, 7});
+        structure.Nodes.append({u"Under orphan"_s, 3, false, 4});
+        structure.Choices.append(QString());
+        oddTree.QuestionData = WriteTreeQuestionStructure(structure);
+    }
+    TreeQuestionFields emptyList = letterList({}, true, false, 0);
+    for (const TreeQuestionFields &fields : {animalTree(0), animalTree(1), oddTree, letterList({2, 0, 1}, true, false),
+                                             letterList({3, 1, 0, 2}, true, true), emptyList}) {
+        SCOPED_TRACE(int(fields.Kind) * 10 + fields.DragType);
+        CreateTreeState state;
+        state.Start(fields);
+        if (state.IsTreeKind()) {
+            state.MoveClick();
+            state.SourceTree().SetFocused(state.SourceTree().First());
+            state.TargetTree().SetFocused(state.Targets().back().Node);
+            state.MoveClick();
+        } else {
+            state.MoveClick();
+            state.MoveUp();
+        }
+        const TreeQuestionStructure read = *ReadTreeQuestionStructure(fields.QuestionData, state.IsTreeKind());
+        const std::optional<TreeQuestionStructure> kept = state.Structure();
+        ASSERT_TRUE(kept.has_value());
+        ASSERT_EQ(kept->Nodes.size(), read.Nodes.size());
+        for (qsizetype i = 0; i < read.Nodes.size(); ++i) {
+            EXPECT_EQ(kept->Nodes[i].Caption, read.Nodes[i].Caption);
+            EXPECT_EQ(kept->Nodes[i].Shape, read.Nodes[i].Shape);
+            EXPECT_EQ(kept->Nodes[i].AcceptsChoices, read.Nodes[i].AcceptsChoices);
+            EXPECT_EQ(kept->Nodes[i].Parent, read.Nodes[i].Parent);
+        }
+        EXPECT_EQ(kept->Choices, read.Choices);
+
+        TTreeQuestion question(fields.Kind);
+        question.SetDragType(fields.DragType);
+        question.SetReorderOnly(fields.ReorderOnly);
+        question.SetQuestionData(fields.QuestionData);
+        TreeAnswerPictureOptions options;
+        options.width = 500;
+        options.showOpenFolders = true;
+        options.drawWithoutAnswer = true;
+        for (const QByteArray &answer : {fields.AnswerData, QByteArray()}) {
+            const std::optional<TreeAnswerPictureRows> expected = GetTreeAnswerPictureRows(question, answer, options);
+            const std::optional<TreeAnswerPictureRows> drawn = GetTreeAnswerPictureRows(question, *kept, answer, options);
+            ASSERT_EQ(drawn.has_value(), expected.has_value());
+            ASSERT_EQ(drawn->rows.size(), expected->rows.size());
+            for (qsizetype i = 0; i < expected->rows.size(); ++i) {
+                EXPECT_EQ(drawn->rows[i].caption, expected->rows[i].caption);
+                EXPECT_EQ(drawn->rows[i].parent, expected->rows[i].parent);
+                EXPECT_EQ(drawn->rows[i].imageIndex, expected->rows[i].imageIndex);
+            }
+            EXPECT_EQ(drawn->paint.width, expected->paint.width);
+            EXPECT_EQ(drawn->paint.showLines, expected->paint.showLines);
+        }
+    }
+    CreateTreeState none;
+    none.Start(TreeQuestionFields());
+    EXPECT_FALSE(none.Structure().has_value());
 }
