@@ -9,15 +9,17 @@
 class TVirtualNode;
 
 // One node of an ItemTree: the same record a word-wrapping tree keeps per node (caption,
-// image index, Fixed, AcceptDrop, tag) plus whether it is expanded.
+// image index, Fixed, AcceptDrop, tag) plus whether it is expanded. The picture index is one of
+// the few node pictures and the flags stand together, so that an item of many keeps to the
+// smallest allocation that holds it.
 struct TreeItem
 {
     int Tag = 0;
+    qint8 ImageIndex = -1;
     bool AcceptDrop = false;
     bool Fixed = false;
-    int ImageIndex = -1;
-    QString Caption;
     bool Expanded = true;
+    QString Caption;
 
     TreeItem *Parent() const { return m_parent; }
     int ChildCount() const { return int(m_children.size()); }
