@@ -97,17 +97,19 @@ void ItemTreeMirror::removeGone(ItemTree &tree)
         return;
     }
     // Nodes leave one at a time at the cost of their siblings: where most of them go, the
-    // control is filled again whole, as cheap as one pass.
-    int goneCount = 0;
+    // control is filled again whole, as cheap as one pass. (A branch noted after one of its
+    // nodes counts that node twice here.)
+    qint64 goneCount = 0;
     for (TVirtualNode *node : gone)
         goneCount += branchSize(node);
     if (goneCount > m_nodeCount / 2) {
         forgetAll(tree);
         return;
     }
-    for (TVirtualNode *node : gone)
+    for (TVirtualNode *node : gone) {
+        m_nodeCount -= branchSize(node);
         m_view->DeleteNode(node);
-    m_nodeCount -= goneCount;
+    }
 }
 
 void ItemTreeMirror::forgetAll(const ItemTree &tree)
