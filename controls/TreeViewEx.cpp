@@ -7,6 +7,7 @@
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QPainter>
@@ -21,6 +22,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString dragFormat = u"application/x-orvanta-tree-node"_s;
+// The text a row's least height and the font's measures are taken from.
+const QString measureSample = u"abcdmABCDM"_s;
 constexpr int maxTextHeight = 100000;
 constexpr char32_t glyphTableEnd = 0x2150;
 
@@ -539,11 +542,11 @@ const TCustomTreeViewEx::FontHeights &TCustomTreeViewEx::fontHeights() const
 {
     if (!m_fontHeights.isKnown) {
         const QFontMetrics metrics(font());
-        const QString sample = u"abcdmABCDM"_s;
+        m_fontHeights.sampleWidth = QFontMetricsF(font()).horizontalAdvance(measureSample);
         m_fontHeights.oneLine = metrics.boundingRect(QRect(0, 0, maxTextHeight, maxTextHeight),
-                                                     Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, sample)
+                                                     Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, measureSample)
                                     .height();
-        m_fontHeights.least = std::max(metrics.boundingRect(sample).height(), metrics.height());
+        m_fontHeights.least = std::max(metrics.boundingRect(measureSample).height(), metrics.height());
         m_fontHeights.hasGlyph.assign(size_t(glyphTableEnd), -1);
         m_fontHeights.isKnown = true;
     }
@@ -582,8 +585,9 @@ void TCustomTreeViewEx::setNodeHeight(PVirtualNode node, int height)
     }
 }
 
-void TCustomTreeViewEx::forgetCaptionWidths()
+void TCustomTreeViewEx::forgetMeasures()
 {
+    m_fontHeights = FontHeights();
     std::vector<PVirtualNode> pending{m_model->root()};
     while (!pending.empty()) {
         PVirtualNode node = pending.back();
@@ -603,6 +607,8 @@ void TCustomTreeViewEx::UpdateNodeHeights()
 {
     if (!m_autoNodeHeights)
         return;
+    if (m_fontHeights.isKnown && QFontMetricsF(font()).horizontalAdvance(measureSample) != m_fontHeights.sampleWidth)
+        forgetMeasures();
     const int client = clientWidth();
     const int scrolledClient = client + horizontalScrollBar()->value();
     int widest = client;
@@ -709,10 +715,8 @@ void TCustomTreeViewEx::RenderContentPart(QPainter &painter, QPoint target, cons
 void TCustomTreeViewEx::changeEvent(QEvent *event)
 {
     FlatBorderControl<QTreeView>::changeEvent(event);
-    if (event->type() == QEvent::FontChange) {
-        m_fontHeights = FontHeights();
-        forgetCaptionWidths();
-    }
+    if (event->type() == QEvent::FontChange)
+        forgetMeasures();
 }
 
 void TCustomTreeViewEx::resizeEvent(QResizeEvent *event)

@@ -200,6 +200,7 @@ private:
     struct FontHeights
     {
         bool isKnown = false;
+        qreal sampleWidth = 0;  // of a sample text: the font as measured (also for a screen)
         int oneLine = 0;  // a caption laid out on one line
         int least = 0;    // no row is lower
         // Per character below the end of the table: 1 the font draws it, 0 not, -1 not asked yet.
@@ -221,8 +222,9 @@ private:
     bool isDrawnByTheFont(char32_t character) const;
     // Sets a node's height; rows are taken as all of one height only while they are.
     void setNodeHeight(PVirtualNode node, int height);
-    // After a change of font every caption is measured afresh.
-    void forgetCaptionWidths();
+    // After a change of font, or of its measures on another screen, every caption is measured
+    // afresh.
+    void forgetMeasures();
     // Measures a node's height and widens the column where its caption needs more room.
     void measureNode(PVirtualNode node);
     // The alternate shading of the visible rows, worked out again only after they changed, so

@@ -196,3 +196,42 @@ TEST(ItemTreeMirror, ATreeEmptiedAndFilledAgainIsShownWhole)
     EXPECT_TRUE(shown.at(1).shaded);
     EXPECT_EQ(focusedPosition(&view), 10);
 }
+
+// Several deletions between two steps, a child before its parent among them: the control loses
+// exactly their nodes, the others stay the same objects; between a change and the next step a
+// node whose place now holds another item answers no item.
+TEST(ItemTreeMirror, DeletionsOfChildrenAndThenTheirParentsAreFollowedTogether)
+{
+    ShownControl view;
+    ShownControl fresh;
+    ItemTree tree;
+    std::vector<TreeItem *> parents;
+    for (int tag = 0; tag < 30; ++tag) {
+        TreeItem *parent = tree.Add(nullptr, ItemTree::Attach::LastChild, item(tag, captionFor(tag, 0)));
+        parents.push_back(parent);
+        for (int child = 0; child < 3; ++child) {
+            const int childTag = 100 + tag * 10 + child;
+            tree.Add(parent, ItemTree::Attach::LastChild, item(childTag, captionFor(childTag, 0)));
+        }
+    }
+    ItemTreeMirror mirror(&view);
+    mirror.Sync(tree, false);
+    TVirtualNode *firstShown = mirror.NodeOf(tree.Root()->Child(0));
+    TVirtualNode *keptShown = mirror.NodeOf(parents[20]->Child(1));
+
+    tree.Delete(parents[3]->Child(1));
+    tree.Delete(parents[3]);
+    tree.Delete(parents[7]->Child(0));
+    tree.Delete(parents[7]->Child(1));
+    tree.Delete(tree.Root()->Child(0));
+    // The first place now holds the item that was second.
+    EXPECT_EQ(mirror.ItemOf(view.RootNode()->Child(0)), nullptr);
+    mirror.Sync(tree, false);
+
+    EXPECT_TRUE(sameNodes(shownOnceLaidOut(view), expected(tree, fresh)));
+    EXPECT_EQ(view.TotalCount(), tree.Items().size());
+    EXPECT_EQ(mirror.NodeOf(parents[20]->Child(1)), keptShown);
+    EXPECT_FALSE(nodeIdentities(&view).contains(firstShown));
+    for (TreeItem *each : tree.Items())
+        EXPECT_EQ(mirror.ItemOf(mirror.NodeOf(each)), each);
+}
