@@ -202,11 +202,14 @@ TEST(ItemTreeMirror, ATreeEmptiedAndFilledAgainIsShownWhole)
 // node whose place now holds another item answers no item.
 TEST(ItemTreeMirror, DeletionsOfChildrenAndThenTheirParentsAreFollowedTogether)
 {
+    // Tall enough for every row, so that both measure their captions in one width.
     ShownControl view;
     ShownControl fresh;
+    view.resize(260, 2000);
+    fresh.resize(260, 2000);
     ItemTree tree;
     std::vector<TreeItem *> parents;
-    for (int tag = 0; tag < 30; ++tag) {
+    for (int tag = 0; tag < 10; ++tag) {
         TreeItem *parent = tree.Add(nullptr, ItemTree::Attach::LastChild, item(tag, captionFor(tag, 0)));
         parents.push_back(parent);
         for (int child = 0; child < 3; ++child) {
@@ -217,7 +220,7 @@ TEST(ItemTreeMirror, DeletionsOfChildrenAndThenTheirParentsAreFollowedTogether)
     ItemTreeMirror mirror(&view);
     mirror.Sync(tree, false);
     TVirtualNode *firstShown = mirror.NodeOf(tree.Root()->Child(0));
-    TVirtualNode *keptShown = mirror.NodeOf(parents[20]->Child(1));
+    TVirtualNode *keptShown = mirror.NodeOf(parents[8]->Child(1));
 
     tree.Delete(parents[3]->Child(1));
     tree.Delete(parents[3]);
@@ -230,7 +233,7 @@ TEST(ItemTreeMirror, DeletionsOfChildrenAndThenTheirParentsAreFollowedTogether)
 
     EXPECT_TRUE(sameNodes(shownOnceLaidOut(view), expected(tree, fresh)));
     EXPECT_EQ(view.TotalCount(), tree.Items().size());
-    EXPECT_EQ(mirror.NodeOf(parents[20]->Child(1)), keptShown);
+    EXPECT_EQ(mirror.NodeOf(parents[8]->Child(1)), keptShown);
     EXPECT_FALSE(nodeIdentities(&view).contains(firstShown));
     for (TreeItem *each : tree.Items())
         EXPECT_EQ(mirror.ItemOf(mirror.NodeOf(each)), each);
