@@ -44,6 +44,9 @@
 #include <QScrollBar>
 
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <functional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -167,16 +170,24 @@ int editConnectors(const QString &path, HarnessMessages &messages)
         });
 }
 
-// The memory the process holds now, beside the peak the steps print.
+// The memory the process holds now, beside the peak the steps print, and how much of it the
+// heap has handed out.
 void printResident(const char *when)
 {
-    std::printf("resident %s: %.1f MB\n", when, statusMegabytes("VmRSS"));
+#if defined(__GLIBC__)
+    const struct mallinfo2 heap = mallinfo2();
+    const double inUse = double(heap.uordblks + heap.hblkhd) / 1e6;
+#else
+    const double inUse = -1;
+#endif
+    std::printf("resident %s: %.1f MB, in use by the heap %.1f MB\n", when, statusMegabytes("VmRSS"), inUse);
     std::fflush(stdout);
 }
 
 int preview(const QString &path, quint8 kind)
 {
     return onQuestionFrame<TCreateTreeFrame>(path, kind, [](StepTimer &timer, TCreateTreeFrame &frame) {
+        printResident("with the question shown");
         frame.PageStrip()->SetTabIndex(TCreateTreeFrame::PreviewPage);
         TCreateTreeViewFrame &view = *frame.TreePreview();
         view.SourceTree()->viewport()->repaint();
