@@ -586,7 +586,8 @@ TEST_F(CreateTreeFrameTest, ThePreviewHoldsTheOnlyTreesWhileItShowsAndTheEditorC
     EXPECT_EQ(preview->SourceTree()->TotalCount(), 0);
     EXPECT_EQ(preview->TargetTree()->TotalCount(), 0);
     EXPECT_TRUE(preview->State().TargetTree().IsEmpty());
-    EXPECT_TRUE(preview->State().Choices().empty());
+    EXPECT_EQ(preview->State().Choices().capacity(), 0u);
+    EXPECT_EQ(preview->State().Targets().capacity(), 0u);
     EXPECT_EQ(shownTree(target), shownTarget);
     EXPECT_EQ(shownTree(source), shownSource);
 
