@@ -5,7 +5,8 @@
 // node and deletes the middle choice; or for a drop-and-connect question ("connectors") opens
 // the Connectors dialog and renames and deletes a connector in it; or with "preview-tree" or
 // "preview-list" shows the question's Preview page, its answer (the picture of the correct tree
-// or list, painted at its top and at its end) and the Question page again; or for a
+// or list, painted at its top and at its end) and the Question page again, twice, printing what
+// the process holds after each return to the Question page; or for a
 // multiple-choice question ("choices") shows its Preview page, goes to its last choice there and
 // comes back (a question of more choices than the Designer edits is refused, and the refusal is
 // printed). Prints the seconds of each step and the peak memory so far. Meant for the files of
@@ -16,6 +17,7 @@
 //     DesignerTreeHarness FILE.oxa list|tree|connectors|preview-tree|preview-list|choices
 
 #include "DesignerHarness.h"
+#include "MeasuringProcess.h"
 #include "PictureHarness.h"
 
 #include <AddNodeFormUnit.h>
@@ -42,6 +44,9 @@
 #include <QScrollBar>
 
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <functional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -165,9 +170,24 @@ int editConnectors(const QString &path, HarnessMessages &messages)
         });
 }
 
+// The memory the process holds now, beside the peak the steps print, and how much of it the
+// heap has handed out.
+void printResident(const char *when)
+{
+#if defined(__GLIBC__)
+    const struct mallinfo2 heap = mallinfo2();
+    const double inUse = double(heap.uordblks + heap.hblkhd) / 1e6;
+#else
+    const double inUse = -1;
+#endif
+    std::printf("resident %s: %.1f MB, in use by the heap %.1f MB\n", when, statusMegabytes("VmRSS"), inUse);
+    std::fflush(stdout);
+}
+
 int preview(const QString &path, quint8 kind)
 {
     return onQuestionFrame<TCreateTreeFrame>(path, kind, [](StepTimer &timer, TCreateTreeFrame &frame) {
+        printResident("with the question shown");
         frame.PageStrip()->SetTabIndex(TCreateTreeFrame::PreviewPage);
         TCreateTreeViewFrame &view = *frame.TreePreview();
         view.SourceTree()->viewport()->repaint();
@@ -183,11 +203,17 @@ int preview(const QString &path, quint8 kind)
         view.SourceTree()->viewport()->repaint();
         timer.step("Answer hidden");
         frame.PageStrip()->SetTabIndex(TCreateTreeFrame::QuestionPage);
+        frame.EditFrame()->repaint();
         timer.step("Question page shown");
+        printResident("after the Preview closed");
         frame.PageStrip()->SetTabIndex(TCreateTreeFrame::PreviewPage);
         view.SetShowAnswer(true);
         pane->viewport()->repaint();
         timer.step("Preview answer shown again");
+        frame.PageStrip()->SetTabIndex(TCreateTreeFrame::QuestionPage);
+        frame.EditFrame()->repaint();
+        timer.step("Question page again");
+        printResident("after the Preview closed again");
     });
 }
 

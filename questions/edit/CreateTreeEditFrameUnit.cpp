@@ -253,6 +253,32 @@ void TCreateTreeEditFrame::Clear()
     updateButtons();
 }
 
+void TCreateTreeEditFrame::ReleaseTrees()
+{
+    m_trees->Release();
+}
+
+void TCreateTreeEditFrame::RestoreTrees()
+{
+    pnlTreeEdit->setUpdatesEnabled(false);
+    const auto thaw = qScopeGuard([this] { pnlTreeEdit->setUpdatesEnabled(true); });
+    m_trees->Restore(m_state);
+    if (isVisible())
+        m_trees->RestoreScrollPlaces();
+    updateButtons();
+}
+
+bool TCreateTreeEditFrame::AreTreesReleased() const
+{
+    return m_trees->IsReleased();
+}
+
+void TCreateTreeEditFrame::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_trees->RestoreScrollPlaces();
+}
+
 void TCreateTreeEditFrame::arrangeForKind()
 {
     const bool isTree = m_state.IsTreeKind();

@@ -38,6 +38,12 @@ public:
     void LoadQuestion(quint8 kind, quint8 dragType, bool reorderOnly, const QString &choicesTitle,
                       const QString &structureTitle, const QByteArray &questionData, const QByteArray &answerData);
     void Clear();
+    // While another page shows the question the two tree controls hold no node (the state stays
+    // whole; what they showed is kept and the memory given back); RestoreTrees builds them again
+    // as they were, before the frame shows, and their scroll places come back as it shows.
+    void ReleaseTrees();
+    void RestoreTrees();
+    bool AreTreesReleased() const;
     void SetTitles(const QString &choicesTitle, const QString &structureTitle);
 
     CreateTreeEditState &State() { return m_state; }
@@ -68,6 +74,7 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void createControls();

@@ -2,9 +2,34 @@
 
 #include "CreateTreeEditState.h"
 
+#include <LongTextEdit.h>
 #include <TreeViewEx.h>
 
+#include <QScrollBar>
 #include <QSignalBlocker>
+
+#include <utility>
+
+namespace {
+
+// The entries of values whose positions are not among removed (ascending positions).
+template<typename Value>
+std::vector<Value> withoutIndexes(const std::vector<Value> &values, const QList<qint32> &removed)
+{
+    std::vector<Value> kept;
+    kept.reserve(values.size());
+    qsizetype next = 0;
+    for (qint32 i = 0; i < qint32(values.size()); ++i) {
+        if (next < removed.size() && removed[next] == i) {
+            ++next;
+            continue;
+        }
+        kept.push_back(values[size_t(i)]);
+    }
+    return kept;
+}
+
+} // namespace
 
 CreateTreeEditTrees::CreateTreeEditTrees(TTreeViewEx *target, TTreeViewEx *source)
     : m_target(target)
@@ -14,6 +39,16 @@ CreateTreeEditTrees::CreateTreeEditTrees(TTreeViewEx *target, TTreeViewEx *sourc
 
 void CreateTreeEditTrees::Build(const CreateTreeEditState &state)
 {
+    if (m_isReleased) {
+        // A question loaded while the controls hold nothing shows as loaded once they are built.
+        m_places = ShownPlaces();
+        return;
+    }
+    build(state, {});
+}
+
+void CreateTreeEditTrees::build(const CreateTreeEditState &state, const std::vector<bool> &folded)
+{
     {
         const QSignalBlocker blocker(m_target);
         m_target->SetAutoNodeHeights(false);
@@ -22,6 +57,10 @@ void CreateTreeEditTrees::Build(const CreateTreeEditState &state)
         m_targetNodes.reserve(size_t(state.Structure().Nodes.size()));
         for (qint32 i = 0; i < state.Structure().Nodes.size(); ++i)
             m_targetNodes.push_back(addTargetNode(state, i, true));
+        for (size_t i = 0; i < folded.size() && i < m_targetNodes.size(); ++i) {
+            if (folded[i] && m_targetNodes[i]->ChildCount() > 0)
+                m_target->SetExpanded(m_targetNodes[i], false);
+        }
         m_target->SetAutoNodeHeights(true);
         m_target->UpdateNodeHeights();
     }
@@ -39,9 +78,63 @@ void CreateTreeEditTrees::Build(const CreateTreeEditState &state)
 
 void CreateTreeEditTrees::Clear()
 {
+    m_places = ShownPlaces();
+    m_hasPlacesToRestore = false;
     m_target->Clear();
     m_source->Clear();
     m_targetNodes.clear();
+}
+
+void CreateTreeEditTrees::Release()
+{
+    if (m_isReleased)
+        return;
+    ShownPlaces places;
+    places.folded.resize(m_targetNodes.size());
+    for (size_t i = 0; i < m_targetNodes.size(); ++i)
+        places.folded[i] = m_targetNodes[i]->ChildCount() > 0 && !m_target->Expanded(m_targetNodes[i]);
+    places.targetTop = m_target->verticalScrollBar()->value();
+    places.targetLeft = m_target->horizontalScrollBar()->value();
+    places.sourceTop = m_source->verticalScrollBar()->value();
+    places.sourceLeft = m_source->horizontalScrollBar()->value();
+    {
+        // The state keeps its selection: the emptied controls report no focus to it.
+        const QSignalBlocker targetBlocker(m_target);
+        const QSignalBlocker sourceBlocker(m_source);
+        Clear();
+    }
+    m_places = std::move(places);
+    m_isReleased = true;
+    giveBackFreedMemory();
+}
+
+void CreateTreeEditTrees::Restore(const CreateTreeEditState &state)
+{
+    if (!m_isReleased)
+        return;
+    m_isReleased = false;
+    build(state, std::exchange(m_places.folded, {}));
+    m_hasPlacesToRestore = true;
+}
+
+void CreateTreeEditTrees::RestoreScrollPlaces()
+{
+    if (!std::exchange(m_hasPlacesToRestore, false))
+        return;
+    const struct
+    {
+        TTreeViewEx *tree;
+        int top;
+        int left;
+    } places[] = {{m_target, m_places.targetTop, m_places.targetLeft},
+                  {m_source, m_places.sourceTop, m_places.sourceLeft}};
+    for (const auto &place : places) {
+        // The scroll ranges follow the rebuilt rows only once the control lays them out.
+        place.tree->doItemsLayout();
+        place.tree->verticalScrollBar()->setValue(place.top);
+        place.tree->horizontalScrollBar()->setValue(place.left);
+    }
+    m_places = ShownPlaces();
 }
 
 TVirtualNode *CreateTreeEditTrees::addTargetNode(const CreateTreeEditState &state, qint32 index, bool expandParent)
@@ -61,6 +154,10 @@ void CreateTreeEditTrees::NodeAdded(const CreateTreeEditState &state, qint32 ind
 {
     if (index < 0 || index >= state.Structure().Nodes.size())
         return;
+    if (m_isReleased) {
+        m_places.folded.push_back(false);
+        return;
+    }
     const QSignalBlocker blocker(m_target);
     m_targetNodes.push_back(addTargetNode(state, index, true));
 }
@@ -82,28 +179,23 @@ void CreateTreeEditTrees::SubtreeDeleted(const QList<qint32> &subtree)
 {
     if (subtree.isEmpty())
         return;
+    if (m_isReleased) {
+        m_places.folded = withoutIndexes(m_places.folded, subtree);
+        return;
+    }
     {
         const QSignalBlocker blocker(m_target);
         m_target->DeleteNode(TargetNode(subtree.first()));
     }
     // The state renumbers the nodes after the deleted ones; their tags follow.
-    std::vector<TVirtualNode *> kept;
-    kept.reserve(m_targetNodes.size());
-    qsizetype next = 0;
-    for (qint32 i = 0; i < qint32(m_targetNodes.size()); ++i) {
-        if (next < subtree.size() && subtree[next] == i) {
-            ++next;
-            continue;
-        }
-        m_targetNodes[size_t(i)]->Data.Tag = qint32(kept.size());
-        kept.push_back(m_targetNodes[size_t(i)]);
-    }
-    m_targetNodes = std::move(kept);
+    m_targetNodes = withoutIndexes(m_targetNodes, subtree);
+    for (size_t i = size_t(subtree.first()); i < m_targetNodes.size(); ++i)
+        m_targetNodes[i]->Data.Tag = qint32(i);
 }
 
 void CreateTreeEditTrees::ChoiceAdded(const CreateTreeEditState &state, qint32 index)
 {
-    if (index < 0 || index >= state.Structure().Choices.size())
+    if (m_isReleased || index < 0 || index >= state.Structure().Choices.size())
         return;
     const QSignalBlocker blocker(m_source);
     addChoiceNode(state, index);

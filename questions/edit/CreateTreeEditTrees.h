@@ -22,6 +22,17 @@ public:
 
     void Build(const CreateTreeEditState &state);
     void Clear();
+    // While another page shows the question, the controls hold no node: what they showed (the
+    // folded nodes, both scroll places) is kept by the state's indexes, the controls are emptied
+    // and the memory they held is given back. Edits made meanwhile go to the state only; Restore
+    // builds the controls again from it as they were shown (Build while released starts them
+    // afresh, as a load shows them).
+    void Release();
+    // Builds the controls again while they are hidden; their scroll places come back with
+    // RestoreScrollPlaces once they are shown and laid out.
+    void Restore(const CreateTreeEditState &state);
+    void RestoreScrollPlaces();
+    bool IsReleased() const { return m_isReleased; }
 
     // The structure node at index was appended to the state.
     void NodeAdded(const CreateTreeEditState &state, qint32 index);
@@ -41,6 +52,17 @@ public:
     TVirtualNode *ChoiceNode(qint32 index) const;
 
 private:
+    // What the released controls showed beside the state.
+    struct ShownPlaces
+    {
+        std::vector<bool> folded;  // by structure index
+        int targetTop = 0;
+        int targetLeft = 0;
+        int sourceTop = 0;
+        int sourceLeft = 0;
+    };
+
+    void build(const CreateTreeEditState &state, const std::vector<bool> &folded);
     TVirtualNode *addTargetNode(const CreateTreeEditState &state, qint32 index, bool expandParent);
     TVirtualNode *addChoiceNode(const CreateTreeEditState &state, qint32 index);
     static void showFocused(TTreeViewEx *tree, TVirtualNode *node);
@@ -48,4 +70,7 @@ private:
     TTreeViewEx *m_target;
     TTreeViewEx *m_source;
     std::vector<TVirtualNode *> m_targetNodes;  // by structure index
+    bool m_isReleased = false;
+    ShownPlaces m_places;
+    bool m_hasPlacesToRestore = false;
 };

@@ -7,6 +7,7 @@
 #include <CodePage.h>
 #include <CreateTreeViewFrameUnit.h>
 #include <Exceptions.h>
+#include <LongTextEdit.h>
 #include <MessageService.h>
 #include <OXAComponents.h>
 #include <OXAMessageDialog.h>
@@ -188,9 +189,12 @@ void TCreateTreeFrame::pageChanging(int newTab, bool &allowChange)
     if (m_isLoaded && currentPage() == AnswerPage)
         takeAnswerPage(newTab != AnswerPage);
     auto *preview = static_cast<IQuestionFrame *>(m_preview);
+    if (currentPage() == PreviewPage && newTab != PreviewPage)
+        leavePreview();
     switch (newTab) {
     case QuestionPage:
         layoutPages();
+        m_editFrame->RestoreTrees();
         m_editFrame->show();
         m_answerFrame->hide();
         preview->SetVisible(false);
@@ -204,6 +208,9 @@ void TCreateTreeFrame::pageChanging(int newTab, bool &allowChange)
         preview->SetVisible(false);
         break;
     case PreviewPage:
+        // The preview builds its own trees of the question: the editor's are let go meanwhile,
+        // so that a question of many nodes is held in one pair of tree controls at a time.
+        m_editFrame->ReleaseTrees();
         RefreshPreview();
         preview->SetVisible(true);
         // The view frame fits itself to the whole frame; the page strip keeps its place below.
@@ -214,6 +221,14 @@ void TCreateTreeFrame::pageChanging(int newTab, bool &allowChange)
     default:
         break;
     }
+}
+
+void TCreateTreeFrame::leavePreview()
+{
+    // The preview is built anew from the question each time it is shown: what it holds is let go
+    // as soon as it is left.
+    m_preview->ClearItem();
+    giveBackFreedMemory();
 }
 
 void TCreateTreeFrame::resizeEvent(QResizeEvent *event)

@@ -72,6 +72,8 @@ private:
     void showAnswer();
     // After a drag type or reorder-only change: the answer page reloaded, or the preview.
     void refreshShownPage();
+    // The Preview page is left: its frame lets go of the question.
+    void leavePreview();
     void titleChanged();
     void dragTypeChanged();
     void reorderOnlyChanged();

@@ -81,11 +81,12 @@ void CreateTreeState::Clear()
 {
     m_target.Clear();
     m_source.Clear();
-    m_targets.clear();
-    m_placed.clear();
-    m_correct.clear();
-    m_choices.clear();
-    m_correctOrder.clear();
+    // Emptied with their room: a state kept for the next question does not hold the last one's.
+    m_targets = std::vector<Target>();
+    m_placed = std::vector<QList<qint32>>();
+    m_correct = std::vector<QList<qint32>>();
+    m_choices = std::vector<Choice>();
+    m_correctOrder = QList<qint32>();
     m_hasStructure = false;
     m_question = TreeQuestionFields();
     m_answered = false;

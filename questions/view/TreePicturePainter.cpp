@@ -105,11 +105,12 @@ void TreePicturePainter::clearPrepared()
 {
     m_preparedWidth = 0;
     m_preparedHeight = 0;
-    m_preparedNodes.clear();
-    m_rowNodes = {};
-    m_nodeRows = {};
-    m_lastChildren = {};
-    m_rowTops = {};
+    // Emptied with their room (an assignment of {} would keep it).
+    m_preparedNodes = QList<TreePictureNode>();
+    m_rowNodes = std::vector<int>();
+    m_nodeRows = std::vector<int>();
+    m_lastChildren = std::vector<int>();
+    m_rowTops = std::vector<int>();
     m_lastTopNode = -1;
 }
 

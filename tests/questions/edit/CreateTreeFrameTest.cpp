@@ -19,6 +19,7 @@
 #include <TreeViewEx.h>
 
 #include <QLabel>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextTable>
@@ -85,6 +86,25 @@ std::unique_ptr<TTreeQuestion> listQuestion(bool reorderOnly, const QByteArray &
     return question;
 }
 
+// Nodes in chains of ten, each under the one before, and as many choices.
+TreeQuestionStructure wideStructure(int count)
+{
+    TreeQuestionStructure structure;
+    for (int i = 0; i < count; ++i) {
+        structure.Nodes.append(node(u"N%1"_s.arg(i), i % 10 == 0 ? -1 : i - 1));
+        structure.Choices.append(u"C%1"_s.arg(i));
+    }
+    return structure;
+}
+
+// The question of a wide structure, no choice placed.
+void setWideTree(TTreeQuestion &question, const TreeQuestionStructure &structure)
+{
+    question.SetQuestionText(textBlocks(u"Q"_s, u"E"_s));
+    question.SetQuestionData(WriteTreeQuestionStructure(structure));
+    question.SetAnswerData(answerOf(TreeAnswerForm::NodePerChoice, QList<qint32>(structure.Choices.size(), -1)));
+}
+
 QStringList captionsOf(TTreeViewEx *view)
 {
     QStringList captions;
@@ -102,6 +122,32 @@ struct Blocks
 Blocks blocksOf(const TTreeQuestion &question)
 {
     return {question.QuestionText(), question.QuestionData(), question.AnswerData()};
+}
+
+// What an author sees of a tree control: its nodes level by level with whether each is open,
+// the focused node and the scroll places.
+struct ShownTree
+{
+    QStringList captions;
+    QList<bool> expanded;
+    QString focused;
+    int top = 0;
+    int left = 0;
+    bool operator==(const ShownTree &) const = default;
+};
+
+ShownTree shownTree(TTreeViewEx *view)
+{
+    ShownTree shown;
+    for (TVirtualNode *node : nodesOf(view)) {
+        shown.captions.append(node->Data.Caption);
+        shown.expanded.append(node->ChildCount() > 0 && view->Expanded(node));
+    }
+    if (TVirtualNode *focused = view->FocusedNode())
+        shown.focused = focused->Data.Caption;
+    shown.top = view->verticalScrollBar()->value();
+    shown.left = view->horizontalScrollBar()->value();
+    return shown;
 }
 
 class CreateTreeFrameTest : public ::testing::Test
@@ -454,17 +500,10 @@ TEST_F(CreateTreeFrameTest, DeletingAMiddleSubtreeRenumbersParentsAndPlacements)
 
 TEST_F(CreateTreeFrameTest, AWideTreeShowsOnEveryPageWritesBackItsBytesAndStoresAnEdit)
 {
-    // Nodes in chains of ten, each under the one before, every one opened as it is added.
     constexpr int count = 2000;
+    TreeQuestionStructure structure = wideStructure(count);
     TTreeQuestion question(4);
-    TreeQuestionStructure structure;
-    for (int i = 0; i < count; ++i) {
-        structure.Nodes.append(node(u"N%1"_s.arg(i), i % 10 == 0 ? -1 : i - 1));
-        structure.Choices.append(u"C%1"_s.arg(i));
-    }
-    question.SetQuestionText(textBlocks(u"Q"_s, u"E"_s));
-    question.SetQuestionData(WriteTreeQuestionStructure(structure));
-    question.SetAnswerData(answerOf(TreeAnswerForm::NodePerChoice, QList<qint32>(count, -1)));
+    setWideTree(question, structure);
     const Blocks before = blocksOf(question);
     frame->LoadItem(&question);
     TTreeViewEx *tree = frame->EditFrame()->TargetTree();
@@ -505,4 +544,93 @@ TEST_F(CreateTreeFrameTest, TheCaretLeavesTheExplanationIntoTheTreeAndTheQuestio
     editor->PutCaretInCell(editor->Table(0), 1, 0);
     QTest::keyClick(editor, Qt::Key_Up);
     EXPECT_EQ(left, QList<bool>{false});
+}
+
+TEST_F(CreateTreeFrameTest, ThePreviewHoldsTheOnlyTreesWhileItShowsAndTheEditorComesBackAsItWas)
+{
+    constexpr int count = 600;
+    TreeQuestionStructure structure = wideStructure(count);
+    TTreeQuestion question(4);
+    setWideTree(question, structure);
+    frame->LoadItem(&question);
+    TCreateTreeEditFrame *editor = frame->EditFrame();
+    TTreeViewEx *target = editor->TargetTree();
+    TTreeViewEx *source = editor->SourceTree();
+    // The author folds two chains, picks a node and a choice and scrolls both lists.
+    target->SetExpanded(nodeNamed(target, u"N10"_s), false);
+    target->SetExpanded(nodeNamed(target, u"N303"_s), false);
+    target->SetFocusedNode(nodeNamed(target, u"N455"_s));
+    source->SetFocusedNode(nodeNamed(source, u"C17"_s));
+    for (TTreeViewEx *tree : {target, source}) {
+        tree->doItemsLayout();
+        tree->verticalScrollBar()->setValue(tree->verticalScrollBar()->maximum() / 3);
+    }
+    const ShownTree shownTarget = shownTree(target);
+    const ShownTree shownSource = shownTree(source);
+    ASSERT_GT(shownTarget.top, 0);
+    ASSERT_GT(shownSource.top, 0);
+    ASSERT_EQ(shownTarget.focused, u"N455"_s);
+
+    // The preview shows the whole tree and list while the editor's controls hold no node.
+    showPage(TCreateTreeFrame::PreviewPage);
+    TCreateTreeViewFrame *preview = frame->TreePreview();
+    EXPECT_EQ(target->TotalCount(), 0);
+    EXPECT_EQ(source->TotalCount(), 0);
+    EXPECT_EQ(captionsOf(preview->TargetTree()), shownTarget.captions);
+    EXPECT_EQ(captionsOf(preview->SourceTree()), shownSource.captions);
+    EXPECT_EQ(editor->State().SelectedNode(), 455);
+    EXPECT_EQ(editor->State().SelectedChoice(), 17);
+
+    // Closed, the preview lets go of everything; the editor shows what it showed before.
+    showPage(TCreateTreeFrame::QuestionPage);
+    EXPECT_EQ(preview->SourceTree()->TotalCount(), 0);
+    EXPECT_EQ(preview->TargetTree()->TotalCount(), 0);
+    EXPECT_TRUE(preview->State().TargetTree().IsEmpty());
+    EXPECT_EQ(preview->State().Choices().capacity(), 0u);
+    EXPECT_EQ(preview->State().Targets().capacity(), 0u);
+    EXPECT_EQ(shownTree(target), shownTarget);
+    EXPECT_EQ(shownTree(source), shownSource);
+
+    // An edit after the preview is kept, shown in the next preview and stored.
+    messages.queueAnswer(IDYES);
+    editor->cmdDeleteClick();
+    EXPECT_EQ(nodeNamed(target, u"N455"_s), nullptr);
+    showPage(TCreateTreeFrame::AnswerPage);
+    showPage(TCreateTreeFrame::PreviewPage);
+    EXPECT_EQ(nodeNamed(preview->TargetTree(), u"N455"_s), nullptr);
+    EXPECT_EQ(preview->TargetTree()->TotalCount(), count - 5);
+    showPage(TCreateTreeFrame::QuestionPage);
+    EXPECT_EQ(target->TotalCount(), count - 5);
+    EXPECT_FALSE(target->Expanded(nodeNamed(target, u"N303"_s)));
+    frame->StoreItem(&question);
+    // The chain's last five nodes go; the parents of the nodes after them are renumbered.
+    structure.Nodes.remove(455, 5);
+    for (TreeNode &each : structure.Nodes) {
+        if (each.Parent >= 455)
+            each.Parent -= 5;
+    }
+    EXPECT_EQ(question.QuestionData(), WriteTreeQuestionStructure(structure));
+}
+
+TEST_F(CreateTreeFrameTest, AQuestionLoadedWhileThePreviewShowsComesToTheEditorAsLoaded)
+{
+    TTreeQuestion wide(4);
+    setWideTree(wide, wideStructure(40));
+    frame->LoadItem(&wide);
+    TTreeViewEx *target = frame->EditFrame()->TargetTree();
+    target->SetExpanded(nodeNamed(target, u"N0"_s), false);
+    showPage(TCreateTreeFrame::PreviewPage);
+
+    const auto question = treeQuestion();
+    frame->LoadItem(question.get());
+    EXPECT_EQ(target->TotalCount(), 0);
+    EXPECT_EQ(captionsOf(frame->TreePreview()->TargetTree()), (QStringList{u"Animals"_s, u"Mammals"_s, u"Birds"_s}));
+    showPage(TCreateTreeFrame::QuestionPage);
+    const ShownTree shown = shownTree(target);
+    EXPECT_EQ(shown.captions, (QStringList{u"Animals"_s, u"Mammals"_s, u"Birds"_s}));
+    EXPECT_EQ(shown.expanded, (QList<bool>{true, false, false}));
+    EXPECT_EQ(shown.focused, u"Animals"_s);
+    EXPECT_EQ(captionsOf(frame->EditFrame()->SourceTree()), (QStringList{u"Cat"_s, u"Owl"_s}));
+    frame->StoreItem(question.get());
+    EXPECT_EQ(modifiedCount, 0);
 }
