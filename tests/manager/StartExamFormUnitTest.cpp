@@ -492,3 +492,30 @@ TEST_F(StartExamFormTest, ANamePastedPastTheLimitIsRefusedWithANotice)
     pasteText(name, u"Zo\u0065\u0308"_s);
     EXPECT_EQ(name->text(), u"Zo\u00EB"_s);
 }
+
+// The name's box holds one line: a line break pasted is refused with a word, and a name from
+// settings made elsewhere that holds one comes in as its first line (a name spread over lines
+// would stand as lines of their own in the history's export).
+TEST_F(StartExamFormTest, ANameHoldsOneLineWhereverItComesFrom)
+{
+    for (const QString &stored : {u"Ann\r\n03/05/2004 Mallory 1000"_s, u"Ann\nB"_s, u"Ann\r"_s}) {
+        SCOPED_TRACE(stored.toStdString());
+        options.LastCandidateName = stored;
+        standardForm();
+        EXPECT_EQ(child<QLineEdit>(u"txtCandidateName"_s)->text(), u"Ann"_s);
+    }
+    options.LastCandidateName = QString(70, u'L') + u"\nB"_s;
+    standardForm();
+    show();
+    auto *name = child<QLineEdit>(u"txtCandidateName"_s);
+    EXPECT_EQ(name->text(), QString(60, u'L'));
+    const auto *validator = qobject_cast<const AnsiTextValidator *>(name->validator());
+    ASSERT_NE(validator, nullptr);
+    name->setFocus();
+    name->clear();
+    typeText(name, u"Ann"_s);
+    pasteText(name, u"\r\n03/05/2004 Mallory 1000"_s);
+    EXPECT_EQ(name->text(), u"Ann"_s);
+    EXPECT_EQ(validator->Notice(),
+              u"A candidate name cannot hold a line break: none of the text that holds it was added."_s);
+}
