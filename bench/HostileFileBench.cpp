@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -813,6 +814,41 @@ QByteArray choiceQuestionFile(int count, quint8 kind)
     return buffer.data();
 }
 
+// A file whose description and multiple-choice question (text, choices, explanation) are each
+// partly in an added text style of the given font size (points, as stored, unchecked), and
+// whose numbered and choice list markers are as high (pixels): what a crafted file may hold.
+QByteArray fontSizesFile(qint32 size)
+{
+    std::unique_ptr<ExamDocument> document = pictureBombDocument();
+    TRVStyle styles = makeBuiltInStyleTable();
+    TFontInfo font = styles.TextStyles()[RVBuiltIn::MainText];
+    font.Size = size;
+    font.StyleName = u"Size %1"_s.arg(size);
+    styles.TextStyles().push_back(font);
+    for (const int list : {RVBuiltIn::Numbering, RVBuiltIn::Choices})
+        styles.ListStyles()[std::size_t(list)].Levels[0].FontHeight = size;
+    document->Styles() = writeStylesRecord(styles);
+    const auto text = [size](const QString &what) {
+        RVDocument rich;
+        rich.items = {RVItem::makeText(RVBuiltIn::MainText, 0, u"%1 at %2 points:"_s.arg(what).arg(size), false),
+                      RVItem::makeText(kBuiltInTextStyleCount, 0, u"Huge words"_s, false)};
+        return writeRVFDocument(rich);
+    };
+    document->Description() = text(u"The description"_s);
+    std::unique_ptr<TQuestion> question = wideChoiceQuestion(0, 4);
+    ChoiceQuestionData data;
+    data.QuestionText = text(u"The question"_s);
+    for (int choice = 0; choice < 4; ++choice)
+        data.ChoiceTexts.append(text(u"Choice %1"_s.arg(choice + 1)));
+    data.Explanation = text(u"The explanation"_s);
+    question->SetQuestionData(WriteChoiceQuestionData(data));
+    document->Exams().Add(GetExamClass(0).Create(0))->AddQuestion(std::move(question));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    document->Write(buffer, ExamDocument::DateStamp::KeepAsRead);
+    return buffer.data();
+}
+
 // A file of a multiple-choice question that stores no choice texts and a fill-in-the-blank
 // question that stores no accepted answers, each claiming count of them: the file holds only
 // the counts.
@@ -1121,7 +1157,8 @@ HOSTILE_FILE_BENCHMARK(tabFamilyRoundtrip, u"roundtrip"_s, Shape::TabFamily);
 // build-list question of COUNT choices; "--write-connectors-question FILE COUNT" one of a
 // drop-and-connect question of COUNT connectors (the tree harnesses show them).
 // "--write-choice-question FILE COUNT KIND" writes a file of one multiple-choice question of KIND
-// (0 or 1) and COUNT choices, "--write-testlet-exhibits FILE COUNT" a case-study file of one
+// (0 or 1) and COUNT choices, "--write-font-sizes FILE SIZE" one whose texts are partly in a
+// style of font size SIZE, "--write-testlet-exhibits FILE COUNT" a case-study file of one
 // testlet of COUNT exhibits (ManagerChoicesHarness shows both). "--write-claimed-counts FILE
 // COUNT" a file of a choice question and a blank that claim COUNT choices and accepted answers
 // and store none.
@@ -1179,6 +1216,11 @@ int main(int argc, char **argv)
         const int count = std::clamp(QByteArray(argv[3]).toInt(), 1, 1'000'000);
         const quint8 kind = QByteArray(argv[4]).toInt() == 1 ? 1 : 0;
         return file.open(QIODevice::WriteOnly) && file.write(choiceQuestionFile(count, kind)) > 0 ? 0 : 1;
+    }
+    if (argc == 4 && qstrcmp(argv[1], "--write-font-sizes") == 0) {
+        QFile file(QFile::decodeName(argv[2]));
+        const qint32 size = qint32(std::clamp<qint64>(QByteArray(argv[3]).toLongLong(), INT_MIN, INT_MAX));
+        return file.open(QIODevice::WriteOnly) && file.write(fontSizesFile(size)) > 0 ? 0 : 1;
     }
     if (argc == 4 && qstrcmp(argv[1], "--write-claimed-counts") == 0) {
         QFile file(QFile::decodeName(argv[2]));

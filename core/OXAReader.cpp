@@ -526,5 +526,10 @@ void ApplyTextSize(TRVStyle &styles, const BuiltInTextSizes &designed, int textS
     setMarker(RVBuiltIn::Instructions, 0);
     setMarker(RVBuiltIn::Instructions, 1);
 
-    text.editEach([step](TFontInfo &font) { font.Size += step; });
+    // A size a file stores at the end of the range stays there rather than wrap around.
+    text.editEach([step](TFontInfo &font) {
+        constexpr qint64 least = std::numeric_limits<int>::min();
+        constexpr qint64 most = std::numeric_limits<int>::max();
+        font.Size = int(std::clamp(qint64(font.Size) + step, least, most));
+    });
 }

@@ -25,6 +25,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -57,6 +59,16 @@ bool isSectionRow(const QListWidgetItem *item)
     return !item->data(GroupRowRole).toBool();
 }
 
+// What a candidate name from the settings gives the name's box, which holds one line of what the
+// history holds: its first line, cut to the longest name.
+QString shownCandidateName(const QString &stored)
+{
+    qsizetype lineEnd = 0;
+    while (lineEnd < stored.size() && stored.at(lineEnd) != u'\r' && stored.at(lineEnd) != u'\n')
+        ++lineEnd;
+    return stored.left(std::min<qsizetype>(lineEnd, LongestCandidateName));
+}
+
 } // namespace
 
 TStartExamForm::TStartExamForm(const TManagerOptions &options, QWidget *parent)
@@ -73,8 +85,8 @@ TStartExamForm::TStartExamForm(const TManagerOptions &options, QWidget *parent)
     setFixedSize(514, 392);
 
     // A name from settings made elsewhere is cut to what the history holds.
-    txtCandidateName->setText((options.ResetCandidateName ? options.DefaultCandidateName : options.LastCandidateName)
-                                  .left(LongestCandidateName));
+    txtCandidateName->setText(
+        shownCandidateName(options.ResetCandidateName ? options.DefaultCandidateName : options.LastCandidateName));
     const bool canChangeTimer = !options.DisableTimerChange;
     for (QWidget *control : {static_cast<QWidget *>(chkTimerOn), static_cast<QWidget *>(stTimeLimit),
                              static_cast<QWidget *>(udTimeLimit), static_cast<QWidget *>(txtTimeLimit)})

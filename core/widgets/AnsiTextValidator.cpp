@@ -29,6 +29,11 @@ bool bringsSeveralCharacters(const QString &input, int position, qsizetype lengt
     return !(input.at(position - 2).isHighSurrogate() && input.at(position - 1).isLowSurrogate());
 }
 
+qsizetype lineBreakCount(const QString &text)
+{
+    return text.count(u'\n') + text.count(u'\r');
+}
+
 } // namespace
 
 AnsiTextValidator::AnsiTextValidator(QObject *parent)
@@ -39,6 +44,7 @@ AnsiTextValidator::AnsiTextValidator(QObject *parent)
         return;
     refuseDropsTheEditRefuses(m_edit);
     m_lengthBefore = m_edit->text().size();
+    m_lineBreaksBefore = lineBreakCount(m_edit->text());
     connect(m_edit, &QLineEdit::textChanged, this, &AnsiTextValidator::textChanged);
     connect(m_edit, &QLineEdit::inputRejected, this, &AnsiTextValidator::inputRejected);
     m_edit->installEventFilter(this);
@@ -92,6 +98,12 @@ QValidator::State AnsiTextValidator::validate(QString &input, int &position) con
     // A change the person makes comes with an undo step, or is one the edit asks about before it
     // happens (a drop): the text the program shows is taken whole.
     const bool isPersonsChange = m_edit && (m_edit->isUndoAvailable() || input != m_edit->text());
+    // An edit box holds one line: a line break comes in only by a paste, a drop or an input
+    // method, and is refused; one in a text the program shows stays.
+    if ((!m_edit || isPersonsChange) && lineBreakCount(composed) > m_lineBreaksBefore) {
+        m_refusal = Refusal{QString(), isSeveral, true};
+        return Invalid;
+    }
     if (m_typingLimit > 0 && isPersonsChange && composed.size() > m_allowedLength) {
         m_refusal = Refusal{QString(), isSeveral};
         return Invalid;
@@ -109,6 +121,7 @@ bool AnsiTextValidator::holds(const QString &text)
 void AnsiTextValidator::textChanged(const QString &text)
 {
     m_lengthBefore = text.size();
+    m_lineBreaksBefore = lineBreakCount(text);
     if (!m_edit->isUndoAvailable())
         m_allowedLength = std::max<qsizetype>(m_typingLimit, text.size());
 }
@@ -124,6 +137,11 @@ void AnsiTextValidator::inputRejected()
 
 QString AnsiTextValidator::refusalText(const Refusal &refusal) const
 {
+    if (refusal.isLineBreak) {
+        return refusal.isSeveral
+                   ? u"%1 cannot hold a line break: none of the text that holds it was added."_s.arg(m_subject)
+                   : u"%1 cannot hold a line break: it was not added."_s.arg(m_subject);
+    }
     if (!refusal.character.isEmpty()) {
         return refusal.isSeveral
                    ? u"%1 cannot hold the character \"%2\": none of the text that holds it was added."_s.arg(

@@ -10,7 +10,7 @@ class QLineEdit;
 
 // Refuses, as it is typed, composed by an input method or dead keys, pasted or dropped, text that
 // the single-byte code page of the stored files cannot hold, so no character is ever written as
-// '?'. Text is taken in its composed form (TextForSingleByteField), so a character the code page
+// '?', and a line break, which no one-line field stores. Text is taken in its composed form (TextForSingleByteField), so a character the code page
 // holds is never refused for how it was written. Every edit box whose text is stored in the code
 // page (titles, numbers, names, typed answers, option texts) takes one. Given a line edit as its
 // parent, it also makes the edit refuse such drops as a whole, so that the drag's source keeps
@@ -57,11 +57,13 @@ protected:
 
 private:
     // Why the last change was refused: the first character the code page cannot hold, or none
-    // when the change was too long; whether it brought more than one character.
+    // when the change was too long or brought a line break; whether it brought more than one
+    // character.
     struct Refusal
     {
         QString character;
         bool isSeveral = false;
+        bool isLineBreak = false;
     };
 
     void textChanged(const QString &text);
@@ -76,6 +78,8 @@ private:
     // The typing limit, or the length of the text last shown by the program when that is longer.
     qsizetype m_allowedLength = 0;
     qsizetype m_lengthBefore = 0;
+    // The line breaks of the text before the change: a text the program shows may hold some.
+    qsizetype m_lineBreaksBefore = 0;
     QString m_subject;
     // A window of its own: it shows below the edit even where the dialog ends there.
     QPointer<QLabel> m_balloon;

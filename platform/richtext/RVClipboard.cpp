@@ -113,7 +113,7 @@ int textStyleOf(const RtfCharFormat &format, bool isUnicode, TRVStyle &styles)
     TFontInfo font = styles.textStyle(RVBuiltIn::MainText);
     font.FontName = format.fixedPitch || IsMonospaceFace(format.fontName) ? u"Courier New"_s : u"Arial"_s;
     if (format.halfPoints >= 2)
-        font.Size = qMin(format.halfPoints / 2, 1638);
+        font.Size = qMin(format.halfPoints / 2, LargestFontSize);
     font.Style = (format.bold ? RVFontStyle::fsBold : 0) | (format.italic ? RVFontStyle::fsItalic : 0)
         | (format.underline ? RVFontStyle::fsUnderline : 0);
     font.Unicode = font.Unicode || isUnicode;

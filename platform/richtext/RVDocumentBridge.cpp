@@ -325,7 +325,7 @@ QTextCharFormat textStyleFormat(const TRVStyle &styles, int styleNo)
     const TFontInfo &style = styles.textStyle(styleNo);
     QTextCharFormat format;
     QFont font(style.FontName);
-    font.setPointSize(qMax(1, style.Size));
+    font.setPointSize(shownFontSize(style.Size));
     font.setBold(style.Style & RVFontStyle::fsBold);
     font.setItalic(style.Style & RVFontStyle::fsItalic);
     font.setUnderline(style.Style & RVFontStyle::fsUnderline);

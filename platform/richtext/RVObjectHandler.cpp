@@ -51,7 +51,9 @@ qreal deviceScale(const QTextDocument *document)
 QFont markerFont(const TRVListLevel &level, qreal scale = 1)
 {
     QFont font(u"Arial"_s);
-    font.setPixelSize(qMax(1, qRound(level.FontHeight * scale)));
+    // The height is stored in pixels at 96 per inch; it is shown within the largest font size.
+    const int height = std::clamp(level.FontHeight, 1, (LargestFontSize * 96 + 36) / 72);
+    font.setPixelSize(qMax(1, qRound(height * scale)));
     return font;
 }
 

@@ -64,6 +64,13 @@ struct RVSides
     bool operator==(const RVSides &) const = default;
 };
 
+// The largest size, in points, a font is shown at: what a size taken from RTF is held to. A style
+// table may store any size; it is kept as stored (saving loses nothing) and shown within this.
+constexpr int LargestFontSize = 1638;
+
+// The point size a stored size is shown at: at least 1 and at most LargestFontSize.
+constexpr int shownFontSize(int size) { return size < 1 ? 1 : size > LargestFontSize ? LargestFontSize : size; }
+
 class TFontInfo
 {
 public:

@@ -8,6 +8,7 @@
 #include <FlatBorderReportView.h>
 #include <HelpSystem.h>
 #include <FileDialogs.h>
+#include <LongTextEdit.h>
 #include <MessageService.h>
 #include <MultiplyExhibitFormUnit.h>
 #include <OXAComponents.h>
@@ -68,6 +69,21 @@ QLabel *label(QWidget *parent, const QString &text, const QString &name, QRect g
     result->setWordWrap(true);
     result->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return result;
+}
+
+bool runExhibitEditor(QWidget *owner, QByteArray &stream, qint32 &count, IExhibitFileDialogs &fileDialogs)
+{
+    TExhibitEditorForm dialog(owner, fileDialogs);
+    try {
+        dialog.LoadExhibits(stream, count);
+    } catch (const Exception &error) {
+        ErrorBox(owner, error.Message());
+        return false;
+    }
+    if (messageService().execDialog(dialog) != QDialog::Accepted)
+        return false;
+    count = dialog.ExhibitCount();
+    return true;
 }
 
 } // namespace
@@ -408,15 +424,9 @@ void TExhibitEditorForm::showEvent(QShowEvent *event)
 
 bool EditExhibits(QWidget *owner, QByteArray &stream, qint32 &count, IExhibitFileDialogs &fileDialogs)
 {
-    TExhibitEditorForm dialog(owner, fileDialogs);
-    try {
-        dialog.LoadExhibits(stream, count);
-    } catch (const Exception &error) {
-        ErrorBox(owner, error.Message());
-        return false;
-    }
-    if (messageService().execDialog(dialog) != QDialog::Accepted)
-        return false;
-    count = dialog.ExhibitCount();
-    return true;
+    const bool isAccepted = runExhibitEditor(owner, stream, count, fileDialogs);
+    // The dialog held a copy of every exhibit, a small piece of heap each, freed as it went:
+    // scattered among what stays, the heap keeps that room unless it is given back.
+    giveBackFreedMemory();
+    return isAccepted;
 }

@@ -42,7 +42,7 @@ QFont textStyleFont(const TRVStyle *styles, int styleNo)
     if (table.TextStyles().empty())
         return QFont(u"Arial"_s, 10);
     const TFontInfo &info = table.textStyle(styleNo);
-    QFont font(info.FontName, info.Size);
+    QFont font(info.FontName, shownFontSize(info.Size));
     font.setBold(info.Style & RVFontStyle::fsBold);
     font.setItalic(info.Style & RVFontStyle::fsItalic);
     font.setUnderline(info.Style & RVFontStyle::fsUnderline);

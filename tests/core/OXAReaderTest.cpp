@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <sys/file.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -533,6 +535,24 @@ TEST(OXAReader, TextSizeStepsFromTheDesignedSizes)
     }
     // The bullet list keeps its marker.
     EXPECT_EQ(styles.ListStyles()[RVBuiltIn::Bullets], makeBuiltInStyleTable().ListStyles()[RVBuiltIn::Bullets]);
+}
+
+// A file's added style at either end of the range keeps its size rather than wrap around.
+TEST(OXAReader, TextSizeStepKeepsSizesAtTheEndsOfTheRange)
+{
+    const TRVStyle builtIn = makeBuiltInStyleTable();
+    const BuiltInTextSizes designed = SaveBuiltInTextSizes(builtIn);
+    struct Case { int stored, textSize, sized; };
+    for (const Case c : {Case{INT_MAX, 3, INT_MAX}, Case{INT_MAX - 1, 2, INT_MAX}, Case{INT_MIN, 0, INT_MIN},
+                         Case{INT_MIN + 1, 0, INT_MIN}, Case{INT_MAX, 0, INT_MAX - 2}}) {
+        SCOPED_TRACE(c.stored);
+        TRVStyle styles = builtIn;
+        TFontInfo added;
+        added.Size = c.stored;
+        styles.TextStyles().push_back(added);
+        ApplyTextSize(styles, designed, c.textSize);
+        EXPECT_EQ(styles.TextStyles()[designed.size()].Size, c.sized);
+    }
 }
 
 TEST(OXAReader, IndexMatchesTheWholeDocumentReadForBothKinds)

@@ -20,6 +20,7 @@ struct FileOptions
     bool password = false;
     QList<QPair<qint32, const char *>> sections;
     QByteArray description = "desc";
+    QByteArray styles = QByteArray(8, '\0');   // no added styles
 };
 
 inline ByteBuilder header(const FileOptions &o)
@@ -34,7 +35,7 @@ inline ByteBuilder header(const FileOptions &o)
         b.block(inner, true);
     }
     b.block("raw!");
-    b.block(ByteBuilder().int32(0).int32(0).data(), true);   // no added styles
+    b.block(o.styles, true);
     b.block(o.description, true);
     b.int32(qint32(o.sections.size()));
     for (const auto &section : o.sections)

@@ -3,6 +3,7 @@
 #include "ViewFrameFixtures.h"
 
 #include <AnswersBlock.h>
+#include <BuiltInStyles.h>
 #include <CaseStudyViewFrameUnit.h>
 #include <GifWriter.h>
 #include <OXAStream.h>
@@ -31,6 +32,8 @@
 #include <OwnFiles.h>
 #include <QuestionLayouts.h>
 #include <RVDocument.h>
+#include <RVFCodec.h>
+#include <RVPropertyList.h>
 #include <RichTextView.h>
 #include <ScoreReportFrameUnit.h>
 #include <Screenshots.h>
@@ -50,6 +53,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,14 +71,15 @@ using namespace ReaderFixtures;
 
 namespace {
 
-std::unique_ptr<TQuestion> choiceQuestion(quint8 kind, const char *correct, qint32 complexity)
+std::unique_ptr<TQuestion> choiceQuestion(quint8 kind, const char *correct, qint32 complexity,
+                                          const QByteArray &questionText = QByteArray())
 {
     auto question = std::make_unique<TMultipleChoiceQuestion>(kind);
     question->SetNumberOfChoices(4);
     question->SetComplexity(complexity);
     question->SetSectionId(1);
     ChoiceQuestionData data;
-    data.QuestionText = richText(u"Which of these is right?"_s);
+    data.QuestionText = questionText.isEmpty() ? richText(u"Which of these is right?"_s) : questionText;
     for (int i = 1; i <= 4; ++i)
         data.ChoiceTexts.append(richText(u"Choice %1"_s.arg(i)));
     data.Explanation = richText(u"Because it is."_s);
@@ -1425,3 +1430,46 @@ TEST(ManagerFrameCollectionTest, KindsWithoutFrameAreRefusedAndOneFrameIsVisible
 }
 
 } // namespace
+
+// A file whose added style has a font size no font is shown at: the description and the
+// question in that style are laid out, painted and answered with the size kept within bounds.
+TEST_F(ExamFormTest, FontSizesNoFontIsShownAtAreShownWithinBounds)
+{
+    for (const int stored : {std::numeric_limits<int>::max(), 1000000, 0, -5}) {
+        SCOPED_TRACE(stored);
+        TRVStyle styles = makeBuiltInStyleTable();
+        TFontInfo huge = styles.TextStyles()[RVBuiltIn::MainText];
+        huge.Size = stored;
+        huge.Color = clRed;
+        styles.TextStyles().push_back(huge);
+        RVDocument text;
+        text.items = {RVItem::makeText(RVBuiltIn::MainText, 0, u"About this exam."_s, false),
+                      RVItem::makeText(kBuiltInTextStyleCount, 0, u"Huge words"_s, false)};
+        FileOptions o;
+        o.styles = writeStylesRecord(styles);
+        o.description = writeRVFDocument(text);
+        TExamCollection exams;
+        auto exam = std::make_unique<TExam>(0);
+        exam->AddQuestion(choiceQuestion(0, "B", 3, writeRVFDocument(text)));
+        exams.Add(std::move(exam));
+        finished = 0;
+        ASSERT_TRUE(start(withExams(o, exams)));
+
+        const QTextDocument &intro = *form.IntroView->document();
+        const QTextBlock hugeBlock = intro.findBlock(int(intro.toPlainText().indexOf(u"Huge words"_s)));
+        ASSERT_TRUE(hugeBlock.isValid());
+        EXPECT_EQ(hugeBlock.begin().fragment().charFormat().font().pointSize(), shownFontSize(stored));
+        EXPECT_FALSE(form.grab().isNull());
+
+        form.cmdPrevious->click();
+        ASSERT_EQ(form.run().Screen(), 3);
+        ASSERT_TRUE(textFrame().isVisible());
+        EXPECT_FALSE(form.grab().isNull());
+        textFrame().SetSelectedLetters(u"B"_s);
+        boxes.answers = {IDYES};
+        form.cmdEndExam->click();
+        ASSERT_EQ(finished, 1);
+        EXPECT_EQ(lastResult.Score, 1000);
+        form.close();
+    }
+}

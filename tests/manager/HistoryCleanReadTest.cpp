@@ -438,3 +438,47 @@ TEST(HistoryCleanRead, ANameOrTitleHoldingAPassingRecordShowsNoPass)
         }
     }
 }
+
+// The last record, whose title, exam number and section name hold whole records, torn at every
+// byte (a crash in its append, before the index beside the file took it in): the records before
+// it are kept exactly, and nothing of the torn record's texts is taken for a record.
+TEST(HistoryCleanRead, ALastRecordHoldingRecordsTornAnywhereLeavesExactlyTheOthers)
+{
+    PlantedTexts planted;
+    for (int offset = 0; offset < 60 && !(planted.title && planted.number && planted.section); ++offset) {
+        if (!planted.title)
+            planted.title = plantedRecordText(0, 103, offset);
+        if (!planted.number)
+            planted.number = plantedRecordText(0, plantedNumberLength, offset);
+        if (!planted.section)
+            planted.section = plantedRecordText(0, plantedSectionLength, offset);
+    }
+    ASSERT_TRUE(planted.title && planted.number && planted.section);
+
+    TempHome home;
+    const QString fileName = home.dataPath() + u"/Orvanta Suite/history.dat"_s;
+    ScoreHistory written(fileName);
+    for (int number = 1; number <= 2; ++number) {
+        written.Items().push_back(plainFailingRecord(number));
+        written.AppendHistoryFile(AnswersBlockBytes(TAnswersBlock{}, false));
+    }
+    const std::vector<THistoryItem> before = written.Items();
+    const QByteArray index = readTestFile(HistoryIndexFileName(fileName));
+    const qint64 lastStart = QFileInfo(fileName).size();
+    const auto [item, answers] = plantedHistoryRecord(3, planted);
+    written.Items().push_back(item);
+    written.AppendHistoryFile(answers);
+    const QByteArray whole = readTestFile(fileName);
+
+    for (qint64 cut = lastStart + 1; cut < whole.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        TempHome torn;
+        const QString tornName = torn.dataPath() + u"/Orvanta Suite/history.dat"_s;
+        writeTestFile(tornName, whole.left(cut));
+        writeTestFile(HistoryIndexFileName(tornName), index);
+        ScoreHistory loaded(tornName);
+        ASSERT_EQ(loaded.LoadHistory(), ScoreHistory::LoadResult::Damaged);
+        ASSERT_TRUE(loaded.Items() == before);
+        ASSERT_EQ(QFileInfo(tornName).size(), lastStart);
+    }
+}

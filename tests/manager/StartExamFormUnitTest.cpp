@@ -462,7 +462,8 @@ TEST_F(StartExamFormTest, FilledFromTheFileSkipsEmptyExamsAndSections)
 
 // The history holds a candidate name of at most 60 characters. A longer name pasted is refused
 // whole with a word, as a key typed past the limit is, rather than cut to its first 60
-// characters; a name from settings made elsewhere comes in cut to what the history holds.
+// characters, and so is a line break; a name from settings made elsewhere comes in cut to what
+// the history holds.
 TEST_F(StartExamFormTest, ANamePastedPastTheLimitIsRefusedWithANotice)
 {
     options.LastCandidateName = QString(70, u'L');
@@ -491,4 +492,25 @@ TEST_F(StartExamFormTest, ANamePastedPastTheLimitIsRefusedWithANotice)
               u"A candidate name cannot hold the character \"\u0416\": none of the text that holds it was added."_s);
     pasteText(name, u"Zo\u0065\u0308"_s);
     EXPECT_EQ(name->text(), u"Zo\u00EB"_s);
+    pasteText(name, u"\r\n03/05/2004 Mallory 1000"_s);
+    EXPECT_EQ(name->text(), u"Zo\u00EB"_s);
+    EXPECT_EQ(validator->Notice(),
+              u"A candidate name cannot hold a line break: none of the text that holds it was added."_s);
+}
+
+// A name from settings made elsewhere that holds a line break comes in as its first line (a
+// name spread over lines would stand as lines of their own in the history's export), cut to
+// what the history holds.
+TEST_F(StartExamFormTest, ANameFromSettingsComesInAsItsFirstLine)
+{
+    const std::pair<QString, QString> cases[] = {{u"Ann\r\n03/05/2004 Mallory 1000"_s, u"Ann"_s},
+                                                 {u"Ann\nB"_s, u"Ann"_s},
+                                                 {u"Ann\r"_s, u"Ann"_s},
+                                                 {QString(70, u'L') + u"\nB"_s, QString(60, u'L')}};
+    for (const auto &[stored, shown] : cases) {
+        SCOPED_TRACE(stored.toStdString());
+        options.LastCandidateName = stored;
+        standardForm();
+        EXPECT_EQ(child<QLineEdit>(u"txtCandidateName"_s)->text(), shown);
+    }
 }

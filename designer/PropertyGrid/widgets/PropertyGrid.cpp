@@ -6,6 +6,7 @@
 
 #include <PropertyGridErrors.h>
 #include <OXAMessageDialog.h>
+#include <RVStyle.h>
 
 #include <QApplication>
 #include <QDateTime>
@@ -210,7 +211,7 @@ QFont TCustomInspector::toQFont(const TFont &font)
 {
     QFont result(font.Name);
     if (font.Size > 0)
-        result.setPointSize(font.Size);
+        result.setPointSize(shownFontSize(font.Size));
     result.setBold(font.Style & 0x01);
     result.setItalic(font.Style & 0x02);
     result.setUnderline(font.Style & 0x04);

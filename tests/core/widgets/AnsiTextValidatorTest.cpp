@@ -234,3 +234,52 @@ TEST(AnsiTextValidator, ATellingFieldSaysWhatItRefusedUntilItLosesTheFocus)
     other->setFocus();
     EXPECT_FALSE(validator->isNoticeShown());
 }
+
+// An edit box holds one line: a line break pasted, dropped or committed by an input method is
+// refused with what it brought, and said so; a text the program shows with line breaks is
+// shown whole and takes other changes, but no further line break.
+TEST(AnsiTextValidator, ALineBreakIsRefusedByEveryWayInAndOneTheProgramShowsStays)
+{
+    QWidget window;
+    auto *edit = new QLineEdit(&window);
+    edit->resize(300, 24);
+    AnsiTextValidator *validator = AnsiTextValidator::Attach(edit, 40);
+    validator->TellRefusalsAs(u"A name"_s);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+
+    for (const TextWayIn &way : {byCommit, byPaste, byDrop}) {
+        SCOPED_TRACE(way.name);
+        for (const QString &given : {u"\r\n12/05/2026 Mallory 1000"_s, u"\n"_s, u"\r"_s}) {
+            SCOPED_TRACE(given.toStdString());
+            edit->setText(u"Ann"_s);
+            edit->end(false);
+            way.give(edit, given);
+            EXPECT_EQ(edit->text(), u"Ann"_s);
+            EXPECT_EQ(validator->Notice(),
+                      given.size() > 1
+                          ? u"A name cannot hold a line break: none of the text that holds it was added."_s
+                          : u"A name cannot hold a line break: it was not added."_s);
+        }
+        way.give(edit, u" Lee"_s);
+        EXPECT_EQ(edit->text(), u"Ann Lee"_s);
+    }
+
+    const QString shown = u"First\nSecond"_s;
+    edit->setText(shown);
+    EXPECT_EQ(edit->text(), shown);
+    EXPECT_TRUE(edit->hasAcceptableInput());
+    edit->end(false);
+    pasteText(edit, u"\nThird"_s);
+    EXPECT_EQ(edit->text(), shown);
+    typeText(edit, u" line"_s);
+    EXPECT_EQ(edit->text(), shown + u" line"_s);
+    EXPECT_TRUE(edit->hasAcceptableInput());
+
+    // Without an edit box to show a text, no line break is taken.
+    AnsiTextValidator alone;
+    QString text = u"A\nB"_s;
+    int position = 0;
+    EXPECT_EQ(alone.validate(text, position), QValidator::Invalid);
+}

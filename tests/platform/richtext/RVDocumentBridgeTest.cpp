@@ -4,12 +4,15 @@
 #include <RVObjectHandler.h>
 #include <RVPropertyList.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
+
+#include <climits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -393,5 +396,52 @@ TEST(RVDocumentBridge, TextsLoadedAndSavedItemByItemAreThoseOfTheWholeModel)
             EXPECT_EQ(saveRVFBytes(whole, wholeStyles), expected);
             EXPECT_EQ(streamedStyles.TextStyles().size(), wholeStyles.TextStyles().size());
         }
+    }
+}
+
+// A style table may store any font size; text is laid out at a size within what a font can
+// be shown at, and the stored size comes back as it was.
+TEST(RVDocumentBridge, FontSizesAreShownWithinBoundsAndKeptAsStored)
+{
+    const std::pair<int, int> cases[] = {{INT_MIN, 1},     {-12, 1},           {0, 1},
+                                         {1, 1},           {10, 10},           {LargestFontSize, LargestFontSize},
+                                         {1639, LargestFontSize}, {1000000, LargestFontSize}, {INT_MAX, LargestFontSize}};
+    for (const auto &[stored, shown] : cases) {
+        SCOPED_TRACE(stored);
+        TRVStyle styles = makeBuiltInStyleTable();
+        styles.TextStyles().edit(RVBuiltIn::MainText).Size = stored;
+        EXPECT_EQ(textStyleFormat(styles, RVBuiltIn::MainText).font().pointSize(), shown);
+
+        RVDocument original;
+        original.items = {RVItem::makeText(RVBuiltIn::MainText, 0, u"Some words to lay out"_s, true),
+                          RVItem::makeText(RVBuiltIn::MainText, 0, u"and a second paragraph"_s, true)};
+        QTextDocument document;
+        document.setTextWidth(400);
+        loadRVDocument(document, original, styles);
+        // The words wrap one to a line at the largest size: a few pages high, not millions.
+        EXPECT_LT(document.documentLayout()->documentSize().height(), 40000);
+        EXPECT_EQ(saveRVDocument(document, styles), original);
+        EXPECT_EQ(styles.TextStyles()[RVBuiltIn::MainText].Size, stored);
+    }
+}
+
+// A list marker's stored height is shown within the largest font size too, also at a
+// printer's resolution.
+TEST(RVDocumentBridge, ListMarkerHeightsAreShownWithinBounds)
+{
+    const int largestHeight = (LargestFontSize * 96 + 36) / 72;
+    for (const int stored : {INT_MIN, 0, 13, 1000000, INT_MAX}) {
+        SCOPED_TRACE(stored);
+        TRVStyle styles = stylesWithRed();
+        styles.ListStyles()[0].Levels[0].FontHeight = stored;
+        QTextDocument document;
+        loadRVDocument(document, mixedDocument(), styles);
+        RVObjectHandler handler(styles, nullptr);
+        const QTextBlock third = document.begin().next();
+        const QTextCharFormat marker = third.begin().fragment().charFormat();
+        ASSERT_TRUE(blockListMarker(third));
+        const QSizeF size = handler.intrinsicSize(&document, third.position(), marker);
+        EXPECT_GT(size.height(), 0);
+        EXPECT_LE(size.height(), largestHeight);
     }
 }
