@@ -231,6 +231,9 @@ bool LongCells::startReplacing(RichTextPagedView *view, TRVStyle &styles)
     auto text = std::make_unique<QTextDocument>();
     // Its undo is the bytes before and after: nothing of the replacements need be recorded.
     text->setUndoRedoEnabled(false);
+    // Never shown, it is never laid out either: loading registers the handler of its objects, which
+    // gives it a layout; a null page size keeps that from laying out anything.
+    text->setPageSize(QSizeF(0, 0));
     QTextDocument &document = *text;
     const QByteArray bytes = entry->bytes;
     const auto load = [&document, &bytes, &styles] { loadRVFBytes(document, bytes, styles); };

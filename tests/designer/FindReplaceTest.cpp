@@ -129,6 +129,19 @@ struct ReplaceCase
     int expectedCount = 0;
 };
 
+// The find state of file with the Replace dialog's texts and options set as run says.
+FindReplaceState &replaceDialogFor(TExamFile &file, const ReplaceCase &run)
+{
+    FindReplaceState &state = file.FindState();
+    FindOptions &options = state.ReplaceDialog();
+    options.FindWhat = run.find;
+    options.ReplaceWith = run.replacement;
+    options.Down = run.isDown;
+    options.MatchCase = run.matchCase;
+    options.WholeWord = run.wholeWord;
+    return state;
+}
+
 struct Replaced
 {
     int count = 0;
@@ -153,13 +166,7 @@ Replaced replaceInQuestion(const QByteArray &text, const QByteArray &explanation
     file.SelectNode(local.node({u"Exam A"_s, u"Question 2"_s}));
     if (!run.isDown)
         local.frames().ActiveFrame()->MoveCaretToEnd();
-    FindReplaceState &state = file.FindState();
-    FindOptions &options = state.ReplaceDialog();
-    options.FindWhat = run.find;
-    options.ReplaceWith = run.replacement;
-    options.Down = run.isDown;
-    options.MatchCase = run.matchCase;
-    options.WholeWord = run.wholeWord;
+    FindReplaceState &state = replaceDialogFor(file, run);
     Replaced replaced;
     if (isReplaceAll) {
         replaced.count = state.ReplaceAllClick();
@@ -719,13 +726,7 @@ ReplacedText replaceInLongText(const QByteArray &text, const ReplaceCase &run, b
         editor.LongCellEditor(cell)->moveCursor(QTextCursor::End);
     else if (!run.isDown)
         editor.LongCellView(cell)->selectRange(text.size(), 0);
-    FindReplaceState &state = file.FindState();
-    FindOptions &options = state.ReplaceDialog();
-    options.FindWhat = run.find;
-    options.ReplaceWith = run.replacement;
-    options.Down = run.isDown;
-    options.MatchCase = run.matchCase;
-    options.WholeWord = run.wholeWord;
+    FindReplaceState &state = replaceDialogFor(file, run);
     ReplacedText result;
     result.count = state.ReplaceAllClick();
     result.messages = local.messages.texts();
