@@ -383,6 +383,13 @@ bool LongCells::eventFilter(QObject *watched, QEvent *event)
             break;
         }
         const auto &key = static_cast<const QKeyEvent &>(*event);
+        // Otherwise the view takes Undo as a change, which asks for the text whole.
+        const QTextDocument &question = *m_editor.document();
+        if ((key.matches(QKeySequence::Undo) && question.isUndoAvailable())
+            || (key.matches(QKeySequence::Redo) && question.isRedoAvailable())) {
+            Q_EMIT undoPressed(key.matches(QKeySequence::Undo));
+            return true;
+        }
         if (entry.view->document() != nullptr && leavesText(*entry.view, key)) {
             Q_EMIT caretLeaving(entry.view, key.key() == Qt::Key_Right || key.key() == Qt::Key_Down);
             return true;

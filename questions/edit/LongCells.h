@@ -89,6 +89,9 @@ Q_SIGNALS:
     void caretLeaving(QWidget *widget, bool forward);
     // The text of an editor changed.
     void editorChanged();
+    // Undo (isUndo) or Redo was pressed in a view while the question editor has that step to
+    // take for it: the step of a Replace All through the view's text.
+    void undoPressed(bool isUndo);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

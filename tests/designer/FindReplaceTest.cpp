@@ -679,9 +679,24 @@ TEST_F(FindReplaceTest, OneUndoTakesBackReplaceAllInAText)
         EXPECT_EQ(editor->LongCellEditor(editor->CurrentCell()), nullptr);
         EXPECT_EQ(editor->LongCellView(editor->CurrentCell()) != nullptr, isLong);
         EXPECT_EQ(frame->GetSelectedText(), u"concat"_s);  // the last replacement
-        editor->undo();
         local.file().StoreCurrentItem();
-        EXPECT_EQ(question->QuestionData(), stored);
+        const QByteArray replaced = question->QuestionData();
+        // Undo and Redo pressed in the long text's view take the step, without asking for the
+        // text whole.
+        local.messages.clear();
+        const auto press = [&](Qt::KeyboardModifiers modifiers) {
+            if (RichTextPagedView *view = editor->LongCellView(editor->CurrentCell()))
+                QTest::keyClick(view->pageView(), Qt::Key_Z, modifiers);
+            else
+                QTest::keyClick(editor, Qt::Key_Z, modifiers);
+            local.file().StoreCurrentItem();
+            return question->QuestionData();
+        };
+        EXPECT_EQ(press(Qt::ControlModifier), stored);
+        EXPECT_EQ(press(Qt::ControlModifier | Qt::ShiftModifier), replaced);
+        EXPECT_EQ(press(Qt::ControlModifier), stored);
+        EXPECT_TRUE(local.messages.texts().isEmpty());
+        EXPECT_EQ(editor->LongCellEditor(editor->CurrentCell()), nullptr);
     }
 }
 
