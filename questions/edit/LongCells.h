@@ -87,7 +87,8 @@ Q_SIGNALS:
     void viewFocused(QWidget *widget);
     // A caret key would move the caret out of a view or editor, past its first or last character.
     void caretLeaving(QWidget *widget, bool forward);
-    // The text of an editor changed.
+    // The text of an editor changed, or the one a view shows (put there by Replace All, its undo
+    // or redo).
     void editorChanged();
     // Undo (isUndo) or Redo was pressed in a view while the question editor has that step to
     // take for it: the step of a Replace All through the view's text.
