@@ -1,8 +1,8 @@
 // Replace All in the Designer, offscreen, as an author uses it: the file is opened, the Replace
 // dialog's Replace All replaces "Paragraph" with "Para" from the file node down, and the file is
 // saved. Files (written by HostileFileBench): one question whose text has 2,000, 20,000, 60,000
-// or 200,000 paragraphs (and 9,900 and 99,000, just below the length asked about), each with one hit (the long ones are shown a part at a time until
-// Replace takes them whole; the author is asked about the longest first, and says yes), and
+// or 200,000 paragraphs (and 9,900 and 99,000, just below the length asked about), each with one hit (the long ones are shown a part at a time and
+// replaced in without being taken whole; the author is asked about the longest first, and says yes), and
 // files of 2,000 and 20,000 questions of three such paragraphs each. Over case studies, "Text"
 // is replaced with "Txt": in one testlet of 2,000 and 20,000 tabs of one hit each (a tab left
 // behind lets go of its page), and in files of 1,000 and 10,000 testlets of one such tab (the
@@ -90,7 +90,7 @@ int measure(const QString &path)
     state.ReplaceDialog().ReplaceWith = isCaseStudy ? u"Txt"_s : u"Para"_s;
     state.ReplaceDialog().Down = true;
     messages.clear();
-    // The 200,000 paragraphs are asked about before the first replacement takes them whole.
+    // The 200,000 paragraphs are asked about before the first replacement is made in them.
     messages.queueAnswer(IDYES);
     QElapsedTimer clock;
     clock.start();

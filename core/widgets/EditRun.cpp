@@ -101,14 +101,27 @@ void EditRun::replaceSelection(QTextEdit &editor, const QString &text, Selection
         endKeptReplacements();
     if (m_replacements)
         m_replacements->removing(start, cursor.selectionEnd());
-    cursor.insertText(text);
-    const int end = cursor.position();
+    insertSelected(cursor, text);
     if (m_replacements)
-        m_replacements->inserted(start, end);
-    cursor.setPosition(start);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
+        m_replacements->inserted(start, cursor.selectionEnd());
     if (kept == Selection::MayHold)
         select(editor, cursor);
     else
         editor.setTextCursor(cursor);
+}
+
+QTextCursor EditRun::replaceSelected(QTextCursor selection, const QString &text)
+{
+    open(*selection.document(), false);
+    insertSelected(selection, text);
+    return selection;
+}
+
+void EditRun::insertSelected(QTextCursor &cursor, const QString &text)
+{
+    const int start = cursor.selectionStart();
+    cursor.insertText(text);
+    const int end = cursor.position();
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
 }

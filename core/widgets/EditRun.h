@@ -55,6 +55,8 @@ public:
     // inserted, so that a search goes on after it (down) or before it (up) and a replacement
     // that holds the find text is never found again.
     void replaceSelection(QTextEdit &editor, const QString &text, Selection kept = Selection::MayHold);
+    // The same in a document no editor shows: answers the inserted text selected.
+    QTextCursor replaceSelected(QTextCursor selection, const QString &text);
 
 private:
     // Opens the run's block in document, ending one open in another document first. With
@@ -64,6 +66,8 @@ private:
     // Hands the replacements kept so far to the document's undo, which records the edits after
     // them itself again.
     void endKeptReplacements();
+    // Replaces what cursor selects with text and selects what it inserted.
+    static void insertSelected(QTextCursor &cursor, const QString &text);
 
     QTextCursor m_block;
     std::unique_ptr<ReplacementsUndo> m_replacements;

@@ -2,6 +2,7 @@
 
 #include "AuthoringHost.h"
 #include "AuthoringRules.h"
+#include "LongCells.h"
 #include "QuestionLimit.h"
 #include "QuestionTableEditor.h"
 
@@ -232,9 +233,9 @@ bool QuestionAuthoringFrame::SearchText(const QString &text, int flags)
     TOXAdit *editor = oxaQuestion->LongCellEditor(current);
     if (view != nullptr || editor != nullptr) {
         // A long text is searched on from its own selection, then what follows it.
-        const QTextCursor selection = editor != nullptr ? m_replaceRun.selection(*editor) : QTextCursor();
-        const qsizetype start = editor != nullptr ? selection.selectionStart() : view->selectionStart();
-        const qsizetype end = editor != nullptr ? selection.selectionEnd() : view->selectionEnd();
+        const QTextCursor selection = heldSelection(current);
+        const qsizetype start = !selection.isNull() ? selection.selectionStart() : view->selectionStart();
+        const qsizetype end = !selection.isNull() ? selection.selectionEnd() : view->selectionEnd();
         if (searchLongCell(current, text, findFlags, isBackward ? start : end))
             return true;
         from.setPosition(isBackward ? current.firstCursorPosition().position()
@@ -261,9 +262,26 @@ bool QuestionAuthoringFrame::SearchText(const QString &text, int flags)
     }
 }
 
+QTextCursor QuestionAuthoringFrame::heldSelection(const QTextTableCell &cell) const
+{
+    if (TOXAdit *editor = oxaQuestion->LongCellEditor(cell))
+        return m_replaceRun.selection(*editor);
+    if (oxaQuestion->LongTexts().replacingText(cell) != nullptr)
+        return oxaQuestion->LongTexts().replacingSelection();
+    return QTextCursor();
+}
+
 bool QuestionAuthoringFrame::searchLongCell(const QTextTableCell &cell, const QString &text,
                                             QTextDocument::FindFlags flags, qsizetype from)
 {
+    if (const QTextDocument *replacing = oxaQuestion->LongTexts().replacingText(cell)) {
+        // Replace All holds the hits in the text it replaces in; the view shows them when it ends.
+        const QTextCursor hit = replacing->find(text, int(from), flags);
+        if (hit.isNull())
+            return false;
+        oxaQuestion->LongTexts().setReplacingSelection(hit);
+        return true;
+    }
     if (TOXAdit *editor = oxaQuestion->LongCellEditor(cell)) {
         const QTextCursor hit = editor->document()->find(text, int(from), flags);
         if (hit.isNull())
@@ -310,11 +328,19 @@ bool QuestionAuthoringFrame::searchLongCellsBetween(const QString &text, QTextDo
 void QuestionAuthoringFrame::leaveReplacedCell(const QTextTableCell &cell)
 {
     if (m_replaceRun.isActive() && cell != oxaQuestion->CurrentCell())
-        m_replaceRun.close();
+        closeReplaceRun();
+}
+
+void QuestionAuthoringFrame::closeReplaceRun()
+{
+    m_replaceRun.close();
+    oxaQuestion->LongTexts().endReplacing();
 }
 
 qsizetype QuestionAuthoringFrame::longCellLength(const QTextTableCell &cell) const
 {
+    if (const QTextDocument *replacing = oxaQuestion->LongTexts().replacingText(cell))
+        return replacing->characterCount() - 1;
     if (const TOXAdit *editor = oxaQuestion->LongCellEditor(cell))
         return editor->document()->characterCount() - 1;
     const RichTextPagedView *view = oxaQuestion->LongCellView(cell);
@@ -326,6 +352,9 @@ bool QuestionAuthoringFrame::InsertText(const QString &text)
     selectTab(0);
     if (!TextRefusal(text).isEmpty())
         return true;
+    if (RichTextPagedView *view = oxaQuestion->LongCellView(oxaQuestion->CurrentCell());
+        view != nullptr && m_replaceRun.isActive())
+        return replaceInLongView(*view, text);
     // A text shown a part at a time is taken whole into an editor of its own first, after asking;
     // the question shows laid out behind the question.
     if (oxaQuestion->LongCellView(oxaQuestion->CurrentCell()) != nullptr)
@@ -341,6 +370,25 @@ bool QuestionAuthoringFrame::InsertText(const QString &text)
     // The question editor's own selection tells the cell it is in.
     m_replaceRun.replaceSelection(editor, taken,
                                   longEditor != nullptr ? EditRun::Selection::MayHold : EditRun::Selection::Shown);
+    return true;
+}
+
+bool QuestionAuthoringFrame::replaceInLongView(RichTextPagedView &view, const QString &text)
+{
+    LongCells &texts = oxaQuestion->LongTexts();
+    if (texts.replacingText(oxaQuestion->CurrentCell()) == nullptr) {
+        // Asked about first when very long; the question shows laid out behind the question.
+        m_replaceRunLayout.reset();
+        if (!texts.startReplacing(&view, styles()))
+            return false;
+    }
+    const QTextCursor selection = texts.replacingSelection();
+    // The question editor shares the text's styles, which say which paragraphs are read-only.
+    if (!oxaQuestion->canEditAtCursor(selection))
+        return true;
+    const qsizetype start = selection.selectionStart();
+    const qsizetype end = selection.selectionEnd();
+    texts.replacedSelection(start, end, m_replaceRun.replaceSelected(selection, text));
     return true;
 }
 
@@ -361,12 +409,9 @@ QString QuestionAuthoringFrame::GetSelectedText() const
 {
     const QTextTableCell cell = oxaQuestion->CurrentCell();
     const RichTextPagedView *view = oxaQuestion->LongCellView(cell);
-    const TOXAdit *editor = oxaQuestion->LongCellEditor(cell);
-    QTextCursor selection = oxaQuestion->textCursor();
-    if (view != nullptr)
-        selection = view->pageView()->textCursor();
-    else if (editor != nullptr)
-        selection = m_replaceRun.selection(*editor);
+    QTextCursor selection = heldSelection(cell);
+    if (selection.isNull())
+        selection = view != nullptr ? view->pageView()->textCursor() : oxaQuestion->textCursor();
     QString text = selection.selectedText();
     text.replace(QChar::ParagraphSeparator, u'\n');
     return text;
@@ -384,8 +429,14 @@ void QuestionAuthoringFrame::putOffReplaceRunLayout()
     m_replaceRunLayout->putOff();
 }
 
+void QuestionAuthoringFrame::CloseReplaceEdit()
+{
+    closeReplaceRun();
+}
+
 void QuestionAuthoringFrame::EndReplaceAll()
 {
+    closeReplaceRun();
     m_replaceRun.finish();
     m_replaceRunLayout.reset();
     // The steps left the last replacement selected; now that the text is laid out it shows.
@@ -410,7 +461,7 @@ void QuestionAuthoringFrame::LoadItem(DocumentItem *item)
     auto *question = dynamic_cast<TQuestion *>(item);
     if (question == nullptr || !acceptsItem(*item))
         return;
-    m_replaceRun.close();
+    closeReplaceRun();
     if (m_replaceRun.isActive() && !m_replaceRunLayout) {
         // Replace All goes on to another question after asking about a long text.
         putOffReplaceRunLayout();
@@ -469,7 +520,7 @@ void QuestionAuthoringFrame::StoreItem(DocumentItem *item)
 
 void QuestionAuthoringFrame::ClearItem()
 {
-    m_replaceRun.close();
+    closeReplaceRun();
     m_question = nullptr;
     m_itemHelp.clear();
     {

@@ -56,7 +56,7 @@ public:
     QString GetSelectedText() const override;
     void BeginReplaceAll() override;
     void EndReplaceAll() override;
-    void CloseReplaceEdit() override { m_replaceRun.close(); }
+    void CloseReplaceEdit() override;
     void MoveCaretToEnd() override;
     // A question the frame cannot read is refused with "Invalid file format or corrupted
     // file." and forgotten, so nothing is ever stored over its bytes.
@@ -206,6 +206,16 @@ private:
                                 const QTextCursor &hit);
     // Replace All: a hit in another cell than the one being replaced in ends that cell's edit.
     void leaveReplacedCell(const QTextTableCell &cell);
+    // Ends Replace All's edit in the current cell; a long text it replaced in without an editor
+    // goes back to its view.
+    void closeReplaceRun();
+    // The selection Replace All holds in a long cell's text (taken whole or being replaced in);
+    // null when it holds none there.
+    QTextCursor heldSelection(const QTextTableCell &cell) const;
+    // Replace All's replacement of the selection in a long cell shown a part at a time: made in
+    // the cell's text without laying it out (see LongCells). False when the author, asked about a
+    // very long text, says no.
+    bool replaceInLongView(RichTextPagedView &view, const QString &text);
     int tabOfCode(quint8 code) const;
     quint8 codeOfTab(int index) const;
     void buildInspector();

@@ -11,6 +11,7 @@
 #include <RichTextView.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QAbstractUndoItem>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextDocument>
@@ -18,6 +19,7 @@
 #include <QTextTable>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -50,6 +52,44 @@ bool leavesText(const RichTextPagedView &view, const QKeyEvent &event)
         return false;
     }
 }
+
+// The undo of a Replace All through the text of a long cell's view: the text's stored bytes before
+// and after it, each with the caret where an editor leaves it: where the changes end.
+class ReplacedTextUndo : public QAbstractUndoItem
+{
+public:
+    struct Text
+    {
+        QByteArray bytes;
+        qsizetype caret = 0;
+    };
+
+    ReplacedTextUndo(LongCells &cells, RichTextPagedView *view, TRVStyle &styles, Text before, Text after)
+        : m_cells(&cells)
+        , m_view(view)
+        , m_styles(styles)
+        , m_before(std::move(before))
+        , m_after(std::move(after))
+    {
+    }
+
+    void undo() override { put(m_before); }
+    void redo() override { put(m_after); }
+
+private:
+    void put(const Text &text)
+    {
+        // A view its cell let go of (taken whole, or its row deleted) has nothing to change.
+        if (m_cells && m_view)
+            m_cells->putText(m_view, text.bytes, text.caret, text.caret, m_styles);
+    }
+
+    QPointer<LongCells> m_cells;
+    QPointer<RichTextPagedView> m_view;
+    TRVStyle &m_styles;
+    Text m_before;
+    Text m_after;
+};
 
 } // namespace
 
@@ -183,6 +223,103 @@ bool LongCells::takeWhole(RichTextPagedView *view, TRVStyle &styles)
     return true;
 }
 
+bool LongCells::startReplacing(RichTextPagedView *view, TRVStyle &styles)
+{
+    const Entry *entry = entryOf(view);
+    if (entry == nullptr || entry->view == nullptr || !cellOf(view).isValid())
+        return false;
+    auto text = std::make_unique<QTextDocument>();
+    // Its undo is the bytes before and after: nothing of the replacements need be recorded.
+    text->setUndoRedoEnabled(false);
+    // Never shown, it is never laid out either: loading registers the handler of its objects, which
+    // gives it a layout; a null page size keeps that from laying out anything.
+    text->setPageSize(QSizeF(0, 0));
+    QTextDocument &document = *text;
+    const QByteArray bytes = entry->bytes;
+    const auto load = [&document, &bytes, &styles] { loadRVFBytes(document, bytes, styles); };
+    const auto discard = [&document] { document.clear(); };
+    if (!editLongText(m_editor.window(), *view->document(), entry->what, load, discard))
+        return false;
+    // The question's box ran events meanwhile.
+    if (entryOf(view) == nullptr)
+        return false;
+    const int last = document.characterCount() - 1;
+    QTextCursor selection(&document);
+    selection.setPosition(int(std::clamp<qsizetype>(view->selectionStart(), 0, last)));
+    selection.setPosition(int(std::clamp<qsizetype>(view->selectionEnd(), 0, last)), QTextCursor::KeepAnchor);
+    document.setModified(false);
+    m_replacing.view = view;
+    m_replacing.text = std::move(text);
+    m_replacing.selection = selection;
+    m_replacing.styles = &styles;
+    return true;
+}
+
+QTextDocument *LongCells::replacingText(const QTextTableCell &cell) const
+{
+    if (!m_replacing.text || !m_replacing.view)
+        return nullptr;
+    return viewOf(cell) == m_replacing.view ? m_replacing.text.get() : nullptr;
+}
+
+void LongCells::replacedSelection(qsizetype hitStart, qsizetype hitEnd, const QTextCursor &replacement)
+{
+    Replacing &run = m_replacing;
+    if (run.firstStart < 0) {
+        run.firstStart = hitStart;
+        run.firstEnd = hitEnd;
+    }
+    run.added += replacement.selectionEnd() - replacement.selectionStart() - (hitEnd - hitStart);
+    run.selection = replacement;
+}
+
+void LongCells::endReplacing()
+{
+    Replacing run = std::exchange(m_replacing, Replacing());
+    if (!run.text || !run.view || !run.text->isModified() || entryOfView(run.view) == nullptr)
+        return;
+    const qsizetype start = run.selection.selectionStart();
+    const qsizetype end = run.selection.selectionEnd();
+    // A run goes one way through a text: down, the changes end with its last replacement; up,
+    // with its first, which every later one stands before.
+    const qsizetype changesEnd = start >= run.firstStart ? end - run.added : run.firstEnd;
+    ReplacedTextUndo::Text before{entryOfView(run.view)->bytes, changesEnd};
+    ReplacedTextUndo::Text after{saveRVFBytes(*run.text, *run.styles), changesEnd + run.added};
+    // The copy goes before the text is read again for the view: the two are never held at once.
+    run.selection = QTextCursor();
+    run.text.reset();
+    putText(run.view, after.bytes, start, end, *run.styles);
+    m_editor.document()->appendUndoItem(
+        new ReplacedTextUndo(*this, run.view, *run.styles, std::move(before), std::move(after)));
+}
+
+void LongCells::putText(RichTextPagedView *view, const QByteArray &bytes, qsizetype start, qsizetype end,
+                        TRVStyle &styles)
+{
+    Entry *entry = entryOfView(view);
+    const QTextTableCell cell = cellOf(view);
+    if (entry == nullptr || !cell.isValid())
+        return;
+    // The text shown so far goes first: the view never holds two of it.
+    view->clearDocument();
+    giveBackFreedMemory();
+    view->setDocument(std::make_unique<RVPagedDocument>(bytes, styleCountsOf(styles)));
+    entry->bytes = bytes;
+    keepCellBytes(cell, bytes, styles);
+    const qsizetype size = view->document()->plainText().size();
+    view->selectRange(std::min(start, size), std::min(end, size) - std::min(start, size));
+    Q_EMIT editorChanged();
+}
+
+LongCells::Entry *LongCells::entryOfView(const RichTextPagedView *view)
+{
+    for (Entry &entry : m_entries) {
+        if (view != nullptr && entry.view == view && isAlive(entry))
+            return &entry;
+    }
+    return nullptr;
+}
+
 void LongCells::replaceView(const Entry &entry, TOXAdit *editor, TRVStyle &styles)
 {
     const QTextTableCell cell = cellOf(entry.view);
@@ -215,6 +352,7 @@ void LongCells::watchEditor(TOXAdit *editor)
 
 void LongCells::clear()
 {
+    m_replacing = Replacing();
     m_entries.clear();
 }
 
@@ -245,6 +383,13 @@ bool LongCells::eventFilter(QObject *watched, QEvent *event)
             break;
         }
         const auto &key = static_cast<const QKeyEvent &>(*event);
+        // Otherwise the view takes Undo as a change, which asks for the text whole.
+        const QTextDocument &question = *m_editor.document();
+        if ((key.matches(QKeySequence::Undo) && question.isUndoAvailable())
+            || (key.matches(QKeySequence::Redo) && question.isRedoAvailable())) {
+            Q_EMIT undoPressed(key.matches(QKeySequence::Undo));
+            return true;
+        }
         if (entry.view->document() != nullptr && leavesText(*entry.view, key)) {
             Q_EMIT caretLeaving(entry.view, key.key() == Qt::Key_Right || key.key() == Qt::Key_Down);
             return true;

@@ -8,7 +8,10 @@
 #include <QTextCursor>
 #include <QTextTableCell>
 
+#include <memory>
+
 class ControlItems;
+class QTextDocument;
 class QTextEdit;
 class RichTextPagedView;
 class TOXAdit;
@@ -50,6 +53,30 @@ public:
     // (asking first when it is very long); the view goes. False, with the view as it was, when
     // the author says no or memory runs out.
     bool takeWhole(RichTextPagedView *view, TRVStyle &styles);
+    // Replace All through the text of a view is made in a copy of the text that no editor shows
+    // and nothing lays out: laid out, every paragraph of it would hold several times its text in
+    // memory. The view goes on showing the text as it was until the run leaves it; then the copy
+    // goes back to the view as stored bytes, the cell is saved as them, and one undo of the
+    // question editor puts the text back as it was (and redo as replaced).
+    // Takes the text of the view's cell into that copy (asking first when it is very long), with
+    // the view's selection selected there. False, with nothing changed, when the author says no
+    // or memory runs out.
+    bool startReplacing(RichTextPagedView *view, TRVStyle &styles);
+    // The copy a run replaces in for the cell, or nullptr.
+    QTextDocument *replacingText(const QTextTableCell &cell) const;
+    // The selection in that copy: the hit the run holds, or its last replacement.
+    QTextCursor replacingSelection() const { return m_replacing.selection; }
+    void setReplacingSelection(const QTextCursor &selection) { m_replacing.selection = selection; }
+    // After the hit from hitStart to hitEnd was replaced: replacement selects what was put in its
+    // place.
+    void replacedSelection(qsizetype hitStart, qsizetype hitEnd, const QTextCursor &replacement);
+    // Ends the run in the copy: a changed text goes back to its view with the run's selection,
+    // the cell keeps it as its bytes and the question editor's undo gets the step back.
+    void endReplacing();
+    // Shows bytes in the view's cell, which keeps them as its text from now on, with start to end
+    // of the plain text selected, kept inside it (the undo and redo of such a run).
+    void putText(RichTextPagedView *view, const QByteArray &bytes, qsizetype start, qsizetype end,
+                 TRVStyle &styles);
     // Forgets every long cell (the editor's tables are cleared).
     void clear();
 
@@ -60,8 +87,12 @@ Q_SIGNALS:
     void viewFocused(QWidget *widget);
     // A caret key would move the caret out of a view or editor, past its first or last character.
     void caretLeaving(QWidget *widget, bool forward);
-    // The text of an editor changed.
+    // The text of an editor changed, or the one a view shows (put there by Replace All, its undo
+    // or redo).
     void editorChanged();
+    // Undo (isUndo) or Redo was pressed in a view while the question editor has that step to
+    // take for it: the step of a Replace All through the view's text.
+    void undoPressed(bool isUndo);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -88,8 +119,24 @@ private:
     void watchEditor(TOXAdit *editor);
     // The views reach across the width of their cells.
     void fitWidths();
+    Entry *entryOfView(const RichTextPagedView *view);
+
+    // The text a Replace All replaces in, of the view's cell.
+    struct Replacing
+    {
+        QPointer<RichTextPagedView> view;
+        std::unique_ptr<QTextDocument> text;
+        QTextCursor selection;
+        TRVStyle *styles = nullptr;
+        // Where the first hit replaced stood, and what the replacements added to the length of
+        // the text: where the changes of the run end, for the caret after undo and redo.
+        qsizetype firstStart = -1;
+        qsizetype firstEnd = -1;
+        qsizetype added = 0;
+    };
 
     QTextEdit &m_editor;
     ControlItems &m_controls;
     QList<Entry> m_entries;
+    Replacing m_replacing;
 };

@@ -102,6 +102,7 @@ QuestionTableEditor::QuestionTableEditor(TRVStyle &styles, QWidget *parent)
     connect(m_longCells, &LongCells::viewFocused, this, [this](QWidget *widget) { longViewFocused(widget); });
     connect(m_longCells, &LongCells::caretLeaving, this,
             [this](QWidget *widget, bool forward) { leaveLongCell(widget, forward); });
+    connect(m_longCells, &LongCells::undoPressed, this, [this](bool isUndo) { isUndo ? undoChange() : redoChange(); });
     connect(m_longCells, &LongCells::editorChanged, this, [this] {
         if (m_changeLock == 0)
             Q_EMIT CellChanged();

@@ -103,6 +103,8 @@ public:
     // cell, selecting there what its view selected; false when the author, asked about a very
     // long text, says no.
     bool TakeLongCellWhole(const QTextTableCell &cell);
+    // The long cells, for Replace All through a text shown a part at a time.
+    LongCells &LongTexts() const { return *m_longCells; }
     // A command's edit at the caret takes the current cell's text whole first, as typing does.
     bool prepareEditAtCaret() override;
 

@@ -15,6 +15,7 @@
 #include <RVDocument.h>
 #include <RVFCodec.h>
 #include <RVPagedDocument.h>
+#include <RichTextPagedView.h>
 #include <AuthoringFrame.h>
 #include <CaseStudyFrameUnit.h>
 #include <OXAStream.h>
@@ -128,6 +129,19 @@ struct ReplaceCase
     int expectedCount = 0;
 };
 
+// The find state of file with the Replace dialog's texts and options set as run says.
+FindReplaceState &replaceDialogFor(TExamFile &file, const ReplaceCase &run)
+{
+    FindReplaceState &state = file.FindState();
+    FindOptions &options = state.ReplaceDialog();
+    options.FindWhat = run.find;
+    options.ReplaceWith = run.replacement;
+    options.Down = run.isDown;
+    options.MatchCase = run.matchCase;
+    options.WholeWord = run.wholeWord;
+    return state;
+}
+
 struct Replaced
 {
     int count = 0;
@@ -152,13 +166,7 @@ Replaced replaceInQuestion(const QByteArray &text, const QByteArray &explanation
     file.SelectNode(local.node({u"Exam A"_s, u"Question 2"_s}));
     if (!run.isDown)
         local.frames().ActiveFrame()->MoveCaretToEnd();
-    FindReplaceState &state = file.FindState();
-    FindOptions &options = state.ReplaceDialog();
-    options.FindWhat = run.find;
-    options.ReplaceWith = run.replacement;
-    options.Down = run.isDown;
-    options.MatchCase = run.matchCase;
-    options.WholeWord = run.wholeWord;
+    FindReplaceState &state = replaceDialogFor(file, run);
     Replaced replaced;
     if (isReplaceAll) {
         replaced.count = state.ReplaceAllClick();
@@ -666,13 +674,143 @@ TEST_F(FindReplaceTest, OneUndoTakesBackReplaceAllInAText)
         auto *frame = dynamic_cast<QuestionAuthoringFrame *>(local.frames().ActiveFrame());
         ASSERT_NE(frame, nullptr);
         QuestionTableEditor *editor = frame->Editor();
-        TOXAdit *longEditor = editor->LongCellEditor(editor->CurrentCell());
-        EXPECT_EQ(longEditor != nullptr, isLong);
-        QTextEdit &replacedIn = longEditor != nullptr ? static_cast<QTextEdit &>(*longEditor) : *editor;
+        // A long text is replaced in without being taken whole: its view shows it on, and the
+        // question editor's undo takes the run back.
+        EXPECT_EQ(editor->LongCellEditor(editor->CurrentCell()), nullptr);
+        EXPECT_EQ(editor->LongCellView(editor->CurrentCell()) != nullptr, isLong);
         EXPECT_EQ(frame->GetSelectedText(), u"concat"_s);  // the last replacement
-        replacedIn.undo();
         local.file().StoreCurrentItem();
-        EXPECT_EQ(question->QuestionData(), stored);
+        const QByteArray replaced = question->QuestionData();
+        // Undo and Redo pressed in the long text's view take the step, without asking for the
+        // text whole.
+        local.messages.clear();
+        const auto press = [&](Qt::KeyboardModifiers modifiers) {
+            if (RichTextPagedView *view = editor->LongCellView(editor->CurrentCell()))
+                QTest::keyClick(view->pageView(), Qt::Key_Z, modifiers);
+            else
+                QTest::keyClick(editor, Qt::Key_Z, modifiers);
+            local.file().StoreCurrentItem();
+            return question->QuestionData();
+        };
+        EXPECT_EQ(press(Qt::ControlModifier), stored);
+        EXPECT_EQ(press(Qt::ControlModifier | Qt::ShiftModifier), replaced);
+        EXPECT_EQ(press(Qt::ControlModifier), stored);
+        EXPECT_TRUE(local.messages.texts().isEmpty());
+        EXPECT_EQ(editor->LongCellEditor(editor->CurrentCell()), nullptr);
+    }
+}
+
+namespace {
+
+// What Replace All left in a question text, and its undo and redo.
+struct ReplacedText
+{
+    int count = 0;
+    QStringList messages;
+    QString selected;
+    // The question as stored after Replace All, after an undo, after a redo.
+    QByteArray replaced, undone, redone;
+    // The selection after each of those, as positions of the text.
+    std::pair<qsizetype, qsizetype> selection, undoneSelection, redoneSelection;
+    // What Find Next selects after the redo.
+    QString foundAfter;
+};
+
+// Replace All through the long question text of a file, started in it; with takenWhole the text
+// is first taken whole into its editor, as typing there does, else it is shown a part at a time.
+// Then an undo and a redo through the editor that holds the text for the Edit menu.
+ReplacedText replaceInLongText(const QByteArray &text, const ReplaceCase &run, bool takenWhole)
+{
+    DesignerFixture local{false};
+    local.host.window.resize(900, 650);
+    local.host.window.show();
+    const QString path = local.temporaryPath(u"text.oxa"_s);
+    SmallExamFiles::writeQuestionText(path, text, oneParagraph(u"Because."_s));
+    TExamFile &file = local.file();
+    file.OpenFile(path);
+    const QStringList questionPath{u"Exam A"_s, u"Question 2"_s};
+    file.SelectNode(local.node(questionPath));
+    auto *frame = dynamic_cast<QuestionAuthoringFrame *>(local.frames().ActiveFrame());
+    QuestionTableEditor &editor = *frame->Editor();
+    const QTextTableCell cell = editor.CurrentCell();
+    EXPECT_NE(editor.LongCellView(cell), nullptr);
+    if (takenWhole) {
+        EXPECT_TRUE(editor.TakeLongCellWhole(cell));
+    }
+    if (!run.isDown && takenWhole)
+        editor.LongCellEditor(cell)->moveCursor(QTextCursor::End);
+    else if (!run.isDown)
+        editor.LongCellView(cell)->selectRange(text.size(), 0);
+    FindReplaceState &state = replaceDialogFor(file, run);
+    ReplacedText result;
+    result.count = state.ReplaceAllClick();
+    result.messages = local.messages.texts();
+    result.selected = file.GetSelectedText();
+    EXPECT_EQ(editor.LongCellView(cell) != nullptr, !takenWhole);
+    TOXAdit *longEditor = editor.LongCellEditor(cell);
+    RichTextEditor &undoing = longEditor != nullptr ? static_cast<RichTextEditor &>(*longEditor) : editor;
+    const auto selection = [&] {
+        if (longEditor != nullptr)
+            return std::pair<qsizetype, qsizetype>(longEditor->textCursor().selectionStart(),
+                                                   longEditor->textCursor().selectionEnd());
+        return std::pair(editor.LongCellView(cell)->selectionStart(), editor.LongCellView(cell)->selectionEnd());
+    };
+    const auto stored = [&] {
+        file.StoreCurrentItem();
+        return dynamic_cast<TQuestion *>(local.node(questionPath)->Item())->QuestionData();
+    };
+    result.selection = selection();
+    result.replaced = stored();
+    EXPECT_TRUE(undoing.document()->isUndoAvailable());
+    undoing.undoChange();
+    result.undoneSelection = selection();
+    result.undone = stored();
+    undoing.redoChange();
+    result.redoneSelection = selection();
+    result.redone = stored();
+    EXPECT_TRUE(file.FindText(run.find.left(1), run.isDown ? down : up));
+    result.foundAfter = file.GetSelectedText();
+    return result;
+}
+
+} // namespace
+
+// Replace All through a text shown a part at a time replaces in it without taking it whole, and
+// gives what it gives in the text taken whole into its editor: the same replacements, text and
+// formats saved, the last replacement selected; one undo puts back the text as it was and a redo
+// the replaced one, each saved as the same bytes and with the caret where the editor leaves it;
+// Find Next goes on from there.
+TEST_F(FindReplaceTest, ReplaceAllInATextShownAPartAtATimeGivesWhatItGivesInItsEditor)
+{
+    const RVPagedDocument::ScopedLimitsForTesting limits(5, 1'000'000);
+    const QByteArray text = formattedQuestionText();
+    const ReplaceCase cases[] = {
+        {"dog", u"cat"_s, u"dog"_s, true, false, false, 6},
+        {"holds the find text", u"cat"_s, u"concat"_s, true, false, false, 6},
+        {"up", u"cat"_s, u"concat"_s, false, false, false, 6},
+        {"match case, whole word", u"cat"_s, u"dog"_s, true, true, true, 3},
+        {"longer, up, match case", u"Cat"_s, u"Caterpillar"_s, false, true, false, 1},
+        {"by nothing", u"cat"_s, QString(), true, false, false, 6},
+        {"not in the code page", u"at"_s, u"Жat"_s, true, false, false, 8},
+    };
+    for (const ReplaceCase &run : cases) {
+        SCOPED_TRACE(run.name);
+        const ReplacedText paged = replaceInLongText(text, run, false);
+        const ReplacedText whole = replaceInLongText(text, run, true);
+        EXPECT_EQ(paged.count, run.expectedCount);
+        EXPECT_EQ(paged.count, whole.count);
+        EXPECT_EQ(paged.messages, whole.messages);
+        EXPECT_EQ(paged.selected, run.replacement);
+        EXPECT_EQ(paged.selected, whole.selected);
+        EXPECT_EQ(paged.selection, whole.selection);
+        EXPECT_EQ(paged.replaced, whole.replaced);
+        EXPECT_NE(paged.replaced, paged.undone);
+        EXPECT_EQ(paged.undone, whole.undone);
+        EXPECT_EQ(paged.undoneSelection, whole.undoneSelection);
+        EXPECT_EQ(paged.redone, paged.replaced);
+        EXPECT_EQ(paged.redone, whole.redone);
+        EXPECT_EQ(paged.redoneSelection, whole.redoneSelection);
+        EXPECT_EQ(paged.foundAfter, whole.foundAfter);
     }
 }
 
