@@ -177,6 +177,9 @@ QSize TreePicturePainter::PrepareTree(const QList<TreePictureNode> &nodes, const
         for (int row = first; row <= last; ++row)
             m_rowTops[size_t(row) + 1] = m_rowTops[size_t(row)] + m_windowNodes[size_t(row - first)]->NodeHeight();
     }
+    // The window measured last is not known where it stands among the rows painted: the first
+    // part painted fills its own.
+    m_windowFirst = m_windowLast = -1;
     m_preparedWidth = options.width;
     m_preparedHeight = m_rowTops.back() + 2 * m_tree->frameWidth();
     return {options.width, m_preparedHeight};
