@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <limits>
 #include <optional>
 
 class QPainter;
@@ -52,6 +53,9 @@ struct TreePictureOptions
     bool showLines = true;    // tree lines, buttons and root lines
     bool showImages = true;
     int margin = 4;
+    // A tree kept to paint a part at a time is measured no further than this height: one found
+    // taller is answered as taller than it and nothing of it is kept.
+    int heightLimit = std::numeric_limits<int>::max();
 };
 
 // The hidden word-wrapping tree control that the host keeps for drawing tree questions (the

@@ -63,17 +63,19 @@ public:
     {
     }
 
-    // Answers the tree's index; it stands at the picture's origin until placed.
+    // Answers the tree's index; it stands at the picture's origin until placed. A tree taller
+    // than any picture may be is measured no further: the picture is nothing then.
     int Add(QList<TreePictureNode> rows, const TreePictureOptions &options)
     {
         Tree tree{std::move(rows), options, {}, {}};
+        tree.options.heightLimit = Limits().maxHeight;
         QSize size;
         if (tree.rows.isEmpty()) {
             tree.whole = m_painter.PaintTree(tree.rows, options);
             size = tree.whole.size();
         } else {
-            size = m_painter.PrepareTree(tree.rows, options);
-            m_kept = int(m_trees.size());
+            size = m_painter.PrepareTree(tree.rows, tree.options);
+            m_kept = size.height() > Limits().maxHeight ? -1 : int(m_trees.size());
         }
         // A painter that cannot paint answers no tree: nothing is drawn of it.
         tree.place = QRect(QPoint(0, 0), size.expandedTo(QSize(0, 0)));

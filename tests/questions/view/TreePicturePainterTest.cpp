@@ -122,6 +122,30 @@ TEST(TreePicturePainter, ATreePreparedAfterAPartFarDownAnotherIsPaintedWhole)
     EXPECT_TRUE(part == whole);
 }
 
+// A tree kept to be painted a part at a time is measured no further than its height limit: one
+// past it answers a height over the limit, far short of the whole, and keeps nothing to paint.
+TEST(TreePicturePainter, ATreePastItsHeightLimitIsMeasuredNoFurther)
+{
+    QWidget host;
+    TreePicturePainter painter(&host);
+    QList<TreePictureNode> nodes;
+    for (int node = 0; node < 3000; ++node)
+        nodes.append({u"Node %1"_s.arg(node), -1, -1});
+    TreePictureOptions options{235, false, false, 0};
+    options.heightLimit = 2000;
+    const QSize measured = painter.PrepareTree(nodes, options);
+    EXPECT_EQ(measured.width(), 235);
+    EXPECT_GT(measured.height(), 2000);
+    EXPECT_LT(measured.height(), 3000 * 10 / 2) << "more rows measured than needed";
+    QImage part(235, 100, QImage::Format_RGB32);
+    part.fill(Qt::magenta);
+    QImage untouched = part.copy();
+    QPainter onPart(&part);
+    painter.PaintTreePart(onPart, QPoint(0, 0), part.rect());
+    onPart.end();
+    EXPECT_TRUE(part == untouched);
+}
+
 namespace {
 
 // The trees of a picture as they were drawn before they were drawn a part at a time: each
