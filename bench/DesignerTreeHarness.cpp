@@ -9,12 +9,14 @@
 // the process holds after each return to the Question page; or for a
 // multiple-choice question ("choices") shows its Preview page, goes to its last choice there and
 // comes back (a question of more choices than the Designer edits is refused, and the refusal is
-// printed). Prints the seconds of each step and the peak memory so far. Meant for the files of
+// printed); or with "print" shows the file's Print Preview (every page counted, the first
+// drawn), goes to its last page, closes it and prints the file to a PDF file as Print does.
+// Prints the seconds of each step and the peak memory so far. Meant for the files of
 // "HostileFileBench --write-tree-question FILE COUNT [5]", "--write-connectors-question FILE
 // COUNT" and "--write-choice-question FILE COUNT KIND"; run it under a memory cap
 // (prlimit --as=...).
 //
-//     DesignerTreeHarness FILE.oxa list|tree|connectors|preview-tree|preview-list|choices
+//     DesignerTreeHarness FILE.oxa list|tree|connectors|preview-tree|preview-list|choices|print
 
 #include "DesignerHarness.h"
 #include "MeasuringProcess.h"
@@ -34,14 +36,21 @@
 #include <FrameCollection.h>
 #include <MainFormUnit.h>
 #include <OXAQuestions.h>
+#include <OXARender.h>
 #include <OXATabSet.h>
+#include <PagePreview.h>
+#include <PrintPages.h>
 #include <QuestionView.h>
 #include <QuestionViewFrame.h>
 #include <TextQuestionFrameUnit.h>
 #include <TreeViewEx.h>
 
 #include <QDialog>
+#include <QFileInfo>
+#include <QPrinter>
 #include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextDocument>
 
 #include <cstdio>
 #if defined(__GLIBC__)
@@ -250,12 +259,51 @@ int previewChoices(const QString &path, HarnessMessages &messages)
     return 0;
 }
 
+// The file's Print Preview shown, its last page shown and the preview closed, then the file
+// printed to a PDF file, each as the Designer's commands do.
+int printFile(const QString &path)
+{
+    StepTimer timer;
+    TAppMainForm window(QStringList{});
+    const auto anyQuestion = [](const ExplorerNode &each) { return dynamic_cast<TQuestion *>(each.Item()) != nullptr; };
+    if (openAndFind(window, timer, path, "question", anyQuestion) == nullptr)
+        return 1;
+    window.SetPreviewMode(1);
+    PagePreview *preview = window.PrintPreviewControl();
+    preview->repaint();
+    timer.step("Print Preview shown");
+    window.acPreviewPageExecute(4);
+    preview->repaint();
+    timer.step("Last page shown");
+    const int pageCount = preview->PageCount();
+    window.SetPreviewMode(0);
+    timer.step("Print Preview closed");
+    const QTemporaryDir folder;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath(u"printed.pdf"_s));
+    window.ExamFile().ApplyPageLayout(printer);
+    QTextDocument footer;
+    window.ExamFile().BuildPrintFooter(footer);
+    {
+        DesignerPages pages(printer, &footer);
+        window.ExamFile().PrintFile(pages.Printer(), RenderFlag::All, nullptr, {});
+    }
+    timer.step("Printed to a PDF file");
+    std::printf("pages %d, PDF %lld bytes\n", pageCount, QFileInfo(printer.outputFileName()).size());
+    printMemoryBound(path);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return runHarness(argc, argv, "DesignerTreeHarness FILE.oxa list|tree|connectors|preview-tree|preview-list|choices",
+    return runHarness(argc, argv,
+                      "DesignerTreeHarness FILE.oxa list|tree|connectors|preview-tree|preview-list|choices|print",
                       [](const QStringList &arguments, HarnessMessages &messages) {
+                          if (arguments[1] == u"print"_s)
+                              return printFile(arguments[0]);
                           if (arguments[1].startsWith(u"preview-"_s))
                               return preview(arguments[0], arguments[1] == u"preview-list"_s ? 5 : 4);
                           if (arguments[1] == u"connectors"_s)

@@ -5,8 +5,8 @@
 // exam, then moves a choice into the list or onto the tree, up and down, and out again; then
 // shows the answer (the explanation with the picture of the correct tree or list, painted at its
 // top and at its end), sits through the clock ticks with it shown and hides it again. With
-// "print" (not "show") it then builds the printed item of the question as Print Answer does. Prints the
-// seconds of each step and the peak memory so far. Meant for the files of
+// "print" (not "show") it then prints the item to a PDF file as Print Answer does (the printed
+// item built, then printed). Prints the seconds of each step and the peak memory so far. Meant for the files of
 // "HostileFileBench --write-tree-question FILE COUNT [KIND]"; run it under a memory cap
 // (prlimit --as=...).
 //
@@ -18,13 +18,19 @@
 #include <CreateTreeViewFrameUnit.h>
 #include <ExamFormUnit.h>
 #include <QuestionView.h>
+#include <ScoreReportFrameUnit.h>
 #include <TreeViewEx.h>
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QPrinter>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTextDocument>
 
 #include <cstdio>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -118,11 +124,21 @@ int sitThrough(const QStringList &arguments)
         showAnswer(form, *frame, timer);
     }
     if (arguments[1] == QLatin1String("print")) {
+        const double before = residentMegabytes();
+        resetPeak();
         QTextDocument document;
         form.BuildPrintItemDocument(document);
         timer.step("Printed item built");
+        const QTemporaryDir folder;
+        QPrinter printer;
+        printer.setOutputFileName(folder.filePath(u"item.pdf"_s));
+        PrintScoreReport(document, printer, QString(), nullptr);
+        timer.step("Printed item to a PDF file");
+        std::printf("printing: resident before %.1f MB, peak %.1f MB; PDF %lld bytes\n", before,
+                    peakSinceResetMegabytes(), QFileInfo(printer.outputFileName()).size());
     }
     std::printf("lists %d, entries %d\n", int(lists.size()), entries);
+    printMemoryBound(arguments[0]);
     return 0;
 }
 

@@ -3,10 +3,13 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
 #include <functional>
+#include <limits>
 #include <optional>
 
 class QPainter;
@@ -51,23 +54,60 @@ struct TreePictureOptions
     bool showLines = true;    // tree lines, buttons and root lines
     bool showImages = true;
     int margin = 4;
+    // A tree kept to paint a part at a time is measured no further than this height: one found
+    // taller is answered as taller than it and nothing of it is kept.
+    int heightLimit = std::numeric_limits<int>::max();
 };
 
 // The hidden word-wrapping tree control that the host keeps for drawing tree questions (the
-// document core cannot create controls). The host fills it, every row expanded, and paints it.
+// document core cannot create controls). The host fills it, every row expanded, and paints it,
+// whole or a part at a time.
 class ITreePicturePainter
 {
 public:
     virtual ~ITreePicturePainter() = default;
     // The painted tree: options.width wide and as high as its rows.
     virtual QImage PaintTree(const QList<TreePictureNode> &nodes, const TreePictureOptions &options) = 0;
+    // Keeps the rows of a tree (at least one) to paint a part at a time, in place of any tree
+    // kept before; answers the size of the tree PaintTree would paint. Painting a whole tree in
+    // between leaves the kept one as it was.
+    virtual QSize PrepareTree(const QList<TreePictureNode> &nodes, const TreePictureOptions &options) = 0;
+    // Paints the part area of the kept tree, as PaintTree paints it there, with area's top left
+    // corner at target.
+    virtual void PaintTreePart(QPainter &painter, QPoint target, const QRect &area) = 0;
     // Picture 0 (up) or 1 (down) of the host's order-button image list.
     virtual QImage OrderButtonImage(int index) = 0;
+};
+
+// A tree painter whose trees are small enough to paint whole (a tool's, a test's): a kept tree
+// is painted whole once and its parts are taken from that.
+class WholeTreePicturePainter : public ITreePicturePainter
+{
+public:
+    QSize PrepareTree(const QList<TreePictureNode> &nodes, const TreePictureOptions &options) override;
+    void PaintTreePart(QPainter &painter, QPoint target, const QRect &area) override;
+
+private:
+    QImage m_prepared;
+};
+
+// A picture drawn no larger than a bound: the bitmap, scaled down with its proportions kept
+// where the whole picture passes the bound, and the size of the whole picture, which is the
+// size it is shown at.
+struct ScaledPicture
+{
+    QImage image;  // null: nothing to show
+    QSize size;
 };
 
 // Kind 4 or 5: the answering area with the choices; a 600 x 1 empty bitmap in the button-face
 // colour when QuestionData is empty. throws EReadError
 [[nodiscard]] QImage CreateQuestionPicture(const TTreeQuestion &question, ITreePicturePainter &painter);
+// The same picture drawn no larger than largestSide pixels on either side (0: as large as it
+// is), a band at a time: the picture is never held whole where it passes the bound, nor its
+// trees. throws EReadError
+[[nodiscard]] ScaledPicture CreateQuestionPicture(const TTreeQuestion &question, ITreePicturePainter &painter,
+                                                  int largestSide);
 
 // How a tree answer picture is drawn. The defaults give the printed picture; the view frame's
 // answer section draws the same picture wider, with open folders, and always has one to show.
@@ -87,6 +127,11 @@ struct TreeAnswerPictureOptions
 // names it there. throws EReadError
 [[nodiscard]] QImage CreateAnswerPicture(const TTreeQuestion &question, const QByteArray &answer,
                                          ITreePicturePainter &painter, const TreeAnswerPictureOptions &options = {});
+// The same picture drawn no larger than largestSide pixels on either side, as the question
+// picture above. throws EReadError
+[[nodiscard]] ScaledPicture CreateAnswerPicture(const TTreeQuestion &question, const QByteArray &answer,
+                                                ITreePicturePainter &painter, const TreeAnswerPictureOptions &options,
+                                                int largestSide);
 
 // What a tree answer picture shows, for a host that paints it a part at a time instead of
 // holding it whole: the rows of its tree and how the tree is painted. The picture is the tree

@@ -28,7 +28,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr int kPictureParagraph = RVBuiltIn::NormalText;
-constexpr int kLargestPrintedPictureSide = 2048;
 constexpr int kCaseStudyHeader = 4;
 constexpr int kCaseStudyHeaderWithSubitem = 5;
 constexpr int kCaseStudySubHeader = 6;
@@ -126,13 +125,12 @@ RenderView::RenderView(QTextDocument &document, const IRenderHost &host)
     , m_host(&host)
     , m_cursor(&document)
 {
-    // What a page shows of a picture needs no more pixels than these (a page's width at
-    // 300 dots per inch). A picture item is laid out at the size its header gives and decoded
-    // to such a scaled copy only when its page is painted: counting the pages decodes none.
+    // A picture item is laid out at the size its header gives and decoded to a copy no larger
+    // than a page shows only when its page is painted: counting the pages decodes none.
     RVObjectHandler &handler = registerRVObjectHandler(document, host.StyleTable());
     if (std::shared_ptr<PicturePool> pool = host.Pictures())
         handler.usePicturePool(std::move(pool));
-    handler.setLargestDecodedSide(kLargestPrintedPictureSide);
+    handler.setLargestDecodedSide(LargestPrintedPictureSide);
     m_cursor.movePosition(QTextCursor::End);
     m_freshBlock = document.isEmpty();
 }
@@ -194,16 +192,21 @@ void RenderView::AddEmptyLine(int styleNo)
 
 void RenderView::AddBitmap(const QImage &image, int paraNo, const QString &itemName)
 {
+    AddBitmap(image, image.size(), paraNo, itemName);
+}
+
+void RenderView::AddBitmap(const QImage &image, QSize size, int paraNo, const QString &itemName)
+{
     startParagraph(paraNo, RVBuiltIn::MainText, false);
     const QString name = newBitmapName();
     m_document->addResource(QTextDocument::ImageResource, QUrl(name),
-                            boundedPicture(image, kLargestPrintedPictureSide));
+                            boundedPicture(image, LargestPrintedPictureSide));
     QTextImageFormat format;
     format.merge(textStyleFormat(Styles(), RVBuiltIn::MainText));
     format.setObjectType(QTextFormat::ImageObject);
     format.setName(name);
-    format.setWidth(image.width());
-    format.setHeight(image.height());
+    format.setWidth(size.width());
+    format.setHeight(size.height());
     if (!itemName.isEmpty())
         format.setProperty(RenderItemNameProperty, itemName);
     m_cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);

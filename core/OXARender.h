@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QTextCursor>
 #include <QTextFormat>
@@ -59,6 +60,11 @@ constexpr int Explanation = 0x200;
 constexpr int All = 0x3FF;
 } // namespace RenderFlag
 
+// What a page shows of a picture needs no more pixels than these on either side (a page's
+// width at 300 dots per inch): a printed picture is drawn no larger, and shown scaled up to its
+// place.
+constexpr int LargestPrintedPictureSide = 2048;
+
 // Format property naming a rendered table or picture ("Choice", "Pic"), as a string.
 constexpr int RenderItemNameProperty = QTextFormat::UserProperty + 60;
 
@@ -107,6 +113,9 @@ public:
     void AddEmptyLine(int styleNo = 0);
     // A bitmap starting a paragraph in paraNo; itemName is kept with the picture.
     void AddBitmap(const QImage &image, int paraNo, const QString &itemName = QString());
+    // The same, for a bitmap drawn smaller than the picture it shows: the picture takes the
+    // place of its size on the page.
+    void AddBitmap(const QImage &image, QSize size, int paraNo, const QString &itemName = QString());
     // A stored picture item (GIF or JPEG bytes) starting a paragraph in paraNo.
     void AddPicture(const RVItem &picture, int paraNo);
     // A stored document appended at the end; its first paragraph never merges into a

@@ -145,16 +145,21 @@ void renderBlankQuestion(RenderView &View, const TFillInTheBlankQuestion &questi
 // The three pictures of a picture-drawing question; a null image leaves its picture out.
 struct QuestionPictures
 {
-    std::function<QImage()> Question;
-    std::function<QImage()> Answer;
-    std::function<QImage(const QByteArray &)> Response;
+    std::function<ScaledPicture()> Question;
+    std::function<ScaledPicture()> Answer;
+    std::function<ScaledPicture(const QByteArray &)> Response;
     QString ItemName;
 };
 
-void addPicture(RenderView &View, const QImage &picture, const QString &itemName)
+ScaledPicture wholePicture(const QImage &image)
 {
-    if (!picture.isNull())
-        View.AddBitmap(picture, kCenteredPicture, itemName);
+    return {image, image.size()};
+}
+
+void addPicture(RenderView &View, const ScaledPicture &picture, const QString &itemName)
+{
+    if (!picture.image.isNull())
+        View.AddBitmap(picture.image, picture.size, kCenteredPicture, itemName);
 }
 
 void renderPictureQuestion(RenderView &View, const TQuestion &question, const QByteArray &questionText,
@@ -188,31 +193,34 @@ void renderPictureQuestion(RenderView &View, const TQuestion &question, const QB
 
 QuestionPictures picturesOf(const TImageQuestion &question)
 {
-    return {[&question] { return CreateQuestionPicture(question); },
-            [&question] { return CreateAnswerPicture(question); },
-            [&question](const QByteArray &response) { return CreateResponsePicture(question, response); },
+    return {[&question] { return wholePicture(CreateQuestionPicture(question)); },
+            [&question] { return wholePicture(CreateAnswerPicture(question)); },
+            [&question](const QByteArray &response) { return wholePicture(CreateResponsePicture(question, response)); },
             QString()};
 }
 
+// A tree of many rows is drawn no larger than the page shows it, never whole.
 QuestionPictures picturesOf(const TTreeQuestion &question, ITreePicturePainter *painter)
 {
     if (!painter) {
-        const auto none = [] { return QImage(); };
-        return {none, none, [](const QByteArray &) { return QImage(); }, QString()};
+        const auto none = [] { return ScaledPicture(); };
+        return {none, none, [](const QByteArray &) { return ScaledPicture(); }, QString()};
     }
-    return {[&question, painter] { return CreateQuestionPicture(question, *painter); },
-            [&question, painter] { return CreateAnswerPicture(question, question.AnswerData(), *painter); },
+    return {[&question, painter] { return CreateQuestionPicture(question, *painter, LargestPrintedPictureSide); },
+            [&question, painter] {
+                return CreateAnswerPicture(question, question.AnswerData(), *painter, {}, LargestPrintedPictureSide);
+            },
             [&question, painter](const QByteArray &response) {
-                return CreateAnswerPicture(question, response, *painter);
+                return CreateAnswerPicture(question, response, *painter, {}, LargestPrintedPictureSide);
             },
             QString()};
 }
 
 QuestionPictures picturesOf(const TDropAndConnectQuestion &question)
 {
-    return {[&question] { return CreateQuestionPicture(question); },
-            [&question] { return CreateAnswerPicture(question); },
-            [&question](const QByteArray &response) { return CreateResponsePicture(question, response); },
+    return {[&question] { return wholePicture(CreateQuestionPicture(question)); },
+            [&question] { return wholePicture(CreateAnswerPicture(question)); },
+            [&question](const QByteArray &response) { return wholePicture(CreateResponsePicture(question, response)); },
             u"Pic"_s};
 }
 

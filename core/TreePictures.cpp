@@ -7,8 +7,10 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
+#include <vector>
 
 using namespace PictureDrawing;
 using namespace Qt::Literals::StringLiterals;
@@ -19,6 +21,8 @@ constexpr int PictureWidth = 600;
 constexpr int ChoiceImage = 4;
 constexpr int ClosedFolderImage = 6;
 constexpr int OpenFolderImage = 7;
+// A picture drawn smaller than it is is drawn a band of at most this many of its rows at a time.
+constexpr int BandRows = 2048;
 
 bool isTreeKind(const TTreeQuestion &question)
 {
@@ -33,9 +37,151 @@ QList<TreePictureNode> choiceRows(const QStringList &choices)
     return rows;
 }
 
+// The rows of the structure's nodes, with room for more rows after them.
+QList<TreePictureNode> structureRows(const TreeQuestionStructure &structure, qsizetype moreRows = 0)
+{
+    QList<TreePictureNode> rows;
+    rows.reserve(structure.Nodes.size() + moreRows);
+    for (const TreeNode &node : structure.Nodes)
+        rows.append({node.Caption, node.Parent, node.Shape});
+    return rows;
+}
+
 TreePictureOptions flatList(int width)
 {
     return {width, false, false, 0};
+}
+
+// The trees of one picture, each at its place, painted a part at a time by the host's painter,
+// which keeps one tree at a time. Each tree is measured as it is added; where a part of the
+// picture crosses several, the one kept is painted first, so a picture drawn a band at a time
+// lays each tree out again once a band at most. An empty tree is painted whole when added (it
+// is its frame at most).
+class PictureTrees
+{
+public:
+    explicit PictureTrees(ITreePicturePainter &painter)
+        : m_painter(painter)
+    {
+    }
+
+    // Answers the tree's index; it stands at the picture's origin until placed. A tree taller
+    // than any picture may be is measured no further: the picture is nothing then.
+    int Add(QList<TreePictureNode> rows, const TreePictureOptions &options)
+    {
+        Tree tree{std::move(rows), options, {}, {}};
+        tree.options.heightLimit = Limits().maxHeight;
+        QSize size;
+        if (tree.rows.isEmpty()) {
+            tree.whole = m_painter.PaintTree(tree.rows, options);
+            size = tree.whole.size();
+        } else {
+            size = m_painter.PrepareTree(tree.rows, tree.options);
+            m_kept = size.height() > Limits().maxHeight ? -1 : int(m_trees.size());
+        }
+        // A painter that cannot paint answers no tree: nothing is drawn of it.
+        tree.place = QRect(QPoint(0, 0), size.expandedTo(QSize(0, 0)));
+        m_trees.push_back(std::move(tree));
+        return int(m_trees.size()) - 1;
+    }
+    QSize Size(int tree) const { return m_trees[size_t(tree)].place.size(); }
+    void Place(int tree, QPoint at) { m_trees[size_t(tree)].place.moveTopLeft(at); }
+
+    // Paints what of the trees lies in area, in the picture's coordinates.
+    void Paint(QPainter &painter, const QRect &area)
+    {
+        const int count = int(m_trees.size());
+        const int first = std::max(m_kept, 0);
+        for (int step = 0; step < count; ++step) {
+            const int index = (first + step) % count;
+            const Tree &tree = m_trees[size_t(index)];
+            const QRect part = area & tree.place;
+            if (part.isEmpty())
+                continue;
+            const QRect inTree = part.translated(-tree.place.topLeft());
+            if (tree.rows.isEmpty()) {
+                painter.drawImage(part.topLeft(), tree.whole, inTree);
+                continue;
+            }
+            if (index != m_kept) {
+                m_painter.PrepareTree(tree.rows, tree.options);
+                m_kept = index;
+            }
+            m_painter.PaintTreePart(painter, part.topLeft(), inTree);
+        }
+    }
+
+private:
+    struct Tree
+    {
+        QList<TreePictureNode> rows;
+        TreePictureOptions options;
+        QRect place;
+        QImage whole;
+    };
+
+    ITreePicturePainter &m_painter;
+    std::vector<Tree> m_trees;
+    int m_kept = -1;
+};
+
+// The size a picture is drawn at within largestSide, as a bitmap scaled down to it would be.
+QSize boundedSize(QSize size, int largestSide)
+{
+    if (largestSide <= 0 || (size.width() <= largestSide && size.height() <= largestSide))
+        return size;
+    return size.scaled(largestSide, largestSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+// Draws a picture of the size on a bitmap of the fill colour: draw paints what of the picture
+// lies in its area, in the picture's coordinates. A picture that passes the bitmap limits is
+// nothing. Where it passes largestSide, it is drawn a band of at most BandRows rows at a time,
+// each band scaled down to the rows of the bitmap it stands for, so that neither the whole
+// picture nor its trees are ever held at full size.
+ScaledPicture drawPicture(int width, qint64 height, const QColor &fill, int largestSide,
+                          const std::function<void(QPainter &, const QRect &)> &draw)
+{
+    if (height > Limits().maxHeight || !pictureSizeAllowed(width, int(height), Limits()))
+        return {};
+    const QSize size(width, int(height));
+    const QSize shown = boundedSize(size, largestSide);
+    if (shown == size) {
+        QImage whole = NewBitmap(width, size.height(), fill);
+        if (whole.isNull())
+            return {};
+        QPainter painter(&whole);
+        draw(painter, whole.rect());
+        painter.end();
+        return {whole, size};
+    }
+    QImage result = NewBitmap(shown.width(), shown.height(), fill);
+    if (result.isNull())
+        return {};
+    QPainter onResult(&result);
+    // The picture's row where a row of the bitmap starts, rounded: a band stands for its rows of
+    // the bitmap less than half a row of the picture off.
+    const auto pictureRow = [&size, &shown](int row) {
+        return int((qint64(row) * size.height() + shown.height() / 2) / shown.height());
+    };
+    const int step = std::max(1, int(qint64(BandRows - 1) * shown.height() / size.height()));
+    for (int top = 0; top < shown.height(); top += step) {
+        const int bottom = std::min(shown.height(), top + step);
+        const int from = pictureRow(top);
+        const int to = pictureRow(bottom);
+        QImage band = NewBitmap(width, to - from, fill);
+        if (band.isNull())
+            return {};
+        const QRect area(0, from, width, to - from);
+        QPainter painter(&band);
+        painter.translate(0, -from);
+        painter.setClipRect(area);
+        draw(painter, area);
+        painter.end();
+        onResult.drawImage(0, top, band.scaled(QSize(shown.width(), bottom - top), Qt::IgnoreAspectRatio,
+                                               Qt::SmoothTransformation));
+    }
+    onResult.end();
+    return {result, size};
 }
 
 void drawButton(QPainter &painter, const QRect &rect, const QString &caption)
@@ -76,72 +222,64 @@ void drawOrderButtons(QPainter &painter, ITreePicturePainter &trees, int top)
     }
 }
 
-QImage treeQuestionPicture(const TTreeQuestion &question, const TreeQuestionStructure &structure,
-                           ITreePicturePainter &trees)
+ScaledPicture treeQuestionPicture(const TTreeQuestion &question, const TreeQuestionStructure &structure,
+                                  ITreePicturePainter &trees, int largestSide)
 {
-    QList<TreePictureNode> nodes;
-    for (const TreeNode &node : structure.Nodes)
-        nodes.append({node.Caption, node.Parent, node.Shape});
-    const QImage tree = trees.PaintTree(nodes, {245, true, true, 4});
-    const QImage list = trees.PaintTree(choiceRows(structure.Choices), flatList(245));
-    const int taller = std::max(tree.height(), list.height());
-    QImage result = NewBitmap(PictureWidth, 87 + taller, PictureColors::BtnFace());
-    if (result.isNull())
-        return {};
-    QPainter painter(&result);
+    PictureTrees parts(trees);
+    const int tree = parts.Add(structureRows(structure), {245, true, true, 4});
+    const int list = parts.Add(choiceRows(structure.Choices), flatList(245));
+    const QSize treeSize = parts.Size(tree);
+    const QSize listSize = parts.Size(list);
+    const int taller = std::max(treeSize.height(), listSize.height());
     const QPoint treeAt(10, 77);
-    const QPoint listAt(590 - list.width(), 77);
-    if (tree.height() < taller)
-        painter.fillRect(QRect(treeAt, QSize(tree.width(), taller)), PictureColors::Window());
-    painter.drawImage(treeAt, tree);
-    painter.drawImage(listAt, list);
-    frameOutside(painter, treeAt, QSize(tree.width(), taller));
-    frameOutside(painter, listAt, QSize(list.width(), taller));
-    drawTitle(painter, QRect(10, 10, tree.width(), 33), question.StructureTitle());
-    drawTitle(painter, QRect(listAt.x(), 10, list.width(), 33), question.ChoicesTitle());
-    const int half = result.height() / 2;
-    drawButton(painter, QRect(9, 48, 75, 23), u"Collapse"_s);
-    drawButton(painter, QRect(PictureWidth / 2 - 38, half - 13, 75, 23), u"<< Move"_s);
-    drawButton(painter, QRect(PictureWidth / 2 - 38, half + 13, 75, 23), u"Remove >>"_s);
-    FrameRect(painter, result.rect(), PictureColors::BtnShadow());
-    return result;
+    const QPoint listAt(590 - listSize.width(), 77);
+    parts.Place(tree, treeAt);
+    parts.Place(list, listAt);
+    const qint64 height = 87 + qint64(taller);
+    return drawPicture(PictureWidth, height, PictureColors::BtnFace(), largestSide,
+                       [&](QPainter &painter, const QRect &area) {
+        if (treeSize.height() < taller)
+            painter.fillRect(QRect(treeAt, QSize(treeSize.width(), taller)), PictureColors::Window());
+        parts.Paint(painter, area);
+        frameOutside(painter, treeAt, QSize(treeSize.width(), taller));
+        frameOutside(painter, listAt, QSize(listSize.width(), taller));
+        drawTitle(painter, QRect(10, 10, treeSize.width(), 33), question.StructureTitle());
+        drawTitle(painter, QRect(listAt.x(), 10, listSize.width(), 33), question.ChoicesTitle());
+        const int half = int(height / 2);
+        drawButton(painter, QRect(9, 48, 75, 23), u"Collapse"_s);
+        drawButton(painter, QRect(PictureWidth / 2 - 38, half - 13, 75, 23), u"<< Move"_s);
+        drawButton(painter, QRect(PictureWidth / 2 - 38, half + 13, 75, 23), u"Remove >>"_s);
+        FrameRect(painter, QRect(0, 0, PictureWidth, int(height)), PictureColors::BtnShadow());
+    });
 }
 
-QImage listQuestionPicture(const TTreeQuestion &question, const TreeQuestionStructure &structure,
-                           ITreePicturePainter &trees)
+ScaledPicture listQuestionPicture(const TTreeQuestion &question, const TreeQuestionStructure &structure,
+                                  ITreePicturePainter &trees, int largestSide)
 {
     const bool reorderOnly = question.ReorderOnly();
-    const QImage list = trees.PaintTree(choiceRows(structure.Choices), flatList(reorderOnly ? 559 : 235));
-    QImage result = NewBitmap(PictureWidth, list.height() + 55, PictureColors::BtnFace());
-    if (result.isNull())
-        return {};
-    QPainter painter(&result);
-    const QPoint listAt = reorderOnly ? QPoint(31, 45) : QPoint(590 - list.width(), 45);
-    painter.drawImage(listAt, list);
-    frameOutside(painter, listAt, list.size());
-    drawTitle(painter, QRect(listAt.x(), 10, list.width(), 33), question.ChoicesTitle());
-    if (!reorderOnly) {
-        const QPoint boxAt(30, 45);
-        painter.fillRect(QRect(boxAt, list.size()), PictureColors::Window());
-        frameOutside(painter, boxAt, list.size());
-        drawTitle(painter, QRect(boxAt.x(), 10, list.width(), 33), question.StructureTitle());
-        const int half = result.height() / 2;
-        drawButton(painter, QRect(PictureWidth / 2 - 28, half - 13, 75, 23), u"<< Move"_s);
-        drawButton(painter, QRect(PictureWidth / 2 - 28, half + 13, 75, 23), u"Remove >>"_s);
-    }
-    drawOrderButtons(painter, trees, listAt.y());
-    FrameRect(painter, result.rect(), PictureColors::BtnShadow());
-    return result;
-}
-
-// The rows of the structure's nodes, with room for more rows after them.
-QList<TreePictureNode> structureRows(const TreeQuestionStructure &structure, qsizetype moreRows = 0)
-{
-    QList<TreePictureNode> rows;
-    rows.reserve(structure.Nodes.size() + moreRows);
-    for (const TreeNode &node : structure.Nodes)
-        rows.append({node.Caption, node.Parent, node.Shape});
-    return rows;
+    PictureTrees parts(trees);
+    const int list = parts.Add(choiceRows(structure.Choices), flatList(reorderOnly ? 559 : 235));
+    const QSize listSize = parts.Size(list);
+    const QPoint listAt = reorderOnly ? QPoint(31, 45) : QPoint(590 - listSize.width(), 45);
+    parts.Place(list, listAt);
+    const qint64 height = qint64(listSize.height()) + 55;
+    return drawPicture(PictureWidth, height, PictureColors::BtnFace(), largestSide,
+                       [&](QPainter &painter, const QRect &area) {
+        parts.Paint(painter, area);
+        frameOutside(painter, listAt, listSize);
+        drawTitle(painter, QRect(listAt.x(), 10, listSize.width(), 33), question.ChoicesTitle());
+        if (!reorderOnly) {
+            const QPoint boxAt(30, 45);
+            painter.fillRect(QRect(boxAt, listSize), PictureColors::Window());
+            frameOutside(painter, boxAt, listSize);
+            drawTitle(painter, QRect(boxAt.x(), 10, listSize.width(), 33), question.StructureTitle());
+            const int half = int(height / 2);
+            drawButton(painter, QRect(PictureWidth / 2 - 28, half - 13, 75, 23), u"<< Move"_s);
+            drawButton(painter, QRect(PictureWidth / 2 - 28, half + 13, 75, 23), u"Remove >>"_s);
+        }
+        drawOrderButtons(painter, trees, listAt.y());
+        FrameRect(painter, QRect(0, 0, PictureWidth, int(height)), PictureColors::BtnShadow());
+    });
 }
 
 QList<TreePictureNode> answerRows(const TreeQuestionStructure &structure, const TreeQuestionAnswer &answer)
@@ -243,14 +381,34 @@ std::optional<TreeAnswerPictureRows> pictureRowsFor(const TTreeQuestion &questio
 
 } // namespace
 
-QImage CreateQuestionPicture(const TTreeQuestion &question, ITreePicturePainter &trees)
+QSize WholeTreePicturePainter::PrepareTree(const QList<TreePictureNode> &nodes, const TreePictureOptions &options)
+{
+    m_prepared = PaintTree(nodes, options);
+    return m_prepared.size();
+}
+
+void WholeTreePicturePainter::PaintTreePart(QPainter &painter, QPoint target, const QRect &area)
+{
+    const QRect part = area & m_prepared.rect();
+    if (!part.isEmpty())
+        painter.drawImage(target + (part.topLeft() - area.topLeft()), m_prepared, part);
+}
+
+ScaledPicture CreateQuestionPicture(const TTreeQuestion &question, ITreePicturePainter &trees, int largestSide)
 {
     const std::optional<TreeQuestionStructure> structure =
         ReadTreeQuestionStructure(question.QuestionData(), isTreeKind(question));
-    if (!structure)
-        return NewBitmap(PictureWidth, 1, PictureColors::BtnFace());
-    return isTreeKind(question) ? treeQuestionPicture(question, *structure, trees)
-                                : listQuestionPicture(question, *structure, trees);
+    if (!structure) {
+        const QImage empty = NewBitmap(PictureWidth, 1, PictureColors::BtnFace());
+        return {empty, empty.size()};
+    }
+    return isTreeKind(question) ? treeQuestionPicture(question, *structure, trees, largestSide)
+                                : listQuestionPicture(question, *structure, trees, largestSide);
+}
+
+QImage CreateQuestionPicture(const TTreeQuestion &question, ITreePicturePainter &trees)
+{
+    return CreateQuestionPicture(question, trees, 0).image;
 }
 
 std::optional<TreeAnswerPictureRows> GetTreeAnswerPictureRows(const TTreeQuestion &question, const QByteArray &answer,
@@ -281,22 +439,31 @@ void DrawTreeAnswerPicture(QPainter &painter, QSize pictureSize, const std::func
     FrameRect(painter, whole, PictureColors::BtnShadow());
 }
 
-QImage CreateAnswerPicture(const TTreeQuestion &question, const QByteArray &answer, ITreePicturePainter &trees,
-                           const TreeAnswerPictureOptions &options)
+ScaledPicture CreateAnswerPicture(const TTreeQuestion &question, const QByteArray &answer, ITreePicturePainter &trees,
+                                  const TreeAnswerPictureOptions &options, int largestSide)
 {
-    const std::optional<TreeAnswerPictureRows> rows = GetTreeAnswerPictureRows(question, answer, options);
+    std::optional<TreeAnswerPictureRows> rows = GetTreeAnswerPictureRows(question, answer, options);
     if (!rows)
         return {};
     // An empty tree is not painted at all: the picture is its frame alone.
-    const QImage painted = rows->rows.isEmpty() ? QImage() : trees.PaintTree(rows->rows, rows->paint);
-    const QSize size = TreeAnswerPictureSize(options, painted.height());
-    QImage result = NewBitmap(size.width(), size.height(), PictureColors::Window());
-    if (result.isNull())
+    PictureTrees parts(trees);
+    int treeHeight = 0;
+    if (!rows->rows.isEmpty()) {
+        const int tree = parts.Add(std::move(rows->rows), rows->paint);
+        parts.Place(tree, QPoint(1, 1));
+        treeHeight = parts.Size(tree).height();
+    }
+    if (treeHeight > Limits().maxHeight)
         return {};
-    QPainter painter(&result);
-    DrawTreeAnswerPicture(painter, size, [&painter, &painted] {
-        if (!painted.isNull())
-            painter.drawImage(1, 1, painted);
+    const QSize size = TreeAnswerPictureSize(options, treeHeight);
+    return drawPicture(size.width(), size.height(), PictureColors::Window(), largestSide,
+                       [&](QPainter &painter, const QRect &area) {
+        DrawTreeAnswerPicture(painter, size, [&] { parts.Paint(painter, area); });
     });
-    return result;
+}
+
+QImage CreateAnswerPicture(const TTreeQuestion &question, const QByteArray &answer, ITreePicturePainter &trees,
+                           const TreeAnswerPictureOptions &options)
+{
+    return CreateAnswerPicture(question, answer, trees, options, 0).image;
 }

@@ -22,7 +22,7 @@
 // printing reads them.
 namespace {
 
-class SmallTreePainter : public ITreePicturePainter
+class SmallTreePainter : public WholeTreePicturePainter
 {
 public:
     QImage PaintTree(const QList<TreePictureNode> &nodes, const TreePictureOptions &options) override

@@ -177,7 +177,16 @@ QSize TreePicturePainter::PrepareTree(const QList<TreePictureNode> &nodes, const
         fillWindow(first, last);
         for (int row = first; row <= last; ++row)
             m_rowTops[size_t(row) + 1] = m_rowTops[size_t(row)] + m_windowNodes[size_t(row - first)]->NodeHeight();
+        const int measured = m_rowTops[size_t(last) + 1] + 2 * m_tree->frameWidth();
+        if (measured > options.heightLimit && last + 1 < count) {
+            clearPrepared();
+            startTree(options);
+            return {options.width, measured};
+        }
     }
+    // The window measured last is not known where it stands among the rows painted: the first
+    // part painted fills its own.
+    m_windowFirst = m_windowLast = -1;
     m_preparedWidth = options.width;
     m_preparedHeight = m_rowTops.back() + 2 * m_tree->frameWidth();
     return {options.width, m_preparedHeight};

@@ -30,13 +30,14 @@ public:
 
     QImage PaintTree(const QList<TreePictureNode> &nodes, const TreePictureOptions &options) override;
     // Keeps the rows of a tree to paint a part at a time and measures them as PaintTree lays
-    // them out; answers the size of the painted tree (empty without a tree). The hidden tree
-    // holds a window of the rows at a time, never the whole tree.
-    QSize PrepareTree(const QList<TreePictureNode> &nodes, const TreePictureOptions &options);
+    // them out; answers the size of the painted tree (empty without a tree), or of the rows
+    // measured once they pass the options' height limit. The hidden tree holds a window of the
+    // rows at a time, never the whole tree.
+    QSize PrepareTree(const QList<TreePictureNode> &nodes, const TreePictureOptions &options) override;
     // Paints the part area of the tree PrepareTree prepared, as PaintTree paints it there, with
     // area's top left corner at target: the hidden tree is filled with the rows that cross area
     // and as much of the rest as their lines, boxes and shading show.
-    void PaintTreePart(QPainter &painter, QPoint target, const QRect &area);
+    void PaintTreePart(QPainter &painter, QPoint target, const QRect &area) override;
     QImage OrderButtonImage(int index) override;
 
 private:

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QTextImageFormat>
+#include <QUrl>
+
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
@@ -370,7 +373,7 @@ public:
 };
 
 // Paints every tree as a block of 10 pixels per row.
-class BlockTreePainter : public ITreePicturePainter
+class BlockTreePainter : public WholeTreePicturePainter
 {
 public:
     QImage PaintTree(const QList<TreePictureNode> &nodes, const TreePictureOptions &options) override
@@ -401,6 +404,44 @@ TEST(OXARender, WholeFileReportsOneProgressStepPerQuestion)
     RenderExamFile(view, ExamFileParts{properties, description, sections, exams}, RenderFlag::All);
     EXPECT_EQ(progress.started, 3);
     EXPECT_EQ(progress.steps, 3);
+}
+
+// A tree picture taller than a page shows takes its whole size on the page, from a bitmap no
+// larger than the page needs; one past the bitmap limits is left out, as it always was.
+TEST(OXARender, TallTreePicturesTakeTheirSizeFromABitmapNoLargerThanThePageNeeds)
+{
+    BlockTreePainter painter;
+    TestRenderHost host;
+    host.setTreePainter(&painter);
+    for (const int nodes : {400, 2000}) {
+        SCOPED_TRACE(nodes);
+        TTreeQuestion question(4);
+        TreeQuestionStructure structure;
+        for (int n = 0; n < nodes; ++n)
+            structure.Nodes.append({u"Node"_s, 0, true, -1});
+        structure.Choices = {u"Leaf"_s};
+        question.SetQuestionData(WriteTreeQuestionStructure(structure));
+        QTextDocument document;
+        RenderView view(document, host);
+        Render(view, question, RenderFlag::Question);
+        QList<QTextImageFormat> pictures;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                if (it.fragment().charFormat().isImageFormat())
+                    pictures.append(it.fragment().charFormat().toImageFormat());
+            }
+        }
+        if (nodes == 2000) {
+            EXPECT_TRUE(pictures.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(pictures.size(), 1);
+        const QSize whole(600, 87 + 10 * nodes);
+        EXPECT_EQ(QSizeF(pictures[0].width(), pictures[0].height()), QSizeF(whole));
+        const QImage bitmap =
+            document.resource(QTextDocument::ImageResource, QUrl(pictures[0].name())).value<QImage>();
+        EXPECT_EQ(bitmap.size(), whole.scaled(LargestPrintedPictureSide, LargestPrintedPictureSide, Qt::KeepAspectRatio));
+    }
 }
 
 TEST(OXARender, TreeKindsDrawQuestionAndAnswerThroughTheHostsPainter)

@@ -4,6 +4,13 @@
 #include <QuestionLayouts.h>
 
 #include <ByteBuilder.h>
+#include <PictureDifference.h>
+#include <RVDocumentBridge.h>
+
+#include <QPainter>
+
+#include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -13,7 +20,7 @@ namespace {
 
 // Stands in for the host's tree control: every row 20 pixels high, filled in a colour that
 // tells tree (yellow) from flat list (cyan).
-class FakeTreePainter : public ITreePicturePainter
+class FakeTreePainter : public WholeTreePicturePainter
 {
 public:
     QImage PaintTree(const QList<TreePictureNode> &nodes, const TreePictureOptions &options) override
@@ -44,6 +51,79 @@ std::unique_ptr<TTreeQuestion> treeQuestion()
     return question;
 }
 
+// Stands in for the host's tree control painting a tree a part at a time: rows 20 pixels high,
+// each in a colour of its own under a dark line, painted alike whole or by parts. Counts the
+// trees it paints whole and measures, and the tallest part it paints.
+class RowsTreePainter : public ITreePicturePainter
+{
+public:
+    QImage PaintTree(const QList<TreePictureNode> &nodes, const TreePictureOptions &options) override
+    {
+        if (!nodes.isEmpty())
+            ++wholeTrees;
+        QImage image(options.width, std::max(1, 20 * int(nodes.size())), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paintRows(painter, QPoint(0, 0), image.rect(), int(nodes.size()), options.width);
+        return image;
+    }
+    QSize PrepareTree(const QList<TreePictureNode> &nodes, const TreePictureOptions &options) override
+    {
+        ++preparedTrees;
+        m_rows = int(nodes.size());
+        m_width = options.width;
+        return {m_width, 20 * m_rows};
+    }
+    void PaintTreePart(QPainter &painter, QPoint target, const QRect &area) override
+    {
+        tallestPart = std::max(tallestPart, area.height());
+        paintRows(painter, target, area, m_rows, m_width);
+    }
+    QImage OrderButtonImage(int) override
+    {
+        QImage image(8, 4, QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        return image;
+    }
+
+    int wholeTrees = 0;
+    int preparedTrees = 0;
+    int tallestPart = 0;
+
+private:
+    static void paintRows(QPainter &painter, QPoint target, const QRect &area, int rows, int width)
+    {
+        const QPoint shift = target - area.topLeft();
+        for (int row = std::max(0, area.top() / 20); row < rows && row * 20 <= area.bottom(); ++row) {
+            painter.fillRect((QRect(0, row * 20, width, 20) & area).translated(shift),
+                             QColor::fromHsv(row * 37 % 360, 160, 240));
+            painter.fillRect((QRect(0, row * 20, width, 2) & area).translated(shift), Qt::darkBlue);
+        }
+    }
+
+    int m_rows = 0;
+    int m_width = 0;
+};
+
+// A create-a-tree question of count nodes, each under the one before it now and then, and as
+// many choices, with its answer: choice c under node c.
+std::unique_ptr<TTreeQuestion> manyNodesQuestion(int count)
+{
+    auto question = std::make_unique<TTreeQuestion>(4);
+    TreeQuestionStructure structure;
+    structure.IsTreeForm = true;
+    TreeQuestionAnswer answer;
+    answer.Form = TreeAnswerForm::NodePerChoice;
+    for (int n = 0; n < count; ++n) {
+        structure.Nodes.append({u"Node %1"_s.arg(n), n % 7, true, n % 3 == 0 ? -1 : n - 1});
+        structure.Choices.append(u"Choice %1"_s.arg(n));
+        answer.NodeOfChoice.append(n);
+    }
+    question->SetQuestionData(WriteTreeQuestionStructure(structure));
+    question->SetAnswerData(WriteTreeQuestionAnswer(answer));
+    return question;
+}
+
 std::unique_ptr<TTreeQuestion> listQuestion(bool reorderOnly)
 {
     auto question = std::make_unique<TTreeQuestion>(5);
@@ -62,7 +142,9 @@ TEST(TreePictures, CreateATreeQuestionPictureLaysOutTreeAndChoices)
     const auto question = treeQuestion();
     FakeTreePainter trees;
     const QImage picture = CreateQuestionPicture(*question, trees);
-    ASSERT_EQ(trees.calls.size(), 2);
+    // Both measured, then the one not kept laid out again to be painted.
+    ASSERT_EQ(trees.calls.size(), 3);
+    EXPECT_EQ(trees.calls[2].first.size(), 2);
     EXPECT_EQ(trees.calls[0].second.width, 245);
     EXPECT_EQ(trees.calls[0].first[1].parent, 0);
     EXPECT_EQ(trees.calls[0].first[1].imageIndex, 3);
@@ -189,4 +271,61 @@ TEST(TreePictures, AnswerPictureOptionsWidenOpenFoldersAndDrawWithoutAnswer)
         EXPECT_EQ(frameOnly.pixelColor(250, 1), PictureColors::Window());
         EXPECT_EQ(frameOnly.pixelColor(250, 2), PictureColors::BtnShadow());
     }
+}
+
+// A picture taller than a page shows is drawn no larger than that, a band of the picture at a
+// time, never whole nor with a tree painted whole; it is the whole picture scaled down, but for
+// the rows where two bands meet.
+TEST(TreePictures, TallPicturesAreDrawnABandAtATimeAsTheWholePictureScaledDown)
+{
+    const auto question = manyNodesQuestion(400);
+    const struct
+    {
+        const char *name;
+        std::function<ScaledPicture(ITreePicturePainter &, int)> draw;
+        QSize size;
+    } pictures[] = {
+        {"question", [&](ITreePicturePainter &trees, int side) { return CreateQuestionPicture(*question, trees, side); },
+         QSize(600, 87 + 400 * 20)},
+        {"answer",
+         [&](ITreePicturePainter &trees, int side) {
+             return CreateAnswerPicture(*question, question->AnswerData(), trees, {}, side);
+         },
+         QSize(301, 800 * 20 + 3)},
+    };
+    for (const auto &picture : pictures) {
+        SCOPED_TRACE(picture.name);
+        RowsTreePainter trees;
+        const ScaledPicture printed = picture.draw(trees, 2048);
+        EXPECT_EQ(trees.wholeTrees, 0);
+        EXPECT_LE(trees.tallestPart, 2048);
+        EXPECT_LE(trees.preparedTrees, 2 + 8) << "each tree measured once, laid out again once a band at most";
+        ASSERT_EQ(printed.size, picture.size);
+
+        RowsTreePainter wholeTrees;
+        const ScaledPicture whole = picture.draw(wholeTrees, 0);
+        ASSERT_EQ(whole.image.size(), picture.size);
+        EXPECT_EQ(whole.size, picture.size);
+        const QImage expected = boundedPicture(whole.image, 2048);
+        ASSERT_EQ(printed.image.size(), expected.size());
+        ASSERT_EQ(printed.image.format(), expected.format());
+        const PictureDifference apart = differenceOf(printed.image, expected);
+        EXPECT_LE(apart.mean, 2.0);
+        EXPECT_LE(apart.largest, 48);
+    }
+}
+
+// A picture that passes the bitmap limits is nothing, as it always was: its trees are measured,
+// never painted.
+TEST(TreePictures, PicturesPastTheBitmapLimitsAreMeasuredAndNeverPainted)
+{
+    const auto question = manyNodesQuestion(1000);
+    RowsTreePainter trees;
+    EXPECT_TRUE(CreateQuestionPicture(*question, trees, 2048).image.isNull());
+    EXPECT_TRUE(CreateQuestionPicture(*question, trees).isNull());
+    EXPECT_TRUE(CreateAnswerPicture(*question, question->AnswerData(), trees, {}, 2048).image.isNull());
+    EXPECT_TRUE(CreateAnswerPicture(*question, question->AnswerData(), trees).isNull());
+    EXPECT_EQ(trees.wholeTrees, 0);
+    EXPECT_EQ(trees.tallestPart, 0);
+    EXPECT_EQ(trees.preparedTrees, 2 + 1 + 2 + 1);
 }

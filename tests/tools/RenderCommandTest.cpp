@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -284,6 +285,31 @@ TEST(PlainTreePainter, RowsIndentedByDepth)
     EXPECT_GT(tree.height(), 3 * 10);
     EXPECT_FALSE(painter.OrderButtonImage(0).isNull());
     EXPECT_NE(painter.OrderButtonImage(0), painter.OrderButtonImage(1));
+}
+
+// A kept tree is painted a band of rows at a time as it is painted whole, whatever the painter
+// was left with before.
+TEST(PlainTreePainter, PartsOfAKeptTreeAreThoseOfTheWholeTree)
+{
+    PlainTreePainter painter;
+    QList<TreePictureNode> nodes;
+    for (int node = 0; node < 40; ++node)
+        nodes.append({u"Node %1"_s.arg(node), node % 4 == 0 ? -1 : node - 1, node % 3 - 1});
+    const TreePictureOptions options{200, true, true, 4};
+    const QImage whole = painter.PaintTree(nodes, options);
+    ASSERT_EQ(painter.PrepareTree(nodes, options), whole.size());
+    for (const QRect &area : {whole.rect(), QRect(0, 7, 200, 1), QRect(0, 45, 200, 300), QRect(0, whole.height() - 9, 200, 40)}) {
+        SCOPED_TRACE(area.y());
+        QImage part(area.size(), QImage::Format_RGB32);
+        part.fill(Qt::magenta);
+        QPainter onPart(&part);
+        onPart.setPen(Qt::red);
+        onPart.setBrush(Qt::green);
+        painter.PaintTreePart(onPart, QPoint(0, 0), area);
+        onPart.end();
+        const QRect inside = area & whole.rect();
+        EXPECT_TRUE(part.copy(QRect(QPoint(0, 0), inside.size())) == whole.copy(inside));
+    }
 }
 
 // Printed a piece at a time, the file still reads as one document: each exam starts a page,

@@ -1,12 +1,16 @@
 #include <OXAQuestions.h>
+#include <OXARender.h>
 #include <PictureBudget.h>
+#include <PictureDifference.h>
 #include <QuestionLayouts.h>
+#include <RVDocumentBridge.h>
 #include <TreePicturePainter.h>
 
 #include <QPainter>
 #include <QTest>
 #include <QWidget>
 
+#include <functional>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -87,6 +91,161 @@ TEST(TreePicturePainter, PartsOfAPreparedTreeAreThoseOfTheWholeTree)
             onPart.end();
             EXPECT_TRUE(part == whole.copy(area)) << area.x() << "," << area.y() << " " << area.width() << "x"
                                                   << area.height();
+        }
+    }
+}
+
+// A tree prepared after another one was painted far down is painted from its own top: the
+// window of rows measured last is not taken for one painted (a short tree came out blank, or
+// shifted, after a part of a long one).
+TEST(TreePicturePainter, ATreePreparedAfterAPartFarDownAnotherIsPaintedWhole)
+{
+    QWidget host;
+    TreePicturePainter painter(&host);
+    QList<TreePictureNode> longTree;
+    for (int node = 0; node < 700; ++node)
+        longTree.append({u"Node %1"_s.arg(node), node % 5 == 0 ? -1 : node - 1, -1});
+    const QList<TreePictureNode> shortList = {{u"First"_s, -1, -1}, {u"Second"_s, -1, -1}, {u"Third"_s, -1, -1}};
+    const TreePictureOptions list{235, false, false, 0};
+    const QImage whole = painter.PaintTree(shortList, list).convertToFormat(QImage::Format_RGB32);
+    const QSize longSize = painter.PrepareTree(longTree, {300, true, true, 4});
+    QImage scrap(300, 40, QImage::Format_RGB32);
+    QPainter onScrap(&scrap);
+    painter.PaintTreePart(onScrap, QPoint(0, 0), QRect(0, longSize.height() - 40, 300, 40));
+    onScrap.end();
+    ASSERT_EQ(painter.PrepareTree(shortList, list), whole.size());
+    QImage part(whole.size(), QImage::Format_RGB32);
+    part.fill(Qt::magenta);
+    QPainter onPart(&part);
+    painter.PaintTreePart(onPart, QPoint(0, 0), part.rect());
+    onPart.end();
+    EXPECT_TRUE(part == whole);
+}
+
+// A tree kept to be painted a part at a time is measured no further than its height limit: one
+// past it answers a height over the limit, far short of the whole, and keeps nothing to paint.
+TEST(TreePicturePainter, ATreePastItsHeightLimitIsMeasuredNoFurther)
+{
+    QWidget host;
+    TreePicturePainter painter(&host);
+    QList<TreePictureNode> nodes;
+    for (int node = 0; node < 3000; ++node)
+        nodes.append({u"Node %1"_s.arg(node), -1, -1});
+    TreePictureOptions options{235, false, false, 0};
+    options.heightLimit = 2000;
+    const QSize measured = painter.PrepareTree(nodes, options);
+    EXPECT_EQ(measured.width(), 235);
+    EXPECT_GT(measured.height(), 2000);
+    EXPECT_LT(measured.height(), 3000 * 10 / 2) << "more rows measured than needed";
+    QImage part(235, 100, QImage::Format_RGB32);
+    part.fill(Qt::magenta);
+    QImage untouched = part.copy();
+    QPainter onPart(&part);
+    painter.PaintTreePart(onPart, QPoint(0, 0), part.rect());
+    onPart.end();
+    EXPECT_TRUE(part == untouched);
+}
+
+namespace {
+
+// The trees of a picture as they were drawn before they were drawn a part at a time: each
+// painted whole by the host's painter and drawn from that.
+class WholeTreesOf : public WholeTreePicturePainter
+{
+public:
+    explicit WholeTreesOf(ITreePicturePainter &painter)
+        : m_painter(painter)
+    {
+    }
+    QImage PaintTree(const QList<TreePictureNode> &nodes, const TreePictureOptions &options) override
+    {
+        return m_painter.PaintTree(nodes, options);
+    }
+    QImage OrderButtonImage(int index) override { return m_painter.OrderButtonImage(index); }
+
+private:
+    ITreePicturePainter &m_painter;
+};
+
+// A tree or list question of count rows, some of whose captions wrap, with its answer (choice
+// c under node c, or the choices in their order) and a response of the same layout (choice c
+// under the last node but c, or the choices in reverse).
+std::pair<std::unique_ptr<TTreeQuestion>, QByteArray> printedQuestion(quint8 kind, bool reorderOnly, int count)
+{
+    auto question = std::make_unique<TTreeQuestion>(kind);
+    question->SetReorderOnly(reorderOnly);
+    question->SetStructureTitle(u"The network"_s);
+    question->SetChoicesTitle(u"The servers"_s);
+    TreeQuestionStructure structure;
+    structure.IsTreeForm = kind == 4;
+    TreeQuestionAnswer answer;
+    answer.Form = GetTreeAnswerForm(kind == 4, 0, reorderOnly);
+    TreeQuestionAnswer response = answer;
+    for (int n = 0; n < count; ++n) {
+        const QString caption = n % 5 == 3 ? u"A caption long enough to wrap over more than one line %1"_s.arg(n)
+                                           : u"Row %1"_s.arg(n);
+        if (kind == 4)
+            structure.Nodes.append({caption, n % 7, true, n % 3 == 0 ? -1 : n - 1});
+        structure.Choices.append(caption);
+        answer.NodeOfChoice.append(n);
+        response.NodeOfChoice.append(count - 1 - n);
+        answer.Order.append(n);
+        response.Order.prepend(n);
+    }
+    question->SetQuestionData(WriteTreeQuestionStructure(structure));
+    question->SetAnswerData(WriteTreeQuestionAnswer(answer));
+    return {std::move(question), WriteTreeQuestionAnswer(response)};
+}
+
+} // namespace
+
+// A printed tree picture is drawn as it was when its trees were painted whole: the same pixels
+// where it fits the page's bound, and where it does not, the same size and the whole picture
+// scaled down, but for the rows where two of the bands it is drawn in meet.
+TEST(TreePicturePainter, PrintedPicturesAreThoseOfTheWholeTreesScaledToThePage)
+{
+    QWidget host;
+    TreePicturePainter painter(&host);
+    WholeTreesOf wholeTrees(painter);
+    const struct
+    {
+        const char *name;
+        quint8 kind;
+        bool reorderOnly;
+    } kinds[] = {{"tree", 4, false}, {"list", 5, false}, {"reorder", 5, true}};
+    for (const auto &kind : kinds) {
+        for (const int count : {4, 300}) {
+            SCOPED_TRACE(std::string(kind.name) + " of " + std::to_string(count));
+            const auto [question, response] = printedQuestion(kind.kind, kind.reorderOnly, count);
+            using Draw = std::function<ScaledPicture(ITreePicturePainter &, int)>;
+            const std::pair<const char *, Draw> pictures[] = {
+                {"question", [&](ITreePicturePainter &trees, int side) { return CreateQuestionPicture(*question, trees, side); }},
+                {"answer",
+                 [&](ITreePicturePainter &trees, int side) {
+                     return CreateAnswerPicture(*question, question->AnswerData(), trees, {}, side);
+                 }},
+                {"response",
+                 [&](ITreePicturePainter &trees, int side) {
+                     return CreateAnswerPicture(*question, response, trees, {}, side);
+                 }},
+            };
+            for (const auto &[name, draw] : pictures) {
+                SCOPED_TRACE(name);
+                const ScaledPicture printed = draw(painter, LargestPrintedPictureSide);
+                const QImage whole = draw(wholeTrees, 0).image;
+                ASSERT_FALSE(whole.isNull());
+                const QImage expected = boundedPicture(whole, LargestPrintedPictureSide);
+                EXPECT_EQ(printed.size, whole.size());
+                ASSERT_EQ(printed.image.size(), expected.size());
+                ASSERT_EQ(printed.image.format(), expected.format());
+                if (expected.size() == whole.size()) {
+                    EXPECT_TRUE(printed.image == expected);
+                } else {
+                    const PictureDifference apart = differenceOf(printed.image, expected);
+                    EXPECT_LE(apart.mean, 2.0);
+                    EXPECT_LE(apart.largest, 48);
+                }
+            }
         }
     }
 }
