@@ -501,6 +501,15 @@ std::unique_ptr<ExamDocument> pictureBombDocument()
     return document;
 }
 
+// The bytes of the document as a file, its dates as they stand.
+QByteArray fileBytes(ExamDocument &document)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    document.Write(buffer, ExamDocument::DateStamp::KeepAsRead);
+    return buffer.data();
+}
+
 // A standard exam file whose rich text holds count GIFs of the most pixels the decoder accepts
 // (6300 x 6300, some 28 KB each): count in the description, count in the first question's
 // text and count in the second question's explanation.
@@ -512,10 +521,7 @@ QByteArray richTextPictureBomb(int count)
     TExam *exam = document->Exams().Add(GetExamClass(0).Create(0));
     exam->AddQuestion(choiceQuestion(picturesText(u"Question 1"_s, count, picture), picturesText(u"Explanation 1"_s, 0, {})));
     exam->AddQuestion(choiceQuestion(picturesText(u"Question 2"_s, 0, {}), picturesText(u"Explanation 2"_s, count, picture)));
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    document->Write(buffer, ExamDocument::DateStamp::KeepAsRead);
-    return buffer.data();
+    return fileBytes(*document);
 }
 
 // A standard exam file of one question with 255 exhibits, each a GIF of the most pixels the
@@ -529,10 +535,7 @@ QByteArray manyExhibitsFile()
     question->SetExhibitCount(255);
     question->SetExhibits(exhibitList(255, largeFlatGif(6300), ExhibitFormat::Gif));
     exam->AddQuestion(std::move(question));
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    document->Write(buffer, ExamDocument::DateStamp::KeepAsRead);
-    return buffer.data();
+    return fileBytes(*document);
 }
 
 // A text of count plain paragraphs, each a numbered line.
@@ -571,10 +574,7 @@ QByteArray longTextFile(const QByteArray &where, int count)
     const bool isQuestion = where == "question";
     exam->AddQuestion(choiceQuestion(isQuestion ? longText(u"Question"_s, count) : picturesText(u"Question 1"_s, 0, {}),
                                      isQuestion ? picturesText(u"Explanation 1"_s, 0, {}) : longText(u"Explanation"_s, count)));
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    document->Write(buffer, ExamDocument::DateStamp::KeepAsRead);
-    return buffer.data();
+    return fileBytes(*document);
 }
 
 // A standard file of count questions in one exam, each question text of paragraphs plain
@@ -587,10 +587,7 @@ QByteArray manyQuestionsFile(int count, int paragraphs)
     const QByteArray text = longText(u"Question"_s, paragraphs);
     for (int i = 0; i < count; ++i)
         exam->AddQuestion(choiceQuestion(text, picturesText(u"Explanation "_s + QString::number(i + 1), 0, {})));
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    document->Write(buffer, ExamDocument::DateStamp::KeepAsRead);
-    return buffer.data();
+    return fileBytes(*document);
 }
 
 // A small JPEG background for the picture kinds of the wide questions.
@@ -755,10 +752,7 @@ QByteArray wideQuestionsFile(int count)
     exam->AddQuestion(wideConnectQuestion(count));
     exam->AddQuestion(wideBlankQuestion(count));
     exam->AddQuestion(wideHotAreaQuestion(count));
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    document->Write(buffer, ExamDocument::DateStamp::KeepAsRead);
-    return buffer.data();
+    return fileBytes(*document);
 }
 
 // A standard exam file of one question: question.
@@ -767,10 +761,7 @@ QByteArray oneQuestionFile(std::unique_ptr<TQuestion> question)
     std::unique_ptr<ExamDocument> document = pictureBombDocument();
     document->Description() = picturesText(u"One question"_s, 0, {});
     document->Exams().Add(GetExamClass(0).Create(0))->AddQuestion(std::move(question));
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    document->Write(buffer, ExamDocument::DateStamp::KeepAsRead);
-    return buffer.data();
+    return fileBytes(*document);
 }
 
 // A standard exam file of one create-a-tree question of count nodes and count choices (kind 4),
@@ -808,10 +799,7 @@ QByteArray choiceQuestionFile(int count, quint8 kind)
     std::unique_ptr<ExamDocument> document = pictureBombDocument();
     document->Description() = picturesText(u"Choice question"_s, 0, {});
     document->Exams().Add(GetExamClass(0).Create(0))->AddQuestion(wideChoiceQuestion(kind, count));
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    document->Write(buffer, ExamDocument::DateStamp::KeepAsRead);
-    return buffer.data();
+    return fileBytes(*document);
 }
 
 // A file whose description and multiple-choice question (text, choices, explanation) are each
@@ -843,10 +831,7 @@ QByteArray fontSizesFile(qint32 size)
     data.Explanation = text(u"The explanation"_s);
     question->SetQuestionData(WriteChoiceQuestionData(data));
     document->Exams().Add(GetExamClass(0).Create(0))->AddQuestion(std::move(question));
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    document->Write(buffer, ExamDocument::DateStamp::KeepAsRead);
-    return buffer.data();
+    return fileBytes(*document);
 }
 
 // A file of a multiple-choice question that stores no choice texts and a fill-in-the-blank
@@ -864,10 +849,7 @@ QByteArray claimedCountsFile(qint32 count)
     std::unique_ptr<TQuestion> blank = GetQuestionClass(8).Create(8);
     static_cast<TFillInTheBlankQuestion &>(*blank).SetNumberOfAnswers(count);
     exam->AddQuestion(std::move(blank));
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    document->Write(buffer, ExamDocument::DateStamp::KeepAsRead);
-    return buffer.data();
+    return fileBytes(*document);
 }
 
 // A case-study file of one testlet of one tab and count exhibits, each a small JPEG, before
