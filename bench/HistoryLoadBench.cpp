@@ -1,9 +1,10 @@
 // Loading the Manager's score history: 20,000 records (each with an answers block of 1,000
 // bytes) against 2,000. Reports "ms20000" (the target is below 500), "ratio" = time(20,000) /
 // time(2,000) (the target is at most 12: a load costs in proportion to the file), and
-// "msDamaged20000", the search for the records of the large file with a byte inserted in its
-// first record, and "msIndexedDamaged20000", the same file's records found through its index
-// (every record moved by the byte).
+// "msTorn20000", the load of the large file without its index and with its last record torn
+// (the records read up to the tear, the file copied aside and rewritten without the tail), and
+// "msIndexedDamaged20000", the records of the large file with a byte inserted in its first
+// record found through its index (every record moved by the byte).
 
 #include "HistoryRecords.h"
 
@@ -48,17 +49,21 @@ double loadMs(int records)
     return best;
 }
 
-double damagedSearchMs(int records)
+double tornLoadMs(int records)
 {
-    QByteArray bytes = historyBytes(records, 1000);
-    bytes.insert(3 + 2, char(0xBE));
+    const TempHome home;
+    const QString fileName = home.dataPath() + u"/Orvanta Suite/history.dat"_s;
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(historyBytes(records, 1000).chopped(17)) < 0)
+        std::abort();
+    file.close();
     QElapsedTimer timer;
     timer.start();
-    const std::vector<HistoryRecordSpan> found = FindHistoryRecords(bytes, 3);
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    if (int(found.size()) != records - 1)
+    ScoreHistory history(fileName);
+    if (history.LoadHistory() != ScoreHistory::LoadResult::Damaged || history.Count() != records - 1)
         std::abort();
-    return ms;
+    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 double indexedDamagedMs(int records)
@@ -80,18 +85,18 @@ void HistoryLoad(benchmark::State &state)
 {
     double small = 0;
     double large = 0;
-    double damaged = 0;
+    double torn = 0;
     double indexedDamaged = 0;
     for (auto _ : state) {
         small = loadMs(2000);
         large = loadMs(20000);
-        damaged = damagedSearchMs(20000);
+        torn = tornLoadMs(20000);
         indexedDamaged = indexedDamagedMs(20000);
     }
     state.counters["ms2000"] = small;
     state.counters["ms20000"] = large;
     state.counters["ratio"] = large / small;
-    state.counters["msDamaged20000"] = damaged;
+    state.counters["msTorn20000"] = torn;
     state.counters["msIndexedDamaged20000"] = indexedDamaged;
 }
 

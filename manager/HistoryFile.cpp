@@ -324,18 +324,23 @@ struct HistoryContent
     bool isIndexCurrent = false;           // the index beside describes these records exactly
 };
 
-// The records of damaged bytes the Manager has no index of: searched for.
-void searchRecords(QByteArrayView data, bool hasMagic, HistoryContent &content)
+// The records of bytes the Manager has no index of (a history written before the index was,
+// or whose index is lost, damaged or of other bytes): those read one after another from where
+// the Manager puts the first one, up to the first that does not read. That is where the
+// Manager wrote them; behind bytes that do not read, no place is known to start a record (any
+// found by looking may lie in a text), so the rest is left to the copy the repair keeps. The
+// first record's place holds also when the magic before it is damaged.
+void readRecordRun(QByteArrayView data, bool hasMagic, HistoryContent &content)
 {
-    content.spans = FindHistoryRecords(data, hasMagic ? 3 : 0, !hasMagic);
-    content.state = hasMagic && HistoryRecordsCoverAll(content.spans, 3, data.size()) ? HistoryContent::State::Clean
-                                                                                       : HistoryContent::State::Damaged;
+    HistoryRecordRun run = ReadHistoryRecordRun(data, HistoryMagic().size());
+    content.spans = std::move(run.records);
+    content.state = hasMagic && run.reachesEnd ? HistoryContent::State::Clean : HistoryContent::State::Damaged;
 }
 
 // The records of the current layout, and what state they leave the bytes in. With an index
 // of these bytes, the records are those it knows, where their bytes are as written. Without
-// one, a history that reads record after record to its end is taken as it is, whatever its
-// texts hold: nothing inside a record is ever looked at. Only the rest is searched.
+// one, the records read from the start (see readRecordRun): nothing inside a record is ever
+// looked at, so what its texts hold never reads as a record.
 void findRecords(QByteArrayView data, bool hasMagic, const std::optional<HistoryIndex> &index,
                  HistoryContent &content)
 {
@@ -350,13 +355,7 @@ void findRecords(QByteArrayView data, bool hasMagic, const std::optional<History
             return;
         }
     }
-    const HistoryRecordRun run = hasMagic ? ReadHistoryRecordRun(data, 3) : HistoryRecordRun{};
-    if (run.reachesEnd) {
-        content.spans = run.records;
-        content.state = HistoryContent::State::Clean;
-        return;
-    }
-    searchRecords(data, hasMagic, content);
+    readRecordRun(data, hasMagic, content);
 }
 
 // throws nothing but what a failing allocation throws
@@ -380,7 +379,8 @@ HistoryContent readContent(QByteArrayView data, const std::optional<HistoryIndex
             content.state = dropped == 0 ? HistoryContent::State::Earlier : HistoryContent::State::Damaged;
             return content;
         } catch (const EReadError &) {
-            // Neither layout's start: the header is damaged; the records behind it are looked for.
+            // Neither layout reads: the magic is damaged (or the earlier layout is, whose bytes
+            // then read as no record); the records of the current layout are read from their place.
         }
     }
     findRecords(data, hasMagic, index, content);

@@ -69,12 +69,12 @@ QByteArray HistoryRecordBytes(const THistoryItem &item, const QByteArray *answer
 // A record is appended in one write and flushed, so a crash can at worst leave one torn record
 // at the end. Every append and rewrite then writes the index beside the file (HistoryIndex.h).
 // A file that reads record after record to its end is taken as written. A damaged one keeps
-// exactly the records its index knows whose bytes are as written; without an index, every
-// record that reads whole, also those behind a damaged one or a damaged header (see
-// FindHistoryRecords). Bytes that are no part of such a record are taken out by the load (or,
-// when the file is held elsewhere, by the next append): the file as it was is first copied
-// aside under a name no earlier damage has used, the copy is never replaced, and the file is
-// then rewritten in one piece with the records that read.
+// exactly the records its index knows whose bytes are as written; without an index, the
+// records that read one after another from the first up to the damage (behind it no place is
+// known to start a record: see ReadHistoryRecordRun). Bytes that are no part of such a record
+// are taken out by the load (or, when the file is held elsewhere, by the next append): the
+// file as it was is first copied aside under a name no earlier damage has used, the copy is
+// never replaced, and the file is then rewritten in one piece with the records kept.
 class ScoreHistory
 {
 public:

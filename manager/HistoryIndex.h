@@ -18,9 +18,10 @@
 // each record whose bytes are still those the Manager wrote is kept exactly, nothing else is.
 //
 // The index is its own file with a header and a checksum; one that is damaged, missing or
-// written for other bytes is not used (the history is then searched as before). The history
-// is written first, so after a kill in between the index may end before the history does:
-// what follows its last record is read record after record.
+// written for other bytes is not used: the history is then read as one without an index,
+// record after record from the first up to any damage (ReadHistoryRecordRun). The history is
+// written first, so after a kill in between the index may end before the history does: what
+// follows its last record is read record after record, up to any damage.
 
 struct HistoryIndexEntry
 {
@@ -71,6 +72,6 @@ struct IndexedRecords
 
 // Finds each record of the index where its bytes are now (in order, each behind the one
 // before; a record whose bytes changed is not found), then reads on record after record behind
-// the index's last one when that was found. The look for moved records is bounded in time as
-// the search is.
+// the index's last one when that was found. The look for moved records is bounded in time
+// (see VisitHistoryRecordSpans).
 IndexedRecords FindIndexedRecords(QByteArrayView data, const HistoryIndex &index);

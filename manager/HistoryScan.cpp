@@ -66,6 +66,8 @@ private:
     bool m_ok = true;
 };
 
+// Reads records at places of the bytes, and looks for the places where one reads, within a
+// budget of steps in proportion to the bytes.
 class RecordSearch
 {
 public:
@@ -120,31 +122,6 @@ public:
         }
     }
 
-    // The first record from `from` on, or the one it gives way to; none when there is none or
-    // the steps are spent.
-    std::optional<qint64> nextGoodRecord(qint64 from)
-    {
-        const std::optional<qint64> found = firstWithin(from, m_data.size());
-        if (!found)
-            return std::nullopt;
-        return innermost(*found);
-    }
-
-    // The record at start, or the one it gives way to. Damaged bytes can read as a record whose
-    // length field leads past real records into another real one, so that it ends where that
-    // one does: a record that holds a whole other one gives way to it (and that one in turn to
-    // any it holds). Only what lies inside a record is looked at, so a record is taken or not
-    // whatever stands around it.
-    qint64 innermost(qint64 start)
-    {
-        for (;;) {
-            const std::optional<qint64> inner = firstWithin(start + 1, *endOf(start));
-            if (!inner)
-                return start;
-            start = *inner;
-        }
-    }
-
 private:
     // The first position in [from, to) where a record starts that ends by `to`.
     std::optional<qint64> firstWithin(qint64 from, qint64 to)
@@ -189,42 +166,6 @@ bool IsHistoryRecord(qint64 candidateLength, double date, double time, qint32 el
 bool IsHistorySection(qint32 items, qint32 percent)
 {
     return items >= 0 && percent >= 0 && percent <= highestPercent;
-}
-
-std::vector<HistoryRecordSpan> FindHistoryRecords(QByteArrayView data, qint64 from, bool searchFirst)
-{
-    RecordSearch search(data);
-    std::vector<HistoryRecordSpan> records;
-    qint64 pos = from;
-    if (searchFirst) {
-        const std::optional<qint64> found = search.nextGoodRecord(from);
-        if (!found)
-            return records;
-        pos = *found;
-    }
-    while (pos < data.size()) {
-        if (const std::optional<qint64> end = search.endOf(pos)) {
-            const qint64 start = search.innermost(pos);
-            if (start != pos) {
-                // Damaged bytes that read as a record holding real ones: those are read instead.
-                pos = start;
-                continue;
-            }
-            records.push_back({pos, *end});
-            pos = *end;
-            continue;
-        }
-        // The damage may lie in the record before, whose length may have made it end in the
-        // wrong place: the search starts inside it.
-        const qint64 searchFrom = records.empty() ? pos + 1 : records.back().start + 1;
-        const std::optional<qint64> found = search.nextGoodRecord(searchFrom);
-        if (!found)
-            break;
-        while (!records.empty() && records.back().end > *found)
-            records.pop_back();
-        pos = *found;
-    }
-    return records;
 }
 
 std::optional<qint64> HistoryRecordEnd(QByteArrayView data, qint64 start)

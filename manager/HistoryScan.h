@@ -36,31 +36,18 @@ struct HistoryRecordSpan
     bool operator==(const HistoryRecordSpan &) const = default;
 };
 
-// Finds the records of the current layout in the bytes of a damaged history file, from `from`
-// on, for a file the Manager has no index of (see HistoryIndex.h).
-//
-// Records carry no frame, so a damaged byte can make a record unreadable, or make it read
-// with a wrong length so that the next one starts in the wrong place. A record is taken only
-// when it reads whole with the values above and flags of 0 or 1, and holds no other such record
-// (damaged bytes whose length leads past real records into another one, so that they end where
-// it does: the records inside are taken instead). The records are read one after another; where
-// one is not taken, the search for the next record starts one byte after the start of the last
-// record read (it may be the one the damage made too long) and takes the first position where a
-// record reads (or one it holds); a record the found position falls inside is dropped. So a
-// record between two damaged ones is kept. searchFirst: the bytes at `from` are not known to
-// start a record (the file's header is damaged); the search starts there at once.
-//
-// The search costs a bounded number of steps in all (a small multiple of the size): on
-// hostile bytes it gives up and leaves the rest as damage rather than take quadratic time.
-std::vector<HistoryRecordSpan> FindHistoryRecords(QByteArrayView data, qint64 from, bool searchFirst = false);
-
 // The end of the record of the current layout that starts at `start`, when it reads whole by
-// the rules above; none otherwise.
+// the rules above (flags of 0 or 1, every length within the bytes); none otherwise.
 std::optional<qint64> HistoryRecordEnd(QByteArrayView data, qint64 start);
 
 // The records read one after another from `from`, each by the rules above, up to the first
 // that does not read. reachesEnd: the last one ends exactly where the bytes end (also when
 // there are none to read). Nothing is searched: what lies inside a record is never looked at.
+//
+// Without the index this is all that is known of a history: records carry no frame, so the
+// place of a record is known only as the end of the one before it. A place found by looking
+// past bytes that do not read may lie inside a title, a name, a section name or an answers
+// block, whose bytes anyone can choose so that they read as a record.
 struct HistoryRecordRun
 {
     std::vector<HistoryRecordSpan> records;
@@ -69,8 +56,10 @@ struct HistoryRecordRun
 HistoryRecordRun ReadHistoryRecordRun(QByteArrayView data, qint64 from);
 
 // Hands visit every place from `from` on where a record reads by the rules above (also inside
-// other records), in order, until visit answers false. Bounded as the search is: on hostile
-// bytes it stops early.
+// other records, for the texts of a record can hold the bytes of one), in order, until visit
+// answers false. Only the index's look for records it knows asks this, comparing each place
+// with the bytes the Manager wrote (HistoryIndex.h). It costs a bounded number of steps in all
+// (a small multiple of the size): on hostile bytes it stops early.
 void VisitHistoryRecordSpans(QByteArrayView data, qint64 from, const std::function<bool(HistoryRecordSpan)> &visit);
 
 // Whether the records cover every byte from `from` to the end.

@@ -1,3 +1,6 @@
+#include "HistoryEdits.h"
+#include "PlantedRecords.h"
+
 #include <AnswersBlock.h>
 #include <HistoryFile.h>
 #include <HistoryIndex.h>
@@ -10,11 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QtEndian>
 
-#include <array>
-#include <bit>
-#include <cmath>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -22,248 +22,18 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-// Texts a candidate or an exam's author can choose so that their stored bytes hold a whole
-// record: every text field is scrambled by its position in its payload (the byte at position p
-// is XORed with p mod 256), so the text is worked out from the record wanted there. The
-// history holding such texts must read exactly as it was written.
+// The history holding texts whose stored bytes hold whole records (PlantedRecords.h) must
+// read exactly as it was written.
 
 namespace {
 
-// What can be typed into a name or a title: printable Latin-1.
-bool isTypableByte(quint8 c)
-{
-    return (c >= 0x20 && c < 0x7F) || c >= 0xA0;
-}
-
-// Whether the byte stored at payload position `key` is the stored form of a typable character.
-bool storesTypableByte(quint8 stored, qint64 key)
-{
-    return isTypableByte(quint8(stored ^ quint8(key & 0xFF)));
-}
-
-bool storesTypableByte(const QByteArray &bytes, qint64 key)
-{
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (!storesTypableByte(quint8(bytes[i]), key + i))
-            return false;
-    }
-    return true;
-}
-
-template<typename T>
-QByteArray littleEndianBytes(T value)
-{
-    QByteArray bytes(sizeof(T), '\0');
-    qToLittleEndian(value, bytes.data());
-    return bytes;
-}
-
-// The first value of candidates whose stored bytes at `key` are typable; only key mod 256 counts.
-template<typename T>
-std::optional<T> firstTypableValue(const std::vector<T> &candidates, qint64 key)
-{
-    for (const T value : candidates) {
-        if (storesTypableByte(littleEndianBytes(value), key))
-            return value;
-    }
-    return std::nullopt;
-}
-
-// Per key mod 256, worked out once.
-template<typename T>
-class ByScramblerKey
-{
-public:
-    explicit ByScramblerKey(std::function<std::optional<T>(int)> make) : m_make(std::move(make)) {}
-    const std::optional<T> &operator()(qint64 key)
-    {
-        std::optional<std::optional<T>> &known = m_known[std::size_t(key & 0xFF)];
-        if (!known)
-            known = m_make(int(key & 0xFF));
-        return *known;
-    }
-
-private:
-    std::function<std::optional<T>(int)> m_make;
-    std::array<std::optional<std::optional<T>>, 256> m_known{};
-};
-
-std::vector<double> plantableDays()
-{
-    std::vector<double> days;
-    for (qint32 day = 1; day <= 2958465; day += 997)
-        days.push_back(double(day));
-    return days;
-}
-
-std::vector<double> plantableTimes()
-{
-    std::vector<double> times{0.0};
-    for (int k = 1; k < 4000; ++k)
-        times.push_back(std::fmod(k * 0.6180339887498949, 1.0));
-    return times;
-}
-
-std::vector<qint32> plantableScores()
-{
-    std::vector<qint32> scores;
-    for (qint32 score = 0; score <= 1000; ++score)
-        scores.push_back(score);
-    return scores;
-}
-
-// A 32-bit number of at least 0 whose stored bytes at `key` are typable, built byte by byte.
-std::optional<qint32> typableNonNegative(qint64 key)
-{
-    quint32 value = 0;
-    for (int i = 0; i < 4; ++i) {
-        std::optional<quint8> chosen;
-        for (int b = 0; b < (i == 3 ? 0x80 : 0x100) && !chosen; ++b) {
-            if (storesTypableByte(quint8(b), key + i))
-                chosen = quint8(b);
-        }
-        if (!chosen)
-            return std::nullopt;
-        value |= quint32(*chosen) << (8 * i);
-    }
-    return qint32(value);
-}
-
-ByScramblerKey<double> typableDayOf([](int key) { return firstTypableValue(plantableDays(), key); });
-ByScramblerKey<double> typableTimeOf([](int key) { return firstTypableValue(plantableTimes(), key); });
-ByScramblerKey<qint32> typableScoreOf([](int key) { return firstTypableValue(plantableScores(), key); });
-
-// The shortest record by the reader's rules whose every byte, lying at payload position `key`
-// on, is the stored form of a typable character; none when the generator finds none.
-std::optional<QByteArray> shortestTypableRecordAt(qint64 key)
-{
-    for (int total = 0; total <= 40; ++total) {
-        for (int titleSize = 0; titleSize <= total; ++titleSize) {
-            for (int numberSize = 0; titleSize + numberSize <= total; ++numberSize) {
-                const int candidateSize = total - titleSize - numberSize;
-                QByteArray record;
-                bool isTypableSoFar = true;
-                const auto add = [&](const QByteArray &bytes) {
-                    isTypableSoFar = isTypableSoFar && storesTypableByte(bytes, key + record.size());
-                    record += bytes;
-                };
-                for (const int length : {titleSize, numberSize, candidateSize}) {
-                    add(littleEndianBytes<qint32>(length));
-                    QByteArray text;
-                    for (int i = 0; i < length; ++i)
-                        text += char('a' ^ quint8((key + record.size() + i) & 0xFF));
-                    add(text);
-                }
-                if (!isTypableSoFar)
-                    continue;
-                const auto date = typableDayOf(key + record.size());
-                const auto time = typableTimeOf(key + record.size() + 8);
-                const auto elapsed = typableNonNegative(key + record.size() + 16);
-                const auto passing = typableNonNegative(key + record.size() + 20);
-                const auto score = typableScoreOf(key + record.size() + 24);
-                if (!date || !time || !elapsed || !passing || !score)
-                    continue;
-                add(littleEndianBytes(*date));
-                add(littleEndianBytes(*time));
-                add(littleEndianBytes(*elapsed));
-                add(littleEndianBytes(*passing));
-                add(littleEndianBytes(*score));
-                add(QByteArray(1, char(*score >= *passing ? 1 : 0)));
-                add(littleEndianBytes<qint32>(0)); // no sections
-                add(QByteArray(1, '\0'));      // no answers
-                if (isTypableSoFar && HistoryRecordEnd(record, 0) == record.size())
-                    return record;
-            }
-        }
-    }
-    return std::nullopt;
-}
-
-ByScramblerKey<QByteArray> shortestRecordOf(shortestTypableRecordAt);
-
-// The record typableRecordWithin finds, within `room` bytes.
-std::optional<QByteArray> typableRecordWithin(qint64 key, qint64 room)
-{
-    const std::optional<QByteArray> &record = shortestRecordOf(key);
-    if (!record || record->size() > room)
-        return std::nullopt;
-    // The record's own texts were worked out for this key: only its value mod 256 counts.
-    return record;
-}
-
-// A text of `length` typable characters whose stored bytes, the text starting at payload
-// position keyBase, hold a whole record at `offset`; none when the generator finds none.
-std::optional<QString> plantedRecordText(qint64 keyBase, int length, int offset)
-{
-    const std::optional<QByteArray> record = typableRecordWithin(keyBase + offset, length - offset);
-    if (!record)
-        return std::nullopt;
-    QByteArray text(length, 'x');
-    for (qsizetype i = 0; i < record->size(); ++i)
-        text[offset + i] = char(quint8((*record)[i]) ^ quint8((keyBase + offset + i) & 0xFF));
-    return QString::fromLatin1(text);
-}
-
-THistoryItem plainFailingRecord(int number)
-{
-    THistoryItem item;
-    item.ExamTitle = u"Networking Essentials"_s;
-    item.ExamNumber = u"070-210"_s;
-    item.Candidate = u"Bob"_s;
-    item.Date = DelphiDate(QDate(2026, 3, 5));
-    item.Time = DelphiTime(QTime(9, number % 60));
-    item.Elapsed = 600;
-    item.PassingScore = 700;
-    item.Score = 333;
-    item.Sections = {{u"Routing"_s, 3, 67}};
-    return item;
-}
-
-// What one record of a planted history holds: its fields and its answers block's exam path
-// and candidate name, each the given text or a plain one.
-struct PlantedTexts
-{
-    std::optional<QString> title, number, section, path, blockCandidate;
-};
-
-constexpr int plantedTitleLength = 200;
-constexpr int plantedNumberLength = 120;
-constexpr int plantedSectionLength = 150;
-constexpr int plantedPathLength = 160;
-constexpr int plantedCandidateLength = 60; // the longest the Exam Mode dialog takes
-
-// The record of a planted history and its answers block.
-std::pair<THistoryItem, QByteArray> plantedHistoryRecord(int number, const PlantedTexts &planted)
-{
-    THistoryItem item = plainFailingRecord(number);
-    if (planted.title)
-        item.ExamTitle = *planted.title;
-    if (planted.number)
-        item.ExamNumber = *planted.number;
-    if (planted.section)
-        item.Sections.push_back({*planted.section, 2, 50});
-    TAnswersBlock block;
-    block.ExamPath = planted.path.value_or(u"/home/bob/Exams/Networking.oxa"_s);
-    block.Checksum = 0x12345678;
-    block.StartOptions.CandidateName = planted.blockCandidate.value_or(item.Candidate);
-    item.Candidate = block.StartOptions.CandidateName;
-    return {item, AnswersBlockBytes(block, false)};
-}
-
-// Payload position of the candidate name in an answers block whose exam path has pathSize
-// characters: the path's length and characters, the checksum, two flags, the name's length.
-qint64 answersCandidateKey(int pathSize)
-{
-    return 4 + pathSize + 4 + 1 + 1 + 4;
-}
-
-// One record per offset of the longest texts, each text holding a record at that offset
-// wherever the generator finds one; counts how many texts hold one.
-std::vector<PlantedTexts> plantedRecordsByOffset(int &plantedTexts)
+// One record per offset of the longest texts (every offsetStep-th), each text holding a record
+// at that offset wherever the generator finds one; counts how many texts hold one.
+std::vector<PlantedTexts> plantedRecordsByOffset(int &plantedTexts, int offsetStep)
 {
     std::vector<PlantedTexts> records;
     plantedTexts = 0;
-    for (int offset = 0; offset < plantedTitleLength; ++offset) {
+    for (int offset = 0; offset < plantedTitleLength; offset += offsetStep) {
         PlantedTexts planted;
         const auto plant = [&](std::optional<QString> &field, qint64 keyBase, int length) {
             if (offset < length)
@@ -288,6 +58,17 @@ std::vector<PlantedTexts> plantedRecordsByOffset(int &plantedTexts)
     return records;
 }
 
+// How many places hold bytes that read as a record inside the written records.
+int recordsReadInsideRecords(const QByteArray &bytes, const std::vector<HistoryRecordSpan> &written)
+{
+    int inside = 0;
+    VisitHistoryRecordSpans(bytes, 3, [&](HistoryRecordSpan span) {
+        inside += std::none_of(written.begin(), written.end(), [&span](const HistoryRecordSpan &w) { return w.start == span.start; });
+        return true;
+    });
+    return inside;
+}
+
 ino_t historyInode(const QString &fileName)
 {
     struct stat info {};
@@ -302,27 +83,32 @@ QStringList historyFolderFiles(const QString &fileName)
 // A history the Manager wrote whose records hold the planted texts, between plain records.
 struct PlantedHistoryFile
 {
-    PlantedHistoryFile() : fileName(home.dataPath() + u"/Orvanta Suite/history.dat"_s), history(fileName)
+    explicit PlantedHistoryFile(int offsetStep = 1)
+        : fileName(home.dataPath() + u"/Orvanta Suite/history.dat"_s), history(fileName)
     {
         int number = 0;
         const auto append = [&](const THistoryItem &item, const QByteArray &answers) {
+            written.starts.push_back(number == 0 ? HistoryMagic().size() : QFileInfo(fileName).size());
             history.Items().push_back(item);
             history.AppendHistoryFile(answers);
             ++number;
         };
-        for (const PlantedTexts &planted : plantedRecordsByOffset(plantedTexts)) {
+        for (const PlantedTexts &planted : plantedRecordsByOffset(plantedTexts, offsetStep)) {
             const auto [item, answers] = plantedHistoryRecord(number, planted);
             append(item, answers);
             if (number % 8 == 1)
                 append(plainFailingRecord(number), AnswersBlockBytes(TAnswersBlock{}, false));
         }
         bytes = readTestFile(fileName);
+        written.bytes = bytes;
+        written.starts.push_back(bytes.size());
     }
 
     TempHome home;
     QString fileName;
     ScoreHistory history;
     QByteArray bytes;
+    WrittenRecords written;
     int plantedTexts = 0;
 };
 
@@ -359,11 +145,11 @@ TEST(HistoryCleanRead, TextsHoldingRecordsReadAsWritten)
 {
     PlantedHistoryFile w;
     ASSERT_GE(w.plantedTexts, 150);
-    // The texts would fool a search: it finds records that are not the ones written.
+    // The texts would fool a search: records read at places where none was written.
     const HistoryRecordRun run = ReadHistoryRecordRun(w.bytes, 3);
     ASSERT_TRUE(run.reachesEnd);
     ASSERT_EQ(int(run.records.size()), w.history.Count());
-    EXPECT_NE(FindHistoryRecords(w.bytes, 3), run.records);
+    EXPECT_GE(recordsReadInsideRecords(w.bytes, run.records), w.plantedTexts);
 
     const ino_t inode = historyInode(w.fileName);
     for (const bool withIndex : {true, false}) {
@@ -390,6 +176,45 @@ TEST(HistoryCleanRead, TextsHoldingRecordsReadAsWritten)
     EXPECT_TRUE(appended.Items() == w.history.Items());
 }
 
+// A byte changed, cut or inserted anywhere in a history whose texts hold whole records, or the
+// history torn anywhere. With the index, the records taken are exactly those the damage did not
+// touch, where they now lie. Without it, those written before the damage, each where it was
+// written, and behind it only the damaged record where it starts and written records where they
+// now lie; torn, exactly those before the tear. What the texts hold is never taken for a
+// record, but where a damaged length still reads (an answers block grown by 256 bytes into the
+// next record's title, found here): from there on only the index tells.
+TEST(HistoryCleanRead, DamageAnywhereInTextsHoldingRecordsTakesOnlyTheRecordsWritten)
+{
+    const PlantedHistoryFile w(16);
+    ASSERT_GE(w.plantedTexts, 12);
+    ASSERT_GE(recordsReadInsideRecords(w.bytes, ReadHistoryRecordRun(w.bytes, 3).records), w.plantedTexts);
+    const std::optional<HistoryIndex> index = ParseHistoryIndex(readTestFile(HistoryIndexFileName(w.fileName)));
+    ASSERT_TRUE(index.has_value());
+    int failures = 0;
+    const auto expectTaken = [&failures](const testing::AssertionResult &result, const char *how, const HistoryEdit &edit) {
+        if (!result && ++failures <= 10)
+            ADD_FAILURE() << how << ", at " << edit.at << ", " << edit.count << " bytes replaced by " << edit.bytes.size()
+                          << ": " << result.message();
+    };
+    for (qint64 at = 3; at <= w.bytes.size(); ++at) {
+        for (const HistoryEdit &edit : historyEditsAt(w.bytes, at)) {
+            const QByteArray edited = editedBytes(w.bytes, edit);
+            const std::vector<HistoryRecordSpan> run = ReadHistoryRecordRun(edited, 3).records;
+            expectTaken(takesOnlyWrittenRecords(w.written, edit, run, true), "without an index", edit);
+            if (edit.at + edit.count == w.bytes.size() && edit.bytes.isEmpty() && int(run.size()) != firstTouchedRecord(w.written, edit))
+                expectTaken(testing::AssertionFailure() << "torn: other records than those before", "without an index", edit);
+            // The index's look for moved records is the slow part: every eleventh offset.
+            if (at % 11 != 0)
+                continue;
+            const IndexedRecords found = FindIndexedRecords(edited, *index);
+            expectTaken(takesOnlyWrittenRecords(w.written, edit, found.records), "with the index", edit);
+            if (int(found.records.size()) < untouchedRecordCount(w.written, edit))
+                expectTaken(testing::AssertionFailure() << "records the damage did not touch are lost", "with the index", edit);
+        }
+    }
+    EXPECT_EQ(failures, 0);
+}
+
 // The repeated cases: a 49-character name in the answers block and a printable title that
 // hold a passing record. Bob's failing record stays, nothing else is listed.
 TEST(HistoryCleanRead, ANameOrTitleHoldingAPassingRecordShowsNoPass)
@@ -400,14 +225,7 @@ TEST(HistoryCleanRead, ANameOrTitleHoldingAPassingRecordShowsNoPass)
         std::function<std::optional<PlantedTexts>()> plant;
     };
     const Case cases[] = {
-        {"a pasted name of 49 characters",
-         []() -> std::optional<PlantedTexts> {
-             for (int pathSize = 1; pathSize <= 200; ++pathSize) {
-                 if (auto name = plantedRecordText(answersCandidateKey(pathSize), 49, 0))
-                     return PlantedTexts{{}, {}, {}, u"/"_s + QString(pathSize - 1, u'p'), name};
-             }
-             return std::nullopt;
-         }},
+        {"a pasted name of 49 characters", [] { return std::optional(plantedInTheAnswersName()); }},
         {"a printable title of 103 characters",
          []() -> std::optional<PlantedTexts> {
              for (int offset = 0; offset < 60; ++offset) {
@@ -420,7 +238,7 @@ TEST(HistoryCleanRead, ANameOrTitleHoldingAPassingRecordShowsNoPass)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const std::optional<PlantedTexts> planted = c.plant();
-        ASSERT_TRUE(planted.has_value());
+        ASSERT_TRUE(planted && (planted->title || planted->blockCandidate));
         TempHome home;
         ScoreHistory history(home.dataPath() + u"/Orvanta Suite/history.dat"_s);
         const auto [item, answers] = plantedHistoryRecord(1, *planted);
@@ -439,46 +257,152 @@ TEST(HistoryCleanRead, ANameOrTitleHoldingAPassingRecordShowsNoPass)
     }
 }
 
-// The last record, whose title, exam number and section name hold whole records, torn at every
-// byte (a crash in its append, before the index beside the file took it in): the records before
-// it are kept exactly, and nothing of the torn record's texts is taken for a record.
-TEST(HistoryCleanRead, ALastRecordHoldingRecordsTornAnywhereLeavesExactlyTheOthers)
+// What may lie beside a history whose last record was torn: its index from before that
+// append (the Manager killed before it wrote the index again), none (a history from before the
+// index, or the index lost), its index damaged, the index of another history, its index with
+// the torn record (the history put back from elsewhere), an index of no records.
+enum class IndexBeside { Behind, None, Damaged, OfAnotherHistory, WithTheTornRecord, Empty };
+
+struct IndexCase
 {
-    PlantedTexts planted;
-    for (int offset = 0; offset < 60 && !(planted.title && planted.number && planted.section); ++offset) {
-        if (!planted.title)
-            planted.title = plantedRecordText(0, 103, offset);
-        if (!planted.number)
-            planted.number = plantedRecordText(0, plantedNumberLength, offset);
-        if (!planted.section)
-            planted.section = plantedRecordText(0, plantedSectionLength, offset);
+    const char *name;
+    IndexBeside index;
+    bool isCounted; // the index tells the records kept and the one that could not be read
+};
+
+const IndexCase indexCases[] = {
+    {"its index from before", IndexBeside::Behind, true},
+    {"no index", IndexBeside::None, false},
+    {"its index damaged", IndexBeside::Damaged, false},
+    {"the index of another history", IndexBeside::OfAnotherHistory, false},
+    {"its index with the torn record", IndexBeside::WithTheTornRecord, true},
+    {"an index of no records", IndexBeside::Empty, true},
+};
+
+// A history of two plain records and a last one whose texts hold whole records, with the
+// indexes that may lie beside it.
+struct TornHistory
+{
+    explicit TornHistory(const PlantedTexts &planted) : fileName(home.dataPath() + u"/Orvanta Suite/history.dat"_s)
+    {
+        ScoreHistory written(fileName);
+        for (int number = 1; number <= 2; ++number) {
+            written.Items().push_back(plainFailingRecord(number));
+            written.AppendHistoryFile(AnswersBlockBytes(TAnswersBlock{}, false));
+        }
+        before = written.Items();
+        indexBefore = readTestFile(HistoryIndexFileName(fileName));
+        lastStart = QFileInfo(fileName).size();
+        const auto [item, answers] = plantedHistoryRecord(3, planted);
+        written.Items().push_back(item);
+        written.AppendHistoryFile(answers);
+        whole = readTestFile(fileName);
+        indexAfter = readTestFile(HistoryIndexFileName(fileName));
+
+        TempHome other;
+        ScoreHistory another(other.dataPath() + u"/Orvanta Suite/history.dat"_s);
+        for (int number = 4; number <= 6; ++number) {
+            another.Items().push_back(plainFailingRecord(number));
+            another.AppendHistoryFile(std::nullopt);
+        }
+        indexOfAnother = readTestFile(HistoryIndexFileName(another.FileName()));
     }
-    ASSERT_TRUE(planted.title && planted.number && planted.section);
+
+    std::optional<QByteArray> index(IndexBeside kind) const
+    {
+        switch (kind) {
+        case IndexBeside::Behind:
+            return indexBefore;
+        case IndexBeside::None:
+            return std::nullopt;
+        case IndexBeside::Damaged: {
+            QByteArray damaged = indexBefore;
+            damaged[20] = char(damaged[20] ^ 0x04);
+            return damaged;
+        }
+        case IndexBeside::OfAnotherHistory:
+            return indexOfAnother;
+        case IndexBeside::WithTheTornRecord:
+            return indexAfter;
+        case IndexBeside::Empty:
+            return HistoryIndexBytes({});
+        }
+        return std::nullopt;
+    }
+
+    // Puts the history torn at `cut` in place, alone with the index beside it.
+    void putTorn(qint64 cut, IndexBeside kind) const
+    {
+        QDir(QFileInfo(fileName).absolutePath()).removeRecursively();
+        writeTestFile(fileName, whole.left(cut));
+        if (const std::optional<QByteArray> bytes = index(kind))
+            writeTestFile(HistoryIndexFileName(fileName), *bytes);
+    }
+
+
+    QString damageMessage(const IndexCase &c, bool isCopied) const
+    {
+        return ScoreHistory::LoadErrorText() + (c.isCounted ? u"\n\n2 records were kept and 1 could not be read."_s : QString())
+               + (isCopied ? u"\n\nThe file as it was is kept in "_s + fileName + u".damaged."_s : QString());
+    }
 
     TempHome home;
-    const QString fileName = home.dataPath() + u"/Orvanta Suite/history.dat"_s;
-    ScoreHistory written(fileName);
-    for (int number = 1; number <= 2; ++number) {
-        written.Items().push_back(plainFailingRecord(number));
-        written.AppendHistoryFile(AnswersBlockBytes(TAnswersBlock{}, false));
-    }
-    const std::vector<THistoryItem> before = written.Items();
-    const QByteArray index = readTestFile(HistoryIndexFileName(fileName));
-    const qint64 lastStart = QFileInfo(fileName).size();
-    const auto [item, answers] = plantedHistoryRecord(3, planted);
-    written.Items().push_back(item);
-    written.AppendHistoryFile(answers);
-    const QByteArray whole = readTestFile(fileName);
+    QString fileName;
+    std::vector<THistoryItem> before; // the two plain records, as written
+    qint64 lastStart = 0;
+    QByteArray whole;
+    QByteArray indexBefore;
+    QByteArray indexAfter;
+    QByteArray indexOfAnother;
+};
 
-    for (qint64 cut = lastStart + 1; cut < whole.size(); ++cut) {
-        SCOPED_TRACE(cut);
-        TempHome torn;
-        const QString tornName = torn.dataPath() + u"/Orvanta Suite/history.dat"_s;
-        writeTestFile(tornName, whole.left(cut));
-        writeTestFile(HistoryIndexFileName(tornName), index);
-        ScoreHistory loaded(tornName);
-        ASSERT_EQ(loaded.LoadHistory(), ScoreHistory::LoadResult::Damaged);
-        ASSERT_TRUE(loaded.Items() == before);
-        ASSERT_EQ(QFileInfo(tornName).size(), lastStart);
+// The last record, whose title, exam number, section name and answers hold whole records, torn
+// at every byte (a crash in its append), whatever index lies beside it: the records before it
+// are kept exactly and nothing of the torn record's texts is taken for a record. The history is
+// read torn at each byte while another Manager holds it, so that the load writes nothing
+// (where an index could tell, at every seventh byte); at every hundredth byte the load also
+// takes the torn record out: the torn file is kept whole in the damaged copy, and the next
+// start reads the two records as written.
+TEST(HistoryCleanRead, ALastRecordHoldingRecordsTornAnywhereLeavesExactlyTheOthersWhateverIndexLiesBeside)
+{
+    for (const PlantedTexts &planted : {plantedInEveryText(), plantedInTheAnswersName()}) {
+        ASSERT_TRUE(planted.title || planted.blockCandidate);
+        SCOPED_TRACE(planted.title ? "every text" : "the answers' name");
+        const TornHistory t(planted);
+        for (const IndexCase &c : indexCases) {
+            SCOPED_TRACE(c.name);
+            const qint64 stride = c.index == IndexBeside::None || c.index == IndexBeside::Behind ? 1 : 7;
+            t.putTorn(t.whole.size(), c.index);
+            {
+                const OtherProcessLock reader(t.fileName, OtherProcessLock::Mode::Shared);
+                ASSERT_TRUE(reader.IsHeld());
+                QFile torn(t.fileName);
+                ASSERT_TRUE(torn.open(QIODevice::ReadWrite));
+                qint64 lastCut = t.whole.size();
+                for (qint64 cut = t.whole.size() - 1; cut > t.lastStart; cut -= stride) {
+                    SCOPED_TRACE(cut);
+                    ASSERT_TRUE(torn.resize(cut));
+                    lastCut = cut;
+                    ScoreHistory loaded(t.fileName);
+                    ASSERT_EQ(loaded.LoadHistory(), ScoreHistory::LoadResult::Damaged);
+                    ASSERT_TRUE(loaded.Items() == t.before);
+                    ASSERT_EQ(loaded.DamageMessage(), t.damageMessage(c, false));
+                }
+                ASSERT_EQ(readTestFile(t.fileName), t.whole.left(lastCut));
+            }
+            for (qint64 cut = t.lastStart + 1; cut < t.whole.size(); cut += 100) {
+                SCOPED_TRACE(cut);
+                t.putTorn(cut, c.index);
+                ScoreHistory loaded(t.fileName);
+                ASSERT_EQ(loaded.LoadHistory(), ScoreHistory::LoadResult::Damaged);
+                ASSERT_TRUE(loaded.Items() == t.before);
+                ASSERT_EQ(loaded.DamageMessage(), t.damageMessage(c, true));
+                ASSERT_EQ(readTestFile(t.fileName), t.whole.left(t.lastStart));
+                ASSERT_EQ(readTestFile(t.fileName + u".damaged"_s), t.whole.left(cut));
+                ScoreHistory again(t.fileName);
+                ASSERT_EQ(again.LoadHistory(), ScoreHistory::LoadResult::Loaded);
+                ASSERT_TRUE(again.Items() == t.before);
+            }
+        }
     }
 }

@@ -1,3 +1,5 @@
+#include "HistoryEdits.h"
+
 #include <HistoryFile.h>
 #include <HistoryScan.h>
 #include <TempHome.h>
@@ -60,6 +62,7 @@ struct WrittenHistory
         starts.push_back(bytes.size());
     }
     QByteArray recordBytes(int i) const { return bytes.mid(starts[i], starts[i + 1] - starts[i]); }
+    WrittenRecords records() const { return {bytes, starts}; }
     // Where the length fields of record i lie: its title, number and candidate, its section
     // count (after 29 bytes of fields), its section names and its answers block.
     std::vector<qint64> lengthFieldsOf(int i) const
@@ -102,8 +105,10 @@ qint32 int32At(const QByteArray &bytes, qint64 at)
 }
 
 // Checks that the history holds exactly the numbered records but the lost ones, each with its
-// answers, in the file as in memory.
-void expectRecordsBut(const WrittenHistory &w, const ScoreHistory &history, const std::set<int> &lost)
+// answers, in the file as in memory; and, when damagedStillReads, the first lost one behind
+// them as its damaged bytes read (its texts as written).
+void expectRecordsBut(const WrittenHistory &w, const ScoreHistory &history, const std::set<int> &lost,
+                      bool damagedStillReads = false)
 {
     std::vector<int> kept;
     QByteArray file = HistoryMagic();
@@ -113,7 +118,7 @@ void expectRecordsBut(const WrittenHistory &w, const ScoreHistory &history, cons
             file += w.recordBytes(i);
         }
     }
-    ASSERT_EQ(history.Count(), int(kept.size()));
+    ASSERT_EQ(history.Count(), int(kept.size()) + (damagedStillReads ? 1 : 0));
     for (std::size_t k = 0; k < kept.size(); ++k) {
         const int i = kept[k];
         SCOPED_TRACE(i);
@@ -126,127 +131,71 @@ void expectRecordsBut(const WrittenHistory &w, const ScoreHistory &history, cons
         if (item.HasAnswers)
             EXPECT_EQ(history.ReadAnswers(int(k)), *answersOf(i));
     }
-    EXPECT_EQ(readTestFile(w.fileName), file);
+    if (!damagedStillReads) {
+        EXPECT_EQ(readTestFile(w.fileName), file);
+        return;
+    }
+    EXPECT_EQ(history.Items().back().Candidate, numbered(*lost.begin()).Candidate);
+    EXPECT_TRUE(readTestFile(w.fileName).startsWith(file));
 }
 
-// One damage of the written file: count bytes at `at` replaced by `bytes` (an insertion when
-// count is 0, a cut when bytes is empty).
-struct Edit
+// The records from `first` on.
+std::set<int> recordsFrom(int first)
 {
-    qint64 at = 0;
-    qint64 count = 0;
-    QByteArray bytes{};
-};
-
-// Whether the search finds the records the edits (given in the file's order, apart from each
-// other) left whole, where they now lie, and no damaged bytes read as a record. A damaged record
-// may still be found at its own start when the damage only moved the bytes of its last field
-// (a byte inserted into its last section's name or its answers block): it then ends inside its
-// own bytes and shows what was written, but for that field. A changed letter of a name reads as
-// a record too, as it must: checkingDamage false looks at the whole records only.
-testing::AssertionResult findsTheWholeRecords(const WrittenHistory &w, const std::vector<Edit> &edits,
-                                              bool checkingDamage = true)
-{
-    QByteArray bytes = w.bytes;
-    for (auto e = edits.rbegin(); e != edits.rend(); ++e)
-        bytes.replace(e->at, e->count, e->bytes);
-    std::vector<HistoryRecordSpan> whole;
-    std::vector<std::pair<int, HistoryRecordSpan>> damaged;
-    for (int j = 0; j < recordCount; ++j) {
-        qint64 shift = 0;
-        bool touched = false;
-        for (const Edit &e : edits) {
-            if (e.count == 0 ? e.at <= w.starts[j] : e.at + e.count <= w.starts[j])
-                shift += e.bytes.size() - e.count;
-            else if (e.at < w.starts[j + 1])
-                touched = true;
-        }
-        const HistoryRecordSpan span{w.starts[j] + shift, w.starts[j + 1] + shift};
-        if (touched)
-            damaged.emplace_back(j, span);
-        else
-            whole.push_back(span);
-    }
-    const std::vector<HistoryRecordSpan> found = FindHistoryRecords(bytes, 3);
-    testing::AssertionResult failure = testing::AssertionFailure();
-    bool failed = false;
-    for (const HistoryRecordSpan &span : whole) {
-        if (std::find(found.begin(), found.end(), span) == found.end()) {
-            failure << "lost [" << span.start << ", " << span.end << ") ";
-            failed = true;
-        }
-    }
-    for (const HistoryRecordSpan &span : found) {
-        if (!checkingDamage || std::find(whole.begin(), whole.end(), span) != whole.end())
-            continue;
-        const auto own = std::find_if(damaged.begin(), damaged.end(), [&span](const auto &d) {
-            return d.second.start == span.start && span.end <= d.second.end + 1;
-        });
-        bool showsWhatWasWritten = false;
-        if (own != damaged.end()) {
-            QByteArray record = bytes.mid(span.start, span.end - span.start);
-            QBuffer stream(&record);
-            stream.open(QIODevice::ReadOnly);
-            const THistoryItem read = ReadHistoryRecord(stream);
-            const THistoryItem written = numbered(own->first);
-            showsWhatWasWritten = read.ExamTitle == written.ExamTitle && read.ExamNumber == written.ExamNumber
-                                  && read.Candidate == written.Candidate && read.Date == written.Date
-                                  && read.Time == written.Time && read.Elapsed == written.Elapsed
-                                  && read.Score == written.Score && read.PassingScore == written.PassingScore
-                                  && read.Sections.size() == written.Sections.size()
-                                  && read.Sections.front() == written.Sections.front();
-        }
-        if (!showsWhatWasWritten) {
-            failure << "read damage as [" << span.start << ", " << span.end << ") ";
-            failed = true;
-        }
-    }
-    return failed ? failure : testing::AssertionSuccess();
+    std::set<int> records;
+    for (int i = first; i < recordCount; ++i)
+        records.insert(i);
+    return records;
 }
 
 } // namespace
 
-// One damage somewhere in a history of many records: every record that reads whole stays, in
-// the file and in the list; only the damaged ones go, and the file as it was is kept in a
-// copy that the message names.
-TEST(HistoryDamage, EveryRecordThatReadsIsKeptAndTheFileAsItWasIsCopied)
+// One damage somewhere in a history of many records, without its index (a history written
+// before the index was, or whose index is lost): the records before the damaged one stay, in
+// the file and in the list; nothing behind it is taken, for no place there is known to start a
+// record (the damaged record itself stays where its bytes still read as one: nothing tells it
+// from a record written so). The file as it was, with every record, is kept in a copy that
+// the message names.
+TEST(HistoryDamage, WithoutAnIndexTheRecordsBeforeTheDamageStayAndTheFileAsItWasIsCopied)
 {
     const WrittenHistory w;
     struct Case
     {
         const char *name;
         std::function<void(QByteArray &)> damage;
-        std::set<int> lost;
+        int firstLost;
+        bool damagedStillReads = false; // the damaged record, as its bytes now read, is kept
     };
     const Case cases[] = {
-        {"body: section count of record 1", [&w](QByteArray &b) { b[w.sectionCountAt(1) + 3] = 0x7F; }, {1}},
-        {"body: a flag of record 5", [&w](QByteArray &b) { b[w.sectionCountAt(5) - 1] = 0x7F; }, {5}},
-        {"body: first record", [&w](QByteArray &b) { b[w.sectionCountAt(0)] = char(0xFF); }, {0}},
+        {"body: section count of record 1", [&w](QByteArray &b) { b[w.sectionCountAt(1) + 3] = 0x7F; }, 1},
+        {"body: a flag of record 5", [&w](QByteArray &b) { b[w.sectionCountAt(5) - 1] = 0x7F; }, 5},
+        {"body: first record", [&w](QByteArray &b) { b[w.sectionCountAt(0)] = char(0xFF); }, 0},
         {"length: answers of record 2 longer by 256",
-         [&w](QByteArray &b) { putInt32(b, w.answerOffsets[2], int32At(b, w.answerOffsets[2]) + 256); }, {2}},
-        {"length: answers of record 6 past the end", [&w](QByteArray &b) { b[w.answerOffsets[6] + 3] = 0x7F; }, {6}},
-        {"length: title of record 9", [&w](QByteArray &b) { b[w.starts[9]] = 0x7F; }, {9}},
+         [&w](QByteArray &b) { putInt32(b, w.answerOffsets[2], int32At(b, w.answerOffsets[2]) + 256); }, 2, true},
+        {"length: answers of record 6 past the end", [&w](QByteArray &b) { b[w.answerOffsets[6] + 3] = 0x7F; }, 6},
+        {"length: title of record 9", [&w](QByteArray &b) { b[w.starts[9]] = 0x7F; }, 9},
         {"length: candidate of the last record", [&w](QByteArray &b) { b[w.starts[21] + 4 + 10 + 4 + 7] = 0x40; },
-         {21}},
-        {"header: one bit", [](QByteArray &b) { b[1] = char(b[1] ^ 0x10); }, {}},
-        {"header: gone", [](QByteArray &b) { b.remove(0, 3); }, {}},
-        {"torn tail", [](QByteArray &b) { b.chop(17); }, {21}},
-        {"bytes between two records", [&w](QByteArray &b) { b.insert(w.starts[11], "\x01\x02\x03\x04\x05"); }, {}},
-        {"a byte inserted before the first record", [](QByteArray &b) { b.insert(3, char(0xBE)); }, {}},
+         21},
+        {"header: one bit", [](QByteArray &b) { b[1] = char(b[1] ^ 0x10); }, recordCount},
+        {"header: all three bytes", [](QByteArray &b) { b.replace(0, 3, "xyz"); }, recordCount},
+        {"header: gone", [](QByteArray &b) { b.remove(0, 3); }, 0},
+        {"torn tail", [](QByteArray &b) { b.chop(17); }, 21},
+        {"bytes between two records", [&w](QByteArray &b) { b.insert(w.starts[11], "\x01\x02\x03\x04\x05"); }, 11},
+        {"a byte inserted before the first record", [](QByteArray &b) { b.insert(3, char(0xBE)); }, 0},
         {"a byte inserted into a length of record 9",
-         [&w](QByteArray &b) { b.insert(w.lengthFieldsOf(9)[1] + 1, char(0x02)); }, {9}},
+         [&w](QByteArray &b) { b.insert(w.lengthFieldsOf(9)[1] + 1, char(0x02)); }, 9},
         {"two records apart",
          [&w](QByteArray &b) {
              b[w.sectionCountAt(3) + 3] = 0x7F;
              b[w.starts[12]] = 0x7F;
          },
-         {3, 12}},
+         3},
         {"two records side by side",
          [&w](QByteArray &b) {
              b[w.sectionCountAt(7) + 3] = 0x7F;
              b[w.starts[8] + 1] = 0x7F;
          },
-         {7, 8}},
+         7},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -257,11 +206,11 @@ TEST(HistoryDamage, EveryRecordThatReadsIsKeptAndTheFileAsItWasIsCopied)
 
         ScoreHistory history(w.fileName);
         EXPECT_EQ(history.LoadHistory(), ScoreHistory::LoadResult::Damaged);
-        expectRecordsBut(w, history, c.lost);
+        expectRecordsBut(w, history, recordsFrom(c.firstLost), c.damagedStillReads);
         const QString copy = w.fileName + u".damaged"_s;
         EXPECT_EQ(history.DamagedCopy(), copy);
         EXPECT_EQ(readTestFile(copy), damaged);
-        EXPECT_TRUE(history.DamageMessage().endsWith(copy + u"."_s));
+        EXPECT_EQ(history.DamageMessage(), ScoreHistory::LoadErrorText() + u"\n\nThe file as it was is kept in "_s + copy + u"."_s);
 
         ScoreHistory again(w.fileName);
         EXPECT_EQ(again.LoadHistory(), ScoreHistory::LoadResult::Loaded);
@@ -269,37 +218,22 @@ TEST(HistoryDamage, EveryRecordThatReadsIsKeptAndTheFileAsItWasIsCopied)
     }
 }
 
-// One byte inserted into or beside any length field of any record: the damaged record goes,
-// every other one stays, and no damaged bytes read as a record: not a long string that takes
-// the records after it along, nor one that ends where a real record ends.
-TEST(HistoryDamage, AByteInsertedAroundAnyLengthFieldLosesNoOtherRecordAndReadsNoDamage)
+// A byte changed, cut or inserted anywhere, or the file torn anywhere, without an index: the
+// records read are exactly those written before the damage, each where it was written; behind
+// it, nothing but the damaged record itself where it starts (a changed letter of a name still
+// reads) and the written records where they now lie. Bytes inside a record never read as one.
+TEST(HistoryDamage, DamageAnywhereWithoutAnIndexReadsOnlyTheRecordsWritten)
 {
     const WrittenHistory w;
+    const WrittenRecords written = w.records();
     int failures = 0;
-    for (int i = 0; i < recordCount; ++i) {
-        for (const qint64 field : w.lengthFieldsOf(i)) {
-            for (qint64 at = field; at <= field + 4; ++at) {
-                for (const int value : {0x00, 0x01, 0x02, 0x7F, 0x80, 0xBE, 0xFF}) {
-                    const testing::AssertionResult result = findsTheWholeRecords(w, {{at, 0, QByteArray(1, char(value))}});
-                    if (!result && ++failures <= 10)
-                        ADD_FAILURE() << "record " << i << ", byte " << value << " at " << at << ": " << result.message();
-                }
-            }
-        }
-    }
-    EXPECT_EQ(failures, 0);
-}
-
-// One byte changed or cut anywhere in the file: every record it does not touch stays.
-TEST(HistoryDamage, AByteChangedOrCutAnywhereLosesNoOtherRecord)
-{
-    const WrittenHistory w;
-    int failures = 0;
-    for (qint64 at = 3; at < w.bytes.size(); ++at) {
-        for (const Edit &edit : {Edit{at, 1, QByteArray(1, char(w.bytes[at] ^ 0xFF))}, Edit{at, 1, {}}}) {
-            const testing::AssertionResult result = findsTheWholeRecords(w, {edit}, false);
+    for (qint64 at = 3; at <= w.bytes.size(); ++at) {
+        for (const HistoryEdit &edit : historyEditsAt(w.bytes, at)) {
+            const HistoryRecordRun run = ReadHistoryRecordRun(editedBytes(w.bytes, edit), 3);
+            const testing::AssertionResult result = takesOnlyWrittenRecords(written, edit, run.records);
             if (!result && ++failures <= 10)
-                ADD_FAILURE() << "byte at " << at << (edit.bytes.isEmpty() ? " cut: " : " changed: ") << result.message();
+                ADD_FAILURE() << "at " << at << ", " << edit.count << " bytes replaced by " << edit.bytes.size() << ": "
+                              << result.message();
         }
     }
     EXPECT_EQ(failures, 0);
@@ -308,8 +242,9 @@ TEST(HistoryDamage, AByteChangedOrCutAnywhereLosesNoOtherRecord)
 // The longest texts a record can hold: a title, an exam number and section names as long as an
 // exam file made elsewhere holds them (the Designer's section names have no limit either), a
 // candidate name as long as the Exam Mode dialog takes, more sections than any exam needs and a
-// passing score such a file may hold. Damage elsewhere leaves the record as it was.
-TEST(HistoryDamage, ARecordWithTheLongestTextsSurvivesDamageElsewhere)
+// passing score such a file may hold. Damage behind it (or in the magic) leaves the record as
+// it was; damage before it, without an index, sets it aside in the copy with the rest.
+TEST(HistoryDamage, ARecordWithTheLongestTextsStaysBeforeDamageAndIsSetAsideBehindIt)
 {
     TempHome home;
     const QString fileName = home.dataPath() + u"/Orvanta Suite/history.dat"_s;
@@ -341,13 +276,14 @@ TEST(HistoryDamage, ARecordWithTheLongestTextsSurvivesDamageElsewhere)
     {
         const char *name;
         std::function<void(QByteArray &)> damage;
+        bool isKept;
     };
     const Case cases[] = {
-        {"the last record torn", [](QByteArray &b) { b.chop(10); }},
-        {"a byte inserted before it", [&](QByteArray &b) { b.insert(starts[1] - 2, char(0xBE)); }},
-        {"the record before it cut short", [&](QByteArray &b) { b.remove(starts[1] - 40, 20); }},
-        {"the record after it", [&](QByteArray &b) { b[starts[2] + 1] = 0x7F; }},
-        {"the header", [](QByteArray &b) { b[0] = 0; }},
+        {"the last record torn", [](QByteArray &b) { b.chop(10); }, true},
+        {"the record after it", [&](QByteArray &b) { b[starts[2] + 1] = 0x7F; }, true},
+        {"the header", [](QByteArray &b) { b[0] = 0; }, true},
+        {"a byte inserted before it", [&](QByteArray &b) { b.insert(starts[1] - 2, char(0xBE)); }, false},
+        {"the record before it cut short", [&](QByteArray &b) { b.remove(starts[1] - 40, 20); }, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -357,43 +293,23 @@ TEST(HistoryDamage, ARecordWithTheLongestTextsSurvivesDamageElsewhere)
         writeTestFile(fileName, damaged);
         ScoreHistory history(fileName);
         EXPECT_EQ(history.LoadHistory(), ScoreHistory::LoadResult::Damaged);
+        EXPECT_EQ(readTestFile(history.DamagedCopy()), damaged);
         const auto kept = std::find_if(history.Items().begin(), history.Items().end(),
                                        [](const THistoryItem &item) { return item.Candidate.size() == LongestCandidateName; });
+        if (!c.isKept) {
+            // The record before it, damaged, may still read where it starts.
+            EXPECT_EQ(kept, history.Items().end());
+            EXPECT_LE(history.Count(), 1);
+            continue;
+        }
         ASSERT_NE(kept, history.Items().end());
+        EXPECT_EQ(kept - history.Items().begin(), 1);
         THistoryItem expected = longest;
         expected.HasAnswers = true;
         expected.AnswersOffset = kept->AnswersOffset;
         EXPECT_EQ(*kept, expected);
         EXPECT_EQ(history.ReadAnswers(int(kept - history.Items().begin())), QByteArray(300, 'a'));
     }
-}
-
-// A record between two damaged ones stays, whatever the two damages: one that makes its record
-// too long or too short, cuts it, or leaves bytes that read as no record.
-TEST(HistoryDamage, ARecordBetweenTwoDamagedOnesStays)
-{
-    const WrittenHistory w;
-    // Damages of record j, by where they lie in it.
-    const std::vector<std::function<Edit(int)>> damages = {
-        [&w](int j) { return Edit{w.lengthFieldsOf(j)[0], 0, QByteArray(1, char(0xBE))}; },
-        [&w](int j) { return Edit{w.lengthFieldsOf(j)[2] + 1, 0, QByteArray(1, 0x02)}; },
-        [&w](int j) { return Edit{w.sectionCountAt(j) + 3, 1, QByteArray(1, 0x7F)}; },
-        [&w](int j) { return Edit{w.sectionCountAt(j) - 9, 1, {}}; },
-        [&w](int j) { return Edit{w.lengthFieldsOf(j)[4] + 2, 0, QByteArray(1, 0x40)}; },
-        [&w](int j) { return Edit{w.starts[j + 1] - 20, 15, {}}; },
-        [&w](int j) { return Edit{w.sectionCountAt(j) - 22, 1, QByteArray(1, 0x7F)}; },
-    };
-    int failures = 0;
-    for (int i = 1; i + 1 < recordCount; ++i) {
-        for (std::size_t before = 0; before < damages.size(); ++before) {
-            for (std::size_t after = 0; after < damages.size(); ++after) {
-                const testing::AssertionResult result = findsTheWholeRecords(w, {damages[before](i - 1), damages[after](i + 1)});
-                if (!result && ++failures <= 10)
-                    ADD_FAILURE() << "record " << i << ", damages " << before << " and " << after << ": " << result.message();
-            }
-        }
-    }
-    EXPECT_EQ(failures, 0);
 }
 
 // Damage after damage: each load keeps a copy of its own, none replaces an earlier one, and

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -307,9 +306,9 @@ TEST(HistoryIndex, ADamagedHistoryKeepsItsWholeRecordsAndCountsTheOthers)
 }
 
 // An index that is lost, damaged anywhere, cut short or written for other records is not
-// used: a damaged history is searched as without one (the message has no counts), a whole one
-// is read as written and gets its index back.
-TEST(HistoryIndex, AnIndexThatCannotBeUsedLeavesTheSearch)
+// used: a damaged history is read as without one, its records from the first up to the damage
+// (the message has no counts), a whole one is read as written and gets its index back.
+TEST(HistoryIndex, AnIndexThatCannotBeUsedLeavesTheRecordsReadFromTheStart)
 {
     const IndexedHistory w;
     std::vector<std::pair<std::string, std::optional<QByteArray>>> indexes{{"lost", std::nullopt}};
@@ -332,16 +331,9 @@ TEST(HistoryIndex, AnIndexThatCannotBeUsedLeavesTheSearch)
     }
     QByteArray damaged = w.bytes;
     damaged[w.starts[3] + 2] = char(damaged[w.starts[3] + 2] ^ 0x7F);
-    std::vector<THistoryItem> searched;
-    {
-        QByteArray bytes = damaged;
-        QBuffer stream(&bytes);
-        stream.open(QIODevice::ReadOnly);
-        for (const HistoryRecordSpan &span : FindHistoryRecords(damaged, 3)) {
-            stream.seek(span.start);
-            searched.push_back(withoutAnswersOffset(ReadHistoryRecord(stream)));
-        }
-    }
+    std::vector<THistoryItem> beforeTheDamage;
+    for (int i = 0; i < 3; ++i)
+        beforeTheDamage.push_back(withoutAnswersOffset(w.items[std::size_t(i)]));
     for (const auto &[name, index] : indexes) {
         SCOPED_TRACE(name);
         w.put(damaged, index);
@@ -350,7 +342,7 @@ TEST(HistoryIndex, AnIndexThatCannotBeUsedLeavesTheSearch)
         std::vector<THistoryItem> loaded;
         for (const THistoryItem &item : history.Items())
             loaded.push_back(withoutAnswersOffset(item));
-        EXPECT_TRUE(loaded == searched);
+        EXPECT_TRUE(loaded == beforeTheDamage);
         EXPECT_EQ(history.DamageMessage(), ScoreHistory::LoadErrorText() + u"\n\nThe file as it was is kept in "_s + w.fileName
                                                + u".damaged."_s);
 
