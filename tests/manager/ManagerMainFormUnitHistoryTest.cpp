@@ -1,4 +1,5 @@
 #include "../core/ReaderFixtures.h"
+#include "PlantedRecords.h"
 #include "ViewFrameFixtures.h"
 
 #include <AnswersBlock.h>
@@ -9,6 +10,7 @@
 #include <FrameCollection.h>
 #include <HistoryFile.h>
 #include <HistoryFormUnit.h>
+#include <HistoryIndex.h>
 #include <HistoryReplay.h>
 #include <ManagerMainFormUnit.h>
 #include <ManagerProgram.h>
@@ -311,6 +313,90 @@ TEST_F(ManagerMainFormHistoryTest, DamagedHistoryShowsItsBoxOnceAndTheNextAppend
         EXPECT_EQ(reread.LoadHistory(), ScoreHistory::LoadResult::Loaded);
         ASSERT_EQ(reread.Count(), c.records + 1);
         EXPECT_EQ(reread.Items().back().Candidate, u"Cy"_s);
+    }
+}
+
+// A history without its index (written before the index was, or the index lost) whose last
+// record was torn, its title, exam number, section name and exam path holding whole records,
+// torn at several places: the window starts with the records before it, says so once with the
+// copy's name, lists only them in the History; a finished exam is appended behind them, each
+// answers block still reads, and Clear History empties the history and its index.
+TEST_F(ManagerMainFormHistoryTest, ATornRecordWithoutItsIndexGivesNoRecordFromItsTextsAnywhere)
+{
+    const QString fileName = ScoreHistory::DefaultFileName();
+    for (int number = 1; number <= 2; ++number) {
+        ScoreHistory written(fileName);
+        written.LoadHistory();
+        written.Items().push_back(plainFailingRecord(number));
+        written.AppendHistoryFile(QByteArray("answers %1").replace("%1", QByteArray::number(number)));
+    }
+    const qint64 lastStart = QFileInfo(fileName).size();
+    {
+        ScoreHistory written(fileName);
+        written.LoadHistory();
+        const auto [item, answers] = plantedHistoryRecord(3, plantedInEveryText());
+        written.Items().push_back(item);
+        written.AppendHistoryFile(answers);
+    }
+    const QByteArray whole = readFile(fileName);
+    const QByteArray before = whole.left(lastStart);
+    const qint64 recordSize = whole.size() - lastStart;
+
+    for (const qint64 cut : {lastStart + 1, lastStart + 60, lastStart + recordSize / 3, lastStart + recordSize / 2,
+                             whole.size() - 40, whole.size() - 1}) {
+        SCOPED_TRACE(cut);
+        service.clear();
+        QDir(QFileInfo(fileName).absolutePath()).removeRecursively();
+        QDir().mkpath(QFileInfo(fileName).absolutePath());
+        writeFile(u"torn.dat"_s, whole.left(cut));
+        ASSERT_TRUE(QFile::copy(QDir(folder.path()).filePath(u"torn.dat"_s), fileName));
+
+        TOXAManagerMainForm form({});
+        ASSERT_EQ(form.History().Count(), 2);
+        form.FormActivate();
+        ASSERT_EQ(service.requests().size(), 1);
+        EXPECT_EQ(service.requests().first().text,
+                  ScoreHistory::LoadErrorText() + u"\n\nThe file as it was is kept in "_s + fileName + u".damaged."_s);
+        EXPECT_EQ(readFile(fileName + u".damaged"_s), whole.left(cut));
+        EXPECT_EQ(readFile(fileName), before);
+
+        int shown = 0;
+        service.setDialogHandler([&shown](QDialog &dialog) {
+            auto *history = qobject_cast<THistoryForm *>(&dialog);
+            if (!history)
+                return int(QDialog::Rejected);
+            ++shown;
+            const QAbstractItemModel *rows = history->findChild<QTreeView *>(u"lvHistory"_s)->model();
+            EXPECT_EQ(rows->rowCount(), 2);
+            for (int row = 0; row < rows->rowCount(); ++row) {
+                EXPECT_EQ(rows->index(row, 2).data().toString(), u"Bob"_s);
+                EXPECT_EQ(rows->index(row, 3).data().toString(), u"070-210 Networking Essentials"_s);
+                EXPECT_EQ(rows->index(row, 4).data().toString(), u"333"_s);
+                EXPECT_EQ(rows->index(row, 6).data().toString(), u"Fail"_s);
+            }
+            return int(QDialog::Rejected);
+        });
+        form.acExamHistoryExecute();
+        EXPECT_EQ(shown, 1);
+
+        form.AddHistoryRecord(u"Cy"_s, u"070-210"_s, 900, 700, true, u"Networks"_s);
+        form.AppendHistoryFile(QByteArray("answers of cy"));
+        ScoreHistory reread;
+        ASSERT_EQ(reread.LoadHistory(), ScoreHistory::LoadResult::Loaded);
+        ASSERT_EQ(reread.Count(), 3);
+        EXPECT_EQ(reread.ReadAnswers(0), QByteArray("answers 1"));
+        EXPECT_EQ(reread.ReadAnswers(1), QByteArray("answers 2"));
+        EXPECT_EQ(reread.ReadAnswers(2), QByteArray("answers of cy"));
+        EXPECT_TRUE(readFile(fileName).startsWith(before));
+        const std::optional<HistoryIndex> index = ReadHistoryIndex(fileName, QFileInfo(fileName).size());
+        ASSERT_TRUE(index.has_value());
+        EXPECT_EQ(index->entries.size(), 3u);
+
+        form.History().ClearHistory();
+        EXPECT_EQ(readFile(fileName), HistoryMagic());
+        ScoreHistory cleared;
+        EXPECT_EQ(cleared.LoadHistory(), ScoreHistory::LoadResult::Loaded);
+        EXPECT_EQ(cleared.Count(), 0);
     }
 }
 
