@@ -20,8 +20,8 @@
 // the Score Report took less than a second) and, for the 100,000 records, "growth" = its
 // historySeconds / those of the 10,000 of the same kind.
 //
-// "ScoreReportBench --measure FILE" measures one file (an exam, or a history: FILE.dat) and
-// prints one line of figures;
+// "ScoreReportBench --measure FILE" measures one file (an exam, or a history: FILE.dat, also a
+// damaged one, which the load rewrites beside its damaged copy) and prints one line of figures;
 // "ScoreReportBench --write FILE SECTIONS" writes the exam of SECTIONS sections, to try by hand;
 // "ScoreReportBench --write-history FILE RECORDS [shortest]" the history of RECORDS records
 // measured here.
@@ -184,7 +184,10 @@ int measureHistory(const QString &path, const TempHome &home, RecordingMessageSe
 
     double processor = processorSeconds();
     ScoreHistory history(path);
-    if (history.LoadHistory() != ScoreHistory::LoadResult::Loaded) {
+    // A damaged one (say torn, without its index) is measured as the Manager takes it: read up
+    // to the damage, copied aside and rewritten.
+    const ScoreHistory::LoadResult loaded = history.LoadHistory();
+    if (loaded != ScoreHistory::LoadResult::Loaded && loaded != ScoreHistory::LoadResult::Damaged) {
         std::printf("failed to read the history\n");
         return 1;
     }
