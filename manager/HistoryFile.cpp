@@ -328,12 +328,13 @@ struct HistoryContent
 // or whose index is lost, damaged or of other bytes): those read one after another from where
 // the Manager puts the first one, up to the first that does not read. That is where the
 // Manager wrote them; behind bytes that do not read, no place is known to start a record (any
-// found by looking may lie in a text), so the rest is left to the copy the repair keeps. The
-// first record's place holds also when the magic before it is damaged.
+// found by looking may lie in a text), so the rest is left to the copy the repair keeps.
+// Without the magic the layout itself is known only when the records read to the end.
 void readRecordRun(QByteArrayView data, bool hasMagic, HistoryContent &content)
 {
     HistoryRecordRun run = ReadHistoryRecordRun(data, HistoryMagic().size());
-    content.spans = std::move(run.records);
+    if (hasMagic || run.reachesEnd)
+        content.spans = std::move(run.records);
     content.state = hasMagic && run.reachesEnd ? HistoryContent::State::Clean : HistoryContent::State::Damaged;
 }
 
@@ -379,8 +380,8 @@ HistoryContent readContent(QByteArrayView data, const std::optional<HistoryIndex
             content.state = dropped == 0 ? HistoryContent::State::Earlier : HistoryContent::State::Damaged;
             return content;
         } catch (const EReadError &) {
-            // Neither layout reads: the magic is damaged (or the earlier layout is, whose bytes
-            // then read as no record); the records of the current layout are read from their place.
+            // Neither layout reads: the magic is damaged, or the earlier layout is (see
+            // readRecordRun).
         }
     }
     findRecords(data, hasMagic, index, content);

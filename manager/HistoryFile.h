@@ -71,7 +71,8 @@ QByteArray HistoryRecordBytes(const THistoryItem &item, const QByteArray *answer
 // A file that reads record after record to its end is taken as written. A damaged one keeps
 // exactly the records its index knows whose bytes are as written; without an index, the
 // records that read one after another from the first up to the damage (behind it no place is
-// known to start a record: see ReadHistoryRecordRun). Bytes that are no part of such a record
+// known to start a record: see ReadHistoryRecordRun; with the magic damaged, only when they
+// read to the end). Bytes that are no part of such a record
 // are taken out by the load (or, when the file is held elsewhere, by the next append): the
 // file as it was is first copied aside under a name no earlier damage has used, the copy is
 // never replaced, and the file is then rewritten in one piece with the records kept.

@@ -179,6 +179,7 @@ TEST(HistoryDamage, WithoutAnIndexTheRecordsBeforeTheDamageStayAndTheFileAsItWas
         {"header: one bit", [](QByteArray &b) { b[1] = char(b[1] ^ 0x10); }, recordCount},
         {"header: all three bytes", [](QByteArray &b) { b.replace(0, 3, "xyz"); }, recordCount},
         {"header: gone", [](QByteArray &b) { b.remove(0, 3); }, 0},
+        {"header and a torn tail", [](QByteArray &b) { b[0] = 'S'; b.chop(17); }, 0},
         {"torn tail", [](QByteArray &b) { b.chop(17); }, 21},
         {"bytes between two records", [&w](QByteArray &b) { b.insert(w.starts[11], "\x01\x02\x03\x04\x05"); }, 11},
         {"a byte inserted before the first record", [](QByteArray &b) { b.insert(3, char(0xBE)); }, 0},
