@@ -341,7 +341,8 @@ void readRecordRun(QByteArrayView data, bool hasMagic, HistoryContent &content)
 // The records of the current layout, and what state they leave the bytes in. With an index
 // of these bytes, the records are those it knows, where their bytes are as written. Without
 // one, the records read from the start (see readRecordRun): nothing inside a record is ever
-// looked at, so what its texts hold never reads as a record.
+// looked for, so what its texts hold is not taken for a record (unless damage to a length
+// that still reads leads there: only the index tells that).
 void findRecords(QByteArrayView data, bool hasMagic, const std::optional<HistoryIndex> &index,
                  HistoryContent &content)
 {
