@@ -77,6 +77,10 @@ public:
     virtual void PaintTreePart(QPainter &painter, QPoint target, const QRect &area) = 0;
     // Picture 0 (up) or 1 (down) of the host's order-button image list.
     virtual QImage OrderButtonImage(int index) = 0;
+    // The least height a row of a tree painted with the options has, whatever its caption, so
+    // that a tree of many rows is known taller than a limit without making its rows; 0 where
+    // the painter cannot tell. Asking it in between leaves a kept tree as it was.
+    virtual int LeastRowHeight(const TreePictureOptions &options);
 };
 
 // A tree painter whose trees are small enough to paint whole (a tool's, a test's): a kept tree

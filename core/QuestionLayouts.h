@@ -201,6 +201,17 @@ std::optional<TreeQuestionStructure> ReadTreeQuestionStructure(const QByteArray 
                                                                bool isTreeForm);
 QByteArray WriteTreeQuestionStructure(const TreeQuestionStructure &structure);
 
+// How many nodes and choices a structure holds.
+struct TreeQuestionCounts
+{
+    qsizetype Nodes = 0;
+    qsizetype Choices = 0;
+};
+
+// The counts of the structure ReadTreeQuestionStructure reads from the stream, read (and
+// refused) as it reads them, but keeping none of the texts. throws EReadError
+std::optional<TreeQuestionCounts> ReadTreeQuestionCounts(const QByteArray &stream, bool isTreeForm);
+
 enum class TreeAnswerForm {
     None,               // a drag type that stores nothing: the stream is kept as it is
     NodePerChoice,      // kind 4, drag type 0 (single instance)
@@ -231,6 +242,9 @@ TreeQuestionAnswer ResetTreeQuestionAnswer(TreeAnswerForm form, const TreeQuesti
 // is dropped from its list. An empty stream gives std::nullopt. throws EReadError
 std::optional<TreeQuestionAnswer> ReadTreeQuestionAnswer(const QByteArray &stream, TreeAnswerForm form,
                                                          const TreeQuestionStructure &structure);
+// The same for a structure known by its counts alone. throws EReadError
+std::optional<TreeQuestionAnswer> ReadTreeQuestionAnswer(const QByteArray &stream, TreeAnswerForm form,
+                                                         const TreeQuestionCounts &structure);
 QByteArray WriteTreeQuestionAnswer(const TreeQuestionAnswer &answer);
 
 // ---- drop and connect (kind 7) ---------------------------------------------------------

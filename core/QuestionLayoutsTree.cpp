@@ -44,28 +44,28 @@ void writeIndexList(QIODevice &stream, const QList<qint32> &indexes)
         WriteInteger(stream, index);
 }
 
-QList<qint32> readNodePerChoice(LayoutReader &reader, const TreeQuestionStructure &structure)
+QList<qint32> readNodePerChoice(LayoutReader &reader, const TreeQuestionCounts &structure)
 {
     const qint32 count = reader.readCount(LayoutIntegerBytes);
-    const qsizetype choices = structure.Choices.size();
+    const qsizetype choices = structure.Choices;
     QList<qint32> nodeOfChoice;
     for (qint32 i = 0; i < count; ++i) {
         const qint32 node = ReadInteger(reader.stream());
         if (i < choices)
-            nodeOfChoice.append(node >= 0 && node < structure.Nodes.size() ? node : -1);
+            nodeOfChoice.append(node >= 0 && node < structure.Nodes ? node : -1);
     }
     while (nodeOfChoice.size() < choices)
         nodeOfChoice.append(-1);
     return nodeOfChoice;
 }
 
-QList<QList<qint32>> readChoicesPerNode(LayoutReader &reader, const TreeQuestionStructure &structure)
+QList<QList<qint32>> readChoicesPerNode(LayoutReader &reader, const TreeQuestionCounts &structure)
 {
     const qint32 count = reader.readCount(LayoutIntegerBytes);
-    const qsizetype nodes = structure.Nodes.size();
+    const qsizetype nodes = structure.Nodes;
     QList<QList<qint32>> choicesOfNode;
     for (qint32 i = 0; i < count; ++i) {
-        QList<qint32> choices = readIndexList(reader, structure.Choices.size());
+        QList<qint32> choices = readIndexList(reader, structure.Choices);
         if (i < nodes)
             choicesOfNode.append(choices);
     }
@@ -74,27 +74,48 @@ QList<QList<qint32>> readChoicesPerNode(LayoutReader &reader, const TreeQuestion
     return choicesOfNode;
 }
 
+// Reads the nodes (tree form) and the choices of a structure, handing each to its keeper in
+// turn; answers the bytes after them.
+template <typename KeepNode, typename KeepChoice>
+QByteArray readStructure(const QByteArray &stream, bool isTreeForm, KeepNode keepNode, KeepChoice keepChoice)
+{
+    LayoutReader reader(stream);
+    if (isTreeForm) {
+        // caption, shape, accepts choices, parent
+        const qint32 nodes =
+            reader.readCount(LayoutStringBytes + LayoutIntegerBytes + 1 + LayoutIntegerBytes);
+        for (qint32 i = 0; i < nodes; ++i)
+            keepNode(readNode(reader.stream(), i));
+    }
+    const qint32 choices = reader.readCount(LayoutStringBytes);
+    for (qint32 i = 0; i < choices; ++i)
+        keepChoice(ReadString(reader.stream()));
+    return reader.takeRest();
+}
+
 } // namespace
 
 std::optional<TreeQuestionStructure> ReadTreeQuestionStructure(const QByteArray &stream, bool isTreeForm)
 {
     if (stream.isEmpty())
         return std::nullopt;
-    LayoutReader reader(stream);
     TreeQuestionStructure structure;
     structure.IsTreeForm = isTreeForm;
-    if (isTreeForm) {
-        // caption, shape, accepts choices, parent
-        const qint32 nodes =
-            reader.readCount(LayoutStringBytes + LayoutIntegerBytes + 1 + LayoutIntegerBytes);
-        for (qint32 i = 0; i < nodes; ++i)
-            structure.Nodes.append(readNode(reader.stream(), i));
-    }
-    const qint32 choices = reader.readCount(LayoutStringBytes);
-    for (qint32 i = 0; i < choices; ++i)
-        structure.Choices.append(ReadString(reader.stream()));
-    structure.Trailing = reader.takeRest();
+    structure.Trailing = readStructure(
+        stream, isTreeForm, [&structure](TreeNode node) { structure.Nodes.append(std::move(node)); },
+        [&structure](QString choice) { structure.Choices.append(std::move(choice)); });
     return structure;
+}
+
+std::optional<TreeQuestionCounts> ReadTreeQuestionCounts(const QByteArray &stream, bool isTreeForm)
+{
+    if (stream.isEmpty())
+        return std::nullopt;
+    TreeQuestionCounts counts;
+    readStructure(
+        stream, isTreeForm, [&counts](const TreeNode &) { ++counts.Nodes; },
+        [&counts](const QString &) { ++counts.Choices; });
+    return counts;
 }
 
 QByteArray WriteTreeQuestionStructure(const TreeQuestionStructure &structure)
@@ -152,6 +173,12 @@ TreeQuestionAnswer ResetTreeQuestionAnswer(TreeAnswerForm form, const TreeQuesti
 std::optional<TreeQuestionAnswer> ReadTreeQuestionAnswer(const QByteArray &stream, TreeAnswerForm form,
                                                          const TreeQuestionStructure &structure)
 {
+    return ReadTreeQuestionAnswer(stream, form, TreeQuestionCounts{structure.Nodes.size(), structure.Choices.size()});
+}
+
+std::optional<TreeQuestionAnswer> ReadTreeQuestionAnswer(const QByteArray &stream, TreeAnswerForm form,
+                                                         const TreeQuestionCounts &structure)
+{
     if (stream.isEmpty())
         return std::nullopt;
     LayoutReader reader(stream);
@@ -166,7 +193,7 @@ std::optional<TreeQuestionAnswer> ReadTreeQuestionAnswer(const QByteArray &strea
         break;
     case TreeAnswerForm::CorrectList:
     case TreeAnswerForm::CorrectOrder:
-        answer.Order = readIndexList(reader, structure.Choices.size());
+        answer.Order = readIndexList(reader, structure.Choices);
         break;
     case TreeAnswerForm::None:
         break;

@@ -52,6 +52,34 @@ TreePictureOptions flatList(int width)
     return {width, false, false, 0};
 }
 
+TreePictureOptions structureTree(int width)
+{
+    return {width, true, true, 4};
+}
+
+// The question picture's list of a build-list question.
+TreePictureOptions choiceList(const TTreeQuestion &question)
+{
+    return flatList(question.ReorderOnly() ? 559 : 235);
+}
+
+// Whether a tree of that many rows is known taller than any picture may be from the least
+// height of a row alone, so that its rows are neither made nor measured: its picture is nothing.
+bool isKnownPastTheLimits(qint64 rows, ITreePicturePainter &trees, const TreePictureOptions &options)
+{
+    const int least = trees.LeastRowHeight(options);
+    return least > 0 && rows * least > Limits().maxHeight;
+}
+
+bool isQuestionPictureKnownPastTheLimits(const TTreeQuestion &question, const TreeQuestionCounts &counts,
+                                         ITreePicturePainter &trees)
+{
+    if (!isTreeKind(question))
+        return isKnownPastTheLimits(counts.Choices, trees, choiceList(question));
+    return isKnownPastTheLimits(counts.Nodes, trees, structureTree(245)) ||
+           isKnownPastTheLimits(counts.Choices, trees, flatList(245));
+}
+
 // The trees of one picture, each at its place, painted a part at a time by the host's painter,
 // which keeps one tree at a time. Each tree is measured as it is added; where a part of the
 // picture crosses several, the one kept is painted first, so a picture drawn a band at a time
@@ -226,7 +254,7 @@ ScaledPicture treeQuestionPicture(const TTreeQuestion &question, const TreeQuest
                                   ITreePicturePainter &trees, int largestSide)
 {
     PictureTrees parts(trees);
-    const int tree = parts.Add(structureRows(structure), {245, true, true, 4});
+    const int tree = parts.Add(structureRows(structure), structureTree(245));
     const int list = parts.Add(choiceRows(structure.Choices), flatList(245));
     const QSize treeSize = parts.Size(tree);
     const QSize listSize = parts.Size(list);
@@ -258,7 +286,7 @@ ScaledPicture listQuestionPicture(const TTreeQuestion &question, const TreeQuest
 {
     const bool reorderOnly = question.ReorderOnly();
     PictureTrees parts(trees);
-    const int list = parts.Add(choiceRows(structure.Choices), flatList(reorderOnly ? 559 : 235));
+    const int list = parts.Add(choiceRows(structure.Choices), choiceList(question));
     const QSize listSize = parts.Size(list);
     const QPoint listAt = reorderOnly ? QPoint(31, 45) : QPoint(590 - listSize.width(), 45);
     parts.Place(list, listAt);
@@ -352,6 +380,32 @@ std::optional<QList<TreePictureNode>> answerPictureRows(const TTreeQuestion &que
     return tree ? structureRows(structure) : QList<TreePictureNode>();
 }
 
+// The least count of rows the answer picture shows, its texts read as answerPictureRows reads
+// them (and refused where it refuses them) but not kept: every node of a tree, every entry of a
+// list; 0 when it shows nothing.
+qsizetype leastAnswerPictureRows(const TTreeQuestion &question, const QByteArray &answer, bool drawWithoutAnswer)
+{
+    if (!drawWithoutAnswer && (question.QuestionData().isEmpty() || answer.isEmpty()))
+        return 0;
+    const bool tree = isTreeKind(question);
+    const std::optional<TreeQuestionCounts> counts = ReadTreeQuestionCounts(question.QuestionData(), tree);
+    if (!counts)
+        return 0;
+    const TreeAnswerForm form = GetTreeAnswerForm(tree, question.DragType(), question.ReorderOnly());
+    const std::optional<TreeQuestionAnswer> parsed =
+        form == TreeAnswerForm::None ? std::nullopt : ReadTreeQuestionAnswer(answer, form, *counts);
+    if (!parsed && !drawWithoutAnswer)
+        return 0;
+    if (tree)
+        return counts->Nodes;
+    return parsed ? parsed->Order.size() : 0;
+}
+
+TreePictureOptions answerTree(const TTreeQuestion &question, int width)
+{
+    return isTreeKind(question) ? structureTree(width) : flatList(width);
+}
+
 // The rows the answer picture shows; std::nullopt when it shows nothing.
 std::optional<QList<TreePictureNode>> answerPictureRows(const TTreeQuestion &question, const QByteArray &answer,
                                                         bool drawWithoutAnswer)
@@ -374,12 +428,15 @@ std::optional<TreeAnswerPictureRows> pictureRowsFor(const TTreeQuestion &questio
         return std::nullopt;
     if (options.showOpenFolders)
         openFolders(*rows);
-    const TreePictureOptions paint =
-        isTreeKind(question) ? TreePictureOptions{options.width, true, true, 4} : flatList(options.width);
-    return TreeAnswerPictureRows{std::move(*rows), paint};
+    return TreeAnswerPictureRows{std::move(*rows), answerTree(question, options.width)};
 }
 
 } // namespace
+
+int ITreePicturePainter::LeastRowHeight(const TreePictureOptions &)
+{
+    return 0;
+}
 
 QSize WholeTreePicturePainter::PrepareTree(const QList<TreePictureNode> &nodes, const TreePictureOptions &options)
 {
@@ -396,12 +453,16 @@ void WholeTreePicturePainter::PaintTreePart(QPainter &painter, QPoint target, co
 
 ScaledPicture CreateQuestionPicture(const TTreeQuestion &question, ITreePicturePainter &trees, int largestSide)
 {
-    const std::optional<TreeQuestionStructure> structure =
-        ReadTreeQuestionStructure(question.QuestionData(), isTreeKind(question));
-    if (!structure) {
+    if (question.QuestionData().isEmpty()) {
         const QImage empty = NewBitmap(PictureWidth, 1, PictureColors::BtnFace());
         return {empty, empty.size()};
     }
+    const std::optional<TreeQuestionCounts> counts =
+        ReadTreeQuestionCounts(question.QuestionData(), isTreeKind(question));
+    if (isQuestionPictureKnownPastTheLimits(question, *counts, trees))
+        return {};
+    const std::optional<TreeQuestionStructure> structure =
+        ReadTreeQuestionStructure(question.QuestionData(), isTreeKind(question));
     return isTreeKind(question) ? treeQuestionPicture(question, *structure, trees, largestSide)
                                 : listQuestionPicture(question, *structure, trees, largestSide);
 }
@@ -442,6 +503,9 @@ void DrawTreeAnswerPicture(QPainter &painter, QSize pictureSize, const std::func
 ScaledPicture CreateAnswerPicture(const TTreeQuestion &question, const QByteArray &answer, ITreePicturePainter &trees,
                                   const TreeAnswerPictureOptions &options, int largestSide)
 {
+    const qsizetype leastRows = leastAnswerPictureRows(question, answer, options.drawWithoutAnswer);
+    if (isKnownPastTheLimits(leastRows, trees, answerTree(question, options.width)))
+        return {};
     std::optional<TreeAnswerPictureRows> rows = GetTreeAnswerPictureRows(question, answer, options);
     if (!rows)
         return {};

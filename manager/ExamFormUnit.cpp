@@ -17,6 +17,7 @@
 #include <BuiltInStyles.h>
 #include <FileErrors.h>
 #include <FrameInterface.h>
+#include <LongTextEdit.h>
 #include <MessageService.h>
 #include <OXAExams.h>
 #include <OXAExceptions.h>
@@ -852,9 +853,14 @@ void TExamForm::cmdPrintAnswerClick()
     const QString examNumber = m_run.result().ExamNumber;
     if (ChoosePrintTarget(printer, this, u"Item "_s + examNumber.trimmed()) == PrintTarget::Cancelled)
         return;
-    QTextDocument document;
-    if (BuildPrintItemDocument(document))
-        PrintScoreReport(document, printer, examNumber, m_ownFiles ? m_ownFiles : &m_examFiles);
+    {
+        QTextDocument document;
+        if (BuildPrintItemDocument(document))
+            PrintScoreReport(document, printer, examNumber, m_ownFiles ? m_ownFiles : &m_examFiles);
+    }
+    // The question read again for the page and the page itself are let go of: what the heap
+    // holds free of them goes back to the system, not kept beside the question on screen.
+    giveBackFreedMemory();
 }
 
 void TExamForm::examFinished(const ExamResult &result)

@@ -105,3 +105,8 @@ QImage PlainTreePainter::OrderButtonImage(int index)
     painter.drawPolygon(index == 0 ? up : down);
     return image;
 }
+
+int PlainTreePainter::LeastRowHeight(const TreePictureOptions &)
+{
+    return rowHeight();
+}

@@ -13,6 +13,7 @@ public:
     QSize PrepareTree(const QList<TreePictureNode> &nodes, const TreePictureOptions &options) override;
     void PaintTreePart(QPainter &painter, QPoint target, const QRect &area) override;
     QImage OrderButtonImage(int index) override;
+    int LeastRowHeight(const TreePictureOptions &options) override;
 
 private:
     QList<TreePictureNode> m_nodes;

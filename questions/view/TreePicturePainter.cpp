@@ -212,7 +212,8 @@ int TreePicturePainter::fillWindow(int firstRow, int lastRow)
     QHash<int, PVirtualNode> shown;
     const auto add = [&](int node) {
         const int parent = parentOf(node);
-        const TreePictureNode &row = m_preparedNodes[node];
+        // Read through the constant list: the host's rows are shared, never copied.
+        const TreePictureNode &row = m_preparedNodes.at(node);
         PVirtualNode added = m_tree->AddNode(parent >= 0 ? shown.value(parent) : nullptr, amAddChildLast, true,
                                              node, false, true, options.showImages ? row.imageIndex : -1, row.caption);
         shown.insert(node, added);
@@ -282,6 +283,19 @@ void TreePicturePainter::PaintTreePart(QPainter &painter, QPoint target, const Q
     onRows.end();
     const QRectF source(QPointF(part.topLeft() - rows.topLeft()) * ratio, QSizeF(part.size()) * ratio);
     painter.drawImage(QRectF(target + (part.topLeft() - area.topLeft()), QSizeF(part.size())), drawn, source);
+}
+
+int TreePicturePainter::LeastRowHeight(const TreePictureOptions &options)
+{
+    if (!m_tree)
+        return 0;
+    // Measured as a prepared tree's rows are; a kept tree fills its window again when painted.
+    startTree(options);
+    const PVirtualNode row = m_tree->AddNode(nullptr, amAddChildLast, true, -1, false, true, -1, QString());
+    m_tree->PrepareContent();
+    const int least = row->NodeHeight();
+    m_tree->Clear();
+    return least;
 }
 
 QImage TreePicturePainter::OrderButtonImage(int index)

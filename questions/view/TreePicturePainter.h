@@ -39,6 +39,8 @@ public:
     // and as much of the rest as their lines, boxes and shading show.
     void PaintTreePart(QPainter &painter, QPoint target, const QRect &area) override;
     QImage OrderButtonImage(int index) override;
+    // The height of a row without a caption: every caption is a line at least.
+    int LeastRowHeight(const TreePictureOptions &options) override;
 
 private:
     void startTree(const TreePictureOptions &options);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -405,4 +406,40 @@ TEST(QuestionLayouts, CountsBeyondTheBytesLeftAreRefused)
         SCOPED_TRACE(i);
         EXPECT_THROW(readers[i](), EReadError);
     }
+}
+
+// The counts of a structure are read as the structure is: the same counts for every stream the
+// structure is read from, the same refusal for every stream it refuses (here every cut of a tree
+// and of a list), and nothing for an empty stream.
+TEST(QuestionLayouts, TreeCountsAreReadAndRefusedAsTheStructureIs)
+{
+    const QByteArray tree = ByteBuilder()
+                                .int32(3)
+                                .raw(treeNode("root", 1, false, -1))
+                                .raw(treeNode("", 2, true, 0))
+                                .raw(treeNode("leaf", 9, true, 7))
+                                .int32(2).string("x").string("")
+                                .raw("after");
+    const QByteArray list = ByteBuilder().int32(3).string("one").string("").string("three");
+    for (const auto &[stream, isTreeForm] : {std::pair(tree, true), std::pair(list, false), std::pair(tree, false)}) {
+        for (qsizetype length = 0; length <= stream.size(); ++length) {
+            SCOPED_TRACE(length);
+            const QByteArray cut = stream.first(length);
+            std::optional<TreeQuestionStructure> structure;
+            try {
+                structure = ReadTreeQuestionStructure(cut, isTreeForm);
+            } catch (const EReadError &) {
+                EXPECT_THROW(ReadTreeQuestionCounts(cut, isTreeForm), EReadError);
+                continue;
+            }
+            const std::optional<TreeQuestionCounts> counts = ReadTreeQuestionCounts(cut, isTreeForm);
+            ASSERT_EQ(counts.has_value(), structure.has_value());
+            if (counts) {
+                EXPECT_EQ(counts->Nodes, structure->Nodes.size());
+                EXPECT_EQ(counts->Choices, structure->Choices.size());
+            }
+        }
+    }
+    EXPECT_EQ(ReadTreeQuestionCounts(tree, true)->Nodes, 3);
+    EXPECT_EQ(ReadTreeQuestionCounts(tree, true)->Choices, 2);
 }

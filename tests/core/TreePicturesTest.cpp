@@ -1,3 +1,4 @@
+#include <Exceptions.h>
 #include <OXAPictures.h>
 #include <OXAQuestions.h>
 #include <PictureColors.h>
@@ -85,10 +86,12 @@ public:
         image.fill(Qt::magenta);
         return image;
     }
+    int LeastRowHeight(const TreePictureOptions &) override { return leastRowHeight; }
 
     int wholeTrees = 0;
     int preparedTrees = 0;
     int tallestPart = 0;
+    int leastRowHeight = 0;  // 0: cannot tell, every tree is measured
 
 private:
     static void paintRows(QPainter &painter, QPoint target, const QRect &area, int rows, int width)
@@ -118,6 +121,24 @@ std::unique_ptr<TTreeQuestion> manyNodesQuestion(int count)
         structure.Nodes.append({u"Node %1"_s.arg(n), n % 7, true, n % 3 == 0 ? -1 : n - 1});
         structure.Choices.append(u"Choice %1"_s.arg(n));
         answer.NodeOfChoice.append(n);
+    }
+    question->SetQuestionData(WriteTreeQuestionStructure(structure));
+    question->SetAnswerData(WriteTreeQuestionAnswer(answer));
+    return question;
+}
+
+// A reorder-only list question of count choices, with its answer: the choices last to first.
+std::unique_ptr<TTreeQuestion> manyChoicesQuestion(int count)
+{
+    auto question = std::make_unique<TTreeQuestion>(5);
+    question->SetReorderOnly(true);
+    TreeQuestionStructure structure;
+    structure.IsTreeForm = false;
+    TreeQuestionAnswer answer;
+    answer.Form = TreeAnswerForm::CorrectOrder;
+    for (int c = 0; c < count; ++c) {
+        structure.Choices.append(u"Choice %1"_s.arg(c));
+        answer.Order.prepend(c);
     }
     question->SetQuestionData(WriteTreeQuestionStructure(structure));
     question->SetAnswerData(WriteTreeQuestionAnswer(answer));
@@ -328,4 +349,70 @@ TEST(TreePictures, PicturesPastTheBitmapLimitsAreMeasuredAndNeverPainted)
     EXPECT_EQ(trees.wholeTrees, 0);
     EXPECT_EQ(trees.tallestPart, 0);
     EXPECT_EQ(trees.preparedTrees, 2 + 1 + 2 + 1);
+}
+
+// A painter that tells the least height of its rows lets a picture whose rows could not fit the
+// bitmap limits at that height be known as nothing from the counts the question stores, without
+// a row made or measured; every other picture is drawn as by a painter that cannot tell. Around
+// the limit (16,384 pixels: 819 rows of 20 fit, 820 do not) both give the same.
+TEST(TreePictures, PicturesKnownPastTheLimitsFromTheirCountsMakeNoRows)
+{
+    struct Picture
+    {
+        const char *name;
+        std::function<ScaledPicture(const TTreeQuestion &, ITreePicturePainter &)> draw;
+        bool isListDrawn;  // a list question's picture shows its entries, not an empty frame
+    };
+    const Picture pictures[] = {
+        {"question", [](const TTreeQuestion &q, ITreePicturePainter &trees) { return CreateQuestionPicture(q, trees, 2048); },
+         true},
+        {"answer",
+         [](const TTreeQuestion &q, ITreePicturePainter &trees) {
+             return CreateAnswerPicture(q, q.AnswerData(), trees, {}, 2048);
+         },
+         true},
+        {"structure without an answer",
+         [](const TTreeQuestion &q, ITreePicturePainter &trees) {
+             TreeAnswerPictureOptions options;
+             options.drawWithoutAnswer = true;
+             return CreateAnswerPicture(q, QByteArray(), trees, options, 2048);
+         },
+         false},
+    };
+    for (const int count : {1, 300, 819, 820, 1000}) {
+        for (const bool isTree : {true, false}) {
+            const auto question = isTree ? manyNodesQuestion(count) : manyChoicesQuestion(count);
+            for (const Picture &picture : pictures) {
+                SCOPED_TRACE(testing::Message() << picture.name << (isTree ? " of a tree of " : " of a list of ") << count);
+                RowsTreePainter measuring;
+                RowsTreePainter knowing;
+                knowing.leastRowHeight = 20;
+                const ScaledPicture measured = picture.draw(*question, measuring);
+                const ScaledPicture known = picture.draw(*question, knowing);
+                EXPECT_EQ(known.size, measured.size);
+                EXPECT_TRUE(known.image == measured.image);
+                if (count >= 820 && (isTree || picture.isListDrawn)) {
+                    EXPECT_TRUE(known.image.isNull());
+                    EXPECT_EQ(knowing.preparedTrees + knowing.wholeTrees, 0);
+                }
+            }
+        }
+    }
+}
+
+// Known from its counts or not, a picture is refused where its structure or its answer is cut
+// short, as before.
+TEST(TreePictures, PicturesKnownPastTheLimitsAreStillRefusedWhereTheirStreamsAreCutShort)
+{
+    const auto question = manyNodesQuestion(1000);
+    const QByteArray structure = question->QuestionData();
+    const QByteArray answer = question->AnswerData();
+    RowsTreePainter knowing;
+    knowing.leastRowHeight = 20;
+    question->SetQuestionData(structure.chopped(1));
+    EXPECT_THROW(CreateQuestionPicture(*question, knowing, 2048), EReadError);
+    EXPECT_THROW(CreateAnswerPicture(*question, answer, knowing, {}, 2048), EReadError);
+    question->SetQuestionData(structure);
+    EXPECT_THROW(CreateAnswerPicture(*question, answer.chopped(1), knowing, {}, 2048), EReadError);
+    EXPECT_TRUE(CreateAnswerPicture(*question, answer, knowing, {}, 2048).image.isNull());
 }

@@ -250,6 +250,89 @@ TEST(TreePicturePainter, PrintedPicturesAreThoseOfTheWholeTreesScaledToThePage)
     }
 }
 
+// No row of the hidden tree is lower than the least row height the painter tells: one without
+// a caption is exactly that high; a caption of one line, one that wraps, one of a character
+// from another font, with or without its picture, in a tree or a flat list, is no lower. Asking
+// for it leaves a kept tree painted as before.
+TEST(TreePicturePainter, NoRowIsLowerThanTheLeastRowHeight)
+{
+    QWidget host;
+    TreePicturePainter painter(&host);
+    const QString captions[] = {QString(), u"Row"_s, u"A caption long enough to wrap over more than one line"_s,
+                                u"\u6F22\u5B57"_s, u" "_s};
+    for (const TreePictureOptions &options : {TreePictureOptions{245, true, true, 4}, TreePictureOptions{235, false, false, 0}}) {
+        const int least = painter.LeastRowHeight(options);
+        ASSERT_GT(least, 0);
+        for (const QString &caption : captions) {
+            for (const int image : {-1, 6}) {
+                SCOPED_TRACE(testing::Message() << options.width << " \"" << caption.toStdString() << "\" " << image);
+                const TreePictureNode row{caption, -1, image};
+                const int oneRow = painter.PrepareTree({row}, options).height();
+                const int rowHeight = painter.PrepareTree({row, row}, options).height() - oneRow;
+                if (caption.isEmpty())
+                    EXPECT_EQ(rowHeight, least);
+                else
+                    EXPECT_GE(rowHeight, least);
+            }
+        }
+    }
+
+    QList<TreePictureNode> nodes;
+    for (int node = 0; node < 300; ++node)
+        nodes.append({u"Node %1"_s.arg(node), node % 4 == 0 ? -1 : node - 1, node % 7});
+    const TreePictureOptions options{245, true, true, 4};
+    const QSize size = painter.PrepareTree(nodes, options);
+    const auto paintPart = [&painter](const QRect &area) {
+        QImage part(area.size(), QImage::Format_RGB32);
+        part.fill(Qt::magenta);
+        QPainter onPart(&part);
+        painter.PaintTreePart(onPart, QPoint(0, 0), area);
+        onPart.end();
+        return part;
+    };
+    const QRect lowPart(0, size.height() - 400, size.width(), 300);
+    const QImage before = paintPart(lowPart);
+    painter.LeastRowHeight(options);
+    EXPECT_TRUE(paintPart(lowPart) == before);
+}
+
+namespace {
+
+// Counts the trees the hidden tree is asked to measure or paint.
+class CountingPainter : public TreePicturePainter
+{
+public:
+    using TreePicturePainter::TreePicturePainter;
+    QImage PaintTree(const QList<TreePictureNode> &nodes, const TreePictureOptions &options) override
+    {
+        ++trees;
+        return TreePicturePainter::PaintTree(nodes, options);
+    }
+    QSize PrepareTree(const QList<TreePictureNode> &nodes, const TreePictureOptions &options) override
+    {
+        ++trees;
+        return TreePicturePainter::PrepareTree(nodes, options);
+    }
+
+    int trees = 0;
+};
+
+} // namespace
+
+// A printed picture whose rows cannot fit the bitmap limits at the least row height (a tree
+// question of 2,000 nodes) is left out as before, known from the question's counts: no row of
+// it is made, measured or painted.
+TEST(TreePicturePainter, APicturePastTheLimitsIsKnownWithoutMakingItsRows)
+{
+    QWidget host;
+    CountingPainter painter(&host);
+    const auto [question, response] = printedQuestion(4, false, 2000);
+    EXPECT_TRUE(CreateQuestionPicture(*question, painter, LargestPrintedPictureSide).image.isNull());
+    EXPECT_TRUE(CreateAnswerPicture(*question, question->AnswerData(), painter, {}, LargestPrintedPictureSide).image.isNull());
+    EXPECT_TRUE(CreateAnswerPicture(*question, response, painter, {}, LargestPrintedPictureSide).image.isNull());
+    EXPECT_EQ(painter.trees, 0);
+}
+
 // A widget painted into its window's backing store, away from the window's corner, may paint
 // all of itself: the window's offset is no limit of its own rectangle (a pane whose picture is
 // drawn a part at a time showed it only in a band as tall as the pane less its offset).
