@@ -105,6 +105,18 @@ void setWideTree(TTreeQuestion &question, const TreeQuestionStructure &structure
     question.SetAnswerData(answerOf(TreeAnswerForm::NodePerChoice, QList<qint32>(structure.Choices.size(), -1)));
 }
 
+// A wide structure less the nodes first to first + count - 1, the end of a chain: the parents of
+// the nodes after them are renumbered.
+TreeQuestionStructure withoutChainEnd(TreeQuestionStructure structure, qsizetype first, qsizetype count)
+{
+    structure.Nodes.remove(first, count);
+    for (TreeNode &each : structure.Nodes) {
+        if (each.Parent >= first)
+            each.Parent -= qint32(count);
+    }
+    return structure;
+}
+
 QStringList captionsOf(TTreeViewEx *view)
 {
     QStringList captions;
@@ -604,12 +616,7 @@ TEST_F(CreateTreeFrameTest, ThePreviewHoldsTheOnlyTreesWhileItShowsAndTheEditorC
     EXPECT_FALSE(target->Expanded(nodeNamed(target, u"N303"_s)));
     frame->StoreItem(&question);
     // The chain's last five nodes go; the parents of the nodes after them are renumbered.
-    structure.Nodes.remove(455, 5);
-    for (TreeNode &each : structure.Nodes) {
-        if (each.Parent >= 455)
-            each.Parent -= 5;
-    }
-    EXPECT_EQ(question.QuestionData(), WriteTreeQuestionStructure(structure));
+    EXPECT_EQ(question.QuestionData(), WriteTreeQuestionStructure(withoutChainEnd(structure, 455, 5)));
 }
 
 // The preview takes the structure the editor holds instead of reading the bytes it wrote again: it
@@ -663,12 +670,7 @@ TEST_F(CreateTreeFrameTest, ThePreviewSharesTheEditorsStructureAndShowsWhatItsSt
     EXPECT_EQ(editor->TargetTree()->TotalCount(), count - 10);
     frame->StoreItem(&question);
     // The first chain (N0 to N9) goes; the parents of the nodes after it are renumbered.
-    structure.Nodes.remove(0, 10);
-    for (TreeNode &each : structure.Nodes) {
-        if (each.Parent >= 0)
-            each.Parent -= 10;
-    }
-    EXPECT_EQ(question.QuestionData(), WriteTreeQuestionStructure(structure));
+    EXPECT_EQ(question.QuestionData(), WriteTreeQuestionStructure(withoutChainEnd(structure, 0, 10)));
 
     // Bytes the question took from elsewhere, not written by the editor, are read as they are.
     TTreeQuestion other(4);
