@@ -151,10 +151,13 @@ void TCreateTreeFrame::writeBlocks(TQuestion &question)
 
 std::optional<TreeQuestionStructure> TCreateTreeFrame::storedStructure(const TTreeQuestion &question) const
 {
-    if (&question != treeQuestion() || m_structureBytes.isEmpty()
+    const CreateTreeEditState &edited = m_editFrame->State();
+    // The view reads a structure in the form its own kind gives: shared only where both agree.
+    const bool isShownAsTree = TreeQuestionFieldsOf(question).Kind == 4;
+    if (&question != treeQuestion() || m_structureBytes.isEmpty() || edited.IsTreeKind() != isShownAsTree
         || !question.QuestionData().isSharedWith(m_structureBytes))
         return std::nullopt;
-    return m_editFrame->State().Structure();
+    return edited.Structure();
 }
 
 void TCreateTreeFrame::storeEditFrame()

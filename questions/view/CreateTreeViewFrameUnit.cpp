@@ -162,7 +162,9 @@ void TCreateTreeViewFrame::ShowQuestion(TQuestion *question, QBuffer *response, 
         return;
     rvExplanation->ScrollToTop();
     takeCommonFields(*treeQuestion, caption);
-    if (std::optional<TreeQuestionStructure> known = m_structureSource ? m_structureSource(*treeQuestion) : std::nullopt)
+    const std::optional<TreeQuestionStructure> known =
+        m_structureSource ? m_structureSource(*treeQuestion) : std::nullopt;
+    if (known)
         m_state.Start(TreeQuestionFieldsOf(*treeQuestion), *known);
     else
         m_state.Start(TreeQuestionFieldsOf(*treeQuestion));

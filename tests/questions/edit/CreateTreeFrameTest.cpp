@@ -642,7 +642,8 @@ TEST_F(CreateTreeFrameTest, ThePreviewSharesTheEditorsStructureAndShowsWhatItsSt
         ASSERT_TRUE(shown.has_value());
         EXPECT_TRUE(shown->Nodes.isSharedWith(edited.Structure().Nodes));
         EXPECT_TRUE(shown->Choices.isSharedWith(edited.Structure().Choices));
-        EXPECT_TRUE(preview->State().Targets().back().Node->Caption.isSharedWith(edited.Structure().Nodes.back().Caption));
+        const QString &shownCaption = preview->State().Targets().back().Node->Caption;
+        EXPECT_TRUE(shownCaption.isSharedWith(edited.Structure().Nodes.back().Caption));
         TCreateTreeViewFrame reading(nullptr);
         reading.ShowQuestion(&question, nullptr, QString(), true, false);
         EXPECT_FALSE(reading.State().Structure()->Nodes.isSharedWith(edited.Structure().Nodes));
