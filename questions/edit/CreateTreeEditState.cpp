@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -60,10 +61,14 @@ void CreateTreeEditState::Load(quint8 kind, quint8 dragType, bool reorderOnly, c
     m_dragType = dragType;
     m_reorderOnly = reorderOnly;
     Clear();
-    const std::optional<TreeQuestionStructure> structure = ReadTreeQuestionStructure(questionData, IsTreeKind());
-    if (structure.has_value())
-        m_structure = *structure;
-    else
+    std::optional<TreeQuestionStructure> structure = ReadTreeQuestionStructure(questionData, IsTreeKind());
+    if (structure.has_value()) {
+        m_structure = std::move(*structure);
+        // Read an entry at a time, the lists grew past their counts; a question of many nodes
+        // keeps them as long as it is edited.
+        m_structure.Nodes.squeeze();
+        m_structure.Choices.squeeze();
+    } else
         m_isModified = true;
     const bool wasModified = m_isModified;
     ReloadAnswer(answerData);
@@ -362,7 +367,10 @@ QByteArray CreateTreeEditState::QuestionData() const
 {
     TreeQuestionStructure structure = m_structure;
     structure.IsTreeForm = IsTreeKind();
-    return WriteTreeQuestionStructure(structure);
+    // The question keeps these bytes: without the room they were written in.
+    QByteArray data = WriteTreeQuestionStructure(structure);
+    data.squeeze();
+    return data;
 }
 
 QByteArray CreateTreeEditState::AnswerData() const

@@ -49,7 +49,12 @@ TCreateTreeFrame::TCreateTreeFrame(QWidget *parent)
     }
     setPreview(m_preview);
 
-    connect(m_editFrame, &TCreateTreeEditFrame::OnModified, this, [this] { Q_EMIT OnModified(this); });
+    m_preview->SetStructureSource([this](const TTreeQuestion &question) { return storedStructure(question); });
+
+    connect(m_editFrame, &TCreateTreeEditFrame::OnModified, this, [this] {
+        m_structureBytes.clear();
+        Q_EMIT OnModified(this);
+    });
     connect(m_answerFrame, &TCreateTreeAnswerFrame::OnModified, this, [this] { Q_EMIT OnModified(this); });
     connect(m_editFrame, &TCreateTreeEditFrame::QuestionPaneHeightChanged, this, [this](int height) {
         m_preview->SetQuestionPaneHeight(height);
@@ -101,6 +106,7 @@ int TCreateTreeFrame::currentPage() const
 
 void TCreateTreeFrame::clearKindState()
 {
+    m_structureBytes.clear();
     m_textTables.clear();
     m_editFrame->Clear();
 }
@@ -125,16 +131,33 @@ void TCreateTreeFrame::buildEditor(TQuestion &question)
         setModified(true);
     m_editFrame->LoadQuestion(tree.QuestionType(), tree.DragType(), tree.ReorderOnly(), tree.ChoicesTitle(),
                               tree.StructureTitle(), tree.QuestionData(), tree.AnswerData());
+    // A structure that could not be read leaves the edit frame modified: it is written before it is
+    // shared.
+    m_structureBytes = m_editFrame->IsModified() ? QByteArray() : tree.QuestionData();
 }
 
 void TCreateTreeFrame::writeBlocks(TQuestion &question)
 {
-    if (!m_textTables.isBuilt())
+    if (!m_textTables.isBuilt()) {
+        m_structureBytes.clear();
         return;
+    }
     auto &tree = static_cast<TTreeQuestion &>(question);
     tree.SetQuestionText(m_textTables.write(styles()));
-    tree.SetQuestionData(m_editFrame->State().QuestionData());
+    m_structureBytes = m_editFrame->State().QuestionData();
+    tree.SetQuestionData(m_structureBytes);
     tree.SetAnswerData(m_editFrame->State().AnswerData());
+}
+
+std::optional<TreeQuestionStructure> TCreateTreeFrame::storedStructure(const TTreeQuestion &question) const
+{
+    const CreateTreeEditState &edited = m_editFrame->State();
+    // The view reads a structure in the form its own kind gives: shared only where both agree.
+    const bool isShownAsTree = TreeQuestionFieldsOf(question).Kind == 4;
+    if (&question != treeQuestion() || m_structureBytes.isEmpty() || edited.IsTreeKind() != isShownAsTree
+        || !question.QuestionData().isSharedWith(m_structureBytes))
+        return std::nullopt;
+    return edited.Structure();
 }
 
 void TCreateTreeFrame::storeEditFrame()

@@ -3,8 +3,13 @@
 #include "AuthoringFrame.h"
 #include "QuestionTextTables.h"
 
+#include <QuestionLayouts.h>
+
+#include <QByteArray>
 #include <QList>
 #include <QPixmap>
+
+#include <optional>
 
 class TCreateTreeAnswerFrame;
 class TCreateTreeEditFrame;
@@ -74,6 +79,8 @@ private:
     void refreshShownPage();
     // The Preview page is left: its frame lets go of the question.
     void leavePreview();
+    // The edit frame's structure where it is the one the question's data stores.
+    std::optional<TreeQuestionStructure> storedStructure(const TTreeQuestion &question) const;
     void titleChanged();
     void dragTypeChanged();
     void reorderOnlyChanged();
@@ -82,6 +89,10 @@ private:
     TCreateTreeEditFrame *m_editFrame;
     TCreateTreeAnswerFrame *m_answerFrame;
     TCreateTreeViewFrame *m_preview;
+    // The question data the edit frame's structure was read from or last written as (empty once
+    // the structure may differ from it): while the question holds these very bytes, the preview
+    // shares the edit frame's structure instead of reading its own.
+    QByteArray m_structureBytes;
     QuestionTextTables m_textTables;
     bool m_isLoaded = false;
 

@@ -66,8 +66,21 @@ void CreateTreeState::Start(const TreeQuestionFields &question)
     Clear();
     m_question = question;
     const std::optional<TreeQuestionStructure> structure = readStructure();
-    m_hasStructure = structure.has_value();
-    if (structure) {
+    startWith(structure ? &*structure : nullptr);
+}
+
+void CreateTreeState::Start(const TreeQuestionFields &question, const TreeQuestionStructure &structure)
+{
+    Clear();
+    m_question = question;
+    m_givenStructure = structure;
+    startWith(&*m_givenStructure);
+}
+
+void CreateTreeState::startWith(const TreeQuestionStructure *structure)
+{
+    m_hasStructure = structure != nullptr;
+    if (structure != nullptr) {
         loadStructure(*structure);
         loadAnswer(*structure);
     }
@@ -88,6 +101,7 @@ void CreateTreeState::Clear()
     m_choices = std::vector<Choice>();
     m_correctOrder = QList<qint32>();
     m_hasStructure = false;
+    m_givenStructure.reset();
     m_question = TreeQuestionFields();
     m_answered = false;
     m_activeTree = FocusedTree::None;
@@ -130,6 +144,8 @@ std::optional<TreeQuestionStructure> CreateTreeState::Structure() const
 {
     if (!m_hasStructure)
         return std::nullopt;
+    if (m_givenStructure)
+        return m_givenStructure;
     TreeQuestionStructure structure;
     structure.IsTreeForm = IsTreeKind();
     structure.Nodes.reserve(qsizetype(m_targets.size()));

@@ -77,6 +77,10 @@ public:
     // Loads the structure, the choices and the correct answer; every tree item's first node
     // is focused. throws EReadError
     void Start(const TreeQuestionFields &question);
+    // The same with the structure its host has already read from the question's data (or written
+    // it as): kept as given, its lists and captions shared, instead of read again. throws
+    // EReadError (answer data)
+    void Start(const TreeQuestionFields &question, const TreeQuestionStructure &structure);
     void Clear();
 
     const TreeQuestionFields &Question() const { return m_question; }
@@ -155,8 +159,10 @@ public:
     QString ResponseText() const;
 
 private:
-    // The question's structure is read once, into the trees; it is not kept beside them.
+    // The question's structure is read once, into the trees; it is not kept beside them unless
+    // it was given, and then shared.
     std::optional<TreeQuestionStructure> readStructure() const;
+    void startWith(const TreeQuestionStructure *structure);
     void loadStructure(const TreeQuestionStructure &structure);
     void loadAnswer(const TreeQuestionStructure &structure);
     void rebuildSource();
@@ -172,6 +178,7 @@ private:
     QList<qint32> listTags(const ItemTree &tree) const;
 
     TreeQuestionFields m_question;
+    std::optional<TreeQuestionStructure> m_givenStructure;
     ItemTree m_target;
     ItemTree m_source;
     std::vector<Target> m_targets;

@@ -162,7 +162,12 @@ void TCreateTreeViewFrame::ShowQuestion(TQuestion *question, QBuffer *response, 
         return;
     rvExplanation->ScrollToTop();
     takeCommonFields(*treeQuestion, caption);
-    m_state.Start(TreeQuestionFieldsOf(*treeQuestion));
+    const std::optional<TreeQuestionStructure> known =
+        m_structureSource ? m_structureSource(*treeQuestion) : std::nullopt;
+    if (known)
+        m_state.Start(TreeQuestionFieldsOf(*treeQuestion), *known);
+    else
+        m_state.Start(TreeQuestionFieldsOf(*treeQuestion));
     m_state.SetLocked(ShowAnswer());
     stSource->setText(treeQuestion->ChoicesTitle());
     stTarget->setText(treeQuestion->StructureTitle());
@@ -228,6 +233,11 @@ QString TCreateTreeViewFrame::GetResponseText()
 QString TCreateTreeViewFrame::GetResponseSummary()
 {
     return m_state.ResponseSummary();
+}
+
+void TCreateTreeViewFrame::SetStructureSource(StructureSource source)
+{
+    m_structureSource = std::move(source);
 }
 
 void TCreateTreeViewFrame::FitToParent()

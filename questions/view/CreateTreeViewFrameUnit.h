@@ -5,6 +5,7 @@
 
 #include <QHash>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -30,6 +31,10 @@ class TCreateTreeViewFrame : public QuestionViewFrame
     Q_OBJECT
 
 public:
+    // Gives the structure of a question shown where its host already holds it as the question's
+    // data stores it; nothing where it does not.
+    using StructureSource = std::function<std::optional<TreeQuestionStructure>(const TTreeQuestion &)>;
+
     explicit TCreateTreeViewFrame(QWidget *parent);
     TCreateTreeViewFrame(const TCreateTreeViewFrame &) = delete;
     TCreateTreeViewFrame &operator=(const TCreateTreeViewFrame &) = delete;
@@ -44,6 +49,10 @@ public:
     qint32 GetEarnedPoints() override;
     QString GetResponseText() override;
     QString GetResponseSummary() override;
+
+    // The questions shown take their structure from source where it has it, instead of reading
+    // their data again.
+    void SetStructureSource(StructureSource source);
 
     void FitToParent() override;
     void SetQuestionPaneHeight(int height);
@@ -97,6 +106,7 @@ private:
     TreeItem *itemOf(const TTreeViewEx *tree, TVirtualNode *node) const;
 
     CreateTreeState m_state;
+    StructureSource m_structureSource;
     std::unique_ptr<TreeAnswerPanel> m_panel;
     int m_paneHeight = 140;
     TreeAnswerPictureObject *m_answerPicture;

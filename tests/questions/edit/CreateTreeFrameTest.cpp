@@ -105,6 +105,18 @@ void setWideTree(TTreeQuestion &question, const TreeQuestionStructure &structure
     question.SetAnswerData(answerOf(TreeAnswerForm::NodePerChoice, QList<qint32>(structure.Choices.size(), -1)));
 }
 
+// A wide structure less the nodes first to first + count - 1, the end of a chain: the parents of
+// the nodes after them are renumbered.
+TreeQuestionStructure withoutChainEnd(TreeQuestionStructure structure, qsizetype first, qsizetype count)
+{
+    structure.Nodes.remove(first, count);
+    for (TreeNode &each : structure.Nodes) {
+        if (each.Parent >= first)
+            each.Parent -= qint32(count);
+    }
+    return structure;
+}
+
 QStringList captionsOf(TTreeViewEx *view)
 {
     QStringList captions;
@@ -604,12 +616,72 @@ TEST_F(CreateTreeFrameTest, ThePreviewHoldsTheOnlyTreesWhileItShowsAndTheEditorC
     EXPECT_FALSE(target->Expanded(nodeNamed(target, u"N303"_s)));
     frame->StoreItem(&question);
     // The chain's last five nodes go; the parents of the nodes after them are renumbered.
-    structure.Nodes.remove(455, 5);
-    for (TreeNode &each : structure.Nodes) {
-        if (each.Parent >= 455)
-            each.Parent -= 5;
-    }
-    EXPECT_EQ(question.QuestionData(), WriteTreeQuestionStructure(structure));
+    EXPECT_EQ(question.QuestionData(), WriteTreeQuestionStructure(withoutChainEnd(structure, 455, 5)));
+}
+
+// The preview takes the structure the editor holds instead of reading the bytes it wrote again: it
+// shows what a frame reading those bytes shows, the editor's structure comes back as it was, and
+// an edit after closing is shown in the next preview and stored exactly.
+TEST_F(CreateTreeFrameTest, ThePreviewSharesTheEditorsStructureAndShowsWhatItsStoredBytesHold)
+{
+    constexpr int count = 300;
+    TreeQuestionStructure structure = wideStructure(count);
+    TTreeQuestion question(4);
+    setWideTree(question, structure);
+    QList<qint32> places(count, -1);
+    for (int c = 0; c < count; c += 7)
+        places[c] = (c * 3) % count;
+    question.SetAnswerData(answerOf(TreeAnswerForm::NodePerChoice, places));
+    frame->LoadItem(&question);
+    TCreateTreeEditFrame *editor = frame->EditFrame();
+    const CreateTreeEditState &edited = editor->State();
+    const QByteArray before = edited.QuestionData();
+    TCreateTreeViewFrame *preview = frame->TreePreview();
+    const auto expectPreviewAsRead = [&preview, &question, &edited] {
+        const std::optional<TreeQuestionStructure> shown = preview->State().Structure();
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_TRUE(shown->Nodes.isSharedWith(edited.Structure().Nodes));
+        EXPECT_TRUE(shown->Choices.isSharedWith(edited.Structure().Choices));
+        const QString &shownCaption = preview->State().Targets().back().Node->Caption;
+        EXPECT_TRUE(shownCaption.isSharedWith(edited.Structure().Nodes.back().Caption));
+        TCreateTreeViewFrame reading(nullptr);
+        reading.ShowQuestion(&question, nullptr, QString(), true, false);
+        EXPECT_FALSE(reading.State().Structure()->Nodes.isSharedWith(edited.Structure().Nodes));
+        EXPECT_EQ(captionsOf(preview->TargetTree()), captionsOf(reading.TargetTree()));
+        EXPECT_EQ(captionsOf(preview->SourceTree()), captionsOf(reading.SourceTree()));
+        EXPECT_TRUE(preview->AnswerPicture() == reading.AnswerPicture());
+    };
+
+    showPage(TCreateTreeFrame::PreviewPage);
+    expectPreviewAsRead();
+    preview->SetShowAnswer(true);
+    showPage(TCreateTreeFrame::QuestionPage);
+    // Closed, the preview lets go of the editor's lists: they are the editor's alone, as they were.
+    EXPECT_TRUE(edited.Structure().Nodes.isDetached());
+    EXPECT_TRUE(edited.Structure().Choices.isDetached());
+    EXPECT_EQ(edited.QuestionData(), before);
+    EXPECT_EQ(question.QuestionData(), before);
+
+    messages.queueAnswer(IDYES);
+    editor->cmdDeleteClick();
+    showPage(TCreateTreeFrame::PreviewPage);
+    EXPECT_EQ(preview->TargetTree()->TotalCount(), count - 10);
+    expectPreviewAsRead();
+    showPage(TCreateTreeFrame::QuestionPage);
+    EXPECT_EQ(editor->TargetTree()->TotalCount(), count - 10);
+    frame->StoreItem(&question);
+    // The first chain (N0 to N9) goes; the parents of the nodes after it are renumbered.
+    EXPECT_EQ(question.QuestionData(), WriteTreeQuestionStructure(withoutChainEnd(structure, 0, 10)));
+
+    // Bytes the question took from elsewhere, not written by the editor, are read as they are.
+    TTreeQuestion other(4);
+    setWideTree(other, wideStructure(30));
+    frame->LoadItem(&other);
+    other.SetQuestionData(WriteTreeQuestionStructure(wideStructure(20)));
+    showPage(TCreateTreeFrame::PreviewPage);
+    EXPECT_EQ(preview->TargetTree()->TotalCount(), 20);
+    EXPECT_FALSE(preview->State().Structure()->Nodes.isSharedWith(frame->EditFrame()->State().Structure().Nodes));
+    showPage(TCreateTreeFrame::QuestionPage);
 }
 
 TEST_F(CreateTreeFrameTest, AQuestionLoadedWhileThePreviewShowsComesToTheEditorAsLoaded)

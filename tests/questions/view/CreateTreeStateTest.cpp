@@ -536,31 +536,64 @@ TEST(CreateTreeState, HandBuiltResponsesReadIntoPlacementsAndListsAndWriteBackAl
 // the question (parents out of order and shapes out of range as the reader makes them), whatever
 // the candidate placed or moved, and the answer picture drawn from it is the one drawn from the
 // question's own bytes.
-TEST(CreateTreeState, StructureGivenBackIsTheOneReadFromTheQuestion)
+// The six kinds of tree and list question, one with parents out of order and shapes out of
+// range, one list without choices.
+QList<TreeQuestionFields> everyKindOfTreeQuestion()
 {
     TreeQuestionFields oddTree = animalTree(0);
-    {
-        TreeQuestionStructure structure = *ReadTreeQuestionStructure(oddTree.QuestionData, true);
-        structure.Nodes.append({u"Orphan"_s, 9, true, 7});
-        structure.Nodes.append({u"Under orphan"_s, 3, false, 4});
-        structure.Choices.append(QString());
-        oddTree.QuestionData = WriteTreeQuestionStructure(structure);
+    TreeQuestionStructure structure = *ReadTreeQuestionStructure(oddTree.QuestionData, true);
+    structure.Nodes.append({u"Orphan"_s, 9, true, 7});
+    structure.Nodes.append({u"Under orphan"_s, 3, false, 4});
+    structure.Choices.append(QString());
+    oddTree.QuestionData = WriteTreeQuestionStructure(structure);
+    return {animalTree(0), animalTree(1), oddTree, letterList({2, 0, 1}, true, false),
+            letterList({3, 1, 0, 2}, true, true), letterList({}, true, false, 0)};
+}
+
+// The candidate places (or lists) two choices and moves one.
+void answerSome(CreateTreeState &state)
+{
+    if (state.IsTreeKind()) {
+        state.MoveClick();
+        state.SourceTree().SetFocused(state.SourceTree().First());
+        state.TargetTree().SetFocused(state.Targets().back().Node);
+        state.MoveClick();
+    } else {
+        state.MoveClick();
+        state.MoveUp();
     }
-    TreeQuestionFields emptyList = letterList({}, true, false, 0);
-    for (const TreeQuestionFields &fields : {animalTree(0), animalTree(1), oddTree, letterList({2, 0, 1}, true, false),
-                                             letterList({3, 1, 0, 2}, true, true), emptyList}) {
+}
+
+struct ShownItem
+{
+    QString caption;
+    int tag = 0;
+    bool fixed = false;
+    bool acceptDrop = false;
+    int image = 0;
+    int level = 0;
+    bool operator==(const ShownItem &) const = default;
+};
+
+QList<ShownItem> shownItems(const ItemTree &tree)
+{
+    QList<ShownItem> items;
+    for (const TreeItem *item : tree.Items()) {
+        int level = 0;
+        for (const TreeItem *parent = item->Parent(); parent != tree.Root(); parent = parent->Parent())
+            ++level;
+        items.append({item->Caption, item->Tag, item->Fixed, item->AcceptDrop, item->ImageIndex, level});
+    }
+    return items;
+}
+
+TEST(CreateTreeState, StructureGivenBackIsTheOneReadFromTheQuestion)
+{
+    for (const TreeQuestionFields &fields : everyKindOfTreeQuestion()) {
         SCOPED_TRACE(int(fields.Kind) * 10 + fields.DragType);
         CreateTreeState state;
         state.Start(fields);
-        if (state.IsTreeKind()) {
-            state.MoveClick();
-            state.SourceTree().SetFocused(state.SourceTree().First());
-            state.TargetTree().SetFocused(state.Targets().back().Node);
-            state.MoveClick();
-        } else {
-            state.MoveClick();
-            state.MoveUp();
-        }
+        answerSome(state);
         const TreeQuestionStructure read = *ReadTreeQuestionStructure(fields.QuestionData, state.IsTreeKind());
         const std::optional<TreeQuestionStructure> kept = state.Structure();
         ASSERT_TRUE(kept.has_value());
@@ -598,4 +631,51 @@ TEST(CreateTreeState, StructureGivenBackIsTheOneReadFromTheQuestion)
     CreateTreeState none;
     none.Start(TreeQuestionFields());
     EXPECT_FALSE(none.Structure().has_value());
+}
+
+// A host that holds the structure already (the Designer's editor) hands it in: the state is the
+// one the question's bytes give, its trees and what it gives back share the host's lists and
+// captions, and the host's structure stays as it was whatever the candidate does.
+TEST(CreateTreeState, AStructureHandedInStartsTheStateAsTheQuestionsBytesDoAndIsShared)
+{
+    for (const TreeQuestionFields &fields : everyKindOfTreeQuestion()) {
+        SCOPED_TRACE(int(fields.Kind) * 10 + fields.DragType);
+        const TreeQuestionStructure held = *ReadTreeQuestionStructure(fields.QuestionData, fields.Kind == 4);
+        const QByteArray heldBytes = WriteTreeQuestionStructure(held);
+        CreateTreeState read;
+        read.Start(fields);
+        CreateTreeState handed;
+        handed.Start(fields, held);
+
+        EXPECT_EQ(shownItems(handed.TargetTree()), shownItems(read.TargetTree()));
+        EXPECT_EQ(shownItems(handed.SourceTree()), shownItems(read.SourceTree()));
+        EXPECT_EQ(handed.CorrectOrder(), read.CorrectOrder());
+        EXPECT_EQ(handed.SaveResponse(), read.SaveResponse());
+        answerSome(read);
+        answerSome(handed);
+        EXPECT_EQ(shownItems(handed.TargetTree()), shownItems(read.TargetTree()));
+        EXPECT_EQ(handed.SaveResponse(), read.SaveResponse());
+        EXPECT_EQ(handed.EarnedPoints(), read.EarnedPoints());
+        EXPECT_EQ(handed.Question().QuestionData, QByteArray());
+
+        std::optional<TreeQuestionStructure> given = handed.Structure();
+        ASSERT_TRUE(given.has_value());
+        EXPECT_EQ(WriteTreeQuestionStructure(*given), heldBytes);
+        if (!held.Nodes.isEmpty()) {
+            EXPECT_TRUE(given->Nodes.isSharedWith(held.Nodes));
+            EXPECT_TRUE(handed.Targets().front().Node->Caption.isSharedWith(held.Nodes.front().Caption));
+        }
+        if (!held.Choices.isEmpty()) {
+            EXPECT_TRUE(given->Choices.isSharedWith(held.Choices));
+            EXPECT_TRUE(handed.Choices().front().Text.isSharedWith(held.Choices.front()));
+        }
+        EXPECT_EQ(WriteTreeQuestionStructure(held), heldBytes);
+
+        // Cleared, the state lets go of the host's lists.
+        given.reset();
+        handed.Clear();
+        EXPECT_FALSE(handed.Structure().has_value());
+        EXPECT_TRUE(held.Nodes.isDetached() || held.Nodes.isEmpty());
+        EXPECT_TRUE(held.Choices.isDetached() || held.Choices.isEmpty());
+    }
 }
