@@ -22,6 +22,7 @@
 //
 // "ReplaceAllBench --measure FILE" measures one file and prints one line of figures.
 
+#include "DesignerHarness.h"
 #include "MeasuringProcess.h"
 
 #include <ExamFile.h>
@@ -31,6 +32,7 @@
 
 #include <ApplicationTitle.h>
 #include <MessageService.h>
+#include <OXAExams.h>
 #include <OXASearch.h>
 #include <TempHome.h>
 
@@ -84,7 +86,12 @@ int measure(const QString &path)
     const bool found = document.FindText(u"qzxjvw"_s, SearchFlag::Forwards);
     const double baseline = processorSeconds() - processor;
 
-    document.SelectNode(document.RootNode());
+    // A testlet's overview is searched from its testlet only: the search from the file node
+    // reaches testlets by their tabs.
+    ExplorerNode *start = document.RootNode();
+    if (QFileInfo(path).fileName().startsWith(u"cell-overview"_s))
+        start = findNode(*start, [](const ExplorerNode &node) { return dynamic_cast<TTestlet *>(node.Item()) != nullptr; });
+    document.SelectNode(start);
     QCoreApplication::processEvents();
     FindReplaceState &state = document.FindState();
     state.ReplaceDialog().FindWhat = word;

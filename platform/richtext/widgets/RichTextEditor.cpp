@@ -59,16 +59,23 @@ public:
     {
     }
 
+    // The text is deleted already: the next undo and redo only set the document's modified mark.
+    void setDeleted()
+    {
+        m_isShown = false;
+        m_ignoredCalls = 2;
+    }
+
     void undo() override
     {
-        if (std::exchange(m_isShown, true))
+        if (ignoresCall() || std::exchange(m_isShown, true))
             return;
         refillRVFBytes(*m_editor.document(), m_bytes, m_editor.styles());
     }
 
     void redo() override
     {
-        if (!std::exchange(m_isShown, false))
+        if (ignoresCall() || !std::exchange(m_isShown, false))
             return;
         QTextCursor whole(m_editor.document());
         whole.select(QTextCursor::Document);
@@ -76,10 +83,19 @@ public:
     }
 
 private:
+    bool ignoresCall()
+    {
+        if (m_ignoredCalls == 0)
+            return false;
+        --m_ignoredCalls;
+        return true;
+    }
+
     // The document is the editor's: the item goes with it.
     RichTextEditor &m_editor;
     QByteArray m_bytes;
     bool m_isShown = true;
+    int m_ignoredCalls = 0;
 };
 
 } // namespace
@@ -211,12 +227,23 @@ void RichTextEditor::deleteSelection()
         setTextCursor(cursor);
         return;
     }
+    QTextDocument &text = *document();
+    auto *step = new WholeTextUndo(*this, originalBytes());
+    if (!text.isUndoAvailable() && !text.isRedoAvailable()) {
+        // Nothing to undo is lost while the document records nothing, and so deleted the text
+        // gives back its room at once (deleted in an undo step, Qt keeps it).
+        text.setUndoRedoEnabled(false);
+        cursor.removeSelectedText();
+        text.setUndoRedoEnabled(true);
+        text.setModified(false);
+        step->setDeleted();
+    }
     // The step goes in as done, then is taken back and made again through the document's own
     // undo and redo: so Qt records nothing of the deletion and keeps the text's modified mark as
     // for any step (unmodified again once it is undone).
-    document()->appendUndoItem(new WholeTextUndo(*this, originalBytes()));
-    document()->undo();
-    document()->redo();
+    text.appendUndoItem(step);
+    text.undo();
+    text.redo();
     moveCursor(QTextCursor::Start);
 }
 
