@@ -8,8 +8,6 @@
 
 #include <cstdio>
 
-namespace {
-
 ExplorerNode *findNode(ExplorerNode &node, const std::function<bool(const ExplorerNode &)> &wanted)
 {
     if (wanted(node))
@@ -20,8 +18,6 @@ ExplorerNode *findNode(ExplorerNode &node, const std::function<bool(const Explor
     }
     return nullptr;
 }
-
-} // namespace
 
 ExplorerNode *openAndFind(TAppMainForm &window, StepTimer &timer, const QString &path, const char *what,
                           const std::function<bool(const ExplorerNode &)> &wanted)

@@ -549,12 +549,14 @@ QByteArray longText(const QString &what, int count)
 }
 
 // A file whose one long text has count plain paragraphs: where is "question" (a multiple-choice
-// question's text), "explanation" (its explanation), "tab" (the one case-study tab of a
-// testlet) or "overview" (that testlet's overview).
+// question's text), "explanation" (its explanation), "description" (the file's description),
+// "tab" (the one case-study tab of a testlet), "overview" (that testlet's overview) or "testlet"
+// (both).
 QByteArray longTextFile(const QByteArray &where, int count)
 {
-    if (where == "tab" || where == "overview") {
-        const bool isOverview = where == "overview";
+    if (where == "tab" || where == "overview" || where == "testlet") {
+        const bool isOverview = where != "tab";
+        const bool isTab = where != "overview";
         TExamCollection exams;
         auto *exam = static_cast<TCaseStudyExam *>(exams.Add(GetExamClass(1).Create(1)));
         auto *testlet = static_cast<TTestlet *>(exam->AddBlock(GetQuestionBlockClass(1).Create(1)));
@@ -563,17 +565,19 @@ QByteArray longTextFile(const QByteArray &where, int count)
         testlet->SetTabCount(1);
         auto tab = std::make_unique<TCaseStudyTab>();
         tab->SetName(u"Tab 1"_s);
-        tab->SetContent(isOverview ? picturesText(u"Tab 1"_s, 0, {}) : longText(u"Tab"_s, count));
+        tab->SetContent(isTab ? longText(u"Tab"_s, count) : picturesText(u"Tab 1"_s, 0, {}));
         testlet->SetTab(0, std::move(tab));
         testlet->AddQuestion(answerableQuestion(1));
         return caseStudyFile(exams, writeStylesRecord(makeBuiltInStyleTable()), QByteArray(), 0);
     }
     std::unique_ptr<ExamDocument> document = pictureBombDocument();
-    document->Description() = picturesText(u"Long texts"_s, 0, {});
+    const bool isDescription = where == "description";
+    document->Description() = isDescription ? longText(u"Description"_s, count) : picturesText(u"Long texts"_s, 0, {});
     TExam *exam = document->Exams().Add(GetExamClass(0).Create(0));
     const bool isQuestion = where == "question";
     exam->AddQuestion(choiceQuestion(isQuestion ? longText(u"Question"_s, count) : picturesText(u"Question 1"_s, 0, {}),
-                                     isQuestion ? picturesText(u"Explanation 1"_s, 0, {}) : longText(u"Explanation"_s, count)));
+                                     isQuestion || isDescription ? picturesText(u"Explanation 1"_s, 0, {})
+                                                                : longText(u"Explanation"_s, count)));
     return fileBytes(*document);
 }
 
@@ -1130,8 +1134,9 @@ HOSTILE_FILE_BENCHMARK(tabFamilyRoundtrip, u"roundtrip"_s, Shape::TabFamily);
 // "--write-wide-questions FILE COUNT" writes a file of one question of each kind, each with
 // COUNT of its repeated record (the picture harnesses show it in both programs).
 // "--write-long-text FILE WHERE COUNT" writes a file whose question text, explanation,
-// case-study tab or testlet overview (WHERE: question, explanation, tab, overview) has COUNT
-// plain paragraphs; the long-text harnesses show it in both programs.
+// description, case-study tab or testlet overview (WHERE: question, explanation, description,
+// tab, overview; testlet: both of the last two) has COUNT plain paragraphs; the long-text
+// harnesses show it in both programs.
 // "--write-many-questions FILE COUNT PARAGRAPHS" writes a file of COUNT questions whose texts
 // have PARAGRAPHS plain paragraphs each (the Replace All benchmark replaces in them).
 // "--write-tree-question FILE COUNT [KIND]" writes a file of one create-a-tree question of COUNT

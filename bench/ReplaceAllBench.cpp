@@ -2,7 +2,8 @@
 // dialog's Replace All replaces "Paragraph" with "Para" from the file node down, and the file is
 // saved. Files (written by HostileFileBench): one question whose text has 2,000, 20,000, 60,000
 // or 200,000 paragraphs (and 9,900 and 99,000, just below the length asked about), each with one hit (the long ones are shown a part at a time and
-// replaced in without being taken whole; the author is asked about the longest first, and says yes), and
+// replaced in without being taken whole; the author is asked about the longest first, and says yes);
+// the same in a testlet's overview, its one tab and the description at 20,000 and 200,000; and
 // files of 2,000 and 20,000 questions of three such paragraphs each. Over case studies, "Text"
 // is replaced with "Txt": in one testlet of 2,000 and 20,000 tabs of one hit each (a tab left
 // behind lets go of its page), and in files of 1,000 and 10,000 testlets of one such tab (the
@@ -21,6 +22,7 @@
 //
 // "ReplaceAllBench --measure FILE" measures one file and prints one line of figures.
 
+#include "DesignerHarness.h"
 #include "MeasuringProcess.h"
 
 #include <ExamFile.h>
@@ -30,6 +32,7 @@
 
 #include <ApplicationTitle.h>
 #include <MessageService.h>
+#include <OXAExams.h>
 #include <OXASearch.h>
 #include <TempHome.h>
 
@@ -83,7 +86,12 @@ int measure(const QString &path)
     const bool found = document.FindText(u"qzxjvw"_s, SearchFlag::Forwards);
     const double baseline = processorSeconds() - processor;
 
-    document.SelectNode(document.RootNode());
+    // A testlet's overview is searched from its testlet only: the search from the file node
+    // reaches testlets by their tabs.
+    ExplorerNode *start = document.RootNode();
+    if (QFileInfo(path).fileName().startsWith(u"cell-overview"_s))
+        start = findNode(*start, [](const ExplorerNode &node) { return dynamic_cast<TTestlet *>(node.Item()) != nullptr; });
+    document.SelectNode(start);
     QCoreApplication::processEvents();
     FindReplaceState &state = document.FindState();
     state.ReplaceDialog().FindWhat = word;
@@ -143,8 +151,10 @@ public:
         return files;
     }
 
-    // "cell" COUNT: one question text of COUNT paragraphs; "questions" COUNT: COUNT questions of
-    // three paragraphs; "tabs" COUNT: one testlet of COUNT tabs; "testlets" COUNT: COUNT testlets.
+    // "cell" COUNT: one question text of COUNT paragraphs ("cell-overview", "cell-tab",
+    // "cell-description": the overview, the tab or the description of COUNT paragraphs);
+    // "questions" COUNT: COUNT questions of three paragraphs; "tabs" COUNT: one testlet of COUNT
+    // tabs; "testlets" COUNT: COUNT testlets.
     QString fileOf(const QString &shape, int count)
     {
         const QString key = shape + QString::number(count);
@@ -154,6 +164,8 @@ public:
             QStringList arguments{u"--write-many-questions"_s, path, number, u"3"_s};
             if (shape == u"cell"_s)
                 arguments = {u"--write-long-text"_s, path, u"question"_s, number};
+            else if (shape.startsWith(u"cell-"_s))
+                arguments = {u"--write-long-text"_s, path, shape.mid(5), number};
             else if (shape == u"tabs"_s)
                 arguments = {u"--write-many-tabs"_s, path, number, u"0"_s};
             else if (shape == u"testlets"_s)
@@ -212,6 +224,12 @@ BENCHMARK_CAPTURE(BM_ReplaceAll, cell, u"cell"_s)
 // Just below the length past which the author is asked before a text is taken whole, and a tenth of it.
 BENCHMARK_CAPTURE(BM_ReplaceAll, cellBelowAsking, u"cell"_s)
     ->Arg(9900)->Arg(99000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_ReplaceAll, overview, u"cell-overview"_s)
+    ->Arg(20000)->Arg(200000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_ReplaceAll, tab, u"cell-tab"_s)
+    ->Arg(20000)->Arg(200000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_ReplaceAll, description, u"cell-description"_s)
+    ->Arg(20000)->Arg(200000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_ReplaceAll, questions, u"questions"_s)
     ->Arg(2000)->Arg(20000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_ReplaceAll, tabs, u"tabs"_s)

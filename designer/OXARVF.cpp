@@ -357,14 +357,7 @@ void TRVFControl::ExecuteTextOperation(int code)
             editor.copy();
         break;
     case toPaste: editor.paste(); break;
-    case toDelete: {
-        QTextCursor cursor = editor.textCursor();
-        if (cursor.hasSelection() && editor.canEditAtCursor(cursor)) {
-            cursor.removeSelectedText();
-            editor.setTextCursor(cursor);
-        }
-        break;
-    }
+    case toDelete: editor.deleteSelection(); break;
     case toSelectAll:
         if (RichTextPagedView *paged = pagedView())
             paged->selectAll();

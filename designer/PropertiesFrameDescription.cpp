@@ -2,6 +2,7 @@
 
 #include <BuiltInStyles.h>
 #include <LongTextEdit.h>
+#include <PagedTextUndo.h>
 #include <RVDocumentBridge.h>
 #include <RVFCodec.h>
 #include <RVPagedDocument.h>
@@ -43,6 +44,8 @@ QByteArray TPropertiesFrame::GetDescription()
 void TPropertiesFrame::SetDescription(const QByteArray &bytes)
 {
     const bool wasLoading = std::exchange(m_isLoading, true);
+    m_pagedReplace.cancel();
+    m_descriptionUndo->clear();
     m_descriptionBytes = bytes;
     std::unique_ptr<RVPagedDocument> paged = RVPagedDocument::readIfLong(bytes, styleCountsOf(m_styles));
     if (paged) {
@@ -97,6 +100,9 @@ bool TPropertiesFrame::searchPagedDescription(const QString &text, QTextDocument
 bool TPropertiesFrame::InsertText(const QString &text)
 {
     ResetView();
+    // Replace All replaces in a description shown a part at a time without taking it whole.
+    if (IsDescriptionPaged() && m_replaceRun.isActive())
+        return replaceInPagedDescription(text);
     if (IsDescriptionPaged()
         && !editPagedDescription(m_pagedDescription->selectionStart(), m_pagedDescription->selectionEnd()))
         return false;
@@ -104,14 +110,46 @@ bool TPropertiesFrame::InsertText(const QString &text)
     return true;
 }
 
+bool TPropertiesFrame::replaceInPagedDescription(const QString &text)
+{
+    const auto keep = [this](const PagedTextReplace::Change &change) {
+        putDescription(change.after.bytes, change.selectionStart, change.selectionEnd);
+        m_descriptionUndo->add(change);
+    };
+    if (!m_pagedReplace.holds(m_pagedDescription)
+        && !m_pagedReplace.start(this, *m_pagedDescription, m_descriptionBytes, u"description"_s, m_styles, keep))
+        return false;
+    m_pagedReplace.replaceSelection(m_replaceRun, text);
+    return true;
+}
+
+void TPropertiesFrame::putDescription(const QByteArray &bytes, qsizetype start, qsizetype end)
+{
+    if (!IsDescriptionPaged())
+        return;
+    m_descriptionBytes = bytes;
+    showPagedBytes(*m_pagedDescription, bytes, start, end, m_styles);
+    notifyModified();
+}
+
+void TPropertiesFrame::closeReplaceRun()
+{
+    // The run's block in the copy ends before the copy goes.
+    m_replaceRun.close();
+    m_pagedReplace.finish();
+}
+
 void TPropertiesFrame::EndReplaceAll()
 {
+    closeReplaceRun();
     m_replaceRun.finish();
     rveDescription->ensureCursorVisible();
 }
 
 QString TPropertiesFrame::GetSelectedText() const
 {
+    if (m_pagedReplace.holds(m_pagedDescription))
+        return m_pagedReplace.selection().selectedText();
     if (IsDescriptionPaged())
         return m_pagedDescription->pageView()->textCursor().selectedText();
     return m_replaceRun.selection(*rveDescription).selectedText();

@@ -11,6 +11,7 @@
 #include <OXAMessageDialog.h>
 #include <OXASections.h>
 #include <OXATabSet.h>
+#include <PagedTextUndo.h>
 #include <RefusedDrops.h>
 #include <RichTextEditor.h>
 #include <RichTextPagedView.h>
@@ -297,6 +298,9 @@ QWidget *TPropertiesFrame::createPropertiesPage()
     connect(rveDescription->document(), &QTextDocument::contentsChanged, this, [this] { notifyModified(); });
     connect(m_pagedDescription, &RichTextPagedView::editRequested, this,
             [this](qsizetype start, qsizetype end) { editPagedDescription(start, end); });
+    m_descriptionUndo = new PagedTextUndo(*m_pagedDescription, [this](const QByteArray &bytes, qsizetype caret) {
+        putDescription(bytes, caret, caret);
+    });
     connect(m_passingScore, &IntegerField::Changed, this, [this] { notifyModified(); });
     connect(m_timeLimit, &IntegerField::Changed, this, [this] {
         if (m_fileKind == 0)
@@ -534,6 +538,12 @@ bool TPropertiesFrame::SearchText(const QString &text, int flags)
         find |= QTextDocument::FindWholeWords;
     if (tsProperties->TabIndex() != propertiesTab)
         ResetView();
+    if (m_pagedReplace.holds()) {
+        // Replace All holds the hits in the copy it replaces in; the view shows them when it ends.
+        if (m_pagedReplace.findFromSelection(text, find))
+            return true;
+        closeReplaceRun();
+    }
     if (IsDescriptionPaged())
         return searchPagedDescription(text, find);
     QTextDocument &document = *rveDescription->document();

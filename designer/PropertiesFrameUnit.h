@@ -4,6 +4,7 @@
 
 #include <EditRun.h>
 #include <FrameInterface.h>
+#include <PagedTextReplace.h>
 #include <PropertiesFrameState.h>
 #include <RVDocument.h>
 
@@ -15,6 +16,7 @@
 
 class FlatBorderReportView;
 class IFrameDocumentState;
+class PagedTextUndo;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -130,7 +132,7 @@ public:
     QString GetSelectedText() const override;
     void BeginReplaceAll() override { m_replaceRun.start(); }
     void EndReplaceAll() override;
-    void CloseReplaceEdit() override { m_replaceRun.close(); }
+    void CloseReplaceEdit() override { closeReplaceRun(); }
     void MoveCaretToEnd() override;
     void LoadItem(DocumentItem *item) override;
     void StoreItem(DocumentItem *) override {}
@@ -174,6 +176,13 @@ private:
     // author, asked about a very long one, says no, or when there is not memory enough.
     bool editPagedDescription(qsizetype start, qsizetype end);
     bool searchPagedDescription(const QString &text, QTextDocument::FindFlags find);
+    // Replace All's replacement of the selection of a paged description, made in a copy of it
+    // (PagedTextReplace); false when the author would not have it changed.
+    bool replaceInPagedDescription(const QString &text);
+    // Shows bytes in the paged description, start to end selected, as the description from now on.
+    void putDescription(const QByteArray &bytes, qsizetype start, qsizetype end);
+    // Ends Replace All's edit in the description (the run goes on).
+    void closeReplaceRun();
 
     const IFrameDocumentState &m_state;
     IPropertiesDocument &m_document;
@@ -202,6 +211,8 @@ private:
     QLabel *lblDescription;
     RichTextEditor *rveDescription;
     RichTextPagedView *m_pagedDescription;
+    // The undo of the Replace All runs through the paged description; the view's child.
+    PagedTextUndo *m_descriptionUndo;
     TFlatPanel *pnlComment;
     // Keeps nothing per row: a file may hold millions of sections.
     FlatBorderReportView *lvSections;
@@ -211,4 +222,6 @@ private:
     QPushButton *btnSectionDelete;
     // Replace All's replacements in the description.
     EditRun m_replaceRun;
+    // Replace All through a paged description: the copy it replaces in.
+    PagedTextReplace m_pagedReplace;
 };

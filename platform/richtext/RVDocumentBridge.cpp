@@ -695,14 +695,30 @@ void removeRVRange(QTextCursor &range)
 
 namespace {
 
-// Empties the document for a load and answers a cursor at its start in the default styles.
-QTextCursor clearForLoad(QTextDocument &target, const TRVStyle &styles)
+// A cursor at the start of an empty document in the default styles, where a load begins.
+QTextCursor startOfLoad(QTextDocument &target, const TRVStyle &styles)
 {
-    target.clear();
     QTextCursor cursor(&target);
     cursor.setBlockFormat(paraStyleFormat(styles, 0));
     cursor.setBlockCharFormat(textStyleFormat(styles, 0));
     return cursor;
+}
+
+// Empties the document for a load and answers a cursor at its start in the default styles.
+QTextCursor clearForLoad(QTextDocument &target, const TRVStyle &styles)
+{
+    target.clear();
+    return startOfLoad(target, styles);
+}
+
+// Puts the items of a stored document in at cursor as they are read.
+RVReadResult insertRVFBytes(QTextCursor cursor, const QByteArray &bytes, const TRVStyle &styles)
+{
+    ItemInserter inserter(cursor, styles);
+    const RVReadResult result = readRVFItems(bytes, styleCountsOf(styles), RVReadOptions{true},
+                                             [&inserter](RVItem &item) { inserter.add(item); });
+    inserter.finish();
+    return result;
 }
 
 } // namespace
@@ -715,12 +731,13 @@ void loadRVDocument(QTextDocument &target, const RVDocument &document, const TRV
 
 RVReadResult loadRVFBytes(QTextDocument &target, const QByteArray &bytes, const TRVStyle &styles)
 {
-    QTextCursor cursor = clearForLoad(target, styles);
-    ItemInserter inserter(cursor, styles);
-    const RVReadResult result = readRVFItems(bytes, styleCountsOf(styles), RVReadOptions{true},
-                                             [&inserter](RVItem &item) { inserter.add(item); });
-    inserter.finish();
-    return result;
+    return insertRVFBytes(clearForLoad(target, styles), bytes, styles);
+}
+
+RVReadResult refillRVFBytes(QTextDocument &target, const QByteArray &bytes, const TRVStyle &styles)
+{
+    Q_ASSERT(target.isEmpty());
+    return insertRVFBytes(startOfLoad(target, styles), bytes, styles);
 }
 
 RVDocument saveRVDocument(const QTextCursor &range, TRVStyle &styles)

@@ -267,20 +267,16 @@ QTextCursor QuestionAuthoringFrame::heldSelection(const QTextTableCell &cell) co
     if (TOXAdit *editor = oxaQuestion->LongCellEditor(cell))
         return m_replaceRun.selection(*editor);
     if (oxaQuestion->LongTexts().replacingText(cell) != nullptr)
-        return oxaQuestion->LongTexts().replacingSelection();
+        return oxaQuestion->LongTexts().replacing().selection();
     return QTextCursor();
 }
 
 bool QuestionAuthoringFrame::searchLongCell(const QTextTableCell &cell, const QString &text,
                                             QTextDocument::FindFlags flags, qsizetype from)
 {
-    if (const QTextDocument *replacing = oxaQuestion->LongTexts().replacingText(cell)) {
+    if (oxaQuestion->LongTexts().replacingText(cell) != nullptr) {
         // Replace All holds the hits in the text it replaces in; the view shows them when it ends.
-        const QTextCursor hit = replacing->find(text, int(from), flags);
-        if (hit.isNull())
-            return false;
-        oxaQuestion->LongTexts().setReplacingSelection(hit);
-        return true;
+        return oxaQuestion->LongTexts().replacing().find(text, from, flags);
     }
     if (TOXAdit *editor = oxaQuestion->LongCellEditor(cell)) {
         const QTextCursor hit = editor->document()->find(text, int(from), flags);
@@ -382,13 +378,10 @@ bool QuestionAuthoringFrame::replaceInLongView(RichTextPagedView &view, const QS
         if (!texts.startReplacing(&view, styles()))
             return false;
     }
-    const QTextCursor selection = texts.replacingSelection();
     // The question editor shares the text's styles, which say which paragraphs are read-only.
-    if (!oxaQuestion->canEditAtCursor(selection))
+    if (!oxaQuestion->canEditAtCursor(texts.replacing().selection()))
         return true;
-    const qsizetype start = selection.selectionStart();
-    const qsizetype end = selection.selectionEnd();
-    texts.replacedSelection(start, end, m_replaceRun.replaceSelected(selection, text));
+    texts.replacing().replaceSelection(m_replaceRun, text);
     return true;
 }
 

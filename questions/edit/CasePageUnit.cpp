@@ -5,6 +5,7 @@
 #include <BuiltInStyles.h>
 #include <LongTextEdit.h>
 #include <OXAExams.h>
+#include <PagedTextUndo.h>
 #include <RVDocument.h>
 #include <RVFCodec.h>
 #include <RVPagedDocument.h>
@@ -366,8 +367,12 @@ void TCasePage::showPaged(std::unique_ptr<RVPagedDocument> document, const QByte
         if (!m_isReadOnly) {
             QObject::connect(m_paged, &RichTextPagedView::editRequested, m_sheet,
                              [this](qsizetype start, qsizetype end) { EditPaged(start, end); });
+            m_pagedUndo = new PagedTextUndo(
+                *m_paged, [this](const QByteArray &bytes, qsizetype caret) { putPagedText(bytes, caret, caret); });
         }
     }
+    if (m_pagedUndo != nullptr)
+        m_pagedUndo->clear();
     // The view lets its old text go before the paged view shows the new one.
     m_view->clearDocument();
     m_view->hide();
@@ -383,7 +388,30 @@ void TCasePage::showView()
     m_paged->clearDocument();
     m_paged->hide();
     m_pagedBytes = QByteArray();
+    if (m_pagedUndo != nullptr)
+        m_pagedUndo->clear();
     m_view->show();
+}
+
+void TCasePage::KeepReplacedText(const PagedTextReplace::Change &change)
+{
+    if (!IsPaged() || change.view != m_paged)
+        return;
+    putPagedText(change.after.bytes, change.selectionStart, change.selectionEnd);
+    if (m_pagedUndo != nullptr)
+        m_pagedUndo->add(change);
+}
+
+void TCasePage::putPagedText(const QByteArray &bytes, qsizetype start, qsizetype end)
+{
+    if (!IsPaged())
+        return;
+    m_pagedBytes = bytes;
+    if (m_currentItem >= 0 && m_currentItem < ItemCount())
+        m_streams[size_t(m_currentItem)] = bytes;
+    showPagedBytes(*m_paged, bytes, start, end, m_style);
+    if (!m_isLoading && m_onEditorChange)
+        m_onEditorChange();
 }
 
 bool TCasePage::EditPaged(qsizetype start, qsizetype end)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <PagedTextReplace.h>
+
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
@@ -10,6 +12,7 @@
 #include <vector>
 
 class CasePageList;
+class PagedTextUndo;
 class QTextDocument;
 class RichTextEditor;
 class RichTextPagedView;
@@ -85,6 +88,12 @@ public:
     // selected, after asking where it is very long; false when it stays paged. True at once
     // when the text is not paged.
     bool EditPaged(qsizetype start, qsizetype end);
+    // The bytes the paged view shows; empty when it shows none.
+    const QByteArray &PagedBytes() const { return m_pagedBytes; }
+    // After Replace All through the text of the paged view: the text after it is the page's (or
+    // its item's) from now on, shown with the run's last replacement selected, and the paged
+    // view's undo takes the run back.
+    void KeepReplacedText(const PagedTextReplace::Change &change);
     TRadioPanel *RadioPanel() const;
     // Whether the page has made its radio panel and view.
     bool HasWidgets() const { return m_view != nullptr; }
@@ -118,6 +127,9 @@ private:
     void showPaged(std::unique_ptr<RVPagedDocument> document, const QByteArray &bytes);
     // Shows the view instead of the paged view.
     void showView();
+    // Shows bytes in the paged view, start to end selected, as the text of the page (or of its
+    // item shown) from now on.
+    void putPagedText(const QByteArray &bytes, qsizetype start, qsizetype end);
     // Whether text occurs in the text shown, or in a stored text; flags as SearchText.
     bool searchShown(int flags, const QString &text) const;
     bool searchStored(const QByteArray &bytes, int flags, const QString &text) const;
@@ -128,6 +140,8 @@ private:
     TRadioPanel *m_radioPanel = nullptr;
     RichTextView *m_view = nullptr;
     RichTextPagedView *m_paged = nullptr;
+    // The undo of the Replace All runs through the paged view's text; the view's child.
+    PagedTextUndo *m_pagedUndo = nullptr;
     // The bytes the paged view shows, written back while it shows them.
     QByteArray m_pagedBytes;
     std::vector<QString> m_itemTitles;

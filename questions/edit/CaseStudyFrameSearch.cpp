@@ -158,10 +158,12 @@ bool TCaseStudyFrame::SearchText(const QString &text, int flags)
     // Replace All goes on in the text it replaces in while that has hits; its edit there ends
     // before the search moves to another text (which may load another item into the editor).
     if (m_replaceRun.isActive()) {
+        if (m_pagedReplace.holds() && m_pagedReplace.findFromSelection(text, findOptions(flags)))
+            return true;
         RichTextView *editor = ActiveEditor();
         if (editor != nullptr && m_replaceRun.holds(*editor->document()) && searchFromCaret(*editor, flags, text))
             return true;
-        m_replaceRun.close();
+        closeReplaceRun();
     }
     const bool forward = isForward(flags);
     if (tsQuestion->TabIndex() == overviewTab) {

@@ -13,6 +13,7 @@
 #include <OXAExams.h>
 #include <OXAMessageDialog.h>
 #include <OXASearch.h>
+#include <PagedTextUndo.h>
 #include <RVDocument.h>
 #include <RVFCodec.h>
 #include <RVPagedDocument.h>
@@ -103,6 +104,8 @@ TCaseStudyFrame::TCaseStudyFrame(QWidget *parent)
     m_pagedOverview->hide();
     connect(m_pagedOverview, &RichTextPagedView::editRequested, this,
             [this](qsizetype start, qsizetype end) { editPagedOverview(start, end); });
+    m_overviewUndo = new PagedTextUndo(
+        *m_pagedOverview, [this](const QByteArray &bytes, qsizetype caret) { putOverview(bytes, caret, caret); });
     layout->addWidget(m_pagedOverview, 1);
 
     pcCaseStudy = new TabPageControl(this);
@@ -373,6 +376,7 @@ void TCaseStudyFrame::loadOverview(const QByteArray &bytes)
 {
     std::unique_ptr<RVPagedDocument> paged = RVPagedDocument::readIfLong(bytes, styleCountsOf(*m_styles));
     m_overviewBytes = paged ? bytes : QByteArray();
+    m_overviewUndo->clear();
     if (paged)
         m_overview->clearDocument();
     else
@@ -403,7 +407,7 @@ void TCaseStudyFrame::FillDefaultOverview()
 
 void TCaseStudyFrame::LoadItem(DocumentItem *item)
 {
-    m_replaceRun.close();
+    closeReplaceRun();
     auto *testlet = dynamic_cast<TTestlet *>(item);
     if (testlet == nullptr)
         return;
@@ -466,6 +470,8 @@ void TCaseStudyFrame::StoreItem(DocumentItem *item)
 void TCaseStudyFrame::ClearItem()
 {
     m_replaceRun.close();
+    // The texts go: what a run replaced in them goes with them.
+    m_pagedReplace.cancel();
     BeginRedrawLock();
     const QScopedValueRollback noEnter(m_isEnterConnected, false);
     const QScopedValueRollback quiet(m_quiet, m_quiet + 1);
@@ -474,6 +480,7 @@ void TCaseStudyFrame::ClearItem()
     m_overview->clearDocument();
     m_pagedOverview->clearDocument();
     m_overviewBytes = QByteArray();
+    m_overviewUndo->clear();
     applyStripTab();
     m_lastPage = nullptr;
     pcCaseStudy->ShowPage(tshAll);
@@ -540,8 +547,19 @@ TCasePage *TCaseStudyFrame::activePagedPage() const
     return page.IsPaged() ? &page : nullptr;
 }
 
+RichTextPagedView *TCaseStudyFrame::activePagedView() const
+{
+    if (tsQuestion->TabIndex() == overviewTab)
+        return IsOverviewPaged() ? m_pagedOverview : nullptr;
+    const TCasePage *page = activePagedPage();
+    return page != nullptr ? page->PagedView() : nullptr;
+}
+
 bool TCaseStudyFrame::InsertText(const QString &text)
 {
+    // Replace All replaces in a text shown a part at a time without taking it whole.
+    if (RichTextPagedView *paged = activePagedView(); paged != nullptr && m_replaceRun.isActive())
+        return replaceInPaged(*paged, text);
     if (tsQuestion->TabIndex() == overviewTab
         && !editPagedOverview(m_pagedOverview->selectionStart(), m_pagedOverview->selectionEnd()))
         return false;
@@ -555,6 +573,54 @@ bool TCaseStudyFrame::InsertText(const QString &text)
     return true;
 }
 
+bool TCaseStudyFrame::replaceInPaged(RichTextPagedView &paged, const QString &text)
+{
+    if (!m_pagedReplace.holds(&paged)) {
+        closeReplaceRun();
+        const TCasePage *page = activePagedPage();
+        const bool isOverview = &paged == m_pagedOverview;
+        if (!isOverview && page == nullptr)
+            return true;
+        const QByteArray bytes = isOverview ? m_overviewBytes : page->PagedBytes();
+        const QString what = isOverview ? u"overview"_s : u"case study text"_s;
+        if (!m_pagedReplace.start(this, paged, bytes, what, *m_styles,
+                                  [this](const PagedTextReplace::Change &change) { keepReplaced(change); }))
+            return false;
+    }
+    m_pagedReplace.replaceSelection(m_replaceRun, text);
+    return true;
+}
+
+void TCaseStudyFrame::keepReplaced(const PagedTextReplace::Change &change)
+{
+    if (change.view == m_pagedOverview) {
+        putOverview(change.after.bytes, change.selectionStart, change.selectionEnd);
+        m_overviewUndo->add(change);
+        return;
+    }
+    m_pages.ForEachMade([&change](TCasePage &page) {
+        if (page.PagedView() == change.view)
+            page.KeepReplacedText(change);
+    });
+}
+
+void TCaseStudyFrame::putOverview(const QByteArray &bytes, qsizetype start, qsizetype end)
+{
+    if (!IsOverviewPaged())
+        return;
+    m_overviewBytes = bytes;
+    showPagedBytes(*m_pagedOverview, bytes, start, end, *m_styles);
+    if (m_quiet == 0)
+        EditorChange();
+}
+
+void TCaseStudyFrame::closeReplaceRun()
+{
+    // The run's block in the copy ends before the copy goes.
+    m_replaceRun.close();
+    m_pagedReplace.finish();
+}
+
 void TCaseStudyFrame::BeginReplaceAll()
 {
     m_replaceRun.start();
@@ -563,6 +629,7 @@ void TCaseStudyFrame::BeginReplaceAll()
 
 void TCaseStudyFrame::EndReplaceAll()
 {
+    closeReplaceRun();
     m_replaceRun.finish();
     if (RichTextView *editor = ActiveEditor())
         editor->ensureCursorVisible();
@@ -570,6 +637,8 @@ void TCaseStudyFrame::EndReplaceAll()
 
 QString TCaseStudyFrame::GetSelectedText() const
 {
+    if (m_pagedReplace.holds(activePagedView()) && activePagedView() != nullptr)
+        return m_pagedReplace.selection().selectedText();
     if (tsQuestion->TabIndex() == overviewTab && IsOverviewPaged())
         return m_pagedOverview->pageView()->textCursor().selectedText();
     if (const TCasePage *page = activePagedPage())

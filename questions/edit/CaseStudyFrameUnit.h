@@ -8,6 +8,7 @@
 #include <EditRun.h>
 #include <FrameInterface.h>
 #include <LeftItemRelease.h>
+#include <PagedTextReplace.h>
 #include <RVStyle.h>
 
 #include <QFrame>
@@ -19,6 +20,7 @@
 #include <vector>
 
 class IAuthoringHost;
+class PagedTextUndo;
 class QMenu;
 class RichTextEditor;
 class RichTextPagedView;
@@ -71,7 +73,7 @@ public:
     QString GetSelectedText() const override;
     void BeginReplaceAll() override;
     void EndReplaceAll() override;
-    void CloseReplaceEdit() override { m_replaceRun.close(); }
+    void CloseReplaceEdit() override { closeReplaceRun(); }
     void MoveCaretToEnd() override;
     void LoadItem(DocumentItem *item) override;
     // throws EWriteError
@@ -157,6 +159,18 @@ private:
     bool editPagedOverview(qsizetype start, qsizetype end);
     // The tab shown when it shows its text a part at a time, else null.
     TCasePage *activePagedPage() const;
+    // The view of the text shown (overview or tab) when it shows it a part at a time, else null.
+    RichTextPagedView *activePagedView() const;
+    // Replace All's replacement of the selection of a text shown a part at a time, made in a copy
+    // of the text (PagedTextReplace); false when the author would not have it changed.
+    bool replaceInPaged(RichTextPagedView &paged, const QString &text);
+    // After Replace All through a text shown a part at a time: its text after the run is shown
+    // and kept, and its view's undo takes the run back.
+    void keepReplaced(const PagedTextReplace::Change &change);
+    // Shows bytes in the paged overview, start to end selected, as the overview from now on.
+    void putOverview(const QByteArray &bytes, qsizetype start, qsizetype end);
+    // Ends Replace All's edit in the text it replaces in (the run goes on).
+    void closeReplaceRun();
     // Shows the page whose stored texts hold a hit (the item that holds it selected, where one
     // does) and searches it from its start (forward) or end.
     bool searchHitPage(int pageIndex, int item, int flags, const QString &text);
@@ -187,12 +201,16 @@ private:
     bool m_isEnterConnected = true;
     // Replace All's replacements in the text being replaced in.
     EditRun m_replaceRun;
+    // Replace All through a text shown a part at a time: the copy it replaces in.
+    PagedTextReplace m_pagedReplace;
     // Frees what each tab Replace All leaves lets go of.
     LeftItemRelease m_leftTabs;
 
     TOXATabSet *tsQuestion;
     RichTextEditor *m_overview;
     RichTextPagedView *m_pagedOverview;
+    // The undo of the Replace All runs through the paged overview; the view's child.
+    PagedTextUndo *m_overviewUndo;
     // The bytes of the overview the paged view shows.
     QByteArray m_overviewBytes;
     TabPageControl *pcCaseStudy;

@@ -58,11 +58,7 @@ bool leavesText(const RichTextPagedView &view, const QKeyEvent &event)
 class ReplacedTextUndo : public QAbstractUndoItem
 {
 public:
-    struct Text
-    {
-        QByteArray bytes;
-        qsizetype caret = 0;
-    };
+    using Text = PagedTextReplace::Text;
 
     ReplacedTextUndo(LongCells &cells, RichTextPagedView *view, TRVStyle &styles, Text before, Text after)
         : m_cells(&cells)
@@ -228,69 +224,31 @@ bool LongCells::startReplacing(RichTextPagedView *view, TRVStyle &styles)
     const Entry *entry = entryOf(view);
     if (entry == nullptr || entry->view == nullptr || !cellOf(view).isValid())
         return false;
-    auto text = std::make_unique<QTextDocument>();
-    // Its undo is the bytes before and after: nothing of the replacements need be recorded.
-    text->setUndoRedoEnabled(false);
-    // Never shown, it is never laid out either: loading registers the handler of its objects, which
-    // gives it a layout; a null page size keeps that from laying out anything.
-    text->setPageSize(QSizeF(0, 0));
-    QTextDocument &document = *text;
-    const QByteArray bytes = entry->bytes;
-    const auto load = [&document, &bytes, &styles] { loadRVFBytes(document, bytes, styles); };
-    const auto discard = [&document] { document.clear(); };
-    if (!editLongText(m_editor.window(), *view->document(), entry->what, load, discard))
+    const auto keep = [this, &styles](const PagedTextReplace::Change &change) {
+        if (entryOfView(change.view) == nullptr)
+            return;
+        putText(change.view, change.after.bytes, change.selectionStart, change.selectionEnd, styles);
+        m_editor.document()->appendUndoItem(
+            new ReplacedTextUndo(*this, change.view, styles, change.before, change.after));
+    };
+    if (!m_replacing.start(m_editor.window(), *view, entry->bytes, entry->what, styles, keep))
         return false;
     // The question's box ran events meanwhile.
-    if (entryOf(view) == nullptr)
-        return false;
-    const int last = document.characterCount() - 1;
-    QTextCursor selection(&document);
-    selection.setPosition(int(std::clamp<qsizetype>(view->selectionStart(), 0, last)));
-    selection.setPosition(int(std::clamp<qsizetype>(view->selectionEnd(), 0, last)), QTextCursor::KeepAnchor);
-    document.setModified(false);
-    m_replacing.view = view;
-    m_replacing.text = std::move(text);
-    m_replacing.selection = selection;
-    m_replacing.styles = &styles;
-    return true;
+    if (entryOf(view) != nullptr)
+        return true;
+    m_replacing.cancel();
+    return false;
 }
 
 QTextDocument *LongCells::replacingText(const QTextTableCell &cell) const
 {
-    if (!m_replacing.text || !m_replacing.view)
-        return nullptr;
-    return viewOf(cell) == m_replacing.view ? m_replacing.text.get() : nullptr;
-}
-
-void LongCells::replacedSelection(qsizetype hitStart, qsizetype hitEnd, const QTextCursor &replacement)
-{
-    Replacing &run = m_replacing;
-    if (run.firstStart < 0) {
-        run.firstStart = hitStart;
-        run.firstEnd = hitEnd;
-    }
-    run.added += replacement.selectionEnd() - replacement.selectionStart() - (hitEnd - hitStart);
-    run.selection = replacement;
+    const RichTextPagedView *view = m_replacing.view();
+    return view != nullptr && viewOf(cell) == view ? m_replacing.text() : nullptr;
 }
 
 void LongCells::endReplacing()
 {
-    Replacing run = std::exchange(m_replacing, Replacing());
-    if (!run.text || !run.view || !run.text->isModified() || entryOfView(run.view) == nullptr)
-        return;
-    const qsizetype start = run.selection.selectionStart();
-    const qsizetype end = run.selection.selectionEnd();
-    // A run goes one way through a text: down, the changes end with its last replacement; up,
-    // with its first, which every later one stands before.
-    const qsizetype changesEnd = start >= run.firstStart ? end - run.added : run.firstEnd;
-    ReplacedTextUndo::Text before{entryOfView(run.view)->bytes, changesEnd};
-    ReplacedTextUndo::Text after{saveRVFBytes(*run.text, *run.styles), changesEnd + run.added};
-    // The copy goes before the text is read again for the view: the two are never held at once.
-    run.selection = QTextCursor();
-    run.text.reset();
-    putText(run.view, after.bytes, start, end, *run.styles);
-    m_editor.document()->appendUndoItem(
-        new ReplacedTextUndo(*this, run.view, *run.styles, std::move(before), std::move(after)));
+    m_replacing.finish();
 }
 
 void LongCells::putText(RichTextPagedView *view, const QByteArray &bytes, qsizetype start, qsizetype end,
@@ -300,14 +258,9 @@ void LongCells::putText(RichTextPagedView *view, const QByteArray &bytes, qsizet
     const QTextTableCell cell = cellOf(view);
     if (entry == nullptr || !cell.isValid())
         return;
-    // The text shown so far goes first: the view never holds two of it.
-    view->clearDocument();
-    giveBackFreedMemory();
-    view->setDocument(std::make_unique<RVPagedDocument>(bytes, styleCountsOf(styles)));
+    showPagedBytes(*view, bytes, start, end, styles);
     entry->bytes = bytes;
     keepCellBytes(cell, bytes, styles);
-    const qsizetype size = view->document()->plainText().size();
-    view->selectRange(std::min(start, size), std::min(end, size) - std::min(start, size));
     Q_EMIT editorChanged();
 }
 
@@ -352,7 +305,7 @@ void LongCells::watchEditor(TOXAdit *editor)
 
 void LongCells::clear()
 {
-    m_replacing = Replacing();
+    m_replacing.cancel();
     m_entries.clear();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <PagedTextReplace.h>
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -7,8 +9,6 @@
 #include <QString>
 #include <QTextCursor>
 #include <QTextTableCell>
-
-#include <memory>
 
 class ControlItems;
 class QTextDocument;
@@ -54,22 +54,19 @@ public:
     // the author says no or memory runs out.
     bool takeWhole(RichTextPagedView *view, TRVStyle &styles);
     // Replace All through the text of a view is made in a copy of the text that no editor shows
-    // and nothing lays out: laid out, every paragraph of it would hold several times its text in
-    // memory. The view goes on showing the text as it was until the run leaves it; then the copy
-    // goes back to the view as stored bytes, the cell is saved as them, and one undo of the
-    // question editor puts the text back as it was (and redo as replaced).
+    // and nothing lays out (PagedTextReplace). The view goes on showing the text as it was until
+    // the run leaves it; then the copy goes back to the view as stored bytes, the cell is saved as
+    // them, and one undo of the question editor puts the text back as it was (and redo as
+    // replaced).
     // Takes the text of the view's cell into that copy (asking first when it is very long), with
     // the view's selection selected there. False, with nothing changed, when the author says no
     // or memory runs out.
     bool startReplacing(RichTextPagedView *view, TRVStyle &styles);
     // The copy a run replaces in for the cell, or nullptr.
     QTextDocument *replacingText(const QTextTableCell &cell) const;
-    // The selection in that copy: the hit the run holds, or its last replacement.
-    QTextCursor replacingSelection() const { return m_replacing.selection; }
-    void setReplacingSelection(const QTextCursor &selection) { m_replacing.selection = selection; }
-    // After the hit from hitStart to hitEnd was replaced: replacement selects what was put in its
-    // place.
-    void replacedSelection(qsizetype hitStart, qsizetype hitEnd, const QTextCursor &replacement);
+    // The run: its copy, the selection there and the replacements.
+    PagedTextReplace &replacing() { return m_replacing; }
+    const PagedTextReplace &replacing() const { return m_replacing; }
     // Ends the run in the copy: a changed text goes back to its view with the run's selection,
     // the cell keeps it as its bytes and the question editor's undo gets the step back.
     void endReplacing();
@@ -121,22 +118,8 @@ private:
     void fitWidths();
     Entry *entryOfView(const RichTextPagedView *view);
 
-    // The text a Replace All replaces in, of the view's cell.
-    struct Replacing
-    {
-        QPointer<RichTextPagedView> view;
-        std::unique_ptr<QTextDocument> text;
-        QTextCursor selection;
-        TRVStyle *styles = nullptr;
-        // Where the first hit replaced stood, and what the replacements added to the length of
-        // the text: where the changes of the run end, for the caret after undo and redo.
-        qsizetype firstStart = -1;
-        qsizetype firstEnd = -1;
-        qsizetype added = 0;
-    };
-
     QTextEdit &m_editor;
     ControlItems &m_controls;
     QList<Entry> m_entries;
-    Replacing m_replacing;
+    PagedTextReplace m_replacing;
 };

@@ -1,6 +1,7 @@
 #include "DesignerFixture.h"
 #include "SmallExamFiles.h"
 
+#include <CasePageUnit.h>
 #include <ExplorerModel.h>
 #include <ExplorerTree.h>
 #include <FindDialogs.h>
@@ -11,6 +12,7 @@
 #include <OXAQuestions.h>
 #include <OXASearch.h>
 #include <QuestionLayouts.h>
+#include <PropertiesFrameUnit.h>
 #include <QuestionTableEditor.h>
 #include <RVDocument.h>
 #include <RVFCodec.h>
@@ -19,6 +21,8 @@
 #include <AuthoringFrame.h>
 #include <CaseStudyFrameUnit.h>
 #include <OXAStream.h>
+#include <OXAdit.h>
+#include <RichTextEditor.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -702,13 +706,90 @@ TEST_F(FindReplaceTest, OneUndoTakesBackReplaceAllInAText)
 
 namespace {
 
-// What Replace All left in a question text, and its undo and redo.
+// The long texts the Replace dialog reaches.
+enum class LongPlace { QuestionText, Overview, TabText, TabItem, Description };
+
+struct LongPlaceCase
+{
+    const char *name;
+    LongPlace place;
+};
+
+// Writes a file whose text at place is text, every other text plain.
+void writeLongText(const QString &path, LongPlace place, const QByteArray &text)
+{
+    if (place == LongPlace::QuestionText) {
+        SmallExamFiles::writeQuestionText(path, text, oneParagraph(u"Because."_s));
+        return;
+    }
+    const auto at = [&](LongPlace here) { return place == here ? text : oneParagraph(u"plain"_s); };
+    SmallExamFiles::writeTestletTexts(path, at(LongPlace::Description), at(LongPlace::Overview),
+                                      at(LongPlace::TabText), at(LongPlace::TabItem));
+}
+
+// Shows the text at place in its frame; answers the view that shows it a part at a time.
+RichTextPagedView *showLongText(DesignerFixture &local, LongPlace place)
+{
+    TExamFile &file = local.file();
+    if (place == LongPlace::QuestionText) {
+        file.SelectNode(local.node({u"Exam A"_s, u"Question 2"_s}));
+        QuestionTableEditor &editor = *dynamic_cast<QuestionAuthoringFrame *>(local.frames().ActiveFrame())->Editor();
+        return editor.LongCellView(editor.CurrentCell());
+    }
+    if (place == LongPlace::Description) {
+        file.SelectNode(file.RootNode());
+        return dynamic_cast<TPropertiesFrame *>(local.frames().ActiveFrame())->PagedDescription();
+    }
+    file.SelectNode(local.node({u"Exam A"_s, u"Testlet 1"_s}));
+    auto *frame = dynamic_cast<TCaseStudyFrame *>(local.frames().ActiveFrame());
+    if (place == LongPlace::Overview) {
+        frame->SelectStripTab(TCaseStudyFrame::overviewTab);
+        return frame->PagedOverview();
+    }
+    frame->SelectStripTab(TCaseStudyFrame::caseStudyTab);
+    const int tab = place == LongPlace::TabText ? 0 : 1;
+    frame->ActivatePage(tab);
+    if (place == LongPlace::TabItem)
+        frame->Page(tab).SelectItem(1);
+    return frame->Page(tab).PagedView();
+}
+
+// The editor the text at place is taken whole into, once it is; nullptr while none holds it.
+RichTextEditor *longTextEditor(DesignerFixture &local, LongPlace place)
+{
+    IQuestionDesignerFrame *shown = local.frames().ActiveFrame();
+    RichTextEditor *editor = nullptr;
+    if (auto *question = dynamic_cast<QuestionAuthoringFrame *>(shown))
+        editor = question->Editor()->LongCellEditor(question->Editor()->CurrentCell());
+    else if (auto *properties = dynamic_cast<TPropertiesFrame *>(shown))
+        editor = properties->DescriptionEditor();
+    else if (auto *testlet = dynamic_cast<TCaseStudyFrame *>(shown))
+        editor = place == LongPlace::Overview ? testlet->OverviewEditor() : testlet->Page(testlet->ActivePageIndex()).Editor();
+    return editor != nullptr && editor->document()->characterCount() > 1 ? editor : nullptr;
+}
+
+// The text at place as the file keeps it (after a save).
+QByteArray storedLongText(DesignerFixture &local, LongPlace place)
+{
+    if (place == LongPlace::QuestionText)
+        return dynamic_cast<TQuestion *>(local.node({u"Exam A"_s, u"Question 2"_s})->Item())->QuestionData();
+    if (place == LongPlace::Description)
+        return local.file().Properties().GetDescription();
+    const auto *testlet = dynamic_cast<TTestlet *>(local.node({u"Exam A"_s, u"Testlet 1"_s})->Item());
+    if (place == LongPlace::Overview)
+        return testlet->CaseStudy();
+    if (place == LongPlace::TabText)
+        return testlet->GetTab(0)->Content();
+    return testlet->GetTab(1)->GetChild(1)->Content();
+}
+
+// What Replace All left in a long text, and its undo and redo.
 struct ReplacedText
 {
     int count = 0;
     QStringList messages;
     QString selected;
-    // The question as stored after Replace All, after an undo, after a redo.
+    // The text as saved after Replace All, after an undo, after a redo.
     QByteArray replaced, undone, redone;
     // The selection after each of those, as positions of the text.
     std::pair<qsizetype, qsizetype> selection, undoneSelection, redoneSelection;
@@ -716,58 +797,68 @@ struct ReplacedText
     QString foundAfter;
 };
 
-// Replace All through the long question text of a file, started in it; with takenWhole the text
+// Replace All through the long text at place of a file, started in it; with takenWhole the text
 // is first taken whole into its editor, as typing there does, else it is shown a part at a time.
-// Then an undo and a redo through the editor that holds the text for the Edit menu.
-ReplacedText replaceInLongText(const QByteArray &text, const ReplaceCase &run, bool takenWhole)
+// Then an undo and a redo: in the editor that holds the text, or pressed in the view.
+ReplacedText replaceInLongText(LongPlace place, const QByteArray &text, const ReplaceCase &run, bool takenWhole)
 {
     DesignerFixture local{false};
     local.host.window.resize(900, 650);
     local.host.window.show();
     const QString path = local.temporaryPath(u"text.oxa"_s);
-    SmallExamFiles::writeQuestionText(path, text, oneParagraph(u"Because."_s));
+    writeLongText(path, place, text);
     TExamFile &file = local.file();
     file.OpenFile(path);
-    const QStringList questionPath{u"Exam A"_s, u"Question 2"_s};
-    file.SelectNode(local.node(questionPath));
-    auto *frame = dynamic_cast<QuestionAuthoringFrame *>(local.frames().ActiveFrame());
-    QuestionTableEditor &editor = *frame->Editor();
-    const QTextTableCell cell = editor.CurrentCell();
-    EXPECT_NE(editor.LongCellView(cell), nullptr);
-    if (takenWhole) {
-        EXPECT_TRUE(editor.TakeLongCellWhole(cell));
-    }
-    if (!run.isDown && takenWhole)
-        editor.LongCellEditor(cell)->moveCursor(QTextCursor::End);
+    RichTextPagedView *paged = showLongText(local, place);
+    EXPECT_NE(paged, nullptr);
+    if (paged == nullptr)
+        return {};
+    if (takenWhole)
+        Q_EMIT paged->editRequested(0, 0);
+    RichTextEditor *editor = longTextEditor(local, place);
+    EXPECT_EQ(editor != nullptr, takenWhole);
+    if (!run.isDown && editor != nullptr)
+        editor->moveCursor(QTextCursor::End);
     else if (!run.isDown)
-        editor.LongCellView(cell)->selectRange(text.size(), 0);
+        paged->selectRange(paged->document()->plainText().size(), 0);
     FindReplaceState &state = replaceDialogFor(file, run);
     ReplacedText result;
     result.count = state.ReplaceAllClick();
     result.messages = local.messages.texts();
     result.selected = file.GetSelectedText();
-    EXPECT_EQ(editor.LongCellView(cell) != nullptr, !takenWhole);
-    TOXAdit *longEditor = editor.LongCellEditor(cell);
-    RichTextEditor &undoing = longEditor != nullptr ? static_cast<RichTextEditor &>(*longEditor) : editor;
+    // Replaced in without being taken whole: the view shows it on.
+    EXPECT_EQ(longTextEditor(local, place), editor);
+    EXPECT_EQ(paged->document() != nullptr, !takenWhole);
     const auto selection = [&] {
-        if (longEditor != nullptr)
-            return std::pair<qsizetype, qsizetype>(longEditor->textCursor().selectionStart(),
-                                                   longEditor->textCursor().selectionEnd());
-        return std::pair(editor.LongCellView(cell)->selectionStart(), editor.LongCellView(cell)->selectionEnd());
+        if (editor != nullptr)
+            return std::pair<qsizetype, qsizetype>(editor->textCursor().selectionStart(),
+                                                   editor->textCursor().selectionEnd());
+        return std::pair(paged->selectionStart(), paged->selectionEnd());
     };
-    const auto stored = [&] {
-        file.StoreCurrentItem();
-        return dynamic_cast<TQuestion *>(local.node(questionPath)->Item())->QuestionData();
+    const auto saved = [&] {
+        EXPECT_TRUE(file.SaveToFile(path));
+        return storedLongText(local, place);
+    };
+    const auto press = [&](bool isUndo) {
+        const Qt::KeyboardModifiers modifiers = isUndo ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier;
+        if (editor == nullptr)
+            QTest::keyClick(paged->pageView(), Qt::Key_Z, modifiers);
+        else if (isUndo)
+            editor->undoChange();
+        else
+            editor->redoChange();
     };
     result.selection = selection();
-    result.replaced = stored();
-    EXPECT_TRUE(undoing.document()->isUndoAvailable());
-    undoing.undoChange();
+    result.replaced = saved();
+    press(true);
     result.undoneSelection = selection();
-    result.undone = stored();
-    undoing.redoChange();
+    result.undone = saved();
+    press(false);
     result.redoneSelection = selection();
-    result.redone = stored();
+    result.redone = saved();
+    // Undo and redo asked nothing and took nothing whole.
+    EXPECT_EQ(local.messages.texts(), result.messages);
+    EXPECT_EQ(longTextEditor(local, place), editor);
     EXPECT_TRUE(file.FindText(run.find.left(1), run.isDown ? down : up));
     result.foundAfter = file.GetSelectedText();
     return result;
@@ -779,11 +870,16 @@ ReplacedText replaceInLongText(const QByteArray &text, const ReplaceCase &run, b
 // gives what it gives in the text taken whole into its editor: the same replacements, text and
 // formats saved, the last replacement selected; one undo puts back the text as it was and a redo
 // the replaced one, each saved as the same bytes and with the caret where the editor leaves it;
-// Find Next goes on from there.
+// Find Next goes on from there. So for every long text the Replace dialog reaches.
 TEST_F(FindReplaceTest, ReplaceAllInATextShownAPartAtATimeGivesWhatItGivesInItsEditor)
 {
     const RVPagedDocument::ScopedLimitsForTesting limits(5, 1'000'000);
     const QByteArray text = formattedQuestionText();
+    const LongPlaceCase places[] = {
+        {"question text", LongPlace::QuestionText}, {"overview", LongPlace::Overview},
+        {"tab text", LongPlace::TabText},           {"tab item", LongPlace::TabItem},
+        {"description", LongPlace::Description},
+    };
     const ReplaceCase cases[] = {
         {"dog", u"cat"_s, u"dog"_s, true, false, false, 6},
         {"holds the find text", u"cat"_s, u"concat"_s, true, false, false, 6},
@@ -793,24 +889,26 @@ TEST_F(FindReplaceTest, ReplaceAllInATextShownAPartAtATimeGivesWhatItGivesInItsE
         {"by nothing", u"cat"_s, QString(), true, false, false, 6},
         {"not in the code page", u"at"_s, u"Жat"_s, true, false, false, 8},
     };
-    for (const ReplaceCase &run : cases) {
-        SCOPED_TRACE(run.name);
-        const ReplacedText paged = replaceInLongText(text, run, false);
-        const ReplacedText whole = replaceInLongText(text, run, true);
-        EXPECT_EQ(paged.count, run.expectedCount);
-        EXPECT_EQ(paged.count, whole.count);
-        EXPECT_EQ(paged.messages, whole.messages);
-        EXPECT_EQ(paged.selected, run.replacement);
-        EXPECT_EQ(paged.selected, whole.selected);
-        EXPECT_EQ(paged.selection, whole.selection);
-        EXPECT_EQ(paged.replaced, whole.replaced);
-        EXPECT_NE(paged.replaced, paged.undone);
-        EXPECT_EQ(paged.undone, whole.undone);
-        EXPECT_EQ(paged.undoneSelection, whole.undoneSelection);
-        EXPECT_EQ(paged.redone, paged.replaced);
-        EXPECT_EQ(paged.redone, whole.redone);
-        EXPECT_EQ(paged.redoneSelection, whole.redoneSelection);
-        EXPECT_EQ(paged.foundAfter, whole.foundAfter);
+    for (const LongPlaceCase &where : places) {
+        for (const ReplaceCase &run : cases) {
+            SCOPED_TRACE(std::string(where.name) + ", " + run.name);
+            const ReplacedText paged = replaceInLongText(where.place, text, run, false);
+            const ReplacedText whole = replaceInLongText(where.place, text, run, true);
+            EXPECT_EQ(paged.count, run.expectedCount);
+            EXPECT_EQ(paged.count, whole.count);
+            EXPECT_EQ(paged.messages, whole.messages);
+            EXPECT_EQ(paged.selected, run.replacement);
+            EXPECT_EQ(paged.selected, whole.selected);
+            EXPECT_EQ(paged.selection, whole.selection);
+            EXPECT_EQ(paged.replaced, whole.replaced);
+            EXPECT_NE(paged.replaced, paged.undone);
+            EXPECT_EQ(paged.undone, whole.undone);
+            EXPECT_EQ(paged.undoneSelection, whole.undoneSelection);
+            EXPECT_EQ(paged.redone, paged.replaced);
+            EXPECT_EQ(paged.redone, whole.redone);
+            EXPECT_EQ(paged.redoneSelection, whole.redoneSelection);
+            EXPECT_EQ(paged.foundAfter, whole.foundAfter);
+        }
     }
 }
 

@@ -352,8 +352,20 @@ TEST_F(MainFormLongCellTest, UndoAfterDeletingAVeryLongTextPutsItBackByteForByte
         EXPECT_TRUE(command->isEnabled());
         command->trigger();
     };
-    const std::pair<const char *, std::function<void(QWidget *, bool)>> ways[] = {{"keys", byKeys}, {"menu", byMenu}};
-    for (const auto &[name, press] : ways) {
+    // Deleted by the Delete key, or by the Edit menu's Delete.
+    const auto deleteByKey = [this] { QTest::keyClick(view->pageView(), Qt::Key_Delete); };
+    const auto deleteByMenu = [this] {
+        window.refreshActions();
+        act(u"acEditDelete"_s)->trigger();
+    };
+    struct Way
+    {
+        const char *name;
+        std::function<void()> deleteAll;
+        std::function<void(QWidget *, bool)> press;
+    };
+    const Way ways[] = {{"keys", deleteByKey, byKeys}, {"menu", deleteByMenu, byMenu}};
+    for (const auto &[name, deleteAll, press] : ways) {
         SCOPED_TRACE(name);
         messages.clear();
         ASSERT_TRUE(showLongExplanation(2500));
@@ -363,7 +375,7 @@ TEST_F(MainFormLongCellTest, UndoAfterDeletingAVeryLongTextPutsItBackByteForByte
         // Select All and Delete as the author does, Yes to the question of the very long text.
         QTest::keyClick(view->pageView(), Qt::Key_A, Qt::ControlModifier);
         messages.queueAnswer(IDYES);
-        QTest::keyClick(view->pageView(), Qt::Key_Delete);
+        deleteAll();
         ASSERT_EQ(messages.texts().size(), 1);
         TOXAdit *longEditor = editor->LongCellEditor(editor->Table(2)->cellAt(1, 0));
         ASSERT_NE(longEditor, nullptr);

@@ -134,6 +134,33 @@ void writeManyTabs(const QString &path, int count)
     document.SaveToFile(path);
 }
 
+void writeTestletTexts(const QString &path, const QByteArray &description, const QByteArray &overview,
+                       const QByteArray &tabText, const QByteArray &itemText)
+{
+    ExamDocument document;
+    fillProperties(document, 1, {});
+    document.Description() = description;
+    auto *a = static_cast<TCaseStudyExam *>(document.Exams().Add(std::make_unique<TCaseStudyExam>()));
+    auto made = std::make_unique<TTestlet>();
+    made->SetTitle(u"Contoso"_s);
+    made->SetCaseStudy(overview);
+    made->SetTabCount(2);
+    const auto tab = [](const QString &name, const QByteArray &content) {
+        auto result = std::make_unique<TCaseStudyTab>();
+        result->SetName(name);
+        result->SetContent(content);
+        return result;
+    };
+    made->SetTab(0, tab(u"Tab 1"_s, tabText));
+    auto items = tab(u"Tab 2"_s, QByteArray());
+    items->SetChildCount(2);
+    items->SetChild(0, tab(u"Item 1"_s, rich(u"plain item"_s)));
+    items->SetChild(1, tab(u"Item 2"_s, itemText));
+    made->SetTab(1, std::move(items));
+    a->AddBlock(std::move(made))->AddQuestion(choice(u"plain one"_s));
+    document.SaveToFile(path);
+}
+
 void writeLongQuestion(const QString &path, int paragraphs, const QString &first, const QString &last)
 {
     ExamDocument document;

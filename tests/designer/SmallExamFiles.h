@@ -32,6 +32,12 @@ void writeManyTabs(const QString &path, int count);
 void writeLongQuestion(const QString &path, int paragraphs, const QString &first = QStringLiteral("First question"),
                        const QString &last = QStringLiteral("The cat sat"));
 
+// The description given. Exam A: testlet 1 of the overview given, tab "Tab 1" of the text tabText
+// and tab "Tab 2" of the items "Item 1" ("plain item") and "Item 2" (itemText), and one question
+// "plain one".
+void writeTestletTexts(const QString &path, const QByteArray &description, const QByteArray &overview,
+                       const QByteArray &tabText, const QByteArray &itemText);
+
 // Exam A: count questions "The cat number 1", "The cat number 2", ...
 void writeManyQuestions(const QString &path, int count);
 

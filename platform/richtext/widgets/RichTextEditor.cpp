@@ -8,6 +8,7 @@
 #include <RtfReader.h>
 #include <ScopedLayoutPutOff.h>
 
+#include <QAbstractUndoItem>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -16,6 +17,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -45,6 +47,56 @@ bool isEditingKey(const QKeyEvent *event)
         return !event->text().isEmpty() && event->text().at(0).isPrint();
     }
 }
+
+// The undo of deleting the whole of a text that was as loaded: the bytes it was loaded from. Undo
+// reads them into the emptied document again, redo empties it again; Qt records neither.
+class WholeTextUndo : public QAbstractUndoItem
+{
+public:
+    WholeTextUndo(RichTextEditor &editor, QByteArray bytes)
+        : m_editor(editor)
+        , m_bytes(std::move(bytes))
+    {
+    }
+
+    // The text is deleted already: the next undo and redo only set the document's modified mark.
+    void setDeleted()
+    {
+        m_isShown = false;
+        m_ignoredCalls = 2;
+    }
+
+    void undo() override
+    {
+        if (ignoresCall() || std::exchange(m_isShown, true))
+            return;
+        refillRVFBytes(*m_editor.document(), m_bytes, m_editor.styles());
+    }
+
+    void redo() override
+    {
+        if (ignoresCall() || !std::exchange(m_isShown, false))
+            return;
+        QTextCursor whole(m_editor.document());
+        whole.select(QTextCursor::Document);
+        whole.removeSelectedText();
+    }
+
+private:
+    bool ignoresCall()
+    {
+        if (m_ignoredCalls == 0)
+            return false;
+        --m_ignoredCalls;
+        return true;
+    }
+
+    // The document is the editor's: the item goes with it.
+    RichTextEditor &m_editor;
+    QByteArray m_bytes;
+    bool m_isShown = true;
+    int m_ignoredCalls = 0;
+};
 
 } // namespace
 
@@ -158,6 +210,43 @@ void RichTextEditor::redoChange()
     undoOrRedo(false);
 }
 
+bool RichTextEditor::selectsWholeLoadedText() const
+{
+    const QTextCursor cursor = textCursor();
+    return isAsLoaded() && cursor.selectionStart() == 0 && cursor.selectionEnd() == document()->characterCount() - 1
+           && cursor.hasSelection() && document()->isUndoRedoEnabled();
+}
+
+void RichTextEditor::deleteSelection()
+{
+    QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection() || !canEditAtCursor(cursor))
+        return;
+    if (!selectsWholeLoadedText()) {
+        cursor.removeSelectedText();
+        setTextCursor(cursor);
+        return;
+    }
+    QTextDocument &text = *document();
+    auto *step = new WholeTextUndo(*this, originalBytes());
+    if (!text.isUndoAvailable() && !text.isRedoAvailable()) {
+        // Nothing to undo is lost while the document records nothing, and so deleted the text
+        // gives back its room at once (deleted in an undo step, Qt keeps it).
+        text.setUndoRedoEnabled(false);
+        cursor.removeSelectedText();
+        text.setUndoRedoEnabled(true);
+        text.setModified(false);
+        step->setDeleted();
+    }
+    // The step goes in as done, then is taken back and made again through the document's own
+    // undo and redo: so Qt records nothing of the deletion and keeps the text's modified mark as
+    // for any step (unmodified again once it is undone).
+    text.appendUndoItem(step);
+    text.undo();
+    text.redo();
+    moveCursor(QTextCursor::Start);
+}
+
 void RichTextEditor::undoOrRedo(bool isUndo)
 {
     bool isPutOff = false;
@@ -191,6 +280,12 @@ void RichTextEditor::keyPressEvent(QKeyEvent *event)
     if ((event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))
         && (textInteractionFlags() & Qt::TextEditable)) {
         undoOrRedo(event->matches(QKeySequence::Undo));
+        event->accept();
+        return;
+    }
+    if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && selectsWholeLoadedText()) {
+        deleteSelection();
         event->accept();
         return;
     }

@@ -37,6 +37,10 @@ public:
     // loaded whole.
     void undoChange();
     void redoChange();
+    // Deletes the selection, as Delete does. Deleting the whole of a text that is as it was
+    // loaded keeps, for its undo, the bytes it was loaded from instead of Qt's record of every
+    // paragraph and piece of text removed (for a long text megabytes beside the text).
+    void deleteSelection();
 
     // Lowers the characters past which a change is made with the layout put off while it lives.
     // Tests only.
@@ -92,6 +96,8 @@ protected:
     QMimeData *createMimeDataFromSelection() const override;
 
 private:
+    // Whether the selection is the whole of a text that is as it was loaded.
+    bool selectsWholeLoadedText() const;
     // Inserts the data's rich text in place of the selection, in one undo step; answers whether
     // the data had any. throws RtfReadError
     bool insertRichText(const QMimeData &source);

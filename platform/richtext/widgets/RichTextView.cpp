@@ -113,9 +113,14 @@ void RichTextView::keepOriginal(const QByteArray &bytes, bool isComplete)
     document()->setModified(false);
 }
 
+bool RichTextView::isAsLoaded() const
+{
+    return m_hasOriginal && !document()->isModified();
+}
+
 QByteArray RichTextView::saveDocument()
 {
-    if (m_hasOriginal && !document()->isModified())
+    if (isAsLoaded())
         return m_originalBytes;
     if (isEmptyAndUnchanged())
         return QByteArray();

@@ -46,6 +46,9 @@ public:
 
 protected:
     void keepOriginal(const QByteArray &bytes, bool isComplete);
+    // Whether the text is as loaded from stored bytes, which then are originalBytes().
+    bool isAsLoaded() const;
+    const QByteArray &originalBytes() const { return m_originalBytes; }
     // Takes a move after a drag of the selection as the release the drag kept (MissedRelease.h).
     void mouseMoveEvent(QMouseEvent *event) override;
 

@@ -489,3 +489,67 @@ TEST(RichTextEditor, UnreadableRtfAloneIsRefusedWithItsReason)
         }
     }
 }
+
+// Deleting the whole of a text as it was loaded keeps the loaded bytes for its undo instead of
+// Qt's record of every piece removed; what the author gets is what Qt's own deletion gives (that
+// of a text marked changed): the text, its formats and its caret after the deletion,
+// the undo and the redo; and the modified mark, unmodified again once the deletion is undone.
+TEST(RichTextEditor, DeletingAWholeTextAsLoadedIsUndoneAndRedoneAsQtsOwnDeletion)
+{
+    TRVStyle styles = makeBuiltInStyleTable();
+    const QByteArray bytes = stored({RVItem::makeText(0, 0, u"The first"_s, false),
+                                     RVItem::makeText(1, 0, u" bold"_s, false, RVItemOption::ContinuesParagraph),
+                                     RVItem::makeText(0, 1, u"Second paragraph"_s, false),
+                                     RVItem::makeText(3, 0, u"Third"_s, false)});
+    struct State
+    {
+        QByteArray saved;
+        // The text and its formats, written anew whether changed or not.
+        QByteArray written;
+        int caret = -1;
+        bool isModified = false;
+        bool operator==(const State &) const = default;
+    };
+    const auto state = [&styles](RichTextEditor &editor) {
+        TRVStyle scratch = styles;
+        return State{editor.saveDocument(), saveRVFBytes(*editor.document(), scratch), editor.textCursor().position(),
+                     editor.document()->isModified()};
+    };
+    for (const Qt::Key key : {Qt::Key_Delete, Qt::Key_Backspace}) {
+        SCOPED_TRACE(key == Qt::Key_Delete ? "Delete" : "Backspace");
+        // As loaded; and marked changed, which Qt deletes its own way.
+        RichTextEditor loaded(styles, nullptr);
+        loaded.loadDocument(bytes);
+        RichTextEditor changed(styles, nullptr);
+        changed.loadDocument(bytes);
+        changed.document()->setModified(true);
+        std::vector<State> steps[2];
+        RichTextEditor *editors[] = {&loaded, &changed};
+        for (int i = 0; i < 2; ++i) {
+            RichTextEditor &editor = *editors[i];
+            editor.selectAll();
+            QTest::keyClick(&editor, key);
+            steps[i].push_back(state(editor));
+            editor.undoChange();
+            steps[i].push_back(state(editor));
+            editor.redoChange();
+            steps[i].push_back(state(editor));
+            editor.undoChange();
+            steps[i].push_back(state(editor));
+        }
+        EXPECT_TRUE(loaded.toPlainText().startsWith(u"The first bold"_s));
+        EXPECT_EQ(steps[0][1].saved, bytes);
+        EXPECT_FALSE(steps[0][1].isModified);
+        EXPECT_TRUE(steps[0][0].isModified);
+        EXPECT_TRUE(steps[0][2].isModified);
+        EXPECT_EQ(steps[0][2].saved, steps[1][2].saved);
+        EXPECT_EQ(steps[0][3], steps[0][1]);
+        for (size_t step = 0; step < steps[0].size(); ++step) {
+            SCOPED_TRACE(step);
+            EXPECT_EQ(steps[0][step].written, steps[1][step].written);
+            EXPECT_EQ(steps[0][step].caret, steps[1][step].caret);
+        }
+        EXPECT_EQ(loaded.document()->availableUndoSteps(), 0);
+        EXPECT_TRUE(loaded.document()->isRedoAvailable());
+    }
+}
