@@ -34,6 +34,21 @@ qsizetype lineBreakCount(const QString &text)
     return text.count(u'\n') + text.count(u'\r');
 }
 
+// The characters of text the code page cannot hold (a surrogate pair is one).
+qsizetype unstorableCount(const QString &text)
+{
+    if (AnsiTextValidator::holds(text))
+        return 0;
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        if (!FirstUnstorableCharacter(text.mid(i, length)).isEmpty())
+            ++count;
+        i += length;
+    }
+    return count;
+}
+
 } // namespace
 
 AnsiTextValidator::AnsiTextValidator(QObject *parent)
@@ -44,7 +59,7 @@ AnsiTextValidator::AnsiTextValidator(QObject *parent)
         return;
     refuseDropsTheEditRefuses(m_edit);
     m_lengthBefore = m_edit->text().size();
-    m_lineBreaksBefore = lineBreakCount(m_edit->text());
+    m_shownOnlyBefore = shownOnlyCount(m_edit->text());
     connect(m_edit, &QLineEdit::textChanged, this, &AnsiTextValidator::textChanged);
     connect(m_edit, &QLineEdit::inputRejected, this, &AnsiTextValidator::inputRejected);
     m_edit->installEventFilter(this);
@@ -53,6 +68,15 @@ AnsiTextValidator::AnsiTextValidator(QObject *parent)
 AnsiTextValidator *AnsiTextValidator::Attach(QLineEdit *edit, int typingLimit)
 {
     auto *validator = new AnsiTextValidator(edit);
+    validator->install(typingLimit);
+    return validator;
+}
+
+AnsiTextValidator *AnsiTextValidator::AttachNumber(QLineEdit *edit, int typingLimit)
+{
+    auto *validator = new AnsiTextValidator(edit);
+    validator->m_isNumber = true;
+    validator->m_shownOnlyBefore = validator->shownOnlyCount(edit->text());
     validator->install(typingLimit);
     return validator;
 }
@@ -91,17 +115,20 @@ QValidator::State AnsiTextValidator::validate(QString &input, int &position) con
                           : int(std::min(input.left(position).normalized(QString::NormalizationForm_C).size(),
                                          composed.size()));
     const bool isSeveral = bringsSeveralCharacters(composed, composedPosition, m_lengthBefore);
-    if (!taken) {
-        m_refusal = Refusal{FirstUnstorableCharacter(composed), isSeveral};
-        return Invalid;
-    }
     // A change the person makes comes with an undo step, or is one the edit asks about before it
     // happens (a drop): the text the program shows is taken whole.
     const bool isPersonsChange = m_edit && (m_edit->isUndoAvailable() || input != m_edit->text());
-    // An edit box holds one line: a line break comes in only by a paste, a drop or an input
-    // method, and is refused; one in a text the program shows stays.
-    if ((!m_edit || isPersonsChange) && lineBreakCount(composed) > m_lineBreaksBefore) {
-        m_refusal = Refusal{QString(), isSeveral, true};
+    // What a person cannot give the edit (a character the code page cannot hold, a line break,
+    // in a number edit anything but a digit) is refused as it comes; what of it stands in a text
+    // the program shows (a setting made elsewhere) stays, and a change that brings no more of it
+    // is taken.
+    if ((!m_edit || isPersonsChange) && shownOnlyCount(composed) > m_shownOnlyBefore) {
+        // The refused character is looked for in what the change brought, past those the text
+        // held already.
+        QString character = taken ? QString() : FirstUnstorableCharacter(addedPart(composed, composedPosition));
+        if (!taken && character.isEmpty() && m_shownOnlyBefore == 0)
+            character = FirstUnstorableCharacter(composed);
+        m_refusal = character.isEmpty() ? Refusal{QString(), isSeveral, !m_isNumber} : Refusal{character, isSeveral};
         return Invalid;
     }
     if (m_typingLimit > 0 && isPersonsChange && composed.size() > m_allowedLength) {
@@ -118,10 +145,25 @@ bool AnsiTextValidator::holds(const QString &text)
     return TextForSingleByteField(text, FieldLines::Many).has_value();
 }
 
+qsizetype AnsiTextValidator::shownOnlyCount(const QString &text) const
+{
+    if (!m_isNumber)
+        return lineBreakCount(text) + unstorableCount(text);
+    return std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c < u'0' || c > u'9'; });
+}
+
+QString AnsiTextValidator::addedPart(const QString &text, int position) const
+{
+    const qsizetype added = std::max<qsizetype>(text.size() - m_lengthBefore, 1);
+    const qsizetype end = std::clamp<qsizetype>(position, 0, text.size());
+    const qsizetype start = std::max<qsizetype>(end - added, 0);
+    return text.mid(start, end - start);
+}
+
 void AnsiTextValidator::textChanged(const QString &text)
 {
     m_lengthBefore = text.size();
-    m_lineBreaksBefore = lineBreakCount(text);
+    m_shownOnlyBefore = shownOnlyCount(text);
     if (!m_edit->isUndoAvailable())
         m_allowedLength = std::max<qsizetype>(m_typingLimit, text.size());
 }

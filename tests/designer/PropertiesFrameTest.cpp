@@ -13,6 +13,7 @@
 #include <RichTextEditor.h>
 #include <RichTextPagedView.h>
 #include <RichTextView.h>
+#include <TypedInput.h>
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -123,6 +124,40 @@ TEST_F(PropertiesFrameTest, IntegerFieldsWarnOutsideTheirRangeAndKeepTheValue)
     // Letters never reach the edit.
     QTest::keyClicks(frame().PassingScoreField().Edit(), u"x"_s);
     EXPECT_FALSE(frame().PassingScoreField().Edit()->text().contains(u'x'));
+}
+
+// The passing score and the time limit take only the digits 0 to 9, however they come: other
+// scripts' digits (which no number is read from), signs, letters and line breaks are refused
+// whole and the stored value stays.
+TEST_F(PropertiesFrameTest, IntegerFieldsTakeOnlyDigitsByEveryWayIn)
+{
+    file.NewFile(u"Exam1.oxa"_s, 0);
+    const QString refused[] = {u"x"_s, u"1a"_s, u"\u0663"_s, u"\uFF11"_s, u"-"_s, u"\n5"_s};
+    for (IntegerField *field : {&frame().PassingScoreField(), &frame().TimeLimitField()}) {
+        QLineEdit *edit = field->Edit();
+        SCOPED_TRACE(edit->objectName().toStdString());
+        for (const TextWayIn &way : {byKey, byCommit, byPaste, byDrop}) {
+            SCOPED_TRACE(way.name);
+            for (const QString &given : refused) {
+                // Typed a key at a time, a digit among them comes in as it should.
+                if (way.give == byKey.give && given.size() > 1)
+                    continue;
+                SCOPED_TRACE(given.toStdString());
+                edit->setFocus();
+                edit->setText(u"11"_s);
+                edit->end(false);
+                way.give(edit, given);
+                EXPECT_EQ(edit->text(), u"11"_s);
+            }
+            edit->end(false);
+            way.give(edit, u"1"_s);
+            EXPECT_EQ(edit->text(), u"111"_s);
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
+    }
+    EXPECT_EQ(frame().GetPassingScore(), 111);
+    EXPECT_EQ(frame().GetTimeLimit(), 111);
+    EXPECT_TRUE(fixture.messages.texts().isEmpty());
 }
 
 TEST_F(PropertiesFrameTest, ACaseStudyFileShowsItsBlocksTimeTotalDisabled)

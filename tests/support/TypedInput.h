@@ -59,3 +59,9 @@ struct TextWayIn
     const char *name;
     void (*give)(QWidget *, const QString &);
 };
+
+// The four ways text comes into a field from a person's hands.
+inline const TextWayIn byKey{"typed", typeText};
+inline const TextWayIn byCommit{"committed by an input method", commitText};
+inline const TextWayIn byPaste{"pasted", pasteText};
+inline const TextWayIn byDrop{"dropped", dropText};
