@@ -34,19 +34,23 @@ qsizetype lineBreakCount(const QString &text)
     return text.count(u'\n') + text.count(u'\r');
 }
 
-// The characters of text the code page cannot hold (a surrogate pair is one).
-qsizetype unstorableCount(const QString &text)
+// What a change that turned before into after brought: the part of after between what the two
+// texts share at their starts and at their ends.
+QString broughtPart(const QString &before, const QString &after)
 {
-    if (AnsiTextValidator::holds(text))
-        return 0;
-    qsizetype count = 0;
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        if (!FirstUnstorableCharacter(text.mid(i, length)).isEmpty())
-            ++count;
-        i += length;
-    }
-    return count;
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype start = 0;
+    while (start < shorter && before.at(start) == after.at(start))
+        ++start;
+    qsizetype end = 0;
+    while (end < shorter - start && before.at(before.size() - 1 - end) == after.at(after.size() - 1 - end))
+        ++end;
+    return after.mid(start, after.size() - start - end);
+}
+
+bool isDigits(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 } // namespace
@@ -58,8 +62,7 @@ AnsiTextValidator::AnsiTextValidator(QObject *parent)
     if (!m_edit)
         return;
     refuseDropsTheEditRefuses(m_edit);
-    m_lengthBefore = m_edit->text().size();
-    m_shownOnlyBefore = shownOnlyCount(m_edit->text());
+    m_textBefore = m_edit->text();
     connect(m_edit, &QLineEdit::textChanged, this, &AnsiTextValidator::textChanged);
     connect(m_edit, &QLineEdit::inputRejected, this, &AnsiTextValidator::inputRejected);
     m_edit->installEventFilter(this);
@@ -76,7 +79,6 @@ AnsiTextValidator *AnsiTextValidator::AttachNumber(QLineEdit *edit, int typingLi
 {
     auto *validator = new AnsiTextValidator(edit);
     validator->m_isNumber = true;
-    validator->m_shownOnlyBefore = validator->shownOnlyCount(edit->text());
     validator->install(typingLimit);
     return validator;
 }
@@ -114,7 +116,7 @@ QValidator::State AnsiTextValidator::validate(QString &input, int &position) con
         composed == input ? position
                           : int(std::min(input.left(position).normalized(QString::NormalizationForm_C).size(),
                                          composed.size()));
-    const bool isSeveral = bringsSeveralCharacters(composed, composedPosition, m_lengthBefore);
+    const bool isSeveral = bringsSeveralCharacters(composed, composedPosition, m_textBefore.size());
     // A change the person makes comes with an undo step, or is one the edit asks about before it
     // happens (a drop): the text the program shows is taken whole.
     const bool isPersonsChange = m_edit && (m_edit->isUndoAvailable() || input != m_edit->text());
@@ -122,14 +124,17 @@ QValidator::State AnsiTextValidator::validate(QString &input, int &position) con
     // in a number edit anything but a digit) is refused as it comes; what of it stands in a text
     // the program shows (a setting made elsewhere) stays, and a change that brings no more of it
     // is taken.
-    if ((!m_edit || isPersonsChange) && shownOnlyCount(composed) > m_shownOnlyBefore) {
-        // The refused character is looked for in what the change brought, past those the text
-        // held already.
-        QString character = taken ? QString() : FirstUnstorableCharacter(addedPart(composed, composedPosition));
-        if (!taken && character.isEmpty() && m_shownOnlyBefore == 0)
-            character = FirstUnstorableCharacter(composed);
-        m_refusal = character.isEmpty() ? Refusal{QString(), isSeveral, !m_isNumber} : Refusal{character, isSeveral};
-        return Invalid;
+    if (!m_edit || isPersonsChange) {
+        const QString brought = broughtPart(m_edit ? m_textBefore : QString(), composed);
+        const QString character = FirstUnstorableCharacter(brought);
+        if (!character.isEmpty()) {
+            m_refusal = Refusal{character, isSeveral};
+            return Invalid;
+        }
+        if (lineBreakCount(brought) > 0 || (m_isNumber && !isDigits(brought))) {
+            m_refusal = Refusal{QString(), isSeveral, lineBreakCount(brought) > 0};
+            return Invalid;
+        }
     }
     if (m_typingLimit > 0 && isPersonsChange && composed.size() > m_allowedLength) {
         m_refusal = Refusal{QString(), isSeveral};
@@ -145,25 +150,9 @@ bool AnsiTextValidator::holds(const QString &text)
     return TextForSingleByteField(text, FieldLines::Many).has_value();
 }
 
-qsizetype AnsiTextValidator::shownOnlyCount(const QString &text) const
-{
-    if (!m_isNumber)
-        return lineBreakCount(text) + unstorableCount(text);
-    return std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c < u'0' || c > u'9'; });
-}
-
-QString AnsiTextValidator::addedPart(const QString &text, int position) const
-{
-    const qsizetype added = std::max<qsizetype>(text.size() - m_lengthBefore, 1);
-    const qsizetype end = std::clamp<qsizetype>(position, 0, text.size());
-    const qsizetype start = std::max<qsizetype>(end - added, 0);
-    return text.mid(start, end - start);
-}
-
 void AnsiTextValidator::textChanged(const QString &text)
 {
-    m_lengthBefore = text.size();
-    m_shownOnlyBefore = shownOnlyCount(text);
+    m_textBefore = text;
     if (!m_edit->isUndoAvailable())
         m_allowedLength = std::max<qsizetype>(m_typingLimit, text.size());
 }

@@ -77,12 +77,6 @@ private:
         bool isLineBreak = false;
     };
 
-    // The characters of text this edit takes from the program only: line breaks and characters
-    // the code page cannot hold, and in a number edit everything but the digits 0 to 9.
-    qsizetype shownOnlyCount(const QString &text) const;
-    // What a change that left text, with the caret at position, brought (at least the character
-    // before the caret).
-    QString addedPart(const QString &text, int position) const;
     void textChanged(const QString &text);
     void inputRejected();
     QString refusalText(const Refusal &refusal) const;
@@ -94,10 +88,9 @@ private:
     int m_typingLimit = 0;
     // The typing limit, or the length of the text last shown by the program when that is longer.
     qsizetype m_allowedLength = 0;
-    qsizetype m_lengthBefore = 0;
-    // The characters a person cannot give the edit in the text before the change: a text the
-    // program shows may hold some (shownOnlyCount).
-    qsizetype m_shownOnlyBefore = 0;
+    // The edit's text before the change: a change is judged by what it brings, so what a text
+    // the program shows holds stays.
+    QString m_textBefore;
     bool m_isNumber = false;
     QString m_subject;
     // A window of its own: it shows below the edit even where the dialog ends there.

@@ -132,28 +132,15 @@ TEST_F(PropertiesFrameTest, IntegerFieldsWarnOutsideTheirRangeAndKeepTheValue)
 TEST_F(PropertiesFrameTest, IntegerFieldsTakeOnlyDigitsByEveryWayIn)
 {
     file.NewFile(u"Exam1.oxa"_s, 0);
-    const QString refused[] = {u"x"_s, u"1a"_s, u"\u0663"_s, u"\uFF11"_s, u"-"_s, u"\n5"_s};
     for (IntegerField *field : {&frame().PassingScoreField(), &frame().TimeLimitField()}) {
         QLineEdit *edit = field->Edit();
         SCOPED_TRACE(edit->objectName().toStdString());
-        for (const TextWayIn &way : {byKey, byCommit, byPaste, byDrop}) {
-            SCOPED_TRACE(way.name);
-            for (const QString &given : refused) {
-                // Typed a key at a time, a digit among them comes in as it should.
-                if (way.give == byKey.give && given.size() > 1)
-                    continue;
-                SCOPED_TRACE(given.toStdString());
-                edit->setFocus();
-                edit->setText(u"11"_s);
-                edit->end(false);
-                way.give(edit, given);
-                EXPECT_EQ(edit->text(), u"11"_s);
-            }
-            edit->end(false);
-            way.give(edit, u"1"_s);
-            EXPECT_EQ(edit->text(), u"111"_s);
-            QTest::keyClick(edit, Qt::Key_Return);
-        }
+        EXPECT_EQ(refusedTextsTaken(edit, u"11"_s, {byKey, byCommit, byPaste, byDrop},
+                                    {u"x"_s, u"1a"_s, u"\u0663"_s, u"\uFF11"_s, u"-"_s, u"\n5"_s}),
+                  QStringList());
+        for (const TextWayIn &way : {byKey, byCommit, byPaste, byDrop})
+            EXPECT_EQ(textAfter(edit, u"11"_s, way, u"1"_s), u"111"_s) << way.name;
+        QTest::keyClick(edit, Qt::Key_Return);
     }
     EXPECT_EQ(frame().GetPassingScore(), 111);
     EXPECT_EQ(frame().GetTimeLimit(), 111);

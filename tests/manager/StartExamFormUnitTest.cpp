@@ -532,28 +532,14 @@ TEST_F(StartExamFormTest, TheNumberBoxesTakeOnlyDigitsByEveryWayIn)
                                     QGuiApplication::clipboard()->setText(text);
                                     static_cast<QLineEdit *>(widget)->paste();
                                 }};
-    const QString refused[] = {u"x"_s, u"1a"_s, u"\u0663"_s, u"\uFF11"_s, u"-"_s, u"\n5"_s, u"2 "_s};
     for (const QString &name : {u"txtTimeLimit"_s, u"txtQuestionCount"_s}) {
         SCOPED_TRACE(name.toStdString());
         auto *edit = child<QLineEdit>(name);
-        for (const TextWayIn &way : {byKey, byCommit, byMenuPaste, byDrop}) {
-            SCOPED_TRACE(way.name);
-            for (const QString &given : refused) {
-                // Typed a key at a time, a digit among them comes in as it should.
-                if (way.give == byKey.give && given.size() > 1)
-                    continue;
-                SCOPED_TRACE(given.toStdString());
-                edit->setFocus();
-                edit->setText(u"1"_s);
-                edit->end(false);
-                way.give(edit, given);
-                EXPECT_EQ(edit->text(), u"1"_s);
-            }
-            edit->setText(u"1"_s);
-            edit->end(false);
-            way.give(edit, u"1"_s);
-            EXPECT_EQ(edit->text(), u"11"_s);
-        }
+        EXPECT_EQ(refusedTextsTaken(edit, u"1"_s, {byKey, byCommit, byMenuPaste, byDrop},
+                                    {u"x"_s, u"1a"_s, u"\u0663"_s, u"\uFF11"_s, u"-"_s, u"\n5"_s, u"2 "_s}),
+                  QStringList());
+        for (const TextWayIn &way : {byKey, byCommit, byMenuPaste, byDrop})
+            EXPECT_EQ(textAfter(edit, u"1"_s, way, u"1"_s), u"11"_s) << way.name;
     }
     // Four digits at the most, as typed.
     auto *limit = child<QLineEdit>(u"txtTimeLimit"_s);

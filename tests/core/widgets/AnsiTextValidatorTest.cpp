@@ -288,20 +288,11 @@ TEST(AnsiTextValidator, ANumberEditTakesOnlyTheDigitsZeroToNine)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     edit->setFocus();
-    for (const TextWayIn &way : {byKey, byCommit, byPaste, byDrop}) {
-        SCOPED_TRACE(way.name);
-        for (const QString &given : {u"x"_s, u"\u0663"_s, u"\uFF11"_s, u"-"_s, u"+"_s, u"."_s, u" "_s, u"\n"_s}) {
-            SCOPED_TRACE(given.toStdString());
-            edit->setText(u"12"_s);
-            edit->end(false);
-            way.give(edit, given);
-            EXPECT_EQ(edit->text(), u"12"_s);
-        }
-        edit->setText(u"12"_s);
-        edit->end(false);
-        way.give(edit, u"2"_s);
-        EXPECT_EQ(edit->text(), u"122"_s);
-    }
+    EXPECT_EQ(refusedTextsTaken(edit, u"12"_s, {byKey, byCommit, byPaste, byDrop},
+                                {u"x"_s, u"\u0663"_s, u"\uFF11"_s, u"-"_s, u"+"_s, u"."_s, u" "_s, u"\n"_s}),
+              QStringList());
+    for (const TextWayIn &way : {byKey, byCommit, byPaste, byDrop})
+        EXPECT_EQ(textAfter(edit, u"12"_s, way, u"2"_s), u"122"_s) << way.name;
     pasteText(edit, u"34"_s);
     EXPECT_EQ(edit->text(), u"122"_s);
 
@@ -312,6 +303,9 @@ TEST(AnsiTextValidator, ANumberEditTakesOnlyTheDigitsZeroToNine)
     EXPECT_EQ(edit->text(), u"-12345"_s);
     QTest::keyClick(edit, Qt::Key_Backspace);
     typeText(edit, u"7-"_s);
+    EXPECT_EQ(edit->text(), u"-12347"_s);
+    edit->setSelection(0, 1);
+    typeText(edit, u"x"_s);
     EXPECT_EQ(edit->text(), u"-12347"_s);
 }
 
@@ -345,7 +339,13 @@ TEST(AnsiTextValidator, ATextTheProgramShowsWithForeignCharactersStaysEditable)
     }
     pasteText(edit, u"\nx"_s);
     EXPECT_EQ(validator->Notice(), u"A folder name cannot hold a line break: none of the text that holds it was added."_s);
-    // Taking a foreign character out is a change like any other.
+    // A foreign character is never traded for another or for a line break; taking one out is a
+    // change like any other.
+    for (const QString &given : {u"\u0416"_s, u"\n"_s, u"a\u0416"_s}) {
+        edit->setSelection(7, 1);
+        pasteText(edit, given);
+        EXPECT_EQ(edit->text(), shown + u"/2026-caf\u00E9"_s) << given.toStdString();
+    }
     edit->setCursorPosition(8);
     QTest::keyClick(edit, Qt::Key_Backspace);
     EXPECT_EQ(edit->text(), u"/data/\u65E5/exams/2026-caf\u00E9"_s);
