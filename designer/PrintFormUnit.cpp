@@ -18,6 +18,9 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <limits>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -26,6 +29,24 @@ namespace {
 constexpr const char16_t *contentCaptions[] = {
     u"Exam file &properties", u"&Description", u"Sec&tion list", u"Case study o&verview", u"Case st&udy",
     u"&Question",             u"Ex&hibits",    u"Question &section", u"&Answer",           u"&Explanation",
+};
+
+// The digits the copies box takes from the keyboard.
+constexpr int typedCopyDigits = 4;
+
+// The copies box: typing gives it four digits at the most, while a number its arrows step to
+// (up to 32767) is shown whole; cut to four digits, 10000 would read, and print, as 1000.
+class CopyCountBox : public QSpinBox
+{
+public:
+    using QSpinBox::QSpinBox;
+
+    void stepBy(int steps) override
+    {
+        lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+        QSpinBox::stepBy(steps);
+        lineEdit()->setMaxLength(std::max(typedCopyDigits, int(lineEdit()->text().size())));
+    }
 };
 
 } // namespace
@@ -100,13 +121,13 @@ QWidget *TPrintForm::createCopiesGroup()
 {
     auto *group = new QGroupBox(u"Copies"_s, this);
     auto *grid = new QGridLayout(group);
-    udCopyCount = new QSpinBox(group);
+    udCopyCount = new CopyCountBox(group);
     udCopyCount->setObjectName(u"udCopyCount"_s);
     udCopyCount->setRange(CopyCount::Min, CopyCount::Max);
     udCopyCount->setValue(1);
     txtCopyCount = udCopyCount->findChild<QLineEdit *>();
     txtCopyCount->setObjectName(u"txtCopyCount"_s);
-    txtCopyCount->setMaxLength(4);
+    txtCopyCount->setMaxLength(typedCopyDigits);
     auto *lblCopies = new QLabel(u"Number of &copies:"_s, group);
     lblCopies->setBuddy(udCopyCount);
     chkCollate = new QCheckBox(u"C&ollate"_s, group);

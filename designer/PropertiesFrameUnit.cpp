@@ -12,7 +12,6 @@
 #include <OXASections.h>
 #include <OXATabSet.h>
 #include <PagedTextUndo.h>
-#include <RefusedDrops.h>
 #include <RichTextEditor.h>
 #include <RichTextPagedView.h>
 
@@ -23,7 +22,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -90,9 +88,7 @@ IntegerField::IntegerField(qint32 minimum, qint32 maximum, qint32 position, QWid
     , m_edit(new QLineEdit(parent))
     , m_upDown(new QWidget(parent))
 {
-    m_edit->setMaxLength(typedDigits);
-    m_edit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d*"_s), m_edit));
-    refuseDropsTheEditRefuses(m_edit);
+    AnsiTextValidator::AttachNumber(m_edit, typedDigits);
     m_edit->setText(QString::number(position));
     m_edit->installEventFilter(this);
     connect(m_edit, &QLineEdit::textChanged, this, &IntegerField::textChanged);
@@ -120,7 +116,6 @@ void IntegerField::SetText(const QString &text)
 {
     // The length limit holds for typing; a number the program shows (the time total of a
     // case-study file) is shown whole, not cut to its first digits.
-    m_edit->setMaxLength(std::max(typedDigits, int(text.size())));
     m_edit->setText(text);
 }
 
@@ -141,7 +136,6 @@ void IntegerField::textChanged(const QString &text)
 void IntegerField::showPosition(bool selectAll)
 {
     m_isSettingText = true;
-    m_edit->setMaxLength(typedDigits);
     m_edit->setText(QString::number(m_state.Position()));
     m_isSettingText = false;
     if (selectAll)

@@ -2,6 +2,7 @@
 
 #include "ExamList.h"
 
+#include <AnsiTextValidator.h>
 #include <FileDialogs.h>
 #include <FileNameText.h>
 #include <MessageService.h>
@@ -25,6 +26,9 @@ TChangeExamListItemForm::TChangeExamListItemForm(QWidget *parent)
     auto *lblTitle = new QLabel(u"&Title:"_s, this);
     txtTitle = new QLineEdit(this);
     txtTitle->setObjectName(u"txtTitle"_s);
+    // A title of one line, as the list shows it, in the code page the options' texts are held
+    // in; a title from settings made elsewhere is shown and kept as it is.
+    txtTitle->setValidator(new AnsiTextValidator(txtTitle));
     lblTitle->setBuddy(txtTitle);
     auto *lblFileName = new QLabel(u"&Filename:"_s, this);
     txtFileName = new QLineEdit(this);

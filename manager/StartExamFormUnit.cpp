@@ -9,6 +9,7 @@
 #include <HelpSystem.h>
 #include <OXAMessageDialog.h>
 #include <OXAReader.h>
+#include <StoredText.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,7 +39,8 @@ QLineEdit *numberEdit(QWidget *parent, const QString &name)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(name);
-    edit->setMaxLength(4);
+    // Digits only, however they come; the number the file gives is shown whole.
+    AnsiTextValidator::AttachNumber(edit, 4);
     edit->setAlignment(Qt::AlignRight);
     edit->setFixedWidth(48);
     return edit;
@@ -60,13 +62,14 @@ bool isSectionRow(const QListWidgetItem *item)
 }
 
 // What a candidate name from the settings gives the name's box, which holds one line of what the
-// history holds: its first line, cut to the longest name.
+// history holds: its first line, without the characters the history's code page cannot hold (a
+// name holding one would be refused only as the exam ends), cut to the longest name.
 QString shownCandidateName(const QString &stored)
 {
     qsizetype lineEnd = 0;
     while (lineEnd < stored.size() && stored.at(lineEnd) != u'\r' && stored.at(lineEnd) != u'\n')
         ++lineEnd;
-    return stored.left(std::min<qsizetype>(lineEnd, LongestCandidateName));
+    return StorablePart(stored.left(lineEnd).normalized(QString::NormalizationForm_C)).left(LongestCandidateName);
 }
 
 } // namespace

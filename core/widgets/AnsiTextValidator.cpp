@@ -34,6 +34,25 @@ qsizetype lineBreakCount(const QString &text)
     return text.count(u'\n') + text.count(u'\r');
 }
 
+// What a change that turned before into after brought: the part of after between what the two
+// texts share at their starts and at their ends.
+QString broughtPart(const QString &before, const QString &after)
+{
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype start = 0;
+    while (start < shorter && before.at(start) == after.at(start))
+        ++start;
+    qsizetype end = 0;
+    while (end < shorter - start && before.at(before.size() - 1 - end) == after.at(after.size() - 1 - end))
+        ++end;
+    return after.mid(start, after.size() - start - end);
+}
+
+bool isDigits(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 } // namespace
 
 AnsiTextValidator::AnsiTextValidator(QObject *parent)
@@ -43,8 +62,7 @@ AnsiTextValidator::AnsiTextValidator(QObject *parent)
     if (!m_edit)
         return;
     refuseDropsTheEditRefuses(m_edit);
-    m_lengthBefore = m_edit->text().size();
-    m_lineBreaksBefore = lineBreakCount(m_edit->text());
+    m_textBefore = m_edit->text();
     connect(m_edit, &QLineEdit::textChanged, this, &AnsiTextValidator::textChanged);
     connect(m_edit, &QLineEdit::inputRejected, this, &AnsiTextValidator::inputRejected);
     m_edit->installEventFilter(this);
@@ -53,6 +71,14 @@ AnsiTextValidator::AnsiTextValidator(QObject *parent)
 AnsiTextValidator *AnsiTextValidator::Attach(QLineEdit *edit, int typingLimit)
 {
     auto *validator = new AnsiTextValidator(edit);
+    validator->install(typingLimit);
+    return validator;
+}
+
+AnsiTextValidator *AnsiTextValidator::AttachNumber(QLineEdit *edit, int typingLimit)
+{
+    auto *validator = new AnsiTextValidator(edit);
+    validator->m_isNumber = true;
     validator->install(typingLimit);
     return validator;
 }
@@ -90,19 +116,25 @@ QValidator::State AnsiTextValidator::validate(QString &input, int &position) con
         composed == input ? position
                           : int(std::min(input.left(position).normalized(QString::NormalizationForm_C).size(),
                                          composed.size()));
-    const bool isSeveral = bringsSeveralCharacters(composed, composedPosition, m_lengthBefore);
-    if (!taken) {
-        m_refusal = Refusal{FirstUnstorableCharacter(composed), isSeveral};
-        return Invalid;
-    }
+    const bool isSeveral = bringsSeveralCharacters(composed, composedPosition, m_textBefore.size());
     // A change the person makes comes with an undo step, or is one the edit asks about before it
     // happens (a drop): the text the program shows is taken whole.
     const bool isPersonsChange = m_edit && (m_edit->isUndoAvailable() || input != m_edit->text());
-    // An edit box holds one line: a line break comes in only by a paste, a drop or an input
-    // method, and is refused; one in a text the program shows stays.
-    if ((!m_edit || isPersonsChange) && lineBreakCount(composed) > m_lineBreaksBefore) {
-        m_refusal = Refusal{QString(), isSeveral, true};
-        return Invalid;
+    // What a person cannot give the edit (a character the code page cannot hold, a line break,
+    // in a number edit anything but a digit) is refused as it comes; what of it stands in a text
+    // the program shows (a setting made elsewhere) stays, and a change that brings no more of it
+    // is taken.
+    if (!m_edit || isPersonsChange) {
+        const QString brought = broughtPart(m_edit ? m_textBefore : QString(), composed);
+        const QString character = FirstUnstorableCharacter(brought);
+        if (!character.isEmpty()) {
+            m_refusal = Refusal{character, isSeveral};
+            return Invalid;
+        }
+        if (lineBreakCount(brought) > 0 || (m_isNumber && !isDigits(brought))) {
+            m_refusal = Refusal{QString(), isSeveral, lineBreakCount(brought) > 0};
+            return Invalid;
+        }
     }
     if (m_typingLimit > 0 && isPersonsChange && composed.size() > m_allowedLength) {
         m_refusal = Refusal{QString(), isSeveral};
@@ -120,8 +152,7 @@ bool AnsiTextValidator::holds(const QString &text)
 
 void AnsiTextValidator::textChanged(const QString &text)
 {
-    m_lengthBefore = text.size();
-    m_lineBreaksBefore = lineBreakCount(text);
+    m_textBefore = text;
     if (!m_edit->isUndoAvailable())
         m_allowedLength = std::max<qsizetype>(m_typingLimit, text.size());
 }

@@ -20,7 +20,15 @@ class QLineEdit;
 // by the edit's own maximum length, which would cut a pasted text and cut the text the program
 // shows: a change the person makes that would take the text past the limit is refused whole,
 // while the text a file or the settings hold is shown whole, however long, and a change to it
-// never takes it past the length it came with.
+// never takes it past the length it came with. In every edit given one, what a person cannot
+// give it is treated alike: a text the program shows that holds characters the code page cannot
+// hold, or line breaks (a setting made elsewhere), is shown whole and stays editable; a change
+// is refused only when it brings more of them.
+//
+// An edit given one through AttachNumber holds a whole number as it is typed: only the digits 0 to
+// 9 come in, however they come (typed, pasted, dropped, committed by an input method), so no
+// other script's digits, sign or letter stands where the program reads a number; a number the
+// program shows (a negative one, or one longer than the typing limit) is shown whole.
 class AnsiTextValidator : public QValidator
 {
     Q_OBJECT
@@ -30,6 +38,9 @@ public:
 
     // Gives edit a validator, owned by the edit, that also holds it to typingLimit characters.
     static AnsiTextValidator *Attach(QLineEdit *edit, int typingLimit);
+    // Gives edit a validator, owned by the edit, that lets a person give it only the digits 0 to
+    // 9, at most typingLimit of them.
+    static AnsiTextValidator *AttachNumber(QLineEdit *edit, int typingLimit);
     // The most characters a person can give edit: its validator's limit (or the longer text the
     // program showed) when Attach gave it one, else the edit's maximum length.
     static int TypingLimitOf(const QLineEdit *edit);
@@ -77,9 +88,10 @@ private:
     int m_typingLimit = 0;
     // The typing limit, or the length of the text last shown by the program when that is longer.
     qsizetype m_allowedLength = 0;
-    qsizetype m_lengthBefore = 0;
-    // The line breaks of the text before the change: a text the program shows may hold some.
-    qsizetype m_lineBreaksBefore = 0;
+    // The edit's text before the change: a change is judged by what it brings, so what a text
+    // the program shows holds stays.
+    QString m_textBefore;
+    bool m_isNumber = false;
     QString m_subject;
     // A window of its own: it shows below the edit even where the dialog ends there.
     QPointer<QLabel> m_balloon;

@@ -105,7 +105,8 @@ void TAddNodeForm::layoutControls()
 
 QString TAddNodeForm::GetText() const
 {
-    return txtText->toPlainText().trimmed();
+    const QString shown = txtText->toPlainText();
+    return (shown == m_shownGivenText ? m_givenText : shown).trimmed();
 }
 
 void TAddNodeForm::SetText(const QString &text)
@@ -114,6 +115,8 @@ void TAddNodeForm::SetText(const QString &text)
     m_lastAcceptedText = text;
     txtText->setPlainText(text);
     txtText->moveCursor(QTextCursor::End);
+    m_givenText = text;
+    m_shownGivenText = txtText->toPlainText();
 }
 
 bool TAddNodeForm::GetCanAccept() const

@@ -20,7 +20,9 @@ public:
 
     explicit TAddNodeForm(QWidget *parent = nullptr);
 
-    // The text without leading and trailing blanks.
+    // The text without leading and trailing blanks. A text given by SetText that the memo still
+    // shows comes back as it was given, whatever the memo made of it to show it (a line break
+    // of two characters, a character written in two parts).
     QString GetText() const;
     // Sets the text with the caret at its end. A change never takes it past the typing limit, or
     // past its own length when it is longer.
@@ -49,6 +51,9 @@ private:
 
     bool m_nodeFieldsVisible = true;
     QString m_lastAcceptedText;
+    // The text SetText gave, and the memo's text right after it showed it.
+    QString m_givenText;
+    QString m_shownGivenText;
     qsizetype m_allowedLength = MaxTextLength;
     QLabel *stText = nullptr;
     QPlainTextEdit *txtText = nullptr;

@@ -39,6 +39,7 @@ QString TFillInTheBlankFrame::kindCategoryName() const
 void TFillInTheBlankFrame::clearKindState()
 {
     m_questionTable = m_answersTable = m_explanationTable = nullptr;
+    m_answersAsStored.clear();
 }
 
 qint32 TFillInTheBlankFrame::AnswerCount() const
@@ -83,6 +84,7 @@ void TFillInTheBlankFrame::buildEditor(TQuestion &question)
     // tab shows as the space it will be stored as.
     for (int row = 1; row <= count; ++row)
         setAnswerCell(row, AuthoringRules::OneLineText(answers.value(row - 1)));
+    m_answersAsStored = answers;
     m_explanationTable = oxaQuestion->AppendTable(2, 1, QuestionTableEditor::singleContentRow());
     oxaQuestion->SetHeaderCell(m_explanationTable, 0, 0, u"Explanation/Reference"_s);
     oxaQuestion->SetEmptyCell(m_explanationTable, 1, 0);
@@ -102,8 +104,13 @@ void TFillInTheBlankFrame::buildEditor(TQuestion &question)
 QStringList TFillInTheBlankFrame::Answers() const
 {
     QStringList answers;
-    for (int row = 1; row <= AnswerCount(); ++row)
-        answers.append(AuthoringRules::OneLineAnswer(cellRange(m_answersTable->cellAt(row, 0)).selectedText()));
+    for (int row = 1; row <= AnswerCount(); ++row) {
+        const QString shown = cellRange(m_answersTable->cellAt(row, 0)).selectedText();
+        const qsizetype index = row - 1;
+        const bool isAsStored =
+            index < m_answersAsStored.size() && shown == AuthoringRules::OneLineText(m_answersAsStored.at(index));
+        answers.append(isAsStored ? m_answersAsStored.at(index) : AuthoringRules::OneLineAnswer(shown));
+    }
     return answers;
 }
 
@@ -168,6 +175,8 @@ void TFillInTheBlankFrame::removeAnswers(int count)
     if (host() != nullptr)
         host()->DetachFormatting();
     m_answersTable->removeRows(m_answersTable->rows() - count, count);
+    if (m_answersAsStored.size() > AnswerCount())
+        m_answersAsStored.resize(AnswerCount());
     oxaQuestion->FormatTables();
     oxaQuestion->ClearUndo();
 }

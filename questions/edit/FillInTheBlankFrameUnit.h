@@ -23,7 +23,9 @@ public:
     // 1..10; added answers come empty at the end, removed ones go from the end.
     void SetAnswerCount(qint32 count);
     qint32 AnswerCount() const;
-    // The answers as they would be stored: each on one line, trimmed.
+    // The answers as they would be stored: each on one line, trimmed. An answer the file held
+    // that the author has not changed is stored as the file held it, line breaks, tabs and
+    // outer blanks included: the row only shows it on one line.
     QStringList Answers() const;
     QTextTable *AnswersTable() const { return m_answersTable; }
 
@@ -46,6 +48,8 @@ private:
     QTextTable *m_answersTable = nullptr;
     QTextTable *m_explanationTable = nullptr;
 
+    // The answers as the file held them, by row; a row removed takes its answer along.
+    QStringList m_answersAsStored;
     qint32 m_numberOfAnswers = 0;
     bool m_caseSensitive = false;
     bool m_ignoreMultipleSpaces = false;

@@ -15,6 +15,7 @@
 #include <SettingsPipe.h>
 #include <SettingsRefusal.h>
 #include <Screenshots.h>
+#include <TypedInput.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,6 +30,7 @@
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -149,6 +151,41 @@ TEST(PrintForm, ShowsPrintersCopiesAndLocksPrintToFileWithoutPrinters)
     dialog.SetPrintToFile(false);
     EXPECT_TRUE(dialog.GetPrintToFile());
     EXPECT_TRUE(dialog.PrinterName().isEmpty());
+}
+
+// The copies box takes four digits typed, and only digits however they come; a number its
+// arrows step to past 9999 is shown, and printed, whole, not as its first four digits.
+TEST(PrintForm, CopiesPastFourDigitsAreShownWholeAndTypingStaysAtFour)
+{
+    FakePrinters printers;
+    printers.names = {u"Laser"_s};
+    TPrintForm dialog(printers, nullptr);
+    dialog.show();
+    auto *box = dialog.findChild<QSpinBox *>(u"udCopyCount"_s);
+    ASSERT_NE(box, nullptr);
+    QLineEdit *edit = dialog.CopyCountEdit();
+    box->setFocus();
+    for (const TextWayIn &way : {byKey, byCommit, byPaste, byDrop}) {
+        SCOPED_TRACE(way.name);
+        for (const QString &given : {u"x"_s, u"\u0663"_s, u"\n"_s}) {
+            edit->setText(u"12"_s);
+            edit->end(false);
+            way.give(edit, given);
+            EXPECT_EQ(edit->text(), u"12"_s) << given.toStdString();
+        }
+    }
+    box->setValue(9999);
+    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_EQ(edit->text(), u"10000"_s);
+    EXPECT_EQ(dialog.GetCopyCount(), 10000);
+    box->stepBy(22767);
+    EXPECT_EQ(dialog.GetCopyCount(), 32767);
+    box->setValue(9999);
+    QTest::keyClick(box, Qt::Key_Down);
+    edit->selectAll();
+    typeText(edit, u"12345"_s);
+    EXPECT_EQ(edit->text(), u"1234"_s);
+    EXPECT_EQ(dialog.GetCopyCount(), 1234);
 }
 
 class PrintToFileTest : public ::testing::Test

@@ -13,6 +13,7 @@
 #include <RichTextEditor.h>
 #include <RichTextPagedView.h>
 #include <RichTextView.h>
+#include <TypedInput.h>
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -123,6 +124,27 @@ TEST_F(PropertiesFrameTest, IntegerFieldsWarnOutsideTheirRangeAndKeepTheValue)
     // Letters never reach the edit.
     QTest::keyClicks(frame().PassingScoreField().Edit(), u"x"_s);
     EXPECT_FALSE(frame().PassingScoreField().Edit()->text().contains(u'x'));
+}
+
+// The passing score and the time limit take only the digits 0 to 9, however they come: other
+// scripts' digits (which no number is read from), signs, letters and line breaks are refused
+// whole and the stored value stays.
+TEST_F(PropertiesFrameTest, IntegerFieldsTakeOnlyDigitsByEveryWayIn)
+{
+    file.NewFile(u"Exam1.oxa"_s, 0);
+    for (IntegerField *field : {&frame().PassingScoreField(), &frame().TimeLimitField()}) {
+        QLineEdit *edit = field->Edit();
+        SCOPED_TRACE(edit->objectName().toStdString());
+        EXPECT_EQ(refusedTextsTaken(edit, u"11"_s, {byKey, byCommit, byPaste, byDrop},
+                                    {u"x"_s, u"1a"_s, u"\u0663"_s, u"\uFF11"_s, u"-"_s, u"\n5"_s}),
+                  QStringList());
+        for (const TextWayIn &way : {byKey, byCommit, byPaste, byDrop})
+            EXPECT_EQ(textAfter(edit, u"11"_s, way, u"1"_s), u"111"_s) << way.name;
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    EXPECT_EQ(frame().GetPassingScore(), 111);
+    EXPECT_EQ(frame().GetTimeLimit(), 111);
+    EXPECT_TRUE(fixture.messages.texts().isEmpty());
 }
 
 TEST_F(PropertiesFrameTest, ACaseStudyFileShowsItsBlocksTimeTotalDisabled)

@@ -19,6 +19,7 @@
 #include <SettingsPipe.h>
 #include <TempHome.h>
 #include <TestFiles.h>
+#include <TypedInput.h>
 
 #include <QAction>
 #include <QApplication>
@@ -404,6 +405,33 @@ TEST_F(ManagerMainFormTest, ChangeDialogRefusesEmptyFieldsAndABar)
         EXPECT_EQ(service.requests().first().text, c.message);
         EXPECT_EQ(service.requests().first().caption, u"Change"_s);
     }
+}
+
+// The title of an exam list entry is one line of text the code page holds, however it comes
+// into the Change dialog; a title from settings made elsewhere is shown whole and stays
+// editable.
+TEST_F(ManagerMainFormTest, ChangeDialogTitleTakesOneLineOfStorableText)
+{
+    TChangeExamListItemForm dialog(nullptr);
+    dialog.show();
+    auto *title = dialog.findChild<QLineEdit *>(u"txtTitle"_s);
+    title->setFocus();
+    const QString stored = u"Routing \u65E5\nPart 2"_s;
+    dialog.SetTitle(stored);
+    EXPECT_EQ(title->text(), stored);
+    for (const TextWayIn &way : {byCommit, byPaste, byDrop}) {
+        SCOPED_TRACE(way.name);
+        for (const QString &given : {u"\u0416"_s, u"a\r\nb"_s}) {
+            title->end(false);
+            way.give(title, given);
+            EXPECT_EQ(title->text(), stored);
+        }
+    }
+    title->end(false);
+    typeText(title, u" (old)"_s);
+    dialog.SetFileName(u"/a.oxa"_s);
+    EXPECT_TRUE(dialog.FormCloseQuery());
+    EXPECT_EQ(dialog.Title(), stored + u" (old)"_s);
 }
 
 TEST_F(ManagerMainFormTest, StartHidesTheMainWindowUntilTheExamWindowCloses)

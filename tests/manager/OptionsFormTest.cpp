@@ -2,6 +2,7 @@
 #include <ManagerOptions.h>
 #include <MessageService.h>
 #include <OptionsFormUnit.h>
+#include <TypedInput.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -196,6 +197,35 @@ TEST_F(OptionsForm, TextTheOptionsCannotStoreIsRefusedAsTyped)
     EXPECT_EQ(AnsiTextValidator::TypingLimitOf(form.txtFolderName), 255);
     EXPECT_EQ(AnsiTextValidator::TypingLimitOf(form.txtPassword), 30);
     EXPECT_EQ(form.txtPassword->echoMode(), QLineEdit::Password);
+}
+
+// Settings made elsewhere may hold texts the dialog would not let one type: characters the code
+// page cannot hold, a line break. They are shown whole and stored
+// back as they are; an edit to them is taken as long as it brings none of that.
+TEST_F(OptionsForm, TextsFromSettingsMadeElsewhereStayEditable)
+{
+    TManagerOptions options = DefaultManagerOptions(u"/opt"_s);
+    options.ScanFolder = true;
+    options.ScanFolderName = u"/data/\u65E5\u672C"_s;
+    options.ResetCandidateName = true;
+    options.DefaultCandidateName = u"\u0416\u0430\u043D\u043D\u0430\nB"_s + QString(10, u'L');
+    open(options);
+    EXPECT_EQ(form.GetOptions(), options);
+    for (QLineEdit *edit : {form.txtFolderName, form.txtDefaultCandidateName}) {
+        SCOPED_TRACE(edit->objectName().toStdString());
+        const QString shown = edit->text();
+        edit->setFocus();
+        edit->end(false);
+        typeText(edit, u"\u0416"_s);
+        pasteText(edit, u"a\nb"_s);
+        EXPECT_EQ(edit->text(), shown);
+        edit->home(false);
+        typeText(edit, u"x"_s);
+        EXPECT_EQ(edit->text(), u"x"_s + shown);
+    }
+    const TManagerOptions stored = form.GetOptions();
+    EXPECT_EQ(stored.ScanFolderName, u"x"_s + options.ScanFolderName);
+    EXPECT_EQ(stored.DefaultCandidateName, u"x"_s + options.DefaultCandidateName);
 }
 
 TEST_F(OptionsForm, BrowseReplacesTheFolder)

@@ -499,18 +499,85 @@ TEST_F(StartExamFormTest, ANamePastedPastTheLimitIsRefusedWithANotice)
 }
 
 // A name from settings made elsewhere that holds a line break comes in as its first line (a
-// name spread over lines would stand as lines of their own in the history's export), cut to
+// name spread over lines would stand as lines of their own in the history's export), without
+// the characters the history cannot hold (the record would be refused as the exam ends), cut to
 // what the history holds.
 TEST_F(StartExamFormTest, ANameFromSettingsComesInAsItsFirstLine)
 {
     const std::pair<QString, QString> cases[] = {{u"Ann\r\n03/05/2004 Mallory 1000"_s, u"Ann"_s},
                                                  {u"Ann\nB"_s, u"Ann"_s},
                                                  {u"Ann\r"_s, u"Ann"_s},
-                                                 {QString(70, u'L') + u"\nB"_s, QString(60, u'L')}};
+                                                 {QString(70, u'L') + u"\nB"_s, QString(60, u'L')},
+                                                 {u"\u0416\u0430\u043D\u043D\u0430 Zo\u00EB Lee"_s, u"Zo\u00EB Lee"_s},
+                                                 {u"Zo\u00EB \u65E5\u672C Lee\nB"_s, u"Zo\u00EB Lee"_s},
+                                                 {u"\U0001F600"_s, QString()}};
     for (const auto &[stored, shown] : cases) {
         SCOPED_TRACE(stored.toStdString());
         options.LastCandidateName = stored;
         standardForm();
         EXPECT_EQ(child<QLineEdit>(u"txtCandidateName"_s)->text(), shown);
     }
+}
+
+// The two number boxes take only the digits 0 to 9 however the text comes: typed, committed by
+// an input method, pasted or dropped; other scripts' digits, signs, letters and line breaks are
+// refused whole and the box keeps its number. Digits given any way come in.
+TEST_F(StartExamFormTest, TheNumberBoxesTakeOnlyDigitsByEveryWayIn)
+{
+    standardForm(40);
+    show();
+    child<QRadioButton>(u"optQuestionsCount"_s)->click();
+    // Ctrl+V is a character the boxes' keys refuse: text is pasted through the edit's menu.
+    const TextWayIn byMenuPaste{"pasted", [](QWidget *widget, const QString &text) {
+                                    QGuiApplication::clipboard()->setText(text);
+                                    static_cast<QLineEdit *>(widget)->paste();
+                                }};
+    for (const QString &name : {u"txtTimeLimit"_s, u"txtQuestionCount"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        auto *edit = child<QLineEdit>(name);
+        EXPECT_EQ(refusedTextsTaken(edit, u"1"_s, {byKey, byCommit, byMenuPaste, byDrop},
+                                    {u"x"_s, u"1a"_s, u"\u0663"_s, u"\uFF11"_s, u"-"_s, u"\n5"_s, u"2 "_s}),
+                  QStringList());
+        for (const TextWayIn &way : {byKey, byCommit, byMenuPaste, byDrop})
+            EXPECT_EQ(textAfter(edit, u"1"_s, way, u"1"_s), u"11"_s) << way.name;
+    }
+    // Four digits at the most, as typed.
+    auto *limit = child<QLineEdit>(u"txtTimeLimit"_s);
+    limit->setText(u"12"_s);
+    limit->end(false);
+    byMenuPaste.give(limit, u"345"_s);
+    EXPECT_EQ(limit->text(), u"12"_s);
+    byMenuPaste.give(limit, u"34"_s);
+    typeText(limit, u"5"_s);
+    EXPECT_EQ(limit->text(), u"1234"_s);
+}
+
+// The numbers a file gives the dialog are shown whole, however long: a count of 12,345
+// questions cut to its first four digits would start an exam of 1,234; a time limit past the
+// range is shown as the file holds it and refused on OK. Typing never makes them longer.
+TEST_F(StartExamFormTest, NumbersFromTheFileAreShownWhole)
+{
+    standardForm(12345, 99999);
+    show();
+    auto *count = child<QLineEdit>(u"txtQuestionCount"_s);
+    auto *limit = child<QLineEdit>(u"txtTimeLimit"_s);
+    EXPECT_EQ(count->text(), u"12345"_s);
+    EXPECT_EQ(limit->text(), u"99999"_s);
+    form->accept();
+    EXPECT_EQ(service.texts(), QStringList{u"Please enter an integer value from 5 to 1200."_s});
+    EXPECT_EQ(limit->text(), u"99999"_s);
+    service.clear();
+
+    form->SetTimeLimit(-1);
+    EXPECT_EQ(limit->text(), u"-1"_s);
+    form->SetTimeLimit(60);
+    child<QRadioButton>(u"optQuestionsCount"_s)->click();
+    count->setFocus();
+    count->end(false);
+    typeText(count, u"6"_s);
+    EXPECT_EQ(count->text(), u"12345"_s);
+    form->accept();
+    EXPECT_TRUE(service.texts().isEmpty());
+    EXPECT_EQ(form->Options().Mode, 2);
+    EXPECT_EQ(form->Options().QuestionCount, 12345);
 }

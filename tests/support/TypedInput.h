@@ -4,8 +4,10 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
 
@@ -59,3 +61,39 @@ struct TextWayIn
     const char *name;
     void (*give)(QWidget *, const QString &);
 };
+
+// The four ways text comes into a field from a person's hands.
+inline const TextWayIn byKey{"typed", typeText};
+inline const TextWayIn byCommit{"committed by an input method", commitText};
+inline const TextWayIn byPaste{"pasted", pasteText};
+inline const TextWayIn byDrop{"dropped", dropText};
+
+// What edit holds once given came in by way, the edit holding start with the caret at its end.
+inline QString textAfter(QLineEdit *edit, const QString &start, const TextWayIn &way, const QString &given)
+{
+    edit->setFocus();
+    edit->setText(start);
+    edit->end(false);
+    way.give(edit, given);
+    return edit->text();
+}
+
+// Gives edit each of refused by each of ways, from start (textAfter), and answers what came in
+// all the same, as "way: given -> text" (empty when the edit refused them all). A text of several
+// characters is not typed: typed a key at a time, the characters the edit takes among them come
+// in as they should.
+inline QStringList refusedTextsTaken(QLineEdit *edit, const QString &start, std::initializer_list<TextWayIn> ways,
+                                     std::initializer_list<QString> refused)
+{
+    QStringList taken;
+    for (const TextWayIn &way : ways) {
+        for (const QString &given : refused) {
+            if (way.give == byKey.give && given.size() > 1)
+                continue;
+            const QString text = textAfter(edit, start, way, given);
+            if (text != start)
+                taken.append(QString::fromLatin1(way.name) + QStringLiteral(": ") + given + QStringLiteral(" -> ") + text);
+        }
+    }
+    return taken;
+}

@@ -96,15 +96,6 @@ TEST(AnsiTextValidator, ARefusedDropLeavesItsSourceAsItWas)
     }
 }
 
-namespace {
-
-const TextWayIn byKey{"typed", typeText};
-const TextWayIn byCommit{"committed by an input method", commitText};
-const TextWayIn byPaste{"pasted", pasteText};
-const TextWayIn byDrop{"dropped", dropText};
-
-} // namespace
-
 // Every way text comes into a single-byte field takes it composed and refuses what the code page
 // cannot hold: a key (a dead key's accent typed after its letter), an input method's commit, a
 // paste, a drop. The refusal keeps the text as it was.
@@ -282,4 +273,80 @@ TEST(AnsiTextValidator, ALineBreakIsRefusedByEveryWayInAndOneTheProgramShowsStay
     QString text = u"A\nB"_s;
     int position = 0;
     EXPECT_EQ(alone.validate(text, position), QValidator::Invalid);
+}
+
+// A number edit takes from a person only the digits 0 to 9, whichever way they come: digits of
+// other scripts (which no number is read from), signs, points, blanks and letters are refused
+// whole. A number the program shows is shown whole, a sign and all, and typing neither makes it
+// longer nor adds a second sign.
+TEST(AnsiTextValidator, ANumberEditTakesOnlyTheDigitsZeroToNine)
+{
+    QWidget window;
+    auto *edit = new QLineEdit(&window);
+    edit->resize(120, 24);
+    AnsiTextValidator::AttachNumber(edit, 4);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    EXPECT_EQ(refusedTextsTaken(edit, u"12"_s, {byKey, byCommit, byPaste, byDrop},
+                                {u"x"_s, u"\u0663"_s, u"\uFF11"_s, u"-"_s, u"+"_s, u"."_s, u" "_s, u"\n"_s}),
+              QStringList());
+    for (const TextWayIn &way : {byKey, byCommit, byPaste, byDrop})
+        EXPECT_EQ(textAfter(edit, u"12"_s, way, u"2"_s), u"122"_s) << way.name;
+    pasteText(edit, u"34"_s);
+    EXPECT_EQ(edit->text(), u"122"_s);
+
+    edit->setText(u"-12345"_s);
+    EXPECT_EQ(edit->text(), u"-12345"_s);
+    edit->end(false);
+    typeText(edit, u"6"_s);
+    EXPECT_EQ(edit->text(), u"-12345"_s);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    typeText(edit, u"7-"_s);
+    EXPECT_EQ(edit->text(), u"-12347"_s);
+    edit->setSelection(0, 1);
+    typeText(edit, u"x"_s);
+    EXPECT_EQ(edit->text(), u"-12347"_s);
+}
+
+// A text the program shows may hold characters the code page cannot (a setting made elsewhere:
+// a folder's path, a name): it is shown whole and stays editable. A change that brings no
+// further such character is taken; one that brings one is refused, naming the character it
+// brought, not one the text held already.
+TEST(AnsiTextValidator, ATextTheProgramShowsWithForeignCharactersStaysEditable)
+{
+    QWidget window;
+    auto *edit = new QLineEdit(&window);
+    edit->resize(300, 24);
+    AnsiTextValidator *validator = AnsiTextValidator::Attach(edit, 255);
+    validator->TellRefusalsAs(u"A folder name"_s);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+
+    const QString shown = u"/data/\u65E5\u672C/exams"_s;
+    edit->setText(shown);
+    EXPECT_EQ(edit->text(), shown);
+    edit->end(false);
+    typeText(edit, u"/2026"_s);
+    pasteText(edit, u"-caf\u00E9"_s);
+    EXPECT_EQ(edit->text(), shown + u"/2026-caf\u00E9"_s);
+    for (const TextWayIn &way : {byKey, byCommit, byPaste, byDrop}) {
+        SCOPED_TRACE(way.name);
+        way.give(edit, u"\u0416"_s);
+        EXPECT_EQ(edit->text(), shown + u"/2026-caf\u00E9"_s);
+        EXPECT_EQ(validator->Notice(), u"A folder name cannot hold the character \"\u0416\": it was not added."_s);
+    }
+    pasteText(edit, u"\nx"_s);
+    EXPECT_EQ(validator->Notice(), u"A folder name cannot hold a line break: none of the text that holds it was added."_s);
+    // A foreign character is never traded for another or for a line break; taking one out is a
+    // change like any other.
+    for (const QString &given : {u"\u0416"_s, u"\n"_s, u"a\u0416"_s}) {
+        edit->setSelection(7, 1);
+        pasteText(edit, given);
+        EXPECT_EQ(edit->text(), shown + u"/2026-caf\u00E9"_s) << given.toStdString();
+    }
+    edit->setCursorPosition(8);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit->text(), u"/data/\u65E5/exams/2026-caf\u00E9"_s);
 }

@@ -123,3 +123,27 @@ TEST(AddNodeForm, TheTextIsTakenComposed)
     text->insertPlainText(u"c\u030C"_s);
     EXPECT_EQ(text->toPlainText(), u"Caf\u00E9\u00F1"_s);
 }
+
+// A text the file holds comes back as it was when the dialog closes without its text changed
+// (only the shape changed, or nothing): the memo shows a line break of two characters as two
+// breaks and a no-break space as a space, which would otherwise be stored in their place.
+// Changed, the text is what the memo shows.
+TEST(AddNodeForm, AGivenTextComesBackAsGivenUntilItIsChanged)
+{
+    const QString given[] = {u"Line\r\nTwo"_s, u"Line\rTwo"_s, u"10\u00A0km"_s, u"  Tab\there  "_s};
+    for (const QString &text : given) {
+        SCOPED_TRACE(text.toStdString());
+        TAddNodeForm form;
+        form.show();
+        form.SetText(text);
+        form.SetShape(3);
+        QTest::keyClick(memo(form), Qt::Key_Return);
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(form.GetText(), text.trimmed());
+
+        memo(form)->moveCursor(QTextCursor::End);
+        typeText(memo(form), u"s"_s);
+        EXPECT_EQ(form.GetText(), (memo(form)->toPlainText()).trimmed());
+        EXPECT_TRUE(form.GetText().endsWith(u's'));
+    }
+}

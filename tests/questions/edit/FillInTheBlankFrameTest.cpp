@@ -112,14 +112,36 @@ TEST_F(FillInTheBlankFrameTest, AnswersAreTypedOnOneLineAndStoredTrimmed)
     EXPECT_EQ(entered.last().at(1).toInt(), 0);
 }
 
+// An answer a file holds with line breaks, tabs or outer blanks shows on one line, and is
+// stored as the file held it until the author changes it: an edit elsewhere in the question (a
+// flag, the question text, the number of answers) never rewrites it. An answer the author
+// changes is stored on one line, trimmed.
 TEST_F(FillInTheBlankFrameTest, StoredAnswerWithBreaksComesBackOnOneLine)
 {
-    const std::unique_ptr<TFillInTheBlankQuestion> question = blankQuestion({u"two\r\nlines"_s, u"tab\there"_s});
+    const QStringList stored = {u"two\r\nlines"_s, u"tab\there"_s, u" Rome "_s, u"Oslo\n"_s};
+    const std::unique_ptr<TFillInTheBlankQuestion> question = blankQuestion(stored);
     load(*question);
-    EXPECT_EQ(frame->Answers(), (QStringList{u"two lines"_s, u"tab here"_s}));
+    const QString shown[] = {u"two lines"_s, u"tab here"_s, u" Rome "_s, u"Oslo "_s};
+    for (int row = 1; row <= 4; ++row)
+        EXPECT_EQ(cellRange(frame->AnswersTable()->cellAt(row, 0)).selectedText(), shown[row - 1]);
+    EXPECT_EQ(frame->Answers(), stored);
     ASSERT_TRUE(inspector.type(u"Case Sensitive"_s, u"True"_s));
     frame->StoreItem(question.get());
-    EXPECT_EQ(stringsOf(question->AnswerData(), 2), (QStringList{u"two lines"_s, u"tab here"_s}));
+    EXPECT_EQ(stringsOf(question->AnswerData(), 4), stored);
+
+    frame->FocusQuestionText();
+    QTest::keyClicks(editor(), u"Capital"_s);
+    enterAnswer(2);
+    QTest::keyClick(editor(), Qt::Key_End);
+    QTest::keyClicks(editor(), u"s"_s);
+    frame->StoreItem(question.get());
+    EXPECT_EQ(stringsOf(question->AnswerData(), 4), (QStringList{stored[0], u"tab heres"_s, stored[2], stored[3]}));
+
+    // A row taken away and given back comes empty; the rows kept keep their answers.
+    frame->SetAnswerCount(2);
+    frame->SetAnswerCount(4);
+    frame->StoreItem(question.get());
+    EXPECT_EQ(stringsOf(question->AnswerData(), 4), (QStringList{stored[0], u"tab heres"_s, QString(), QString()}));
 }
 
 TEST_F(FillInTheBlankFrameTest, FlagsLeaveTheBlocksByteIdentical)
