@@ -201,6 +201,8 @@ int preview(const QString &path, quint8 kind)
         TCreateTreeViewFrame &view = *frame.TreePreview();
         view.SourceTree()->viewport()->repaint();
         timer.step("Preview shown");
+        // The answer's own peak, apart from the one of showing the preview.
+        resetPeak();
         view.SetShowAnswer(true);
         QuestionView *pane = view.ExplanationPane();
         pane->viewport()->repaint();
@@ -208,6 +210,8 @@ int preview(const QString &path, quint8 kind)
         pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum());
         pane->viewport()->repaint();
         timer.step("Answer at its end");
+        std::printf("peak since the Preview was shown: %.1f MB\n", peakSinceResetMegabytes());
+        printResident("with the answer shown");
         view.SetShowAnswer(false);
         view.SourceTree()->viewport()->repaint();
         timer.step("Answer hidden");

@@ -6,11 +6,14 @@
 // shows the answer (the explanation with the picture of the correct tree or list, painted at its
 // top and at its end), sits through the clock ticks with it shown and hides it again. With
 // "print" (not "show") it then prints the item to a PDF file as Print Answer does (the printed
-// item built, then printed). Prints the seconds of each step and the peak memory so far. Meant for the files of
+// item built, then printed). With "answers" it only shows the question, ends the exam and
+// views the answers (the question shown with its answer, its picture painted at its top and at
+// its end), hides the answer and shows it again. Prints the seconds of each step and the peak
+// memory so far. Meant for the files of
 // "HostileFileBench --write-tree-question FILE COUNT [KIND]"; run it under a memory cap
 // (prlimit --as=...).
 //
-//     ManagerTreeHarness FILE.oxa show|print
+//     ManagerTreeHarness FILE.oxa show|print|answers
 
 #include "ManagerHarness.h"
 #include "PictureHarness.h"
@@ -92,6 +95,34 @@ void showAnswer(TExamForm &form, TCreateTreeViewFrame &frame, StepTimer &timer)
     frame.SetShowAnswer(false);
 }
 
+// The exam ended with the question as shown and its answers viewed: the question comes with its
+// answer in place of the lists, which are filled only when the answer is hidden.
+int viewAnswers(TExamForm &form, StepTimer &timer)
+{
+    form.cmdEndExamClick();
+    timer.step("Exam ended");
+    form.cmdViewAnswersClick();
+    auto *frame = form.findChild<TCreateTreeViewFrame *>();
+    if (frame == nullptr || !frame->ShowAnswer()) {
+        std::fprintf(stderr, "the answers do not show a tree or list question with its answer\n");
+        return 1;
+    }
+    QuestionView *pane = frame->ExplanationPane();
+    pane->viewport()->repaint();
+    timer.step("Answers viewed");
+    pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum());
+    pane->viewport()->repaint();
+    timer.step("Answer at its end");
+    frame->SetShowAnswer(false);
+    frame->SourceTree()->viewport()->repaint();
+    timer.step("Answer hidden");
+    frame->SetShowAnswer(true);
+    pane->viewport()->repaint();
+    timer.step("Answer shown again");
+    std::printf("entries %d\n", frame->SourceTree()->TotalCount() + frame->TargetTree()->TotalCount());
+    return 0;
+}
+
 int sitThrough(const QStringList &arguments)
 {
     StepTimer timer;
@@ -100,6 +131,11 @@ int sitThrough(const QStringList &arguments)
         return 1;
     form.cmdNextClick();
     timer.step("Question shown");
+    if (arguments[1] == QLatin1String("answers")) {
+        const int result = viewAnswers(form, timer);
+        printMemoryBound(arguments[0]);
+        return result;
+    }
     QList<TTreeViewEx *> lists;
     int entries = 0;
     const QList<TTreeViewEx *> trees = form.findChildren<TTreeViewEx *>();
@@ -146,6 +182,6 @@ int sitThrough(const QStringList &arguments)
 
 int main(int argc, char **argv)
 {
-    return runHarness(argc, argv, "ManagerTreeHarness FILE.oxa show|print",
+    return runHarness(argc, argv, "ManagerTreeHarness FILE.oxa show|print|answers",
                       [](const QStringList &arguments, HarnessMessages &) { return sitThrough(arguments); });
 }

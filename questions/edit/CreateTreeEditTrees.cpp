@@ -5,7 +5,6 @@
 #include <LongTextEdit.h>
 #include <TreeViewEx.h>
 
-#include <QScrollBar>
 #include <QSignalBlocker>
 
 #include <utility>
@@ -93,10 +92,7 @@ void CreateTreeEditTrees::Release()
     places.folded.resize(m_targetNodes.size());
     for (size_t i = 0; i < m_targetNodes.size(); ++i)
         places.folded[i] = m_targetNodes[i]->ChildCount() > 0 && !m_target->Expanded(m_targetNodes[i]);
-    places.targetTop = m_target->verticalScrollBar()->value();
-    places.targetLeft = m_target->horizontalScrollBar()->value();
-    places.sourceTop = m_source->verticalScrollBar()->value();
-    places.sourceLeft = m_source->horizontalScrollBar()->value();
+    places.scrolled.Keep({m_target, m_source});
     {
         // The state keeps its selection: the emptied controls report no focus to it.
         const QSignalBlocker targetBlocker(m_target);
@@ -121,19 +117,7 @@ void CreateTreeEditTrees::RestoreScrollPlaces()
 {
     if (!std::exchange(m_hasPlacesToRestore, false))
         return;
-    const struct
-    {
-        TTreeViewEx *tree;
-        int top;
-        int left;
-    } places[] = {{m_target, m_places.targetTop, m_places.targetLeft},
-                  {m_source, m_places.sourceTop, m_places.sourceLeft}};
-    for (const auto &place : places) {
-        // The scroll ranges follow the rebuilt rows only once the control lays them out.
-        place.tree->doItemsLayout();
-        place.tree->verticalScrollBar()->setValue(place.top);
-        place.tree->horizontalScrollBar()->setValue(place.left);
-    }
+    m_places.scrolled.Restore();
     m_places = ShownPlaces();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <TreeScrollPlaces.h>
+
 #include <QList>
 
 #include <vector>
@@ -56,10 +58,7 @@ private:
     struct ShownPlaces
     {
         std::vector<bool> folded;  // by structure index
-        int targetTop = 0;
-        int targetLeft = 0;
-        int sourceTop = 0;
-        int sourceLeft = 0;
+        TreeScrollPlaces scrolled;
     };
 
     void build(const CreateTreeEditState &state, const std::vector<bool> &folded);

@@ -157,6 +157,7 @@ void TCreateTreeViewFrame::ShowQuestion(TQuestion *question, QBuffer *response, 
     if (applyShowAnswer)
         SetShowAnswer(showAnswer);
     showAnswerArea(ShowAnswer());
+    m_panel->ForgetScrollPlaces();
     const auto *treeQuestion = dynamic_cast<const TTreeQuestion *>(question);
     if (treeQuestion == nullptr)
         return;
@@ -214,6 +215,7 @@ void TCreateTreeViewFrame::ClearItem()
     clearCommon();
     m_state.Clear();
     syncTrees();
+    m_panel->ForgetScrollPlaces();
     rvExplanation->ClearContent();
     m_answerPicture->Clear();
     m_pendingExplanation.reset();
@@ -330,6 +332,8 @@ bool TCreateTreeViewFrame::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == pnlTreeEdit && event->type() == QEvent::Resize)
         pnlTreeEditResize();
+    else if (watched == pnlTreeEdit && event->type() == QEvent::Show)
+        m_panel->RestoreScrollPlaces();
     return QuestionViewFrame::eventFilter(watched, event);
 }
 
@@ -347,12 +351,21 @@ void TCreateTreeViewFrame::showAnswerArea(bool showAnswer)
 {
     m_state.SetLocked(showAnswer);
     if (showAnswer) {
+        // The answering controls let go of their nodes before the picture of the correct tree
+        // is made, so that a question of many nodes is never held by both at once.
+        m_panel->Release();
         buildPendingExplanation();
         rvExplanation->ScrollToTop();
         m_answerStack->setCurrentWidget(rvExplanation);
     } else {
+        const bool wasUpdating = pnlTreeEdit->updatesEnabled();
+        pnlTreeEdit->setUpdatesEnabled(false);
+        const auto thaw = qScopeGuard([this, wasUpdating] { pnlTreeEdit->setUpdatesEnabled(wasUpdating); });
         m_answerStack->setCurrentWidget(pnlTreeEdit);
         pnlTreeEditResize();
+        m_panel->Restore(m_state);
+        if (pnlTreeEdit->isVisible())
+            m_panel->RestoreScrollPlaces();
     }
     updateButtons();
 }

@@ -69,6 +69,17 @@ void ItemTreeMirror::Sync(ItemTree &tree, bool takeFocus)
         m_view->setFocus(Qt::OtherFocusReason);
 }
 
+void ItemTreeMirror::Clear()
+{
+    const QSignalBlocker blocker(m_view);
+    if (m_tree == nullptr) {
+        m_view->Clear();
+        return;
+    }
+    m_tree->m_goneNodes.clear();
+    forgetAll(*m_tree);
+}
+
 TreeItem *ItemTreeMirror::ItemOf(TVirtualNode *node) const
 {
     if (node == nullptr || m_tree == nullptr)

@@ -24,6 +24,8 @@ public:
     // Brings the control to the tree, always the same one. With takeFocus the visible control
     // takes the keyboard focus.
     void Sync(ItemTree &tree, bool takeFocus);
+    // Empties the control: it shows no item until the next Sync fills it again.
+    void Clear();
     // The item a node of the control shows, as of the last Sync; nullptr for none.
     TreeItem *ItemOf(TVirtualNode *node) const;
     TVirtualNode *NodeOf(const TreeItem *item) const { return item != nullptr ? item->m_shown : nullptr; }

@@ -2,6 +2,7 @@
 
 #include "ItemTreeMirror.h"
 
+#include <LongTextEdit.h>
 #include <OXAComponents.h>
 #include <TreeViewEx.h>
 
@@ -129,9 +130,37 @@ void TreeAnswerPanel::Layout(bool isTree, bool reorderOnly)
 
 void TreeAnswerPanel::Mirror(CreateTreeState &state)
 {
+    if (m_isReleased)
+        return;
     const CreateTreeState::FocusedTree active = state.ActiveTree();
     m_targetMirror->Sync(state.TargetTree(), active == CreateTreeState::FocusedTree::Target);
     m_sourceMirror->Sync(state.SourceTree(), active == CreateTreeState::FocusedTree::Source);
+}
+
+void TreeAnswerPanel::Release()
+{
+    if (m_isReleased)
+        return;
+    m_scrolled.Keep({tveTarget, tveSource});
+    m_targetMirror->Clear();
+    m_sourceMirror->Clear();
+    m_isReleased = true;
+    giveBackFreedMemory();
+}
+
+void TreeAnswerPanel::Restore(CreateTreeState &state)
+{
+    if (!m_isReleased)
+        return;
+    m_isReleased = false;
+    m_targetMirror->Sync(state.TargetTree(), false);
+    m_sourceMirror->Sync(state.SourceTree(), false);
+}
+
+void TreeAnswerPanel::RestoreScrollPlaces()
+{
+    if (!m_isReleased)
+        m_scrolled.Restore();
 }
 
 TreeItem *TreeAnswerPanel::ItemOf(const TTreeViewEx *tree, TVirtualNode *node) const

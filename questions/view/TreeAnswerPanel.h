@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CreateTreeState.h"
+#include "TreeScrollPlaces.h"
 
 #include <QFont>
 #include <QList>
@@ -49,6 +50,17 @@ public:
     // The two controls show the state's two trees; the active one may take the focus. Only
     // the nodes a change touched are changed in the controls.
     void Mirror(CreateTreeState &state);
+    // While another view shows the question (its answer), the controls hold no node: their
+    // scroll places are kept, the controls emptied and the memory they held given back; the
+    // state keeps the expansion and the focus. Mirror does nothing meanwhile. Restore fills the
+    // controls again from the state, without taking the keyboard focus; their scroll places
+    // come back with RestoreScrollPlaces once they are shown.
+    void Release();
+    void Restore(CreateTreeState &state);
+    void RestoreScrollPlaces();
+    bool IsReleased() const { return m_isReleased; }
+    // A question shown afresh opens at the top of its lists.
+    void ForgetScrollPlaces() { m_scrolled.Forget(); }
     // The focus and the expansion of the two controls go into the state; changed runs after.
     void ConnectTrees(CreateTreeState &state, const std::function<void()> &changed);
     TreeItem *ItemOf(const TTreeViewEx *tree, TVirtualNode *node) const;
@@ -72,4 +84,6 @@ private:
     Metrics m_metrics;
     std::unique_ptr<ItemTreeMirror> m_targetMirror;
     std::unique_ptr<ItemTreeMirror> m_sourceMirror;
+    bool m_isReleased = false;
+    TreeScrollPlaces m_scrolled;
 };

@@ -665,6 +665,10 @@ TEST_F(CreateTreeFrameTest, ThePreviewSharesTheEditorsStructureAndShowsWhatItsSt
     messages.queueAnswer(IDYES);
     editor->cmdDeleteClick();
     showPage(TCreateTreeFrame::PreviewPage);
+    // The preview opens with its answer shown, as it was left: its controls hold nothing then.
+    EXPECT_TRUE(preview->ShowAnswer());
+    EXPECT_EQ(preview->TargetTree()->TotalCount(), 0);
+    preview->SetShowAnswer(false);
     EXPECT_EQ(preview->TargetTree()->TotalCount(), count - 10);
     expectPreviewAsRead();
     showPage(TCreateTreeFrame::QuestionPage);

@@ -27,6 +27,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 
+#include <array>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -261,9 +262,9 @@ TEST_F(CreateTreeViewFrameTest, AnswerModeShowsThePictureAndLocksTheTrees)
     EXPECT_GT(frame->AnswerPicture().height(), 3 * 18);
     EXPECT_TRUE(frame->ExplanationPane()->toPlainText().contains(u"Animal kingdom:"_s));
     frame->cmdMoveClick();
-    EXPECT_EQ(frame->TargetTree()->TotalCount(), 4);
     frame->SetShowAnswer(false);
     EXPECT_TRUE(frame->AnswerArea()->isVisible());
+    EXPECT_EQ(frame->TargetTree()->TotalCount(), 4);
     frame->cmdMoveClick();
     EXPECT_EQ(frame->TargetTree()->TotalCount(), 5);
 }
@@ -720,5 +721,122 @@ TEST_F(CreateTreeViewFrameTest, EachStepOnALargeTreeOrListChangesOnlyItsNodes)
             EXPECT_EQ(focusedPosition(frame->TargetTree()), state.TargetTree().PositionOf(state.TargetTree().Focused()));
             EXPECT_EQ(focusedPosition(frame->SourceTree()), state.SourceTree().PositionOf(state.SourceTree().Focused()));
         }
+    }
+}
+
+namespace {
+
+// What the candidate's two controls show and where they stand.
+struct ShownAnswering
+{
+    QList<ShownNode> target;
+    QList<ShownNode> source;
+    int targetFocus = -1;
+    int sourceFocus = -1;
+    std::array<int, 4> scrolled{};
+};
+
+ShownAnswering shownAnswering(TCreateTreeViewFrame &frame)
+{
+    TTreeViewEx *target = frame.TargetTree();
+    TTreeViewEx *source = frame.SourceTree();
+    return {shownWithoutHeights(target), shownWithoutHeights(source), focusedPosition(target),
+            focusedPosition(source),
+            {target->verticalScrollBar()->value(), target->horizontalScrollBar()->value(),
+             source->verticalScrollBar()->value(), source->horizontalScrollBar()->value()}};
+}
+
+void expectShownAsBefore(TCreateTreeViewFrame &frame, const ShownAnswering &before, bool withScrollPlaces)
+{
+    const ShownAnswering after = shownAnswering(frame);
+    EXPECT_TRUE(sameNodes(after.target, before.target));
+    EXPECT_TRUE(sameNodes(after.source, before.source));
+    EXPECT_EQ(after.targetFocus, before.targetFocus);
+    EXPECT_EQ(after.sourceFocus, before.sourceFocus);
+    if (withScrollPlaces)
+        EXPECT_EQ(after.scrolled, before.scrolled);
+}
+
+} // namespace
+
+// While the answer shows, the candidate's controls hold no node; hidden again, they come back
+// with the same nodes, folds, focused nodes and scroll places, and the answering state keeps
+// the same response bytes, points and text throughout.
+TEST_F(CreateTreeViewFrameTest, TheAnsweringControlsHoldNothingWhileTheAnswerShowsAndComeBackAsTheyWere)
+{
+    FreshAnswerPicture fresh;
+    for (const LargeCase &large : largeCases()) {
+        SCOPED_TRACE(large.name);
+        auto question = largeQuestion(large.kind, large.dragType, large.reorderOnly);
+        show(question.get());
+        for (const CandidateStep &step : large.steps)
+            step.run(*frame);
+        for (TTreeViewEx *tree : {frame->TargetTree(), frame->SourceTree()}) {
+            tree->verticalScrollBar()->setValue(tree->verticalScrollBar()->maximum() / 2);
+            // Within the width a fresh measure gives: the steps above only ever widen a list.
+            tree->horizontalScrollBar()->setValue(tree->horizontalScrollBar()->maximum() / 2);
+        }
+        const ShownAnswering before = shownAnswering(*frame);
+        ASSERT_GT(before.scrolled[2], 0);
+        const QByteArray saved = save();
+        const qint32 points = frame->GetEarnedPoints();
+        const QString text = frame->GetResponseText();
+
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            QTest::mouseClick(frame->ShowAnswerButton(), Qt::LeftButton);
+            ASSERT_TRUE(frame->ShowAnswer());
+            EXPECT_EQ(frame->TargetTree()->TotalCount(), 0);
+            EXPECT_EQ(frame->SourceTree()->TotalCount(), 0);
+            EXPECT_TRUE(frame->AnswerPicture().convertToFormat(QImage::Format_RGB32) == fresh.draw(*question));
+            EXPECT_EQ(save(), saved);
+            EXPECT_EQ(frame->GetEarnedPoints(), points);
+            EXPECT_EQ(frame->GetResponseText(), text);
+            // The commands do nothing while the answer shows.
+            frame->cmdMoveClick();
+            frame->cmdRemoveClick();
+            frame->sbUpClick();
+            EXPECT_EQ(frame->TargetTree()->TotalCount(), 0);
+
+            QTest::mouseClick(frame->ShowAnswerButton(), Qt::LeftButton);
+            ASSERT_FALSE(frame->ShowAnswer());
+            expectShownAsBefore(*frame, before, true);
+            EXPECT_EQ(save(), saved);
+            EXPECT_EQ(frame->GetEarnedPoints(), points);
+        }
+    }
+}
+
+// A question shown with its answer (the Manager's View Answers) never fills the candidate's
+// controls; hiding the answer shows the response as a question shown without it does; a
+// response reset meanwhile comes back reset.
+TEST_F(CreateTreeViewFrameTest, AQuestionShownWithItsAnswerFillsTheControlsOnlyWhenTheAnswerIsHidden)
+{
+    for (const LargeCase &large : largeCases()) {
+        SCOPED_TRACE(large.name);
+        auto question = largeQuestion(large.kind, large.dragType, large.reorderOnly);
+        show(question.get());
+        for (const CandidateStep &step : large.steps)
+            step.run(*frame);
+        const QByteArray saved = save();
+        const qint32 points = frame->GetEarnedPoints();
+        show(question.get(), &saved);
+        const ShownAnswering answering = shownAnswering(*frame);
+
+        show(question.get(), &saved, true);
+        EXPECT_EQ(frame->TargetTree()->TotalCount(), 0);
+        EXPECT_EQ(frame->SourceTree()->TotalCount(), 0);
+        EXPECT_EQ(save(), saved);
+        EXPECT_EQ(frame->GetEarnedPoints(), points);
+        frame->SetShowAnswer(false);
+        expectShownAsBefore(*frame, answering, false);
+        EXPECT_EQ(save(), saved);
+
+        frame->SetShowAnswer(true);
+        frame->ResetResponse();
+        frame->SetShowAnswer(false);
+        EXPECT_TRUE(sameNodes(shownWithoutHeights(frame->TargetTree()), itemsShown(frame->State().TargetTree())));
+        EXPECT_TRUE(sameNodes(shownWithoutHeights(frame->SourceTree()), itemsShown(frame->State().SourceTree())));
+        EXPECT_EQ(frame->SourceTree()->TotalCount(), 300);
     }
 }
