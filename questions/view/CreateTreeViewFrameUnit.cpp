@@ -8,6 +8,7 @@
 #include "ViewTables.h"
 
 #include <BuiltInStyles.h>
+#include <LongTextEdit.h>
 #include <OXAComponents.h>
 #include <OXAPictures.h>
 #include <OXAQuestions.h>
@@ -219,6 +220,7 @@ void TCreateTreeViewFrame::ClearItem()
     rvExplanation->ClearContent();
     m_answerPicture->Clear();
     m_pendingExplanation.reset();
+    m_builtExplanation.reset();
     updateButtons();
 }
 
@@ -363,6 +365,8 @@ void TCreateTreeViewFrame::showAnswerArea(bool showAnswer)
         const auto thaw = qScopeGuard([this, wasUpdating] { pnlTreeEdit->setUpdatesEnabled(wasUpdating); });
         m_answerStack->setCurrentWidget(pnlTreeEdit);
         pnlTreeEditResize();
+        // Likewise the answer picture lets go of its rows before the controls take theirs again.
+        releaseExplanation();
         m_panel->Restore(m_state);
         if (pnlTreeEdit->isVisible())
             m_panel->RestoreScrollPlaces();
@@ -398,6 +402,7 @@ void TCreateTreeViewFrame::buildPendingExplanation()
     if (!m_pendingExplanation)
         return;
     const QByteArray explanation = *std::exchange(m_pendingExplanation, std::nullopt);
+    m_builtExplanation = explanation;
     // The question shown may be gone by now (the exam window frees it once shown): the picture
     // is drawn from the fields the answering state keeps of it and from its trees, whose
     // captions the picture shares instead of reading the question's structure again.
@@ -413,6 +418,16 @@ void TCreateTreeViewFrame::buildPendingExplanation()
     }
     m_answerPicture->SetPicture(rows, answerPictureOptions());
     buildExplanation(explanation);
+}
+
+void TCreateTreeViewFrame::releaseExplanation()
+{
+    if (!m_builtExplanation)
+        return;
+    rvExplanation->ClearContent();
+    m_answerPicture->Clear();
+    m_pendingExplanation = std::exchange(m_builtExplanation, std::nullopt);
+    giveBackFreedMemory();
 }
 
 QImage TCreateTreeViewFrame::AnswerPicture()

@@ -100,6 +100,9 @@ private:
     // Builds the explanation and the answer picture of the shown question, once, when its answer
     // is first needed.
     void buildPendingExplanation();
+    // Lets go of the explanation and the answer picture built; they are built again when the
+    // answer is next shown.
+    void releaseExplanation();
     void syncTrees();
     void updateButtons();
     void afterOperation(bool changed);
@@ -110,8 +113,9 @@ private:
     std::unique_ptr<TreeAnswerPanel> m_panel;
     int m_paneHeight = 140;
     TreeAnswerPictureObject *m_answerPicture;
-    // The explanation of the shown question while it waits to be built.
+    // The explanation of the shown question while it waits to be built, and once built.
     std::optional<QByteArray> m_pendingExplanation;
+    std::optional<QByteArray> m_builtExplanation;
     quint8 m_pendingQuestionType = 4;
 
     QSplitter *splDrag;

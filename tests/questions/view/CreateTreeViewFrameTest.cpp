@@ -307,7 +307,7 @@ TEST_F(CreateTreeViewFrameTest, AnswerPictureIsTheQuestionsAnswerPictureAtWidth5
     EXPECT_FALSE(frame->AnswerPicture().convertToFormat(QImage::Format_RGB32) == fresh.draw(*tree, false));
 }
 
-TEST_F(CreateTreeViewFrameTest, AnswerPictureIsPreparedOnceWhenTheAnswerIsFirstShown)
+TEST_F(CreateTreeViewFrameTest, AnswerPictureIsPreparedOnlyWhileTheAnswerShows)
 {
     // The frame's hidden tree that holds the picture's rows, the only one before the test's own.
     TTreeViewEx *pictureRows = nullptr;
@@ -336,15 +336,19 @@ TEST_F(CreateTreeViewFrameTest, AnswerPictureIsPreparedOnceWhenTheAnswerIsFirstS
     EXPECT_EQ(pictureRows->TotalCount(), treeRows);
     EXPECT_TRUE(frame->ExplanationPane()->toPlainText().contains(u"Animal kingdom:"_s));
     EXPECT_TRUE(shownPicture() == treePicture);
-    const qsizetype fills = filled.count();
-    EXPECT_GT(fills, 0);
+    EXPECT_GT(filled.count(), 0);
 
-    // Hidden and shown again, and drawn whole, the picture is the one prepared.
+    // Hidden, the picture lets go of its rows (the candidate's lists take theirs again); shown
+    // again, it is prepared again, the same picture.
     frame->SetShowAnswer(false);
+    EXPECT_EQ(pictureRows->TotalCount(), 0);
+    EXPECT_TRUE(frame->ExplanationPane()->document()->isEmpty());
     frame->SetShowAnswer(true);
+    EXPECT_EQ(pictureRows->TotalCount(), treeRows);
+    EXPECT_TRUE(frame->ExplanationPane()->toPlainText().contains(u"Animal kingdom:"_s));
     EXPECT_TRUE(shownPicture() == treePicture);
-    EXPECT_EQ(filled.count(), fills);
     frame->SetShowAnswer(false);
+    const qsizetype fills = filled.count();
 
     // The next question lets the rows go; its picture is the fresh one of its own rows.
     show(listQuestion(false).get());
