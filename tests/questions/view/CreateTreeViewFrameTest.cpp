@@ -750,6 +750,16 @@ ShownAnswering shownAnswering(TCreateTreeViewFrame &frame)
              source->verticalScrollBar()->value(), source->horizontalScrollBar()->value()}};
 }
 
+// The frame shows a large case's question with the case's steps taken.
+std::unique_ptr<TTreeQuestion> answeredLargeQuestion(TCreateTreeViewFrame &frame, const LargeCase &large)
+{
+    auto question = largeQuestion(large.kind, large.dragType, large.reorderOnly);
+    showQuestion(frame, question.get(), nullptr, u"Question 1"_s, false);
+    for (const CandidateStep &step : large.steps)
+        step.run(frame);
+    return question;
+}
+
 void expectShownAsBefore(TCreateTreeViewFrame &frame, const ShownAnswering &before, bool withScrollPlaces)
 {
     const ShownAnswering after = shownAnswering(frame);
@@ -771,10 +781,7 @@ TEST_F(CreateTreeViewFrameTest, TheAnsweringControlsHoldNothingWhileTheAnswerSho
     FreshAnswerPicture fresh;
     for (const LargeCase &large : largeCases()) {
         SCOPED_TRACE(large.name);
-        auto question = largeQuestion(large.kind, large.dragType, large.reorderOnly);
-        show(question.get());
-        for (const CandidateStep &step : large.steps)
-            step.run(*frame);
+        const auto question = answeredLargeQuestion(*frame, large);
         for (TTreeViewEx *tree : {frame->TargetTree(), frame->SourceTree()}) {
             tree->verticalScrollBar()->setValue(tree->verticalScrollBar()->maximum() / 2);
             // Within the width a fresh measure gives: the steps above only ever widen a list.
@@ -818,10 +825,7 @@ TEST_F(CreateTreeViewFrameTest, AQuestionShownWithItsAnswerFillsTheControlsOnlyW
 {
     for (const LargeCase &large : largeCases()) {
         SCOPED_TRACE(large.name);
-        auto question = largeQuestion(large.kind, large.dragType, large.reorderOnly);
-        show(question.get());
-        for (const CandidateStep &step : large.steps)
-            step.run(*frame);
+        const auto question = answeredLargeQuestion(*frame, large);
         const QByteArray saved = save();
         const qint32 points = frame->GetEarnedPoints();
         show(question.get(), &saved);
