@@ -16,6 +16,8 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
+#include <utility>
+#include <stdexcept>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -37,9 +39,70 @@ bool isPlainCharacter(char32_t character)
         || (character >= 0x20a0 && character < 0x20d0) || (character >= 0x2100 && character < glyphTableEnd);
 }
 
+// Visits top (unless it is the root) and the nodes below it in reading order, going into a
+// node's children where descend(node) says so. Holds only the path down to the node it is at,
+// nothing per row: a tree of many rows is walked without a list of them.
+template<typename Descend, typename Visit>
+void walkBranch(TVirtualNode *top, Descend descend, Visit visit)
+{
+    if (top->Parent() != nullptr) {
+        visit(top);
+        if (!descend(top))
+            return;
+    }
+    std::vector<std::pair<TVirtualNode *, int>> path{{top, 0}};
+    while (!path.empty()) {
+        TVirtualNode *owner = path.back().first;
+        const int row = path.back().second;
+        if (row >= owner->ChildCount()) {
+            path.pop_back();
+            continue;
+        }
+        ++path.back().second;
+        TVirtualNode *node = owner->Child(row);
+        visit(node);
+        if (node->ChildCount() > 0 && descend(node))
+            path.emplace_back(node, 0);
+    }
+}
+
+constexpr auto everyBranch = [](TVirtualNode *) { return true; };
+
 } // namespace
 
 // ---- TVirtualNode ------------------------------------------------------------------------
+
+// The node's fields sit in the padding at the end of its data; a larger node takes the next
+// larger block of the heap for every row.
+static_assert(sizeof(TVirtualNode) <= 72, "a node keeps to 72 bytes");
+
+TVirtualNode::~TVirtualNode()
+{
+    // A long chain of only children is let go of one node at a time, not by a call per level.
+    std::unique_ptr<TVirtualNode> next = std::move(m_onlyChild);
+    while (next) {
+        std::unique_ptr<TVirtualNode> after = std::move(next->m_onlyChild);
+        next.reset();
+        next = std::move(after);
+    }
+    clearChildren();
+}
+
+int TVirtualNode::ChildCount() const
+{
+    if (m_onlyChild)
+        return 1;
+    return m_children ? int(m_children->nodes.size()) : 0;
+}
+
+TVirtualNode *TVirtualNode::Child(int index) const
+{
+    if (m_onlyChild && index == 0)
+        return m_onlyChild.get();
+    if (!m_children)
+        throw std::out_of_range("TVirtualNode::Child");
+    return m_children->nodes.at(std::size_t(index)).get();
+}
 
 int TVirtualNode::Index() const
 {
@@ -52,26 +115,63 @@ int TVirtualNode::Index() const
 void TVirtualNode::insertChild(int row, std::unique_ptr<TVirtualNode> child)
 {
     child->m_parent = this;
-    m_children.insert(m_children.begin() + row, std::move(child));
-    m_staleFrom = std::min(m_staleFrom, row);
+    if (!m_onlyChild && !m_children) {
+        child->m_index = 0;
+        m_onlyChild = std::move(child);
+        return;
+    }
+    if (m_onlyChild) {
+        m_children = std::make_unique<ChildList>();
+        m_children->nodes.reserve(2);
+        m_children->nodes.push_back(std::move(m_onlyChild));
+    }
+    std::vector<std::unique_ptr<TVirtualNode>> &nodes = m_children->nodes;
+    nodes.insert(nodes.begin() + row, std::move(child));
+    m_children->staleFrom = std::min(m_children->staleFrom, row);
 }
 
 std::unique_ptr<TVirtualNode> TVirtualNode::takeChild(int row)
 {
-    std::unique_ptr<TVirtualNode> taken = std::move(m_children.at(std::size_t(row)));
-    m_children.erase(m_children.begin() + row);
-    m_staleFrom = std::min(m_staleFrom, row);
+    std::unique_ptr<TVirtualNode> taken;
+    if (m_onlyChild && row == 0) {
+        taken = std::move(m_onlyChild);
+    } else {
+        if (!m_children)
+            throw std::out_of_range("TVirtualNode::takeChild");
+        std::vector<std::unique_ptr<TVirtualNode>> &nodes = m_children->nodes;
+        taken = std::move(nodes.at(std::size_t(row)));
+        nodes.erase(nodes.begin() + row);
+        m_children->staleFrom = std::min(m_children->staleFrom, row);
+        if (nodes.size() == 1) {
+            m_onlyChild = std::move(nodes.front());
+            m_onlyChild->m_index = 0;
+            m_children.reset();
+        }
+    }
     taken->m_parent = nullptr;
     taken->m_index = 0;
     return taken;
 }
 
+void TVirtualNode::clearChildren()
+{
+    m_onlyChild.reset();
+    if (!m_children)
+        return;
+    while (!m_children->nodes.empty())
+        m_children->nodes.pop_back();
+    m_children.reset();
+}
+
 void TVirtualNode::numberChildren()
 {
-    const int count = ChildCount();
-    for (int row = m_staleFrom; row < count; ++row)
-        m_children[std::size_t(row)]->m_index = row;
-    m_staleFrom = count;
+    if (!m_children)
+        return;
+    std::vector<std::unique_ptr<TVirtualNode>> &nodes = m_children->nodes;
+    const int count = int(nodes.size());
+    for (int row = m_children->staleFrom; row < count; ++row)
+        nodes[std::size_t(row)]->m_index = row;
+    m_children->staleFrom = count;
 }
 
 int TVirtualNode::Level() const
@@ -124,14 +224,14 @@ std::unique_ptr<TVirtualNode> TreeViewExModel::take(TVirtualNode *node)
 void TreeViewExModel::clear()
 {
     beginResetModel();
-    while (!m_root.m_children.empty())
-        m_root.m_children.pop_back();
-    m_root.m_staleFrom = 0;
+    m_root.clearChildren();
     endResetModel();
 }
 
 void TreeViewExModel::heightsChanged()
 {
+    // Every row stays where it is; the view lays the rows out again at their new heights.
+    Q_EMIT layoutAboutToBeChanged();
     Q_EMIT layoutChanged();
 }
 
@@ -308,14 +408,7 @@ void TCustomTreeViewEx::MoveTo(PVirtualNode node, PVirtualNode target, int mode)
     PVirtualNode moved = m_model->insert(parent, row, std::move(taken));
     // Only the moved branch may stand at another level: the other nodes keep their heights.
     if (m_autoNodeHeights) {
-        std::vector<PVirtualNode> pending{moved};
-        while (!pending.empty()) {
-            PVirtualNode each = pending.back();
-            pending.pop_back();
-            measureNode(each);
-            for (int i = 0; i < each->ChildCount(); ++i)
-                pending.push_back(each->Child(i));
-        }
+        walkBranch(moved, everyBranch, [this](PVirtualNode each) { measureNode(each); });
         m_model->heightsChanged();
     }
 }
@@ -334,15 +427,7 @@ void TCustomTreeViewEx::measureNode(PVirtualNode node)
 int TCustomTreeViewEx::TotalCount() const
 {
     int count = 0;
-    std::vector<const TVirtualNode *> pending{const_cast<TreeViewExModel *>(m_model)->root()};
-    while (!pending.empty()) {
-        const TVirtualNode *node = pending.back();
-        pending.pop_back();
-        for (int i = 0; i < node->ChildCount(); ++i) {
-            ++count;
-            pending.push_back(node->Child(i));
-        }
-    }
+    walkBranch(m_model->root(), everyBranch, [&count](PVirtualNode) { ++count; });
     return count;
 }
 
@@ -393,20 +478,14 @@ void TCustomTreeViewEx::FullExpand()
 QList<PVirtualNode> TCustomTreeViewEx::VisibleNodes() const
 {
     QList<PVirtualNode> nodes;
-    std::vector<PVirtualNode> pending;
-    const TVirtualNode *root = const_cast<TreeViewExModel *>(m_model)->root();
-    for (int i = root->ChildCount() - 1; i >= 0; --i)
-        pending.push_back(root->Child(i));
-    while (!pending.empty()) {
-        PVirtualNode node = pending.back();
-        pending.pop_back();
-        nodes.append(node);
-        if (node->ChildCount() > 0 && isExpanded(m_model->indexOf(node))) {
-            for (int i = node->ChildCount() - 1; i >= 0; --i)
-                pending.push_back(node->Child(i));
-        }
-    }
+    forEachVisibleNode([&nodes](PVirtualNode node) { nodes.append(node); });
     return nodes;
+}
+
+void TCustomTreeViewEx::forEachVisibleNode(const std::function<void(PVirtualNode)> &visit) const
+{
+    walkBranch(
+        m_model->root(), [this](PVirtualNode node) { return isExpanded(m_model->indexOf(node)); }, visit);
 }
 
 void TCustomTreeViewEx::SetMinTextWidth(int value)
@@ -588,14 +667,7 @@ void TCustomTreeViewEx::setNodeHeight(PVirtualNode node, int height)
 void TCustomTreeViewEx::forgetMeasures()
 {
     m_fontHeights = FontHeights();
-    std::vector<PVirtualNode> pending{m_model->root()};
-    while (!pending.empty()) {
-        PVirtualNode node = pending.back();
-        pending.pop_back();
-        node->m_captionWidth = -1;
-        for (int i = 0; i < node->ChildCount(); ++i)
-            pending.push_back(node->Child(i));
-    }
+    walkBranch(m_model->root(), everyBranch, [](PVirtualNode node) { node->m_captionWidth = -1; });
 }
 
 void TCustomTreeViewEx::UpdateNodeHeight(PVirtualNode node, const QRect &textRect)
@@ -614,21 +686,14 @@ void TCustomTreeViewEx::UpdateNodeHeights()
     int widest = client;
     int common = 0;
     bool isUniform = true;
-    std::vector<PVirtualNode> pending{m_model->root()};
-    while (!pending.empty()) {
-        PVirtualNode node = pending.back();
-        pending.pop_back();
-        if (node != m_model->root()) {
-            const int left = textLeft(node);
-            const int wrap = wrapWidthAt(left, scrolledClient);
-            node->m_height = nodeHeightFor(node, wrap - 2);
-            isUniform = isUniform && (common == 0 || node->m_height == common);
-            common = node->m_height;
-            widest = std::max(widest, left + wrap + m_margin + 1);
-        }
-        for (int i = 0; i < node->ChildCount(); ++i)
-            pending.push_back(node->Child(i));
-    }
+    walkBranch(m_model->root(), everyBranch, [&](PVirtualNode node) {
+        const int left = textLeft(node);
+        const int wrap = wrapWidthAt(left, scrolledClient);
+        node->m_height = nodeHeightFor(node, wrap - 2);
+        isUniform = isUniform && (common == 0 || node->m_height == common);
+        common = node->m_height;
+        widest = std::max(widest, left + wrap + m_margin + 1);
+    });
     // Rows all of one height are laid out without asking each its height.
     m_uniformHeight = isUniform ? common : 0;
     setUniformRowHeights(m_uniformHeight != 0);
@@ -670,9 +735,7 @@ bool TCustomTreeViewEx::DoDragOver(QObject *source, const QPoint &viewportPoint)
 int TCustomTreeViewEx::ContentHeight() const
 {
     int height = 0;
-    const auto nodes = VisibleNodes();
-    for (PVirtualNode node : nodes)
-        height += node->NodeHeight();
+    forEachVisibleNode([&height](PVirtualNode node) { height += node->NodeHeight(); });
     return height;
 }
 
@@ -731,11 +794,10 @@ void TCustomTreeViewEx::recomputeAltRows()
         return;
     m_isAltRowsStale = false;
     bool alternate = true;
-    const auto nodes = VisibleNodes();
-    for (PVirtualNode node : nodes) {
+    forEachVisibleNode([&alternate](PVirtualNode node) {
         alternate = !alternate;
         node->Data.AltRow = alternate;
-    }
+    });
 }
 
 void TCustomTreeViewEx::paintEvent(QPaintEvent *event)

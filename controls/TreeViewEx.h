@@ -7,6 +7,7 @@
 
 #include "OXAComponents.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,14 +24,21 @@ struct TNodeData
 };
 
 // One node; the tree owns every node, the owner keeps plain pointers while the node lives.
+// A tree holds a node per row, so a node keeps to what it needs: its own fields take the room
+// left at the end of its data, and a node with one child holds it without a list.
 class TVirtualNode
 {
 public:
-    TNodeData Data;
+    [[no_unique_address]] TNodeData Data;
+
+    TVirtualNode() = default;
+    ~TVirtualNode();
+    TVirtualNode(const TVirtualNode &) = delete;
+    TVirtualNode &operator=(const TVirtualNode &) = delete;
 
     TVirtualNode *Parent() const { return m_parent; }
-    int ChildCount() const { return int(m_children.size()); }
-    TVirtualNode *Child(int index) const { return m_children.at(std::size_t(index)).get(); }
+    int ChildCount() const;
+    TVirtualNode *Child(int index) const;
     // The position among its siblings, without a search: the rows are numbered when a child
     // comes or goes, from the first one that moved, once the next position is asked for.
     int Index() const;
@@ -40,21 +48,31 @@ public:
 private:
     friend class TreeViewExModel;
     friend class TCustomTreeViewEx;
+    // The children of a node that has more than one.
+    struct ChildList
+    {
+        std::vector<std::unique_ptr<TVirtualNode>> nodes;
+        // The children from this row on may hold a stale m_index.
+        int staleFrom = 0;
+    };
+
     void insertChild(int row, std::unique_ptr<TVirtualNode> child);
     std::unique_ptr<TVirtualNode> takeChild(int row);
+    // Lets go of every child, last first.
+    void clearChildren();
     void numberChildren();
 
-    TVirtualNode *m_parent = nullptr;
-    std::vector<std::unique_ptr<TVirtualNode>> m_children;
     int m_height = 18;
+    TVirtualNode *m_parent = nullptr;
+    // At most one of the two holds children: the only child, or the list of two or more.
+    std::unique_ptr<TVirtualNode> m_onlyChild;
+    std::unique_ptr<ChildList> m_children;
     // What is known of the caption's measure while the caption and the font stay: -1 nothing;
     // from 0 its width on one line in pixels; from -2 down a caption laid out to be measured
     // (it breaks lines, holds characters the tree's font lacks or wraps), last in the text width
     // -2 - m_captionWidth (0: none yet), where it is m_height high.
     int m_captionWidth = -1;
     int m_index = 0;
-    // The children from this row on may hold a stale m_index.
-    int m_staleFrom = 0;
 };
 using PVirtualNode = TVirtualNode *;
 
@@ -207,6 +225,8 @@ private:
         std::vector<qint8> hasGlyph;
     };
 
+    // Runs visit on the nodes a person sees, top to bottom, holding no list of them.
+    void forEachVisibleNode(const std::function<void(PVirtualNode)> &visit) const;
     int textLeft(PVirtualNode node) const;
     int wrapWidth(PVirtualNode node) const;
     // The wrap width of a caption starting at textLeft, for the tree's client width.

@@ -1,5 +1,6 @@
 #include <TreeViewEx.h>
 
+#include <QAbstractItemModelTester>
 #include <QDragMoveEvent>
 #include <QFontMetrics>
 #include <QMimeData>
@@ -8,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <random>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -504,4 +508,202 @@ TEST(TTreeViewEx, RepaintsOfManyEntriesWalkOnlyTheRowsTheyDraw)
     EXPECT_FALSE(root->Child(count / 2)->Data.AltRow);
     EXPECT_FALSE(root->Child(count - 2)->Data.AltRow);
     EXPECT_EQ(root->Child(count - 2)->Index(), count - 2);
+}
+
+namespace {
+
+// What a tree must hold after a run of changes, kept as plain lists beside it: each node's
+// children and fold.
+struct ReferenceNode
+{
+    ReferenceNode *parent = nullptr;
+    std::vector<ReferenceNode *> children;
+    bool isExpanded = false;
+    PVirtualNode shown = nullptr;
+};
+
+class ReferenceTree
+{
+public:
+    ReferenceNode *Root() { return &m_root; }
+    ReferenceNode *Add(ReferenceNode *parent, int row)
+    {
+        m_nodes.push_back(std::make_unique<ReferenceNode>());
+        ReferenceNode *node = m_nodes.back().get();
+        Attach(node, parent, row);
+        return node;
+    }
+    void Detach(ReferenceNode *node)
+    {
+        auto &siblings = node->parent->children;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), node));
+        node->parent = nullptr;
+    }
+    void Attach(ReferenceNode *node, ReferenceNode *parent, int row)
+    {
+        node->parent = parent;
+        parent->children.insert(parent->children.begin() + row, node);
+    }
+    // Every node still in the tree, in reading order.
+    std::vector<ReferenceNode *> Nodes(bool visibleOnly)
+    {
+        std::vector<ReferenceNode *> result;
+        std::vector<ReferenceNode *> pending(m_root.children.rbegin(), m_root.children.rend());
+        while (!pending.empty()) {
+            ReferenceNode *node = pending.back();
+            pending.pop_back();
+            result.push_back(node);
+            if (!visibleOnly || node->isExpanded)
+                pending.insert(pending.end(), node->children.rbegin(), node->children.rend());
+        }
+        return result;
+    }
+
+private:
+    ReferenceNode m_root;
+    std::vector<std::unique_ptr<ReferenceNode>> m_nodes;
+};
+
+int rowOf(const ReferenceNode *node)
+{
+    const auto &siblings = node->parent->children;
+    return int(std::find(siblings.begin(), siblings.end(), node) - siblings.begin());
+}
+
+// Whether the tree holds what the reference holds: every node's place, and the rows the view
+// lays out, top to bottom, as the folds leave them.
+::testing::AssertionResult sameAsReference(TTreeViewEx &tree, ReferenceTree &reference)
+{
+    for (ReferenceNode *node : reference.Nodes(false)) {
+        PVirtualNode shown = node->shown;
+        PVirtualNode parent = node->parent == reference.Root() ? tree.RootNode() : node->parent->shown;
+        const int row = rowOf(node);
+        if (shown->Parent() != parent || shown->Index() != row || parent->Child(row) != shown
+            || shown->ChildCount() != int(node->children.size()))
+            return ::testing::AssertionFailure() << "node " << shown->Data.Tag << " is out of its place";
+        if (!node->children.empty() && tree.Expanded(shown) != node->isExpanded)
+            return ::testing::AssertionFailure() << "node " << shown->Data.Tag << " has another fold";
+        int level = 1;
+        for (ReferenceNode *up = node->parent; up != reference.Root(); up = up->parent)
+            ++level;
+        if (shown->Level() != level)
+            return ::testing::AssertionFailure() << "node " << shown->Data.Tag << " at level " << shown->Level();
+    }
+    QList<PVirtualNode> expected;
+    for (ReferenceNode *node : reference.Nodes(true))
+        expected.append(node->shown);
+    if (tree.VisibleNodes() != expected)
+        return ::testing::AssertionFailure() << "the visible nodes differ";
+    const auto *model = static_cast<const TreeViewExModel *>(tree.model());
+    QList<PVirtualNode> laidOut;
+    for (QModelIndex index = tree.model()->index(0, 0); index.isValid(); index = tree.indexBelow(index))
+        laidOut.append(model->nodeOf(index));
+    if (laidOut != expected)
+        return ::testing::AssertionFailure() << "the view lays out " << laidOut.size() << " rows, expected "
+                                             << expected.size();
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+// Nodes go from no child to one, to many and back by every way in (added, deleted, moved),
+// among thousands, folded and unfolded; the tree, its folds and the view's rows stay those of a
+// plain tree of lists after each run of changes.
+TEST(TTreeViewEx, NodesFoldsAndRowsFollowEveryChangeAmongManyNodes)
+{
+    TTreeViewEx tree;
+    tree.resize(300, 200);
+    QAbstractItemModelTester tester(tree.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ReferenceTree reference;
+    std::mt19937 random(20261215);
+    const auto below = [&random](int count) { return int(random() % unsigned(count)); };
+    const auto anyNode = [&] {
+        const std::vector<ReferenceNode *> nodes = reference.Nodes(false);
+        return nodes[std::size_t(below(int(nodes.size())))];
+    };
+    int tag = 0;
+    const auto add = [&](ReferenceNode *at, int mode) {
+        PVirtualNode node = at == nullptr ? nullptr : at->shown;
+        ReferenceNode *parent = at == nullptr ? reference.Root() : at;
+        int row = int(parent->children.size());
+        if (at != nullptr && (mode == amInsertBefore || mode == amInsertAfter)) {
+            parent = at->parent;
+            row = rowOf(at) + (mode == amInsertAfter ? 1 : 0);
+        } else if (mode == amAddChildFirst) {
+            row = 0;
+        }
+        const bool expandParent = below(2) == 0;
+        ReferenceNode *added = reference.Add(parent, row);
+        added->shown = tree.AddNode(node, mode, expandParent, ++tag, false, false, -1, u"n%1"_s.arg(tag));
+        if (expandParent && parent != reference.Root())
+            parent->isExpanded = true;
+    };
+    for (int i = 0; i < 300; ++i)
+        add(nullptr, amAddChildLast);
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        for (int step = 0; step < 200; ++step) {
+            const int kind = below(10);
+            if (kind < 5) {
+                add(anyNode(), amInsertBefore + below(4));
+            } else if (kind < 7) {
+                ReferenceNode *node = anyNode();
+                ReferenceNode *target = anyNode();
+                bool isInside = false;
+                for (ReferenceNode *up = target; up != nullptr; up = up->parent)
+                    isInside = isInside || up == node;
+                if (isInside)
+                    continue;
+                const int mode = amInsertBefore + below(4);
+                tree.MoveTo(node->shown, target->shown, mode);
+                reference.Detach(node);
+                ReferenceNode *parent = mode == amInsertBefore || mode == amInsertAfter ? target->parent : target;
+                const int row = mode == amInsertBefore   ? rowOf(target)
+                                : mode == amInsertAfter  ? rowOf(target) + 1
+                                : mode == amAddChildFirst ? 0
+                                                          : int(parent->children.size());
+                reference.Attach(node, parent, row);
+                // A moved branch comes back folded, as the view lays out a branch it has not seen.
+                std::vector<ReferenceNode *> branch{node};
+                while (!branch.empty()) {
+                    ReferenceNode *each = branch.back();
+                    branch.pop_back();
+                    each->isExpanded = false;
+                    branch.insert(branch.end(), each->children.begin(), each->children.end());
+                }
+            } else if (kind < 8) {
+                ReferenceNode *node = anyNode();
+                if (reference.Nodes(false).size() < 200)
+                    continue;
+                tree.DeleteNode(node->shown);
+                reference.Detach(node);
+            } else {
+                ReferenceNode *node = anyNode();
+                node->isExpanded = below(3) != 0;
+                tree.SetExpanded(node->shown, node->isExpanded);
+            }
+        }
+        ASSERT_TRUE(sameAsReference(tree, reference));
+    }
+    tree.Clear();
+    EXPECT_EQ(tree.RootNode()->ChildCount(), 0);
+    EXPECT_EQ(tree.model()->rowCount(), 0);
+}
+
+// A branch of one child under another, however deep, is let go of without running out of stack.
+TEST(TTreeViewEx, ADeepChainOfOnlyChildrenIsDeletedAndCleared)
+{
+    TTreeViewEx tree;
+    tree.SetAutoNodeHeights(false);
+    for (PVirtualNode top : {tree.AddNode(nullptr, amAddChildLast, false, 0, false, false, -1, u"a"_s),
+                             tree.AddNode(nullptr, amAddChildLast, false, 0, false, false, -1, u"b"_s)}) {
+        PVirtualNode node = top;
+        for (int depth = 0; depth < 100000; ++depth)
+            node = tree.AddNode(node, amAddChildLast, false, depth, false, false, -1, QString());
+    }
+    EXPECT_EQ(tree.TotalCount(), 200002);
+    tree.DeleteNode(tree.RootNode()->Child(0));
+    EXPECT_EQ(tree.TotalCount(), 100001);
+    tree.Clear();
+    EXPECT_EQ(tree.TotalCount(), 0);
 }
