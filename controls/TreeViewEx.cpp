@@ -16,6 +16,7 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 #include <stdexcept>
 
@@ -78,13 +79,6 @@ static_assert(sizeof(TVirtualNode) <= 72, "a node keeps to 72 bytes");
 
 TVirtualNode::~TVirtualNode()
 {
-    // A long chain of only children is let go of one node at a time, not by a call per level.
-    std::unique_ptr<TVirtualNode> next = std::move(m_onlyChild);
-    while (next) {
-        std::unique_ptr<TVirtualNode> after = std::move(next->m_onlyChild);
-        next.reset();
-        next = std::move(after);
-    }
     clearChildren();
 }
 
@@ -155,12 +149,27 @@ std::unique_ptr<TVirtualNode> TVirtualNode::takeChild(int row)
 
 void TVirtualNode::clearChildren()
 {
-    m_onlyChild.reset();
-    if (!m_children)
-        return;
-    while (!m_children->nodes.empty())
-        m_children->nodes.pop_back();
-    m_children.reset();
+    // A deep branch is let go of a node at a time, never by a call per level: each node's
+    // children are taken out of it before it goes, the last first.
+    std::vector<std::unique_ptr<TVirtualNode>> pending;
+    const auto takeChildren = [&pending](TVirtualNode &node) {
+        if (node.m_onlyChild)
+            pending.push_back(std::move(node.m_onlyChild));
+        if (!node.m_children)
+            return;
+        std::vector<std::unique_ptr<TVirtualNode>> &nodes = node.m_children->nodes;
+        if (pending.empty())
+            pending = std::move(nodes);
+        else
+            std::move(nodes.begin(), nodes.end(), std::back_inserter(pending));
+        node.m_children.reset();
+    };
+    takeChildren(*this);
+    while (!pending.empty()) {
+        std::unique_ptr<TVirtualNode> node = std::move(pending.back());
+        pending.pop_back();
+        takeChildren(*node);
+    }
 }
 
 void TVirtualNode::numberChildren()

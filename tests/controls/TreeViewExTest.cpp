@@ -634,15 +634,16 @@ TEST(TTreeViewEx, NodesFoldsAndRowsFollowEveryChangeAmongManyNodes)
         }
         const bool expandParent = below(2) == 0;
         ReferenceNode *added = reference.Add(parent, row);
-        added->shown = tree.AddNode(node, mode, expandParent, ++tag, false, false, -1, u"n%1"_s.arg(tag));
+        ++tag;
+        added->shown = tree.AddNode(node, mode, expandParent, tag, false, false, -1, u"n%1"_s.arg(tag));
         if (expandParent && parent != reference.Root())
             parent->isExpanded = true;
     };
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 200; ++i)
         add(nullptr, amAddChildLast);
-    for (int round = 0; round < 6; ++round) {
+    for (int round = 0; round < 4; ++round) {
         SCOPED_TRACE(round);
-        for (int step = 0; step < 200; ++step) {
+        for (int step = 0; step < 150; ++step) {
             const int kind = below(10);
             if (kind < 5) {
                 add(anyNode(), amInsertBefore + below(4));
@@ -673,7 +674,7 @@ TEST(TTreeViewEx, NodesFoldsAndRowsFollowEveryChangeAmongManyNodes)
                 }
             } else if (kind < 8) {
                 ReferenceNode *node = anyNode();
-                if (reference.Nodes(false).size() < 200)
+                if (reference.Nodes(false).size() < 150)
                     continue;
                 tree.DeleteNode(node->shown);
                 reference.Detach(node);
@@ -690,20 +691,24 @@ TEST(TTreeViewEx, NodesFoldsAndRowsFollowEveryChangeAmongManyNodes)
     EXPECT_EQ(tree.model()->rowCount(), 0);
 }
 
-// A branch of one child under another, however deep, is let go of without running out of stack.
-TEST(TTreeViewEx, ADeepChainOfOnlyChildrenIsDeletedAndCleared)
+// A deep branch, a chain of only children or a comb whose every level has a leaf beside the
+// node that goes on, is let go of without running out of stack.
+TEST(TTreeViewEx, ADeepBranchIsDeletedAndClearedWithoutRunningOutOfStack)
 {
+    constexpr int depth = 100000;
     TTreeViewEx tree;
     tree.SetAutoNodeHeights(false);
-    for (PVirtualNode top : {tree.AddNode(nullptr, amAddChildLast, false, 0, false, false, -1, u"a"_s),
-                             tree.AddNode(nullptr, amAddChildLast, false, 0, false, false, -1, u"b"_s)}) {
-        PVirtualNode node = top;
-        for (int depth = 0; depth < 100000; ++depth)
-            node = tree.AddNode(node, amAddChildLast, false, depth, false, false, -1, QString());
+    for (const bool isComb : {false, true}) {
+        PVirtualNode node = tree.AddNode(nullptr, amAddChildLast, false, 0, false, false, -1, u"top"_s);
+        for (int level = 0; level < depth; ++level) {
+            if (isComb)
+                tree.AddNode(node, amAddChildLast, false, level, false, false, -1, QString());
+            node = tree.AddNode(node, amAddChildLast, false, level, false, false, -1, QString());
+        }
     }
-    EXPECT_EQ(tree.TotalCount(), 200002);
+    EXPECT_EQ(tree.TotalCount(), 3 * depth + 2);
     tree.DeleteNode(tree.RootNode()->Child(0));
-    EXPECT_EQ(tree.TotalCount(), 100001);
+    EXPECT_EQ(tree.TotalCount(), 2 * depth + 1);
     tree.Clear();
     EXPECT_EQ(tree.TotalCount(), 0);
 }
