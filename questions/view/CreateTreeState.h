@@ -57,7 +57,6 @@ public:
         TreeItem *Node = nullptr;  // in the source tree, or in the target tree once placed
         qint32 PlacedOn = -1;      // kind 4, drag type 0: the structure node it is placed on
         qint32 CorrectTarget = -1; // kind 4, drag type 0
-        QString Text;
     };
     struct ButtonStates
     {
@@ -185,6 +184,7 @@ private:
     std::vector<QList<qint32>> m_placed;
     std::vector<QList<qint32>> m_correct;
     std::vector<Choice> m_choices;
+    QStringList m_choiceTexts;  // the structure's list of choices, shared with it
     QList<qint32> m_correctOrder;
     bool m_hasStructure = false;
     bool m_answered = false;

@@ -1,15 +1,116 @@
 #include "ItemTree.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+// An answering state holds one item per node and choice: on a 64-bit system each keeps to a
+// 64-byte allocation.
+static_assert(sizeof(void *) != 8 || sizeof(TreeItem) <= 56);
+
+} // namespace
+
+TreeItemChildren::TreeItemChildren(TreeItemChildren &&other) noexcept
+    : m_block(std::exchange(other.m_block, nullptr))
+{
+}
+
+TreeItemChildren &TreeItemChildren::operator=(TreeItemChildren &&other) noexcept
+{
+    if (this != &other) {
+        clear();
+        m_block = std::exchange(other.m_block, nullptr);
+    }
+    return *this;
+}
+
+TreeItemChildren::~TreeItemChildren()
+{
+    clear();
+}
+
+int TreeItemChildren::size() const
+{
+    return m_block != nullptr ? m_block->size : 0;
+}
+
+TreeItem **TreeItemChildren::items() const
+{
+    return reinterpret_cast<TreeItem **>(m_block + 1);
+}
+
+TreeItem *TreeItemChildren::at(int index) const
+{
+    if (index < 0 || index >= size())
+        throw std::out_of_range("TreeItemChildren::at");
+    return items()[index];
+}
+
+int TreeItemChildren::indexOf(const TreeItem *item) const
+{
+    TreeItem **first = items();
+    TreeItem **last = first + size();
+    TreeItem **found = m_block != nullptr ? std::find(first, last, item) : last;
+    return found != last ? int(found - first) : -1;
+}
+
+void TreeItemChildren::grow()
+{
+    static_assert(sizeof(Header) % alignof(TreeItem *) == 0);
+    const qint32 count = size();
+    const qint32 capacity = count == 0 ? 1 : (count <= std::numeric_limits<qint32>::max() / 2 ? count * 2 : count + 1);
+    auto *block = static_cast<Header *>(::operator new(sizeof(Header) + size_t(capacity) * sizeof(TreeItem *)));
+    block->size = count;
+    block->capacity = capacity;
+    if (m_block != nullptr) {
+        std::memcpy(reinterpret_cast<TreeItem **>(block + 1), items(), size_t(count) * sizeof(TreeItem *));
+        ::operator delete(m_block);
+    }
+    m_block = block;
+}
+
+void TreeItemChildren::insert(int index, std::unique_ptr<TreeItem> item)
+{
+    if (index < 0 || index > size())
+        throw std::out_of_range("TreeItemChildren::insert");
+    if (m_block == nullptr || m_block->size == m_block->capacity)
+        grow();
+    TreeItem **slots = items();
+    std::memmove(slots + index + 1, slots + index, size_t(m_block->size - index) * sizeof(TreeItem *));
+    slots[index] = item.release();
+    ++m_block->size;
+}
+
+void TreeItemChildren::erase(int index)
+{
+    if (index < 0 || index >= size())
+        throw std::out_of_range("TreeItemChildren::erase");
+    TreeItem **slots = items();
+    const std::unique_ptr<TreeItem> gone(slots[index]);
+    std::memmove(slots + index, slots + index + 1, size_t(m_block->size - index - 1) * sizeof(TreeItem *));
+    if (--m_block->size == 0) {
+        ::operator delete(m_block);
+        m_block = nullptr;
+    }
+}
+
+void TreeItemChildren::clear()
+{
+    while (size() > 0)
+        erase(size() - 1);
+}
 
 int TreeItem::Index() const
 {
     if (m_parent == nullptr)
         return 0;
-    const auto &siblings = m_parent->m_children;
-    const auto found = std::find_if(siblings.begin(), siblings.end(),
-                                    [this](const auto &child) { return child.get() == this; });
-    return int(found - siblings.begin());
+    const int index = m_parent->m_children.indexOf(this);
+    return index >= 0 ? index : m_parent->ChildCount();
 }
 
 ItemTree::ItemTree() : m_root(std::make_unique<TreeItem>())
@@ -35,7 +136,7 @@ TreeItem *ItemTree::Add(TreeItem *node, Attach mode, const TreeItem &data)
     }
     item->m_parent = parent;
     TreeItem *added = item.get();
-    parent->m_children.insert(parent->m_children.begin() + row, std::move(item));
+    parent->m_children.insert(row, std::move(item));
     return added;
 }
 
@@ -50,16 +151,16 @@ void ItemTree::Delete(TreeItem *item)
         }
     }
     noteGone(item);
-    auto &siblings = item->m_parent->m_children;
-    siblings.erase(siblings.begin() + item->Index());
+    item->m_parent->m_children.erase(item->Index());
 }
 
 void ItemTree::Clear()
 {
     m_focused = nullptr;
-    while (!m_root->m_children.empty()) {
-        noteGone(m_root->m_children.back().get());
-        m_root->m_children.pop_back();
+    TreeItemChildren &children = m_root->m_children;
+    while (children.size() > 0) {
+        noteGone(children.at(children.size() - 1));
+        children.erase(children.size() - 1);
     }
 }
 

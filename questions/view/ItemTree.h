@@ -7,11 +7,50 @@
 #include <vector>
 
 class TVirtualNode;
+struct TreeItem;
+
+// The children of a TreeItem, in order, owned by it. One allocation, made with the first child
+// and let go with the last, holds their count, its room and the children: most items of a large
+// tree are leaves and hold nothing here, and an item that has children pays for one block, not
+// for a list beside its room.
+class TreeItemChildren
+{
+public:
+    TreeItemChildren() = default;
+    TreeItemChildren(const TreeItemChildren &) = delete;
+    TreeItemChildren &operator=(const TreeItemChildren &) = delete;
+    TreeItemChildren(TreeItemChildren &&other) noexcept;
+    TreeItemChildren &operator=(TreeItemChildren &&other) noexcept;
+    ~TreeItemChildren();
+
+    int size() const;
+    // throws std::out_of_range for an index past the children
+    TreeItem *at(int index) const;
+    // -1 when item is not one of the children.
+    int indexOf(const TreeItem *item) const;
+    void insert(int index, std::unique_ptr<TreeItem> item);
+    // Deletes the child at index with its children.
+    void erase(int index);
+    // Deletes the children, the last first.
+    void clear();
+
+private:
+    struct Header
+    {
+        qint32 size;
+        qint32 capacity;
+    };
+
+    TreeItem **items() const;
+    void grow();
+
+    Header *m_block = nullptr;  // followed by capacity pointers to the children
+};
 
 // One node of an ItemTree: the same record a word-wrapping tree keeps per node (caption,
 // image index, Fixed, AcceptDrop, tag) plus whether it is expanded. The picture index is one of
-// the few node pictures and the flags stand together, so that an item of many keeps to the
-// smallest allocation that holds it.
+// the few node pictures, the flags stand together and the children are one pointer, so that an
+// item of many keeps to the smallest allocation that holds it.
 struct TreeItem
 {
     int Tag = 0;
@@ -22,8 +61,8 @@ struct TreeItem
     QString Caption;
 
     TreeItem *Parent() const { return m_parent; }
-    int ChildCount() const { return int(m_children.size()); }
-    TreeItem *Child(int index) const { return m_children.at(size_t(index)).get(); }
+    int ChildCount() const { return m_children.size(); }
+    TreeItem *Child(int index) const { return m_children.at(index); }
     // The position among its siblings.
     int Index() const;
 
@@ -31,7 +70,7 @@ private:
     friend class ItemTree;
     friend class ItemTreeMirror;
     TreeItem *m_parent = nullptr;
-    std::vector<std::unique_ptr<TreeItem>> m_children;
+    TreeItemChildren m_children;
     // The node of the tree control that shows the item, set by the mirror of its tree; nullptr
     // until the item is shown. An item added copies the data of another, never its node.
     TVirtualNode *m_shown = nullptr;
