@@ -191,8 +191,8 @@ void CreateTreeState::rebuildSource()
 {
     m_source.Clear();
     for (size_t c = 0; c < m_choices.size(); ++c) {
-        m_choices[c].Node = m_source.Add(nullptr, ItemTree::Attach::LastChild,
-                                         itemData(int(c), IsReorderOnly(), false, ChoiceImage, m_choiceTexts[qsizetype(c)]));
+        const TreeItem data = itemData(int(c), IsReorderOnly(), false, ChoiceImage, m_choiceTexts.at(qsizetype(c)));
+        m_choices[c].Node = m_source.Add(nullptr, ItemTree::Attach::LastChild, data);
     }
 }
 
@@ -224,7 +224,7 @@ TreeItem *CreateTreeState::placeUnder(qint32 choice, TreeItem *structureNode)
 {
     Choice &entry = m_choices[size_t(choice)];
     TreeItem *node = m_target.Add(structureNode, ItemTree::Attach::LastChild,
-                                  itemData(choice, true, false, ChoiceImage, m_choiceTexts[choice]));
+                                  itemData(choice, true, false, ChoiceImage, m_choiceTexts.at(choice)));
     structureNode->Expanded = true;
     if (IsMultipleInstance()) {
         m_placed[size_t(structureNode->Tag)].append(choice);
@@ -293,7 +293,7 @@ bool CreateTreeState::RemovePlacedChoice(TreeItem *node, bool select)
     } else {
         Choice &entry = m_choices[size_t(choice)];
         entry.Node = m_source.Add(nullptr, ItemTree::Attach::LastChild,
-                                  itemData(choice, false, false, ChoiceImage, m_choiceTexts[choice]));
+                                  itemData(choice, false, false, ChoiceImage, m_choiceTexts.at(choice)));
         entry.PlacedOn = -1;
     }
     TreeItem *next = neighbour(m_target, node);
@@ -311,7 +311,7 @@ bool CreateTreeState::AddToList(TreeItem *sourceNode, TreeItem *after, bool sele
         return false;
     const qint32 choice = sourceNode->Tag;
     Choice &entry = m_choices[size_t(choice)];
-    const TreeItem data = itemData(choice, true, false, 0, m_choiceTexts[choice]);
+    const TreeItem data = itemData(choice, true, false, 0, m_choiceTexts.at(choice));
     TreeItem *node = after != nullptr ? m_target.Add(after, ItemTree::Attach::After, data)
                                       : m_target.Add(nullptr, ItemTree::Attach::LastChild, data);
     entry.Node = node;
@@ -330,7 +330,8 @@ bool CreateTreeState::RemoveFromList(TreeItem *entry, bool select)
         return false;
     const qint32 choice = entry->Tag;
     Choice &item = m_choices[size_t(choice)];
-    item.Node = m_source.Add(nullptr, ItemTree::Attach::LastChild, itemData(choice, false, false, 0, m_choiceTexts[choice]));
+    item.Node = m_source.Add(nullptr, ItemTree::Attach::LastChild,
+                             itemData(choice, false, false, 0, m_choiceTexts.at(choice)));
     TreeItem *next = neighbour(m_target, entry);
     m_target.Delete(entry);
     m_target.SetFocused(next);
@@ -562,14 +563,14 @@ bool CreateTreeState::applyResponse(const QByteArray &response)
             m_source.Clear();
             for (qint32 c : entries) {
                 m_choices[size_t(c)].Node = m_source.Add(
-                    nullptr, ItemTree::Attach::LastChild, itemData(c, true, false, ChoiceImage, m_choiceTexts[c]));
+                    nullptr, ItemTree::Attach::LastChild, itemData(c, true, false, ChoiceImage, m_choiceTexts.at(c)));
             }
         } else {
             for (qint32 c : entries) {
                 Choice &choice = m_choices[size_t(c)];
                 m_source.Delete(choice.Node);
                 choice.Node = m_target.Add(nullptr, ItemTree::Attach::LastChild,
-                                           itemData(c, true, false, 0, m_choiceTexts[c]));
+                                           itemData(c, true, false, 0, m_choiceTexts.at(c)));
             }
         }
     }

@@ -97,6 +97,8 @@ public:
     // for that drag type, as the choices that belong under each node.
     const std::vector<QList<qint32>> &PlacedChoices() const { return m_placed; }
     const std::vector<Choice> &Choices() const { return m_choices; }
+    // The choices' texts by choice index: the structure's own list, shared with it.
+    const QStringList &ChoiceTexts() const { return m_choiceTexts; }
     const QList<qint32> &CorrectOrder() const { return m_correctOrder; }
     // The question's structure as the trees hold it (the file's, as it was read), its captions
     // shared with the trees' items; nothing for a question without one.

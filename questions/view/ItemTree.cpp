@@ -13,10 +13,13 @@ namespace {
 // 64-byte allocation.
 static_assert(sizeof(void *) != 8 || sizeof(TreeItem) <= 56);
 
+constexpr std::uintptr_t BlockBit = 1;
+static_assert(alignof(TreeItem) > BlockBit, "an item's address leaves the block bit clear");
+
 } // namespace
 
 TreeItemChildren::TreeItemChildren(TreeItemChildren &&other) noexcept
-    : m_block(std::exchange(other.m_block, nullptr))
+    : m_slot(std::exchange(other.m_slot, 0))
 {
 }
 
@@ -24,7 +27,7 @@ TreeItemChildren &TreeItemChildren::operator=(TreeItemChildren &&other) noexcept
 {
     if (this != &other) {
         clear();
-        m_block = std::exchange(other.m_block, nullptr);
+        m_slot = std::exchange(other.m_slot, 0);
     }
     return *this;
 }
@@ -34,28 +37,42 @@ TreeItemChildren::~TreeItemChildren()
     clear();
 }
 
-int TreeItemChildren::size() const
+bool TreeItemChildren::hasBlock() const
 {
-    return m_block != nullptr ? m_block->size : 0;
+    return (m_slot & BlockBit) != 0;
+}
+
+TreeItemChildren::Header *TreeItemChildren::block() const
+{
+    return reinterpret_cast<Header *>(m_slot & ~BlockBit);
 }
 
 TreeItem **TreeItemChildren::items() const
 {
-    return reinterpret_cast<TreeItem **>(m_block + 1);
+    return reinterpret_cast<TreeItem **>(block() + 1);
+}
+
+int TreeItemChildren::size() const
+{
+    if (m_slot == 0)
+        return 0;
+    return hasBlock() ? block()->size : 1;
 }
 
 TreeItem *TreeItemChildren::at(int index) const
 {
     if (index < 0 || index >= size())
         throw std::out_of_range("TreeItemChildren::at");
-    return items()[index];
+    return hasBlock() ? items()[index] : reinterpret_cast<TreeItem *>(m_slot);
 }
 
 int TreeItemChildren::indexOf(const TreeItem *item) const
 {
+    if (!hasBlock())
+        return m_slot != 0 && reinterpret_cast<const TreeItem *>(m_slot) == item ? 0 : -1;
     TreeItem **first = items();
-    TreeItem **last = first + size();
-    TreeItem **found = m_block != nullptr ? std::find(first, last, item) : last;
+    TreeItem **last = first + block()->size;
+    TreeItem **found = std::find(first, last, item);
     return found != last ? int(found - first) : -1;
 }
 
@@ -63,39 +80,53 @@ void TreeItemChildren::grow()
 {
     static_assert(sizeof(Header) % alignof(TreeItem *) == 0);
     const qint32 count = size();
-    const qint32 capacity = count == 0 ? 1 : (count <= std::numeric_limits<qint32>::max() / 2 ? count * 2 : count + 1);
-    auto *block = static_cast<Header *>(::operator new(sizeof(Header) + size_t(capacity) * sizeof(TreeItem *)));
-    block->size = count;
-    block->capacity = capacity;
-    if (m_block != nullptr) {
-        std::memcpy(reinterpret_cast<TreeItem **>(block + 1), items(), size_t(count) * sizeof(TreeItem *));
-        ::operator delete(m_block);
+    Q_ASSERT(count > 0);
+    const qint32 capacity = count <= std::numeric_limits<qint32>::max() / 2 ? count * 2 : count + 1;
+    auto *grown = static_cast<Header *>(::operator new(sizeof(Header) + size_t(capacity) * sizeof(TreeItem *)));
+    grown->size = count;
+    grown->capacity = capacity;
+    auto *slots = reinterpret_cast<TreeItem **>(grown + 1);
+    if (hasBlock()) {
+        std::memcpy(slots, items(), size_t(count) * sizeof(TreeItem *));
+        ::operator delete(block());
+    } else {
+        slots[0] = reinterpret_cast<TreeItem *>(m_slot);
     }
-    m_block = block;
+    m_slot = reinterpret_cast<std::uintptr_t>(grown) | BlockBit;
 }
 
 void TreeItemChildren::insert(int index, std::unique_ptr<TreeItem> item)
 {
     if (index < 0 || index > size())
         throw std::out_of_range("TreeItemChildren::insert");
-    if (m_block == nullptr || m_block->size == m_block->capacity)
+    if (m_slot == 0) {
+        m_slot = reinterpret_cast<std::uintptr_t>(item.release());
+        return;
+    }
+    if (!hasBlock() || block()->size == block()->capacity)
         grow();
     TreeItem **slots = items();
-    std::memmove(slots + index + 1, slots + index, size_t(m_block->size - index) * sizeof(TreeItem *));
+    std::memmove(slots + index + 1, slots + index, size_t(block()->size - index) * sizeof(TreeItem *));
     slots[index] = item.release();
-    ++m_block->size;
+    ++block()->size;
 }
 
 void TreeItemChildren::erase(int index)
 {
     if (index < 0 || index >= size())
         throw std::out_of_range("TreeItemChildren::erase");
+    if (!hasBlock()) {
+        const std::unique_ptr<TreeItem> gone(reinterpret_cast<TreeItem *>(std::exchange(m_slot, 0)));
+        return;
+    }
+    Header *header = block();
     TreeItem **slots = items();
     const std::unique_ptr<TreeItem> gone(slots[index]);
-    std::memmove(slots + index, slots + index + 1, size_t(m_block->size - index - 1) * sizeof(TreeItem *));
-    if (--m_block->size == 0) {
-        ::operator delete(m_block);
-        m_block = nullptr;
+    std::memmove(slots + index, slots + index + 1, size_t(header->size - index - 1) * sizeof(TreeItem *));
+    // Down to one child, the item holds it without a block.
+    if (--header->size == 1) {
+        m_slot = reinterpret_cast<std::uintptr_t>(slots[0]);
+        ::operator delete(header);
     }
 }
 

@@ -3,16 +3,16 @@
 #include <QList>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 class TVirtualNode;
 struct TreeItem;
 
-// The children of a TreeItem, in order, owned by it. One allocation, made with the first child
-// and let go with the last, holds their count, its room and the children: most items of a large
-// tree are leaves and hold nothing here, and an item that has children pays for one block, not
-// for a list beside its room.
+// The children of a TreeItem, in order, owned by it, in one pointer's room: nothing for a leaf
+// (most items of a large tree), the child itself for an item of one (a chain of nodes), and for
+// more one allocation that holds their count, its room and the children.
 class TreeItemChildren
 {
 public:
@@ -41,10 +41,15 @@ private:
         qint32 capacity;
     };
 
+    bool hasBlock() const;
+    Header *block() const;
     TreeItem **items() const;
+    // Makes room for one more child in a block.
     void grow();
 
-    Header *m_block = nullptr;  // followed by capacity pointers to the children
+    // 0, the only child, or the address of the block (its header followed by the room for
+    // capacity pointers) with its lowest bit set.
+    std::uintptr_t m_slot = 0;
 };
 
 // One node of an ItemTree: the same record a word-wrapping tree keeps per node (caption,

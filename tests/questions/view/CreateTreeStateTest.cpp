@@ -675,6 +675,8 @@ TEST(CreateTreeState, AStructureHandedInStartsTheStateAsTheQuestionsBytesDoAndIs
         if (!held.Choices.isEmpty()) {
             EXPECT_TRUE(given->Choices.isSharedWith(held.Choices));
             EXPECT_TRUE(handed.Choices().front().Node->Caption.isSharedWith(held.Choices.front()));
+            // Answering reads the texts without a copy of the list.
+            EXPECT_TRUE(handed.ChoiceTexts().isSharedWith(held.Choices));
         }
         EXPECT_EQ(WriteTreeQuestionStructure(held), heldBytes);
 

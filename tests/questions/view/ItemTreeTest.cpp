@@ -63,6 +63,28 @@ TEST(ItemTree, ChildrenAddedAndDeletedAnywhereKeepTheirOrder)
     EXPECT_THROW(parent->Child(parent->ChildCount()), std::out_of_range);
     EXPECT_THROW(parent->Child(-1), std::out_of_range);
 
+    // An item of one child and of two, in every order of adding and deleting.
+    TreeItem *single = tree.Add(nullptr, ItemTree::Attach::LastChild, tagged(-2));
+    for (const ItemTree::Attach second : {ItemTree::Attach::FirstChild, ItemTree::Attach::LastChild}) {
+        TreeItem *first = tree.Add(single, ItemTree::Attach::LastChild, tagged(1));
+        EXPECT_EQ(first->Index(), 0);
+        EXPECT_EQ(single->Child(0), first);
+        EXPECT_THROW(single->Child(1), std::out_of_range);
+        TreeItem *other = tree.Add(single, second, tagged(2));
+        const bool isFirst = second == ItemTree::Attach::FirstChild;
+        EXPECT_EQ(childTags(single), isFirst ? (QList<int>{2, 1}) : (QList<int>{1, 2}));
+        EXPECT_EQ(other->Index(), isFirst ? 0 : 1);
+        tree.Delete(first);
+        EXPECT_EQ(childTags(single), QList<int>{2});
+        EXPECT_EQ(other->Index(), 0);
+        tree.Add(other, ItemTree::Attach::Before, tagged(3));
+        EXPECT_EQ(childTags(single), (QList<int>{3, 2}));
+        tree.Delete(other);
+        tree.Delete(single->Child(0));
+        EXPECT_EQ(single->ChildCount(), 0);
+    }
+    tree.Delete(single);
+
     // A branch deleted takes its children with it; the tree emptied holds nothing.
     TreeItem *branch = parent->ChildCount() > 0 ? parent->Child(0) : parent;
     for (int i = 0; i < 50; ++i)
