@@ -4,6 +4,7 @@
 #include "CreateTreeEditTrees.h"
 
 #include <CreateTreeState.h>
+#include <LongTextEdit.h>
 #include <OXAComponents.h>
 #include <OXAMessageDialog.h>
 #include <TreeNodeImages.h>
@@ -18,6 +19,8 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QVBoxLayout>
+
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -90,28 +93,14 @@ void TCreateTreeEditFrame::createControls()
     splDrag->setSizes({140, 300});
 
     stTarget = createTitle(pnlTreeEdit, u"stTarget"_s);
-    tveTarget = new TTreeViewEx(pnlTreeEdit);
-    tveTarget->setObjectName(u"tveTarget"_s);
-    tveTarget->SetImages(TreeNodeImages());
-    tveTarget->setIndentation(23);
-    tveTarget->SetShowButtons(true);
-    tveTarget->SetShowRoot(true);
-    tveTarget->SetShowTreeLines(true);
-    tveTarget->setContextMenuPolicy(Qt::CustomContextMenu);
+    tveTarget = createTargetTree();
     cmdAdd = createButton(pnlTreeEdit, u"cmdAdd"_s, u"Add"_s);
     cmdAddChild = createButton(pnlTreeEdit, u"cmdAddChild"_s, u"Add Child"_s);
     cmdChange = createButton(pnlTreeEdit, u"cmdChange"_s, u"Change"_s);
     cmdDelete = createButton(pnlTreeEdit, u"cmdDelete"_s, u"Delete"_s);
 
     stSource = createTitle(pnlTreeEdit, u"stSource"_s);
-    tveSource = new TTreeViewEx(pnlTreeEdit);
-    tveSource->setObjectName(u"tveSource"_s);
-    tveSource->SetShowButtons(false);
-    tveSource->SetShowRoot(false);
-    tveSource->SetShowTreeLines(false);
-    tveSource->SetMargin(0);
-    tveSource->SetDragSource(false);
-    tveSource->setContextMenuPolicy(Qt::CustomContextMenu);
+    tveSource = createSourceTree();
     m_trees = std::make_unique<CreateTreeEditTrees>(tveTarget, tveSource);
     cmdAddS = createButton(pnlTreeEdit, u"cmdAddS"_s, u"Add"_s);
     cmdChangeS = createButton(pnlTreeEdit, u"cmdChangeS"_s, u"Change"_s);
@@ -146,6 +135,32 @@ void TCreateTreeEditFrame::createControls()
     popSource->addAction(acSourceRemove);
 }
 
+TTreeViewEx *TCreateTreeEditFrame::createTargetTree()
+{
+    auto *tree = new TTreeViewEx(pnlTreeEdit);
+    tree->setObjectName(u"tveTarget"_s);
+    tree->SetImages(TreeNodeImages());
+    tree->setIndentation(23);
+    tree->SetShowButtons(true);
+    tree->SetShowRoot(true);
+    tree->SetShowTreeLines(true);
+    tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    return tree;
+}
+
+TTreeViewEx *TCreateTreeEditFrame::createSourceTree()
+{
+    auto *tree = new TTreeViewEx(pnlTreeEdit);
+    tree->setObjectName(u"tveSource"_s);
+    tree->SetShowButtons(false);
+    tree->SetShowRoot(false);
+    tree->SetShowTreeLines(false);
+    tree->SetMargin(0);
+    tree->SetDragSource(false);
+    tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    return tree;
+}
+
 void TCreateTreeEditFrame::connectSignals()
 {
     connect(splDrag, &QSplitter::splitterMoved, this, [this] {
@@ -168,6 +183,11 @@ void TCreateTreeEditFrame::connectSignals()
     connect(acSourceAdd, &QAction::triggered, this, [this] { cmdAddSClick(); });
     connect(acSourceChange, &QAction::triggered, this, [this] { cmdChangeSClick(); });
     connect(acSourceRemove, &QAction::triggered, this, [this] { cmdDeleteSClick(); });
+    connectTreeSignals();
+}
+
+void TCreateTreeEditFrame::connectTreeSignals()
+{
     connect(tveTarget, &TCustomTreeViewEx::OnFocusChanged, this, [this](TVirtualNode *node) {
         m_state.SelectNode(node != nullptr ? node->Data.Tag : -1);
         updateButtons();
@@ -255,7 +275,32 @@ void TCreateTreeEditFrame::Clear()
 
 void TCreateTreeEditFrame::ReleaseTrees()
 {
-    m_trees->Release();
+    if (m_trees->IsReleased())
+        return;
+    // Qt's tree view keeps the room of its row list for as long as it lives, emptied or not: the
+    // emptied controls are let go and fresh ones, which never held a row, take their places.
+    TTreeViewEx *target = createTargetTree();
+    TTreeViewEx *source = createSourceTree();
+    m_trees->Release(target, source);
+    replaceTree(tveTarget, target);
+    replaceTree(tveSource, source);
+    connectTreeSignals();
+    giveBackFreedMemory();
+}
+
+void TCreateTreeEditFrame::replaceTree(TTreeViewEx *&tree, TTreeViewEx *fresh)
+{
+    TTreeViewEx *released = std::exchange(tree, fresh);
+    fresh->setGeometry(released->geometry());
+    QWidget::setTabOrder(released, fresh);
+    const bool isShown = !released->isHidden();
+    // The keyboard focus leaves the control as it leaves a control hidden.
+    if (released->hasFocus())
+        released->hide();
+    fresh->setVisible(isShown);
+    released->blockSignals(true);
+    // Deleted at once: the room of its rows is wanted by the page shown next.
+    delete released;
 }
 
 void TCreateTreeEditFrame::RestoreTrees()

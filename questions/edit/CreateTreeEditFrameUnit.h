@@ -39,8 +39,9 @@ public:
                       const QString &structureTitle, const QByteArray &questionData, const QByteArray &answerData);
     void Clear();
     // While another page shows the question the two tree controls hold no node (the state stays
-    // whole; what they showed is kept and the memory given back); RestoreTrees builds them again
-    // as they were, before the frame shows, and their scroll places come back as it shows.
+    // whole; what they showed is kept and the memory given back: the controls are made anew, so
+    // TargetTree and SourceTree change); RestoreTrees builds them again as they were, before the
+    // frame shows, and their scroll places come back as it shows.
     void ReleaseTrees();
     void RestoreTrees();
     bool AreTreesReleased() const;
@@ -79,7 +80,13 @@ protected:
 private:
     void createControls();
     void applyPaneHeight();
+    TTreeViewEx *createTargetTree();
+    TTreeViewEx *createSourceTree();
     void connectSignals();
+    void connectTreeSignals();
+    // fresh takes the place of tree: its geometry, its place in the tab order, shown or hidden;
+    // tree is deleted.
+    void replaceTree(TTreeViewEx *&tree, TTreeViewEx *fresh);
     void arrangeForKind();
     void pnlTreeEditResize();
     // The state's selection becomes the trees' focus; the edited tree takes the keyboard.

@@ -2,7 +2,6 @@
 
 #include "CreateTreeEditState.h"
 
-#include <LongTextEdit.h>
 #include <TreeViewEx.h>
 
 #include <QSignalBlocker>
@@ -84,7 +83,7 @@ void CreateTreeEditTrees::Clear()
     m_targetNodes.clear();
 }
 
-void CreateTreeEditTrees::Release()
+void CreateTreeEditTrees::Release(TTreeViewEx *target, TTreeViewEx *source)
 {
     if (m_isReleased)
         return;
@@ -99,9 +98,12 @@ void CreateTreeEditTrees::Release()
         const QSignalBlocker sourceBlocker(m_source);
         Clear();
     }
+    places.scrolled.Replace(m_target, target);
+    places.scrolled.Replace(m_source, source);
+    m_target = target;
+    m_source = source;
     m_places = std::move(places);
     m_isReleased = true;
-    giveBackFreedMemory();
 }
 
 void CreateTreeEditTrees::Restore(const CreateTreeEditState &state)
@@ -217,6 +219,8 @@ void CreateTreeEditTrees::ChoicesSwapped(const CreateTreeEditState &state, qint3
 
 void CreateTreeEditTrees::ShowSelection(const CreateTreeEditState &state)
 {
+    if (m_isReleased)
+        return;
     showFocused(m_target, TargetNode(state.SelectedNode()));
     showFocused(m_source, ChoiceNode(state.SelectedChoice()));
 }

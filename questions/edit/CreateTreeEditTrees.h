@@ -25,11 +25,12 @@ public:
     void Build(const CreateTreeEditState &state);
     void Clear();
     // While another page shows the question, the controls hold no node: what they showed (the
-    // folded nodes, both scroll places) is kept by the state's indexes, the controls are emptied
-    // and the memory they held is given back. Edits made meanwhile go to the state only; Restore
-    // builds the controls again from it as they were shown (Build while released starts them
-    // afresh, as a load shows them).
-    void Release();
+    // folded nodes, both scroll places) is kept by the state's indexes and the controls are
+    // emptied; target and source, controls that never held a node, are the trees' controls from
+    // here on (the host lets go of the emptied ones). Edits made meanwhile go to the state only;
+    // Restore builds the controls again from it as they were shown (Build while released starts
+    // them afresh, as a load shows them).
+    void Release(TTreeViewEx *target, TTreeViewEx *source);
     // Builds the controls again while they are hidden; their scroll places come back with
     // RestoreScrollPlaces once they are shown and laid out.
     void Restore(const CreateTreeEditState &state);

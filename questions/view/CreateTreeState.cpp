@@ -99,6 +99,7 @@ void CreateTreeState::Clear()
     m_placed = std::vector<QList<qint32>>();
     m_correct = std::vector<QList<qint32>>();
     m_choices = std::vector<Choice>();
+    m_choiceTexts = QStringList();
     m_correctOrder = QList<qint32>();
     m_hasStructure = false;
     m_givenStructure.reset();
@@ -131,12 +132,9 @@ void CreateTreeState::loadStructure(const TreeQuestionStructure &structure)
             m_correct.resize(m_targets.size());
         }
     }
-    m_choices.reserve(size_t(structure.Choices.size()));
-    for (const QString &text : std::as_const(structure.Choices)) {
-        Choice choice;
-        choice.Text = text;
-        m_choices.push_back(choice);
-    }
+    // The texts are the structure's own list, shared: the state adds no text of its own.
+    m_choiceTexts = structure.Choices;
+    m_choices.resize(size_t(structure.Choices.size()));
     rebuildSource();
 }
 
@@ -154,9 +152,7 @@ std::optional<TreeQuestionStructure> CreateTreeState::Structure() const
         structure.Nodes.append(TreeNode{target.Node->Caption, target.Node->ImageIndex, target.Node->AcceptDrop,
                                         parent != m_target.Root() ? parent->Tag : -1});
     }
-    structure.Choices.reserve(qsizetype(m_choices.size()));
-    for (const Choice &choice : m_choices)
-        structure.Choices.append(choice.Text);
+    structure.Choices = m_choiceTexts;
     return structure;
 }
 
@@ -195,8 +191,8 @@ void CreateTreeState::rebuildSource()
 {
     m_source.Clear();
     for (size_t c = 0; c < m_choices.size(); ++c) {
-        m_choices[c].Node = m_source.Add(nullptr, ItemTree::Attach::LastChild,
-                                         itemData(int(c), IsReorderOnly(), false, ChoiceImage, m_choices[c].Text));
+        const TreeItem data = itemData(int(c), IsReorderOnly(), false, ChoiceImage, m_choiceTexts.at(qsizetype(c)));
+        m_choices[c].Node = m_source.Add(nullptr, ItemTree::Attach::LastChild, data);
     }
 }
 
@@ -228,7 +224,7 @@ TreeItem *CreateTreeState::placeUnder(qint32 choice, TreeItem *structureNode)
 {
     Choice &entry = m_choices[size_t(choice)];
     TreeItem *node = m_target.Add(structureNode, ItemTree::Attach::LastChild,
-                                  itemData(choice, true, false, ChoiceImage, entry.Text));
+                                  itemData(choice, true, false, ChoiceImage, m_choiceTexts.at(choice)));
     structureNode->Expanded = true;
     if (IsMultipleInstance()) {
         m_placed[size_t(structureNode->Tag)].append(choice);
@@ -297,7 +293,7 @@ bool CreateTreeState::RemovePlacedChoice(TreeItem *node, bool select)
     } else {
         Choice &entry = m_choices[size_t(choice)];
         entry.Node = m_source.Add(nullptr, ItemTree::Attach::LastChild,
-                                  itemData(choice, false, false, ChoiceImage, entry.Text));
+                                  itemData(choice, false, false, ChoiceImage, m_choiceTexts.at(choice)));
         entry.PlacedOn = -1;
     }
     TreeItem *next = neighbour(m_target, node);
@@ -315,7 +311,7 @@ bool CreateTreeState::AddToList(TreeItem *sourceNode, TreeItem *after, bool sele
         return false;
     const qint32 choice = sourceNode->Tag;
     Choice &entry = m_choices[size_t(choice)];
-    const TreeItem data = itemData(choice, true, false, 0, entry.Text);
+    const TreeItem data = itemData(choice, true, false, 0, m_choiceTexts.at(choice));
     TreeItem *node = after != nullptr ? m_target.Add(after, ItemTree::Attach::After, data)
                                       : m_target.Add(nullptr, ItemTree::Attach::LastChild, data);
     entry.Node = node;
@@ -334,7 +330,8 @@ bool CreateTreeState::RemoveFromList(TreeItem *entry, bool select)
         return false;
     const qint32 choice = entry->Tag;
     Choice &item = m_choices[size_t(choice)];
-    item.Node = m_source.Add(nullptr, ItemTree::Attach::LastChild, itemData(choice, false, false, 0, item.Text));
+    item.Node = m_source.Add(nullptr, ItemTree::Attach::LastChild,
+                             itemData(choice, false, false, 0, m_choiceTexts.at(choice)));
     TreeItem *next = neighbour(m_target, entry);
     m_target.Delete(entry);
     m_target.SetFocused(next);
@@ -566,14 +563,14 @@ bool CreateTreeState::applyResponse(const QByteArray &response)
             m_source.Clear();
             for (qint32 c : entries) {
                 m_choices[size_t(c)].Node = m_source.Add(
-                    nullptr, ItemTree::Attach::LastChild, itemData(c, true, false, ChoiceImage, m_choices[size_t(c)].Text));
+                    nullptr, ItemTree::Attach::LastChild, itemData(c, true, false, ChoiceImage, m_choiceTexts.at(c)));
             }
         } else {
             for (qint32 c : entries) {
                 Choice &choice = m_choices[size_t(c)];
                 m_source.Delete(choice.Node);
                 choice.Node = m_target.Add(nullptr, ItemTree::Attach::LastChild,
-                                           itemData(c, true, false, 0, choice.Text));
+                                           itemData(c, true, false, 0, m_choiceTexts.at(c)));
             }
         }
     }

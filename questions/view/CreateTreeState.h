@@ -57,7 +57,6 @@ public:
         TreeItem *Node = nullptr;  // in the source tree, or in the target tree once placed
         qint32 PlacedOn = -1;      // kind 4, drag type 0: the structure node it is placed on
         qint32 CorrectTarget = -1; // kind 4, drag type 0
-        QString Text;
     };
     struct ButtonStates
     {
@@ -98,6 +97,8 @@ public:
     // for that drag type, as the choices that belong under each node.
     const std::vector<QList<qint32>> &PlacedChoices() const { return m_placed; }
     const std::vector<Choice> &Choices() const { return m_choices; }
+    // The choices' texts by choice index: the structure's own list, shared with it.
+    const QStringList &ChoiceTexts() const { return m_choiceTexts; }
     const QList<qint32> &CorrectOrder() const { return m_correctOrder; }
     // The question's structure as the trees hold it (the file's, as it was read), its captions
     // shared with the trees' items; nothing for a question without one.
@@ -185,6 +186,7 @@ private:
     std::vector<QList<qint32>> m_placed;
     std::vector<QList<qint32>> m_correct;
     std::vector<Choice> m_choices;
+    QStringList m_choiceTexts;  // the structure's list of choices, shared with it
     QList<qint32> m_correctOrder;
     bool m_hasStructure = false;
     bool m_answered = false;

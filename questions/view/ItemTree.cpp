@@ -1,15 +1,147 @@
 #include "ItemTree.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+// An answering state holds one item per node and choice: on a 64-bit system each keeps to a
+// 64-byte allocation.
+static_assert(sizeof(void *) != 8 || sizeof(TreeItem) <= 56);
+
+constexpr std::uintptr_t BlockBit = 1;
+static_assert(alignof(TreeItem) > BlockBit, "an item's address leaves the block bit clear");
+
+} // namespace
+
+TreeItemChildren::TreeItemChildren(TreeItemChildren &&other) noexcept
+    : m_slot(std::exchange(other.m_slot, 0))
+{
+}
+
+TreeItemChildren &TreeItemChildren::operator=(TreeItemChildren &&other) noexcept
+{
+    if (this != &other) {
+        clear();
+        m_slot = std::exchange(other.m_slot, 0);
+    }
+    return *this;
+}
+
+TreeItemChildren::~TreeItemChildren()
+{
+    clear();
+}
+
+bool TreeItemChildren::hasBlock() const
+{
+    return (m_slot & BlockBit) != 0;
+}
+
+TreeItemChildren::Header *TreeItemChildren::block() const
+{
+    return reinterpret_cast<Header *>(m_slot & ~BlockBit);
+}
+
+TreeItem **TreeItemChildren::items() const
+{
+    return reinterpret_cast<TreeItem **>(block() + 1);
+}
+
+int TreeItemChildren::size() const
+{
+    if (m_slot == 0)
+        return 0;
+    return hasBlock() ? block()->size : 1;
+}
+
+TreeItem *TreeItemChildren::at(int index) const
+{
+    if (index < 0 || index >= size())
+        throw std::out_of_range("TreeItemChildren::at");
+    return hasBlock() ? items()[index] : reinterpret_cast<TreeItem *>(m_slot);
+}
+
+int TreeItemChildren::indexOf(const TreeItem *item) const
+{
+    if (!hasBlock())
+        return m_slot != 0 && reinterpret_cast<const TreeItem *>(m_slot) == item ? 0 : -1;
+    TreeItem **first = items();
+    TreeItem **last = first + block()->size;
+    TreeItem **found = std::find(first, last, item);
+    return found != last ? int(found - first) : -1;
+}
+
+void TreeItemChildren::grow()
+{
+    static_assert(sizeof(Header) % alignof(TreeItem *) == 0);
+    const qint32 count = size();
+    Q_ASSERT(count > 0);
+    const qint32 capacity = count <= std::numeric_limits<qint32>::max() / 2 ? count * 2 : count + 1;
+    auto *grown = static_cast<Header *>(::operator new(sizeof(Header) + size_t(capacity) * sizeof(TreeItem *)));
+    grown->size = count;
+    grown->capacity = capacity;
+    auto *slots = reinterpret_cast<TreeItem **>(grown + 1);
+    if (hasBlock()) {
+        std::memcpy(slots, items(), size_t(count) * sizeof(TreeItem *));
+        ::operator delete(block());
+    } else {
+        slots[0] = reinterpret_cast<TreeItem *>(m_slot);
+    }
+    m_slot = reinterpret_cast<std::uintptr_t>(grown) | BlockBit;
+}
+
+void TreeItemChildren::insert(int index, std::unique_ptr<TreeItem> item)
+{
+    if (index < 0 || index > size())
+        throw std::out_of_range("TreeItemChildren::insert");
+    if (m_slot == 0) {
+        m_slot = reinterpret_cast<std::uintptr_t>(item.release());
+        return;
+    }
+    if (!hasBlock() || block()->size == block()->capacity)
+        grow();
+    TreeItem **slots = items();
+    std::memmove(slots + index + 1, slots + index, size_t(block()->size - index) * sizeof(TreeItem *));
+    slots[index] = item.release();
+    ++block()->size;
+}
+
+void TreeItemChildren::erase(int index)
+{
+    if (index < 0 || index >= size())
+        throw std::out_of_range("TreeItemChildren::erase");
+    if (!hasBlock()) {
+        const std::unique_ptr<TreeItem> gone(reinterpret_cast<TreeItem *>(std::exchange(m_slot, 0)));
+        return;
+    }
+    Header *header = block();
+    TreeItem **slots = items();
+    const std::unique_ptr<TreeItem> gone(slots[index]);
+    std::memmove(slots + index, slots + index + 1, size_t(header->size - index - 1) * sizeof(TreeItem *));
+    // Down to one child, the item holds it without a block.
+    if (--header->size == 1) {
+        m_slot = reinterpret_cast<std::uintptr_t>(slots[0]);
+        ::operator delete(header);
+    }
+}
+
+void TreeItemChildren::clear()
+{
+    while (size() > 0)
+        erase(size() - 1);
+}
 
 int TreeItem::Index() const
 {
     if (m_parent == nullptr)
         return 0;
-    const auto &siblings = m_parent->m_children;
-    const auto found = std::find_if(siblings.begin(), siblings.end(),
-                                    [this](const auto &child) { return child.get() == this; });
-    return int(found - siblings.begin());
+    const int index = m_parent->m_children.indexOf(this);
+    return index >= 0 ? index : m_parent->ChildCount();
 }
 
 ItemTree::ItemTree() : m_root(std::make_unique<TreeItem>())
@@ -35,7 +167,7 @@ TreeItem *ItemTree::Add(TreeItem *node, Attach mode, const TreeItem &data)
     }
     item->m_parent = parent;
     TreeItem *added = item.get();
-    parent->m_children.insert(parent->m_children.begin() + row, std::move(item));
+    parent->m_children.insert(row, std::move(item));
     return added;
 }
 
@@ -50,16 +182,16 @@ void ItemTree::Delete(TreeItem *item)
         }
     }
     noteGone(item);
-    auto &siblings = item->m_parent->m_children;
-    siblings.erase(siblings.begin() + item->Index());
+    item->m_parent->m_children.erase(item->Index());
 }
 
 void ItemTree::Clear()
 {
     m_focused = nullptr;
-    while (!m_root->m_children.empty()) {
-        noteGone(m_root->m_children.back().get());
-        m_root->m_children.pop_back();
+    TreeItemChildren &children = m_root->m_children;
+    while (children.size() > 0) {
+        noteGone(children.at(children.size() - 1));
+        children.erase(children.size() - 1);
     }
 }
 

@@ -3,15 +3,59 @@
 #include <QList>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 class TVirtualNode;
+struct TreeItem;
+
+// The children of a TreeItem, in order, owned by it, in one pointer's room: nothing for a leaf
+// (most items of a large tree), the child itself for an item of one (a chain of nodes), and for
+// more one allocation that holds their count, its room and the children.
+class TreeItemChildren
+{
+public:
+    TreeItemChildren() = default;
+    TreeItemChildren(const TreeItemChildren &) = delete;
+    TreeItemChildren &operator=(const TreeItemChildren &) = delete;
+    TreeItemChildren(TreeItemChildren &&other) noexcept;
+    TreeItemChildren &operator=(TreeItemChildren &&other) noexcept;
+    ~TreeItemChildren();
+
+    int size() const;
+    // throws std::out_of_range for an index past the children
+    TreeItem *at(int index) const;
+    // -1 when item is not one of the children.
+    int indexOf(const TreeItem *item) const;
+    void insert(int index, std::unique_ptr<TreeItem> item);
+    // Deletes the child at index with its children.
+    void erase(int index);
+    // Deletes the children, the last first.
+    void clear();
+
+private:
+    struct Header
+    {
+        qint32 size;
+        qint32 capacity;
+    };
+
+    bool hasBlock() const;
+    Header *block() const;
+    TreeItem **items() const;
+    // Makes room for one more child in a block.
+    void grow();
+
+    // 0, the only child, or the address of the block (its header followed by the room for
+    // capacity pointers) with its lowest bit set.
+    std::uintptr_t m_slot = 0;
+};
 
 // One node of an ItemTree: the same record a word-wrapping tree keeps per node (caption,
 // image index, Fixed, AcceptDrop, tag) plus whether it is expanded. The picture index is one of
-// the few node pictures and the flags stand together, so that an item of many keeps to the
-// smallest allocation that holds it.
+// the few node pictures, the flags stand together and the children are one pointer, so that an
+// item of many keeps to the smallest allocation that holds it.
 struct TreeItem
 {
     int Tag = 0;
@@ -22,8 +66,8 @@ struct TreeItem
     QString Caption;
 
     TreeItem *Parent() const { return m_parent; }
-    int ChildCount() const { return int(m_children.size()); }
-    TreeItem *Child(int index) const { return m_children.at(size_t(index)).get(); }
+    int ChildCount() const { return m_children.size(); }
+    TreeItem *Child(int index) const { return m_children.at(index); }
     // The position among its siblings.
     int Index() const;
 
@@ -31,7 +75,7 @@ private:
     friend class ItemTree;
     friend class ItemTreeMirror;
     TreeItem *m_parent = nullptr;
-    std::vector<std::unique_ptr<TreeItem>> m_children;
+    TreeItemChildren m_children;
     // The node of the tree control that shows the item, set by the mirror of its tree; nullptr
     // until the item is shown. An item added copies the data of another, never its node.
     TVirtualNode *m_shown = nullptr;

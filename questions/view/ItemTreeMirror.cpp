@@ -24,6 +24,25 @@ int branchSize(TVirtualNode *top)
     return count;
 }
 
+// Calls visit for every item below top, depth first, each before its children: the path down
+// holds an item and its next child a level, never a whole level of siblings at once (a list of
+// many entries is one level).
+template<typename Visit>
+void forEachBelow(TreeItem *top, Visit visit)
+{
+    std::vector<std::pair<TreeItem *, int>> path{{top, 0}};
+    while (!path.empty()) {
+        auto &[item, next] = path.back();
+        if (next == item->ChildCount()) {
+            path.pop_back();
+            continue;
+        }
+        TreeItem *child = item->Child(next++);
+        visit(child);
+        path.emplace_back(child, 0);
+    }
+}
+
 } // namespace
 
 ItemTreeMirror::ItemTreeMirror(TTreeViewEx *view)
@@ -44,14 +63,9 @@ void ItemTreeMirror::Sync(ItemTree &tree, bool takeFocus)
         if (isRefill)
             m_view->SetAutoNodeHeights(false);
         std::vector<TreeItem *> expansions;
-        std::vector<std::pair<TreeItem *, TVirtualNode *>> pending{{tree.Root(), nullptr}};
-        while (!pending.empty()) {
-            const auto [item, shown] = pending.back();
-            pending.pop_back();
-            placeChildren(item, shown, expansions);
-            for (int i = item->ChildCount() - 1; i >= 0; --i)
-                pending.emplace_back(item->Child(i), NodeOf(item->Child(i)));
-        }
+        placeChildren(tree.Root(), nullptr, expansions);
+        forEachBelow(tree.Root(),
+                     [this, &expansions](TreeItem *item) { placeChildren(item, NodeOf(item), expansions); });
         for (TreeItem *item : expansions)
             m_view->SetExpanded(NodeOf(item), item->Expanded);
         if (isRefill) {
@@ -127,14 +141,8 @@ void ItemTreeMirror::forgetAll(const ItemTree &tree)
 {
     m_view->Clear();
     m_nodeCount = 0;
-    std::vector<TreeItem *> pending{tree.Root()};
-    while (!pending.empty()) {
-        TreeItem *item = pending.back();
-        pending.pop_back();
-        item->m_shown = nullptr;
-        for (int i = 0; i < item->ChildCount(); ++i)
-            pending.push_back(item->Child(i));
-    }
+    tree.Root()->m_shown = nullptr;
+    forEachBelow(tree.Root(), [](TreeItem *item) { item->m_shown = nullptr; });
 }
 
 void ItemTreeMirror::placeChildren(TreeItem *parent, TVirtualNode *shown, std::vector<TreeItem *> &expansions)

@@ -13,6 +13,14 @@ void TreeScrollPlaces::Keep(std::initializer_list<TTreeViewEx *> trees)
         m_places.push_back({tree, tree->verticalScrollBar()->value(), tree->horizontalScrollBar()->value()});
 }
 
+void TreeScrollPlaces::Replace(const TTreeViewEx *kept, TTreeViewEx *replacement)
+{
+    for (Place &place : m_places) {
+        if (place.tree == kept)
+            place.tree = replacement;
+    }
+}
+
 void TreeScrollPlaces::Restore()
 {
     for (const Place &place : std::exchange(m_places, {})) {

@@ -14,6 +14,8 @@ public:
     void Keep(std::initializer_list<TTreeViewEx *> trees);
     void Forget() { m_places.clear(); }
     bool IsEmpty() const { return m_places.empty(); }
+    // A control made in place of kept, one whose place is kept, takes that place.
+    void Replace(const TTreeViewEx *kept, TTreeViewEx *replacement);
     // Scrolls the controls back to the places kept and forgets them; nothing when none are kept.
     void Restore();
 

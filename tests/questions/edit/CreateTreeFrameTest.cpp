@@ -2,6 +2,7 @@
 #include "AuthoringFixtures.h"
 #include "CreateTreeFixtures.h"
 
+#include <AddNodeFormUnit.h>
 #include <CreateTreeAnswerFrameUnit.h>
 #include <CreateTreeEditFrameUnit.h>
 #include <CreateTreeFrameUnit.h>
@@ -18,7 +19,9 @@
 #include <RVStyle.h>
 #include <TreeViewEx.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -523,6 +526,8 @@ TEST_F(CreateTreeFrameTest, AWideTreeShowsOnEveryPageWritesBackItsBytesAndStores
     EXPECT_TRUE(tree->Expanded(nodeNamed(tree, u"N1998"_s)));
     for (int page : {1, 2, 0})
         frame->SetActivePage(page);
+    // The editor's controls were made anew while the Preview showed.
+    tree = frame->EditFrame()->TargetTree();
     frame->StoreItem(&question);
     EXPECT_EQ(blocksOf(question), before);
     EXPECT_EQ(modifiedCount, 0);
@@ -586,6 +591,9 @@ TEST_F(CreateTreeFrameTest, ThePreviewHoldsTheOnlyTreesWhileItShowsAndTheEditorC
     // The preview shows the whole tree and list while the editor's controls hold no node.
     showPage(TCreateTreeFrame::PreviewPage);
     TCreateTreeViewFrame *preview = frame->TreePreview();
+    // The editor's controls are made anew, empty.
+    target = editor->TargetTree();
+    source = editor->SourceTree();
     EXPECT_EQ(target->TotalCount(), 0);
     EXPECT_EQ(source->TotalCount(), 0);
     EXPECT_EQ(captionsOf(preview->TargetTree()), shownTarget.captions);
@@ -600,6 +608,7 @@ TEST_F(CreateTreeFrameTest, ThePreviewHoldsTheOnlyTreesWhileItShowsAndTheEditorC
     EXPECT_TRUE(preview->State().TargetTree().IsEmpty());
     EXPECT_EQ(preview->State().Choices().capacity(), 0u);
     EXPECT_EQ(preview->State().Targets().capacity(), 0u);
+    ASSERT_EQ(editor->TargetTree(), target);
     EXPECT_EQ(shownTree(target), shownTarget);
     EXPECT_EQ(shownTree(source), shownSource);
 
@@ -612,6 +621,7 @@ TEST_F(CreateTreeFrameTest, ThePreviewHoldsTheOnlyTreesWhileItShowsAndTheEditorC
     EXPECT_EQ(nodeNamed(preview->TargetTree(), u"N455"_s), nullptr);
     EXPECT_EQ(preview->TargetTree()->TotalCount(), count - 5);
     showPage(TCreateTreeFrame::QuestionPage);
+    target = editor->TargetTree();
     EXPECT_EQ(target->TotalCount(), count - 5);
     EXPECT_FALSE(target->Expanded(nodeNamed(target, u"N303"_s)));
     frame->StoreItem(&question);
@@ -699,6 +709,7 @@ TEST_F(CreateTreeFrameTest, AQuestionLoadedWhileThePreviewShowsComesToTheEditorA
 
     const auto question = treeQuestion();
     frame->LoadItem(question.get());
+    target = frame->EditFrame()->TargetTree();
     EXPECT_EQ(target->TotalCount(), 0);
     EXPECT_EQ(captionsOf(frame->TreePreview()->TargetTree()), (QStringList{u"Animals"_s, u"Mammals"_s, u"Birds"_s}));
     showPage(TCreateTreeFrame::QuestionPage);
@@ -709,4 +720,152 @@ TEST_F(CreateTreeFrameTest, AQuestionLoadedWhileThePreviewShowsComesToTheEditorA
     EXPECT_EQ(captionsOf(frame->EditFrame()->SourceTree()), (QStringList{u"Cat"_s, u"Owl"_s}));
     frame->StoreItem(question.get());
     EXPECT_EQ(modifiedCount, 0);
+}
+
+namespace {
+
+// What a tree control of the editor was made with, where it stands and what it holds.
+struct TreeSetup
+{
+    QString name;
+    QRect geometry;
+    bool hidden = false;
+    int indentation = 0;
+    bool treeLines = false;
+    int margin = 0;
+    bool dragSource = false;
+    Qt::ContextMenuPolicy menu = Qt::DefaultContextMenu;
+    bool operator==(const TreeSetup &) const = default;
+};
+
+TreeSetup setupOf(TTreeViewEx *tree)
+{
+    return {tree->objectName(), tree->geometry(), tree->isHidden(), tree->indentation(), tree->ShowTreeLines(),
+            tree->Margin(), tree->IsDragSource(), tree->contextMenuPolicy()};
+}
+
+// The widgets of frame that take the focus by Tab, in the window's tab order.
+QString tabOrder(QWidget *frame)
+{
+    QStringList names;
+    QWidget *window = frame->window();
+    for (QWidget *widget = window->nextInFocusChain(); widget != window; widget = widget->nextInFocusChain()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) != 0 && frame->isAncestorOf(widget))
+            names.append(widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                                         : widget->objectName());
+    }
+    return names.join(u", "_s);
+}
+
+// Double-clicks the node's row where it shows.
+void doubleClickNode(TTreeViewEx *tree, TVirtualNode *node)
+{
+    tree->SetFocusedNode(node);
+    tree->ScrollToFocusedNode();
+    QWidget *viewport = tree->viewport();
+    for (int y = 1; y < viewport->height(); ++y) {
+        const QPoint point(viewport->width() / 2, y);
+        if (tree->NodeAt(point) == node) {
+            QTest::mouseClick(viewport, Qt::LeftButton, {}, point);
+            QTest::mouseDClick(viewport, Qt::LeftButton, {}, point);
+            return;
+        }
+    }
+    ADD_FAILURE() << "the node is not in view";
+}
+
+} // namespace
+
+// The editor's controls are made anew while the Preview shows: they come back as they were made,
+// where they were, in the same tab order, with the keyboard focus left as a hidden control leaves
+// it, and every command through them works after the Preview: focus, rename by double-click,
+// delete, the drag refused, and the list's own.
+TEST_F(CreateTreeFrameTest, TheEditorsControlsMadeAnewAfterThePreviewStandAndWorkAsBefore)
+{
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    const auto question = treeQuestion();
+    frame->LoadItem(question.get());
+    TCreateTreeEditFrame *editor = frame->EditFrame();
+    const TreeSetup targetSetup = setupOf(editor->TargetTree());
+    const TreeSetup sourceSetup = setupOf(editor->SourceTree());
+    const QString order = tabOrder(editor);
+    ASSERT_TRUE(order.contains(u"tveTarget"_s));
+    editor->SourceTree()->setFocus();
+    ASSERT_TRUE(editor->SourceTree()->hasFocus());
+
+    showPage(TCreateTreeFrame::PreviewPage);
+    QWidget *focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr) << "the focus is not lost with the control let go";
+    EXPECT_TRUE(focused->isVisible());
+    EXPECT_FALSE(editor->isAncestorOf(focused));
+    EXPECT_EQ(tabOrder(editor).toStdString(), order.toStdString());
+    showPage(TCreateTreeFrame::QuestionPage);
+
+    TTreeViewEx *target = editor->TargetTree();
+    TTreeViewEx *source = editor->SourceTree();
+    EXPECT_EQ(setupOf(target), targetSetup);
+    EXPECT_EQ(setupOf(source), sourceSetup);
+    EXPECT_TRUE(target->isVisible());
+    EXPECT_EQ(tabOrder(editor).toStdString(), order.toStdString());
+    EXPECT_EQ(captionsOf(target), (QStringList{u"Animals"_s, u"Mammals"_s, u"Birds"_s}));
+
+    // Focus and rename by double-click, in both controls.
+    int dialogs = 0;
+    messages.setDialogHandler([&dialogs](QDialog &dialog) {
+        ++dialogs;
+        auto &form = static_cast<TAddNodeForm &>(dialog);
+        form.SetText(form.GetText() + u" renamed"_s);
+        form.accept();
+        return form.result();
+    });
+    target->SetFocusedNode(nodeNamed(target, u"Birds"_s));
+    EXPECT_EQ(editor->State().SelectedNode(), 2);
+    doubleClickNode(target, nodeNamed(target, u"Mammals"_s));
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(editor->State().SelectedNode(), 1);
+    EXPECT_NE(nodeNamed(target, u"Mammals renamed"_s), nullptr);
+    doubleClickNode(source, nodeNamed(source, u"Owl"_s));
+    EXPECT_EQ(editor->State().SelectedChoice(), 1);
+    EXPECT_EQ(captionsOf(source), (QStringList{u"Cat"_s, u"Owl renamed"_s}));
+
+    // No node is dragged on the Question page.
+    bool allowed = true;
+    Q_EMIT target->OnDragAllowed(nodeNamed(target, u"Birds"_s), allowed);
+    EXPECT_FALSE(allowed);
+
+    // Delete by the buttons on the controls' focused nodes.
+    target->SetFocusedNode(nodeNamed(target, u"Birds"_s));
+    messages.queueAnswer(IDYES);
+    QTest::mouseClick(editor->findChild<QPushButton *>(u"cmdDelete"_s), Qt::LeftButton);
+    EXPECT_EQ(captionsOf(target), (QStringList{u"Animals"_s, u"Mammals renamed"_s}));
+    source->SetFocusedNode(nodeNamed(source, u"Cat"_s));
+    messages.queueAnswer(IDYES);
+    QTest::mouseClick(editor->findChild<QPushButton *>(u"cmdDeleteS"_s), Qt::LeftButton);
+    EXPECT_EQ(captionsOf(source), QStringList{u"Owl renamed"_s});
+
+    frame->StoreItem(question.get());
+    const TreeQuestionStructure stored = *ReadTreeQuestionStructure(question->QuestionData(), true);
+    EXPECT_EQ(stored.Choices, QStringList{u"Owl renamed"_s});
+    ASSERT_EQ(stored.Nodes.size(), 2);
+    EXPECT_EQ(stored.Nodes[1].Caption, u"Mammals renamed"_s);
+}
+
+// A build list's editor has its up and down buttons beside the list made anew.
+TEST_F(CreateTreeFrameTest, AListsControlMadeAnewAfterThePreviewMovesItsChoices)
+{
+    const auto question = listQuestion(false, answerOf(TreeAnswerForm::CorrectList, {2, 0}));
+    frame->LoadItem(question.get());
+    TCreateTreeEditFrame *editor = frame->EditFrame();
+    const TreeSetup sourceSetup = setupOf(editor->SourceTree());
+    EXPECT_TRUE(editor->TargetTree()->isHidden());
+    showPage(TCreateTreeFrame::PreviewPage);
+    showPage(TCreateTreeFrame::QuestionPage);
+    TTreeViewEx *source = editor->SourceTree();
+    EXPECT_EQ(setupOf(source), sourceSetup);
+    EXPECT_TRUE(editor->TargetTree()->isHidden());
+    source->SetFocusedNode(nodeNamed(source, u"Two"_s));
+    QTest::mouseClick(editor->findChild<QWidget *>(u"sbUp"_s), Qt::LeftButton);
+    EXPECT_EQ(captionsOf(source), (QStringList{u"Two"_s, u"One"_s, u"Three"_s}));
+    EXPECT_EQ(source->FocusedNode()->Data.Caption, u"Two"_s);
 }

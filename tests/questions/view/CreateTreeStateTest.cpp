@@ -12,6 +12,19 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// The fields of a create-a-tree question of the structure and answer.
+TreeQuestionFields treeFields(const TreeQuestionStructure &structure, const TreeQuestionAnswer &answer,
+                              quint8 dragType, qint32 points)
+{
+    TreeQuestionFields fields;
+    fields.Kind = 4;
+    fields.DragType = dragType;
+    fields.Points = points;
+    fields.QuestionData = WriteTreeQuestionStructure(structure);
+    fields.AnswerData = WriteTreeQuestionAnswer(answer);
+    return fields;
+}
+
 // Animals (0, takes no choices) with Mammals (1), Birds (2) and a folder Reptiles (3) under it;
 // choices Dog, Eagle, Snake whose places are Mammals, Birds and Reptiles.
 TreeQuestionFields animalTree(quint8 dragType, bool rootAccepts = false)
@@ -29,13 +42,7 @@ TreeQuestionFields animalTree(quint8 dragType, bool rootAccepts = false)
         answer.Form = TreeAnswerForm::ChoicesPerNode;
         answer.ChoicesOfNode = {{}, {0}, {1}, {2}};
     }
-    TreeQuestionFields fields;
-    fields.Kind = 4;
-    fields.DragType = dragType;
-    fields.Points = 5;
-    fields.QuestionData = WriteTreeQuestionStructure(structure);
-    fields.AnswerData = WriteTreeQuestionAnswer(answer);
-    return fields;
+    return treeFields(structure, answer, dragType, 5);
 }
 
 // Choices A, B, C, D (indexes 0..3) with the given correct list.
@@ -45,7 +52,7 @@ TreeQuestionFields letterList(const QList<qint32> &correct, bool orderImportant,
     TreeQuestionStructure structure;
     structure.IsTreeForm = false;
     for (int i = 0; i < choices; ++i)
-        structure.Choices.append(QString(QChar(u'A' + i)));
+        structure.Choices.append(i < 26 ? QString(QChar(u'A' + i)) : u"L%1"_s.arg(i));
     TreeQuestionAnswer answer;
     answer.Form = reorderOnly ? TreeAnswerForm::CorrectOrder : TreeAnswerForm::CorrectList;
     answer.Order = correct;
@@ -667,7 +674,9 @@ TEST(CreateTreeState, AStructureHandedInStartsTheStateAsTheQuestionsBytesDoAndIs
         }
         if (!held.Choices.isEmpty()) {
             EXPECT_TRUE(given->Choices.isSharedWith(held.Choices));
-            EXPECT_TRUE(handed.Choices().front().Text.isSharedWith(held.Choices.front()));
+            EXPECT_TRUE(handed.Choices().front().Node->Caption.isSharedWith(held.Choices.front()));
+            // Answering reads the texts without a copy of the list.
+            EXPECT_TRUE(handed.ChoiceTexts().isSharedWith(held.Choices));
         }
         EXPECT_EQ(WriteTreeQuestionStructure(held), heldBytes);
 
@@ -678,4 +687,100 @@ TEST(CreateTreeState, AStructureHandedInStartsTheStateAsTheQuestionsBytesDoAndIs
         EXPECT_TRUE(held.Nodes.isDetached() || held.Nodes.isEmpty());
         EXPECT_TRUE(held.Choices.isDetached() || held.Choices.isEmpty());
     }
+}
+
+namespace {
+
+// count nodes in chains of three, each taking choices, and as many choices; choice c belongs on
+// node c.
+TreeQuestionFields chainedTree(int count, quint8 dragType)
+{
+    TreeQuestionStructure structure;
+    TreeQuestionAnswer answer;
+    answer.Form = dragType == 0 ? TreeAnswerForm::NodePerChoice : TreeAnswerForm::ChoicesPerNode;
+    for (int i = 0; i < count; ++i) {
+        structure.Nodes.append({u"N%1"_s.arg(i), 2, true, i % 3 == 0 ? -1 : i - 1});
+        structure.Choices.append(u"C%1"_s.arg(i));
+        answer.NodeOfChoice.append(i);
+        answer.ChoicesOfNode.append(QList<qint32>{i});
+    }
+    return treeFields(structure, answer, dragType, 7);
+}
+
+// A state started afresh from the same question and the response of state, from the question's
+// bytes and from its structure handed in, shows, saves and scores what state does.
+void expectTheSameFromItsResponse(const CreateTreeState &state, const TreeQuestionFields &fields)
+{
+    const QByteArray response = state.SaveResponse();
+    CreateTreeState read;
+    read.Start(fields);
+    ASSERT_TRUE(read.LoadResponse(response));
+    CreateTreeState handed;
+    handed.Start(fields, *ReadTreeQuestionStructure(fields.QuestionData, fields.Kind == 4));
+    ASSERT_TRUE(handed.LoadResponse(response));
+    for (const CreateTreeState *again : {&read, &handed}) {
+        EXPECT_EQ(shownItems(again->TargetTree()), shownItems(state.TargetTree()));
+        EXPECT_EQ(shownItems(again->SourceTree()), shownItems(state.SourceTree()));
+        EXPECT_EQ(again->SaveResponse(), response);
+        EXPECT_EQ(again->EarnedPoints(), state.EarnedPoints());
+        EXPECT_EQ(again->ResponseText(), state.ResponseText());
+    }
+}
+
+} // namespace
+
+// Many nodes answered, unanswered and answered otherwise: the points follow the answer and every
+// step's response brings back the same trees, whether the structure was read or handed in. Items
+// whose last child goes and which take one again keep their place.
+TEST(CreateTreeState, ManyNodesAnsweredStepByStepScoreAndComeBackFromTheirResponses)
+{
+    constexpr int count = 300;
+    for (quint8 dragType : {quint8(0), quint8(1)}) {
+        SCOPED_TRACE(int(dragType));
+        const TreeQuestionFields fields = chainedTree(count, dragType);
+        CreateTreeState state;
+        state.Start(fields);
+        for (int c = 0; c < count; ++c)
+            place(state, c, c);
+        EXPECT_EQ(state.EarnedPoints(), fields.Points);
+        EXPECT_EQ(state.TargetTree().Items().size(), 2 * count);
+        expectTheSameFromItsResponse(state, fields);
+
+        // The choices on the chains' last nodes go back, and each is placed on the node above.
+        for (int c = 2; c < count; c += 3) {
+            TreeItem *placed = state.TargetTree().MovableChildWithTag(structureNode(state, c), c);
+            ASSERT_NE(placed, nullptr);
+            ASSERT_TRUE(state.RemovePlacedChoice(placed, true));
+            EXPECT_EQ(structureNode(state, c)->ChildCount(), 0);
+        }
+        expectTheSameFromItsResponse(state, fields);
+        for (int c = 2; c < count; c += 3)
+            place(state, c, c - 1);
+        EXPECT_GT(state.EarnedPoints(), 0);
+        EXPECT_LT(state.EarnedPoints(), fields.Points);
+        expectTheSameFromItsResponse(state, fields);
+
+        // Put right again, the answer scores whole.
+        for (int c = 2; c < count; c += 3) {
+            TreeItem *placed = state.TargetTree().MovableChildWithTag(structureNode(state, c - 1), c);
+            ASSERT_TRUE(state.MovePlacedChoice(placed, structureNode(state, c)));
+        }
+        EXPECT_EQ(state.EarnedPoints(), fields.Points);
+        expectTheSameFromItsResponse(state, fields);
+    }
+
+    QList<qint32> backwards;
+    for (int c = count - 1; c >= 0; --c)
+        backwards.append(c);
+    const TreeQuestionFields fields = letterList(backwards, true, false, count, 3000);
+    CreateTreeState state;
+    state.Start(fields);
+    for (int c = count - 1; c >= 0; --c)
+        ASSERT_TRUE(state.AddToList(sourceChoice(state, c), nullptr, true));
+    EXPECT_EQ(state.EarnedPoints(), fields.Points);
+    expectTheSameFromItsResponse(state, fields);
+    for (int step = 0; step < count / 2; ++step)
+        ASSERT_TRUE(state.MoveUp());
+    EXPECT_LT(state.EarnedPoints(), fields.Points);
+    expectTheSameFromItsResponse(state, fields);
 }
