@@ -40,6 +40,14 @@ QByteArray stored(const QList<RVItem> &items)
     return writeRVFDocument(document);
 }
 
+// Three paragraphs in several text and paragraph styles, as stored.
+QByteArray threeFormattedParagraphs()
+{
+    return stored({RVItem::makeText(0, 0, u"The first"_s, false),
+                   RVItem::makeText(1, 0, u" bold"_s, false, RVItemOption::ContinuesParagraph),
+                   RVItem::makeText(0, 1, u"Second paragraph"_s, false), RVItem::makeText(3, 0, u"Third"_s, false)});
+}
+
 } // namespace
 
 TEST(RichTextView, UneditedDocumentSavesItsOwnBytes)
@@ -497,10 +505,7 @@ TEST(RichTextEditor, UnreadableRtfAloneIsRefusedWithItsReason)
 TEST(RichTextEditor, DeletingAWholeTextAsLoadedIsUndoneAndRedoneAsQtsOwnDeletion)
 {
     TRVStyle styles = makeBuiltInStyleTable();
-    const QByteArray bytes = stored({RVItem::makeText(0, 0, u"The first"_s, false),
-                                     RVItem::makeText(1, 0, u" bold"_s, false, RVItemOption::ContinuesParagraph),
-                                     RVItem::makeText(0, 1, u"Second paragraph"_s, false),
-                                     RVItem::makeText(3, 0, u"Third"_s, false)});
+    const QByteArray bytes = threeFormattedParagraphs();
     struct State
     {
         QByteArray saved;
@@ -635,10 +640,7 @@ private:
 TEST(RichTextEditor, ADeletionOfAWholeTextAsLoadedTakesItsPlaceAmongQtsOwnSteps)
 {
     TRVStyle styles = makeBuiltInStyleTable();
-    const QByteArray bytes = stored({RVItem::makeText(0, 0, u"The first"_s, false),
-                                     RVItem::makeText(1, 0, u" bold"_s, false, RVItemOption::ContinuesParagraph),
-                                     RVItem::makeText(0, 1, u"Second paragraph"_s, false),
-                                     RVItem::makeText(3, 0, u"Third"_s, false)});
+    const QByteArray bytes = threeFormattedParagraphs();
     const char *const sequences[] = {
         "dzyzYzyz",       // the deletion undone and redone, by keys
         "DuruDrz",        // by the Edit menu, deleting again while it is deleted
