@@ -314,12 +314,12 @@ void TRVFControl::ApplyListCommand(bool checked, int listNo)
 
 bool TRVFControl::CanUndo() const
 {
-    return IsBound() && m_editor->document()->isUndoAvailable();
+    return IsBound() && m_editor->isUndoAvailable();
 }
 
 bool TRVFControl::CanRedo() const
 {
-    return IsBound() && m_editor->document()->isRedoAvailable();
+    return IsBound() && m_editor->isRedoAvailable();
 }
 
 bool TRVFControl::HasSelection() const

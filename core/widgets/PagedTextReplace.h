@@ -1,5 +1,7 @@
 #pragma once
 
+#include <StoredTextStep.h>
+
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
@@ -26,11 +28,7 @@ class PagedTextReplace
 public:
     // A text as stored, with the caret where an editor leaves it after the change: where the
     // changes end.
-    struct Text
-    {
-        QByteArray bytes;
-        qsizetype caret = 0;
-    };
+    using Text = StoredText;
     // What a run changed in the text of view: the text before and after it, and the selection
     // it leaves in the text after it (its last replacement), as positions of the plain text.
     struct Change

@@ -2,9 +2,11 @@
 
 #include <RichTextPagedView.h>
 #include <RichTextView.h>
+#include <StoredTextStep.h>
 
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QUndoStack>
 
 #include <utility>
 
@@ -12,6 +14,7 @@ PagedTextUndo::PagedTextUndo(RichTextPagedView &view, Put put)
     : QObject(&view)
     , m_view(view)
     , m_put(std::move(put))
+    , m_steps(new QUndoStack(this))
 {
     // Before the view's own filter, which takes Undo as a change that asks for the text whole.
     view.pageView()->installEventFilter(this);
@@ -19,31 +22,33 @@ PagedTextUndo::PagedTextUndo(RichTextPagedView &view, Put put)
 
 void PagedTextUndo::add(const PagedTextReplace::Change &change)
 {
-    m_steps.resize(m_done);
-    m_steps.push_back(Step{change.before, change.after});
-    m_done = m_steps.size();
+    m_steps->push(new StoredTextStep(change.before, change.after,
+                                     [this](const StoredText &text) { m_put(text.bytes, text.caret); }));
+}
+
+bool PagedTextUndo::isUndoAvailable() const
+{
+    return m_steps->canUndo();
+}
+
+bool PagedTextUndo::isRedoAvailable() const
+{
+    return m_steps->canRedo();
 }
 
 void PagedTextUndo::undo()
 {
-    if (!isUndoAvailable())
-        return;
-    const Step &step = m_steps[--m_done];
-    m_put(step.before.bytes, step.before.caret);
+    m_steps->undo();
 }
 
 void PagedTextUndo::redo()
 {
-    if (!isRedoAvailable())
-        return;
-    const Step &step = m_steps[m_done++];
-    m_put(step.after.bytes, step.after.caret);
+    m_steps->redo();
 }
 
 void PagedTextUndo::clear()
 {
-    m_steps.clear();
-    m_done = 0;
+    m_steps->clear();
 }
 
 bool PagedTextUndo::eventFilter(QObject *watched, QEvent *event)

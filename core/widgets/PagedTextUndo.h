@@ -5,15 +5,16 @@
 #include <QObject>
 
 #include <functional>
-#include <vector>
 
+class QUndoStack;
 class RichTextPagedView;
 
 // The undo of the Replace All runs made in a text shown a part at a time whose owner keeps no
-// undo of its own for it (the testlet's overview and tab texts, the description): each run's
-// text before and after it, as stored bytes. Undo and Redo pressed in the view take the runs back
-// and make them again, last first, as in the text's editor, without asking for the text whole.
-// A child of the view, it goes with it; its owner clears it when the view is given another text.
+// undo of its own for it (the testlet's overview and tab texts, the description): each run a
+// step holding the text before and after it, as stored bytes. Undo and Redo pressed in the view
+// take the runs back and make them again, last first, as in the text's editor, without asking
+// for the text whole. A child of the view, it goes with it; its owner clears it when the view is
+// given another text.
 class PagedTextUndo : public QObject
 {
     Q_OBJECT
@@ -28,8 +29,8 @@ public:
 
     // After a run: its change is the step undo takes back next; the steps undone are dropped.
     void add(const PagedTextReplace::Change &change);
-    bool isUndoAvailable() const { return m_done > 0; }
-    bool isRedoAvailable() const { return m_done < m_steps.size(); }
+    bool isUndoAvailable() const;
+    bool isRedoAvailable() const;
     void undo();
     void redo();
     void clear();
@@ -38,15 +39,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct Step
-    {
-        PagedTextReplace::Text before;
-        PagedTextReplace::Text after;
-    };
-
     RichTextPagedView &m_view;
     Put m_put;
-    std::vector<Step> m_steps;
-    // The steps made, first first; those past it are undone.
-    size_t m_done = 0;
+    // Ours, a child.
+    QUndoStack *m_steps;
 };

@@ -695,20 +695,14 @@ void removeRVRange(QTextCursor &range)
 
 namespace {
 
-// A cursor at the start of an empty document in the default styles, where a load begins.
-QTextCursor startOfLoad(QTextDocument &target, const TRVStyle &styles)
-{
-    QTextCursor cursor(&target);
-    cursor.setBlockFormat(paraStyleFormat(styles, 0));
-    cursor.setBlockCharFormat(textStyleFormat(styles, 0));
-    return cursor;
-}
-
 // Empties the document for a load and answers a cursor at its start in the default styles.
 QTextCursor clearForLoad(QTextDocument &target, const TRVStyle &styles)
 {
     target.clear();
-    return startOfLoad(target, styles);
+    QTextCursor cursor(&target);
+    cursor.setBlockFormat(paraStyleFormat(styles, 0));
+    cursor.setBlockCharFormat(textStyleFormat(styles, 0));
+    return cursor;
 }
 
 // Puts the items of a stored document in at cursor as they are read.
@@ -732,12 +726,6 @@ void loadRVDocument(QTextDocument &target, const RVDocument &document, const TRV
 RVReadResult loadRVFBytes(QTextDocument &target, const QByteArray &bytes, const TRVStyle &styles)
 {
     return insertRVFBytes(clearForLoad(target, styles), bytes, styles);
-}
-
-RVReadResult refillRVFBytes(QTextDocument &target, const QByteArray &bytes, const TRVStyle &styles)
-{
-    Q_ASSERT(target.isEmpty());
-    return insertRVFBytes(startOfLoad(target, styles), bytes, styles);
 }
 
 RVDocument saveRVDocument(const QTextCursor &range, TRVStyle &styles)

@@ -76,9 +76,6 @@ void loadRVDocument(QTextDocument &target, const RVDocument &document, const TRV
 // each item put in as it is read: a long text is never held as items beside the QTextDocument.
 // The result tells whether the whole was read and what went wrong, and has no items.
 RVReadResult loadRVFBytes(QTextDocument &target, const QByteArray &bytes, const TRVStyle &styles);
-// The same into a document that is empty already, which is not cleared first: clearing would also
-// drop its undo, which is being replayed when an undo step puts back a whole text.
-RVReadResult refillRVFBytes(QTextDocument &target, const QByteArray &bytes, const TRVStyle &styles);
 
 // The document between the cursor's anchor and position (the whole document when the cursor
 // has no selection). Text that its style's line mode cannot hold is moved to a Unicode copy of

@@ -1,5 +1,7 @@
 #include "RichTextEditor.h"
 
+#include "StoredTextStep.h"
+
 #include <BuiltInStyles.h>
 #include <CodePage.h>
 #include <RVClipboard.h>
@@ -8,12 +10,13 @@
 #include <RtfReader.h>
 #include <ScopedLayoutPutOff.h>
 
-#include <QAbstractUndoItem>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QTextBlock>
+#include <QUndoStack>
 #include <QUrl>
 
 #include <algorithm>
@@ -48,56 +51,6 @@ bool isEditingKey(const QKeyEvent *event)
     }
 }
 
-// The undo of deleting the whole of a text that was as loaded: the bytes it was loaded from. Undo
-// reads them into the emptied document again, redo empties it again; Qt records neither.
-class WholeTextUndo : public QAbstractUndoItem
-{
-public:
-    WholeTextUndo(RichTextEditor &editor, QByteArray bytes)
-        : m_editor(editor)
-        , m_bytes(std::move(bytes))
-    {
-    }
-
-    // The text is deleted already: the next undo and redo only set the document's modified mark.
-    void setDeleted()
-    {
-        m_isShown = false;
-        m_ignoredCalls = 2;
-    }
-
-    void undo() override
-    {
-        if (ignoresCall() || std::exchange(m_isShown, true))
-            return;
-        refillRVFBytes(*m_editor.document(), m_bytes, m_editor.styles());
-    }
-
-    void redo() override
-    {
-        if (ignoresCall() || !std::exchange(m_isShown, false))
-            return;
-        QTextCursor whole(m_editor.document());
-        whole.select(QTextCursor::Document);
-        whole.removeSelectedText();
-    }
-
-private:
-    bool ignoresCall()
-    {
-        if (m_ignoredCalls == 0)
-            return false;
-        --m_ignoredCalls;
-        return true;
-    }
-
-    // The document is the editor's: the item goes with it.
-    RichTextEditor &m_editor;
-    QByteArray m_bytes;
-    bool m_isShown = true;
-    int m_ignoredCalls = 0;
-};
-
 } // namespace
 
 QString ClipboardTextToLine(const QString &text)
@@ -119,10 +72,19 @@ QString ClipboardTextToLine(const QString &text)
     return line;
 }
 
-RichTextEditor::RichTextEditor(TRVStyle &styles, QWidget *parent) : RichTextView(styles, parent)
+RichTextEditor::RichTextEditor(TRVStyle &styles, QWidget *parent)
+    : RichTextView(styles, parent)
+    , m_keptSteps(new QUndoStack(this))
 {
     setReadOnly(false);
     setTabChangesFocus(false);
+    // A change Qt records takes the place of our steps undone, as it does of its own.
+    connect(document(), &QTextDocument::undoCommandAdded, this, [this] {
+        if (!m_keptSteps->canRedo())
+            return;
+        dropUndoneSteps(*m_keptSteps);
+        tellUndoAvailability();
+    });
 }
 
 bool RichTextEditor::prepareEditAtCaret()
@@ -202,12 +164,36 @@ RichTextEditor::ScopedLargeChangeForTesting::~ScopedLargeChangeForTesting()
 
 void RichTextEditor::undoChange()
 {
-    undoOrRedo(true);
+    if (document()->isUndoAvailable() || !m_keptSteps->canUndo()) {
+        undoOrRedo(true);
+        // Qt tells that its record has nothing more to undo, where ours may have.
+        if (m_keptSteps->canUndo())
+            tellUndoAvailability();
+        return;
+    }
+    keepStepsToRedo();
+    m_keptSteps->undo();
+    keptStepTaken();
 }
 
 void RichTextEditor::redoChange()
 {
-    undoOrRedo(false);
+    if (!m_keptSteps->canRedo()) {
+        undoOrRedo(false);
+        return;
+    }
+    m_keptSteps->redo();
+    keptStepTaken();
+}
+
+bool RichTextEditor::isUndoAvailable() const
+{
+    return document()->isUndoAvailable() || m_keptSteps->canUndo();
+}
+
+bool RichTextEditor::isRedoAvailable() const
+{
+    return document()->isRedoAvailable() || m_keptSteps->canRedo();
 }
 
 bool RichTextEditor::selectsWholeLoadedText() const
@@ -222,29 +208,80 @@ void RichTextEditor::deleteSelection()
     QTextCursor cursor = textCursor();
     if (!cursor.hasSelection() || !canEditAtCursor(cursor))
         return;
-    if (!selectsWholeLoadedText()) {
+    QTextDocument &text = *document();
+    // A text as loaded has nothing in Qt's record to undo; what it has to redo goes with a new
+    // step anyway.
+    if (!selectsWholeLoadedText() || text.isUndoAvailable()) {
         cursor.removeSelectedText();
         setTextCursor(cursor);
         return;
     }
-    QTextDocument &text = *document();
-    auto *step = new WholeTextUndo(*this, originalBytes());
-    if (!text.isUndoAvailable() && !text.isRedoAvailable()) {
-        // Nothing to undo is lost while the document records nothing, and so deleted the text
-        // gives back its room at once (deleted in an undo step, Qt keeps it).
-        text.setUndoRedoEnabled(false);
-        cursor.removeSelectedText();
-        text.setUndoRedoEnabled(true);
-        text.setModified(false);
-        step->setDeleted();
-    }
-    // The step goes in as done, then is taken back and made again through the document's own
-    // undo and redo: so Qt records nothing of the deletion and keeps the text's modified mark as
-    // for any step (unmodified again once it is undone).
-    text.appendUndoItem(step);
-    text.undo();
-    text.redo();
+    // Qt's own undo of the deletion leaves the caret at the end of the text put back.
+    StoredText before{originalBytes(), cursor.selectionEnd()};
+    // Deleted with the record off, the text gives back its room at once.
+    text.setUndoRedoEnabled(false);
+    cursor.removeSelectedText();
+    text.setUndoRedoEnabled(true);
+    text.setModified(true);
+    // The text deleted, as stored: its empty paragraph keeps the formats of the first.
+    StoredText after{saveDocument(), 0};
+    m_keptSteps->push(new StoredTextStep(std::move(before), std::move(after),
+                                         [this](const StoredText &shown) { putStoredText(shown); }));
     moveCursor(QTextCursor::Start);
+    tellUndoAvailability();
+}
+
+void RichTextEditor::putStoredText(const StoredText &text)
+{
+    if (m_isPassingOver)
+        return;
+    {
+        // Loaded anew, the text is laid out as far as the caret shows, and the rest a step at a
+        // time while the program is idle.
+        ScopedLayoutPutOff layout(*document());
+        layout.putOff();
+        fillUnrecorded([this, &text] { loadRVFBytes(*document(), text.bytes, styles()); });
+        QTextCursor caret(document());
+        caret.setPosition(int(std::clamp<qsizetype>(text.caret, 0, document()->characterCount() - 1)));
+        setTextCursor(caret);
+    }
+    ensureCursorVisible();
+}
+
+void RichTextEditor::keepStepsToRedo()
+{
+    QTextDocument &text = *document();
+    if (!text.isRedoAvailable())
+        return;
+    const int index = m_keptSteps->index();
+    const auto put = [this](const StoredText &shown) { putStoredText(shown); };
+    StoredText before{saveDocument(), textCursor().position()};
+    while (text.isRedoAvailable()) {
+        undoOrRedo(false);
+        StoredText after{saveDocument(), textCursor().position()};
+        m_keptSteps->push(new StoredTextStep(before, after, put));
+        before = std::move(after);
+    }
+    const QScopedValueRollback passing(m_isPassingOver, true);
+    m_keptSteps->setIndex(index);
+}
+
+void RichTextEditor::keptStepTaken()
+{
+    // Unmodified where the text is as loaded: before the first step.
+    document()->setModified(!m_keptSteps->isClean());
+    tellUndoAvailability();
+}
+
+void RichTextEditor::tellUndoAvailability()
+{
+    Q_EMIT undoAvailable(isUndoAvailable());
+    Q_EMIT redoAvailable(isRedoAvailable());
+}
+
+void RichTextEditor::forgetUndoSteps()
+{
+    m_keptSteps->clear();
 }
 
 void RichTextEditor::undoOrRedo(bool isUndo)
@@ -279,7 +316,10 @@ void RichTextEditor::keyPressEvent(QKeyEvent *event)
     }
     if ((event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))
         && (textInteractionFlags() & Qt::TextEditable)) {
-        undoOrRedo(event->matches(QKeySequence::Undo));
+        if (event->matches(QKeySequence::Undo))
+            undoChange();
+        else
+            redoChange();
         event->accept();
         return;
     }

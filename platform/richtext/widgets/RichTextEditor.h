@@ -5,6 +5,8 @@
 #include <functional>
 
 class QMimeData;
+class QUndoStack;
+struct StoredText;
 
 // Text that comes in where line breaks are not wanted: CR LF, a lone CR, a lone LF, U+2028 and
 // U+2029 each become one space.
@@ -37,9 +39,15 @@ public:
     // loaded whole.
     void undoChange();
     void redoChange();
+    // Whether there is a change to undo (redo): one of Qt's record or one the editor keeps.
+    bool isUndoAvailable() const;
+    bool isRedoAvailable() const;
     // Deletes the selection, as Delete does. Deleting the whole of a text that is as it was
-    // loaded keeps, for its undo, the bytes it was loaded from instead of Qt's record of every
-    // paragraph and piece of text removed (for a long text megabytes beside the text).
+    // loaded is a step the editor keeps itself, outside Qt's record: the bytes the text was
+    // loaded from, instead of Qt's record of every paragraph and piece of text removed (for a
+    // long text megabytes beside the text). Its undo loads the text anew from them and its redo
+    // empties the text again, with Qt's record off, so that the text is never held twice
+    // however often the step is undone and redone.
     void deleteSelection();
 
     // Lowers the characters past which a change is made with the layout put off while it lives.
@@ -94,6 +102,7 @@ protected:
     // paste there.
     virtual bool canDropAt(const QMimeData &source, const QTextCursor &cursor) const;
     QMimeData *createMimeDataFromSelection() const override;
+    void forgetUndoSteps() override;
 
 private:
     // Whether the selection is the whole of a text that is as it was loaded.
@@ -111,8 +120,25 @@ private:
     void prepareStyleFor(const QString &text);
     // Typing after a picture or marker must not copy the object's stored item.
     void dropObjectProperties();
+    // Qt's own undo (redo) of its last change.
     void undoOrRedo(bool isUndo);
+    // Shows a text of a kept step whole in place of the one shown, with Qt's record off.
+    void putStoredText(const StoredText &text);
+    // Before a kept step is undone: the steps of Qt's record still to redo, which putting the
+    // step's text back drops, become kept steps after it, each the text before and after it.
+    void keepStepsToRedo();
+    // After a kept step was undone or redone.
+    void keptStepTaken();
+    void tellUndoAvailability();
 
     PasteHandler m_pasteHandler;
     bool m_copiesPlainText = false;
+    // The steps the editor keeps itself, a child. They always come before those of Qt's record:
+    // the first is the deletion of a text as loaded, whose record is empty then, and Qt's record
+    // is dropped whenever one of them is taken, its steps to redo kept as steps of ours first.
+    // So Qt's record holds a step to undo only while none of ours is undone, and ours a step to
+    // redo only while Qt's record is empty.
+    QUndoStack *m_keptSteps;
+    // Set while kept steps are passed over without showing their texts.
+    bool m_isPassingOver = false;
 };

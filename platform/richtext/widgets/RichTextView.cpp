@@ -47,19 +47,26 @@ void RichTextView::setRVDocument(const RVDocument &rvDocument)
 
 void RichTextView::replaceContent(const std::function<void()> &load)
 {
-    // A load is no step to undo: nothing of it is recorded, which for a long text would be a
-    // second copy of it.
+    // A load is no step to undo.
+    forgetUndoSteps();
+    fillUnrecorded(load);
+    QTextDocument &text = *document();
+    text.clearUndoRedoStacks();
+    text.setModified(false);
+    m_hasOriginal = false;
+    m_isLoadComplete = true;
+    moveCursor(QTextCursor::Start);
+}
+
+void RichTextView::fillUnrecorded(const std::function<void()> &load)
+{
+    // Nothing of the load is recorded, which for a long text would be a second copy of it.
     QTextDocument &text = *document();
     const bool isUndoEnabled = text.isUndoRedoEnabled();
     text.setUndoRedoEnabled(false);
     load();
     text.setUndoRedoEnabled(isUndoEnabled);
     applyTextMargins();
-    text.clearUndoRedoStacks();
-    text.setModified(false);
-    m_hasOriginal = false;
-    m_isLoadComplete = true;
-    moveCursor(QTextCursor::Start);
 }
 
 bool RichTextView::appendDocument(const QByteArray &bytes)

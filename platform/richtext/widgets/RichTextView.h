@@ -49,6 +49,11 @@ protected:
     // Whether the text is as loaded from stored bytes, which then are originalBytes().
     bool isAsLoaded() const;
     const QByteArray &originalBytes() const { return m_originalBytes; }
+    // Fills the document anew through load with Qt's undo record off, which drops the record (a
+    // load recorded would hold a long text twice), and sets the margins again.
+    void fillUnrecorded(const std::function<void()> &load);
+    // The content is being replaced from outside: undo steps kept beside Qt's record go with it.
+    virtual void forgetUndoSteps() {}
     // Takes a move after a drag of the selection as the release the drag kept (MissedRelease.h).
     void mouseMoveEvent(QMouseEvent *event) override;
 

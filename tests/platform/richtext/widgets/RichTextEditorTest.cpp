@@ -40,6 +40,14 @@ QByteArray stored(const QList<RVItem> &items)
     return writeRVFDocument(document);
 }
 
+// Three paragraphs in several text and paragraph styles, as stored.
+QByteArray threeFormattedParagraphs()
+{
+    return stored({RVItem::makeText(0, 0, u"The first"_s, false),
+                   RVItem::makeText(1, 0, u" bold"_s, false, RVItemOption::ContinuesParagraph),
+                   RVItem::makeText(0, 1, u"Second paragraph"_s, false), RVItem::makeText(3, 0, u"Third"_s, false)});
+}
+
 } // namespace
 
 TEST(RichTextView, UneditedDocumentSavesItsOwnBytes)
@@ -497,10 +505,7 @@ TEST(RichTextEditor, UnreadableRtfAloneIsRefusedWithItsReason)
 TEST(RichTextEditor, DeletingAWholeTextAsLoadedIsUndoneAndRedoneAsQtsOwnDeletion)
 {
     TRVStyle styles = makeBuiltInStyleTable();
-    const QByteArray bytes = stored({RVItem::makeText(0, 0, u"The first"_s, false),
-                                     RVItem::makeText(1, 0, u" bold"_s, false, RVItemOption::ContinuesParagraph),
-                                     RVItem::makeText(0, 1, u"Second paragraph"_s, false),
-                                     RVItem::makeText(3, 0, u"Third"_s, false)});
+    const QByteArray bytes = threeFormattedParagraphs();
     struct State
     {
         QByteArray saved;
@@ -550,6 +555,121 @@ TEST(RichTextEditor, DeletingAWholeTextAsLoadedIsUndoneAndRedoneAsQtsOwnDeletion
             EXPECT_EQ(steps[0][step].caret, steps[1][step].caret);
         }
         EXPECT_EQ(loaded.document()->availableUndoSteps(), 0);
-        EXPECT_TRUE(loaded.document()->isRedoAvailable());
+        EXPECT_TRUE(loaded.isRedoAvailable());
+    }
+}
+
+namespace {
+
+// What a step sequence leaves in an editor: its text and formats (written anew whether changed
+// or not), what it has to undo and redo, as the Edit menu and the editor's signals tell it, and
+// its caret.
+struct EditorState
+{
+    QString text;
+    QByteArray written;
+    bool isModified = false;
+    bool canUndo = false;
+    bool canRedo = false;
+    bool isUndoTold = false;
+    bool isRedoTold = false;
+    int caret = 0;
+    bool operator==(const EditorState &) const = default;
+};
+
+void PrintTo(const EditorState &state, std::ostream *out)
+{
+    *out << '"' << state.text.toStdString() << "\" " << state.written.size()
+         << " bytes" << (state.isModified ? ", modified" : "") << (state.canUndo ? ", undo" : "")
+         << (state.canRedo ? ", redo" : "") << (state.isUndoTold ? ", undo told" : "")
+         << (state.isRedoTold ? ", redo told" : "") << " caret " << state.caret;
+}
+
+// An editor with the undo and redo availability it last told.
+class ToldEditor
+{
+public:
+    explicit ToldEditor(TRVStyle &styles) : editor(styles, nullptr)
+    {
+        QObject::connect(&editor, &QTextEdit::undoAvailable, &editor, [this](bool is) { m_isUndoTold = is; });
+        QObject::connect(&editor, &QTextEdit::redoAvailable, &editor, [this](bool is) { m_isRedoTold = is; });
+    }
+
+    EditorState state(const TRVStyle &styles)
+    {
+        TRVStyle scratch = styles;
+        return EditorState{editor.toPlainText(), saveRVFBytes(*editor.document(), scratch),
+                           editor.document()->isModified(), editor.isUndoAvailable(), editor.isRedoAvailable(),
+                           m_isUndoTold, m_isRedoTold, editor.textCursor().position()};
+    }
+
+    // One step of a sequence, by its letter: d Ctrl+A and Delete, b Ctrl+A and Backspace, D the
+    // Edit menu's Select All and Delete, t typing, e Enter, z Ctrl+Z, y Ctrl+Y, Y Ctrl+Shift+Z, u
+    // and r the Edit menu's Undo and Redo, s a click at the start (no step).
+    void take(char step)
+    {
+        switch (step) {
+        case 'd': QTest::keyClick(&editor, Qt::Key_A, Qt::ControlModifier); QTest::keyClick(&editor, Qt::Key_Delete); break;
+        case 'b': QTest::keyClick(&editor, Qt::Key_A, Qt::ControlModifier); QTest::keyClick(&editor, Qt::Key_Backspace); break;
+        case 'D': editor.selectAll(); editor.deleteSelection(); break;
+        case 't': QTest::keyClicks(&editor, u"ab"_s); break;
+        case 'e': QTest::keyClick(&editor, Qt::Key_Return); break;
+        case 'z': QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier); break;
+        case 'y': QTest::keyClick(&editor, Qt::Key_Y, Qt::ControlModifier); break;
+        case 'Y': QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); break;
+        case 'u': editor.undoChange(); break;
+        case 'r': editor.redoChange(); break;
+        case 's': editor.moveCursor(QTextCursor::Start); break;
+        default: FAIL() << "no step " << step;
+        }
+    }
+
+    RichTextEditor editor;
+
+private:
+    bool m_isUndoTold = false;
+    bool m_isRedoTold = false;
+};
+
+} // namespace
+
+// Deleting a text as loaded whole is a step the editor keeps beside Qt's record of the others. In
+// any order of steps the text, the bytes stored, what there is to undo and redo and the modified
+// mark are those Qt's own record gives, where the same text is not as loaded and every deletion
+// is Qt's own; the text as loaded is stored as the bytes it was loaded from.
+TEST(RichTextEditor, ADeletionOfAWholeTextAsLoadedTakesItsPlaceAmongQtsOwnSteps)
+{
+    TRVStyle styles = makeBuiltInStyleTable();
+    const QByteArray bytes = threeFormattedParagraphs();
+    const char *const sequences[] = {
+        "dzyzYzyz",       // the deletion undone and redone, by keys
+        "DuruDrz",        // by the Edit menu, deleting again while it is deleted
+        "bzyz",           // Backspace
+        "dztzzyy",        // typing after the deletion is undone drops its redo
+        "dtzzyyzzz",      // typing after the deletion, undone before it and redone after it
+        "dtetzzzzyYyyzz", // several steps of Qt's after the deletion
+        "dtzztyzzyyy",    // typing again where those steps were
+        "dtzzyyzztzzz",   // typing again after the deletion, undone and redone
+        "dtzzytdzzzyyy",  // a deletion of a text no longer as loaded is Qt's own
+        "tzdzyzy",        // the deletion drops the redo of typing undone before it
+        "tdzzyy",         // a text typed into is deleted Qt's way
+        "sdzdzz",         // deleted again after its undo
+        "dzzyyyzz",       // more undo and redo than there is
+    };
+    for (const char *sequence : sequences) {
+        SCOPED_TRACE(sequence);
+        ToldEditor loaded(styles);
+        loaded.editor.loadDocument(bytes);
+        ToldEditor qtsOwn(styles);
+        qtsOwn.editor.setRVDocument(readRVFDocument(bytes, styleCountsOf(styles)));
+        for (const char *step = sequence; *step != 0; ++step) {
+            SCOPED_TRACE(*step);
+            loaded.take(*step);
+            qtsOwn.take(*step);
+            const EditorState state = loaded.state(styles);
+            const EditorState expected = qtsOwn.state(styles);
+            EXPECT_EQ(state, expected);
+            EXPECT_EQ(loaded.editor.saveDocument(), state.isModified ? state.written : bytes);
+        }
     }
 }
