@@ -1,6 +1,7 @@
 // The Designer on a question of many objects, offscreen, as an author works on it. Drop and
 // connect: the question selected (its canvas filled), the canvas painted, a box dragged, the
-// Objects dialog opened, its last object renamed and the dialog closed, the Preview page shown.
+// Objects dialog opened, its last object renamed and its first deleted (every object after it
+// moves up a place) and the dialog closed, the Preview page shown.
 // Select and place: the question selected, its picture painted, the picture's rectangles drawn
 // whole, the last rectangle dragged with the mouse, the Answer page, the Preview page and the
 // Question page again. See runObjectHarness for what it prints.
@@ -39,12 +40,14 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QStringList connectSteps{u"Question selected"_s, u"Canvas painted"_s, u"Box dragged"_s,
-                               u"Objects dialog shown"_s, u"Last object renamed"_s, u"Preview shown"_s};
+                               u"Objects dialog shown"_s, u"Last object renamed"_s, u"First object deleted"_s,
+                               u"Preview shown"_s};
 const QStringList placeSteps{u"Question selected"_s, u"Picture painted"_s, u"Rectangles drawn"_s,
                              u"Rectangle dragged"_s, u"Answer page shown"_s, u"Preview shown"_s,
                              u"Question page again"_s};
 
-// In the open Objects dialog: the last object renamed through the list, as the author types it.
+// In the open Objects dialog: the last object renamed through the list, as the author types it,
+// then the first one deleted (the question asked is answered yes).
 bool renameLastObject(TObjectsForm &dialog, FigureSteps &steps)
 {
     dialog.show();
@@ -60,6 +63,9 @@ bool renameLastObject(TObjectsForm &dialog, FigureSteps &steps)
     editor->setText(u"Renamed"_s);
     pressKey(editor, Qt::Key_Return);
     steps.step("Last object renamed");
+    pressKey(dialog.List(), Qt::Key_Home);
+    dialog.acDeleteObjectExecute();
+    steps.step("First object deleted");
     return true;
 }
 
@@ -79,10 +85,15 @@ int useConnectFrame(TDragNConnectFrame &frame, FigureSteps &steps, HarnessMessag
             isRenamed = renameLastObject(*dialog, steps);
         return int(QDialog::Accepted);
     };
+    const int before = edit.ObjectCount();
     edit.mnuObjectsClick();
     const int last = edit.ObjectCount() - 1;
     if (!isRenamed || edit.State().Objects()[last].Caption != u"Renamed"_s) {
         std::fprintf(stderr, "the last object was not renamed\n");
+        return 1;
+    }
+    if (edit.ObjectCount() != before - 1) {
+        std::fprintf(stderr, "the first object was not deleted\n");
         return 1;
     }
     frame.PageStrip()->SetTabIndex(1);

@@ -43,17 +43,6 @@ QString systemError()
     return SystemErrorText(errno);
 }
 
-// The history and its copies hold candidates' names and answers: only their owner reads them.
-// A file that others could read is closed to them when it is next written; a save's new copy
-// is closed while it is still empty.
-void restrictToOwner(int fd)
-{
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || (info.st_mode & 077) == 0)
-        return;
-    [[maybe_unused]] const int moded = ::fchmod(fd, info.st_mode & 07700);
-}
-
 // Whether the name still leads to the open file (a rename may have put another in its place).
 bool namesDescriptor(const QString &fileName, int fd)
 {
@@ -86,7 +75,7 @@ public:
                 break;
             ::close(m_fd);
         }
-        restrictToOwner(m_fd);
+        RestrictHistoryFileToOwner(m_fd);
         if (!m_file.open(m_fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)) {
             ::close(m_fd);
             throw EFOpenError(m_file.errorString());
@@ -230,7 +219,7 @@ void copyPrivately(const QString &fileName, const QString &target)
         throw EWriteError(u"Cannot copy %1: %2"_s.arg(fileName, error.Message()));
     }
     SafeSave copy(target, SafeSave::ScoreHistoryWrite());
-    restrictToOwner(copy.Handle());
+    RestrictHistoryFileToOwner(copy.Handle());
     copy.Write([&source, &fileName](QIODevice &device) {
         while (!source.atEnd()) {
             const QByteArray chunk = source.read(chunkSize);
@@ -480,7 +469,7 @@ struct Rewritten
 Rewritten rewriteHistory(const QString &fileName)
 {
     SafeSave save(fileName, SafeSave::ScoreHistoryWrite());
-    restrictToOwner(save.Handle());
+    RestrictHistoryFileToOwner(save.Handle());
     QFile file(fileName);
     openForReading(file);
     const HistoryBytes bytes(fileName, int(file.handle()), file.size());
@@ -545,6 +534,14 @@ std::optional<AppendPlace> appendPlace(const QString &fileName, ExclusiveHistory
 }
 
 } // namespace
+
+void RestrictHistoryFileToOwner(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || (info.st_mode & 077) == 0)
+        return;
+    [[maybe_unused]] const int moded = ::fchmod(fd, info.st_mode & 07700);
+}
 
 double DelphiDate(const QDate &date)
 {
@@ -809,7 +806,7 @@ void ScoreHistory::ClearHistory()
 {
     QDir().mkpath(QFileInfo(m_fileName).absolutePath());
     SafeSave save(m_fileName, SafeSave::ScoreHistoryWrite());
-    restrictToOwner(save.Handle());
+    RestrictHistoryFileToOwner(save.Handle());
     save.Write([](QIODevice &device) { writeExactly(device, HistoryMagic()); });
     save.Commit();
     keepIndex(m_fileName, HistoryIndex{});

@@ -63,6 +63,12 @@ THistoryItem ReadHistoryRecord(QIODevice &stream);
 // field lies at answersOffset bytes into the result. throws EWriteError
 QByteArray HistoryRecordBytes(const THistoryItem &item, const QByteArray *answers, qint64 *answersOffset = nullptr);
 
+// The history, its copies and its index hold or tell of candidates' names and answers (the
+// index keeps each record's checksum): only their owner reads them. A file that others could
+// read is closed to them when it is next written; a save's new copy is closed while it is
+// still empty.
+void RestrictHistoryFileToOwner(int fd);
+
 // The score history of the Manager: the records in memory and the file "history.dat" that
 // keeps them. The file is opened only for each load, append and clear.
 //

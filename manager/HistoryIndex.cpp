@@ -176,6 +176,7 @@ void WriteHistoryIndex(const QString &historyFileName, const HistoryIndex &index
 {
     const QByteArray bytes = HistoryIndexBytes(index);
     SafeSave save(HistoryIndexFileName(historyFileName), SafeSave::ScoreHistoryWrite());
+    RestrictHistoryFileToOwner(save.Handle());
     save.Write([&bytes](QIODevice &device) { writeExactly(device, bytes); });
     save.Commit();
 }

@@ -464,8 +464,9 @@ TEST(HistoryFile, ANameThatIsNoFileIsRefusedAndLeftAlone)
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
-// The history holds names and answers: every file of it is made readable by its owner only,
-// whatever the umask, and a history that others could read is closed to them by the next append.
+// The history holds names and answers, its index each record's checksum: every file of it is
+// made readable by its owner only, whatever the umask, and a history or an index that others
+// could read is closed to them by the next append.
 TEST(HistoryFile, FilesOfTheHistoryAreReadableByTheirOwnerOnly)
 {
     const mode_t previousMask = ::umask(022);
@@ -478,8 +479,10 @@ TEST(HistoryFile, FilesOfTheHistoryAreReadableByTheirOwnerOnly)
         History h;
         h.append(record(u"Ann"_s, 750), QByteArray("x"));
         EXPECT_EQ(modeOf(h.fileName()), 0600u);
+        EXPECT_EQ(modeOf(HistoryIndexFileName(h.fileName())), 0600u);
         h.history.ClearHistory();
         EXPECT_EQ(modeOf(h.fileName()), 0600u);
+        EXPECT_EQ(modeOf(HistoryIndexFileName(h.fileName())), 0600u);
     }
     {
         SCOPED_TRACE("damaged copy");
@@ -507,8 +510,10 @@ TEST(HistoryFile, FilesOfTheHistoryAreReadableByTheirOwnerOnly)
         History h;
         h.append(record(u"Ann"_s, 750), std::nullopt);
         ASSERT_EQ(::chmod(QFile::encodeName(h.fileName()).constData(), 0644), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(HistoryIndexFileName(h.fileName())).constData(), 0644), 0);
         h.append(record(u"Bob"_s, 650), std::nullopt);
         EXPECT_EQ(modeOf(h.fileName()), 0600u);
+        EXPECT_EQ(modeOf(HistoryIndexFileName(h.fileName())), 0600u);
     }
     ::umask(previousMask);
 }
