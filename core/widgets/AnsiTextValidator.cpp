@@ -131,8 +131,9 @@ QValidator::State AnsiTextValidator::validate(QString &input, int &position) con
             m_refusal = Refusal{character, isSeveral};
             return Invalid;
         }
-        if (lineBreakCount(brought) > 0 || (m_isNumber && !isDigits(brought))) {
-            m_refusal = Refusal{QString(), isSeveral, lineBreakCount(brought) > 0};
+        const bool bringsLineBreak = !m_takesLineBreaks && lineBreakCount(brought) > 0;
+        if (bringsLineBreak || (m_isNumber && !isDigits(brought))) {
+            m_refusal = Refusal{QString(), isSeveral, bringsLineBreak};
             return Invalid;
         }
     }
