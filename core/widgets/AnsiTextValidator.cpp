@@ -146,11 +146,6 @@ QValidator::State AnsiTextValidator::validate(QString &input, int &position) con
     return Acceptable;
 }
 
-bool AnsiTextValidator::holds(const QString &text)
-{
-    return TextForSingleByteField(text, FieldLines::Many).has_value();
-}
-
 void AnsiTextValidator::textChanged(const QString &text)
 {
     m_textBefore = text;

@@ -57,9 +57,6 @@ public:
 
     State validate(QString &input, int &position) const override;
 
-    // Whether the code page holds all of text, taken in its composed form.
-    static bool holds(const QString &text);
-
 protected:
     // Makes this the validator of the line edit it was made for, holding it to typingLimit.
     void install(int typingLimit);
