@@ -131,8 +131,9 @@ QValidator::State AnsiTextValidator::validate(QString &input, int &position) con
             m_refusal = Refusal{character, isSeveral};
             return Invalid;
         }
-        if (lineBreakCount(brought) > 0 || (m_isNumber && !isDigits(brought))) {
-            m_refusal = Refusal{QString(), isSeveral, lineBreakCount(brought) > 0};
+        const bool bringsLineBreak = !m_takesLineBreaks && lineBreakCount(brought) > 0;
+        if (bringsLineBreak || (m_isNumber && !isDigits(brought))) {
+            m_refusal = Refusal{QString(), isSeveral, bringsLineBreak};
             return Invalid;
         }
     }
@@ -143,11 +144,6 @@ QValidator::State AnsiTextValidator::validate(QString &input, int &position) con
     input = composed;
     position = composedPosition;
     return Acceptable;
-}
-
-bool AnsiTextValidator::holds(const QString &text)
-{
-    return TextForSingleByteField(text, FieldLines::Many).has_value();
 }
 
 void AnsiTextValidator::textChanged(const QString &text)

@@ -57,12 +57,12 @@ public:
 
     State validate(QString &input, int &position) const override;
 
-    // Whether the code page holds all of text, taken in its composed form.
-    static bool holds(const QString &text);
-
 protected:
     // Makes this the validator of the line edit it was made for, holding it to typingLimit.
     void install(int typingLimit);
+    // Lets a person give the edit line breaks too (a field whose text is only compared, never
+    // stored as one line).
+    void takeLineBreaks() { m_takesLineBreaks = true; }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -92,6 +92,7 @@ private:
     // the program shows holds stays.
     QString m_textBefore;
     bool m_isNumber = false;
+    bool m_takesLineBreaks = false;
     QString m_subject;
     // A window of its own: it shows below the edit even where the dialog ends there.
     QPointer<QLabel> m_balloon;

@@ -14,13 +14,10 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include <algorithm>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int typedPasswordLimit = 30;
 constexpr int fileNameWidth = 230;
 
 } // namespace
@@ -48,8 +45,10 @@ void TEnterPasswordForm::createControls()
     txtPassword = new QLineEdit(this);
     txtPassword->setObjectName(u"txtPassword"_s);
     // Keystrokes are taken as where the password was set: what the stored password cannot hold
-    // is refused, so the keys that set a password are the keys that give it here.
-    PasswordValidator::Attach(txtPassword, typedPasswordLimit);
+    // is refused, so the keys that set a password are the keys that give it here. A file made
+    // elsewhere may hold a password longer than the one the Designer lets one set: the prompt
+    // takes any length, and the same whatever password it asks for.
+    PasswordValidator::AttachToPrompt(txtPassword);
     // Typed characters show as asterisks, whatever mark the style would use.
     txtPassword->setStyleSheet(u"QLineEdit { lineedit-password-character: 42; }"_s);
     lblPassword->setBuddy(txtPassword);
@@ -81,9 +80,6 @@ void TEnterPasswordForm::createControls()
 void TEnterPasswordForm::SetExpectedPassword(const QString &password)
 {
     m_expectedPassword = password;
-    // A stored password may be longer than what the edit lets one type for a new password.
-    if (auto *validator = txtPassword->findChild<PasswordValidator *>(QString(), Qt::FindDirectChildrenOnly))
-        validator->SetTypingLimit(std::max<int>(typedPasswordLimit, int(password.size())));
 }
 
 void TEnterPasswordForm::SetFileName(const QString &fileName)

@@ -21,7 +21,7 @@ public:
 
     explicit TEnterPasswordForm(QWidget *parent = nullptr);
 
-    // The text the user must type; empty after creation. Typing is never limited below its length.
+    // The text the user must type; empty after creation. The edit takes a text of any length.
     void SetExpectedPassword(const QString &password);
     QString ExpectedPassword() const { return m_expectedPassword; }
     // Replaces the comparison with the expected password.

@@ -18,6 +18,13 @@ PasswordValidator *PasswordValidator::Attach(QLineEdit *edit, int maxLength)
     return validator;
 }
 
+PasswordValidator *PasswordValidator::AttachToPrompt(QLineEdit *edit)
+{
+    PasswordValidator *validator = Attach(edit, 0);
+    validator->takeLineBreaks();
+    return validator;
+}
+
 PasswordValidator::PasswordValidator(QLineEdit *edit)
     : AnsiTextValidator(edit)
 {

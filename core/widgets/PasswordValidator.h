@@ -17,6 +17,11 @@ class PasswordValidator : public AnsiTextValidator
 public:
     // Masks the edit, limits its typing and gives it a password validator, owned by the edit.
     static PasswordValidator *Attach(QLineEdit *edit, int maxLength);
+    // The same for the edit of a prompt, where a stored password is typed to be compared: it
+    // takes whatever a stored password can hold, at any length, line breaks and other control
+    // characters of the code page too (a file made elsewhere may hold them). Its limit never
+    // depends on the password asked for, so nothing it refuses or tells hints at its length.
+    static PasswordValidator *AttachToPrompt(QLineEdit *edit);
 
 private:
     explicit PasswordValidator(QLineEdit *edit);

@@ -1,8 +1,5 @@
 #include "RefusedDrops.h"
 
-#include "AnsiTextValidator.h"
-
-#include <QAbstractScrollArea>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -70,11 +67,4 @@ void refuseDropsTheEditRefuses(QLineEdit *edit)
             Q_EMIT edit->inputRejected();
         return fits && holds;
     })->setObjectName(name);
-}
-
-void refuseUnstorableDrops(QAbstractScrollArea *edit)
-{
-    refuseDropsUnless(edit->viewport(), [](const QDropEvent &event) {
-        return !event.mimeData()->hasText() || AnsiTextValidator::holds(event.mimeData()->text());
-    });
 }

@@ -4,7 +4,6 @@
 
 #include <functional>
 
-class QAbstractScrollArea;
 class QLineEdit;
 class QWidget;
 class QDropEvent;
@@ -27,6 +26,3 @@ QObject *refuseDropsUnless(QWidget *target, DropCheck accepts);
 // length) and its validator does not refuse the text it would then hold.
 void refuseDropsTheEditRefuses(QLineEdit *edit);
 
-// A plain-text or rich-text edit whose text is stored in the single-byte code page takes no drop
-// of text the code page cannot hold.
-void refuseUnstorableDrops(QAbstractScrollArea *edit);

@@ -1,16 +1,14 @@
 #include "AddNodeFormUnit.h"
 
+#include <AnsiPlainTextEdit.h>
 #include <HelpSystem.h>
 #include <OXAMessageDialog.h>
-#include <RefusedDrops.h>
 #include <StoredText.h>
 #include <TreeNodeImages.h>
 
 #include <QComboBox>
-#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -44,21 +42,14 @@ TAddNodeForm::TAddNodeForm(QWidget *parent)
 void TAddNodeForm::createControls()
 {
     stText = new QLabel(u"&Text:"_s, this);
-    txtText = new QPlainTextEdit(this);
+    txtText = new AnsiPlainTextEdit(this);
     txtText->setObjectName(u"txtText"_s);
     txtText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtText->setTabChangesFocus(true);
     txtText->installEventFilter(this);
     stText->setBuddy(txtText);
+    txtText->SetAllowedLength(m_allowedLength);
     connect(txtText, &QPlainTextEdit::textChanged, this, &TAddNodeForm::txtTextChanged);
-    // A drop the memo would take back (see txtTextChanged) is refused whole, so its source
-    // keeps the text.
-    refuseDropsUnless(txtText->viewport(), [this](const QDropEvent &event) {
-        if (event.source() == txtText->viewport() || event.source() == txtText || !event.mimeData()->hasText())
-            return true;
-        const std::optional<QString> dropped = TextForSingleByteField(event.mimeData()->text(), FieldLines::Many);
-        return dropped && txtText->toPlainText().size() + dropped->size() <= m_allowedLength;
-    });
 
     stCanAcceptNode = new QLabel(u"&Allow accept choices:"_s, this);
     cbCanAcceptNode = new QComboBox(this);
@@ -112,6 +103,7 @@ QString TAddNodeForm::GetText() const
 void TAddNodeForm::SetText(const QString &text)
 {
     m_allowedLength = std::max<qsizetype>(MaxTextLength, text.size());
+    txtText->SetAllowedLength(m_allowedLength);
     m_lastAcceptedText = text;
     txtText->setPlainText(text);
     txtText->moveCursor(QTextCursor::End);
@@ -153,7 +145,9 @@ void TAddNodeForm::SetNodeFieldsVisible(bool value)
 void TAddNodeForm::txtTextChanged()
 {
     // The memo takes at most 250 characters (or the longer text it was given), all of them in the
-    // stored code page, composed however they came: typed, composed by an input method, pasted.
+    // stored code page, composed however they came: a person's changes are checked as they come
+    // (AnsiPlainTextEdit), so Undo goes on from them; a change made by the program is put right
+    // here.
     const QString text = txtText->toPlainText();
     const int caret = txtText->textCursor().position();
     const std::optional<QString> taken = TextForSingleByteField(text, FieldLines::Many);

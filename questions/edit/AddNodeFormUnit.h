@@ -2,9 +2,9 @@
 
 #include <UIStateForm.h>
 
+class AnsiPlainTextEdit;
 class QComboBox;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 
 // The Node dialog: edits the text of a tree node or answer choice and, for a node, whether it
@@ -56,7 +56,7 @@ private:
     QString m_shownGivenText;
     qsizetype m_allowedLength = MaxTextLength;
     QLabel *stText = nullptr;
-    QPlainTextEdit *txtText = nullptr;
+    AnsiPlainTextEdit *txtText = nullptr;
     QLabel *stCanAcceptNode = nullptr;
     QComboBox *cbCanAcceptNode = nullptr;
     QLabel *stImage = nullptr;

@@ -3,6 +3,7 @@
 #include "AuthoringRules.h"
 #include "LongCells.h"
 
+#include <AnsiPlainTextEdit.h>
 #include <BuiltInStyles.h>
 #include <ControlItems.h>
 #include <LongTextEdit.h>
@@ -665,16 +666,12 @@ void QuestionTableEditor::inputMethodEvent(QInputMethodEvent *event)
 {
     // A character composed by dead keys or an input method is checked as a typed one: a one-line
     // cell takes it composed, when the code page holds it, and otherwise only loses the preedit.
-    if (!isOneLineCell() || event->commitString().isEmpty()) {
+    if (!isOneLineCell()) {
         TOXAdit::inputMethodEvent(event);
         return;
     }
-    const std::optional<QString> taken = TextForSingleByteField(event->commitString(), FieldLines::One);
-    QInputMethodEvent given(event->preeditString(), event->attributes());
-    if (taken)
-        given.setCommitString(*taken, event->replacementStart(), event->replacementLength());
-    TOXAdit::inputMethodEvent(&given);
-    event->accept();
+    AnsiPlainTextEdit::giveStorableCommit(event, FieldLines::One,
+                                          [this](QInputMethodEvent *given) { TOXAdit::inputMethodEvent(given); });
 }
 
 void QuestionTableEditor::resizeEvent(QResizeEvent *event)

@@ -528,26 +528,22 @@ TEST_F(StartExamFormTest, TheNumberBoxesTakeOnlyDigitsByEveryWayIn)
     show();
     child<QRadioButton>(u"optQuestionsCount"_s)->click();
     // Ctrl+V is a character the boxes' keys refuse: text is pasted through the edit's menu.
-    const TextWayIn byMenuPaste{"pasted", [](QWidget *widget, const QString &text) {
-                                    QGuiApplication::clipboard()->setText(text);
-                                    static_cast<QLineEdit *>(widget)->paste();
-                                }};
     for (const QString &name : {u"txtTimeLimit"_s, u"txtQuestionCount"_s}) {
         SCOPED_TRACE(name.toStdString());
         auto *edit = child<QLineEdit>(name);
-        EXPECT_EQ(refusedTextsTaken(edit, u"1"_s, {byKey, byCommit, byMenuPaste, byDrop},
+        EXPECT_EQ(refusedTextsTaken(edit, u"1"_s, {byKey, byCommit, byContextMenu, byDrop},
                                     {u"x"_s, u"1a"_s, u"\u0663"_s, u"\uFF11"_s, u"-"_s, u"\n5"_s, u"2 "_s}),
                   QStringList());
-        for (const TextWayIn &way : {byKey, byCommit, byMenuPaste, byDrop})
+        for (const TextWayIn &way : {byKey, byCommit, byContextMenu, byDrop})
             EXPECT_EQ(textAfter(edit, u"1"_s, way, u"1"_s), u"11"_s) << way.name;
     }
     // Four digits at the most, as typed.
     auto *limit = child<QLineEdit>(u"txtTimeLimit"_s);
     limit->setText(u"12"_s);
     limit->end(false);
-    byMenuPaste.give(limit, u"345"_s);
+    byContextMenu.give(limit, u"345"_s);
     EXPECT_EQ(limit->text(), u"12"_s);
-    byMenuPaste.give(limit, u"34"_s);
+    byContextMenu.give(limit, u"34"_s);
     typeText(limit, u"5"_s);
     EXPECT_EQ(limit->text(), u"1234"_s);
 }

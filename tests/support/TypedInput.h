@@ -5,11 +5,15 @@
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
+
+#include <memory>
 
 // Text given to a widget as a person gives it, whatever its alphabet: QTest's own key clicks
 // know only Latin-1.
@@ -29,6 +33,26 @@ inline void pasteText(QWidget *widget, const QString &text)
 {
     QGuiApplication::clipboard()->setText(text);
     QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
+}
+
+// Paste from the edit's own context menu, with text on the clipboard.
+inline void pasteTextByMenu(QWidget *widget, const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    std::unique_ptr<QMenu> menu;
+    if (auto *line = qobject_cast<QLineEdit *>(widget))
+        menu.reset(line->createStandardContextMenu());
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(widget))
+        menu.reset(plain->createStandardContextMenu());
+    if (!menu)
+        return;
+    // A line edit's actions carry no names: its Paste is known by its text.
+    for (QAction *action : menu->actions()) {
+        const bool isPaste = action->objectName() == QStringLiteral("edit-paste")
+                             || action->text().startsWith(QStringLiteral("&Paste"));
+        if (isPaste && action->isEnabled())
+            action->trigger();
+    }
 }
 
 // Drags text from another program over the widget's middle and drops it there.
@@ -67,6 +91,7 @@ inline const TextWayIn byKey{"typed", typeText};
 inline const TextWayIn byCommit{"committed by an input method", commitText};
 inline const TextWayIn byPaste{"pasted", pasteText};
 inline const TextWayIn byDrop{"dropped", dropText};
+inline const TextWayIn byContextMenu{"pasted from the context menu", pasteTextByMenu};
 
 // What edit holds once given came in by way, the edit holding start with the caret at its end.
 inline QString textAfter(QLineEdit *edit, const QString &start, const TextWayIn &way, const QString &given)
@@ -78,12 +103,23 @@ inline QString textAfter(QLineEdit *edit, const QString &start, const TextWayIn 
     return edit->text();
 }
 
+// The same for a plain-text edit, whose drops reach its viewport.
+inline QString textAfter(QPlainTextEdit *edit, const QString &start, const TextWayIn &way, const QString &given)
+{
+    edit->setFocus();
+    edit->setPlainText(start);
+    edit->moveCursor(QTextCursor::End);
+    way.give(way.give == dropText ? edit->viewport() : static_cast<QWidget *>(edit), given);
+    return edit->toPlainText();
+}
+
 // Gives edit each of refused by each of ways, from start (textAfter), and answers what came in
 // all the same, as "way: given -> text" (empty when the edit refused them all). A text of several
 // characters is not typed: typed a key at a time, the characters the edit takes among them come
 // in as they should.
-inline QStringList refusedTextsTaken(QLineEdit *edit, const QString &start, std::initializer_list<TextWayIn> ways,
-                                     std::initializer_list<QString> refused)
+template<typename Edit>
+QStringList refusedTextsTaken(Edit *edit, const QString &start, std::initializer_list<TextWayIn> ways,
+                              std::initializer_list<QString> refused)
 {
     QStringList taken;
     for (const TextWayIn &way : ways) {

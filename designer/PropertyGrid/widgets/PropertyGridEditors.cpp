@@ -4,15 +4,12 @@
 #include "PropertyGridPainters.h"
 
 #include <AnsiTextValidator.h>
-#include <CodePage.h>
 #include <Exceptions.h>
 #include <MissedRelease.h>
 #include <PropertyGridItems.h>
-#include <RefusedDrops.h>
 
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QMimeData>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 
@@ -65,9 +62,9 @@ bool routeEditorKey(TCustomInspector &inspector, QKeyEvent *event, const bool &r
     filtered = event;
     if (hasTypedText(event)) {
         QChar character = event->text().at(0);
+        // What the code page cannot hold is the editors' own to refuse: they take a character
+        // composed with the one before the caret as the same character typed whole.
         if (!item->EditKeyPress(character))
-            return false;
-        if (!CodePage::encodeChar(character))
             return false;
         if (character != event->text().at(0)) {
             replacement = std::make_unique<QKeyEvent>(event->type(), event->key(), event->modifiers(),
@@ -222,7 +219,7 @@ void InspectorLineEdit::mouseMoveEvent(QMouseEvent *event)
 // Memo
 
 InspectorMemo::InspectorMemo(QWidget *parent, TCustomInspector &inspector)
-    : QPlainTextEdit(parent)
+    : AnsiPlainTextEdit(parent)
     , m_inspector(inspector)
 {
     setObjectName(u"InspectorMemo"_s);
@@ -231,7 +228,6 @@ InspectorMemo::InspectorMemo(QWidget *parent, TCustomInspector &inspector)
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTabChangesFocus(true);
-    refuseUnstorableDrops(this);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_muted && !m_released)
             tellEditChange(m_inspector);
@@ -265,12 +261,12 @@ void InspectorMemo::setBounds(const QRect &rect)
 
 void InspectorMemo::keyPressEvent(QKeyEvent *event)
 {
-    pressEditorKey(m_inspector, event, m_released, [this](QKeyEvent *key) { QPlainTextEdit::keyPressEvent(key); });
+    pressEditorKey(m_inspector, event, m_released, [this](QKeyEvent *key) { AnsiPlainTextEdit::keyPressEvent(key); });
 }
 
 void InspectorMemo::focusOutEvent(QFocusEvent *event)
 {
-    QPlainTextEdit::focusOutEvent(event);
+    AnsiPlainTextEdit::focusOutEvent(event);
     if (!m_released)
         m_inspector.focusMayLeave(event->reason());
 }
@@ -278,17 +274,10 @@ void InspectorMemo::focusOutEvent(QFocusEvent *event)
 void InspectorMemo::mouseMoveEvent(QMouseEvent *event)
 {
     if (IsMoveAfterMissedRelease(*event)) {
-        QPlainTextEdit::mouseReleaseEvent(MissedReleaseFor(*event).get());
+        AnsiPlainTextEdit::mouseReleaseEvent(MissedReleaseFor(*event).get());
         return;
     }
-    QPlainTextEdit::mouseMoveEvent(event);
-}
-
-void InspectorMemo::insertFromMimeData(const QMimeData *source)
-{
-    if (source && source->hasText() && !AnsiTextValidator::holds(source->text()))
-        return;
-    QPlainTextEdit::insertFromMimeData(source);
+    AnsiPlainTextEdit::mouseMoveEvent(event);
 }
 
 // Drop-down list

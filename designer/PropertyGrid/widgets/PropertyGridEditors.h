@@ -1,12 +1,12 @@
 #pragma once
 
+#include <AnsiPlainTextEdit.h>
 #include <PropertyGridHost.h>
 
 #include <QAbstractListModel>
 #include <QFont>
 #include <QLineEdit>
 #include <QListView>
-#include <QPlainTextEdit>
 
 class TCustomInspector;
 
@@ -47,8 +47,9 @@ private:
     bool m_released = false;
 };
 
-// The multi-line in-place editor: word-wrapped, Enter is not a line break.
-class InspectorMemo : public QPlainTextEdit, public InspectorEditor
+// The multi-line in-place editor: word-wrapped, Enter is not a line break. It takes what the
+// single-byte code page holds by every way in (AnsiPlainTextEdit).
+class InspectorMemo : public AnsiPlainTextEdit, public InspectorEditor
 {
     Q_OBJECT
 
@@ -60,10 +61,10 @@ public:
     bool isModified() const override { return document()->isModified(); }
     void setModified(bool value) override { document()->setModified(value); }
     void clearUndo() override { document()->clearUndoRedoStacks(); }
-    bool hasFocus() const override { return QPlainTextEdit::hasFocus(); }
+    bool hasFocus() const override { return AnsiPlainTextEdit::hasFocus(); }
     void takeFocus(bool selectText) override;
     void selectAllText() override { selectAll(); }
-    void setReadOnly(bool value) override { QPlainTextEdit::setReadOnly(value); }
+    void setReadOnly(bool value) override { AnsiPlainTextEdit::setReadOnly(value); }
     void setLook(bool fixedValue, bool disabled) override;
     void setMaxLength(int) override { }
     void setBounds(const QRect &rect) override;
@@ -72,7 +73,6 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
-    void insertFromMimeData(const QMimeData *source) override;
     // Takes a move after a drag of the selection as the release the drag kept (MissedRelease.h).
     void mouseMoveEvent(QMouseEvent *event) override;
 

@@ -1,8 +1,9 @@
 #include "SLEditorFormUnit.h"
 
+#include <AnsiPlainTextEdit.h>
+
 #include <QGroupBox>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 using namespace Qt::Literals::StringLiterals;
@@ -21,7 +22,7 @@ TSLEditorForm::TSLEditorForm(QWidget *parent, QStringList &strings, bool autoUpd
     , m_autoUpdate(autoUpdate)
     , m_box(new QGroupBox(this))
     , m_count(new QLabel(m_box))
-    , m_memo(new QPlainTextEdit(m_box))
+    , m_memo(new AnsiPlainTextEdit(m_box))
     , m_ok(new QPushButton(u"&OK"_s, this))
     , m_cancel(new QPushButton(u"Cancel"_s, this))
 {

@@ -1,5 +1,7 @@
 #include <EnterPasswordFormUnit.h>
 #include <OXAMessageDialog.h>
+#include <PasswordValidator.h>
+#include <TypedInput.h>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -76,19 +78,73 @@ TEST_F(EnterPasswordFormTest, EmptyExpectedPasswordAcceptsOnlyAnEmptyEdit)
     EXPECT_EQ(m_form.result(), QDialog::Accepted);
 }
 
-TEST_F(EnterPasswordFormTest, TypingIsLimitedTo30UnlessTheStoredPasswordIsLonger)
+// A file made elsewhere may hold a password of any length and of any character of the code page
+// (the Designer lets one set at most 30 characters, without control characters). Whoever knows it
+// opens the file by typing it (pasting, where it holds what no key types); any other text is
+// refused as before; and the edit takes the same texts whatever password is asked for, so
+// nothing it takes, refuses or tells hints at the password's length.
+TEST_F(EnterPasswordFormTest, APasswordOfAnyLengthOpensByTypingItAndNothingHintsAtItsLength)
 {
+    const struct
+    {
+        const char *name;
+        QString characters;
+        TextWayIn way;
+    } alphabets[] = {
+        {"letters and digits", u"aB3xY9kQ"_s, byKey},
+        {"the code page's upper half", u"é€ßŒÿ…ñ"_s, byKey},
+        {"blanks and control characters", u"a b\tc\r\nd\u0081e\u0001"_s, byPaste},
+    };
+    const QString unstorable = u"Ж"_s;
     m_form.show();
-    type(QString(40, u'a'));
-    EXPECT_EQ(edit()->text().size(), 30);
-    EXPECT_EQ(edit()->displayText(), QString(30, u'*'));
-
-    const QString longPassword = QString(45, u'k') + u"Z"_s;
-    m_form.SetExpectedPassword(longPassword);
-    type(longPassword);
-    QTest::mouseClick(button(u"cmdOK"_s), Qt::LeftButton);
-    EXPECT_EQ(m_form.result(), QDialog::Accepted);
-    EXPECT_TRUE(m_service.requests().isEmpty());
+    edit()->setFocus();
+    const auto *validator = qobject_cast<const AnsiTextValidator *>(edit()->validator());
+    ASSERT_NE(validator, nullptr);
+    for (const auto &alphabet : alphabets) {
+        for (const qsizetype length : {30, 31, 255, 256, 1000}) {
+            SCOPED_TRACE(std::string(alphabet.name) + ", " + std::to_string(length) + " characters");
+            QString password;
+            while (password.size() < length)
+                password += alphabet.characters.at(password.size() % alphabet.characters.size());
+            m_form.SetExpectedPassword(password);
+            m_service.clear();
+            // Wrong texts are refused and the edit emptied: one character changed, one more,
+            // one fewer, the first 30, the password twice.
+            QString changed = password;
+            changed[length / 2] = changed.at(length / 2) == u'a' ? u'b' : u'a';
+            QStringList wrongs{changed, password + password.at(0), password.chopped(1), password.left(30),
+                               password + password};
+            wrongs.removeAll(password);
+            for (const QString &wrong : wrongs) {
+                edit()->clear();
+                alphabet.way.give(edit(), wrong);
+                EXPECT_EQ(edit()->text(), wrong);
+                EXPECT_FALSE(validator->isNoticeShown()) << validator->Notice().toStdString();
+                QTest::mouseClick(button(u"cmdOK"_s), Qt::LeftButton);
+                EXPECT_TRUE(m_form.isVisible());
+                EXPECT_TRUE(edit()->text().isEmpty());
+            }
+            EXPECT_EQ(m_service.texts(), QStringList(wrongs.size(), wrongPasswordText));
+            // A character the code page lacks, given in the middle, is refused with its name and
+            // no word of a length; the password given around it opens.
+            edit()->clear();
+            alphabet.way.give(edit(), password.left(length / 2));
+            for (const TextWayIn &way : {byKey, byCommit, byPaste, byDrop}) {
+                way.give(edit(), unstorable);
+                EXPECT_EQ(validator->Notice(), u"A password cannot hold the character \"Ж\": it was not added."_s)
+                    << way.name;
+            }
+            alphabet.way.give(edit(), password.mid(length / 2));
+            EXPECT_EQ(edit()->text(), password);
+            QTest::mouseClick(button(u"cmdOK"_s), Qt::LeftButton);
+            EXPECT_EQ(m_service.requests().size(), wrongs.size());
+            EXPECT_FALSE(m_form.isVisible());
+            EXPECT_EQ(m_form.result(), QDialog::Accepted);
+            m_form.setResult(0);
+            m_form.show();
+            edit()->setFocus();
+        }
+    }
 }
 
 TEST_F(EnterPasswordFormTest, FileNameIsShortenedInTheMiddle)

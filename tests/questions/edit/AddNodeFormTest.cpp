@@ -147,3 +147,36 @@ TEST(AddNodeForm, AGivenTextComesBackAsGivenUntilItIsChanged)
         EXPECT_TRUE(form.GetText().endsWith(u's'));
     }
 }
+
+// A change refused (a character the code page lacks, or text past the 250 characters), however
+// it comes, leaves the memo's undo steps as they were: Undo takes back the change before it,
+// Redo gives it again.
+TEST(AddNodeForm, UndoAfterARefusedChangeTakesBackTheChangeBeforeIt)
+{
+    TAddNodeForm form;
+    form.show();
+    QPlainTextEdit *text = memo(form);
+    const QString refused[] = {u"Ж"_s, u"\u010D"_s, QString(250, u'z')};
+    for (const TextWayIn &way : {byKey, byCommit, byPaste, byContextMenu}) {
+        for (const QString &given : refused) {
+            if (way.give == typeText && given.size() > 1)
+                continue;
+            SCOPED_TRACE(std::string(way.name) + " " + given.left(3).toStdString());
+            form.SetText(u"Cat"_s);
+            text->setFocus();
+            typeText(text, u"s"_s);
+            way.give(text, given);
+            EXPECT_EQ(text->toPlainText(), u"Cats"_s);
+            QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(text->toPlainText(), u"Cat"_s);
+            QTest::keyClick(text, Qt::Key_Y, Qt::ControlModifier);
+            EXPECT_EQ(text->toPlainText(), u"Cats"_s);
+        }
+    }
+    // A combining accent typed after its letter is taken as the letter typed accented.
+    form.SetText(u"Caf"_s);
+    typeText(text, u"e\u0301"_s);
+    EXPECT_EQ(text->toPlainText(), u"Caf\u00E9"_s);
+    QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(text->toPlainText(), u"Caf\u00E9"_s);
+}

@@ -10,6 +10,7 @@
 #include <Screenshots.h>
 #include <SLEditorFormUnit.h>
 #include <SelectedStringList.h>
+#include <TypedInput.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -19,7 +20,9 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -441,4 +444,61 @@ TEST(TSLEditorForm, CountsLinesAndWritesOnOkOrAtOnce)
     TSLEditorForm live(nullptr, strings, true);
     live.memo()->setPlainText(u"only"_s);
     EXPECT_EQ(strings, QStringList{u"only"_s});
+}
+
+// The inspector's multi-line editor and the string list editor take only what the single-byte
+// code page holds, however it comes: typed, committed by an input method (after a preedit too),
+// pasted by keys or the context menu, dropped (refused whole). What the code page holds comes in
+// composed by every way, and Undo after a refusal takes back the last change that was taken.
+TEST(TInspectorWidget, MultiLineEditorsTakeOnlyWhatTheCodePageHoldsByEveryWayIn)
+{
+    InspectorWindow w;
+    QString text = u"x"_s;
+    TJvCustomInspectorItem *textItem = TJvInspectorVarData::New(w.inspector->Root(), u"Notes"_s, text);
+    textItem->SetMultiline(true);
+    w.inspector->SelectItem(textItem);
+    w.inspector->repaint();
+    QPlainTextEdit *memo = nullptr;
+    for (auto *editor : w.inspector->findChildren<QPlainTextEdit *>(u"InspectorMemo"_s)) {
+        if (editor->isVisible())
+            memo = editor;
+    }
+    ASSERT_NE(memo, nullptr);
+    QStringList strings{u"one"_s};
+    TSLEditorForm list(nullptr, strings, false);
+    list.show();
+    for (QPlainTextEdit *edit : {memo, list.memo()}) {
+        SCOPED_TRACE(edit->objectName().toStdString());
+        const auto ways = {byKey, byCommit, byPaste, byContextMenu, byDrop};
+        EXPECT_EQ(refusedTextsTaken(edit, u"ab"_s, ways,
+                                    {u"Ж"_s, u"\U0001F600"_s, u"ǎ"_s, u"a\u030C"_s, u"ok Ωmega"_s, u"line\n日本"_s}),
+                  QStringList());
+        // A drop lands where the mouse is: before or behind the text.
+        const auto taken = [edit](const TextWayIn &way, const QString &given, const QString &expected) {
+            const QString after = textAfter(edit, u"ab"_s, way, given);
+            return after == u"ab"_s + expected || (way.give == dropText && after == expected + u"ab"_s);
+        };
+        for (const TextWayIn &way : ways) {
+            EXPECT_TRUE(taken(way, u"e\u0301"_s, u"é"_s)) << way.name;
+            if (way.give != typeText) {
+                EXPECT_TRUE(taken(way, u"€\nß"_s, u"€\nß"_s)) << way.name;
+            }
+        }
+        // A preedit shown and then committed as a character the code page lacks leaves the text
+        // as it was, without the preedit.
+        edit->setPlainText(u"ab"_s);
+        edit->moveCursor(QTextCursor::End);
+        QInputMethodEvent preedit(u"Ж"_s, {});
+        QApplication::sendEvent(edit, &preedit);
+        commitText(edit, u"Ж"_s);
+        EXPECT_EQ(edit->toPlainText(), u"ab"_s);
+        EXPECT_TRUE(edit->textCursor().block().layout()->preeditAreaText().isEmpty());
+        // Undo after a refused change takes back the change before it.
+        typeText(edit, u"c"_s);
+        pasteText(edit, u"Ж"_s);
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(edit->toPlainText(), u"ab"_s);
+        QTest::keyClick(edit, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(edit->toPlainText(), u"abc"_s);
+    }
 }
