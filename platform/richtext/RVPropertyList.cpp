@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QHash>
 #include <QIODevice>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QtEndian>
 
@@ -104,7 +105,11 @@ Value readValue(ByteCursor &cursor)
             text[index] = QChar(qFromLittleEndian<quint16>(units.constData() + 2 * index));
         return text;
     }
-    case vaUTF8String: return QString::fromUtf8(cursor.take(cursor.int32()));
+    case vaUTF8String: {
+        // A text that starts with U+FEFF keeps it: the bytes are the text, not a marked file.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        return decoder.decode(cursor.take(cursor.int32()));
+    }
     default: throw EReadError(u"Invalid property value"_s);
     }
 }

@@ -216,6 +216,8 @@ TEST(StyleListBytes, IntegerWidthsAndStringTypes)
          entry("StyleName", "\x14" + ByteBuilder().int32(5).data() + "Caf\xc3\xa9")},
         {"half two-byte as UTF8String", -1, u"\u0416a"_s,
          entry("StyleName", "\x14" + ByteBuilder().int32(3).data() + "\xd0\x96" "a")},
+        {"a leading U+FEFF as UTF8String, kept as read", -1, u"\ufeffab"_s,
+         entry("StyleName", "\x14" + ByteBuilder().int32(5).data() + "\xef\xbb\xbf" "ab")},
     };
     for (const Case &example : cases) {
         SCOPED_TRACE(example.name);
